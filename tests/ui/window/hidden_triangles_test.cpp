@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -16,6 +18,55 @@ using Draw = std::function<void(ImDrawList&)>;
 
 constexpr ImU32 grey = IM_COL32(0xf1, 0xf1, 0xf3, 0xff);
 constexpr ImU32 white = IM_COL32(0xff, 0xff, 0xff, 0xff);
+
+// What each pixel of the frame shows, by the rasteriser's rule of pixel centres: the layers drawn
+// on it since the last opaque one, each as its colour, texture and texture place.
+std::vector<std::vector<std::uint64_t>> picture(const ImDrawData& draw, ImTextureID solid,
+                                                ImVec2 white_uv) {
+    const int width = static_cast<int>(draw.DisplaySize.x),
+              height = static_cast<int>(draw.DisplaySize.y);
+    std::vector<std::vector<std::uint64_t>> layers(static_cast<std::size_t>(width * height));
+    const auto side = [](ImVec2 a, ImVec2 b, ImVec2 p) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    };
+    for (int n = 0; n < draw.CmdListsCount; ++n) {
+        const ImDrawList& list = *draw.CmdLists[n];
+        for (const ImDrawCmd& command : list.CmdBuffer) {
+            const ImVec4 clip = command.ClipRect;
+            for (unsigned e = 0; e + 2 < command.ElemCount; e += 3) {
+                const ImDrawIdx* t = list.IdxBuffer.Data + command.IdxOffset + e;
+                const ImDrawVert* v = list.VtxBuffer.Data + command.VtxOffset;
+                const ImVec2 a = v[t[0]].pos, b = v[t[1]].pos, c = v[t[2]].pos;
+                const float turn = side(a, b, c);
+                if (turn == 0)
+                    continue;
+                const bool opaque = command.TextureId == solid && v[t[0]].uv.x == white_uv.x &&
+                                    v[t[0]].uv.y == white_uv.y && (v[t[0]].col >> 24) == 0xff;
+                const std::uint64_t key =
+                    (std::uint64_t{v[t[0]].col} << 32) ^
+                    reinterpret_cast<std::uintptr_t>(command.TextureId) ^
+                    static_cast<std::uint64_t>(v[t[0]].uv.x * 4096 + v[t[0]].uv.y * 16777216);
+                for (int y = std::max(0, static_cast<int>(clip.y));
+                     y < std::min(height, static_cast<int>(clip.w)); ++y) {
+                    for (int x = std::max(0, static_cast<int>(clip.x));
+                         x < std::min(width, static_cast<int>(clip.z)); ++x) {
+                        const ImVec2 p(x + 0.5f, y + 0.5f);
+                        const float s0 = side(a, b, p) * turn, s1 = side(b, c, p) * turn,
+                                    s2 = side(c, a, p) * turn;
+                        if (s0 < 0 || s1 < 0 || s2 < 0)
+                            continue;
+                        auto& here = layers[static_cast<std::size_t>(y * width + x)];
+                        if (opaque)
+                            here.clear();
+                        if (here.empty() || here.back() != key)
+                            here.push_back(key);
+                    }
+                }
+            }
+        }
+    }
+    return layers;
+}
 
 class HiddenTrianglesTest : public ::testing::Test {
   protected:
@@ -42,8 +93,17 @@ class HiddenTrianglesTest : public ::testing::Test {
         ImGui::PopStyleVar();
         ImGui::Render();
         ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        ImDrawData& draw = *ImGui::GetDrawData();
+        const auto shown = picture(draw, atlas.TexID, atlas.TexUvWhitePixel);
         HiddenTriangles hidden;
-        hidden.drop(*ImGui::GetDrawData(), atlas.TexID, atlas.TexUvWhitePixel);
+        hidden.drop(draw, atlas.TexID, atlas.TexUvWhitePixel);
+        EXPECT_TRUE(picture(draw, atlas.TexID, atlas.TexUvWhitePixel) == shown)
+            << "the frame shows other pixels";
+        triangles_drawn = 0;
+        for (int i = 0; i < list.IdxBuffer.Size; i += 3) {
+            const ImDrawIdx* t = list.IdxBuffer.Data + i;
+            triangles_drawn += t[0] != t[1] || t[1] != t[2];
+        }
         std::vector<bool> result;
         for (auto [start, end] : ranges) {
             bool all = end > start;
@@ -55,6 +115,8 @@ class HiddenTrianglesTest : public ::testing::Test {
         }
         return result;
     }
+
+    int triangles_drawn = 0;
 };
 
 Draw rect(float x0, float y0, float x1, float y1, ImU32 colour) {
@@ -117,6 +179,25 @@ TEST_F(HiddenTrianglesTest, OnlyWhatLaterOpaqueRectanglesCoverWhollyIsDropped) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(dropped(c.shapes), c.dropped);
     }
+}
+
+// A large ground seen only through a gutter between two panels is drawn as the gutter alone; one
+// seen around a panel, as the four bands around it.
+TEST_F(HiddenTrianglesTest, ALargeRectangleHiddenInPartIsDrawnAsThePiecesThatShow) {
+    const Draw gutter_panels = [](ImDrawList& l) {
+        l.AddRectFilled(ImVec2(0, 0), ImVec2(180, 300), white);
+        l.AddRectFilled(ImVec2(184, 0), ImVec2(400, 300), white);
+    };
+    // Two results each: the ground's own indices are replaced, so it no longer reads as dropped.
+    dropped({rect(0, 0, 400, 300, grey), gutter_panels});
+    EXPECT_EQ(triangles_drawn, 2 + 4) << "the gutter's two triangles and the two panels";
+    dropped({rect(0, 0, 400, 300, grey), rect(20, 20, 380, 280, white)});
+    EXPECT_EQ(triangles_drawn, 4 * 2 + 2);
+    // Ragged or small leftovers, or a cover that saves little, keep the rectangle as it was.
+    dropped({rect(0, 0, 400, 300, grey), rect(0, 0, 100, 300, white)});
+    EXPECT_EQ(triangles_drawn, 4);
+    dropped({rect(10.5f, 0, 400, 300, grey), rect(12, 0, 400, 300, white)});
+    EXPECT_EQ(triangles_drawn, 4) << "an edge inside a pixel";
 }
 
 TEST_F(HiddenTrianglesTest, AFrameWithADrawingCallbackIsLeftAlone) {

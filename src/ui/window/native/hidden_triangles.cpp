@@ -95,6 +95,111 @@ void HiddenTriangles::cover(const Box& box) {
     }
 }
 
+int HiddenTriangles::next_pixel(int y, int from, int to, bool hidden) const {
+    const std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * words_;
+    for (int x = from; x < to;) {
+        const int w = x / bits_per_word;
+        std::uint64_t word = hidden ? row[w] : ~row[w];
+        word &= ~std::uint64_t{0} << (x - w * bits_per_word);
+        if (word != 0)
+            return std::min(w * bits_per_word + __builtin_ctzll(word), to);
+        x = (w + 1) * bits_per_word;
+    }
+    return to;
+}
+
+bool HiddenTriangles::showing_pieces(const Box& area, std::vector<Box>& pieces) const {
+    constexpr std::size_t most_runs = 8, most_pieces = 16;
+    pieces.clear();
+    std::vector<std::pair<int, int>> runs, open;
+    std::size_t first_open = 0;  // pieces[first_open..] grow with the rows while runs repeat
+    long long shown = 0;
+    for (int y = area.y0; y < area.y1; ++y) {
+        runs.clear();
+        for (int x = next_pixel(y, area.x0, area.x1, false); x < area.x1;
+             x = next_pixel(y, x, area.x1, false)) {
+            const int end = next_pixel(y, x, area.x1, true);
+            runs.emplace_back(x, end);
+            shown += end - x;
+            x = end;
+            if (runs.size() > most_runs)
+                return false;
+        }
+        if (runs == open && !runs.empty()) {
+            for (std::size_t k = first_open; k < pieces.size(); ++k)
+                pieces[k].y1 = y + 1;
+            continue;
+        }
+        open = runs;
+        first_open = pieces.size();
+        for (auto [x0, x1] : runs)
+            pieces.push_back({x0, y, x1, y + 1});
+        if (pieces.size() > most_pieces)
+            return false;
+    }
+    const long long whole = static_cast<long long>(area.x1 - area.x0) * (area.y1 - area.y0);
+    return 4 * shown < 3 * whole;
+}
+
+void HiddenTriangles::apply_cuts(ImDrawData& draw) {
+    std::sort(cuts_.begin(), cuts_.end(), [](const Cut& a, const Cut& b) {
+        return a.list != b.list ? a.list < b.list : a.at < b.at;
+    });
+    ImVector<ImDrawIdx> before;
+    for (std::size_t first = 0; first < cuts_.size();) {
+        ImDrawList& list = *draw.CmdLists[cuts_[first].list];
+        std::size_t end = first;
+        while (end < cuts_.size() && cuts_[end].list == cuts_[first].list)
+            ++end;
+        before.swap(list.IdxBuffer);
+        list.IdxBuffer.resize(0);
+        const int vertices_before = list.VtxBuffer.Size;
+        std::size_t next = first;
+        for (int c = 0; c < list.CmdBuffer.Size; ++c) {
+            ImDrawCmd& command = list.CmdBuffer[c];
+            const unsigned from = command.IdxOffset, to = from + command.ElemCount;
+            command.IdxOffset = static_cast<unsigned>(list.IdxBuffer.Size);
+            for (unsigned i = from; i < to;) {
+                if (next == end || cuts_[next].at != i) {
+                    list.IdxBuffer.push_back(before[static_cast<int>(i++)]);
+                    continue;
+                }
+                const Cut& cut = cuts_[next++];
+                const std::size_t base =
+                    static_cast<std::size_t>(list.VtxBuffer.Size) - command.VtxOffset;
+                if (base + 4 * cut.pieces.size() > (std::size_t{1} << (8 * sizeof(ImDrawIdx)))) {
+                    for (unsigned k = 0; k < 6; ++k)  // no room for the pieces' corners: kept whole
+                        list.IdxBuffer.push_back(before[static_cast<int>(i + k)]);
+                } else {
+                    for (std::size_t k = 0; k < cut.pieces.size(); ++k) {
+                        const Box& b = cut.pieces[k];
+                        const ImVec2 scale = draw.FramebufferScale, offset = draw.DisplayPos;
+                        const auto corner = [&](int x, int y) {
+                            ImDrawVert v = cut.corner;
+                            v.pos = ImVec2(static_cast<float>(x) / scale.x + offset.x,
+                                           static_cast<float>(y) / scale.y + offset.y);
+                            list.VtxBuffer.push_back(v);
+                        };
+                        corner(b.x0, b.y0);
+                        corner(b.x1, b.y0);
+                        corner(b.x1, b.y1);
+                        corner(b.x0, b.y1);
+                        const auto at = static_cast<ImDrawIdx>(base + 4 * k);
+                        for (const ImDrawIdx corner_index : {0, 1, 2, 0, 2, 3})
+                            list.IdxBuffer.push_back(static_cast<ImDrawIdx>(at + corner_index));
+                    }
+                }
+                i += 6;
+            }
+            command.ElemCount = static_cast<unsigned>(list.IdxBuffer.Size) - command.IdxOffset;
+        }
+        draw.TotalIdxCount += list.IdxBuffer.Size - before.Size;
+        draw.TotalVtxCount += list.VtxBuffer.Size - vertices_before;
+        first = end;
+    }
+    cuts_.clear();
+}
+
 std::size_t HiddenTriangles::drop(ImDrawData& draw, ImTextureID solid_texture, ImVec2 white_uv) {
     // The framebuffer, projection and scissor boxes as the back ends make them.
     const ImVec2 offset = draw.DisplayPos, scale = draw.FramebufferScale;
@@ -131,6 +236,7 @@ std::size_t HiddenTriangles::drop(ImDrawData& draw, ImTextureID solid_texture, I
     };
 
     std::size_t dropped = 0;
+    cuts_.clear();
     // Backwards through the drawing order: what is met later was drawn earlier, underneath.
     for (int n = draw.CmdListsCount - 1; n >= 0; --n) {
         ImDrawList& list = *draw.CmdLists[n];
@@ -169,6 +275,22 @@ std::size_t HiddenTriangles::drop(ImDrawData& draw, ImTextureID solid_texture, I
                         dropped += 2;
                     } else if (solid_texture_used && opaque_solid(first, vertices, white_uv)) {
                         const Box filled = meet(fill(in_pixels), scissor);
+                        // With whole-pixel edges the pixels it fills are exactly those boxed.
+                        const bool whole = std::floor(in_pixels.x0) == in_pixels.x0 &&
+                                           std::floor(in_pixels.y0) == in_pixels.y0 &&
+                                           std::floor(in_pixels.x1) == in_pixels.x1 &&
+                                           std::floor(in_pixels.y1) == in_pixels.y1;
+                        constexpr long long worth_cutting = 64 * 64;
+                        std::vector<Box> pieces;
+                        if (whole &&
+                            static_cast<long long>(filled.x1 - filled.x0) *
+                                    (filled.y1 - filled.y0) >=
+                                worth_cutting &&
+                            showing_pieces(filled, pieces)) {
+                            cuts_.push_back({n, c,
+                                             static_cast<unsigned>(first - list.IdxBuffer.Data),
+                                             vertices[first[0]], std::move(pieces)});
+                        }
                         if (!filled.empty())
                             cover(filled);
                     }
@@ -186,6 +308,7 @@ std::size_t HiddenTriangles::drop(ImDrawData& draw, ImTextureID solid_texture, I
             }
         }
     }
+    apply_cuts(draw);
     return dropped;
 }
 

@@ -8,7 +8,8 @@
 
 namespace folionix::ui {
 
-// Drops from a frame's draw data the triangles that later opaque rectangles hide entirely. The
+// Drops from a frame's draw data the triangles that later opaque rectangles hide entirely, and
+// cuts a large opaque rectangle that they hide in part down to the pieces that show. The
 // toolkit paints every window, region and panel background under the ones nested in it, so a
 // frame fills the window's pixels five to six times over; a software renderer pays for each
 // fill. A rectangle is opaque when it is one solid colour of full alpha on the atlas's white
@@ -25,11 +26,23 @@ class HiddenTriangles {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels [x0, x1) x [y0, y1), rows from the top
         bool empty() const { return x0 >= x1 || y0 >= y1; }
     };
+    // A partly hidden rectangle's showing pixels as a few whole-pixel boxes, or false when they
+    // do not make a few or save little.
+    struct Cut {
+        int list = 0, command = 0;
+        unsigned at = 0;    // the rectangle's first index in its list
+        ImDrawVert corner;  // its colour and texture place
+        std::vector<Box> pieces;
+    };
     bool covered(const Box& box) const;
     void cover(const Box& box);
+    int next_pixel(int y, int from, int to, bool hidden) const;
+    bool showing_pieces(const Box& area, std::vector<Box>& pieces) const;
+    void apply_cuts(ImDrawData& draw);
 
     int width_ = 0, height_ = 0, words_ = 0;
     std::vector<std::uint64_t> bits_;  // one bit a pixel: hidden under what is drawn later
+    std::vector<Cut> cuts_;
 };
 
 }  // namespace folionix::ui
