@@ -1,4 +1,4 @@
-// The tool strip, the tools panel's list, the fill choice, the small buttons and Shared Field
+// The tool strip, the tools panel's list, the fill row, the small buttons and Shared Field
 // Properties' tabs in headless frames, clicked through the widget registry.
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -8,7 +8,6 @@
 #include "engine/commands/tools_catalogue_table.hpp"
 #include "support/corpus.hpp"
 #include "support/headless_toolkit.hpp"
-#include "ui/menus/fill_choice.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
@@ -17,6 +16,7 @@
 #include "ui/window/menus/small_buttons.hpp"
 #include "ui/window/menus/tool_list_view.hpp"
 #include "ui/window/menus/tool_strip_view.hpp"
+#include "ui/window/widgets/fill_colour_row.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -66,25 +66,37 @@ class MenusWindowFrames : public ::testing::Test {
     App app_;
 };
 
-TEST_F(MenusWindowFrames, FillChoiceRecordsOnlyWhatWasChosen) {
-    std::optional<menus::Rgb8> current;
-    std::optional<menus::FillPick> slot;
-    const auto body = [&] { menus::fill_choice("fill", current, slot); };
+TEST_F(MenusWindowFrames, FillRowReportsOnlyWhatWasChosenWhereverItStands) {
+    std::optional<widgets::Rgb> current;
+    std::vector<widgets::Rgb> recent;
+    widgets::FillChange change;
+    const char* scope = "first-menu";
+    const auto body = [&] {
+        ImGui::PushID(scope);
+        if (auto picked = widgets::property_row(current, recent)) change = picked;
+        ImGui::PopID();
+    };
     const WidgetTree idle = frame(body);
     EXPECT_TRUE(selected(idle, "No fill")) << "no fill set: shown selected";
-    EXPECT_FALSE(slot) << "nothing clicked, nothing chosen";
+    EXPECT_FALSE(change) << "nothing clicked, nothing chosen";
 
     click("No fill", body);
-    EXPECT_EQ(slot, menus::FillPick{}) << "a click on the selected choice still records it";
+    EXPECT_EQ(change, widgets::FillChange(std::optional<widgets::Rgb>{}))
+        << "a click on the selected choice still reports no fill";
 
-    slot.reset();
-    current = menus::Rgb8{10, 20, 30};
+    change.reset();
+    current = widgets::Rgb{0.18, 0.62, 0.36};
     const WidgetTree coloured = frame(body);
     EXPECT_FALSE(selected(coloured, "No fill"));
-    const auto button = find(coloured, "Fill colour", "ColorButton");
-    ASSERT_TRUE(button);
-    EXPECT_EQ(coloured.nodes.at(*button).value, "#0a141e");
-    EXPECT_FALSE(slot);
+    EXPECT_TRUE(selected(coloured, "Green"));
+    click("Blue", body);
+    ASSERT_TRUE(change && *change);
+    EXPECT_NE(**change, *current);
+
+    // The colour editor opened in one place is still open when the row is drawn elsewhere.
+    click("Other colour…", body);
+    scope = "second-menu";
+    EXPECT_TRUE(find(frame(body), "Apply"));
 }
 
 TEST_F(MenusWindowFrames, ToolStripSelectsToolsAndStartsTheRememberedComment) {

@@ -17,7 +17,6 @@
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/selected_text.hpp"
 #include "ui/menus/context_menus.hpp"
-#include "ui/menus/fill_choice.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "engine/session/canvas_page_queries.hpp"
 #include "ui/window/app.hpp"
@@ -29,6 +28,7 @@
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/menus/field_menu.hpp"
+#include "ui/window/widgets/fill_colour_row.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/commands/window_commands.hpp"
 
@@ -167,21 +167,13 @@ void comment_submenu(App& app, const ContextTarget& target, std::string_view act
         const engine::OpenDocument* doc = app.current_document();
         if (doc == nullptr || !doc->document) return;
         const auto style = annot::comment_style(*doc->document, comment.page, comment.index);
-        std::optional<Rgb8> current;
-        if (style && style->interior_colour) {
-            Rgb8 rgb{};
-            for (std::size_t i = 0; i < 3; ++i)
-                rgb[i] = static_cast<std::uint8_t>(
-                    std::lround(std::clamp((*style->interior_colour)[i], 0.0, 1.0) * 255));
-            current = rgb;
-        }
-        std::optional<FillPick> picked;
-        fill_choice("comment-fill", current, picked);
+        std::optional<widgets::Rgb> current;
+        if (style && style->interior_colour) current = *style->interior_colour;
+        const widgets::FillChange picked =
+            widgets::property_row(current, app.comment_bar.recent_colours);
         if (picked) {
             std::optional<engine::Colour> fill;
-            if (picked->colour)
-                fill = engine::Colour{(*picked->colour)[0] / 255.0, (*picked->colour)[1] / 255.0,
-                                      (*picked->colour)[2] / 255.0};
+            if (*picked) fill = engine::Colour{(**picked)[0], (**picked)[1], (**picked)[2]};
             apply_edit(app, engine::EditOp{engine::EditOp::SetFillColour{fill, ref_of(comment)}});
             ImGui::CloseCurrentPopup();
         }

@@ -14,6 +14,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/widgets/fill_colour_row.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::widgets {
@@ -230,15 +231,9 @@ void colour_menu(const Rgb& current, std::vector<CommentStyle>& styles, CommentT
 void fill_menu(const std::optional<Rgb>& current, std::vector<CommentStyle>& styles,
                CommentToolKind tool, std::vector<Rgb>& recent) {
     style_menu_heading("Fill colour");
-    bool answered = false;
-    std::optional<Rgb> answer;
-    if (widgets::selectable(i18n::tr("No fill").data(), !current)) answered = true;
-    if (const auto picked = widgets::colour_picker("fill-colour", current, recent)) {
-        answered = true;
-        answer = picked;
-    }
-    if (!answered) return;
-    comment_style::store_fill(styles, tool, answer);
+    const widgets::FillChange change = widgets::property_row(current, recent);
+    if (!change) return;
+    comment_style::store_fill(styles, tool, *change);
     ImGui::CloseCurrentPopup();
 }
 
