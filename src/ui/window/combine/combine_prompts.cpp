@@ -1,6 +1,7 @@
 #include "ui/window/combine/combine_prompts.hpp"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -19,6 +20,7 @@
 #include "ui/combine/view_rules.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/card_shadow.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/item_record.hpp"
@@ -98,6 +100,79 @@ std::optional<std::size_t> prompt_buttons(std::string_view a, bool first_enabled
     return clicked;
 }
 
+// The password field with its show-or-hide button. The field keeps a thin outline on its
+// fill in every state, a stronger accent one while it takes the keys, and a 30-point height.
+// True when Enter was pressed in it.
+bool password_row(UnlockPrompt& prompt, const theme::Palette& palette) {
+    if (!prompt.focus_set) {
+        ImGui::SetKeyboardFocusHere();
+        prompt.focus_set = 1;
+    }
+    ImGui::SetNextItemWidth(290);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 6));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
+    ImGui::PushStyleColor(ImGuiCol_Border, theme::packed(palette.border));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, theme::packed(palette.input_bg));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, theme::packed(palette.input_bg));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, theme::packed(palette.input_bg));
+    const std::string hint(i18n::tr("Password"));
+    const bool entered = widgets::input_text(
+        "##combine-password", prompt.password,
+        (prompt.show_password ? 0 : ImGuiInputTextFlags_Password) |
+            ImGuiInputTextFlags_EnterReturnsTrue,
+        hint.c_str());
+    if (ImGui::IsItemEdited())
+        prompt.error.reset();
+    if (ImGui::IsItemActive())
+        ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                                            theme::packed(palette.accent), 4, 0, 1.5f);
+    ImGui::PopStyleColor(4);
+    ImGui::PopStyleVar(3);
+    ImGui::SameLine();
+    const bool show = prompt.show_password;
+    if (icons::icon_button("show-password", show ? "eye-off" : "eye", 26,
+                           i18n::tr(show ? "Hide password" : "Show password")))
+        prompt.show_password = !show;
+    return entered;
+}
+
+// A press of any mouse button this frame that lands outside `card`.
+bool clicked_outside(const ImRect& card) {
+    for (int button = 0; button < ImGuiMouseButton_COUNT; ++button) {
+        if (ImGui::IsMouseClicked(button) && !card.Contains(ImGui::GetIO().MouseClickedPos[button]))
+            return true;
+    }
+    return false;
+}
+
+// Opening encrypted files can take a while: the checks run on a worker and the card waits
+// for them.
+void start_unlock(App& app, UnlockPrompt& prompt) {
+    CombineState& state = app.combine;
+    UnlockRun run;
+    run.entry_ids = prompt.entry_ids;
+    run.password = prompt.password;
+    std::vector<UnlockTarget> targets = unlock_targets(state, run.entry_ids);
+    run.tried = targets.size();
+    auto job = [slot = run.slot, targets = std::move(targets), password = run.password,
+                repaint = window_repaint(app)] {
+        UnlockChecks checks = check_unlock_targets(targets, password);
+        {
+            std::lock_guard lock(slot->mutex);
+            slot->checks = std::move(checks);
+        }
+        jobs::request_repaint(repaint);
+    };
+    if (jobs::start_worker("combine-unlock", std::move(job))) {
+        prompt.submitted = 1;
+        prompt.error.reset();
+        state.unlocking = std::move(run);
+    } else {
+        app.set_status_tr("Couldn't start unlocking. Please try again.");
+    }
+}
+
 }  // namespace
 
 void combine_unlock_prompt(App& app) {
@@ -129,19 +204,34 @@ void combine_unlock_prompt(App& app) {
         return;
     UnlockPrompt& prompt = *state.unlock_prompt;
     const UnlockWording wording = unlock_wording(state, prompt.entry_ids);
-    const char* popup = "##combine-unlock";
-    if (!ImGui::IsPopupOpen(popup))
-        ImGui::OpenPopup(popup);
-    ImGui::SetNextWindowPos(ImVec2(prompt.position.first, prompt.position.second),
-                            ImGuiCond_Appearing);
+    const theme::Palette palette = theme::palette();
+    // The card floats over the workspace, which draws its shadow below it at the card's size
+    // from the last frame.
+    const char* area = "##combine-unlock";
+    if (const ImGuiWindow* last = ImGui::FindWindowByName(area); last && last->WasActive) {
+        widgets::card_shadow(*ImGui::GetWindowDrawList(), palette,
+                             {last->Pos.x, last->Pos.y, last->Pos.x + last->Size.x,
+                              last->Pos.y + last->Size.y},
+                             1, 0);
+    }
+    // A click that lands as the card first shows is the one that asked for it.
+    const bool first_frame = !prompt.focus_set;
     bool close = false;
+    ImGui::SetNextWindowPos(ImVec2(prompt.position.first, prompt.position.second), ImGuiCond_Always);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 14);
-    const bool shown = widgets::begin_popup_modal(
-        popup, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar);
-    ImGui::PopStyleVar();
-    if (shown) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::packed(palette.popup_bg));
+    ImGui::PushStyleColor(ImGuiCol_Border, theme::packed(palette.border));
+    widgets::begin_window(area, nullptr,
+                          ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
+                              ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                              ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(2);
+    ImGuiWindow* card = ImGui::GetCurrentWindow();
+    ImGui::BringWindowToDisplayFront(card);
+    {
         constexpr float width = 340;
-        const theme::Palette palette = theme::palette();
         prompt_title("lock", 16, theme::packed(palette.icon), wording.title, 14, width);
         prompt_gap(4);
         tinted_label(wording.hint, theme::packed(palette.text_secondary), width);
@@ -149,28 +239,7 @@ void combine_unlock_prompt(App& app) {
             tinted_label(std::string(i18n::tr("The same password is tried on each file.")),
                          theme::packed(palette.text_muted), width);
         prompt_gap(8);
-        if (!prompt.focus_set) {
-            ImGui::SetKeyboardFocusHere();
-            prompt.focus_set = 1;
-        }
-        ImGui::SetNextItemWidth(290);
-        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 6));
-        ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4);
-        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
-        const std::string hint(i18n::tr("Password"));
-        const bool entered = widgets::input_text(
-            "##combine-password", prompt.password,
-            (prompt.show_password ? 0 : ImGuiInputTextFlags_Password) |
-                ImGuiInputTextFlags_EnterReturnsTrue,
-            hint.c_str());
-        if (ImGui::IsItemEdited())
-            prompt.error.reset();
-        ImGui::PopStyleVar(3);
-        ImGui::SameLine();
-        const bool show = prompt.show_password;
-        if (icons::icon_button("show-password", show ? "eye-off" : "eye", 26,
-                               i18n::tr(show ? "Hide password" : "Show password")))
-            prompt.show_password = !show;
+        const bool entered = password_row(prompt, palette);
         if (prompt.error)
             tinted_label(*prompt.error, kPromptRed, width);
         prompt_gap(6);
@@ -187,35 +256,13 @@ void combine_unlock_prompt(App& app) {
             submit = true;
         if (clicked == 1 || escape_pressed())
             close = true;
-        if (submit && !busy && !prompt.password.empty()) {
-            UnlockRun run;
-            run.entry_ids = prompt.entry_ids;
-            run.password = prompt.password;
-            std::vector<UnlockTarget> targets = unlock_targets(state, run.entry_ids);
-            run.tried = targets.size();
-            // Opening encrypted files can take a while: the checks run on a worker and the
-            // prompt waits for them.
-            auto job = [slot = run.slot, targets = std::move(targets), password = run.password,
-                        repaint = window_repaint(app)] {
-                UnlockChecks checks = check_unlock_targets(targets, password);
-                {
-                    std::lock_guard lock(slot->mutex);
-                    slot->checks = std::move(checks);
-                }
-                jobs::request_repaint(repaint);
-            };
-            if (jobs::start_worker("combine-unlock", std::move(job))) {
-                prompt.submitted = 1;
-                prompt.error.reset();
-                state.unlocking = std::move(run);
-            } else {
-                app.set_status_tr("Couldn't start unlocking. Please try again.");
-            }
-        }
-        if (close)
-            ImGui::CloseCurrentPopup();
-        widgets::end_popup();
+        if (submit && !busy && !prompt.password.empty())
+            start_unlock(app, prompt);
     }
+    const ImRect bounds = card->Rect();
+    widgets::end_window();
+    if (!first_frame && clicked_outside(bounds))
+        close = true;
     if (close)
         state.unlock_prompt.reset();
 }

@@ -6,8 +6,9 @@ struct App;
 
 namespace folionix::ui::combine {
 
-// The password card over the files it unlocks: the typed password is tried on each on a
-// worker; a wrong one keeps the card open with "Wrong password".
+// The password card over the files it unlocks, floating at its anchor: the typed password is
+// tried on each on a worker; a wrong one keeps the card open with "Wrong password". Cancel,
+// Escape or a click outside the card closes it and forgets what was typed.
 void combine_unlock_prompt(App& app);
 
 // The question before combining with files that can't be read: "Combine the rest" combines
