@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,34 @@ TEST_F(CommentCardPieces, ReplyHeaderAndLineEndings) {
     frame(menu, {{WidgetAction::Click, only("Slash").id}});
     EXPECT_FALSE(changed);
     EXPECT_EQ(style, 9);
+}
+
+TEST_F(CommentCardPieces, PickingALineEndingClosesTheWholeMenu) {
+    std::array<std::uint8_t, 2> endings{0, 5};
+    bool changed = false;
+    bool open = false;
+    bool ask = true;
+    const auto menu = [&] {
+        if (ask)
+            ImGui::OpenPopup("card");
+        ask = false;
+        open = ImGui::BeginPopup("card");
+        if (open) {
+            changed = comments::line_ending_submenus(endings);
+            ImGui::EndPopup();
+        }
+    };
+    frame(menu);
+    ASSERT_TRUE(open);
+    pointer = centre(only("Line end"));
+    frame(menu);
+    frame(menu);
+    ASSERT_EQ(labelled("Circle").size(), 1u) << "the submenu is open";
+    frame(menu, {{WidgetAction::Click, only("Circle").id}});
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(endings, (std::array<std::uint8_t, 2>{0, 2}));
+    frame(menu);
+    EXPECT_FALSE(open) << "the card's menu closed with its submenu";
 }
 
 }  // namespace

@@ -230,20 +230,13 @@ void line_ending_entries(const engine::OpenDocument& doc, const annot::Comment& 
         return;
     const auto style = annot::comment_style(*doc.document, comment.page, comment.index);
     if (!style || !style->line_endings || style->line_endings->size() != 2) return;
-    std::vector<std::uint8_t> endings = *style->line_endings;
-    const std::string names[] = {std::string(i18n::tr("Line start")),
-                                 std::string(i18n::tr("Line end"))};
-    for (std::size_t end = 0; end < 2; ++end) {
-        if (!widgets::begin_menu(names[end].c_str())) continue;
-        if (comments::line_ending_menu(endings[end])) {
-            engine::EditOp::RestyleComment restyle;
-            restyle.line_endings = endings;
-            restyle.comment = {comment.page, comment.index};
-            out.edit = engine::EditOp{std::move(restyle)};
-            ImGui::CloseCurrentPopup();
-        }
-        widgets::end_menu();
-    }
+    std::array<std::uint8_t, 2> endings{(*style->line_endings)[0], (*style->line_endings)[1]};
+    if (!comments::line_ending_submenus(endings))
+        return;
+    engine::EditOp::RestyleComment restyle;
+    restyle.line_endings = std::vector<std::uint8_t>(endings.begin(), endings.end());
+    restyle.comment = {comment.page, comment.index};
+    out.edit = engine::EditOp{std::move(restyle)};
 }
 
 void card_menu(App& app, const engine::OpenDocument& doc, const CommentsPageData& page,

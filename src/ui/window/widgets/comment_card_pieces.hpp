@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,5 +23,9 @@ void reply_header(const ReplyHeading& reply, const theme::Palette& palette);
 // The ten line-ending styles as menu rows, the current one shown selected. Picking another one
 // stores it in `style`; true then.
 bool line_ending_menu(std::uint8_t& style);
+
+// "Line start" and "Line end", each a submenu of `line_ending_menu` over one of the two bytes.
+// A pick that changes a style closes the whole menu they stand in; true then.
+bool line_ending_submenus(std::array<std::uint8_t, 2>& endings);
 
 }  // namespace folionix::ui::comments
