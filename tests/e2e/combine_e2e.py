@@ -9,7 +9,8 @@ page preview and pages it, drags a card onto another place and undoes it, expand
 cards, types a page range in the list, widens, moves and resets its columns, drags a row by its
 grip, unlocks both protected files with one password (their thumbnails follow), combines the
 rest after the unreadable-file prompt and saves the result, which qpdf checks; then lists a form
-twice and sees the second copy's fields named as renamed. Screenshots of the grid, the list and
+twice and sees the second copy's fields named as renamed; last a file encrypted in the test,
+whose password card a click outside closes and forgets. Screenshots of the grid, the list and
 both prompts are saved in the build folder.
 """
 
@@ -120,6 +121,45 @@ def drag_row(driver, names):
     poll("the undone row", lambda: combine(driver)["files"] == names)
 
 
+def password_field(driver):
+    """The card's field, the one left of the eye button, after showing what was typed: masked
+    characters are not listed."""
+    click(driver, "Show password")
+    eye = poll("the hide button", lambda: (labelled(driver, "Hide password") or [None])[0])
+    middle = centre(eye)[1]
+    shown = poll("the shown password", lambda: [
+        w for w in driver.ok("ui.inspect", {"role": "TextInput"})["widgets"]
+        if "value" in w and w["rect"][1] < middle < w["rect"][3] and w["rect"][2] <= eye["rect"][0]])
+    click(driver, "Hide password")
+    return shown[0]
+
+
+def password_card(driver, program):
+    """A file encrypted here waits for its password. The card floats at its row: a click
+    outside it closes it and forgets the typed text, so it opens empty again."""
+    click(driver, "Add files\u2026")
+    poll("the locked file", lambda: combine(driver)["files"][-1:] == ["locked.pdf"])
+    click(driver, "locked.pdf")
+    click(driver, "Unlock\u2026")
+    poll("the password card", lambda: labelled(driver, "Unlock locked.pdf"))
+    driver.ok("ui.type", {"text": "guess"})
+    check(password_field(driver)["value"] == "guess", "the typed password")
+    save_screenshot(driver, program, "e2e_combine_password_card.png")
+    click(driver, "Files are combined from top to bottom. Leave Pages empty to take every page.")
+    poll("the card closed by the click outside", lambda: not labelled(driver, "Unlock locked.pdf"))
+    check(labelled(driver, "Password-protected"), "the file is still locked")
+    click(driver, "Unlock\u2026")
+    poll("the card again", lambda: labelled(driver, "Unlock locked.pdf"))
+    field = password_field(driver)
+    check(field["value"] == "", "the card forgot the typed password")
+    # The eye button took the keys: back into the field to type.
+    driver.ok("ui.click", {"x": centre(field)[0], "y": centre(field)[1]})
+    driver.ok("ui.type", {"text": "opensesame"})
+    driver.ok("ui.key", {"key": "Enter"})
+    poll("the unlocked file", lambda: not labelled(driver, "Unlock locked.pdf")
+         and not labelled(driver, "Password-protected"))
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
@@ -131,9 +171,13 @@ def run(program, temp, display):
     forms = [os.path.join(work, name) for name in ("form.pdf", "form copy.pdf")]
     for form in forms:
         shutil.copyfile(os.path.join(CORPUS, "forms", "field-types.pdf"), form)
+    locked = os.path.join(work, "locked.pdf")
+    subprocess.run(["qpdf", "--encrypt", "opensesame", "owner-secret", "256", "--",
+                    os.path.join(CORPUS, "pages", "boxes.pdf"), locked], check=True)
     answers = os.path.join(work, "answers")
     with open(answers, "w") as f:
-        f.write("\t".join(copies) + "\n" + saved + "\n" + "\t".join(forms) + "\n")
+        f.write("\t".join(copies) + "\n" + saved + "\n" + "\t".join(forms) + "\n" + locked
+                + "\n")
     names = [os.path.basename(c) for c in copies]
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + answers) as (app, driver):
         driver.ok("ui.command", {"id": "page.combine"})
@@ -159,6 +203,11 @@ def run(program, temp, display):
         poll("larger cards", lambda: combine(driver)["zoom"] == 1.25)
         poll("the size shown", lambda: labelled(driver, "125%"))
         save_screenshot(driver, program, "e2e_combine_page_size.png")
+        driver.ok("ui.command", {"id": "view.theme.dark"})
+        poll("the dark theme", lambda: driver.state()["theme"] == "Dark")
+        save_screenshot(driver, program, "e2e_combine_page_size_dark.png")
+        driver.ok("ui.command", {"id": "view.theme.light"})
+        poll("the light theme", lambda: driver.state()["theme"] == "Light")
         click(driver, "Smaller pages")
         poll("a step smaller", lambda: combine(driver)["zoom"] == 1)
         driver.ok("ui.key", {"key": "Minus", "modifiers": ["ctrl"]})
@@ -272,6 +321,7 @@ def run(program, temp, display):
             if w.get("label", "").startswith("11 field names collide with earlier files")])
         check(len(renamed) == 1 and "text \u2192 " in renamed[0], f"warnings: {renamed}")
         save_screenshot(driver, program, "e2e_combine_field_names.png")
+        password_card(driver, program)
         driver.ok("ui.quit")
 
 
