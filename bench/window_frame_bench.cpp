@@ -246,7 +246,7 @@ void CombineGridFrames(benchmark::State& state) {
                 phase = 1;
                 return false;
             }
-            cards = combine.row_steps.size();
+            cards = combine.card_entries.size();
             // The visible cards' pictures are in once no job runs and no request waits.
             if (phase == 1 && loading.size() > 10 && combine.thumbnails.jobs.empty() &&
                 !combine.thumbnails.cache.empty())

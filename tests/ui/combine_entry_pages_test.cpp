@@ -65,11 +65,11 @@ TEST(CombineEntryPages, CachedParseAnswersByTextUntilTheEntryIsRefreshed) {
     entry.note = "own";
     entry.pages = "1-3";
     page_range::cached_selection(entry);
-    const std::uint64_t before = entry.version;
-    update_entry(entry, InputCheck{{"a", "b"}, std::nullopt, nullptr, 9, InputStatus::Unrestricted},
+    const std::uint64_t before = entry.revision;
+    update_entry(entry, InputCheck{{"a", "b"}, std::nullopt, nullptr, 9, LockState::Open},
                  std::string("pw"));
-    EXPECT_GT(entry.version, before);
-    EXPECT_EQ(entry.range_cache, std::nullopt);
+    EXPECT_GT(entry.revision, before);
+    EXPECT_EQ(entry.page_cache, std::nullopt);
     EXPECT_EQ(entry.warnings, (std::vector<std::string>{"own", "a", "b"}));
     EXPECT_EQ(entry.pages, "1-3");
     EXPECT_EQ(entry.password, "pw");
@@ -97,7 +97,7 @@ TEST(CombineEntryPages, CardPagesKeepOrderAndSortedCopyAndAreCached) {
 TEST(CombineEntryPages, CardPagesRefuseUnreadableEntriesAndOversizedSelections) {
     CardPageCache cache;
     CombineEntry locked = entry_of("1", 5, 1);
-    locked.status = InputStatus::Locked;
+    locked.lock = LockState::NeedsOpenPassword;
     CombineEntry broken = entry_of("1", 5, 2);
     broken.problem = "damaged";
     EXPECT_FALSE(card_pages(cache, locked));

@@ -26,23 +26,23 @@ TEST(CombineSelection, AnchorAndFirstSelectedEntry) {
 }
 
 TEST(CombineSelection, PreviewNeedsAnOpenSoundEntryWithPages) {
-    using S = InputStatus;
+    using S = LockState;
     const auto entry = [](std::uint64_t id, S status, std::optional<std::string> problem,
                           std::uint64_t pages) {
         CombineEntry e;
         e.id = id;
-        e.status = status;
+        e.lock = status;
         e.problem = std::move(problem);
         e.page_count = pages;
         return e;
     };
     const std::vector<CombineEntry> entries = {
-        entry(1, S::Locked, std::nullopt, 4),
-        entry(2, S::Unrestricted, "couldn't read the file", 4),
-        entry(3, S::Unrestricted, std::nullopt, 0),
-        entry(4, S::Restricted, std::nullopt, 4),
-        entry(5, S::Unrestricted, std::nullopt, 2),
-        entry(1, S::Unrestricted, std::nullopt, 1),  // a later entry with the same id qualifies
+        entry(1, S::NeedsOpenPassword, std::nullopt, 4),
+        entry(2, S::Open, "couldn't read the file", 4),
+        entry(3, S::Open, std::nullopt, 0),
+        entry(4, S::NeedsPermissionsPassword, std::nullopt, 4),
+        entry(5, S::Open, std::nullopt, 2),
+        entry(1, S::Open, std::nullopt, 1),  // a later entry with the same id qualifies
     };
     const std::pair<std::uint64_t, bool> cases[] = {
         {1, true}, {2, false}, {3, false}, {4, false}, {5, true}, {6, false},

@@ -32,22 +32,21 @@ std::optional<std::string> add_inputs(CombineState& state, std::vector<AddInput>
     std::vector<CombineEntry> added;
     for (AddInput& input : inputs) {
         CombineEntry entry;
-        entry.origin = input.origin;
-        entry.document_id = input.document_id;
+        entry.source = input.source;
         entry.name = input.name;
         entry.note = input.note;
-        entry.file = input.bytes;
+        entry.input_bytes = input.bytes;
         entry.modified = input.modified;
         InputCheck check;
         auto pdf = engine::file_to_pdf(input.name, input.bytes, clock);
         if (!pdf && files::ends_with_pdf(input.name))
             pdf = engine::FilePdf{false, input.bytes};
         if (!pdf) {
-            entry.pdf = input.bytes;
+            entry.bytes = input.bytes;
             check = unreadable_security(error_text(pdf.error(), input.name));
         } else {
-            entry.pdf = pdf->bytes;
-            CheckOutcome outcome = check_input(entry.pdf, std::nullopt);
+            entry.bytes = pdf->bytes;
+            CheckOutcome outcome = check_input(entry.bytes, std::nullopt);
             if (std::holds_alternative<WrongPassword>(outcome)) {
                 message = i18n::fill_placeholders(
                     i18n::tr("Couldn't add {name}: {e}"),
@@ -64,10 +63,10 @@ std::optional<std::string> add_inputs(CombineState& state, std::vector<AddInput>
         added.push_back(std::move(entry));
     }
     if (!added.empty()) {
-        state.checkpoint();
+        state.record_undo();
         for (CombineEntry& entry : added) {
-            entry.id = state.take_entry_id();
-            entry.source_id = entry.id;
+            entry.id = state.take_id();
+            entry.file_key = entry.id;
             state.files.push_back(std::move(entry));
         }
         if (state.sort_order != 2)

@@ -13,10 +13,9 @@
 
 namespace folionix::ui::combine {
 
-// A file on its way into the combine list: read from disk (origin 0) or an open document (1).
+// A file on its way into the combine list, read from disk or taken from an open document.
 struct AddInput {
-    std::uint64_t origin = 0;
-    std::uint64_t document_id = 0;
+    EntrySource source;
     std::string name;
     std::optional<std::string> note;
     cos::SharedBuffer bytes;

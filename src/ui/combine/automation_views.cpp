@@ -32,7 +32,7 @@ std::optional<CombinePreviewView> combine_preview_state(const combine::CombineSt
     const auto shown = combine::previewed_page(state);
     if (!shown)
         return std::nullopt;
-    const combine::ThumbnailSource source{shown->entry->pdf.get(), shown->entry->version,
+    const combine::ThumbnailSource source{shown->entry->bytes.get(), shown->entry->revision,
                                           shown->page};
     return CombinePreviewView{shown->entry->name, shown->page + 1,
                               picture_state(state.thumbnails, combine::kPreviewKey, source)};
@@ -57,8 +57,8 @@ std::vector<std::optional<RenderStateText>> combine_thumbnail_states(
         } else {
             const std::uint64_t first = pages->front();
             states.emplace_back(picture_state(state.thumbnails,
-                                              combine::ThumbnailKey{entry.source_id, first},
-                                              {entry.pdf.get(), entry.version, first}));
+                                              combine::ThumbnailKey{entry.file_key, first},
+                                              {entry.bytes.get(), entry.revision, first}));
         }
     }
     return states;

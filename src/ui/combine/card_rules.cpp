@@ -66,7 +66,7 @@ std::string shortened_name(std::string_view name,
 
 bool expandable(const CombineEntry& entry, const CachedSelection& selection) {
     const auto* summary = std::get_if<SelectionSummary>(&selection);
-    return entry.status == InputStatus::Unrestricted && !entry.problem && summary != nullptr &&
+    return entry.lock == LockState::Open && !entry.problem && summary != nullptr &&
            summary->count >= 2 && summary->count <= kMaxCardPages;
 }
 

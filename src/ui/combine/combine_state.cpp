@@ -2,40 +2,40 @@
 
 namespace folionix::ui::combine {
 
-CombineSnapshot CombineState::snapshot() const {
-    return CombineSnapshot{files, selected, sort_column, sort_order};
+ListSnapshot CombineState::snapshot() const {
+    return ListSnapshot{files, selection, sort_column, sort_order};
 }
 
-void CombineState::checkpoint() {
-    push_undo(snapshot());
-    pending_snapshot.reset();
+void CombineState::record_undo() {
+    push_undo_snapshot(snapshot());
+    pending_undo.reset();
 }
 
-void CombineState::push_undo(CombineSnapshot step) {
+void CombineState::push_undo_snapshot(ListSnapshot step) {
     ++revision;
-    if (undo_stack.size() >= kMaxUndoSteps)
-        undo_stack.erase(undo_stack.begin());
-    undo_stack.push_back(std::move(step));
-    redo_stack.clear();
+    if (undo.size() >= kMaxUndoSteps)
+        undo.erase(undo.begin());
+    undo.push_back(std::move(step));
+    redo.clear();
 }
 
-bool CombineState::undo_redo(bool undo) {
-    if (unlock_prompt)
+bool CombineState::undo_redo(bool backwards) {
+    if (unlock)
         return false;
-    std::vector<CombineSnapshot>& from = undo ? undo_stack : redo_stack;
-    std::vector<CombineSnapshot>& to = undo ? redo_stack : undo_stack;
+    std::vector<ListSnapshot>& from = backwards ? undo : redo;
+    std::vector<ListSnapshot>& to = backwards ? redo : undo;
     if (from.empty())
         return false;
-    CombineSnapshot step = std::move(from.back());
+    ListSnapshot step = std::move(from.back());
     from.pop_back();
     to.push_back(snapshot());
     files = std::move(step.files);
-    selected = std::move(step.selected);
+    selection = std::move(step.selection);
     sort_column = step.sort_column;
     sort_order = step.sort_order;
     selected_pages.clear();
     page_anchor.reset();
-    pending_snapshot.reset();
+    pending_undo.reset();
     ++revision;
     return true;
 }
@@ -68,7 +68,7 @@ std::optional<std::size_t> CombineState::position_of(std::uint64_t id) const {
 std::vector<std::size_t> selected_indices(const CombineState& state) {
     std::vector<std::size_t> positions;
     for (std::size_t i = 0; i < state.files.size(); ++i) {
-        if (state.selected.contains(state.files[i].id))
+        if (state.selection.contains(state.files[i].id))
             positions.push_back(i);
     }
     return positions;

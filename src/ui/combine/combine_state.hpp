@@ -20,22 +20,30 @@ namespace folionix::ui::combine {
 using PageKey = std::pair<std::uint64_t, std::uint64_t>;
 
 // One undo or redo step: the list, its selection and its sort.
-struct CombineSnapshot {
+struct ListSnapshot {
     std::vector<CombineEntry> files;
-    std::set<std::uint64_t> selected;
+    std::set<std::uint64_t> selection;
     std::uint8_t sort_column = 0;
     std::uint8_t sort_order = 2;
 };
 
-// The password prompt over the files it unlocks.
-struct UnlockPrompt {
-    std::vector<std::uint64_t> entry_ids;
+// The shared password card over the files it unlocks.
+struct UnlockCard {
+    std::vector<std::uint64_t> ids;
     std::string password;
     std::optional<std::string> error;
-    std::pair<float, float> position{0.0f, 0.0f};
-    std::uint8_t focus_set = 0;  // the password field has taken the keyboard
-    std::uint8_t submitted = 0;  // the typed password waits for the unlock
-    bool show_password = false;  // the typed characters are shown, not masked
+    std::pair<float, float> anchor{0.0f, 0.0f};  // where the card stands on screen
+    bool show_password = false;    // the typed characters are shown, not masked
+    bool focus_requested = false;  // the password field has been given the keyboard
+};
+
+// The card of the grid whose widget holds the keyboard: its entry, its place among the entry's
+// page cards (0 for a file card) and its widget.
+struct FocusedCard {
+    std::uint64_t entry_id = 0;
+    std::uint64_t position = 0;
+    std::uint64_t widget = 0;
+    bool operator==(const FocusedCard&) const = default;
 };
 
 // The page preview: asked for (`shown_page` none) or showing that page index.
@@ -54,7 +62,7 @@ struct UnlockRun {
         std::mutex mutex;
         std::optional<UnlockChecks> checks;
     };
-    std::vector<std::uint64_t> entry_ids;
+    std::vector<std::uint64_t> ids;
     std::string password;
     std::size_t tried = 0;  // the files the password is tried on
     std::shared_ptr<Slot> slot = std::make_shared<Slot>();
@@ -65,20 +73,20 @@ struct CombineState {
     static constexpr std::size_t kMaxUndoSteps = 100;
 
     std::vector<CombineEntry> files;
-    std::set<std::uint64_t> selected;
+    std::set<std::uint64_t> selection;
     std::optional<std::uint64_t> anchor;
     std::optional<std::uint64_t> focus;
     std::optional<std::uint64_t> scroll_to;
     std::optional<PageKey> page_anchor;
     std::optional<PreviewState> preview;
-    std::vector<CombineSnapshot> undo_stack;
-    std::vector<CombineSnapshot> redo_stack;
-    std::vector<std::uint64_t> row_steps;  // per grid cell, the position of its entry
-    std::optional<CombineSnapshot> pending_snapshot;
-    std::optional<UnlockPrompt> unlock_prompt;
+    std::vector<ListSnapshot> undo;
+    std::vector<ListSnapshot> redo;
+    std::vector<std::uint64_t> card_entries;  // per grid cell, the position of its entry
+    std::optional<ListSnapshot> pending_undo;
+    std::optional<UnlockCard> unlock;
     std::optional<UnlockRun> unlocking;
-    bool confirm_unreadable = false;  // the prompt about files that can't be read is open
-    std::uint64_t next_entry_id = 0;
+    bool unreadable_prompt = false;  // the prompt about files that can't be read is open
+    std::uint64_t next_id = 0;
     std::uint64_t revision = 0;  // never goes back, not even on discard
     std::set<std::uint64_t> expanded;
     FieldCollisionCache field_collisions;
@@ -92,7 +100,9 @@ struct CombineState {
     std::optional<ZoomAnchor> zoom_anchor;
     std::optional<float> grid_scroll;  // the grid's scroll for its next frame, once
     std::set<PageKey> selected_pages;
-    std::optional<PageKey> hovered_page;
+    // The card that held the keyboard in the last grid frame, and the grid's columns then.
+    std::optional<FocusedCard> focused_card;
+    std::uint64_t grid_columns = 1;
     // Where the Combine row began on screen when the workspace was last drawn: notices keep
     // above it.
     std::optional<float> footer_top;
@@ -107,15 +117,15 @@ struct CombineState {
     bool open = false;
     bool active = false;
 
-    CombineSnapshot snapshot() const;
+    ListSnapshot snapshot() const;
     // Records one undo step holding the present list.
-    void checkpoint();
-    void push_undo(CombineSnapshot step);
+    void record_undo();
+    void push_undo_snapshot(ListSnapshot step);
     // Whether the step could be taken: an open unlock prompt or an empty history refuses.
-    bool undo_redo(bool undo);
+    bool undo_redo(bool backwards);
     // Back to the start: closed and empty; `revision` counts on and `sort_column` stays.
     void reset();
-    std::uint64_t take_entry_id() { return next_entry_id++; }
+    std::uint64_t take_id() { return next_id++; }
     const CombineEntry* find(std::uint64_t id) const;
     std::optional<std::size_t> position_of(std::uint64_t id) const;
 };

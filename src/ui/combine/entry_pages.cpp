@@ -21,8 +21,8 @@ std::expected<std::vector<std::uint64_t>, std::string> parse_selection(
 }
 
 combine::CachedSelection cached_selection(combine::CombineEntry& entry) {
-    if (entry.range_cache && entry.range_cache->first == entry.pages) {
-        return entry.range_cache->second;
+    if (entry.page_cache && entry.page_cache->first == entry.pages) {
+        return entry.page_cache->second;
     }
     combine::CachedSelection answer;
     if (base::trim_white_space(entry.pages).empty()) {
@@ -32,7 +32,7 @@ combine::CachedSelection cached_selection(combine::CombineEntry& entry) {
     } else {
         answer = std::move(pages.error());
     }
-    entry.range_cache.emplace(entry.pages, answer);
+    entry.page_cache.emplace(entry.pages, answer);
     return answer;
 }
 
@@ -42,7 +42,7 @@ namespace folionix::ui::combine {
 
 namespace {
 
-std::atomic<std::uint64_t> next_version{1};
+std::atomic<std::uint64_t> next_revision{1};
 
 std::optional<CardPages> within_card_limit(const CardPages& value) {
     const std::size_t n = value.pages ? value.pages->size() : 0;
@@ -53,7 +53,7 @@ std::optional<CardPages> within_card_limit(const CardPages& value) {
 }  // namespace
 
 std::optional<CardPages> card_pages(CardPageCache& cache, const CombineEntry& entry) {
-    if (entry.status != InputStatus::Unrestricted || entry.problem) return std::nullopt;
+    if (entry.lock != LockState::Open || entry.problem) return std::nullopt;
     if (const auto found = cache.find(entry.id); found != cache.end() &&
                                                  found->second.text == entry.pages &&
                                                  found->second.page_count == entry.page_count) {
@@ -74,14 +74,14 @@ void update_entry(CombineEntry& entry, InputCheck check, std::optional<std::stri
     entry.page_count = check.page_count;
     entry.page_sizes = std::move(check.page_sizes);
     entry.problem = std::move(check.problem);
-    entry.status = check.status;
+    entry.lock = check.status;
     entry.password = std::move(password);
-    entry.version = next_version.fetch_add(1);
+    entry.revision = next_revision.fetch_add(1);
     std::vector<std::string> warnings;
     if (entry.note) warnings.push_back(*entry.note);
     for (std::string& warning : check.warnings) warnings.push_back(std::move(warning));
     entry.warnings = std::move(warnings);
-    entry.range_cache.reset();
+    entry.page_cache.reset();
 }
 
 }  // namespace folionix::ui::combine

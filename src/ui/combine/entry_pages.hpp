@@ -52,10 +52,10 @@ struct InputCheck {
     std::optional<std::string> problem;
     PageSizes page_sizes;
     std::uint64_t page_count = 0;
-    InputStatus status = InputStatus::Unrestricted;
+    LockState status = LockState::Open;
 };
 
-// Takes the new facts of the file, a fresh version and the password used; the typed range, the
+// Takes the new facts of the file, a fresh revision and the password used; the typed range, the
 // ids and the entry's origin note stay.
 void update_entry(CombineEntry& entry, InputCheck check, std::optional<std::string> password);
 

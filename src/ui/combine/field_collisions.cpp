@@ -24,14 +24,14 @@ const std::vector<FieldCollisions>& field_collisions(FieldCollisionCache& cache,
     std::vector<std::uint64_t> sources;
     std::vector<engine::FieldCheckInput> inputs;
     for (const CombineEntry& entry : files) {
-        if (std::find(sources.begin(), sources.end(), entry.source_id) != sources.end()) continue;
-        sources.push_back(entry.source_id);
-        inputs.push_back({entry.name, entry.pdf, entry.password});
+        if (std::find(sources.begin(), sources.end(), entry.file_key) != sources.end()) continue;
+        sources.push_back(entry.file_key);
+        inputs.push_back({entry.name, entry.bytes, entry.password});
     }
     const std::vector<FieldCollisions> found = check(inputs);
     cache.per_entry.clear();
     for (const CombineEntry& entry : files) {
-        const auto at = std::find(sources.begin(), sources.end(), entry.source_id) - sources.begin();
+        const auto at = std::find(sources.begin(), sources.end(), entry.file_key) - sources.begin();
         cache.per_entry.push_back(static_cast<std::size_t>(at) < found.size()
                                       ? found[static_cast<std::size_t>(at)]
                                       : FieldCollisions{});

@@ -55,18 +55,18 @@ CheckOutcome check_input(const cos::SharedBuffer& pdf, const std::optional<std::
         switch (combinable.error().kind()) {
             case Kind::PasswordRequired:
                 check.problem = std::string(i18n::tr("Password-protected"));
-                check.status = InputStatus::Locked;
+                check.status = LockState::NeedsOpenPassword;
                 break;
             case Kind::NotPermitted:
                 check.problem = std::string(
                     password ? i18n::tr("Opened, but its security settings don't allow combining. "
                                         "Enter the permissions password.")
                              : i18n::tr("Its security settings don't allow copying pages"));
-                check.status = InputStatus::Restricted;
+                check.status = LockState::NeedsPermissionsPassword;
                 break;
             default:
                 check.problem = unreadable_security(combinable.error().message()).problem;
-                check.status = InputStatus::Unrestricted;
+                check.status = LockState::Open;
                 break;
         }
     }

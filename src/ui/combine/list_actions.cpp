@@ -35,19 +35,19 @@ std::optional<std::size_t> index_in(const std::vector<std::uint64_t>& ids,
 void select_range(CombineState& state, const std::vector<std::uint64_t>& ids, std::size_t a,
                   std::size_t b) {
     for (std::size_t i = std::min(a, b); i <= std::max(a, b); ++i)
-        state.selected.insert(ids[i]);
+        state.selection.insert(ids[i]);
 }
 
 void click_file(CombineState& state, const std::vector<std::uint64_t>& ids,
-                const action::ClickFile& click) {
+                const action::RowClicked& click) {
     if (click.index >= ids.size())
         return;
     const std::uint64_t id = ids[click.index];
     if (!click.extend) {
         if (!click.toggle) {
-            state.selected = {id};
-        } else if (!state.selected.erase(id)) {
-            state.selected.insert(id);
+            state.selection = {id};
+        } else if (!state.selection.erase(id)) {
+            state.selection.insert(id);
         }
         state.anchor = id;
         state.focus = id;
@@ -55,20 +55,20 @@ void click_file(CombineState& state, const std::vector<std::uint64_t>& ids,
     }
     const std::size_t start = index_in(ids, state.anchor).value_or(click.index);
     if (!click.toggle)
-        state.selected.clear();
+        state.selection.clear();
     select_range(state, ids, start, click.index);
     state.focus = id;
 }
 
 void move_cursor(CombineState& state, const std::vector<std::uint64_t>& ids,
-                 const action::MoveCursor& move) {
+                 const action::MoveFocus& move) {
     if (ids.empty())
         return;
     std::size_t position = 0;
     if (const auto current = index_in(ids, state.focus); !current) {
         position = move.forward ? 0 : ids.size() - 1;
-    } else if (move.step >= 2 && state.row_steps.size() > ids.size()) {
-        const std::vector<std::uint64_t>& cells = state.row_steps;
+    } else if (move.step >= 2 && state.card_entries.size() > ids.size()) {
+        const std::vector<std::uint64_t>& cells = state.card_entries;
         std::optional<std::size_t> cell;
         for (std::size_t c = 0; c < cells.size(); ++c) {
             if (cells[c] != *current)
@@ -101,10 +101,10 @@ void move_cursor(CombineState& state, const std::vector<std::uint64_t>& ids,
     const std::uint64_t id = ids[position];
     if (move.extend) {
         const std::size_t start = index_in(ids, state.anchor).value_or(position);
-        state.selected.clear();
+        state.selection.clear();
         select_range(state, ids, start, position);
     } else {
-        state.selected = {id};
+        state.selection = {id};
         state.anchor = id;
     }
     state.focus = id;
@@ -113,14 +113,14 @@ void move_cursor(CombineState& state, const std::vector<std::uint64_t>& ids,
 
 void move_selected(CombineState& state, bool earlier) {
     std::vector<CombineEntry>& files = state.files;
-    const auto selected = [&](std::size_t i) { return state.selected.contains(files[i].id); };
+    const auto selected = [&](std::size_t i) { return state.selection.contains(files[i].id); };
     bool movable = false;
     for (std::size_t i = 1; i < files.size(); ++i) {
         movable |= earlier ? (selected(i) && !selected(i - 1)) : (selected(i - 1) && !selected(i));
     }
     if (!movable)
         return;
-    state.checkpoint();
+    state.record_undo();
     if (earlier) {
         for (std::size_t i = 1; i < files.size(); ++i) {
             if (selected(i) && !selected(i - 1))
@@ -138,14 +138,14 @@ void move_selected(CombineState& state, bool earlier) {
 void remove_selected(CombineState& state) {
     std::optional<std::size_t> first;
     for (std::size_t i = 0; i < state.files.size() && !first; ++i) {
-        if (state.selected.contains(state.files[i].id))
+        if (state.selection.contains(state.files[i].id))
             first = i;
     }
     if (!first)
         return;
-    state.checkpoint();
-    const std::set<std::uint64_t> removed = std::move(state.selected);
-    state.selected.clear();
+    state.record_undo();
+    const std::set<std::uint64_t> removed = std::move(state.selection);
+    state.selection.clear();
     std::erase_if(state.files,
                   [&](const CombineEntry& entry) { return removed.contains(entry.id); });
     if (state.files.empty()) {
@@ -154,7 +154,7 @@ void remove_selected(CombineState& state) {
         return;
     }
     const std::uint64_t id = state.files[std::min(*first, state.files.size() - 1)].id;
-    state.selected = {id};
+    state.selection = {id};
     state.anchor = id;
     state.focus = id;
 }
@@ -162,9 +162,9 @@ void remove_selected(CombineState& state) {
 void remove_file(CombineState& state, std::uint64_t id) {
     if (!state.find(id))
         return;
-    state.checkpoint();
+    state.record_undo();
     std::erase_if(state.files, [&](const CombineEntry& entry) { return entry.id == id; });
-    state.selected.erase(id);
+    state.selection.erase(id);
     if (state.anchor == id)
         state.anchor.reset();
     if (state.focus == id)
@@ -172,24 +172,27 @@ void remove_file(CombineState& state, std::uint64_t id) {
 }
 
 bool previewable(const CombineEntry* entry) {
-    return entry && entry->status == InputStatus::Unrestricted && !entry->problem &&
+    return entry && entry->lock == LockState::Open && !entry->problem &&
            entry->page_sizes && !entry->page_sizes->empty();
 }
 
-void preview_current(CombineState& state, const std::vector<std::uint64_t>& ids) {
+void preview_focused(CombineState& state, const std::vector<std::uint64_t>& ids) {
     std::optional<std::uint64_t> id;
     std::optional<PageKey> page;
-    if (state.focus && state.selected.contains(*state.focus)) {
+    std::optional<PageKey> focused;
+    if (state.focused_card)
+        focused = PageKey{state.focused_card->entry_id, state.focused_card->position};
+    if (state.focus && state.selection.contains(*state.focus)) {
         id = state.focus;
-    } else if (!state.selected.empty()) {
+    } else if (!state.selection.empty()) {
         for (const std::uint64_t each : ids) {
-            if (state.selected.contains(each)) {
+            if (state.selection.contains(each)) {
                 id = each;
                 break;
             }
         }
-    } else if (state.hovered_page && state.selected_pages.contains(*state.hovered_page)) {
-        page = state.hovered_page;
+    } else if (focused && state.selected_pages.contains(*focused)) {
+        page = focused;
         id = page->first;
     } else {
         for (const PageKey& key : state.selected_pages) {
@@ -203,22 +206,20 @@ void preview_current(CombineState& state, const std::vector<std::uint64_t>& ids)
     if (!id || !previewable(state.find(*id)))
         return;
     std::uint64_t position = 0;
-    if (state.hovered_page) {
-        if (state.hovered_page->first == *id)
-            position = state.hovered_page->second;
-    } else if (page && page->first == *id) {
+    if (page)
         position = page->second;
-    }
+    else if (focused && focused->first == *id)
+        position = focused->second;
     state.preview = PreviewState{*id, position, std::nullopt};
 }
 
 void move_file(CombineState& state, const std::vector<std::uint64_t>& ids,
-               const action::MoveFile& move) {
+               const action::MoveRow& move) {
     if (move.from >= ids.size() || move.to >= ids.size())
         return;
     const std::uint64_t dragged = ids[move.from];
     const std::set<std::uint64_t> moved =
-        state.selected.contains(dragged) ? state.selected : std::set<std::uint64_t>{dragged};
+        state.selection.contains(dragged) ? state.selection : std::set<std::uint64_t>{dragged};
     if (moved.contains(ids[move.to]))
         return;
     move_entries(state, moved, move.from < move.to ? move.to + 1 : move.to);
@@ -237,9 +238,9 @@ std::vector<PageKey> page_tiles(const CombineState& state) {
     return tiles;
 }
 
-void click_page(CombineState& state, const action::ClickPage& click) {
+void click_page(CombineState& state, const action::PageClicked& click) {
     const PageKey key{click.id, click.position};
-    state.selected.clear();
+    state.selection.clear();
     state.focus = click.id;
     if (click.extend && state.page_anchor) {
         const std::vector<PageKey> tiles = page_tiles(state);
@@ -271,17 +272,17 @@ bool is_listed_key(const Row& row, const std::set<PageKey>& keys) {
 void apply_rows(CombineState& state, const std::vector<Row>& rows,
                 const std::vector<PageGroup>& groups) {
     const std::vector<PageGroup> regrouped =
-        regroup_pages(rows, groups, [&] { return state.take_entry_id(); });
+        regroup_pages(rows, groups, [&] { return state.take_id(); });
     if (regrouped == groups)
         return;
-    state.checkpoint();
+    state.record_undo();
     apply_page_groups(state, regrouped);
     state.selected_pages.clear();
     state.page_anchor.reset();
     state.sort_order = 2;
 }
 
-void move_pages(CombineState& state, const action::MovePages& move) {
+void move_pages(CombineState& state, const action::DropPages& move) {
     if (move.revision != state.revision)
         return;
     const PageKey dragged{move.id, move.position};
@@ -302,7 +303,7 @@ void move_pages(CombineState& state, const action::MovePages& move) {
     apply_rows(state, others, groups);
 }
 
-void remove_pages(CombineState& state, const action::RemovePages& remove) {
+void remove_pages(CombineState& state, const action::RemovePage& remove) {
     const std::set<PageKey> keys =
         remove.page ? std::set<PageKey>{*remove.page} : state.selected_pages;
     if (keys.empty())
@@ -316,28 +317,28 @@ void remove_pages(CombineState& state, const action::RemovePages& remove) {
     apply_rows(state, kept, groups);
 }
 
-void open_unlock(CombineState& state, const action::OpenUnlock& open) {
+void open_unlock(CombineState& state, const action::Unlock& open) {
     const auto locked_selected = [&] {
         std::vector<std::uint64_t> ids;
         for (const CombineEntry& entry : state.files) {
-            if (state.selected.contains(entry.id) && entry.status != InputStatus::Unrestricted)
+            if (state.selection.contains(entry.id) && entry.lock != LockState::Open)
                 ids.push_back(entry.id);
         }
         return ids;
     };
     if (open.index && *open.index < state.files.size()) {
         const std::uint64_t id = state.files[*open.index].id;
-        if (state.selected.contains(id)) {
-            open_unlock_prompt(state, locked_selected(), open.x, open.y);
+        if (state.selection.contains(id)) {
+            open_unlock_card(state, locked_selected(), open.x, open.y);
             return;
         }
-        state.selected = {id};
+        state.selection = {id};
         state.anchor = id;
         state.focus = id;
-        open_unlock_prompt(state, {id}, open.x, open.y);
+        open_unlock_card(state, {id}, open.x, open.y);
         return;
     }
-    open_unlock_prompt(state, locked_selected(), open.x, open.y);
+    open_unlock_card(state, locked_selected(), open.x, open.y);
 }
 
 // 0 for a file that can't be combined as it stands, 1 with warnings, 2 clean.
@@ -405,53 +406,53 @@ void move_entries(CombineState& state, const std::set<std::uint64_t>& ids, std::
     others.insert(others.begin() + static_cast<std::ptrdiff_t>(at), moving.begin(), moving.end());
     if (others == order)
         return;
-    state.checkpoint();
+    state.record_undo();
     std::map<std::uint64_t, std::size_t> place;
     for (std::size_t i = 0; i < others.size(); ++i)
         place[others[i]] = i;
     std::ranges::stable_sort(state.files, [&](const CombineEntry& a, const CombineEntry& b) {
         return place[a.id] < place[b.id];
     });
-    state.selected.clear();
+    state.selection.clear();
     for (const std::uint64_t id : moving)
-        state.selected.insert(id);
+        state.selection.insert(id);
     state.sort_order = 2;
 }
 
-void open_unlock_prompt(CombineState& state, std::vector<std::uint64_t> ids, float x, float y) {
+void open_unlock_card(CombineState& state, std::vector<std::uint64_t> ids, float x, float y) {
     if (ids.empty())
         return;
-    state.unlock_prompt = UnlockPrompt{std::move(ids), {}, std::nullopt, {x, y}, 0, 0};
+    state.unlock = UnlockCard{std::move(ids), {}, std::nullopt, {x, y}, false, false};
 }
 
 void apply_list_action(CombineState& state, const ListAction& given) {
     ListAction action = given;
-    if (std::holds_alternative<action::RemoveSelected>(action) && state.selected.empty() &&
+    if (std::holds_alternative<action::Remove>(action) && state.selection.empty() &&
         !state.selected_pages.empty())
-        action = action::RemovePages{};
-    if (std::holds_alternative<action::ClickFile>(action) ||
+        action = action::RemovePage{};
+    if (std::holds_alternative<action::RowClicked>(action) ||
         std::holds_alternative<action::SelectAll>(action) ||
-        std::holds_alternative<action::MoveCursor>(action))
+        std::holds_alternative<action::MoveFocus>(action))
         state.selected_pages.clear();
     const std::vector<std::uint64_t> ids = ids_of(state);
-    const bool page_action = std::holds_alternative<action::ClickPage>(action) ||
-                             std::holds_alternative<action::MovePages>(action) ||
-                             std::holds_alternative<action::RemovePages>(action);
+    const bool page_action = std::holds_alternative<action::PageClicked>(action) ||
+                             std::holds_alternative<action::DropPages>(action) ||
+                             std::holds_alternative<action::RemovePage>(action);
     std::visit(Overload{
-                   [&](const action::ClickFile& a) { click_file(state, ids, a); },
+                   [&](const action::RowClicked& a) { click_file(state, ids, a); },
                    [&](const action::SelectAll&) {
-                       state.selected = {ids.begin(), ids.end()};
+                       state.selection = {ids.begin(), ids.end()};
                    },
-                   [&](const action::MoveCursor& a) { move_cursor(state, ids, a); },
-                   [&](const action::MoveSelectedEarlier&) { move_selected(state, true); },
-                   [&](const action::MoveSelectedLater&) { move_selected(state, false); },
-                   [&](const action::RemoveSelected&) { remove_selected(state); },
+                   [&](const action::MoveFocus& a) { move_cursor(state, ids, a); },
+                   [&](const action::MoveUp&) { move_selected(state, true); },
+                   [&](const action::MoveDown&) { move_selected(state, false); },
+                   [&](const action::Remove&) { remove_selected(state); },
                    [&](const action::RemoveFile& a) { remove_file(state, a.id); },
                    [&](const action::PreviewFile& a) {
                        if (state.find(a.id))
                            state.preview = PreviewState{a.id, 0, std::nullopt};
                    },
-                   [&](const action::PreviewCurrent&) { preview_current(state, ids); },
+                   [&](const action::PreviewFocused&) { preview_focused(state, ids); },
                    [&](const action::PreviewPage& a) {
                        if (state.find(a.id))
                            state.preview = PreviewState{a.id, a.position, std::nullopt};
@@ -473,28 +474,28 @@ void apply_list_action(CombineState& state, const ListAction& given) {
                            state.scroll_to = state.focus;
                        }
                    },
-                   [&](const action::ClickPage& a) { click_page(state, a); },
-                   [&](const action::MovePages& a) { move_pages(state, a); },
-                   [&](const action::RemovePages& a) { remove_pages(state, a); },
-                   [&](const action::MoveFile& a) { move_file(state, ids, a); },
-                   [&](const action::MoveFilesTo& a) {
+                   [&](const action::PageClicked& a) { click_page(state, a); },
+                   [&](const action::DropPages& a) { move_pages(state, a); },
+                   [&](const action::RemovePage& a) { remove_pages(state, a); },
+                   [&](const action::MoveRow& a) { move_file(state, ids, a); },
+                   [&](const action::DropFiles& a) {
                        if (a.revision != state.revision || !state.find(a.id))
                            return;
-                       const std::set<std::uint64_t> moved = state.selected.contains(a.id)
-                                                                 ? state.selected
+                       const std::set<std::uint64_t> moved = state.selection.contains(a.id)
+                                                                 ? state.selection
                                                                  : std::set<std::uint64_t>{a.id};
                        move_entries(state, moved, a.target);
                    },
                    [&](const action::SortBy& a) {
                        const std::uint8_t order =
                            (a.column == state.sort_column && state.sort_order == 1) ? 0 : 1;
-                       state.checkpoint();
+                       state.record_undo();
                        sort_files(state, a.column, order);
                    },
-                   [&](const action::OpenUnlock& a) { open_unlock(state, a); },
+                   [&](const action::Unlock& a) { open_unlock(state, a); },
                },
                action);
-    if (!state.selected.empty()) {
+    if (!state.selection.empty()) {
         state.selected_pages.clear();
         state.page_anchor.reset();
     }

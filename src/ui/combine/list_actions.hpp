@@ -13,27 +13,27 @@
 namespace folionix::ui::combine {
 
 namespace action {
-struct ClickFile {
+struct RowClicked {
     std::uint64_t index = 0;
     bool extend = false;
     bool toggle = false;
 };
 struct SelectAll {};
-struct MoveCursor {
+struct MoveFocus {
     bool forward = true;
     bool extend = false;
     std::uint64_t step = 1;
 };
-struct MoveSelectedEarlier {};
-struct MoveSelectedLater {};
-struct RemoveSelected {};
+struct MoveUp {};
+struct MoveDown {};
+struct Remove {};
 struct RemoveFile {
     std::uint64_t id = 0;
 };
 struct PreviewFile {
     std::uint64_t id = 0;
 };
-struct PreviewCurrent {};
+struct PreviewFocused {};
 struct PreviewPage {
     std::uint64_t id = 0;
     std::uint64_t position = 0;
@@ -45,26 +45,26 @@ struct SetExpanded {
 struct SetAllExpanded {
     bool expanded = false;
 };
-struct ClickPage {
+struct PageClicked {
     std::uint64_t id = 0;
     std::uint64_t position = 0;
     bool extend = false;
     bool toggle = false;
 };
-struct MovePages {
+struct DropPages {
     std::uint64_t revision = 0;
     std::uint64_t target = 0;
     std::uint64_t id = 0;
     std::uint64_t position = 0;
 };
-struct RemovePages {
+struct RemovePage {
     std::optional<PageKey> page;
 };
-struct MoveFile {
+struct MoveRow {
     std::uint64_t from = 0;
     std::uint64_t to = 0;
 };
-struct MoveFilesTo {
+struct DropFiles {
     std::uint64_t id = 0;
     std::uint64_t revision = 0;
     std::uint64_t target = 0;
@@ -72,7 +72,7 @@ struct MoveFilesTo {
 struct SortBy {
     std::uint8_t column = 0;
 };
-struct OpenUnlock {
+struct Unlock {
     std::optional<std::uint64_t> index;
     float x = 0;
     float y = 0;
@@ -80,12 +80,12 @@ struct OpenUnlock {
 }  // namespace action
 
 using ListAction =
-    std::variant<action::ClickFile, action::SelectAll, action::MoveCursor,
-                 action::MoveSelectedEarlier, action::MoveSelectedLater, action::RemoveSelected,
-                 action::RemoveFile, action::PreviewFile, action::PreviewCurrent,
+    std::variant<action::RowClicked, action::SelectAll, action::MoveFocus,
+                 action::MoveUp, action::MoveDown, action::Remove,
+                 action::RemoveFile, action::PreviewFile, action::PreviewFocused,
                  action::PreviewPage, action::SetExpanded, action::SetAllExpanded,
-                 action::ClickPage, action::MovePages, action::RemovePages, action::MoveFile,
-                 action::MoveFilesTo, action::SortBy, action::OpenUnlock>;
+                 action::PageClicked, action::DropPages, action::RemovePage, action::MoveRow,
+                 action::DropFiles, action::SortBy, action::Unlock>;
 
 void apply_list_action(CombineState& state, const ListAction& action);
 
@@ -94,6 +94,6 @@ void apply_list_action(CombineState& state, const ListAction& action);
 void sort_files(CombineState& state, std::uint8_t column, std::uint8_t order);
 // Moves the entries, keeping their order, to stand before the entry at `target`.
 void move_entries(CombineState& state, const std::set<std::uint64_t>& ids, std::uint64_t target);
-void open_unlock_prompt(CombineState& state, std::vector<std::uint64_t> ids, float x, float y);
+void open_unlock_card(CombineState& state, std::vector<std::uint64_t> ids, float x, float y);
 
 }  // namespace folionix::ui::combine

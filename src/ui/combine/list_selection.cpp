@@ -32,7 +32,7 @@ bool entry_previewable(bool has_target, std::uint64_t id, std::span<const Combin
     if (!has_target)
         return false;
     return std::ranges::any_of(entries, [&](const CombineEntry& entry) {
-        return entry.id == id && entry.status == InputStatus::Unrestricted &&
+        return entry.id == id && entry.lock == LockState::Open &&
                !entry.problem && entry.page_count > 0;
     });
 }

@@ -14,7 +14,7 @@ std::vector<Row> flatten_pages(const std::vector<PageGroup>& groups) {
             continue;
         }
         for (std::uint64_t i = 0; i < group.pages->size(); ++i)
-            rows.emplace_back(PageRow{group.source_id, group.entry_id, i, (*group.pages)[i]});
+            rows.emplace_back(PageRow{group.file_key, group.entry_id, i, (*group.pages)[i]});
     }
     return rows;
 }
@@ -41,7 +41,7 @@ std::vector<PageGroup> regroup_pages(const std::vector<Row>& rows,
         std::vector<std::uint64_t> pages;
         for (const PageRow& row : pending)
             pages.push_back(row.page);
-        groups.push_back(PageGroup{std::move(pages), *id, pending.front().source_id});
+        groups.push_back(PageGroup{std::move(pages), *id, pending.front().file_key});
         pending.clear();
     };
     for (const Row& row : rows) {
@@ -57,7 +57,7 @@ std::vector<PageGroup> regroup_pages(const std::vector<Row>& rows,
             continue;
         }
         const PageRow& page = std::get<PageRow>(row);
-        if (!pending.empty() && pending.front().source_id != page.source_id)
+        if (!pending.empty() && pending.front().file_key != page.file_key)
             flush();
         pending.push_back(page);
     }
@@ -68,8 +68,8 @@ std::vector<PageGroup> regroup_pages(const std::vector<Row>& rows,
 std::vector<PageGroup> page_groups(const std::vector<CombineEntry>& files) {
     std::vector<PageGroup> groups;
     for (const CombineEntry& entry : files) {
-        PageGroup group{std::nullopt, entry.id, entry.source_id};
-        if (entry.status == InputStatus::Unrestricted && !entry.problem) {
+        PageGroup group{std::nullopt, entry.id, entry.file_key};
+        if (entry.lock == LockState::Open && !entry.problem) {
             auto pages = page_range::parse_selection(entry);
             if (pages && !pages->empty())
                 group.pages = std::move(*pages);
@@ -99,7 +99,7 @@ void apply_page_groups(CombineState& state, const std::vector<PageGroup>& groups
     std::set<std::uint64_t> expanded_sources;
     for (const CombineEntry& entry : old) {
         if (state.expanded.contains(entry.id))
-            expanded_sources.insert(entry.source_id);
+            expanded_sources.insert(entry.file_key);
     }
     for (const PageGroup& group : groups) {
         const CombineEntry* from = nullptr;
@@ -111,7 +111,7 @@ void apply_page_groups(CombineState& state, const std::vector<PageGroup>& groups
         }
         if (!from) {
             for (const CombineEntry& entry : old) {
-                if (entry.source_id == group.source_id) {
+                if (entry.file_key == group.file_key) {
                     from = &entry;
                     break;
                 }
@@ -127,14 +127,14 @@ void apply_page_groups(CombineState& state, const std::vector<PageGroup>& groups
                 copy.pages = every_page_in_order(*group.pages, copy.page_count)
                                  ? std::string()
                                  : page_range_text(*group.pages);
-                copy.range_cache.reset();
+                copy.page_cache.reset();
             }
         }
-        if (expanded_sources.contains(copy.source_id))
+        if (expanded_sources.contains(copy.file_key))
             state.expanded.insert(group.entry_id);
         state.files.push_back(std::move(copy));
     }
-    std::erase_if(state.selected, [&](std::uint64_t id) { return state.find(id) == nullptr; });
+    std::erase_if(state.selection, [&](std::uint64_t id) { return state.find(id) == nullptr; });
 }
 
 std::string page_range_text(const std::vector<std::uint64_t>& pages) {
@@ -164,11 +164,11 @@ void merge_split_entries(CombineState& state) {
     std::set<std::uint64_t> sources;
     bool shared = false;
     for (const PageGroup& group : groups)
-        shared |= !sources.insert(group.source_id).second;
+        shared |= !sources.insert(group.file_key).second;
     if (!shared)
         return;
     const std::vector<PageGroup> regrouped =
-        regroup_pages(flatten_pages(groups), groups, [&] { return state.take_entry_id(); });
+        regroup_pages(flatten_pages(groups), groups, [&] { return state.take_id(); });
     if (regrouped != groups)
         apply_page_groups(state, regrouped);
 }

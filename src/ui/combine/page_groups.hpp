@@ -16,7 +16,7 @@ namespace folionix::ui::combine {
 struct PageGroup {
     std::optional<std::vector<std::uint64_t>> pages;  // none: the whole entry
     std::uint64_t entry_id = 0;
-    std::uint64_t source_id = 0;
+    std::uint64_t file_key = 0;
     bool operator==(const PageGroup&) const = default;
 };
 
@@ -24,7 +24,7 @@ struct WholeRow {
     std::uint64_t entry_id = 0;
 };
 struct PageRow {
-    std::uint64_t source_id = 0;
+    std::uint64_t file_key = 0;
     std::uint64_t entry_id = 0;
     std::uint64_t position = 0;
     std::uint64_t page = 0;

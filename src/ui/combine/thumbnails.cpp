@@ -17,7 +17,7 @@ namespace {
 // For each source, the pages the list shows and what they are made from.
 struct WantedSource {
     const void* identity = nullptr;
-    std::uint64_t version = 0;
+    std::uint64_t revision = 0;
     std::set<std::uint64_t> pages;
 };
 struct Wanted {
@@ -29,7 +29,7 @@ struct Wanted {
         const auto found = sources.find(key.source);
         return found != sources.end() && found->second.pages.contains(key.page) &&
                source.page == key.page && found->second.identity == source.identity &&
-               found->second.version == source.version;
+               found->second.revision == source.revision;
     }
 };
 
@@ -39,9 +39,9 @@ Wanted wanted_pictures(CombineState& state, bool showing) {
         const CachedSelection selection = page_range::cached_selection(entry);
         const auto* summary = std::get_if<SelectionSummary>(&selection);
         if (summary == nullptr || summary->count == 0) continue;
-        WantedSource& source = wanted.sources[entry.source_id];
-        source.identity = entry.pdf.get();
-        source.version = entry.version;
+        WantedSource& source = wanted.sources[entry.file_key];
+        source.identity = entry.bytes.get();
+        source.revision = entry.revision;
         source.pages.insert(summary->first);
         if (!state.expanded.contains(entry.id)) continue;
         if (const auto pages = card_pages(state.card_pages_cache, entry))
@@ -50,7 +50,7 @@ Wanted wanted_pictures(CombineState& state, bool showing) {
     if (!showing) {
         state.preview.reset();
     } else if (const auto shown = previewed_page(state)) {
-        wanted.preview = ThumbnailSource{shown->entry->pdf.get(), shown->entry->version, shown->page};
+        wanted.preview = ThumbnailSource{shown->entry->bytes.get(), shown->entry->revision, shown->page};
     }
     return wanted;
 }
@@ -131,7 +131,7 @@ Collected collect_results(Thumbnails& thumbnails, canvas::TextureSink& sink) {
         if (clean && done.renderer->running_workers() < 2 &&
             thumbnails.idle.size() <= kIdleRenderers - 1) {
             thumbnails.idle.push_back(IdleRenderer{std::move(done.renderer), done.source.identity,
-                                                   done.source.version, sink.now_seconds()});
+                                                   done.source.revision, sink.now_seconds()});
         } else {
             let_go(thumbnails, std::move(done.renderer));
         }
@@ -244,7 +244,7 @@ std::optional<double> schedule_thumbnails(CombineState& state, bool showing,
         std::unique_ptr<ThumbnailRenderer> renderer;
         const auto reusable = std::ranges::find_if(thumbnails.idle, [&](const IdleRenderer& idle) {
             return idle.identity == request.source.identity &&
-                   idle.version == request.source.version &&
+                   idle.revision == request.source.revision &&
                    (!idle.renderer->is_inline() || !inline_busy);
         });
         if (reusable != thumbnails.idle.end()) {

@@ -36,10 +36,10 @@ struct PixelSize {
     bool operator==(const PixelSize&) const = default;
 };
 
-// What a picture was made from: the entry's bytes (their address), its version and the page.
+// What a picture was made from: the entry's bytes (their address), its revision and the page.
 struct ThumbnailSource {
     const void* identity = nullptr;
-    std::uint64_t version = 0;
+    std::uint64_t revision = 0;
     std::uint64_t page = 0;
     bool operator==(const ThumbnailSource&) const = default;
 };
@@ -55,7 +55,7 @@ struct CachedThumbnail {
 
 // One picture a card or the preview misses this frame.
 struct ThumbnailRequest {
-    cos::SharedBuffer pdf;
+    cos::SharedBuffer bytes;
     ThumbnailKey key;
     ThumbnailSource source;
     PixelSize size;
@@ -106,7 +106,7 @@ struct ThumbnailJob {
 struct IdleRenderer {
     std::unique_ptr<ThumbnailRenderer> renderer;
     const void* identity = nullptr;
-    std::uint64_t version = 0;
+    std::uint64_t revision = 0;
     double since = 0;  // seconds of the interface clock
 };
 

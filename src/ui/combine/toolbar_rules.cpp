@@ -23,12 +23,12 @@ ToolbarStates toolbar_states(CombineState& state) {
     const CombineEntry* first_selected = nullptr;
     std::size_t files = 0;
     for (CombineEntry& entry : state.files) {
-        const bool selected = state.selected.contains(entry.id);
+        const bool selected = state.selection.contains(entry.id);
         if (selected) {
             ++files;
             if (!first_selected) first_selected = &entry;
             states.move_up = states.move_up || unselected_seen;
-            states.unlock = states.unlock || entry.status != InputStatus::Unrestricted;
+            states.unlock = states.unlock || entry.lock != LockState::Open;
         } else {
             states.move_down = states.move_down || selected_seen;
         }

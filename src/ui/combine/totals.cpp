@@ -24,7 +24,7 @@ std::string totals_text(std::span<const CombineEntry> files,
     std::set<std::uint64_t> sources;
     std::uint64_t bytes = 0;
     for (const CombineEntry& entry : files) {
-        if (sources.insert(entry.source_id).second)
+        if (sources.insert(entry.file_key).second)
             bytes += entry.size();
     }
     std::uint64_t pages = 0;
@@ -43,7 +43,7 @@ std::uint64_t files_needing_attention(std::span<const CombineEntry> files,
     const std::size_t n = std::min(files.size(), selections.size());
     for (std::size_t i = 0; i < n; ++i) {
         if (files[i].problem || std::holds_alternative<std::string>(selections[i]))
-            sources.insert(files[i].source_id);
+            sources.insert(files[i].file_key);
     }
     return sources.size();
 }

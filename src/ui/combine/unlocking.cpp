@@ -15,14 +15,14 @@ std::vector<UnlockTarget> unlock_targets(const CombineState& state,
     const std::set<std::uint64_t> wanted(ids.begin(), ids.end());
     std::set<std::uint64_t> sources;
     for (const CombineEntry& entry : state.files) {
-        if (wanted.contains(entry.id) && entry.status != InputStatus::Unrestricted)
-            sources.insert(entry.source_id);
+        if (wanted.contains(entry.id) && entry.lock != LockState::Open)
+            sources.insert(entry.file_key);
     }
     std::vector<UnlockTarget> targets;
     for (const std::uint64_t source : sources) {
         for (const CombineEntry& entry : state.files) {
-            if (entry.source_id == source) {
-                targets.push_back({source, entry.pdf});
+            if (entry.file_key == source) {
+                targets.push_back({source, entry.bytes});
                 break;
             }
         }
@@ -36,7 +36,7 @@ UnlockChecks check_unlock_targets(const std::vector<UnlockTarget>& targets,
     for (const UnlockTarget& target : targets) {
         CheckOutcome outcome = check_input(target.pdf, password);
         if (auto* check = std::get_if<InputCheck>(&outcome))
-            checks.emplace_back(target.source_id, std::move(*check));
+            checks.emplace_back(target.file_key, std::move(*check));
     }
     return checks;
 }
@@ -45,19 +45,19 @@ UnlockOutcome apply_unlock(CombineState& state, const UnlockChecks& checks,
                            const std::string& password, std::size_t tried) {
     if (checks.empty())
         return {};
-    state.checkpoint();
+    state.record_undo();
     std::size_t unlocked = 0;
     for (const auto& [source, check] : checks) {
         bool opened = false;
-        std::optional<std::uint64_t> version;
+        std::optional<std::uint64_t> revision;
         for (CombineEntry& entry : state.files) {
-            if (entry.source_id != source)
+            if (entry.file_key != source)
                 continue;
             update_entry(entry, check, password);
-            if (version)
-                entry.version = *version;
-            version = entry.version;
-            opened |= entry.status == InputStatus::Unrestricted;
+            if (revision)
+                entry.revision = *revision;
+            revision = entry.revision;
+            opened |= entry.lock == LockState::Open;
         }
         unlocked += opened;
     }
@@ -86,10 +86,10 @@ std::optional<CombinePlan> combine_plan(const CombineState& state) {
         if (!base::trim_white_space(entry.pages).empty())
             pages = entry.pages;
         plan.inputs.push_back(
-            {std::string(name_without_extension(entry.name)), entry.pdf, std::move(pages)});
-        plan.source_ids.push_back(entry.source_id);
+            {std::string(name_without_extension(entry.name)), entry.bytes, std::move(pages)});
+        plan.source_ids.push_back(entry.file_key);
         plan.passwords.push_back(entry.password);
-        sources.insert(entry.source_id);
+        sources.insert(entry.file_key);
     }
     if (plan.inputs.empty())
         return std::nullopt;

@@ -14,7 +14,7 @@ namespace folionix::ui::combine {
 // The files a password is tried on: one per source (its first entry's PDF), ascending by
 // source id, for the given entries that are locked or restricted.
 struct UnlockTarget {
-    std::uint64_t source_id = 0;
+    std::uint64_t file_key = 0;
     cos::SharedBuffer pdf;
 };
 std::vector<UnlockTarget> unlock_targets(const CombineState& state,

@@ -14,7 +14,7 @@ std::optional<std::string> blocking_message(CombineState& state) {
     std::set<std::uint64_t> readable_sources;
     for (const CombineEntry& entry : state.files) {
         if (!entry.unreadable())
-            readable_sources.insert(entry.source_id);
+            readable_sources.insert(entry.file_key);
     }
     const auto cannot = [](const CombineEntry& entry) {
         return i18n::fill_placeholders(i18n::tr("{name} can't be combined: {why}"),
@@ -43,7 +43,7 @@ std::optional<std::string> blocking_message(CombineState& state) {
 
 std::vector<bool> duplicate_marks(const std::vector<CombineEntry>& files) {
     std::vector<bool> marks(files.size(), false);
-    const auto length = [](const CombineEntry& e) { return e.file ? e.file->size() : 0; };
+    const auto length = [](const CombineEntry& e) { return e.input_bytes ? e.input_bytes->size() : 0; };
     std::map<std::pair<std::string, std::size_t>, std::vector<std::size_t>> by_name;
     for (std::size_t i = 0; i < files.size(); ++i)
         by_name[{files[i].name, length(files[i])}].push_back(i);
@@ -56,9 +56,9 @@ std::vector<bool> duplicate_marks(const std::vector<CombineEntry>& files) {
             bool placed = false;
             for (std::vector<std::size_t>& group : equal) {
                 const CombineEntry& first = files[group.front()];
-                const bool same = first.file == files[i].file ||
-                                  (first.file && files[i].file &&
-                                   std::ranges::equal(first.file->bytes(), files[i].file->bytes()));
+                const bool same = first.input_bytes == files[i].input_bytes ||
+                                  (first.input_bytes && files[i].input_bytes &&
+                                   std::ranges::equal(first.input_bytes->bytes(), files[i].input_bytes->bytes()));
                 if (same) {
                     group.push_back(i);
                     placed = true;
@@ -71,7 +71,7 @@ std::vector<bool> duplicate_marks(const std::vector<CombineEntry>& files) {
         for (const std::vector<std::size_t>& group : equal) {
             bool other_source = false;
             for (const std::size_t i : group)
-                other_source |= files[i].source_id != files[group.front()].source_id;
+                other_source |= files[i].file_key != files[group.front()].file_key;
             if (!other_source)
                 continue;
             for (const std::size_t i : group)
@@ -97,7 +97,7 @@ UnlockWording unlock_wording(const CombineState& state, const std::vector<std::u
     }
     const bool all_restricted =
         !targets.empty() && std::ranges::all_of(targets, [](const CombineEntry* e) {
-            return e->status == InputStatus::Restricted;
+            return e->lock == LockState::NeedsPermissionsPassword;
         });
     wording.hint =
         std::string(all_restricted ? i18n::tr("Enter the permissions password to allow combining")
@@ -109,7 +109,7 @@ std::vector<std::pair<std::string, std::string>> unreadable_files(const CombineS
     std::vector<std::pair<std::string, std::string>> found;
     std::set<std::uint64_t> sources;
     for (const CombineEntry& entry : state.files) {
-        if (entry.unreadable() && sources.insert(entry.source_id).second)
+        if (entry.unreadable() && sources.insert(entry.file_key).second)
             found.emplace_back(entry.name, *entry.problem);
     }
     return found;

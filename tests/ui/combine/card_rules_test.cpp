@@ -86,9 +86,9 @@ TEST(CombineCardRules, WhichFilesExpand) {
         {std::string("No pages selected"), false},
     };
     for (const auto& [selection, expands] : cases) EXPECT_EQ(expandable(entry, selection), expands);
-    entry.status = InputStatus::Locked;
+    entry.lock = LockState::NeedsOpenPassword;
     EXPECT_FALSE(expandable(entry, SelectionSummary{3, 0}));
-    entry.status = InputStatus::Unrestricted;
+    entry.lock = LockState::Open;
     entry.problem = "Can't be read: damaged";
     EXPECT_FALSE(expandable(entry, SelectionSummary{3, 0}));
 }

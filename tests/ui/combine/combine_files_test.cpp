@@ -61,25 +61,25 @@ TEST(CombineFiles, ChecksReadTheSecurityOfRealFiles) {
     struct Case {
         std::string file;
         std::optional<std::string> password;
-        InputStatus status;
+        LockState status;
         std::string problem;  // empty: none
         std::string first_warning;
     };
     const Case cases[] = {
-        {"encrypted/R3-owner-master-empty-user.pdf", std::nullopt, InputStatus::Restricted,
+        {"encrypted/R3-owner-master-empty-user.pdf", std::nullopt, LockState::NeedsPermissionsPassword,
          "Its security settings don't allow copying pages", ""},
-        {"encrypted/R3-owner-master-empty-user.pdf", "master", InputStatus::Unrestricted, "",
+        {"encrypted/R3-owner-master-empty-user.pdf", "master", LockState::Open, "",
          "Unlocked: the combined file won't be password-protected"},
         // Revision 2 has no assemble bit: its modify bit alone decides.
-        {"encrypted/R2-owner-master-empty-user.pdf", std::nullopt, InputStatus::Restricted,
+        {"encrypted/R2-owner-master-empty-user.pdf", std::nullopt, LockState::NeedsPermissionsPassword,
          "Its security settings don't allow copying pages", ""},
-        {"encrypted/R3-user-view-owner-master.pdf", std::nullopt, InputStatus::Locked,
+        {"encrypted/R3-user-view-owner-master.pdf", std::nullopt, LockState::NeedsOpenPassword,
          "Password-protected", ""},
-        {"encrypted/R3-user-view-owner-master.pdf", "view", InputStatus::Restricted,
+        {"encrypted/R3-user-view-owner-master.pdf", "view", LockState::NeedsPermissionsPassword,
          "Opened, but its security settings don't allow combining. Enter the permissions "
          "password.",
          ""},
-        {"encrypted/R6-owner-master-empty-user.pdf", std::nullopt, InputStatus::Unrestricted, "",
+        {"encrypted/R6-owner-master-empty-user.pdf", std::nullopt, LockState::Open, "",
          "Protected: the combined file won't keep its security settings"},
     };
     for (const Case& c : cases) {
@@ -115,13 +115,13 @@ TEST(CombineFiles, AddingConvertsPicturesAndKeepsUnreadableFiles) {
     EXPECT_EQ(message, std::nullopt);
     EXPECT_TRUE(state.open && state.active);
     ASSERT_EQ(state.files.size(), 4u);
-    EXPECT_EQ(state.undo_stack.size(), 1u);
+    EXPECT_EQ(state.undo.size(), 1u);
     EXPECT_EQ(state.files[0].name, "scan.png");  // in its sorted place
     const CombineEntry& scan = state.files[0];
     EXPECT_EQ(scan.page_count, 1u);
     EXPECT_FALSE(scan.problem);
-    EXPECT_EQ(scan.file->size(), png->size());
-    EXPECT_TRUE(testing::qpdf_accepts_bytes(scan.pdf->bytes()));
+    EXPECT_EQ(scan.input_bytes->size(), png->size());
+    EXPECT_TRUE(testing::qpdf_accepts_bytes(scan.bytes->bytes()));
     for (std::size_t i = 1; i < 4; ++i) {
         const CombineEntry& entry = state.files[i];
         ASSERT_TRUE(entry.problem) << entry.name;
@@ -136,7 +136,7 @@ TEST(CombineFiles, AddingConvertsPicturesAndKeepsUnreadableFiles) {
     CombineState empty;
     add_inputs(empty, {}, engine::Clock{});
     EXPECT_TRUE(empty.open);
-    EXPECT_TRUE(empty.undo_stack.empty());
+    EXPECT_TRUE(empty.undo.empty());
 }
 
 TEST(CombineFiles, OnePasswordUnlocksSeveralFilesAndAStepAtATime) {
@@ -147,29 +147,29 @@ TEST(CombineFiles, OnePasswordUnlocksSeveralFilesAndAStepAtATime) {
                 "encrypted/R4-AES-user-asdfzxcv.pdf", "encrypted/R3-user-view-owner-master.pdf"});
     ASSERT_EQ(state.files.size(), 4u);
     for (const CombineEntry& entry : state.files)
-        EXPECT_EQ(entry.status, InputStatus::Locked);
+        EXPECT_EQ(entry.lock, LockState::NeedsOpenPassword);
     const std::vector<std::uint64_t> all = {0, 1, 2, 3};
 
     EXPECT_FALSE(unlock_all(state, all, "wrong").opened);
-    EXPECT_EQ(state.undo_stack.size(), 1u);
+    EXPECT_EQ(state.undo.size(), 1u);
 
     const UnlockOutcome first = unlock_all(state, all, "asdfzxcv");
     EXPECT_TRUE(first.opened);
     EXPECT_EQ(first.message, "Unlocked 3 of 4 files");
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(state.files[i].status, InputStatus::Unrestricted);
+        EXPECT_EQ(state.files[i].lock, LockState::Open);
         EXPECT_EQ(state.files[i].password, "asdfzxcv");
     }
-    EXPECT_EQ(state.files[3].status, InputStatus::Locked);
+    EXPECT_EQ(state.files[3].lock, LockState::NeedsOpenPassword);
 
     // "view" opens the last file but its permissions still forbid combining.
     EXPECT_TRUE(unlock_all(state, {3}, "view").opened);
-    EXPECT_EQ(state.files[3].status, InputStatus::Restricted);
+    EXPECT_EQ(state.files[3].lock, LockState::NeedsPermissionsPassword);
     EXPECT_TRUE(unlock_all(state, {3}, "master").opened);
-    EXPECT_EQ(state.files[3].status, InputStatus::Unrestricted);
-    EXPECT_EQ(state.undo_stack.size(), 4u);
+    EXPECT_EQ(state.files[3].lock, LockState::Open);
+    EXPECT_EQ(state.undo.size(), 4u);
     EXPECT_TRUE(state.undo_redo(true));
-    EXPECT_EQ(state.files[3].status, InputStatus::Restricted);
+    EXPECT_EQ(state.files[3].lock, LockState::NeedsPermissionsPassword);
     EXPECT_EQ(state.files[3].password, "view");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,7 @@ CombineState list_of(std::string_view names) {
     CombineState state;
     for (const char c : names) {
         CombineEntry entry = entry_named(std::string(1, c));
-        entry.id = entry.source_id = state.take_entry_id();
+        entry.id = entry.file_key = state.take_id();
         state.files.push_back(std::move(entry));
     }
     return state;
@@ -39,10 +41,10 @@ std::string names(const CombineState& state) {
 TEST(CombineHistory, KeepsAHundredStepsAndANewStepForgetsTheRedos) {
     CombineState state = list_of("A");
     for (int i = 0; i < 101; ++i) {
-        state.checkpoint();
+        state.record_undo();
         state.files.front().name = std::to_string(i);
     }
-    EXPECT_EQ(state.undo_stack.size(), 100u);
+    EXPECT_EQ(state.undo.size(), 100u);
     for (int i = 0; i < 100; ++i)
         EXPECT_TRUE(state.undo_redo(true));
     // The oldest step (the list as "A") was dropped: the last undo leaves the first change.
@@ -53,11 +55,11 @@ TEST(CombineHistory, KeepsAHundredStepsAndANewStepForgetsTheRedos) {
 
     EXPECT_TRUE(state.undo_redo(false));
     EXPECT_EQ(state.files.front().name, "1");
-    state.checkpoint();
-    EXPECT_TRUE(state.redo_stack.empty());
+    state.record_undo();
+    EXPECT_TRUE(state.redo.empty());
     EXPECT_FALSE(state.undo_redo(false));
 
-    state.unlock_prompt.emplace();
+    state.unlock.emplace();
     const std::string before = state.files.front().name;
     EXPECT_FALSE(state.undo_redo(true));
     EXPECT_EQ(state.files.front().name, before);
@@ -65,14 +67,14 @@ TEST(CombineHistory, KeepsAHundredStepsAndANewStepForgetsTheRedos) {
 
 TEST(CombineHistory, UndoRestoresSelectionAndSortAndClearsPageSelection) {
     CombineState state = list_of("BA");
-    state.selected = {1};
+    state.selection = {1};
     apply_list_action(state, a::SortBy{0});
     EXPECT_EQ(names(state), "AB");
     state.selected_pages = {{0, 0}};
-    state.selected = {0};
+    state.selection = {0};
     EXPECT_TRUE(state.undo_redo(true));
     EXPECT_EQ(names(state), "BA");
-    EXPECT_EQ(state.selected, (std::set<std::uint64_t>{1}));
+    EXPECT_EQ(state.selection, (std::set<std::uint64_t>{1}));
     EXPECT_EQ(state.sort_order, 2);
     EXPECT_TRUE(state.selected_pages.empty());
     EXPECT_TRUE(state.undo_redo(false));
@@ -84,14 +86,14 @@ TEST(CombineHistory, DiscardForgetsAllButTheRevisionAndSortColumn) {
     CombineState state = list_of("ABC");
     state.open = state.active = true;
     state.sort_column = 3;
-    state.checkpoint();
+    state.record_undo();
     const std::uint64_t revision = state.revision;
     state.reset();
     state.reset();
     EXPECT_TRUE(state.files.empty());
-    EXPECT_TRUE(state.undo_stack.empty());
+    EXPECT_TRUE(state.undo.empty());
     EXPECT_FALSE(state.open);
-    EXPECT_EQ(state.next_entry_id, 0u);
+    EXPECT_EQ(state.next_id, 0u);
     EXPECT_EQ(state.revision, revision + 2);
     EXPECT_EQ(state.sort_column, 3);
     EXPECT_EQ(state.sort_order, 2);
@@ -99,7 +101,7 @@ TEST(CombineHistory, DiscardForgetsAllButTheRevisionAndSortColumn) {
 
 TEST(CombineHistory, SelectedIndicesSkipIdsNoLongerListed) {
     CombineState state = list_of("ABCDE");
-    state.selected = {3, 0, 42};
+    state.selection = {3, 0, 42};
     EXPECT_EQ(selected_indices(state), (std::vector<std::size_t>{0, 3}));
 }
 
@@ -116,20 +118,20 @@ TEST(CombineActions, MoveFileAndDropsOntoTheMovedSet) {
     };
     for (const Case& c : cases) {
         CombineState state = list_of("ABCD");
-        state.selected = c.selected;
-        apply_list_action(state, a::MoveFile{c.from, c.to});
+        state.selection = c.selected;
+        apply_list_action(state, a::MoveRow{c.from, c.to});
         EXPECT_EQ(names(state), c.result) << c.from << "->" << c.to;
-        EXPECT_EQ(state.undo_stack.size(), c.result == "ABCD" ? 0u : 1u);
+        EXPECT_EQ(state.undo.size(), c.result == "ABCD" ? 0u : 1u);
     }
 }
 
 TEST(CombineActions, DragsCarryingAnOldRevisionDoNothing) {
     CombineState state = list_of("ABCD");
     const std::uint64_t started = state.revision;
-    state.checkpoint();
-    apply_list_action(state, a::MoveFilesTo{0, started, 3});
+    state.record_undo();
+    apply_list_action(state, a::DropFiles{0, started, 3});
     EXPECT_EQ(names(state), "ABCD");
-    apply_list_action(state, a::MoveFilesTo{0, state.revision, 3});
+    apply_list_action(state, a::DropFiles{0, state.revision, 3});
     EXPECT_EQ(names(state), "BCAD");
     EXPECT_EQ(state.sort_order, 2);
 }
@@ -140,8 +142,8 @@ TEST(CombineActions, SortingCyclesAndKeepsItsTieRules) {
     const auto add = [&](std::string name, std::uint64_t size, std::optional<int> day,
                          std::optional<std::string> problem, bool warned) {
         CombineEntry entry = entry_named(std::move(name));
-        entry.id = entry.source_id = state.take_entry_id();
-        entry.pdf = cos::make_buffer(cos::Bytes(size, 0));
+        entry.id = entry.file_key = state.take_id();
+        entry.bytes = cos::make_buffer(cos::Bytes(size, 0));
         if (day)
             entry.modified = Clock::time_point(std::chrono::hours(24 * *day));
         entry.problem = std::move(problem);
@@ -174,38 +176,38 @@ TEST(CombineActions, SortingCyclesAndKeepsItsTieRules) {
     apply_list_action(state, a::SortBy{4});
     apply_list_action(state, a::SortBy{4});
     EXPECT_EQ(names(state), "bc10c2a");
-    EXPECT_EQ(state.undo_stack.size(), 9u);
+    EXPECT_EQ(state.undo.size(), 9u);
 }
 
 TEST(CombineActions, MovingAndRemovingTheSelection) {
     CombineState state = list_of("ABCDE");
-    state.selected = {0, 2};
-    apply_list_action(state, a::MoveSelectedEarlier{});
+    state.selection = {0, 2};
+    apply_list_action(state, a::MoveUp{});
     EXPECT_EQ(names(state), "ACBDE");
-    EXPECT_EQ(state.undo_stack.size(), 1u);
-    apply_list_action(state, a::MoveSelectedEarlier{});
-    EXPECT_EQ(state.undo_stack.size(), 1u);  // the block is at the edge
-    apply_list_action(state, a::MoveSelectedLater{});
+    EXPECT_EQ(state.undo.size(), 1u);
+    apply_list_action(state, a::MoveUp{});
+    EXPECT_EQ(state.undo.size(), 1u);  // the block is at the edge
+    apply_list_action(state, a::MoveDown{});
     EXPECT_EQ(names(state), "BACDE");
 
-    state.selected = {2, 3, 4};
-    apply_list_action(state, a::RemoveSelected{});
+    state.selection = {2, 3, 4};
+    apply_list_action(state, a::Remove{});
     EXPECT_EQ(names(state), "BA");
-    EXPECT_EQ(state.selected, (std::set<std::uint64_t>{0}));
+    EXPECT_EQ(state.selection, (std::set<std::uint64_t>{0}));
     EXPECT_EQ(state.focus, 0u);
     apply_list_action(state, a::RemoveFile{0});
     EXPECT_EQ(names(state), "B");
-    EXPECT_TRUE(state.selected.empty());
+    EXPECT_TRUE(state.selection.empty());
     EXPECT_EQ(state.focus, std::nullopt);
 }
 
 TEST(CombineActions, ClicksAndCursorMovesSelect) {
     CombineState state = list_of("ABCDEFGH");
-    apply_list_action(state, a::ClickFile{2, false, false});
-    apply_list_action(state, a::ClickFile{5, true, false});
-    EXPECT_EQ(state.selected, (std::set<std::uint64_t>{2, 3, 4, 5}));
-    apply_list_action(state, a::ClickFile{3, false, true});
-    EXPECT_EQ(state.selected, (std::set<std::uint64_t>{2, 4, 5}));
+    apply_list_action(state, a::RowClicked{2, false, false});
+    apply_list_action(state, a::RowClicked{5, true, false});
+    EXPECT_EQ(state.selection, (std::set<std::uint64_t>{2, 3, 4, 5}));
+    apply_list_action(state, a::RowClicked{3, false, true});
+    EXPECT_EQ(state.selection, (std::set<std::uint64_t>{2, 4, 5}));
     EXPECT_EQ(state.anchor, 3u);
 
     struct Case {
@@ -217,33 +219,71 @@ TEST(CombineActions, ClicksAndCursorMovesSelect) {
     const Case cases[] = {{4, true, 7}, {6, true, 6}, {7, true, 7}, {1, false, 1}, {5, false, 2}};
     for (const Case& c : cases) {
         state.focus = c.from;
-        apply_list_action(state, a::MoveCursor{c.forward, false, 3});
+        apply_list_action(state, a::MoveFocus{c.forward, false, 3});
         EXPECT_EQ(state.focus, c.to) << c.from;
-        EXPECT_EQ(state.selected, (std::set<std::uint64_t>{c.to}));
+        EXPECT_EQ(state.selection, (std::set<std::uint64_t>{c.to}));
     }
     state.focus.reset();
-    apply_list_action(state, a::MoveCursor{false, false, 1});
+    apply_list_action(state, a::MoveFocus{false, false, 1});
     EXPECT_EQ(state.focus, 7u);
 }
 
 TEST(CombineActions, UnlockPromptListsTheFilesItUnlocks) {
     CombineState state = list_of("ABC");
-    state.files[0].status = InputStatus::Locked;
-    state.files[2].status = InputStatus::Restricted;
-    apply_list_action(state, a::OpenUnlock{1, 5, 6});
-    ASSERT_TRUE(state.unlock_prompt);
-    EXPECT_EQ(state.unlock_prompt->entry_ids, (std::vector<std::uint64_t>{1}));
-    EXPECT_EQ(state.selected, (std::set<std::uint64_t>{1}));
+    state.files[0].lock = LockState::NeedsOpenPassword;
+    state.files[2].lock = LockState::NeedsPermissionsPassword;
+    apply_list_action(state, a::Unlock{1, 5, 6});
+    ASSERT_TRUE(state.unlock);
+    EXPECT_EQ(state.unlock->ids, (std::vector<std::uint64_t>{1}));
+    EXPECT_EQ(state.selection, (std::set<std::uint64_t>{1}));
 
-    state.unlock_prompt.reset();
-    state.selected = {0, 1, 2};
-    apply_list_action(state, a::OpenUnlock{1, 5, 6});
-    EXPECT_EQ(state.unlock_prompt->entry_ids, (std::vector<std::uint64_t>{0, 2}));
+    state.unlock.reset();
+    state.selection = {0, 1, 2};
+    apply_list_action(state, a::Unlock{1, 5, 6});
+    EXPECT_EQ(state.unlock->ids, (std::vector<std::uint64_t>{0, 2}));
 
-    state.unlock_prompt.reset();
-    state.selected = {1};
-    apply_list_action(state, a::OpenUnlock{std::nullopt, 0, 0});
-    EXPECT_FALSE(state.unlock_prompt);
+    state.unlock.reset();
+    state.selection = {1};
+    apply_list_action(state, a::Unlock{std::nullopt, 0, 0});
+    EXPECT_FALSE(state.unlock);
+}
+
+TEST(CombineActions, SpacePreviewsTheFocusedSelectedCard) {
+    CombineState state = list_of("ABC");
+    const PageSizes sizes =
+        std::make_shared<const std::vector<std::pair<float, float>>>(3, std::pair{612.0f, 792.0f});
+    for (CombineEntry& entry : state.files) {
+        entry.page_count = 3;
+        entry.page_sizes = sizes;
+    }
+    const auto previewed = [&] {
+        state.preview.reset();
+        apply_list_action(state, a::PreviewFocused{});
+        return state.preview ? std::optional(PageKey{state.preview->entry_id, state.preview->position})
+                             : std::nullopt;
+    };
+    // Selected files: the focused one when it is selected, else the first selected in list order.
+    state.selection = {1, 2};
+    state.focus = 2;
+    EXPECT_EQ(previewed(), (PageKey{2, 0}));
+    state.focus = 0;
+    EXPECT_EQ(previewed(), (PageKey{1, 0}));
+
+    // Selected page cards: the one holding the keyboard, else the first selected.
+    state.selection.clear();
+    state.selected_pages = {{0, 1}, {2, 2}};
+    state.focused_card = FocusedCard{2, 2, 77};
+    EXPECT_EQ(previewed(), (PageKey{2, 2}));
+    state.focused_card = FocusedCard{1, 0, 78};  // focused but not selected
+    EXPECT_EQ(previewed(), (PageKey{0, 1}));
+    state.focused_card.reset();
+    EXPECT_EQ(previewed(), (PageKey{0, 1}));
+
+    // A locked file is not previewed.
+    state.selected_pages.clear();
+    state.selection = {1};
+    state.files[1].lock = LockState::NeedsOpenPassword;
+    EXPECT_EQ(previewed(), std::nullopt);
 }
 
 TEST(CombineView, BlockingMessagesAndDuplicateMarks) {
@@ -264,20 +304,20 @@ TEST(CombineView, BlockingMessagesAndDuplicateMarks) {
         CombineState state;
         for (std::size_t i = 0; i < c.setup.size(); ++i) {
             CombineEntry entry = entry_named(std::string(1, static_cast<char>('A' + i)), 3);
-            entry.id = entry.source_id = state.take_entry_id();
+            entry.id = entry.file_key = state.take_id();
             switch (c.setup[i]) {
                 case 'u':
                     entry.problem = "Can't be read: x";
                     break;
                 case 'l':
                     entry.problem = "Password-protected";
-                    entry.status = InputStatus::Locked;
+                    entry.lock = LockState::NeedsOpenPassword;
                     break;
                 case 'b':
                     entry.pages = "5-2";
                     break;
                 case 's':
-                    entry.source_id = 0;
+                    entry.file_key = 0;
                     break;
             }
             state.files.push_back(std::move(entry));
@@ -289,21 +329,21 @@ TEST(CombineView, BlockingMessagesAndDuplicateMarks) {
     const auto same = cos::make_buffer(cos::Bytes{1, 2, 3});
     for (std::uint64_t i = 0; i < 4; ++i) {
         files[i].name = i == 3 ? "other.pdf" : "a.pdf";
-        files[i].id = files[i].source_id = i;
-        files[i].file = i == 2 ? cos::make_buffer(cos::Bytes{1, 2, 4}) : same;
+        files[i].id = files[i].file_key = i;
+        files[i].input_bytes = i == 2 ? cos::make_buffer(cos::Bytes{1, 2, 4}) : same;
     }
-    files[1].source_id = 0;  // a part split from the first: not a second copy
+    files[1].file_key = 0;  // a part split from the first: not a second copy
     EXPECT_EQ(duplicate_marks(files), (std::vector<bool>{false, false, false, false}));
-    files[1].source_id = 1;
+    files[1].file_key = 1;
     EXPECT_EQ(duplicate_marks(files), (std::vector<bool>{true, true, false, false}));
 
     CombineState state = list_of("ABC");
     for (CombineEntry& entry : state.files)
-        entry.status = InputStatus::Restricted;
+        entry.lock = LockState::NeedsPermissionsPassword;
     const UnlockWording three = unlock_wording(state, {0, 1, 2});
     EXPECT_EQ(three.title, "Unlock 3 files");
     EXPECT_EQ(three.hint, "Enter the permissions password to allow combining");
-    state.files[1].status = InputStatus::Locked;
+    state.files[1].lock = LockState::NeedsOpenPassword;
     const UnlockWording one = unlock_wording(state, {1});
     EXPECT_EQ(one.title, "Unlock B");
     EXPECT_EQ(one.hint, "Enter the password that opens it");

@@ -8,7 +8,7 @@ namespace {
 CombineEntry entry(std::uint64_t id, std::uint64_t source, std::string name) {
     CombineEntry e;
     e.id = id;
-    e.source_id = source;
+    e.file_key = source;
     e.name = std::move(name);
     return e;
 }

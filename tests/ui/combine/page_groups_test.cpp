@@ -15,7 +15,7 @@ namespace a = action;
 CombineEntry file(std::uint64_t id, std::string name, std::uint64_t page_count,
                   std::string pages = {}) {
     CombineEntry entry;
-    entry.id = entry.source_id = id;
+    entry.id = entry.file_key = id;
     entry.name = std::move(name);
     entry.page_count = page_count;
     entry.pages = std::move(pages);
@@ -55,16 +55,16 @@ TEST(CombinePages, UnchangedListRegroupsToItself) {
 TEST(CombinePages, MovingAPageSplitsItsFileAndMovingItBackJoinsIt) {
     CombineState state;
     state.files = {file(0, "A", 4, "1-4"), file(1, "B", 2)};
-    state.next_entry_id = 2;
+    state.next_id = 2;
     // Rows: A0 A1 A2 A3 B0 B1; A's third page goes to the end.
-    apply_list_action(state, a::MovePages{state.revision, 6, 0, 2});
+    apply_list_action(state, a::DropPages{state.revision, 6, 0, 2});
     EXPECT_EQ(layout(state), "A#0[1-2, 4] B#1[] A#2[3]");
-    EXPECT_EQ(state.files[2].source_id, 0u);
+    EXPECT_EQ(state.files[2].file_key, 0u);
     EXPECT_EQ(state.sort_order, 2);
-    EXPECT_EQ(state.undo_stack.size(), 1u);
+    EXPECT_EQ(state.undo.size(), 1u);
 
     // Rows: A0 A1 A3 | B0 B1 | A(3): put it back between A's 2 and 4.
-    apply_list_action(state, a::MovePages{state.revision, 2, 2, 0});
+    apply_list_action(state, a::DropPages{state.revision, 2, 2, 0});
     EXPECT_EQ(layout(state), "A#0[] B#1[]");  // every page in order: a blank text
 
     EXPECT_TRUE(state.undo_redo(true));
@@ -72,33 +72,33 @@ TEST(CombinePages, MovingAPageSplitsItsFileAndMovingItBackJoinsIt) {
     // Removing B, which stood between the two parts, joins them in the same step.
     apply_list_action(state, a::RemoveFile{1});
     EXPECT_EQ(layout(state), "A#0[1-2, 4-3]");
-    EXPECT_EQ(state.undo_stack.size(), 2u);
+    EXPECT_EQ(state.undo.size(), 2u);
 }
 
 TEST(CombinePages, RemovingPagesAndTheLastPageOfAnEntry) {
     CombineState state;
     state.files = {file(0, "A", 3, "1, 2,3"), file(1, "B", 2, "2")};
-    state.next_entry_id = 2;
-    apply_list_action(state, a::RemovePages{PageKey{1, 0}});
+    state.next_id = 2;
+    apply_list_action(state, a::RemovePage{PageKey{1, 0}});
     EXPECT_EQ(layout(state), "A#0[1, 2,3]");  // a text that still fits is kept as typed
     state.selected_pages = {{0, 1}};
-    apply_list_action(state, a::RemoveSelected{});  // only pages selected: removes them
+    apply_list_action(state, a::Remove{});  // only pages selected: removes them
     EXPECT_EQ(layout(state), "A#0[1, 3]");
     EXPECT_TRUE(state.selected_pages.empty());
-    EXPECT_EQ(state.undo_stack.size(), 2u);
+    EXPECT_EQ(state.undo.size(), 2u);
 }
 
 TEST(CombinePages, ShiftClickRangesFollowTheExpandedTiles) {
     CombineState state;
     state.files = {file(0, "A", 3), file(1, "B", 2)};
     state.expanded = {0, 1};
-    apply_list_action(state, a::ClickPage{0, 1, false, false});
-    apply_list_action(state, a::ClickPage{1, 0, true, false});
+    apply_list_action(state, a::PageClicked{0, 1, false, false});
+    apply_list_action(state, a::PageClicked{1, 0, true, false});
     EXPECT_EQ(state.selected_pages, (std::set<PageKey>{{0, 1}, {0, 2}, {1, 0}}));
     state.expanded = {1};  // the anchor's card folded: a plain click
-    apply_list_action(state, a::ClickPage{1, 1, true, false});
+    apply_list_action(state, a::PageClicked{1, 1, true, false});
     EXPECT_EQ(state.selected_pages, (std::set<PageKey>{{1, 1}}));
-    apply_list_action(state, a::ClickFile{0, false, false});
+    apply_list_action(state, a::RowClicked{0, false, false});
     EXPECT_TRUE(state.selected_pages.empty());
 }
 

@@ -77,13 +77,13 @@ struct Scheduler {
     // An entry of `pages` pages; entries of one source share their bytes.
     CombineEntry& add(std::uint64_t source, std::uint64_t pages = 3) {
         CombineEntry entry;
-        entry.id = state.take_entry_id();
-        entry.source_id = source;
+        entry.id = state.take_id();
+        entry.file_key = source;
         entry.name = "file" + std::to_string(source) + ".pdf";
         entry.page_count = pages;
         for (const CombineEntry& other : state.files)
-            if (other.source_id == source) entry.pdf = other.pdf;
-        if (!entry.pdf) entry.pdf = std::make_shared<const cos::ByteBuffer>(cos::Bytes{});
+            if (other.file_key == source) entry.bytes = other.bytes;
+        if (!entry.bytes) entry.bytes = std::make_shared<const cos::ByteBuffer>(cos::Bytes{});
         state.files.push_back(std::move(entry));
         return state.files.back();
     }
@@ -91,9 +91,9 @@ struct Scheduler {
     void request(const CombineEntry& entry, std::uint64_t page, ThumbnailKey key = {},
                  PixelSize size = {16, 16}, bool visible = true) {
         ThumbnailRequest r;
-        r.pdf = entry.pdf;
-        r.key = key == ThumbnailKey{} ? ThumbnailKey{entry.source_id, page} : key;
-        r.source = {entry.pdf.get(), entry.version, page};
+        r.bytes = entry.bytes;
+        r.key = key == ThumbnailKey{} ? ThumbnailKey{entry.file_key, page} : key;
+        r.source = {entry.bytes.get(), entry.revision, page};
         r.size = size;
         r.visible = visible;
         state.thumbnails.requests.push_back(std::move(r));
@@ -147,9 +147,9 @@ TEST(CombineThumbnails, SplitEntriesShareOnePictureAndRenderersAreReused) {
     s.run();
     EXPECT_EQ(s.made.size(), 1u);
     EXPECT_EQ(s.made[0]->page, 1u);
-    EXPECT_EQ(s.state.thumbnails.lookup({7, 0}, {first.pdf.get(), 0, 0}, {16, 16}).state,
+    EXPECT_EQ(s.state.thumbnails.lookup({7, 0}, {first.bytes.get(), 0, 0}, {16, 16}).state,
               LookupState::Ready);
-    EXPECT_EQ(s.state.thumbnails.lookup({7, 0}, {first.pdf.get(), 0, 0}, {32, 32}).state,
+    EXPECT_EQ(s.state.thumbnails.lookup({7, 0}, {first.bytes.get(), 0, 0}, {32, 32}).state,
               LookupState::Missing);  // another size: made again, the old picture meanwhile
 }
 
@@ -177,7 +177,7 @@ TEST(CombineThumbnails, OversizedAndFailedPictures) {
     f.made[0]->finish();
     f.run();
     const ThumbnailLookup failed =
-        f.state.thumbnails.lookup({1, 0}, {bad.pdf.get(), 0, 0}, {64, 64});
+        f.state.thumbnails.lookup({1, 0}, {bad.bytes.get(), 0, 0}, {64, 64});
     EXPECT_EQ(failed.state, LookupState::Failed);
     EXPECT_EQ(failed.error, "syntax error");
     EXPECT_TRUE(f.state.thumbnails.idle.empty());  // a renderer that failed is not kept
@@ -202,12 +202,12 @@ TEST(CombineThumbnails, PicturesNoLongerWantedLeave) {
     s.run(false);
     EXPECT_FALSE(s.state.preview);
     EXPECT_EQ(s.state.thumbnails.cache.size(), 3u);
-    // Collapsing keeps only the first page; a new version of the file drops that too.
+    // Collapsing keeps only the first page; a new revision of the file drops that too.
     s.state.expanded.clear();
     s.run();
     ASSERT_EQ(s.state.thumbnails.cache.size(), 1u);
     EXPECT_TRUE(s.state.thumbnails.cache.contains({1, 0}));
-    ++s.state.files[0].version;
+    ++s.state.files[0].revision;
     s.run();
     EXPECT_TRUE(s.state.thumbnails.cache.empty());
 }
@@ -229,7 +229,7 @@ TEST(CombineThumbnails, CacheKeepsWithinItsBudgetDroppingTheOldestUnused) {
     s.run();
     s.finish_jobs(1536, 1536);
     const CombineEntry& first = s.state.files[0];
-    s.state.thumbnails.lookup({1, 0}, {first.pdf.get(), 0, 0}, {2048, 2048});  // in use
+    s.state.thumbnails.lookup({1, 0}, {first.bytes.get(), 0, 0}, {2048, 2048});  // in use
     s.run();
     EXPECT_TRUE(s.state.thumbnails.cache.contains({1, 0}));
     EXPECT_FALSE(s.state.thumbnails.cache.contains({2, 0}));

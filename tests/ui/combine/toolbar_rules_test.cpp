@@ -12,7 +12,7 @@ CombineState five_files() {
     CombineState state;
     for (int i = 0; i < 5; ++i) {
         CombineEntry entry;
-        entry.id = state.take_entry_id();
+        entry.id = state.take_id();
         entry.name = "f" + std::to_string(i + 1) + ".pdf";
         entry.page_count = i == 0 ? 1 : 3;
         state.files.push_back(std::move(entry));
@@ -36,7 +36,7 @@ TEST(CombineToolbar, MovesFollowWhereTheSelectionCanGo) {
     };
     for (const Case& c : cases) {
         CombineState state = five_files();
-        state.selected = c.selected;
+        state.selection = c.selected;
         const ToolbarStates states = toolbar_states(state);
         EXPECT_EQ(states.move_up, c.up) << c.remove;
         EXPECT_EQ(states.move_down, c.down) << c.remove;
@@ -47,7 +47,7 @@ TEST(CombineToolbar, MovesFollowWhereTheSelectionCanGo) {
 
 TEST(CombineToolbar, PagesUnlockingAndExpanding) {
     CombineState state = five_files();
-    state.selected = {1};
+    state.selection = {1};
     state.selected_pages = {{2, 0}};
     ToolbarStates states = toolbar_states(state);
     EXPECT_EQ(states.remove_tooltip, "Remove page");  // selected page cards come first
@@ -55,9 +55,9 @@ TEST(CombineToolbar, PagesUnlockingAndExpanding) {
     EXPECT_EQ(toolbar_states(state).remove_tooltip, "Remove 3 pages");
 
     // Only a selected file that needs a password unlocks.
-    state.files[3].status = InputStatus::Locked;
+    state.files[3].lock = LockState::NeedsOpenPassword;
     EXPECT_FALSE(toolbar_states(state).unlock);
-    state.selected.insert(3);
+    state.selection.insert(3);
     EXPECT_TRUE(toolbar_states(state).unlock);
 
     // A one-page file does not expand; once the others are expanded nothing is left to expand.

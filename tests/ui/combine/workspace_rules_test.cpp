@@ -14,8 +14,8 @@ using settings::Column;
 
 CombineEntry entry_of(std::uint64_t source, std::size_t bytes, std::uint64_t pages = 10) {
     CombineEntry entry;
-    entry.source_id = source;
-    entry.pdf = cos::make_buffer(cos::Bytes(bytes, 0));
+    entry.file_key = source;
+    entry.bytes = cos::make_buffer(cos::Bytes(bytes, 0));
     entry.page_count = pages;
     return entry;
 }

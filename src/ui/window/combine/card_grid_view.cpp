@@ -62,7 +62,7 @@ Cards grid_cards(CombineState& state) {
         out.cards.push_back({{i, false, 0, 0}, 0, output});
         const CachedSelection selection = page_range::cached_selection(entry);
         const auto* summary = std::get_if<SelectionSummary>(&selection);
-        const bool counts = entry.status == InputStatus::Unrestricted && !entry.problem &&
+        const bool counts = entry.lock == LockState::Open && !entry.problem &&
                             summary != nullptr && summary->count > 0;
         output += counts ? summary->count : 1;
     }
@@ -77,17 +77,17 @@ ImU32 straight(theme::Color premultiplied) {
 }
 
 // The dragged card's payload, when a card of this grid is being dragged.
-std::optional<CardPayload> carried_card() {
+std::optional<CardDrag> carried_card() {
     const ImGuiPayload* payload = ImGui::GetDragDropPayload();
     if (payload == nullptr || !payload->IsDataType(card_payload) ||
-        payload->DataSize != sizeof(CardPayload))
+        payload->DataSize != sizeof(CardDrag))
         return std::nullopt;
-    CardPayload card;
+    CardDrag card;
     std::memcpy(&card, payload->Data, sizeof card);
     return card;
 }
 
-void start_card_drag(const CardPayload& payload, const std::string& label) {
+void start_card_drag(const CardDrag& payload, const std::string& label) {
     if (ImGui::BeginDragDropSource()) {
         ImGui::SetDragDropPayload(card_payload, &payload, sizeof payload, ImGuiCond_Once);
         widgets::label(label);
@@ -122,7 +122,7 @@ void drop_line(float x, const ImRect& cell) {
 // Where a carried card would land, the line and count that say so, and the drop on release.
 void drop_feedback(const CombineState& state, const Cards& cards,
                    const std::vector<DrawnCell>& cells, const ImRect& visible,
-                   const CardPayload& carried, WorkspaceFrame& frame) {
+                   const CardDrag& carried, WorkspaceFrame& frame) {
     const ImGuiIO& io = ImGui::GetIO();
     if (!ImGui::IsMousePosValid() || cells.empty())
         return;
@@ -153,7 +153,7 @@ void drop_feedback(const CombineState& state, const Cards& cards,
             const std::uint64_t output = *insertion < cards.cards.size()
                                              ? cards.cards[*insertion].output_position
                                              : cards.total_pages;
-            frame.action = action::MovePages{carried.revision, output, carried.id, carried.position};
+            frame.action = action::DropPages{carried.revision, output, carried.id, carried.position};
         }
     } else {
         const std::size_t entries = state.files.size();
@@ -176,9 +176,9 @@ void drop_feedback(const CombineState& state, const Cards& cards,
             line = {at->rect.Min.x + 2, at->rect};
         if (line)
             drop_line(line->first, line->second);
-        label = dragged_files_label(state.selected.contains(carried.id), state.selected.size());
+        label = dragged_files_label(state.selection.contains(carried.id), state.selection.size());
         if (io.MouseReleased[0] && visible.Contains(io.MousePos))
-            frame.action = action::MoveFilesTo{carried.id, carried.revision, target};
+            frame.action = action::DropFiles{carried.id, carried.revision, target};
     }
     ImFont* font = theme::font(theme::FontFamily::Medium, 12);
     ImGui::GetForegroundDrawList()->AddText(font, 12,
@@ -210,7 +210,7 @@ void card_grid_view(App& app, WorkspaceFrame& frame, const std::vector<bool>& du
     const ImRect visible(ImGui::GetWindowPos(),
                          ImVec2(ImGui::GetWindowPos().x + ImGui::GetWindowWidth(),
                                 ImGui::GetWindowPos().y + ImGui::GetWindowHeight()));
-    const std::optional<CardPayload> carried = carried_card();
+    const std::optional<CardDrag> carried = carried_card();
     // Scrolling goes on while the pointer rests near the edge.
     if (carried && scroll_near_edges(visible) && app.wake)
         app.wake();
@@ -222,15 +222,15 @@ void card_grid_view(App& app, WorkspaceFrame& frame, const std::vector<bool>& du
     const float width = ImGui::GetContentRegionAvail().x;
     const auto columns =
         static_cast<std::size_t>(std::max(1.0f, std::floor((width - kSideRoom) / cell.x)));
-    frame.columns = columns;
+    state.grid_columns = columns;
     frame.grid_width = width;
     const Cards cards = grid_cards(state);
     frame.grid_cards = cards.cards.size();
     const bool grid_hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
-    state.row_steps.clear();
+    state.card_entries.clear();
     for (const GridCard& card : cards.cards)
-        state.row_steps.push_back(card.place.entry);
-    state.hovered_page.reset();
+        state.card_entries.push_back(card.place.entry);
+    std::optional<FocusedCard> focused;
     const ImVec2 top_left = ImGui::GetCursorScreenPos();
     const float margin = std::max((width - static_cast<float>(columns) * cell.x) / 2, 0.0f);
     const ImVec2 origin(top_left.x + margin, top_left.y);
@@ -284,17 +284,19 @@ void card_grid_view(App& app, WorkspaceFrame& frame, const std::vector<bool>& du
             if (!card.place.page_card)
                 view.collisions = collision_warning(collisions[card.place.entry]);
             view.visible = max.y > visible.Min.y && min.y < visible.Max.y;
-            view.selected = state.selected.contains(entry.id) ||
+            view.selected = state.selection.contains(entry.id) ||
                             (card.place.page_card &&
                              state.selected_pages.contains({entry.id, card.place.position}));
             ImGui::PushID(static_cast<int>(k));
             const std::string drag_label =
                 card.place.page_card ? fmt::format("{} p{}", entry.name, card.page + 1) : entry.name;
-            const CardPayload payload{card.place.page_card, entry.id, card.place.position,
+            const CardDrag payload{card.place.page_card, entry.id, card.place.position,
                                       state.revision};
             const auto action = page_card(view, palette, entry, state.thumbnails, [&] {
-                if (card.place.page_card && ImGui::IsItemHovered())
-                    state.hovered_page = PageKey{entry.id, card.place.position};
+                // A click gives the card's widget the keyboard: Space then previews it.
+                if (ImGui::GetFocusID() == ImGui::GetItemID())
+                    focused = FocusedCard{entry.id, card.place.page_card ? card.place.position : 0,
+                                          ImGui::GetItemID()};
                 start_card_drag(payload, drag_label);
             });
             if (action)
@@ -302,6 +304,7 @@ void card_grid_view(App& app, WorkspaceFrame& frame, const std::vector<bool>& du
             ImGui::PopID();
         }
     }
+    state.focused_card = focused;
     if (carried)
         drop_feedback(state, cards, drawn, visible, *carried, frame);
     ImGui::SetCursorScreenPos(top_left);

@@ -103,10 +103,10 @@ std::optional<std::size_t> prompt_buttons(std::string_view a, bool first_enabled
 // The password field with its show-or-hide button. The field keeps a thin outline on its
 // fill in every state, a stronger accent one while it takes the keys, and a 30-point height.
 // True when Enter was pressed in it.
-bool password_row(UnlockPrompt& prompt, const theme::Palette& palette) {
-    if (!prompt.focus_set) {
+bool password_row(UnlockCard& prompt, const theme::Palette& palette) {
+    if (!prompt.focus_requested) {
         ImGui::SetKeyboardFocusHere();
-        prompt.focus_set = 1;
+        prompt.focus_requested = true;
     }
     ImGui::SetNextItemWidth(290);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 6));
@@ -148,12 +148,12 @@ bool clicked_outside(const ImRect& card) {
 
 // Opening encrypted files can take a while: the checks run on a worker and the card waits
 // for them.
-void start_unlock(App& app, UnlockPrompt& prompt) {
+void start_unlock(App& app, UnlockCard& prompt) {
     CombineState& state = app.combine;
     UnlockRun run;
-    run.entry_ids = prompt.entry_ids;
+    run.ids = prompt.ids;
     run.password = prompt.password;
-    std::vector<UnlockTarget> targets = unlock_targets(state, run.entry_ids);
+    std::vector<UnlockTarget> targets = unlock_targets(state, run.ids);
     run.tried = targets.size();
     auto job = [slot = run.slot, targets = std::move(targets), password = run.password,
                 repaint = window_repaint(app)] {
@@ -165,7 +165,6 @@ void start_unlock(App& app, UnlockPrompt& prompt) {
         jobs::request_repaint(repaint);
     };
     if (jobs::start_worker("combine-unlock", std::move(job))) {
-        prompt.submitted = 1;
         prompt.error.reset();
         state.unlocking = std::move(run);
     } else {
@@ -189,21 +188,20 @@ void combine_unlock_prompt(App& app) {
             const UnlockOutcome outcome = apply_unlock(state, *checks, run.password, run.tried);
             if (outcome.message)
                 app.set_status(*outcome.message);
-            if (state.unlock_prompt) {
+            if (state.unlock) {
                 if (outcome.opened) {
-                    state.unlock_prompt.reset();
+                    state.unlock.reset();
                 } else {
-                    state.unlock_prompt->error = std::string(i18n::tr("Wrong password"));
-                    state.unlock_prompt->submitted = 0;
-                    state.unlock_prompt->focus_set = 0;  // Enter left the field: type again
+                    state.unlock->error = std::string(i18n::tr("Wrong password"));
+                    state.unlock->focus_requested = false;  // Enter left the field: type again
                 }
             }
         }
     }
-    if (!state.unlock_prompt)
+    if (!state.unlock)
         return;
-    UnlockPrompt& prompt = *state.unlock_prompt;
-    const UnlockWording wording = unlock_wording(state, prompt.entry_ids);
+    UnlockCard& prompt = *state.unlock;
+    const UnlockWording wording = unlock_wording(state, prompt.ids);
     const theme::Palette palette = theme::palette();
     // The card floats over the workspace, which draws its shadow below it at the card's size
     // from the last frame.
@@ -215,9 +213,9 @@ void combine_unlock_prompt(App& app) {
                              1, 0);
     }
     // A click that lands as the card first shows is the one that asked for it.
-    const bool first_frame = !prompt.focus_set;
+    const bool first_frame = !prompt.focus_requested;
     bool close = false;
-    ImGui::SetNextWindowPos(ImVec2(prompt.position.first, prompt.position.second), ImGuiCond_Always);
+    ImGui::SetNextWindowPos(ImVec2(prompt.anchor.first, prompt.anchor.second), ImGuiCond_Always);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 14);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::packed(palette.popup_bg));
@@ -235,7 +233,7 @@ void combine_unlock_prompt(App& app) {
         prompt_title("lock", 16, theme::packed(palette.icon), wording.title, 14, width);
         prompt_gap(4);
         tinted_label(wording.hint, theme::packed(palette.text_secondary), width);
-        if (prompt.entry_ids.size() > 1)
+        if (prompt.ids.size() > 1)
             tinted_label(std::string(i18n::tr("The same password is tried on each file.")),
                          theme::packed(palette.text_muted), width);
         prompt_gap(8);
@@ -264,12 +262,12 @@ void combine_unlock_prompt(App& app) {
     if (!first_frame && clicked_outside(bounds))
         close = true;
     if (close)
-        state.unlock_prompt.reset();
+        state.unlock.reset();
 }
 
 void combine_unreadable_prompt(App& app) {
     CombineState& state = app.combine;
-    if (!state.confirm_unreadable)
+    if (!state.unreadable_prompt)
         return;
     const char* popup = "##combine-unreadable";
     if (!ImGui::IsPopupOpen(popup))
@@ -309,7 +307,7 @@ void combine_unreadable_prompt(App& app) {
         widgets::end_popup();
     }
     if (combine_rest || close)
-        state.confirm_unreadable = false;
+        state.unreadable_prompt = false;
     if (combine_rest)
         files::run_combine(app);
 }

@@ -136,27 +136,27 @@ void add_group(App& app) {
 
 void selection_group(const ToolbarStates& states, WorkspaceFrame& frame) {
     if (tool_button(states.move_up, "chevron-up", "Move up", "Select a file first"))
-        frame.action = action::MoveSelectedEarlier{};
+        frame.action = action::MoveUp{};
     ImGui::SameLine();
     if (tool_button(states.move_down, "chevron-down", "Move down", "Select a file first"))
-        frame.action = action::MoveSelectedLater{};
+        frame.action = action::MoveDown{};
     ImGui::SameLine();
     if (tool_button(states.remove, "trash-2", states.remove_tooltip, "Select a file first"))
-        frame.action = action::RemoveSelected{};
+        frame.action = action::Remove{};
     ImGui::SameLine();
     if (tool_button(states.unlock, "lock-open", "Unlock…",
                     "Select a password-protected file first")) {
         const ImVec2 at = ImGui::GetItemRectMin();
-        frame.action = action::OpenUnlock{std::nullopt, at.x, ImGui::GetItemRectMax().y + 6};
+        frame.action = action::Unlock{std::nullopt, at.x, ImGui::GetItemRectMax().y + 6};
     }
 }
 
 void history_group(App& app) {
     const CombineState& state = app.combine;
-    if (tool_button(!state.undo_stack.empty(), "undo-2", "Undo", "Nothing to undo"))
+    if (tool_button(!state.undo.empty(), "undo-2", "Undo", "Nothing to undo"))
         commands::run_guarded(app, "edit.undo");
     ImGui::SameLine();
-    if (tool_button(!state.redo_stack.empty(), "redo-2", "Redo", "Nothing to redo"))
+    if (tool_button(!state.redo.empty(), "redo-2", "Redo", "Nothing to redo"))
         commands::run_guarded(app, "edit.redo");
 }
 
@@ -167,7 +167,7 @@ void view_group(App& app) {
     ImGui::SameLine();
     if (tool_button(true, "list", "List view", "", list_view))
         list_view = true;
-    const std::size_t selected = app.combine.selected.size();
+    const std::size_t selected = app.combine.selection.size();
     if (selected >= 2) {
         // Painted in the middle of a row-high item, so the row's later buttons stay level.
         ImGui::SameLine(0, kToolbarGap);

@@ -130,19 +130,19 @@ void pages_cell(CombineState& state, std::size_t row, CombineEntry& entry,
         ImGui::SetTooltip("%s", tip.c_str());
     }
     if (ImGui::IsItemActivated()) {
-        state.pending_snapshot = state.snapshot();
-        frame.action = action::ClickFile{row, false, false};
+        state.pending_undo = state.snapshot();
+        frame.action = action::RowClicked{row, false, false};
     }
     if (changed) {
-        if (state.pending_snapshot) {
-            state.push_undo(std::move(*state.pending_snapshot));
-            state.pending_snapshot.reset();
+        if (state.pending_undo) {
+            state.push_undo_snapshot(std::move(*state.pending_undo));
+            state.pending_undo.reset();
         }
         entry.pages = std::move(text);
         ++state.revision;
     }
     if (ImGui::IsItemDeactivated())
-        state.pending_snapshot.reset();
+        state.pending_undo.reset();
     ImGui::SameLine(0, 8);
     text_in_row(row_top, taken_pages_label(entry, page_range::cached_selection(entry)),
                 valid ? role(palette.text_muted) : kTableRed);
@@ -175,7 +175,7 @@ void warnings_cell(const CombineEntry& entry, std::size_t row, const RowNotes& n
     icons::paint_icon(*ImGui::GetWindowDrawList(), at, ImVec2(at.x + 15, at.y + 15),
                       problem ? "circle-x" : "triangle-alert", 15, problem ? kTableRed : kTableAmber);
     ImGui::SetCursorScreenPos(ImVec2(at.x + 21, at.y));
-    if (entry.status != InputStatus::Unrestricted) {
+    if (entry.lock != LockState::Open) {
         centre_in_row(row_top, ImGui::GetFrameHeight());
         ImGui::PushStyleColor(ImGuiCol_Text, role(palette.accent_text));
         ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0, 0, 0, 0));
@@ -183,12 +183,12 @@ void warnings_cell(const CombineEntry& entry, std::size_t row, const RowNotes& n
         ImGui::PopStyleColor(2);
         if (ImGui::IsItemHovered())
             ImGui::SetTooltip("%s", std::string(i18n::tr(
-                                        entry.status == InputStatus::Restricted
+                                        entry.lock == LockState::NeedsPermissionsPassword
                                             ? "Enter the permissions password to allow combining"
                                             : "Enter the password that opens it"))
                                         .c_str());
         if (clicked)
-            frame.action = action::OpenUnlock{row, ImGui::GetItemRectMin().x,
+            frame.action = action::Unlock{row, ImGui::GetItemRectMin().x,
                                               ImGui::GetItemRectMax().y + 6};
         ImGui::SameLine(0, 6);
     }
@@ -210,13 +210,13 @@ void warnings_cell(const CombineEntry& entry, std::size_t row, const RowNotes& n
 // A locked row's own menu: unlocking it.
 void unlock_menu(const CombineEntry& entry, std::size_t row, const ImRect& rect,
                  WorkspaceFrame& frame) {
-    if (entry.status == InputStatus::Unrestricted)
+    if (entry.lock == LockState::Open)
         return;
     if (ImGui::BeginPopupContextItem("row-menu")) {
         const ImVec2 at = ImGui::GetCursorScreenPos();
         ImGui::Indent(22);
         if (widgets::menu_item(i18n::tr("Unlock…").data())) {
-            frame.action = action::OpenUnlock{row, rect.Min.x, rect.Max.y};
+            frame.action = action::Unlock{row, rect.Min.x, rect.Max.y};
             ImGui::CloseCurrentPopup();
         }
         ImGui::Unindent(22);
@@ -239,7 +239,7 @@ void row_drop(std::size_t row, const ImRect& rect, WorkspaceFrame& frame) {
     ImGui::GetForegroundDrawList()->AddLine(ImVec2(rect.Min.x, y), ImVec2(rect.Max.x, y),
                                             role(theme::palette().accent), 2);
     if (io.MouseReleased[0])
-        frame.action = action::MoveFile{*carried, row};
+        frame.action = action::MoveRow{*carried, row};
 }
 
 // The column's title following the pointer while its header is dragged.
@@ -361,7 +361,7 @@ void file_table(App& app, WorkspaceFrame& frame, const std::vector<bool>& duplic
         ImGui::PushID(static_cast<int>(entry.id));
         ImGui::TableSetColumnIndex(0);
         const float row_top = ImGui::GetCursorScreenPos().y;
-        const bool selected = state.selected.contains(entry.id);
+        const bool selected = state.selection.contains(entry.id);
         // The row itself: selected or hovered across every column, clicked anywhere free.
         const std::string row_id = "##row" + std::to_string(entry.id);
         if (widgets::selectable(row_id.c_str(), selected,
@@ -369,7 +369,7 @@ void file_table(App& app, WorkspaceFrame& frame, const std::vector<bool>& duplic
                                     ImGuiSelectableFlags_AllowItemOverlap,
                                 ImVec2(0, kListRowHeight))) {
             const ImGuiIO& io = ImGui::GetIO();
-            frame.action = action::ClickFile{row, io.KeyShift, io.KeyCtrl};
+            frame.action = action::RowClicked{row, io.KeyShift, io.KeyCtrl};
         }
         const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
         unlock_menu(entry, row, rect, frame);

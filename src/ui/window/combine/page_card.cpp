@@ -45,9 +45,9 @@ struct Content {
 
 std::optional<Content> state_content(const CardView& view, const CombineEntry& entry,
                                      bool has_size, std::uint64_t page) {
-    if (entry.status == InputStatus::Locked)
+    if (entry.lock == LockState::NeedsOpenPassword)
         return Content{"lock", kGrey, std::string(i18n::tr("Password-protected"))};
-    if (entry.status == InputStatus::Restricted)
+    if (entry.lock == LockState::NeedsPermissionsPassword)
         return Content{"lock", kGrey,
                        std::string(i18n::tr("Its security settings don't allow copying pages"))};
     if (entry.problem) return Content{"circle-x", kRed, *entry.problem};
@@ -94,7 +94,7 @@ std::vector<BarButton> bar_buttons(const CardView& view, const CombineEntry& ent
         buttons.push_back({std::string(i18n::tr("Collapse")), "minimize-2",
                            action::SetExpanded{entry.id, false}});
         buttons.push_back({std::string(i18n::tr("Remove page")), "trash-2",
-                           action::RemovePages{PageKey{entry.id, view.position}}});
+                           action::RemovePage{PageKey{entry.id, view.position}}});
         if (!has_message)
             buttons.push_back({std::string(i18n::tr("Preview")), "search",
                                action::PreviewPage{entry.id, view.position}});
@@ -117,12 +117,12 @@ ThumbnailLookup picture(Thumbnails& thumbnails, const ThumbnailKey& key, const C
                         std::uint64_t page, std::pair<float, float> size, ImVec2 drawn,
                         float pixels_per_point, float longest_side, bool visible) {
     const auto wanted = picture_size(size, drawn.x, drawn.y, pixels_per_point, longest_side);
-    const ThumbnailSource source{entry.pdf.get(), entry.version, page};
+    const ThumbnailSource source{entry.bytes.get(), entry.revision, page};
     const PixelSize pixels = wanted ? wanted->pixels : PixelSize{};
     ThumbnailLookup found = thumbnails.lookup(key, source, pixels);
     if (found.state == LookupState::Missing && wanted) {
         ThumbnailRequest request;
-        request.pdf = entry.pdf;
+        request.bytes = entry.bytes;
         request.key = key;
         request.source = source;
         request.size = pixels;
@@ -179,7 +179,7 @@ std::optional<ListAction> page_card(const CardView& view, const theme::Palette& 
     if (content) {
         message = content->message;
     } else {
-        found = picture(thumbnails, ThumbnailKey{entry.source_id, shown_page}, entry, shown_page,
+        found = picture(thumbnails, ThumbnailKey{entry.file_key, shown_page}, entry, shown_page,
                         *size, ImVec2(pw, ph), view.pixels_per_point, kThumbnailLongestSide,
                         view.visible);
         if (found.state == LookupState::Failed)
@@ -243,9 +243,9 @@ std::optional<ListAction> page_card(const CardView& view, const theme::Palette& 
     if ((pressed || widgets::driver_clicked(widget)) && !result) {
         const ImGuiIO& io = ImGui::GetIO();
         if (view.page_card)
-            result = action::ClickPage{entry.id, view.position, io.KeyShift, io.KeyCtrl};
+            result = action::PageClicked{entry.id, view.position, io.KeyShift, io.KeyCtrl};
         else
-            result = action::ClickFile{view.entry_index, io.KeyShift, io.KeyCtrl};
+            result = action::RowClicked{view.entry_index, io.KeyShift, io.KeyCtrl};
     }
 
     // Highlight.
@@ -346,9 +346,9 @@ std::optional<ListAction> page_card(const CardView& view, const theme::Palette& 
         for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
             if (widgets::menu_item(it->text.c_str())) result = it->action;
         }
-        if (entry.status != InputStatus::Unrestricted &&
+        if (entry.lock != LockState::Open &&
             widgets::menu_item(i18n::tr("Unlock…").data()))
-            result = action::OpenUnlock{view.entry_index, item_min.x, item_max.y};
+            result = action::Unlock{view.entry_index, item_min.x, item_max.y};
         ImGui::EndPopup();
     }
     return result;
@@ -384,9 +384,9 @@ void preview_content(float width, float height, const CombineEntry& entry, std::
         } else if (found.texture) {
             draw_texture(painter, found.texture, p_min, p_max);
         } else {
-            const auto thumb = thumbnails.cache.find(ThumbnailKey{entry.source_id, page});
+            const auto thumb = thumbnails.cache.find(ThumbnailKey{entry.file_key, page});
             if (thumb != thumbnails.cache.end() &&
-                thumb->second.source == ThumbnailSource{entry.pdf.get(), entry.version, page})
+                thumb->second.source == ThumbnailSource{entry.bytes.get(), entry.revision, page})
                 draw_texture(painter, thumb->second.texture, p_min, p_max);
         }
     }

@@ -49,7 +49,7 @@ std::unique_ptr<ThumbnailRenderer> make_thumbnail_renderer(const ThumbnailReques
     render::RenderSettings settings;
     settings.password = request.password;
     return std::make_unique<PageRenderer>(
-        render::Renderer(render::mupdf::mupdf_engine(), request.pdf, 1, std::move(settings), false));
+        render::Renderer(render::mupdf::mupdf_engine(), request.bytes, 1, std::move(settings), false));
 }
 
 }  // namespace folionix::ui::combine

@@ -220,7 +220,7 @@ void apply_zoom_request(App& app, const WorkspaceFrame& frame) {
 
 bool has_keyboard(const App& app) {
     const CombineState& state = app.combine;
-    return !state.files.empty() && !state.unlock_prompt && !state.confirm_unreadable &&
+    return !state.files.empty() && !state.unlock && !state.unreadable_prompt &&
            !ImGui::GetIO().WantTextInput && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
 }
 
@@ -229,18 +229,18 @@ void keys(App& app, WorkspaceFrame& frame) {
         return;
     const CombineState& state = app.combine;
     const ImGuiIO& io = ImGui::GetIO();
-    const bool any = !state.selected.empty() || !state.selected_pages.empty();
+    const bool any = !state.selection.empty() || !state.selected_pages.empty();
     const bool plain = !io.KeyCtrl && !io.KeyAlt && !io.KeySuper;
     if (io.KeyCtrl && pressed(ImGuiKey_A)) {
         frame.action = action::SelectAll{};
     } else if (any && plain && !io.KeyShift && pressed(ImGuiKey_Space)) {
-        frame.action = action::PreviewCurrent{};
+        frame.action = action::PreviewFocused{};
     } else if (any && io.KeyAlt && pressed(ImGuiKey_UpArrow)) {
-        frame.action = action::MoveSelectedEarlier{};
+        frame.action = action::MoveUp{};
     } else if (any && io.KeyAlt && pressed(ImGuiKey_DownArrow)) {
-        frame.action = action::MoveSelectedLater{};
+        frame.action = action::MoveDown{};
     } else if (any && (pressed(ImGuiKey_Delete) || pressed(ImGuiKey_Backspace))) {
-        frame.action = action::RemoveSelected{};
+        frame.action = action::Remove{};
     } else if (io.KeyCtrl && !io.KeyAlt && !app.settings.combine_list_view) {
         const ZoomKeys zoom{ImGui::IsKeyPressed(GLFW_KEY_0) || ImGui::IsKeyPressed(GLFW_KEY_KP_0),
                             ImGui::IsKeyPressed(GLFW_KEY_EQUAL) ||
@@ -251,15 +251,15 @@ void keys(App& app, WorkspaceFrame& frame) {
             frame.zoom_request = *size;
     } else if (plain) {
         const bool grid = !app.settings.combine_list_view;
-        const std::uint64_t columns = grid ? frame.columns : 1;
+        const std::uint64_t columns = grid ? state.grid_columns : 1;
         if (pressed(ImGuiKey_UpArrow))
-            frame.action = action::MoveCursor{false, io.KeyShift, columns};
+            frame.action = action::MoveFocus{false, io.KeyShift, columns};
         else if (pressed(ImGuiKey_DownArrow))
-            frame.action = action::MoveCursor{true, io.KeyShift, columns};
+            frame.action = action::MoveFocus{true, io.KeyShift, columns};
         else if (grid && pressed(ImGuiKey_LeftArrow))
-            frame.action = action::MoveCursor{false, io.KeyShift, 1};
+            frame.action = action::MoveFocus{false, io.KeyShift, 1};
         else if (grid && pressed(ImGuiKey_RightArrow))
-            frame.action = action::MoveCursor{true, io.KeyShift, 1};
+            frame.action = action::MoveFocus{true, io.KeyShift, 1};
     }
 }
 
@@ -268,7 +268,7 @@ void keys(App& app, WorkspaceFrame& frame) {
 void combine_view(App& app, float width, float height) {
     CombineState& state = app.combine;
     // Ids the list no longer has leave the selection; folded or unreadable cards keep no pages.
-    std::erase_if(state.selected, [&](std::uint64_t id) { return !state.find(id); });
+    std::erase_if(state.selection, [&](std::uint64_t id) { return !state.find(id); });
     std::erase_if(state.expanded, [&](std::uint64_t id) {
         const CombineEntry* entry = state.find(id);
         return !entry || !card_pages(state.card_pages_cache, *entry);
@@ -313,7 +313,7 @@ void combine_view(App& app, float width, float height) {
         apply_list_action(state, *frame.action);
     if (frame.combine_clicked && !blocked) {
         if (!unreadable_files(state).empty()) {
-            state.confirm_unreadable = true;
+            state.unreadable_prompt = true;
         } else {
             files::run_combine(app);
         }

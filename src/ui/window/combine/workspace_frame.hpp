@@ -12,7 +12,6 @@ namespace folionix::ui::combine {
 struct WorkspaceFrame {
     std::optional<ListAction> action;  // a later writer replaces an earlier one
     bool combine_clicked = false;
-    std::size_t columns = 1;            // of the card grid
     std::optional<float> zoom_request;  // the card size asked for by keys, wheel or control
     // The grid as drawn: its width, its cards, and (card, its top less the visible top) of the
     // card under the pointer and of the first card in view.
@@ -28,7 +27,7 @@ inline constexpr const char* card_payload = "combine-card";
 
 // What a dragged card carries: the file or one of its taken pages, and the list's revision when
 // the drag began (a drop onto a changed list is ignored).
-struct CardPayload {
+struct CardDrag {
     bool page_card = false;
     std::uint64_t id = 0;
     std::uint64_t position = 0;

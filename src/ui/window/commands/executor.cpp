@@ -93,9 +93,9 @@ bool is_enabled(const App& app, const engine::CommandSpec& spec) {
     if (tab == nullptr && app.combine.open && app.combine.active &&
         (spec.condition.kind == K::CanUndo || spec.condition.kind == K::CanRedo)) {
         // The shown combine workspace keeps its own history; its unlock prompt holds it still.
-        if (app.combine.unlock_prompt) return false;
-        return spec.condition.kind == K::CanUndo ? !app.combine.undo_stack.empty()
-                                                 : !app.combine.redo_stack.empty();
+        if (app.combine.unlock) return false;
+        return spec.condition.kind == K::CanUndo ? !app.combine.undo.empty()
+                                                 : !app.combine.redo.empty();
     }
     if (!spec.is_available(app.engine, active_document(app))) return false;
     // The page view's own state is newer than the stored record, which it writes back only

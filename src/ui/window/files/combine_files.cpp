@@ -66,8 +66,8 @@ void add_picked_combine_files(App& app, const std::vector<std::filesystem::path>
 void add_open_documents(App& app, const std::vector<std::size_t>& tabs) {
     std::set<std::uint64_t> listed;
     for (const combine::CombineEntry& entry : app.combine.files) {
-        if (entry.origin == 1)
-            listed.insert(entry.document_id);
+        if (entry.source.kind == combine::EntrySource::Kind::OpenDocument)
+            listed.insert(entry.source.document_id);
     }
     std::vector<combine::AddInput> inputs;
     for (const std::size_t index : tabs) {
@@ -80,8 +80,7 @@ void add_open_documents(App& app, const std::vector<std::size_t>& tabs) {
         if (!bytes)
             continue;
         combine::AddInput input;
-        input.origin = 1;
-        input.document_id = doc->id;
+        input.source = {combine::EntrySource::Kind::OpenDocument, doc->id};
         input.name = files::ends_with_pdf(doc->name) ? doc->name : doc->name + ".pdf";
         if (doc->modified)
             input.note = std::string(i18n::tr("Includes unsaved changes"));
@@ -163,7 +162,7 @@ void run_combine(App& app) {
 void combine_undo_redo(App& app, bool undo) {
     if (app.combine.undo_redo(undo))
         return;
-    if (!app.combine.unlock_prompt)
+    if (!app.combine.unlock)
         app.set_status_tr(undo ? "Nothing to undo" : "Nothing to redo");
 }
 
