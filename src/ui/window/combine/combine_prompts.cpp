@@ -174,6 +174,18 @@ void start_unlock(App& app, UnlockCard& prompt) {
 
 }  // namespace
 
+void dim_backdrop() {
+    // The toolkit reads the backdrop colour when it renders the frame, so it is set in the style
+    // rather than pushed.
+    ImGui::GetStyle().Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0, 0, 0, 100 / 255.0f);
+}
+
+bool backdrop_clicked() {
+    return !ImGui::IsWindowAppearing() && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+           !ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows |
+                                   ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+}
+
 void combine_unlock_prompt(App& app) {
     CombineState& state = app.combine;
     if (state.unlocking) {
@@ -272,6 +284,7 @@ void combine_unreadable_prompt(App& app) {
     const char* popup = "##combine-unreadable";
     if (!ImGui::IsPopupOpen(popup))
         ImGui::OpenPopup(popup);
+    dim_backdrop();
     bool combine_rest = false;
     bool close = false;
     if (widgets::begin_popup_modal(
@@ -300,7 +313,7 @@ void combine_unreadable_prompt(App& app) {
         const auto clicked = prompt_buttons(i18n::tr("Combine the rest"), true, i18n::tr("Cancel"), width);
         if (clicked == 0)
             combine_rest = true;
-        if (clicked == 1 || escape_pressed())
+        if (clicked == 1 || escape_pressed() || backdrop_clicked())
             close = true;
         if (combine_rest || close)
             ImGui::CloseCurrentPopup();

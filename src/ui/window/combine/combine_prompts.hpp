@@ -11,6 +11,11 @@ namespace folionix::ui::combine {
 // Escape or a click outside the card closes it and forgets what was typed.
 void combine_unlock_prompt(App& app);
 
+// The workspace's modal windows dim what is behind them in black at alpha 100; a click on that
+// backdrop closes them. Called inside the modal.
+void dim_backdrop();
+bool backdrop_clicked();
+
 // The question before combining with files that can't be read: "Combine the rest" combines
 // without them.
 void combine_unreadable_prompt(App& app);

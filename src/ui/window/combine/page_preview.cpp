@@ -11,6 +11,7 @@
 #include "ui/combine/preview_page.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/combine/combine_prompts.hpp"
 #include "ui/window/combine/page_card.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
@@ -40,7 +41,7 @@ void page_preview(CombineState& state, std::uint32_t max_texture_side) {
         return;
     const CombineEntry* entry = state.find(state.preview->entry_id);
     const std::optional<PreviewedPage> shown = previewed_page(state);
-    if (entry == nullptr || entry->status != InputStatus::Unrestricted || entry->problem || !shown) {
+    if (entry == nullptr || entry->lock != LockState::Open || entry->problem || !shown) {
         state.preview.reset();
         return;
     }
@@ -55,11 +56,10 @@ void page_preview(CombineState& state, std::uint32_t max_texture_side) {
     if (!ImGui::IsPopupOpen(kPopup))
         ImGui::OpenPopup(kPopup);
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::PushStyleColor(ImGuiCol_ModalWindowDimBg, IM_COL32(0, 0, 0, 100));
+    dim_backdrop();
     const bool open = widgets::begin_popup_modal(
         kPopup, nullptr,
         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove);
-    ImGui::PopStyleColor();
     if (!open)
         return;
     const theme::Palette palette = theme::palette();
@@ -83,10 +83,7 @@ void page_preview(CombineState& state, std::uint32_t max_texture_side) {
         step = 1;
     if (key_pressed(ImGuiKey_Escape))
         close = true;
-    // A click on the backdrop beside the window closes it too.
-    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
-        !ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows |
-                                ImGuiHoveredFlags_AllowWhenBlockedByActiveItem))
+    if (backdrop_clicked())
         close = true;
     if (close)
         ImGui::CloseCurrentPopup();
