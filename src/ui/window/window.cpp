@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <unordered_set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -58,6 +59,9 @@ struct Collector {
 Collector* collector = nullptr;
 // Uploads and releases of textures: a released number can come back with other pixels.
 std::uint64_t texture_changes = 0;
+// The textures uploaded with every pixel of full alpha (the page images): they hide what is
+// drawn under them.
+std::unordered_set<std::uintptr_t> opaque_textures;
 std::string last_glfw_error;
 
 void on_error(int code, const char* text) {
@@ -115,6 +119,15 @@ std::uintptr_t upload_texture(const std::uint32_t* rgba, std::uint32_t width, st
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
                  static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    const bool opaque = rgba != nullptr && std::all_of(rgba, rgba + count, [](std::uint32_t p) {
+        return (p >> IM_COL32_A_SHIFT & 0xff) == 0xff;
+    });
+    if (opaque) {
+        opaque_textures.insert(id);
+    } else {
+        opaque_textures.erase(id);
+    }
     return id;
 }
 
@@ -122,6 +135,7 @@ void free_texture(std::uintptr_t id) {
     ++texture_changes;
     const GLuint name = static_cast<GLuint>(id);
     glDeleteTextures(1, &name);
+    opaque_textures.erase(id);
 }
 
 // Mesa tells whether its renderer is accelerated; other drivers leave the name to judge by.
@@ -451,7 +465,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
                                                  theme::packed(c), texture_changes);
         kept_last = same && !screenshot_wanted(*app) && !hooks.before_swap;
         if (!kept_last) {
-            hidden.drop(*ImGui::GetDrawData(), io.Fonts->TexID, io.Fonts->TexUvWhitePixel);
+            hidden.drop(*ImGui::GetDrawData(), io.Fonts->TexID, io.Fonts->TexUvWhitePixel,
+                        opaque_textures);
             glViewport(0, 0, fw, fh);
             glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,8 @@ constexpr ImU32 white = IM_COL32(0xff, 0xff, 0xff, 0xff);
 // What each pixel of the frame shows, by the rasteriser's rule of pixel centres: the layers drawn
 // on it since the last opaque one, each as its colour, texture and texture place.
 std::vector<std::vector<std::uint64_t>> picture(const ImDrawData& draw, ImTextureID solid,
-                                                ImVec2 white_uv) {
+                                                ImVec2 white_uv,
+                                                const std::unordered_set<std::uintptr_t>& images) {
     const int width = static_cast<int>(draw.DisplaySize.x),
               height = static_cast<int>(draw.DisplaySize.y);
     std::vector<std::vector<std::uint64_t>> layers(static_cast<std::size_t>(width * height));
@@ -40,8 +42,11 @@ std::vector<std::vector<std::uint64_t>> picture(const ImDrawData& draw, ImTextur
                 const float turn = side(a, b, c);
                 if (turn == 0)
                     continue;
-                const bool opaque = command.TextureId == solid && v[t[0]].uv.x == white_uv.x &&
-                                    v[t[0]].uv.y == white_uv.y && (v[t[0]].col >> 24) == 0xff;
+                const bool opaque =
+                    (v[t[0]].col >> 24) == 0xff &&
+                    ((command.TextureId == solid && v[t[0]].uv.x == white_uv.x &&
+                      v[t[0]].uv.y == white_uv.y) ||
+                     images.contains(reinterpret_cast<std::uintptr_t>(command.TextureId)));
                 const std::uint64_t key =
                     (std::uint64_t{v[t[0]].col} << 32) ^
                     reinterpret_cast<std::uintptr_t>(command.TextureId) ^
@@ -75,7 +80,8 @@ class HiddenTrianglesTest : public ::testing::Test {
 
     // Draws `shapes` in turn in one frame and drops what is hidden; true for each shape whose
     // triangles were all dropped (a shape is dropped whole or kept whole here).
-    std::vector<bool> dropped(const std::vector<Draw>& shapes) {
+    std::vector<bool> dropped(const std::vector<Draw>& shapes,
+                              const std::unordered_set<std::uintptr_t>& images = {}) {
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImVec2(400, 300));
@@ -94,10 +100,10 @@ class HiddenTrianglesTest : public ::testing::Test {
         ImGui::Render();
         ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
         ImDrawData& draw = *ImGui::GetDrawData();
-        const auto shown = picture(draw, atlas.TexID, atlas.TexUvWhitePixel);
+        const auto shown = picture(draw, atlas.TexID, atlas.TexUvWhitePixel, images);
         HiddenTriangles hidden;
-        hidden.drop(draw, atlas.TexID, atlas.TexUvWhitePixel);
-        EXPECT_TRUE(picture(draw, atlas.TexID, atlas.TexUvWhitePixel) == shown)
+        hidden.drop(draw, atlas.TexID, atlas.TexUvWhitePixel, images);
+        EXPECT_TRUE(picture(draw, atlas.TexID, atlas.TexUvWhitePixel, images) == shown)
             << "the frame shows other pixels";
         triangles_drawn = 0;
         for (int i = 0; i < list.IdxBuffer.Size; i += 3) {
@@ -198,6 +204,23 @@ TEST_F(HiddenTrianglesTest, ALargeRectangleHiddenInPartIsDrawnAsThePiecesThatSho
     EXPECT_EQ(triangles_drawn, 4);
     dropped({rect(10.5f, 0, 400, 300, grey), rect(12, 0, 400, 300, white)});
     EXPECT_EQ(triangles_drawn, 4) << "an edge inside a pixel";
+}
+
+TEST_F(HiddenTrianglesTest, AnOpaqueImageHidesThePaperUnderIt) {
+    const auto image = [](ImU32 colour) {
+        return [colour](ImDrawList& l) {
+            l.AddImage(reinterpret_cast<ImTextureID>(7), ImVec2(10, 10), ImVec2(110, 130),
+                       ImVec2(0, 0), ImVec2(1, 1), colour);
+        };
+    };
+    EXPECT_EQ(dropped({rect(10, 10, 110, 130, white), image(white)}, {7}),
+              (std::vector<bool>{true, false}));
+    EXPECT_EQ(dropped({rect(10, 10, 110, 130, white), image(0xc0ffffff)}, {7}),
+              (std::vector<bool>{false, false}))
+        << "drawn faded";
+    EXPECT_EQ(dropped({rect(10, 10, 110, 130, white), image(white)}, {8}),
+              (std::vector<bool>{false, false}))
+        << "another texture is the opaque one";
 }
 
 TEST_F(HiddenTrianglesTest, AFrameWithADrawingCallbackIsLeftAlone) {

@@ -51,6 +51,14 @@ bool rectangle_pair(const ImDrawIdx* i, const ImDrawVert* v, Bounds& rect) {
     return true;
 }
 
+// The same colour of full alpha at the four corners.
+bool opaque_colour(const ImDrawIdx* i, const ImDrawVert* v) {
+    const ImU32 colour = v[i[0]].col;
+    if (((colour >> IM_COL32_A_SHIFT) & 0xff) != 0xff)
+        return false;
+    return v[i[1]].col == colour && v[i[2]].col == colour && v[i[5]].col == colour;
+}
+
 // One colour of full alpha on the white pixel: nothing under it shows through.
 bool opaque_solid(const ImDrawIdx* i, const ImDrawVert* v, ImVec2 white_uv) {
     const ImU32 colour = v[i[0]].col;
@@ -200,7 +208,8 @@ void HiddenTriangles::apply_cuts(ImDrawData& draw) {
     cuts_.clear();
 }
 
-std::size_t HiddenTriangles::drop(ImDrawData& draw, ImTextureID solid_texture, ImVec2 white_uv) {
+std::size_t HiddenTriangles::drop(ImDrawData& draw, ImTextureID solid_texture, ImVec2 white_uv,
+                                  const std::unordered_set<std::uintptr_t>& opaque_textures) {
     // The framebuffer, projection and scissor boxes as the back ends make them.
     const ImVec2 offset = draw.DisplayPos, scale = draw.FramebufferScale;
     width_ = static_cast<int>(draw.DisplaySize.x * scale.x);
@@ -254,6 +263,8 @@ std::size_t HiddenTriangles::drop(ImDrawData& draw, ImTextureID solid_texture, I
             const int sh = static_cast<int>(clip_max.y - clip_min.y);
             const Box scissor = within_frame({sx, height_ - sy - sh, sx + sw, height_ - sy});
             const bool solid_texture_used = command.TextureId == solid_texture;
+            const bool opaque_image =
+                opaque_textures.contains(reinterpret_cast<std::uintptr_t>(command.TextureId));
             ImDrawIdx* indices = list.IdxBuffer.Data + command.IdxOffset;
             const ImDrawVert* vertices = list.VtxBuffer.Data + command.VtxOffset;
             const auto pixels = [&](ImDrawIdx k) { return to_pixels(vertices[k].pos); };
@@ -291,6 +302,10 @@ std::size_t HiddenTriangles::drop(ImDrawData& draw, ImTextureID solid_texture, I
                                              static_cast<unsigned>(first - list.IdxBuffer.Data),
                                              vertices[first[0]], std::move(pieces)});
                         }
+                        if (!filled.empty())
+                            cover(filled);
+                    } else if (opaque_image && opaque_colour(first, vertices)) {
+                        const Box filled = meet(fill(in_pixels), scissor);
                         if (!filled.empty())
                             cover(filled);
                     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include <imgui.h>
@@ -13,13 +14,16 @@ namespace folionix::ui {
 // toolkit paints every window, region and panel background under the ones nested in it, so a
 // frame fills the window's pixels five to six times over; a software renderer pays for each
 // fill. A rectangle is opaque when it is one solid colour of full alpha on the atlas's white
-// pixel; what such a rectangle covers never shows, so the picture stays the same to the pixel.
+// pixel, or an opaque image drawn at full alpha; what such a rectangle covers never shows, so
+// the picture stays the same to the pixel.
 class HiddenTriangles {
   public:
     // Turns each hidden triangle into one of no area (its indices all equal), leaving every count
     // and offset as it was. Pixels and clipping are taken as the OpenGL back ends take them.
     // Frames with a drawing callback are left alone. Returns how many triangles were dropped.
-    std::size_t drop(ImDrawData& draw, ImTextureID solid_texture, ImVec2 white_uv);
+    // Images of `opaque_textures` (every pixel of full alpha) hide what is under them too.
+    std::size_t drop(ImDrawData& draw, ImTextureID solid_texture, ImVec2 white_uv,
+                     const std::unordered_set<std::uintptr_t>& opaque_textures = {});
 
   private:
     struct Box {
