@@ -173,8 +173,8 @@ ColourUsage colour_usage(const cos::Document& document,
             device_colour_space(*name, false, usage);
         } else if (const cos::Array* indexed = space->as_array(); indexed && indexed->size() >= 2 &&
                                                                   (*indexed)[0].as_name() == "Indexed") {
-            if (const auto base = resolved(document, &(*indexed)[1])->as_name())
-                device_colour_space(*base, false, usage);
+            const cos::SharedObject base_space = resolved(document, &(*indexed)[1]);
+            if (const auto base = base_space->as_name()) device_colour_space(*base, false, usage);
         }
         const cos::Stream* stream = object->as_stream();
         if (stream == nullptr || (usage.gray && usage.rgb && usage.cmyk)) continue;

@@ -38,7 +38,8 @@ void add_srgb_intent(cos::Document& document, cos::Dictionary& catalog) {
                            {"Info", cos::Object(cos::text_string("sRGB IEC61966-2.1"))},
                            {"DestOutputProfile", stream}};
     cos::Array intents;
-    if (const cos::Array* old = resolved(document, catalog.get("OutputIntents"))->as_array()) intents = *old;
+    const cos::SharedObject old_intents = resolved(document, catalog.get("OutputIntents"));
+    if (const cos::Array* old = old_intents->as_array()) intents = *old;
     intents.push_back(std::move(intent));
     catalog.set("OutputIntents", std::move(intents));
 }

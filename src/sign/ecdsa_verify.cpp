@@ -72,10 +72,12 @@ Pkey public_key(const EC_GROUP* group, const EcCurve& curve, const EC_POINT* poi
     unsigned char encoded[1 + 2 * 66];
     const std::size_t size = EC_POINT_point2oct(group, point, POINT_CONVERSION_UNCOMPRESSED,
                                                 encoded, sizeof encoded, ctx);
+    // The builder keeps the name's address until the parameters are made from it.
+    const std::string group_name(curve.name);
     ParamBuild build(OSSL_PARAM_BLD_new());
     if (size == 0 || !build ||
         OSSL_PARAM_BLD_push_utf8_string(build.get(), OSSL_PKEY_PARAM_GROUP_NAME,
-                                        std::string(curve.name).c_str(), 0) != 1 ||
+                                        group_name.c_str(), 0) != 1 ||
         OSSL_PARAM_BLD_push_octet_string(build.get(), OSSL_PKEY_PARAM_PUB_KEY, encoded, size) !=
             1) {
         return nullptr;

@@ -115,7 +115,8 @@ TEST(ArtifactMarking, ADecorativeFigureKeepsItselfButLeavesItsParent) {
     shared.put(5, "<< /Type /Page /Parent 1 0 R /Contents 4 0 R /Resources << >> >>");
     ASSERT_TRUE(alt::mark_figure_decorative(shared.doc, {13, 0}));
     EXPECT_EQ(decoded(shared.doc, cos::ObjectId{4, 0}), "/Figure <</MCID 5>> BDC (b) Tj EMC");
-    const cos::Object* own = dict(shared.doc, 3).get("Contents");
+    const cos::Dictionary page = dict(shared.doc, 3);
+    const cos::Object* own = page.get("Contents");
     ASSERT_TRUE(own && own->as_reference() && *own->as_reference() != cos::ObjectId(4, 0));
     EXPECT_EQ(decoded(shared.doc, *own), "/Artifact BMC\n(b) Tj\nEMC\n");
 

@@ -88,17 +88,11 @@ def run(program, temp, display):
         driver.ok("ui.set", {"key": "tool", "value": "edit"})
         poll("the replace button", lambda: driver.call("ui.click", {"label": "Replace image"})[0]
              == "result")
-        # The picked replacement arrives a frame or more after the click: an undo that comes
-        # first takes back the added picture instead, so redo it and try again.
-        def undo_replacement():
-            command(driver, "edit.undo")
-            undone = poll("an undo", lambda: status(driver).startswith("Undid") and status(driver))
-            if undone == "Undid Replace image":
-                return True
-            command(driver, "edit.redo")
-            poll("the picture put back", lambda: status(driver).startswith("Redid"))
-            return False
-        poll("the replacement taken back", undo_replacement)
+        # The picked replacement arrives a frame or more after the click; an undo before it lands
+        # would change the document under the picker and the replacement would be refused.
+        poll("the replacement", lambda: (active(driver) or {}).get("undo") == "Replace image")
+        command(driver, "edit.undo")
+        poll("the replacement taken back", lambda: status(driver) == "Undid Replace image")
         command(driver, "edit.undo")
         poll("the picture taken back", lambda: status(driver) == "Undid Add image")
 

@@ -84,8 +84,10 @@ TEST(CameraModes, GreyAndBlackAndWhiteFromOneClean) {
 
     // A higher clean-up setting in black and white makes more of the page black.
     const Bytes mid = filled(32, 32, 160);
-    const auto& light = std::get<GreyPixels>(apply_clean_mode(mid, 32, 32, 3, 0)).grey;
-    const auto& dark = std::get<GreyPixels>(apply_clean_mode(mid, 32, 32, 3, 250)).grey;
+    const CameraPixels lighter = apply_clean_mode(mid, 32, 32, 3, 0);
+    const CameraPixels darker = apply_clean_mode(mid, 32, 32, 3, 250);
+    const Bytes& light = std::get<GreyPixels>(lighter).grey;
+    const Bytes& dark = std::get<GreyPixels>(darker).grey;
     EXPECT_GE(light[500], dark[500]);
 
     for (std::uint8_t mode : {std::uint8_t{0}, std::uint8_t{7}}) {

@@ -114,7 +114,8 @@ TEST(RedactMarkEdit, CarriesTheOverlayLook) {
     prefs.align = 2;
     prefs.font = settings::RedactFont::Courier;
     prefs.repeat = true;
-    const auto& mark = mark_of(redaction_mark_edit(prefs, 0, {{1, 2, 3, 2, 1, 0, 3, 0}}, ""));
+    const auto edit = redaction_mark_edit(prefs, 0, {{1, 2, 3, 2, 1, 0, 3, 0}}, "");
+    const auto& mark = mark_of(edit);
     EXPECT_EQ(mark.font_size, 14);
     EXPECT_EQ(mark.text_colour, (engine::Colour{1, 0, 0}));
     EXPECT_EQ(mark.align, 2);

@@ -43,11 +43,12 @@ Result<void> check_texts(const AppearanceTexts& texts, const std::string& distin
                          const AppearanceOptions& o) {
     const bool reason = o.show_reason && texts.reason && !texts.reason->empty();
     const bool location = o.show_location && texts.location && !texts.location->empty();
+    // Views of the texts themselves: `cond ? string : ""` would be a copy gone by the loop.
     const Check checks[] = {
         {o.show_name && !texts.signer_name.empty(), texts.signer_name, "the signer's name", false},
         {o.show_distinguished_name, distinguished_name, "the certificate's subject", false},
-        {reason, reason ? *texts.reason : "", "the reason", false},
-        {location, location ? *texts.location : "", "the location", false},
+        {reason, reason ? std::string_view(*texts.reason) : std::string_view(), "the reason", false},
+        {location, location ? std::string_view(*texts.location) : std::string_view(), "the location", false},
         {o.show_labels && o.show_name, o.labels.signed_by, "signed_by", true},
         {o.show_labels && o.show_distinguished_name, o.labels.distinguished_name,
          "distinguished_name", true},

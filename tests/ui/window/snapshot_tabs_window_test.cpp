@@ -27,8 +27,11 @@ TEST(SnapshotTabs, SignedVersionAndRevisionTabsAreMarkedAndReused) {
         std::nullopt);
     ASSERT_TRUE(doc);
     const std::uint64_t source = app.install_document(std::move(*doc));
-    const sign::SignatureReport* report = app.engine.find(source)->signature_report("Sig2");
-    ASSERT_NE(report, nullptr);
+    // A copy: opening the snapshot may move the source document's record.
+    const sign::SignatureReport* found = app.engine.find(source)->signature_report("Sig2");
+    ASSERT_NE(found, nullptr);
+    const sign::SignatureReport signed_report = *found;
+    const sign::SignatureReport* report = &signed_report;
 
     dialogs::open_signed_version(app, report->signed_length, report->revision);
     ASSERT_EQ(app.tabs.size(), 2u);

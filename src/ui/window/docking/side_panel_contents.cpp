@@ -473,6 +473,9 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     if (!chosen || !app.active_tab || *app.active_tab >= app.tabs.size()) return;
     const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
     if (doc == nullptr) return;
+    // A page may open a document while it is drawn (the comparison's report), which can move the
+    // session's documents: only the id is kept past the drawing.
+    const std::uint64_t document_id = doc->id;
     canvas::TabView& view = canvas::tab_view_for(app, *app.active_tab);
     DocumentTab& tab = view.tab;
     const bool may_annotate = panel_may_annotate(*doc);
@@ -522,7 +525,6 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     // The requests, now that the page has been drawn, in a fixed order: the close, the edit,
     // commands, the checker's, requests queued on the comments page, bookmarks, attachments, layers and last
     // where the tab goes.
-    const std::uint64_t document_id = doc->id;
     if (requests.close) menus::side_panel_click(app, *chosen, true);
     CommentsPageResult& comment_requests = requests.comments;
     if (comment_requests.deselect) current_comment(app).reset();
