@@ -252,6 +252,7 @@ TEST(SettingsLoad, ListsKeepGoodElementsOrWholeMembersAsTheRuleSays) {
     apply_settings_json(app, fmt::format(R"({{"recent": [["a", "{}", 1, 2], {{"name": "b", "path": "{}", "pages": 1, "size": 2}}]}})", kept, gone));
     ASSERT_EQ(app.settings.recent.size(), 1u);  // the deleted file disappears
     EXPECT_EQ(app.settings.recent[0].path, kept);
+    std::filesystem::remove_all(dir);
 
     Json files = Json::array();
     for (int i = 0; i < 100; ++i) {
