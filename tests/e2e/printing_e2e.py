@@ -22,8 +22,8 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, active, check, click_widget, labelled, poll,  # noqa: E402
-                            run_on_xvfb, running_program, save_screenshot)
+from automation_e2e import (CORPUS, Failure, active, check, click_widget, labelled,  # noqa: E402
+                            poll, run_on_xvfb, running_program, save_screenshot)
 
 SOURCE = os.path.join(CORPUS, "structure", "page-labels-and-outlines.pdf")
 
@@ -209,9 +209,15 @@ def click(driver, label, role=None):
 
 
 def choose(driver, combo, entry):
-    """Opens the combo box named `combo` and picks `entry`."""
-    click(driver, combo)
-    time.sleep(0.2)
+    """Opens the combo box named `combo` and picks `entry`. Under load a click can come before
+    the box takes it, so the box is clicked again while its list has not shown."""
+    for _ in range(5):
+        click(driver, combo)
+        try:
+            poll(f"the entry {entry!r}", lambda: labelled(driver, entry), 5)
+            break
+        except Failure:
+            continue
     click(driver, entry)
     time.sleep(0.2)
 
