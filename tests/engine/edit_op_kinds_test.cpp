@@ -287,6 +287,20 @@ TEST(EditOpKinds, CopiesDuplicateBoxedRecordsAndShareFiles) {
               font.get());
 }
 
+// Assigning over an operation from inside its own batch must take the value before the batch
+// it lives in is destroyed.
+TEST(EditOpKinds, AssignsFromInsideItsOwnBatch) {
+    const EditOp title{Op::SetMetadata{"Title", "t"}};
+    EditOp moved{Op::Batch{"b", {title, EditOp{Op::DeleteLink{}}}}};
+    moved = std::move(std::get<Op::Batch>(moved.data).operations[0]);
+    EditOp copied{Op::Batch{"b", {title}}};
+    copied = std::get<Op::Batch>(copied.data).operations[0];
+    for (const EditOp* op : {&moved, &copied}) {
+        ASSERT_EQ(op->kind(), Op::SetMetadata::number);
+        EXPECT_EQ(std::get<Op::SetMetadata>(op->data).value, "t");
+    }
+}
+
 TEST(ActionNameRender, FillsTheFirstBracePairOnly) {
     const std::optional<std::string> v = "Total";
     EXPECT_EQ(ActionName::render(v, "Fill in {name}"), "Fill in Total");

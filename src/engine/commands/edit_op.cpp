@@ -1,6 +1,7 @@
 #include "engine/commands/edit_op.hpp"
 
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace folionix::engine {
@@ -105,8 +106,24 @@ std::string_view kind_name(std::size_t kind) {
 
 EditOp::EditOp(const EditOp& other) = default;
 EditOp::EditOp(EditOp&& other) noexcept = default;
-EditOp& EditOp::operator=(const EditOp& other) = default;
-EditOp& EditOp::operator=(EditOp&& other) noexcept = default;
+
+// Assignment builds the new value aside and then replaces the old one, instead of the variant's
+// own assignment kind by kind: the compiler then reuses the copy, move and destruction above
+// rather than writing a second set over all 89 kinds, and assigning an operation from inside
+// its own batch takes the value before the batch is destroyed.
+EditOp& EditOp::operator=(const EditOp& other) {
+    if (this != &other) *this = EditOp(other);
+    return *this;
+}
+
+EditOp& EditOp::operator=(EditOp&& other) noexcept {
+    if (this != &other) {
+        Kind taken(std::move(other.data));
+        std::destroy_at(&data);
+        std::construct_at(&data, std::move(taken));
+    }
+    return *this;
+}
 EditOp::~EditOp() = default;
 
 ChangeClass EditOp::change_class() const {
