@@ -8,7 +8,11 @@
 # FOLIONIX_ALONE in a comment of its first lines and is compiled on its own. A target whose files
 # each parse the window's whole application state passes a smaller BATCH, so that no batch
 # becomes the one long step the build waits for.
-set(folionix_unity_batch 8)
+# About half of a batch's processor time is parsing the headers its files share, so a library
+# batches sixteen files; a test program's files are heavier (each brings its own fixtures and
+# the test framework's templates) and batch eight.
+set(folionix_unity_batch 16)
+set(folionix_unity_test_batch 8)
 
 function(folionix_unity_sources out_var target root)
   if(NOT FOLIONIX_UNITY)
@@ -70,6 +74,7 @@ endfunction()
 # another folder reuses the compiler cache).
 function(folionix_test name)
   cmake_parse_arguments(ARG "UNITY" "BATCH" "SOURCES;DEPS" ${ARGN})
+  set(folionix_unity_batch ${folionix_unity_test_batch})
   if(ARG_BATCH)
     set(folionix_unity_batch ${ARG_BATCH})
   endif()

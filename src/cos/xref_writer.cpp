@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "cos/byte_buffer.hpp"
 #include "cos/number_format.hpp"
 #include "cos/stream_data.hpp"
 #include "cos/writer.hpp"
@@ -13,10 +14,6 @@ namespace folionix::cos {
 namespace {
 
 constexpr std::uint16_t kFreeHeadGeneration = 65535;
-
-void append(Bytes& out, std::string_view text) {
-    out.insert(out.end(), text.begin(), text.end());
-}
 
 // Decimal digits of `value`, left-padded with zeros to `width`.
 void append_padded(Bytes& out, std::uint64_t value, std::size_t width) {
@@ -42,7 +39,7 @@ void append_table_line(Bytes& out, const TableEntry& entry) {
     append_padded(out, entry.in_use ? entry.offset : 0, 10);
     out.push_back(' ');
     append_padded(out, entry.generation, 5);
-    append(out, entry.in_use ? " n \n" : " f \n");
+    append_text(out, entry.in_use ? " n \n" : " f \n");
 }
 
 // Bytes that the big-endian form of `value` needs without leading zero bytes; at least 1.
@@ -102,15 +99,15 @@ void put_entry(StreamEntries& entries, std::uint32_t number, XrefEntry entry) {
 }  // namespace
 
 void write_file_end(Bytes& out, std::uint64_t xref_offset) {
-    append(out, "\nstartxref\n");
+    append_text(out, "\nstartxref\n");
     append_decimal(out, xref_offset);
-    append(out, "\n%%EOF\n");
+    append_text(out, "\n%%EOF\n");
 }
 
 void write_xref_table(Bytes& out, const TableEntries& entries, bool free_list_head) {
-    append(out, "xref\n");
+    append_text(out, "xref\n");
     if (entries.empty() && !free_list_head) {
-        append(out, "0 0\n");
+        append_text(out, "0 0\n");
         return;
     }
     const TableEntry head{0, kFreeHeadGeneration, false};

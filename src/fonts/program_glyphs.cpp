@@ -45,9 +45,9 @@ std::optional<cos::Bytes> any_embedded_program(const cos::Document& doc,
 
 namespace {
 
-class Face {
+class GlyphFace {
   public:
-    explicit Face(const cos::Bytes& program) {
+    explicit GlyphFace(const cos::Bytes& program) {
         if (FT_Init_FreeType(&library_) != 0) {
             library_ = nullptr;
             return;
@@ -56,14 +56,14 @@ class Face {
                                static_cast<FT_Long>(program.size()), 0, &face_) != 0)
             face_ = nullptr;
     }
-    ~Face() {
+    ~GlyphFace() {
         if (face_)
             FT_Done_Face(face_);
         if (library_)
             FT_Done_FreeType(library_);
     }
-    Face(const Face&) = delete;
-    Face& operator=(const Face&) = delete;
+    GlyphFace(const GlyphFace&) = delete;
+    GlyphFace& operator=(const GlyphFace&) = delete;
     FT_Face get() const { return face_; }
 
   private:
@@ -138,7 +138,7 @@ bool embedded_program_draws_text(const cos::Document& document, const cos::Dicti
     const auto program = any_embedded_program(document, font_dict);
     if (!program)
         return true;
-    const Face face(*program);
+    const GlyphFace face(*program);
     if (!face.get())
         return true;
     for (std::size_t pos = 0; pos < text.size();) {

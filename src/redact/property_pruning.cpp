@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kMaxOperations = 2'000'000;
 constexpr std::size_t kMaxVisited = 2'000'000;
-constexpr std::uint64_t kDecodeLimit = 1ull << 30;
+constexpr std::uint64_t kFormDecodeLimit = 1ull << 30;
 
 std::optional<std::string_view> invoked_name(const content::Operation& op) {
     if (op.op != "Do" || op.operands.empty())
@@ -74,7 +74,7 @@ std::expected<std::vector<content::Operation>, cos::Error> scan_operations(
         const cos::Object* own = form->dict.get("Resources");
         if (own != nullptr && !lacks_own_resources(document, *own))
             continue;
-        auto data = form->decode(kDecodeLimit);
+        auto data = form->decode(kFormDecodeLimit);
         if (!data)
             return std::unexpected(data.error());
         content::ParsedContent inner = content::parse(*data);

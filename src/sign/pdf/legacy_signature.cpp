@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kNoCertificate = "The signer's certificate is not in the signature.";
 constexpr std::string_view kUnreadable = "The signature could not be read ({}).";
 constexpr std::string_view kNotVerified = "The signature could not be verified ({}).";
-constexpr std::string_view kAltered =
+constexpr std::string_view kAlteredSinceSigning =
     "The document has been altered or corrupted since the signature was applied.";
 constexpr std::string_view kLegacyNote = "The signature uses the legacy adbe.x509.rsa_sha1 format.";
 
@@ -92,7 +92,7 @@ void validate_legacy_signature(const cos::Document& document, ByteView file,
     }
     if (!*verified) {
         report.signer_certificate = signer;
-        report.add_message(Message(kAltered));
+        report.add_message(Message(kAlteredSinceSigning));
         return;
     }
     for (const std::string_view note : notes) {
