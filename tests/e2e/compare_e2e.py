@@ -7,8 +7,10 @@ mark (its state before an update that replaced "Potato" by "Salad") with the who
 status line counts one difference, the Compare panel shows its legend and row (headed by its kind
 and page), "Mark as
 comments" adds one highlight as one undo step that qpdf reads back from the saved file, and
-"Report…" opens the report as a new document. Screenshots go to the build folder as
-e2e_compare_*.png.
+"Report…" opens the report as a new document. Then, in a second run of the program, a
+comparison of two copies of a 117-page file works on its own thread: the window keeps drawing
+its progress card, whose Cancel stops it with nothing shown. Screenshots go to the build folder
+as e2e_compare_*.png.
 """
 
 import json
@@ -23,6 +25,7 @@ from automation_e2e import (CORPUS, active_document, answer_unsaved_prompts, che
                             settled_page)  # noqa: E402
 
 UPDATED = os.path.join(CORPUS, "structure", "incremental-1.pdf")
+LARGE = os.path.join(CORPUS, "big", "geotopo-117-pages.pdf")
 
 
 def status(driver):
@@ -39,6 +42,47 @@ def highlights(path):
 def change_heading(driver):
     """Each row of the results says what changed on which page of the new file."""
     poll("the row's heading", lambda: labelled(driver, "Replaced \u00b7 page 1"))
+
+
+def press_compare(driver):
+    driver.ok("ui.command", {"id": "doc.compare"})
+    button = poll("the Compare button", lambda: [
+        w for w in labelled(driver, "Compare", "button") if w.get("enabled", True)])
+    click_widget(driver, button[0])
+
+
+def progress_card(driver):
+    """The progress card's title once it is past the first page, with its Cancel button."""
+    found = driver.ok("ui.inspect", {"query": "Comparing\u2026 page "})["widgets"]
+    titles = [w for w in found if (w.get("label") or "").startswith("Comparing\u2026 page ")
+              and w["label"] != "Comparing\u2026 page 1 of 117"]
+    cancel = labelled(driver, "Cancel", "button")
+    return titles and cancel and (titles[0], cancel[0])
+
+
+def cancelled_large_compare(program, temp, display):
+    # A program of its own: the first one's session would open its files again.
+    temp = os.path.join(temp, "large")
+    os.makedirs(temp)
+    with open(LARGE, "rb") as f:
+        large = f.read()
+    copies = [os.path.join(temp, name) for name in ("first.pdf", "second.pdf")]
+    for path in copies:
+        with open(path, "wb") as f:
+            f.write(large)
+    with running_program(program, temp, display) as (app, driver):
+        for path in copies:
+            driver.ok("ui.open", {"path": path})
+            poll("the copy", lambda: active_document(driver.state(), os.path.basename(path)))
+        poll("the settled page", lambda: settled_page(driver))
+        press_compare(driver)
+        title, cancel = poll("the progress card", lambda: progress_card(driver))
+        check(title["label"].endswith(" of 117"), f"progress: {title['label']}")
+        save_screenshot(driver, program, "e2e_compare_progress.png")
+        click_widget(driver, cancel)
+        poll("the cancel", lambda: status(driver) == "Comparison cancelled")
+        check(not labelled(driver, "Mark as comments"), "a cancelled comparison shows no results")
+        driver.ok("ui.quit")
 
 
 def run(program, temp, display):
@@ -58,10 +102,7 @@ def run(program, temp, display):
         driver.ok("ui.open", {"path": after})
         poll("the new file", lambda: active_document(driver.state(), "after.pdf"))
         poll("the settled page", lambda: settled_page(driver))
-        driver.ok("ui.command", {"id": "doc.compare"})
-        button = poll("the Compare button", lambda: [
-            w for w in labelled(driver, "Compare", "button") if w.get("enabled", True)])
-        click_widget(driver, button[0])
+        press_compare(driver)
         poll("the count", lambda: status(driver) == "1 difference found")
         poll("the legend", lambda: labelled(driver, "1 Replaced"))
         change_heading(driver)
@@ -93,6 +134,7 @@ def run(program, temp, display):
         if quit_reply.get("quitting") is False:
             poll("the unsaved-changes prompt", lambda: driver.state()["close_prompt"])
             answer_unsaved_prompts(driver, app, "Don't Save")
+    cancelled_large_compare(program, temp, display)
 
 
 def main():

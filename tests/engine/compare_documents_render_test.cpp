@@ -119,22 +119,61 @@ TEST_F(CompareDocuments, ReportsAndFindsWherePagesLookDifferent) {
     EXPECT_EQ(engine.find(older)->undo.size(), 0u);
     fs::remove(path);
 
-    EXPECT_TRUE(compare_pages_visually(engine, newer, same, 72, pages)->empty());
+    const auto source = [this](std::uint64_t id) { return compare_source(engine, id).value(); };
+    EXPECT_TRUE(compare_documents(source(newer), source(same), 72, pages)->visual.empty());
     // Any resolution is held to the supported range, and the word's place is found at each.
     for (const float dpi : {0.0f, 72.0f, 600.0f}) {
-        auto regions = compare_pages_visually(engine, older, newer, dpi, pages);
-        ASSERT_TRUE(regions) << dpi;
-        ASSERT_FALSE(regions->empty()) << dpi;
-        const compare::Box word = compare_text(engine, older, newer, pages)->changes[0].new_side.boxes[0];
+        auto found = compare_documents(source(older), source(newer), dpi, pages);
+        ASSERT_TRUE(found) << dpi;
+        ASSERT_EQ(found->text.changes.size(), 1u);
+        const std::vector<VisualDifference>& regions = found->visual;
+        ASSERT_FALSE(regions.empty()) << dpi;
+        const compare::Box word = found->text.changes[0].new_side.boxes[0];
+        EXPECT_EQ(word, compare_text(engine, older, newer, pages)->changes[0].new_side.boxes[0]);
         bool covers = false;
-        for (const VisualDifference& region : *regions) {
+        for (const VisualDifference& region : regions) {
             EXPECT_EQ(region.page, 0u);
             covers = covers || (region.rect[0] <= word[2] && word[0] <= region.rect[2] &&
                                 region.rect[1] <= word[3] && word[1] <= region.rect[3]);
         }
         EXPECT_TRUE(covers) << dpi;
     }
-    EXPECT_FALSE(compare_pages_visually(engine, older, 999, 72, pages));
+    EXPECT_FALSE(compare_source(engine, 999));
+}
+
+TEST_F(CompareDocuments, ReportsEachPageAndStopsWhenAskedWithNoResult) {
+    // The sources are taken once: the comparison reads them, not the session's documents.
+    const CompareSource old_source = compare_source(engine, older).value();
+    const CompareSource new_source = compare_source(engine, newer).value();
+    ASSERT_TRUE(engine.close(older));
+    auto found = compare_documents(old_source, new_source, 72, pages);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->text.changes.size(), 1u);
+
+    // Seven pages beside eleven: every page of the longer one is a step.
+    const auto open = [this](const char* path) {
+        return compare_source(engine, *engine.open_bytes(path, std::nullopt,
+                                                         cos::make_buffer(read_all(path))))
+            .value();
+    };
+    const CompareSource seven = open("../shared/corpus/pages/duplicate-pages.pdf");
+    const CompareSource eleven = open("../shared/corpus/pages/page-labels-11.pdf");
+    std::vector<std::uint64_t> done;
+    found = compare_documents(seven, eleven, 72, pages, [&done](std::uint64_t at, std::uint64_t total) {
+        EXPECT_EQ(total, 11u);
+        done.push_back(at);
+        return true;
+    });
+    ASSERT_TRUE(found);
+    EXPECT_EQ(done, (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    done.clear();
+    auto stopped = compare_documents(seven, eleven, 72, pages, [&done](std::uint64_t at, std::uint64_t) {
+        done.push_back(at);
+        return at < 3;
+    });
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error().kind(), Error::Kind::Cancelled);
+    EXPECT_EQ(done, (std::vector<std::uint64_t>{1, 2, 3}));
 }
 
 }  // namespace

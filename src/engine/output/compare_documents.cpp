@@ -18,28 +18,50 @@ namespace folionix::engine {
 
 namespace {
 
-std::optional<render::PdfContext> context_for(const OpenDocument& doc,
-                                              std::shared_ptr<render::PageEngine> page_engine) {
-    auto bytes = doc.current_bytes();
-    if (!bytes) return std::nullopt;
-    render::RenderSettings settings;
-    if (doc.renderer_password)
-        settings.password = std::make_shared<const std::string>(doc.renderer_password->view());
-    return render::PdfContext(std::move(page_engine), *bytes, std::move(settings));
+// The words of one page in reading order, appended; a page whose text can't be read has none.
+void add_page_words(render::PdfContext& context, std::uint64_t page,
+                    std::vector<compare::Word>& words) {
+    auto text = context.extract_text(page, {});
+    if (!text) return;
+    for (forms::PageWord& word : page_text_words(*text))
+        words.push_back({std::move(word.text), static_cast<std::uint32_t>(page), word.box});
 }
 
-// Every word of the document in reading order; a page whose text can't be read has none.
-std::vector<compare::Word> document_words(const OpenDocument& doc,
+// Where one page of the two documents looks different, in the newer page's space.
+void add_visual_differences(render::PdfContext& older, render::PdfContext& newer,
+                            std::uint64_t page, float scale, double new_page_width,
+                            std::vector<VisualDifference>& found) {
+    // The tolerance of one channel: anti-aliasing noise stays below it.
+    constexpr std::uint8_t kTolerance = 24;
+    render::PageJob job;
+    job.page = page;
+    job.scale = scale;
+    const render::RenderResult old_page = older.render_page(job);
+    const render::RenderResult new_page = newer.render_page(job);
+    if (old_page.error || new_page.error || old_page.width == 0 || new_page.width == 0) return;
+    const auto as_image = [](const render::RenderResult& r) {
+        const auto b = std::as_bytes(std::span(r.pixels));
+        return compare::RgbaImage{
+            std::span(reinterpret_cast<const std::uint8_t*>(b.data()), b.size()), r.width,
+            r.height};
+    };
+    // Pixels of the newer page's drawing, back to its page space.
+    const double per_point = new_page.width / std::max(1e-3, new_page_width);
+    for (const compare::PixelBox& box :
+         compare::diff_page_images(as_image(new_page), as_image(old_page), kTolerance)) {
+        found.push_back({page,
+                         {box.x0 / per_point, box.y0 / per_point, box.x1 / per_point,
+                          box.y1 / per_point}});
+    }
+}
+
+// Every word of the document in reading order.
+std::vector<compare::Word> document_words(const CompareSource& source,
                                           std::shared_ptr<render::PageEngine> page_engine) {
     std::vector<compare::Word> words;
-    std::optional<render::PdfContext> context = context_for(doc, std::move(page_engine));
-    if (!context) return words;
-    for (std::uint64_t page = 0; page < doc.page_count(); ++page) {
-        auto text = context->extract_text(page, {});
-        if (!text) continue;
-        for (forms::PageWord& word : page_text_words(*text))
-            words.push_back({std::move(word.text), static_cast<std::uint32_t>(page), word.box});
-    }
+    render::PdfContext context(std::move(page_engine), source.bytes, source.settings);
+    for (std::uint64_t page = 0; page < source.page_widths.size(); ++page)
+        add_page_words(context, page, words);
     return words;
 }
 
@@ -99,14 +121,29 @@ std::optional<EditOp> mark_for(const compare::Change& change, const OpenDocument
 
 }  // namespace
 
+Result<CompareSource> compare_source(const Engine& engine, std::uint64_t document) {
+    const OpenDocument* doc = engine.find(document);
+    if (doc == nullptr) return std::unexpected(Error::no_such_document());
+    auto bytes = doc->current_bytes();
+    if (!bytes) return std::unexpected(std::move(bytes).error());
+    CompareSource source;
+    source.bytes = std::move(*bytes);
+    if (doc->renderer_password)
+        source.settings.password =
+            std::make_shared<const std::string>(doc->renderer_password->view());
+    for (const PageInfo& page : doc->pages) source.page_widths.push_back(page.width);
+    return source;
+}
+
 Result<compare::TextComparison> compare_text(const Engine& engine, std::uint64_t older,
                                              std::uint64_t newer,
                                              std::shared_ptr<render::PageEngine> page_engine) {
-    const OpenDocument* old_doc = engine.find(older);
-    const OpenDocument* new_doc = engine.find(newer);
-    if (old_doc == nullptr || new_doc == nullptr) return std::unexpected(Error::no_such_document());
-    const std::vector<compare::Word> old_words = document_words(*old_doc, page_engine);
-    const std::vector<compare::Word> new_words = document_words(*new_doc, page_engine);
+    auto old_source = compare_source(engine, older);
+    if (!old_source) return std::unexpected(std::move(old_source).error());
+    auto new_source = compare_source(engine, newer);
+    if (!new_source) return std::unexpected(std::move(new_source).error());
+    const std::vector<compare::Word> old_words = document_words(*old_source, page_engine);
+    const std::vector<compare::Word> new_words = document_words(*new_source, page_engine);
     return compare::compare_words(old_words, new_words);
 }
 
@@ -136,46 +173,27 @@ Result<std::uint64_t> mark_differences(Engine& engine, std::uint64_t older, std:
     return count;
 }
 
-Result<std::vector<VisualDifference>> compare_pages_visually(
-    const Engine& engine, std::uint64_t older, std::uint64_t newer, float dpi,
-    std::shared_ptr<render::PageEngine> page_engine) {
-    const OpenDocument* old_doc = engine.find(older);
-    const OpenDocument* new_doc = engine.find(newer);
-    if (old_doc == nullptr || new_doc == nullptr) return std::unexpected(Error::no_such_document());
-    std::vector<VisualDifference> found;
-    std::optional<render::PdfContext> old_context = context_for(*old_doc, page_engine);
-    std::optional<render::PdfContext> new_context = context_for(*new_doc, page_engine);
-    if (!old_context || !new_context) return found;
+Result<DocumentComparison> compare_documents(const CompareSource& older,
+                                             const CompareSource& newer, float dpi,
+                                             std::shared_ptr<render::PageEngine> page_engine,
+                                             const CompareProgress& progress) {
+    render::PdfContext old_context(page_engine, older.bytes, older.settings);
+    render::PdfContext new_context(page_engine, newer.bytes, newer.settings);
     const float scale = std::clamp(std::isfinite(dpi) ? dpi : 18.0f, 18.0f, 150.0f) / 72.0f;
-    // The tolerance of one channel: anti-aliasing noise stays below it.
-    constexpr std::uint8_t kTolerance = 24;
-    const std::uint64_t pages = std::min(old_doc->page_count(), new_doc->page_count());
+    const std::uint64_t old_pages = older.page_widths.size();
+    const std::uint64_t new_pages = newer.page_widths.size();
+    const std::uint64_t pages = std::max(old_pages, new_pages);
+    std::vector<compare::Word> old_words, new_words;
+    DocumentComparison found;
     for (std::uint64_t page = 0; page < pages; ++page) {
-        render::PageJob job;
-        job.page = page;
-        job.scale = scale;
-        const render::RenderResult old_page = old_context->render_page(job);
-        const render::RenderResult new_page = new_context->render_page(job);
-        if (old_page.error || new_page.error || old_page.width == 0 || new_page.width == 0) continue;
-        const auto bytes = [](const render::RenderResult& r) {
-            return std::as_bytes(std::span(r.pixels));
-        };
-        const auto as_image = [&](const render::RenderResult& r) {
-            const auto b = bytes(r);
-            return compare::RgbaImage{
-                std::span(reinterpret_cast<const std::uint8_t*>(b.data()), b.size()), r.width,
-                r.height};
-        };
-        // Pixels of the newer page's drawing, back to its page space.
-        const double per_point = new_page.width / std::max(1e-3, static_cast<double>(
-                                                                     new_doc->pages[page].width));
-        for (const compare::PixelBox& box :
-             compare::diff_page_images(as_image(new_page), as_image(old_page), kTolerance)) {
-            found.push_back({page,
-                             {box.x0 / per_point, box.y0 / per_point, box.x1 / per_point,
-                              box.y1 / per_point}});
-        }
+        if (page < old_pages) add_page_words(old_context, page, old_words);
+        if (page < new_pages) add_page_words(new_context, page, new_words);
+        if (page < old_pages && page < new_pages)
+            add_visual_differences(old_context, new_context, page, scale,
+                                   newer.page_widths[page], found.visual);
+        if (progress && !progress(page + 1, pages)) return std::unexpected(Error::cancelled());
     }
+    found.text = compare::compare_words(old_words, new_words);
     return found;
 }
 

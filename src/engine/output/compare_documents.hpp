@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "compare/text_comparison.hpp"
+#include "cos/byte_buffer.hpp"
 #include "engine/error.hpp"
 #include "render/page_engine.hpp"
+#include "render/render_settings.hpp"
 
 namespace folionix::engine {
 
@@ -16,6 +19,17 @@ class Engine;
 // Two open documents compared: an older one and a newer one. Boxes are in page space (points
 // from the shown page's top-left corner, y down), as the page view and the text extraction
 // measure them.
+
+// What comparing reads of one open document, taken on the session's thread: a worker compares
+// these while the document itself is edited or closed.
+struct CompareSource {
+    cos::SharedBuffer bytes;  // the current state
+    render::RenderSettings settings;
+    std::vector<double> page_widths;  // shown width of each page, in points
+};
+
+// The source of an open document; fails for an unknown id or a state that can't be written out.
+Result<CompareSource> compare_source(const Engine& engine, std::uint64_t document);
 
 // The words of both documents, page by page, compared.
 Result<compare::TextComparison> compare_text(const Engine& engine, std::uint64_t older,
@@ -38,10 +52,21 @@ struct VisualDifference {
     std::array<double, 4> rect{};     // x0, y0, x1, y1 on the newer document's page
 };
 
-// Where the pages look different, drawn at `dpi` (held to 18..150), page by page up to the
-// shorter document's last page. A page that fails to draw contributes nothing.
-Result<std::vector<VisualDifference>> compare_pages_visually(
-    const Engine& engine, std::uint64_t older, std::uint64_t newer, float dpi,
-    std::shared_ptr<render::PageEngine> page_engine);
+struct DocumentComparison {
+    compare::TextComparison text;
+    std::vector<VisualDifference> visual;
+};
+
+// Told the pages done of the pages to go through after each one; false stops the comparison,
+// which then fails as cancelled.
+using CompareProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+// The words of both documents compared, and where their pages look different drawn at `dpi`
+// (held to 18..150), up to the shorter document's last page; a page that fails to draw or to
+// give its text contributes nothing. Goes through the pages once, both documents side by side.
+Result<DocumentComparison> compare_documents(const CompareSource& older,
+                                             const CompareSource& newer, float dpi,
+                                             std::shared_ptr<render::PageEngine> page_engine,
+                                             const CompareProgress& progress = {});
 
 }  // namespace folionix::engine

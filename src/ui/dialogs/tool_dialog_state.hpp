@@ -10,6 +10,7 @@
 #include "engine/error.hpp"
 #include "jobs/channel.hpp"
 #include "optimize/options.hpp"
+#include "ui/compare/compare_job.hpp"
 #include "ui/commands/optimize_job.hpp"
 #include "ui/dialogs/accessibility_check.hpp"
 #include "ui/dialogs/accessibility_options.hpp"
@@ -76,9 +77,12 @@ struct ToolRecords {
     std::shared_ptr<jobs::OcrFilesProgress> file_ocr_job;
     // The Action Wizard's run over files, if one is going.
     std::shared_ptr<jobs::ActionProgress> action_run;
+    // Comparing two open documents, while it runs.
+    std::optional<compare::CompareJob> compare_job;
     bool polls_installed = false;
     bool ocr_poll_installed = false;
     bool action_poll_installed = false;
+    bool compare_poll_installed = false;
 };
 
 }  // namespace folionix::ui

@@ -6,6 +6,7 @@
 #include "i18n/lookup.hpp"
 #include "jobs/action_jobs.hpp"
 #include "ui/commands/optimize_job.hpp"
+#include "ui/compare/compare_job.hpp"
 #include "ui/dialogs/export_state.hpp"
 #include "ui/dialogs/tool_dialog_state.hpp"
 #include "ui/print/print_state.hpp"
@@ -55,6 +56,20 @@ std::optional<ToastJob> action_card(const ToolRecords& tools) {
                     true};
 }
 
+// Comparing two documents: the page it is at; Cancel stops it before the next page.
+std::optional<ToastJob> compare_card(const ToolRecords& tools) {
+    if (!tools.compare_job)
+        return std::nullopt;
+    compare::CompareProgress& run = *tools.compare_job->progress;
+    std::lock_guard lock(run.mutex);
+    if (run.result || run.cancel)
+        return std::nullopt;
+    const std::uint64_t total = std::max<std::uint64_t>(run.total, 1);
+    return ToastJob{compare::compare_progress_text(run.done, run.total),
+                    static_cast<float>(std::min(run.done, total)) / static_cast<float>(total),
+                    true};
+}
+
 // A print job runs until the spooler has the document: its card offers no Cancel.
 std::optional<ToastJob> print_card(const printing::State& printing) {
     if (printing.print_jobs.empty())
@@ -73,6 +88,8 @@ std::optional<ShownCard> shown_job_card(const exports::State& exports, const Too
         return ShownCard{std::move(*job), CardJob::Optimize};
     if (auto job = action_card(tools))
         return ShownCard{std::move(*job), CardJob::Action};
+    if (auto job = compare_card(tools))
+        return ShownCard{std::move(*job), CardJob::Compare};
     if (auto job = print_card(printing))
         return ShownCard{std::move(*job), CardJob::Print};
     return std::nullopt;
@@ -90,6 +107,10 @@ void cancel_card_job(CardJob source, exports::State& exports, ToolRecords& tools
         // Files already written stay; the rest are not started.
         std::lock_guard lock(tools.action_run->mutex);
         tools.action_run->cancel = true;
+    } else if (source == CardJob::Compare) {
+        // Nothing of a stopped comparison is shown: what was shown before stays.
+        std::lock_guard lock(tools.compare_job->progress->mutex);
+        tools.compare_job->progress->cancel = true;
     }
 }
 

@@ -5,11 +5,11 @@
 #include "ui/window/frame/toasts.hpp"
 
 // Which running job the progress card shows: an export, else the optimisation, else an Action
-// Wizard run, else the oldest print job. The card is drawn from this and the automation's state
-// reports it, so both always name the same job.
+// Wizard run, else a comparison, else the oldest print job. The card is drawn from this and the
+// automation's state reports it, so both always name the same job.
 namespace folionix::ui::toasts {
 
-enum class CardJob { Export, Optimize, Action, Print };
+enum class CardJob { Export, Optimize, Action, Compare, Print };
 
 struct ShownCard {
     ToastJob job;

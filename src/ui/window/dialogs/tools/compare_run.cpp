@@ -1,13 +1,19 @@
 #include "ui/window/dialogs/tools/compare_run.hpp"
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/output/compare_documents.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "jobs/worker.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "ui/compare/compare_job.hpp"
 #include "ui/compare/compare_results.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
@@ -40,32 +46,92 @@ void clear_comparison(App& app) {
     app.compare.reset();
 }
 
+void show_comparison(App& app, const CompareJob& job, engine::DocumentComparison found) {
+    clear_comparison(app);
+    set_highlights(app, job.new_document, new_file_highlights(found.text.changes, found.visual));
+    set_highlights(app, job.old_document, old_file_highlights(found.text.changes, found.visual));
+    start_comparison(app, job.old_document, job.new_document, job.window_width);
+    CompareSession& session = *app.compare;
+    session.side_by_side =
+        session.side_by_side && compare_tab_of(app, job.old_document).has_value();
+    session.changes = std::move(found.text.changes);
+    session.visual = std::move(found.visual);
+    commands::show_side_panel(app, settings::SidePanel::Compare);
+    app.set_job_summary(differences_found(session.changes.size()));
+}
+
+void install_poll(App& app) {
+    if (std::exchange(app.tool_records.compare_poll_installed, true)) return;
+    app.job_polls.push_back([](App& target) { poll_compare(target); });
+}
+
 }  // namespace
 
 void run_compare(App& app, std::uint64_t old_document, float window_width) {
     const settings::DocumentTab* tab = app.current_document_tab();
     if (tab == nullptr) return;
-    const std::uint64_t new_document = tab->document_id;
-    const auto pages = render::mupdf::mupdf_engine();
-    auto text = engine::compare_text(app.engine, old_document, new_document, pages);
-    if (!text) {
-        app.set_status_error(std::move(text).error());
+    if (app.tool_records.compare_job) {
+        app.set_status_tr("A comparison is already running");
         return;
     }
-    // One pixel a point; a failure only means no visual regions.
-    std::vector<engine::VisualDifference> visual =
-        engine::compare_pages_visually(app.engine, old_document, new_document, 72, pages)
-            .value_or(std::vector<engine::VisualDifference>{});
-    clear_comparison(app);
-    set_highlights(app, new_document, new_file_highlights(text->changes, visual));
-    set_highlights(app, old_document, old_file_highlights(text->changes, visual));
-    start_comparison(app, old_document, new_document, window_width);
-    CompareSession& session = *app.compare;
-    session.side_by_side = session.side_by_side && compare_tab_of(app, old_document).has_value();
-    session.changes = std::move(text->changes);
-    session.visual = std::move(visual);
-    commands::show_side_panel(app, settings::SidePanel::Compare);
-    app.set_status(differences_found(session.changes.size()));
+    const std::uint64_t new_document = tab->document_id;
+    // The worker reads these copies of the current states, so either document may be edited or
+    // closed while it compares.
+    auto older = engine::compare_source(app.engine, old_document);
+    if (!older) {
+        app.set_status_error(std::move(older).error());
+        return;
+    }
+    auto newer = engine::compare_source(app.engine, new_document);
+    if (!newer) {
+        app.set_status_error(std::move(newer).error());
+        return;
+    }
+    auto progress = std::make_shared<CompareProgress>();
+    progress->total = std::max(older->page_widths.size(), newer->page_widths.size());
+    auto started = jobs::start_worker(
+        kCompareThreadName, [older = std::move(*older), newer = std::move(*newer), progress,
+                             pages = render::mupdf::mupdf_engine(), wake = app.wake]() {
+            run_compare_job(older, newer, *progress, pages, wake);
+        });
+    if (!started) {
+        app.set_status_with("Couldn't compare the files: {e}",
+                            {{"e", started.error().to_string()}});
+        return;
+    }
+    app.tool_records.compare_job = CompareJob{progress, old_document, new_document, window_width};
+    // The last job's summary would stand over this comparison's progress card.
+    app.begin_job_status();
+    install_poll(app);
+}
+
+void poll_compare(App& app) {
+    std::optional<CompareJob>& job = app.tool_records.compare_job;
+    if (!job) return;
+    std::optional<engine::Result<engine::DocumentComparison>> result;
+    {
+        std::lock_guard lock(job->progress->mutex);
+        result = std::move(job->progress->result);
+        job->progress->result.reset();
+    }
+    // While it runs the progress card counts the pages; the status line takes only the end.
+    if (!result) return;
+    const CompareJob finished = std::move(*job);
+    job.reset();
+    if (!*result) {
+        // Cancelled or failed: the comparison shown before, if any, stays as it was.
+        if (result->error().kind() == engine::Error::Kind::Cancelled) {
+            app.set_job_summary_with("Comparison cancelled", {});
+        } else {
+            app.set_job_summary(result->error().to_string());
+        }
+        return;
+    }
+    // A file closed meanwhile has no pages left to mark.
+    if (app.engine.find(finished.old_document) == nullptr ||
+        app.engine.find(finished.new_document) == nullptr)
+        return;
+    show_comparison(app, finished, std::move(**result));
 }
 
 void act_on_comparison(App& app, CompareAction action, std::size_t value) {

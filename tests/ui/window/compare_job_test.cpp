@@ -1,0 +1,170 @@
+// Comparing on a worker as the window follows it: the result equals the comparison made on the
+// calling thread, one comparison at a time, the progress card counts pages, and Cancel leaves
+// what was shown before.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "engine/output/compare_documents.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "support/app_frame.hpp"
+#include "support/corpus.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/canvas/tab_view.hpp"
+#include "ui/compare/compare_results.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/dialogs/tools/compare_run.hpp"
+#include "ui/window/page_view/compare_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
+
+namespace folionix::ui {
+namespace {
+
+std::vector<std::uint8_t> read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+bool same_highlights(const std::vector<canvas::CompareHighlight>& a,
+                     const std::vector<canvas::CompareHighlight>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].page != b[i].page || a[i].rgba != b[i].rgba || a[i].rect.x0 != b[i].rect.x0 ||
+            a[i].rect.y0 != b[i].rect.y0 || a[i].rect.x1 != b[i].rect.x1 ||
+            a[i].rect.y1 != b[i].rect.y1)
+            return false;
+    return true;
+}
+
+class CompareJobFrames : public ::testing::Test {
+  protected:
+    CompareJobFrames() { folionix::testing::create_headless_toolkit(ImVec2(1400, 900)); }
+    ~CompareJobFrames() override {
+        // A worker still running owns its copies; the window's records go first.
+        app_.tab_views.clear();
+        ImGui::DestroyContext();
+    }
+
+    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        return folionix::testing::app_frame(app_, time_, {.actions = std::move(actions)});
+    }
+
+    std::uint64_t open(const std::string& name, std::vector<std::uint8_t> bytes) {
+        app_.opening.new_documents->push({name, std::move(bytes)});
+        for (int i = 0; i < 100 && app_.tabs.size() == opened_; ++i) frame();
+        opened_ = app_.tabs.size();
+        return app_.tabs.back().document_id;
+    }
+
+    // Frames until the running comparison is taken; false after 60 s.
+    bool finish() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (app_.tool_records.compare_job) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    const WidgetNode* labelled(const WidgetTree& tree, std::string_view prefix,
+                               std::string_view role = "") const {
+        for (const auto& [id, node] : tree.nodes)
+            if (node.label && node.label->starts_with(prefix) && (role.empty() || node.role == role))
+                return &node;
+        return nullptr;
+    }
+
+    canvas::TabView& view(std::size_t tab) { return canvas::tab_view_for(app_, tab); }
+
+    App app_;
+    double time_ = 0;
+    std::size_t opened_ = 0;
+};
+
+TEST_F(CompareJobFrames, TheWorkersResultIsTheComparisonOfTheCallingThread) {
+    FOLIONIX_REQUIRE_CORPUS();
+    // The file cut at its first end-of-file mark holds "Potato"; its update replaced it.
+    std::vector<std::uint8_t> whole = read_all("../shared/corpus/structure/incremental-1.pdf");
+    const std::string text(whole.begin(), whole.end());
+    std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + text.find("%%EOF") + 5);
+    const std::uint64_t older = open("before.pdf", cut);
+    const std::uint64_t newer = open("after.pdf", whole);
+    ASSERT_EQ(app_.tabs.size(), 2u);
+    ASSERT_EQ(*app_.active_tab, 1u);
+
+    compare::run_compare(app_, older, 1400);
+    ASSERT_TRUE(app_.tool_records.compare_job);
+    EXPECT_FALSE(app_.compare) << "nothing is shown before the worker is done";
+    compare::run_compare(app_, older, 1400);
+    EXPECT_EQ(app_.status_text, "A comparison is already running");
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(app_.status_text, "1 difference found");
+
+    const auto expected =
+        engine::compare_documents(engine::compare_source(app_.engine, older).value(),
+                                  engine::compare_source(app_.engine, newer).value(), 72,
+                                  render::mupdf::mupdf_engine())
+            .value();
+    ASSERT_TRUE(app_.compare);
+    const compare::CompareSession& shown = *app_.compare;
+    EXPECT_EQ(shown.old_document, older);
+    EXPECT_EQ(shown.new_document, newer);
+    EXPECT_TRUE(shown.side_by_side);
+    ASSERT_EQ(shown.changes.size(), 1u);
+    EXPECT_EQ(shown.changes[0].old_side.text, "Potato");
+    EXPECT_EQ(shown.changes[0].new_side.text, "Salad");
+    EXPECT_EQ(shown.changes[0].new_side.boxes, expected.text.changes[0].new_side.boxes);
+    EXPECT_EQ(shown.changes[0].old_side.boxes, expected.text.changes[0].old_side.boxes);
+    ASSERT_EQ(shown.visual.size(), expected.visual.size());
+    for (std::size_t i = 0; i < shown.visual.size(); ++i)
+        EXPECT_EQ(shown.visual[i].rect, expected.visual[i].rect) << i;
+    EXPECT_TRUE(same_highlights(view(1).tab.compare_highlights,
+                                compare::new_file_highlights(expected.text.changes,
+                                                             expected.visual)));
+    EXPECT_TRUE(same_highlights(view(0).tab.compare_highlights,
+                                compare::old_file_highlights(expected.text.changes,
+                                                             expected.visual)));
+    EXPECT_EQ(app_.settings.docking_right, settings::SidePanel::Compare);
+}
+
+TEST_F(CompareJobFrames, TheCardCountsPagesAndCancelLeavesTheShownComparison) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::vector<std::uint8_t> big = read_all("../shared/corpus/big/geotopo-117-pages.pdf");
+    const std::uint64_t older = open("first.pdf", big);
+    open("second.pdf", big);
+    // A comparison already shown: the cancelled one must leave it and its marks alone.
+    compare::start_comparison(app_, older, app_.tabs[1].document_id, 1400);
+    const std::vector<canvas::CompareHighlight> marks{{0, {1, 2, 3, 4}, compare::kVisualColour}};
+    view(1).tab.compare_highlights = marks;
+
+    compare::run_compare(app_, older, 1400);
+    ASSERT_TRUE(app_.tool_records.compare_job);
+    std::optional<std::uint64_t> cancel;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!cancel && app_.tool_records.compare_job &&
+           std::chrono::steady_clock::now() < until) {
+        const WidgetTree tree = frame();
+        const WidgetNode* title = labelled(tree, "Comparing… page ");
+        if (title != nullptr && *title->label != "Comparing… page 1 of 117") {
+            EXPECT_TRUE(title->label->ends_with(" of 117")) << *title->label;
+            if (const WidgetNode* button = labelled(tree, "Cancel", "Button")) cancel = button->id;
+        }
+    }
+    ASSERT_TRUE(cancel) << "the card showed no page past the first";
+    frame({{WidgetAction::Click, *cancel}});
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(app_.status_text, "Comparison cancelled");
+    ASSERT_TRUE(app_.compare);
+    EXPECT_TRUE(app_.compare->changes.empty());
+    EXPECT_TRUE(same_highlights(view(1).tab.compare_highlights, marks));
+    EXPECT_TRUE(view(0).tab.compare_highlights.empty());
+}
+
+}  // namespace
+}  // namespace folionix::ui
