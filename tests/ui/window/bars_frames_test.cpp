@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cfloat>
 #include <cmath>
@@ -183,6 +184,11 @@ TEST_F(BarsFrames, CompareShowsBothFilesAndTheFollowerTakesTheLeadersZoom) {
     frame();
     EXPECT_NE(node("Old file: old.pdf"), nullptr);
     EXPECT_NE(node("New file: new.pdf"), nullptr);
+    // One tool palette, drawn once, in the current (new) file's half.
+    const ImGuiWindow* palette = ImGui::FindWindowByName("##tool-palette");
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->BeginCount, 1);
+    EXPECT_GT(palette->Pos.x, app_.tab_views.at(new_id)->tab.view_rect.min.x - 30);
 
     // The pointer over the right half: the new file leads and dictates its zoom.
     pointer_ = ImVec2(1100, 400);

@@ -589,7 +589,9 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
             if (find.step != 0) tab.step_hit(find.step > 0);
         }
     }
-    if (active) {
+    // The tool palette and the comment bar are one window each: side by side, only the current
+    // tab's half draws them (a second drawing in the same frame left an empty frame behind).
+    if (active && app.active_tab == index) {
         const float strip_right = tool_palette_step(app, area);
         comments::comment_tool_bar(app, strip_right, area.min.y);
         if (app.comment_bar.chosen_colour && app.quick_tool.sub < settings::comment_tool_count) {
