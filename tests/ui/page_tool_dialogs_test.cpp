@@ -233,9 +233,6 @@ TEST(CompareFiles, TheActiveDocumentIsNeverItsOwnOldVersion) {
     EXPECT_EQ(settle_compare_selection(3, candidates), 2u) << "a closed choice moves on";
     EXPECT_EQ(settle_compare_selection(2, compare_candidates({{1, "a.pdf", true}}, 1)),
               std::nullopt);
-    EXPECT_EQ(compare_result_text(0), "The text is the same");
-    EXPECT_EQ(compare_result_text(1), "1 difference found");
-    EXPECT_EQ(compare_result_text(12), "12 differences found");
 }
 
 }  // namespace

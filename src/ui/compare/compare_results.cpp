@@ -1,5 +1,6 @@
 #include "ui/compare/compare_results.hpp"
 
+#include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 
@@ -96,9 +97,9 @@ std::array<std::uint64_t, 4> legend_counts(std::span<const Change> changes, std:
 
 std::string differences_found(std::size_t count) {
     if (count == 0) return std::string(i18n::tr("The text is the same"));
-    if (count == 1) return std::string(i18n::tr("1 difference found"));
-    return i18n::fill_placeholders(i18n::tr("{n} differences found"),
-                                   {{"n", std::to_string(count)}});
+    // Languages with more than one plural form pick theirs by the count.
+    return i18n::tr_plural(i18n::current_language(), count, "{n} difference found",
+                           "{n} differences found");
 }
 
 }  // namespace folionix::ui::compare

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "i18n/lookup.hpp"
-#include "i18n/placeholders.hpp"
-
 namespace folionix::ui::dialogs {
 
 std::vector<CompareCandidate> compare_candidates(const std::vector<OpenTabDocument>& tabs,
@@ -30,15 +27,6 @@ std::optional<std::uint64_t> settle_compare_selection(
     if (candidates.empty())
         return std::nullopt;
     return candidates.front().document;
-}
-
-std::string compare_result_text(std::uint64_t differences) {
-    if (differences == 0)
-        return std::string(i18n::tr("The text is the same"));
-    if (differences == 1)
-        return std::string(i18n::tr("1 difference found"));
-    return i18n::fill_placeholders(i18n::tr("{n} differences found"),
-                                   {{"n", std::to_string(differences)}});
 }
 
 }  // namespace folionix::ui::dialogs

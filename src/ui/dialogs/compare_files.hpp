@@ -29,7 +29,4 @@ std::vector<CompareCandidate> compare_candidates(const std::vector<OpenTabDocume
 std::optional<std::uint64_t> settle_compare_selection(
     std::optional<std::uint64_t> selection, const std::vector<CompareCandidate>& candidates);
 
-// "The text is the same", "1 difference found", "{n} differences found", translated.
-std::string compare_result_text(std::uint64_t differences);
-
 }  // namespace folionix::ui::dialogs

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/output/compare_documents.hpp"
+#include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "jobs/worker.hpp"
@@ -155,9 +156,8 @@ void act_on_comparison(App& app, CompareAction action, std::size_t value) {
         }
         if (const std::optional<std::size_t> tab = compare_tab_of(app, newer))
             editing::clamp_tab_to_document(app, *tab);
-        app.set_status(*marked == 1 ? std::string(i18n::tr("Added 1 comment"))
-                                    : i18n::fill_placeholders(i18n::tr("Added {n} comments"),
-                                                              {{"n", std::to_string(*marked)}}));
+        app.set_status(i18n::tr_plural(i18n::current_language(), *marked, "Added {n} comment",
+                                       "Added {n} comments"));
         return;
     }
     case CompareAction::Report: {
