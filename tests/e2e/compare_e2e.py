@@ -79,6 +79,9 @@ def cancelled_large_compare(program, temp, display):
         title, cancel = poll("the progress card", lambda: progress_card(driver))
         check(title["label"].endswith(" of 117"), f"progress: {title['label']}")
         save_screenshot(driver, program, "e2e_compare_progress.png")
+        reported = driver.state().get("progress") or {}
+        check((reported.get("label") or "").startswith("Comparing\u2026 page "),
+              f"the automation's progress: {reported}")
         click_widget(driver, cancel)
         poll("the cancel", lambda: status(driver) == "Comparison cancelled")
         check(not labelled(driver, "Mark as comments"), "a cancelled comparison shows no results")
