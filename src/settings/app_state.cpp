@@ -1,6 +1,7 @@
 #include "settings/app_state.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace folionix::settings {
 
@@ -59,6 +60,10 @@ void DocumentTab::enter_organize_view() {
 }
 
 DocumentTab* App::current_tab() {
+    return const_cast<DocumentTab*>(std::as_const(*this).current_tab());
+}
+
+const DocumentTab* App::current_tab() const {
     if (!active_tab || *active_tab >= tabs.size()) return nullptr;
     return &tabs[*active_tab];
 }

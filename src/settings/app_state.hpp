@@ -108,7 +108,9 @@ struct App {
     std::vector<docking::PanelId> panels_to_reveal;
     std::vector<std::string> commands_run;  // commands handed to the command executor
 
+    // The active tab's record, none on Home.
     DocumentTab* current_tab();
+    const DocumentTab* current_tab() const;
     OpenDocument* find_document(std::uint64_t id);
     const OpenDocument* find_document(std::uint64_t id) const;
     void set_theme(ThemePreference theme) { settings.theme = theme; }

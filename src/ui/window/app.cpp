@@ -41,11 +41,6 @@ App::~App() {
         opening.open_worker->stop();
 }
 
-settings::DocumentTab* App::current_document_tab() {
-    if (!active_tab || *active_tab >= tabs.size()) return nullptr;
-    return &tabs[*active_tab];
-}
-
 const engine::OpenDocument* App::current_document() const {
     if (!active_tab || *active_tab >= tabs.size()) return nullptr;
     return engine.find(tabs[*active_tab].document_id);

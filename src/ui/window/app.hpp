@@ -238,7 +238,6 @@ struct App : settings::App {
 
     // The current view and tab.
     ViewKind view() const { return active_tab ? ViewKind::Tab : ViewKind::Home; }
-    settings::DocumentTab* current_document_tab();
     const engine::OpenDocument* current_document() const;
 
     // Replace the status message; `text` is shown unchanged (already translated and filled).

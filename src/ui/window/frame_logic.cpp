@@ -126,7 +126,7 @@ void apply_picked_files(App& app) {
     for (const PickedFiles& entry : app.opening.picked_files->take()) {
         bool applies = !entry.bound_to;
         if (entry.bound_to) {
-            const auto* tab = app.current_document_tab();
+            const auto* tab = app.current_tab();
             const engine::OpenDocument* doc = app.engine.find(entry.bound_to->document);
             const std::optional<std::uint64_t> revision =
                 doc ? std::optional(doc->revision()) : std::nullopt;

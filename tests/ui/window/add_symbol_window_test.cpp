@@ -79,7 +79,7 @@ TEST_F(AddSymbolFrames, SearchNarrowsTheGridAndAPickWithoutADocumentSaysSo) {
 
 TEST_F(AddSymbolFrames, APickPlacesTheIconOnTheCurrentPageAsOneEdit) {
     const std::uint64_t id = open_symbol_document();
-    app_.current_document_tab()->current_page = 1;
+    app_.current_tab()->current_page = 1;
     app_.add_symbol.open = true;
     app_.add_symbol.search = "star";
     click("star");

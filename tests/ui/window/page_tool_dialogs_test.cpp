@@ -60,7 +60,7 @@ class PageToolFrames : public folionix::testing::DialogFrames {
 
 TEST_F(PageToolFrames, NumberPagesOkLabelsTheRunAndKeepsLaterPages) {
     const std::uint64_t id = open_document({612, 612, 612, 612, 612});
-    app_.current_document_tab()->selection = {1, 2, 3};
+    app_.current_tab()->selection = {1, 2, 3};
     app_.dialog.open(Dialog::NumberPages);
     WidgetTree tree = show();
     EXPECT_EQ(app_.page_tools.number_pages.first_page, 2u) << "opening covers the selection";
@@ -87,7 +87,7 @@ TEST_F(PageToolFrames, NumberPagesWithoutADocumentShowsOnlyItsTitle) {
 
 TEST_F(PageToolFrames, ReplacePagesOkSwapsTheSelectedPages) {
     const std::uint64_t id = open_document({612, 612, 612});
-    app_.current_document_tab()->current_page = 1;
+    app_.current_tab()->current_page = 1;
     offer({300, 400});
     ASSERT_EQ(app_.dialog, OpenDialog{static_cast<std::uint8_t>(Dialog::ReplacePages)});
     const WidgetTree tree = show();
@@ -116,7 +116,7 @@ TEST_F(PageToolFrames, ReplacePagesAfterAnEditChangesNothing) {
 
 TEST_F(PageToolFrames, ReplacePagesWithTooFewPagesKeepsOkDisabledAndCancelKeepsTheFile) {
     open_document({612, 612, 612});
-    app_.current_document_tab()->selection = {0, 1, 2};
+    app_.current_tab()->selection = {0, 1, 2};
     offer({300, 300});
     const WidgetTree tree = show();
     const WidgetNode* ok = node(tree, "OK");

@@ -22,7 +22,7 @@ std::vector<panels::BookmarkNode> tree_of(const engine::OpenDocument* doc) {
 }  // namespace
 
 void apply_bookmark_request(App& app, const panels::BookmarkRequest& request) {
-    const settings::DocumentTab* tab = commands::active_tab_record(app);
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr)
         return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);

@@ -4,18 +4,8 @@
 
 namespace folionix::ui::commands {
 
-settings::DocumentTab* active_tab_record(App& app) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
-    return &app.tabs[*app.active_tab];
-}
-
-const settings::DocumentTab* active_tab_record(const App& app) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
-    return &app.tabs[*app.active_tab];
-}
-
 const engine::OpenDocument* shown_document(const App& app) {
-    const settings::DocumentTab* tab = active_tab_record(app);
+    const settings::DocumentTab* tab = app.current_tab();
     return tab == nullptr ? nullptr : app.engine.find(tab->document_id);
 }
 

@@ -13,10 +13,6 @@ struct App;
 // Small lookups every command family makes.
 namespace folionix::ui::commands {
 
-// The active tab's stored record, none on Home.
-settings::DocumentTab* active_tab_record(App& app);
-const settings::DocumentTab* active_tab_record(const App& app);
-
 // The active tab's document, none on Home or when the session no longer has it.
 const engine::OpenDocument* shown_document(const App& app);
 

@@ -11,7 +11,7 @@
 namespace folionix::ui::js {
 
 void detect_form_fields(App& app) {
-    const settings::DocumentTab* tab = commands::active_tab_record(app);
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr)
         return;
     const std::size_t index = *app.active_tab;

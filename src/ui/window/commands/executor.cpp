@@ -67,7 +67,7 @@ bool is_registered(std::string_view id) { return engine::find_command(id) != nul
 
 std::string refusal_text(const App& app, const engine::CommandSpec& spec) {
     RefusalContext context;
-    const settings::DocumentTab* tab = active_tab_record(app);
+    const settings::DocumentTab* tab = app.current_tab();
     context.has_tab = tab != nullptr;
     if (tab != nullptr) {
         const engine::OpenDocument* doc = app.engine.find(tab->document_id);
@@ -89,7 +89,7 @@ std::string refusal_text(const App& app, const engine::CommandSpec& spec) {
 
 bool is_enabled(const App& app, const engine::CommandSpec& spec) {
     using K = engine::CommandCondition::Kind;
-    const settings::DocumentTab* tab = active_tab_record(app);
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr && app.combine.open && app.combine.active &&
         (spec.condition.kind == K::CanUndo || spec.condition.kind == K::CanRedo)) {
         // The shown combine workspace keeps its own history; its unlock prompt holds it still.
@@ -139,7 +139,7 @@ bool execute(App& app, std::string_view id) {
         return false;
     }
     std::vector<std::uint64_t> targets;
-    if (const settings::DocumentTab* tab = active_tab_record(app)) {
+    if (const settings::DocumentTab* tab = app.current_tab()) {
         targets = target_pages(tab->selection, tab->current_page);
     }
     return execute_family(app, spec->id, targets);

@@ -155,7 +155,7 @@ std::expected<codec::Rgba, std::string> image_pixels(const engine::OpenDocument&
 }
 
 bool copy_image(App& app, std::uint64_t page, std::uint64_t image) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return false;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);
     if (doc == nullptr || !copy_allowed(app, doc->id)) return false;
@@ -182,7 +182,7 @@ bool cut_image(App& app, std::uint64_t page, std::uint64_t image) {
 }
 
 void copy_image_as_file(App& app, std::uint64_t page, std::uint64_t image) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);
     if (doc == nullptr || !copy_allowed(app, doc->id)) return;
@@ -204,7 +204,7 @@ void copy_image_as_file(App& app, std::uint64_t page, std::uint64_t image) {
 }
 
 void save_image_as(App& app, std::uint64_t page, std::uint64_t image) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);
     if (doc == nullptr || !copy_allowed(app, doc->id)) return;

@@ -30,7 +30,7 @@ jobs::DialogRequest picture_request(std::string_view title) {
 }
 
 std::optional<std::uint64_t> current_document_id(App& app) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return std::nullopt;
     return tab->document_id;
 }
@@ -38,7 +38,7 @@ std::optional<std::uint64_t> current_document_id(App& app) {
 // An added item goes last among its page's items: that one becomes the selection of the
 // active tab, as if the user had just clicked it.
 void select_newest_item(App& app, std::uint64_t page) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr || !app.active_tab) return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);
     if (doc == nullptr) return;
@@ -69,7 +69,7 @@ void pick_image_to_add(App& app) {
                   [](App& target, jobs::PickedPaths paths) {
                       if (paths.empty()) return;
                       auto picture = read_picked_picture(target, paths.front());
-                      const settings::DocumentTab* tab = target.current_document_tab();
+                      const settings::DocumentTab* tab = target.current_tab();
                       if (!picture || tab == nullptr) return;
                       engine::EditOp::AddPicture add;
                       add.file_name = std::move(picture->file_name);

@@ -13,7 +13,7 @@
 namespace folionix::ui::commands {
 
 void export_measurements(App& app) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr)
         return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);

@@ -21,7 +21,7 @@ std::string what_text(std::uint64_t n) {
 }  // namespace
 
 void cut_or_copy(App& app, bool cut) {
-    settings::DocumentTab* tab = commands::active_tab_record(app);
+    settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);
     if (doc == nullptr) return;
@@ -51,7 +51,7 @@ void paste(App& app) {
         app.set_status_tr("Copy or cut pages first");
         return;
     }
-    settings::DocumentTab* tab = commands::active_tab_record(app);
+    settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const std::uint64_t at =
         (tab->selection.empty() ? tab->current_page : *tab->selection.rbegin()) + 1;
@@ -62,7 +62,7 @@ void paste(App& app) {
     insert.at = at;
     const std::size_t n = clipboard->pages.size();
     if (!editing::apply_edit(app, engine::EditOp{std::move(insert)})) return;
-    tab = commands::active_tab_record(app);
+    tab = app.current_tab();
     if (tab == nullptr) return;
     tab->selection.clear();
     for (std::size_t i = 0; i < n; ++i) tab->selection.insert(at + i);

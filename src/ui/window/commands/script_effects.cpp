@@ -41,7 +41,7 @@ struct ScriptRequestVisitor {
     std::uint64_t document_id;
 
     void operator()(const engine::js::ScriptEffect::Print&) const {
-        printing::prepare_print_dialog(app.printing, app.current_document_tab(),
+        printing::prepare_print_dialog(app.printing, app.current_tab(),
                                        app.settings.units, app.dialogs.repaint);
         app.dialog.open(settings::Dialog::Print);
     }
@@ -111,7 +111,7 @@ void apply_script_effects(App& app, std::uint64_t document_id,
 }
 
 void run_console_input(App& app) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr || app.engine.find(tab->document_id) == nullptr) return;
     const std::uint64_t document_id = tab->document_id;
     dialogs::JsConsole& console = app.tool_dialogs.js_console;
@@ -149,7 +149,7 @@ void run_field_script(App& app, std::uint64_t document_id, std::string_view fiel
 }
 
 void run_document_action(App& app, std::string_view trigger) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const std::uint64_t document_id = tab->document_id;
     const engine::OpenDocument* doc = app.engine.find(document_id);

@@ -176,7 +176,7 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
         app.engine.set_trusted_certificates(engine::trusted_from_pem(app.settings.trusted));
         show_side_panel(app, settings::SidePanel::Signatures);
     } else if (id == "sign.certify_invisible") {
-        const settings::DocumentTab* tab = app.current_document_tab();
+        const settings::DocumentTab* tab = app.current_tab();
         app.sign_opening = sign_ui::SignOpening{tab != nullptr ? tab->current_page : 0, {},
                                                 std::nullopt, sign_ui::kDefaultCertifyLevel};
         app.dialog.open(Dialog::Sign);

@@ -63,7 +63,7 @@ void toggle_hidden_comments(App& app) {
 // The selected picture is still the one picked: its page keeps the box it had then at the
 // selected index.
 bool selected_image_unchanged(App& app, const canvas::ImageSelection& image) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     if (doc == nullptr || !image.bounds) return false;
     return object_bounds(*doc, image.page, image.image) == image.bounds;

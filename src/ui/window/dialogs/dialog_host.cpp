@@ -57,14 +57,14 @@ void prepare_dialog(App& app) {
     const PageScope scope = page_scope(app);
     switch (static_cast<Dialog>(app.dialog.id)) {
     case Dialog::RotatePages:
-        if (app.current_document_tab() != nullptr)
+        if (app.current_tab() != nullptr)
             prepare_rotate(app.page_dialogs.rotate, scope);
         break;
     case Dialog::PageBoxes: app.page_dialogs.page_boxes.loaded_kind = 255; break;
     case Dialog::DuplicateField: prepare_duplicate_field(app); break;
     case Dialog::Protect: app.property_dialogs.protect.reset(); break;
     case Dialog::AltText:
-        tool_jobs::load_alt_text(app.tool_records, app.engine, app.current_document_tab());
+        tool_jobs::load_alt_text(app.tool_records, app.engine, app.current_tab());
         break;
     case Dialog::NumberPages: prepare_number_pages(app.page_tools.number_pages, scope); break;
     case Dialog::Extract: {
@@ -128,15 +128,15 @@ void show_dialog(App& app, DialogOutcome& outcome) {
             return;
         break;
     case Dialog::RotatePages:
-        rotate_pages_body(app.page_dialogs.rotate, app.current_document_tab(), page_scope(app),
+        rotate_pages_body(app.page_dialogs.rotate, app.current_tab(), page_scope(app),
                           outcome);
         return;
     case Dialog::Extract:
-        extract_pages_body(app.page_dialogs.extract, app.current_document_tab(), page_scope(app),
+        extract_pages_body(app.page_dialogs.extract, app.current_tab(), page_scope(app),
                            outcome);
         return;
     case Dialog::PageBoxes:
-        page_boxes_body(app.page_dialogs.page_boxes, app.engine, app.current_document_tab(), outcome);
+        page_boxes_body(app.page_dialogs.page_boxes, app.engine, app.current_tab(), outcome);
         return;
     case Dialog::FieldProps: field_props_body(app, outcome); return;
     case Dialog::BulkFieldProps: shared_field_props_body(app, outcome); return;
@@ -160,7 +160,7 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         accessibility_options_body(app.tool_records.checker, app.current_document(), outcome);
         return;
     case Dialog::AltText:
-        alt_text_body(app.tool_records, app.engine, app.current_document_tab(), outcome);
+        alt_text_body(app.tool_records, app.engine, app.current_tab(), outcome);
         return;
     case Dialog::RecognizeText:
         recognize_text_body(app.tool_records.ocr, app.current_document(), outcome);
@@ -194,17 +194,17 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::Signature: fill_sign::signature_editor_body(app, outcome); return;
     case Dialog::Shortcuts: shortcuts_body(app, outcome); break;
     case Dialog::NumberPages:
-        number_pages_body(app.page_tools.number_pages, app.current_document_tab(),
+        number_pages_body(app.page_tools.number_pages, app.current_tab(),
                           page_scope(app).page_count, outcome);
         // Without a document tab the dialog shows its title alone, with no buttons.
-        if (app.current_document_tab() == nullptr)
+        if (app.current_tab() == nullptr)
             return;
         break;
     case Dialog::Split:
-        split_body(app.page_dialogs.split, app.engine, app.current_document_tab(), page_scope(app),
+        split_body(app.page_dialogs.split, app.engine, app.current_tab(), page_scope(app),
                    outcome);
         // Without a document tab the dialog shows its title alone.
-        if (app.current_document_tab() == nullptr)
+        if (app.current_tab() == nullptr)
             return;
         break;
     default:

@@ -43,7 +43,7 @@ void extract_from_dialog(App& app) {
     const PageScope scope = page_scope(app);
     const ExtractChoices& choices = app.page_dialogs.extract;
     files::ExtractChoice choice;
-    choice.pages = extract_page_list(scope, app.current_document_tab() != nullptr);
+    choice.pages = extract_page_list(scope, app.current_tab() != nullptr);
     if (choice.pages.empty())
         return;
     choice.separate_files = choices.separate;
@@ -53,7 +53,7 @@ void extract_from_dialog(App& app) {
 }
 
 void page_boxes_from_dialog(App& app) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     if (doc == nullptr || !doc->document)
         return;
@@ -70,7 +70,7 @@ void page_boxes_from_dialog(App& app) {
 }  // namespace
 
 void rotate_from_dialog(App& app) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr)
         return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);

@@ -283,7 +283,7 @@ void act_on_signature_request(App& app, const engine::OpenDocument& doc,
         app.dialog.open(Dialog::CertificateViewer);
         break;
     case Kind::SignField: {
-        const settings::DocumentTab* tab = app.current_document_tab();
+        const settings::DocumentTab* tab = app.current_tab();
         app.sign_opening = sign_ui::SignOpening{tab != nullptr ? tab->current_page : 0, {},
                                                 std::move(request.field), std::nullopt};
         app.dialog.open(Dialog::Sign);

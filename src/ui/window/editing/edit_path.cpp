@@ -73,7 +73,7 @@ void clamp_tab_to_document(App& app, std::size_t index) {
 }
 
 bool apply_edit(App& app, engine::EditOp op) {
-    settings::DocumentTab* tab = app.current_document_tab();
+    settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return false;
     const std::size_t index = *app.active_tab;
     const std::uint64_t id = tab->document_id;
@@ -98,7 +98,7 @@ bool apply_edit(App& app, engine::EditOp op) {
 }
 
 void undo_redo(App& app, bool undo) {
-    settings::DocumentTab* tab = app.current_document_tab();
+    settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     auto stepped = undo ? app.engine.undo(tab->document_id) : app.engine.redo(tab->document_id);
     if (!stepped) {
@@ -113,7 +113,7 @@ void undo_redo(App& app, bool undo) {
 }
 
 void revert_to_saved(App& app) {
-    settings::DocumentTab* tab = app.current_document_tab();
+    settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     if (auto reverted = app.engine.revert_to_saved(tab->document_id); !reverted) {
         app.set_status_error(reverted.error());

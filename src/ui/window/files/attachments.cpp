@@ -117,7 +117,7 @@ bool attach_file(App& app, std::uint64_t page, double x, double y,
 }
 
 void pick_file_to_attach(App& app, std::uint64_t page, double x, double y) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) {
         app.set_status_tr("Open a document first");
         return;
@@ -137,7 +137,7 @@ void pick_file_to_attach(App& app, std::uint64_t page, double x, double y) {
 namespace folionix::ui::files {
 
 void attach_file_to_current_page(App& app) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = app.current_document();
     if (tab == nullptr || doc == nullptr || doc->pages.empty()) {
         app.set_status_tr("Open a document first");

@@ -127,7 +127,7 @@ std::optional<std::uint64_t> thumbnail_drop_index(const App& app, std::uint64_t 
 
 void insert_files_as_pages(App& app, std::vector<files::FileToInsert> files,
                            std::optional<std::uint64_t> index) {
-    settings::DocumentTab* tab = app.current_document_tab();
+    settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     SessionInsertionHost host(app, tab->document_id);
     files::insert_files_as_pages(host, tab, index, std::move(files));
@@ -135,7 +135,7 @@ void insert_files_as_pages(App& app, std::vector<files::FileToInsert> files,
 
 void apply_pending_insert(App& app, FrameInput& input, WindowCommands& commands) {
     if (app.opening.pending_insert) {
-        settings::DocumentTab* tab = app.current_document_tab();
+        settings::DocumentTab* tab = app.current_tab();
         const PendingInsert& insert = *app.opening.pending_insert;
         const bool valid = !app.dialog.is_open() && tab != nullptr &&
                            tab->document_id == insert.document &&
@@ -190,7 +190,7 @@ void add_dropped_to_combine(App& app, std::vector<DroppedItem> items) {
 }  // namespace
 
 void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands) {
-    settings::DocumentTab* tab = app.current_document_tab();
+    settings::DocumentTab* tab = app.current_tab();
     const std::optional<std::uint64_t> onto_thumbnails =
         tab != nullptr ? thumbnail_drop_index(app, tab->document_id, input) : std::nullopt;
     for (auto& [document, panel] : app.side_panels.pages) panel.rect.reset();

@@ -143,7 +143,7 @@ bool run_file_command(App& app, std::string_view id) {
     } else if (id == "print.dialog") {
         // The document's will-print script runs as the user asks to print.
         js::run_document_action(app, "WP");
-        printing::prepare_print_dialog(app.printing, app.current_document_tab(),
+        printing::prepare_print_dialog(app.printing, app.current_tab(),
                                        app.settings.units, app.dialogs.repaint);
         app.dialog.open(Dialog::Print);
     } else if (id == "file.properties") {

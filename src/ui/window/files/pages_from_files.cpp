@@ -11,7 +11,7 @@
 namespace folionix::ui::files {
 
 void pick_pages_to_insert(App& app, std::optional<std::uint64_t> before) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) {
         app.set_status_tr("Open a document first");
         return;
@@ -38,7 +38,7 @@ void pick_pages_to_insert(App& app, std::optional<std::uint64_t> before) {
 }
 
 void rotate_pages(App& app, std::vector<std::uint64_t> pages, int degrees) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr || app.engine.find(tab->document_id) == nullptr) return;
     if (pages.empty()) {
         if (tab->selection.empty())

@@ -107,7 +107,7 @@ void create_pdf(App& app, std::vector<ReadFile> files) {
     if (!open_result(app, "Combined.pdf", std::move(*combined), "{m}")) return;
     app.set_status(std::move(message));
     if (app.tabs.size() > tabs_before) {
-        if (settings::DocumentTab* tab = app.current_document_tab()) tab->enter_organize_view();
+        if (settings::DocumentTab* tab = app.current_tab()) tab->enter_organize_view();
     }
 }
 
@@ -195,7 +195,7 @@ void pick_files_for(App& app, PickPurpose purpose, std::uint64_t data, jobs::Dia
     request.kind = several ? jobs::DialogKind::OpenMany : jobs::DialogKind::OpenOne;
     std::optional<std::uint64_t> bound;
     if (purpose_binds_document(purpose)) {
-        const settings::DocumentTab* tab = app.current_document_tab();
+        const settings::DocumentTab* tab = app.current_tab();
         if (tab != nullptr) bound = tab->document_id;
     }
     launch_picker(app, std::move(request), bound,

@@ -147,7 +147,7 @@ std::string progress_text(bool files, std::uint64_t done, std::uint64_t total) {
 }
 
 void recognize_current_document(App& app) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     if (app.tool_records.page_ocr_job) {
         app.set_status_tr(kAlreadyRunning);

@@ -52,21 +52,21 @@ std::vector<std::uint64_t> chosen_pages(const settings::DocumentTab& tab) {
 }  // namespace
 
 void split_document(App& app, const organize::SplitRule& rule) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const std::uint64_t id = tab->document_id;
     offer_split_parts(app, id, engine::split_document(app.engine, id, rule), {});
 }
 
 void split_by_size(App& app, std::uint64_t limit) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const std::uint64_t id = tab->document_id;
     offer_split_parts(app, id, engine::split_by_size(app.engine, id, limit), {});
 }
 
 void split_by_bookmarks(App& app) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const std::uint64_t id = tab->document_id;
     const std::vector<engine::OutlineEntry> entries =
@@ -100,7 +100,7 @@ bool open_result(App& app, const std::string& name, cos::SharedBuffer bytes,
 }
 
 void extract_pages(App& app, const ExtractChoice& choice) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const std::uint64_t id = tab->document_id;
     const std::size_t source_tab = *app.active_tab;
@@ -142,7 +142,7 @@ void extract_pages(App& app, const ExtractChoice& choice) {
         };
         auto document_state = [](App& target, std::uint64_t document) {
             std::optional<std::uint64_t> shown;
-            if (const settings::DocumentTab* current = target.current_document_tab())
+            if (const settings::DocumentTab* current = target.current_tab())
                 shown = current->document_id;
             std::optional<std::uint64_t> revision;
             if (const engine::OpenDocument* doc = target.engine.find(document))
@@ -181,7 +181,7 @@ void extract_pages(App& app, const ExtractChoice& choice) {
 }
 
 void summarize_comments(App& app) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);
     const std::string stem = path_stem(doc ? std::optional<std::string_view>(doc->name) : std::nullopt);

@@ -10,7 +10,7 @@
 namespace folionix::ui::files {
 
 void ask_permissions_password(App& app, std::optional<std::string> then) {
-    const settings::DocumentTab* tab = commands::active_tab_record(app);
+    const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = commands::shown_document(app);
     if (tab == nullptr || doc == nullptr) return;
     app.prompts.unlock_prompt = UnlockPrompt{.name = doc->name,
@@ -36,7 +36,7 @@ void answer_permissions_password(App& app, std::optional<std::string> password) 
         return;
     }
     // A follow-up meant for a document the user has since left would act on the wrong one.
-    const settings::DocumentTab* tab = commands::active_tab_record(app);
+    const settings::DocumentTab* tab = app.current_tab();
     if (prompt->then_command && tab != nullptr && tab->document_id == prompt->document_id) {
         commands::run_guarded(app, *prompt->then_command);
     } else {

@@ -142,7 +142,7 @@ void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
     }
     if (shortcut_modal(app)) return;
 
-    settings::DocumentTab* tab = app.current_document_tab();
+    settings::DocumentTab* tab = app.current_tab();
     if (tab != nullptr && cancel_canvas_gesture(app, *tab, input)) return;
     for (const ShortcutRow& row : app.shortcuts) {
         if (input.text_input_focused && !row.while_typing) continue;
@@ -161,7 +161,7 @@ void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
         } else if (app.run_command) {
             app.run_command(app, row.id);
         }
-        tab = app.current_document_tab();  // a command may have switched or closed the tab
+        tab = app.current_tab();  // a command may have switched or closed the tab
     }
 
     if (app.full_screen && input.has_press(GLFW_KEY_ESCAPE, 0)) {
@@ -208,7 +208,7 @@ void run_queued_commands(App& app, std::vector<QueuedCommand> queued) {
         return;
     for (const QueuedCommand& command : queued) {
         if (command.bound) {
-            const settings::DocumentTab* tab = app.current_document_tab();
+            const settings::DocumentTab* tab = app.current_tab();
             if (tab == nullptr || tab->document_id != command.document) continue;
         }
         app.run_command(app, command.id);

@@ -129,7 +129,7 @@ void hand_on_page_request(App& app, DocumentTab& tab, page_ops::PageRequest& req
 bool shows_organize_panel(App& app) {
     if (!app.active_tab || app.current_document() == nullptr)
         return false;
-    const settings::DocumentTab* stored = app.current_document_tab();
+    const settings::DocumentTab* stored = app.current_tab();
     return (stored != nullptr && stored->organize) || app.tool_group == "organize";
 }
 
@@ -138,7 +138,7 @@ void organize_tools_view(App& app, FrameInput& input) {
     DocumentTab& tab = canvas::tab_view_for(app, *app.active_tab).tab;
     if (header.back || header.close) {
         tab.organize_view = false;
-        if (settings::DocumentTab* stored = app.current_document_tab())
+        if (settings::DocumentTab* stored = app.current_tab())
             stored->organize = false;
         if (header.back) {
             app.tool_group = settings::App::mode_tool_group(app.mode);

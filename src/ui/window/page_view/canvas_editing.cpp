@@ -161,7 +161,7 @@ void editing_tools_step(App& app, TabView& view, const engine::OpenDocument& doc
 }
 
 void begin_form_preparation(App& app) {
-    const settings::DocumentTab* stored = app.current_document_tab();
+    const settings::DocumentTab* stored = app.current_tab();
     if (stored == nullptr) return;
     const auto found = app.tab_views.find(stored->document_id);
     if (found == app.tab_views.end() || !found->second) return;

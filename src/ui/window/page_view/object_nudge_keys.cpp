@@ -62,7 +62,7 @@ canvas::LaidOutPage laid_out(const DocumentTab& tab, const engine::PageInfo& pag
 bool nudge_selected_objects(App& app, FrameInput& input) {
     if (app.quick_tool.kind != settings::QuickTool::Kind::EditText || app.tool != 0) return false;
     if (input.text_input_focused) return false;
-    const settings::DocumentTab* stored = app.current_document_tab();
+    const settings::DocumentTab* stored = app.current_tab();
     if (stored == nullptr) return false;
     const engine::OpenDocument* doc = app.engine.find(stored->document_id);
     const auto found = app.tab_views.find(stored->document_id);

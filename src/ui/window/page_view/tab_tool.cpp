@@ -28,7 +28,7 @@ bool plain_tool(const App& app) {
 }  // namespace
 
 void follow_front_tab_tool(App& app) {
-    const settings::DocumentTab* front = app.current_document_tab();
+    const settings::DocumentTab* front = app.current_tab();
     if (front != nullptr && app.tool_document == front->document_id) return;
     if (front == nullptr) {
         // Home has the plain tool; a tool chosen there goes to the tab shown next.

@@ -102,7 +102,7 @@ void wc_spinner() {
 void word_count_body(App& app, DialogOutcome& outcome) {
     dialog_title("Word count");
     WordCountState& state = app.tool_records.word_count;
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     if (doc == nullptr) {
         outcome.close = true;

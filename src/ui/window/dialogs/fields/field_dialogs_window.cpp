@@ -46,7 +46,7 @@ std::uint64_t field_page_count(const App& app) {
 // then becomes the selection, as a click on it would make it).
 std::optional<forms::SelectedWidget> chosen_widget(App& app,
                                                    std::span<const folionix::forms::Field> fields) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr)
         return std::nullopt;
     if (auto selected = commands::selected_field(app.tabs, *app.active_tab, app.field_dialogs.selections))
@@ -237,7 +237,7 @@ void apply_shared_field_props(App& app) {
     if (!app.field_dialogs.shared)
         return;
     fp::SharedFieldProps& props = *app.field_dialogs.shared;
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = app.engine.find(props.document);
     if (tab == nullptr || tab->document_id != props.document) {
         props.message = "The document changed while you were editing field properties.";
@@ -286,7 +286,7 @@ void apply_field_dialog(App& app) {
     if (!edit)
         return;
     const std::optional<folionix::forms::FieldPatch> changes = fp::collect_changes(dialog);
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     const std::optional<std::uint64_t> document =
         tab != nullptr ? std::optional(tab->document_id) : std::nullopt;
     if (!editing::apply_edit(app, std::move(*edit)))

@@ -377,7 +377,7 @@ void marks_preview(const MarksDialogState& s, MarksKind kind, double width, doub
 }  // namespace
 
 void marks_body(App& app, DialogOutcome& outcome) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     if (doc == nullptr) {
         outcome.close = true;

@@ -33,7 +33,7 @@ void replace_muted_label(const std::string& text) {
 }  // namespace
 
 void offer_replacement(App& app, std::string name, cos::Bytes bytes) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr)
         return;
     auto buffer = cos::make_buffer(std::move(bytes));
@@ -63,7 +63,7 @@ void offer_replacement(App& app, std::string name, cos::Bytes bytes) {
 }
 
 void choose_replacement(App& app) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) {
         app.set_status_tr("Open a document first");
         return;
@@ -98,7 +98,7 @@ void replace_pages_body(App& app, DialogOutcome& outcome) {
     }
     ReplaceRequest& request = *app.page_tools.replace;
     const std::uint64_t n =
-        app.current_document_tab() != nullptr ? std::max<std::uint64_t>(page_scope(app).page_count, 1) : 1;
+        app.current_tab() != nullptr ? std::max<std::uint64_t>(page_scope(app).page_count, 1) : 1;
     dialog_title("Replace Pages");
     settle_replace(request, n);
 
@@ -152,7 +152,7 @@ void replace_from_dialog(App& app) {
     std::optional<ReplaceRequest> request = std::exchange(app.page_tools.replace, std::nullopt);
     if (!request)
         return;
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     std::optional<std::uint64_t> shown_document;
     std::optional<std::uint64_t> shown_revision;
     if (tab != nullptr) {

@@ -119,7 +119,7 @@ void place_symbol(App& app, std::string_view name) {
         symbol_failure(app, "Symbol not found");
         return;
     }
-    settings::DocumentTab* tab = app.current_document_tab();
+    settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr || app.current_document() == nullptr) {
         // A silent pick would look like a lost click.
         app.set_status_tr("Open a document first");

@@ -237,7 +237,7 @@ void pick_signature_picture(App& app) {
 
 bool start_signing(App& app) {
     SignDialogState& state = *app.sign_dialog;
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) {
         state.error = "no document";
         return false;

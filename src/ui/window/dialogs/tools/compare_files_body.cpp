@@ -31,7 +31,7 @@ std::vector<CompareCandidate> open_candidates(const App& app, std::uint64_t acti
 
 void compare_files_body(App& app, DialogOutcome& outcome) {
     dialog_title("Compare Files");
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) {
         outcome.compare = false;
         outcome.close = true;
@@ -78,7 +78,7 @@ void compare_files_body(App& app, DialogOutcome& outcome) {
 }
 
 void compare_from_dialog(App& app) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     const std::optional<std::uint64_t> old_file = app.page_tools.compare_selection;
     if (tab == nullptr || !old_file || app.engine.find(*old_file) == nullptr)
         return;

@@ -69,7 +69,7 @@ void install_poll(App& app) {
 }  // namespace
 
 void run_compare(App& app, std::uint64_t old_document, float window_width) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     if (app.tool_records.compare_job) {
         app.set_status_tr("A comparison is already running");

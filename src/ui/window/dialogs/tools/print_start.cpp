@@ -139,7 +139,7 @@ PrintPreview print_preview(const printing::State& printing, const PrintDocumentF
 }
 
 bool start_print_job(App& app) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = app.current_document();
     if (tab == nullptr || doc == nullptr)
         return false;

@@ -264,7 +264,7 @@ void install_polls(App& app) {
 }  // namespace
 
 void export_from_dialog(App& app) {
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);
     if (doc == nullptr) return;
@@ -384,7 +384,7 @@ void save_alt_text(App& app) {
     app.tool_records.alt_text_loaded = false;
     const auto edit = alt::alt_text_edit(state);
     if (!edit) return;
-    const settings::DocumentTab* tab = app.current_document_tab();
+    const settings::DocumentTab* tab = app.current_tab();
     // The figures were read from one document; they must not be written into another.
     if (tab == nullptr || !state.document || tab->document_id != *state.document) return;
     editing::apply_edit(app, *edit);
