@@ -63,7 +63,7 @@ TEST_F(CompareDocuments, FindsTheReplacedWordAndMarksItAsOneUndoableHighlight) {
     EXPECT_EQ(change.new_side.text, "Salad");
     ASSERT_FALSE(change.new_side.boxes.empty());
 
-    auto marked = mark_differences(engine, older, newer, pages);
+    auto marked = mark_differences(engine, newer, found->changes);
     ASSERT_TRUE(marked) << marked.error().to_string();
     EXPECT_EQ(*marked, 1u);
     EXPECT_EQ(engine.find(newer)->undo.size(), 1u);
@@ -101,14 +101,18 @@ TEST_F(CompareDocuments, FindsTheReplacedWordAndMarksItAsOneUndoableHighlight) {
     fs::remove(saved);
 
     // The same text on both sides: nothing to mark and no change made.
-    auto none = mark_differences(engine, newer, same, pages);
+    auto unchanged = compare_text(engine, newer, same, pages);
+    ASSERT_TRUE(unchanged);
+    auto none = mark_differences(engine, same, unchanged->changes);
     ASSERT_TRUE(none);
     EXPECT_EQ(*none, 0u);
     EXPECT_TRUE(engine.find(same)->undo.empty());
 }
 
 TEST_F(CompareDocuments, ReportsAndFindsWherePagesLookDifferent) {
-    auto report = compare_report(engine, older, newer, pages);
+    auto found = compare_text(engine, older, newer, pages);
+    ASSERT_TRUE(found) << found.error().to_string();
+    auto report = compare_report(*found, engine.find(older)->name, engine.find(newer)->name);
     ASSERT_TRUE(report) << report.error().to_string();
     const fs::path path = write_temp(*report, "report.pdf");
     EXPECT_EQ(command_output("qpdf --check '" + path.string() + "' >/dev/null 2>&1; echo $?"), "0\n");

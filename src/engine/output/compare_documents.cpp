@@ -147,23 +147,19 @@ Result<compare::TextComparison> compare_text(const Engine& engine, std::uint64_t
     return compare::compare_words(old_words, new_words);
 }
 
-Result<std::vector<std::uint8_t>> compare_report(const Engine& engine, std::uint64_t older,
-                                                 std::uint64_t newer,
-                                                 std::shared_ptr<render::PageEngine> page_engine) {
-    auto comparison = compare_text(engine, older, newer, std::move(page_engine));
-    if (!comparison) return std::unexpected(std::move(comparison).error());
-    const std::string text =
-        compare::report_text(*comparison, engine.find(older)->name, engine.find(newer)->name);
-    return text_pages_pdf(text, "Compare Report");
+Result<std::vector<std::uint8_t>> compare_report(const compare::TextComparison& comparison,
+                                                 std::string_view old_name,
+                                                 std::string_view new_name) {
+    return text_pages_pdf(compare::report_text(comparison, old_name, new_name), "Compare Report");
 }
 
-Result<std::uint64_t> mark_differences(Engine& engine, std::uint64_t older, std::uint64_t newer,
-                                       std::shared_ptr<render::PageEngine> page_engine) {
-    auto comparison = compare_text(engine, older, newer, std::move(page_engine));
-    if (!comparison) return std::unexpected(std::move(comparison).error());
-    const OpenDocument& new_doc = *engine.find(newer);
+Result<std::uint64_t> mark_differences(Engine& engine, std::uint64_t newer,
+                                       std::span<const compare::Change> changes) {
+    const OpenDocument* found = engine.find(newer);
+    if (found == nullptr) return std::unexpected(Error::no_such_document());
+    const OpenDocument& new_doc = *found;
     std::vector<EditOp> marks;
-    for (const compare::Change& change : comparison->changes)
+    for (const compare::Change& change : changes)
         if (auto mark = mark_for(change, new_doc)) marks.push_back(std::move(*mark));
     if (marks.empty()) return 0;
     const std::uint64_t count = marks.size();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "compare/text_comparison.hpp"
@@ -36,16 +38,17 @@ Result<compare::TextComparison> compare_text(const Engine& engine, std::uint64_t
                                              std::uint64_t newer,
                                              std::shared_ptr<render::PageEngine> page_engine);
 
-// The comparison as a new PDF, "Compare Report": the bytes of a complete file.
-Result<std::vector<std::uint8_t>> compare_report(const Engine& engine, std::uint64_t older,
-                                                 std::uint64_t newer,
-                                                 std::shared_ptr<render::PageEngine> page_engine);
+// A comparison already made, as a new PDF, "Compare Report": the bytes of a complete file.
+Result<std::vector<std::uint8_t>> compare_report(const compare::TextComparison& comparison,
+                                                 std::string_view old_name,
+                                                 std::string_view new_name);
 
-// One comment in the newer document per difference, as one undoable change "Mark differences":
-// a highlight over the difference's words, or a note where deleted words stood; a difference
-// with neither gets none. Returns the number of comments; identical texts change nothing.
-Result<std::uint64_t> mark_differences(Engine& engine, std::uint64_t older, std::uint64_t newer,
-                                       std::shared_ptr<render::PageEngine> page_engine);
+// One comment in the newer document per difference found, as one undoable change "Mark
+// differences": a highlight over the difference's words, or a note where deleted words stood;
+// a difference with neither gets none. Returns the number of comments; no differences change
+// nothing.
+Result<std::uint64_t> mark_differences(Engine& engine, std::uint64_t newer,
+                                       std::span<const compare::Change> changes);
 
 struct VisualDifference {
     std::uint64_t page = 0;           // the same index in both documents

@@ -25,6 +25,7 @@ struct CompareSession {
     // What the comparison found: the text differences in document order and where the pages
     // look different; the difference chosen in the results list.
     std::vector<folionix::compare::Change> changes;
+    std::uint64_t old_words = 0, new_words = 0;  // for the report
     std::vector<engine::VisualDifference> visual;
     std::optional<std::size_t> selected;
 };

@@ -56,6 +56,8 @@ void show_comparison(App& app, const CompareJob& job, engine::DocumentComparison
     session.side_by_side =
         session.side_by_side && compare_tab_of(app, job.old_document).has_value();
     session.changes = std::move(found.text.changes);
+    session.old_words = found.text.old_words;
+    session.new_words = found.text.new_words;
     session.visual = std::move(found.visual);
     commands::show_side_panel(app, settings::SidePanel::Compare);
     app.set_job_summary(differences_found(session.changes.size()));
@@ -148,8 +150,7 @@ void act_on_comparison(App& app, CompareAction action, std::size_t value) {
     }
     case CompareAction::MarkAsComments: {
         const std::uint64_t newer = session.new_document;
-        auto marked = engine::mark_differences(app.engine, session.old_document, newer,
-                                               render::mupdf::mupdf_engine());
+        auto marked = engine::mark_differences(app.engine, newer, session.changes);
         if (!marked) {
             app.set_status_error(std::move(marked).error());
             return;
@@ -161,8 +162,12 @@ void act_on_comparison(App& app, CompareAction action, std::size_t value) {
         return;
     }
     case CompareAction::Report: {
-        auto report = engine::compare_report(app.engine, session.old_document,
-                                             session.new_document, render::mupdf::mupdf_engine());
+        const engine::OpenDocument* older = app.engine.find(session.old_document);
+        const engine::OpenDocument* newer = app.engine.find(session.new_document);
+        if (older == nullptr || newer == nullptr) return;
+        const folionix::compare::TextComparison found{session.changes, session.old_words,
+                                                      session.new_words};
+        auto report = engine::compare_report(found, older->name, newer->name);
         if (!report) {
             app.set_status_error(std::move(report).error());
             return;
