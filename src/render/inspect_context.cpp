@@ -70,8 +70,9 @@ bool usable(const std::optional<float>& number) {
 
 }  // namespace
 
-InspectContext::InspectContext(const cos::Document& document, const std::vector<pages::Page>& pages)
-    : document_(document), pages_(pages), catalog_(catalog_of(document)) {
+InspectContext::InspectContext(const cos::Document& document, const std::vector<pages::Page>& pages,
+                               const std::atomic<bool>* cancel)
+    : document_(document), pages_(pages), cancel_(cancel), catalog_(catalog_of(document)) {
     for (std::size_t i = 0; i < pages.size(); ++i)
         page_map_[pages[i].id] = i;
     if (!catalog_)
@@ -111,7 +112,7 @@ const std::map<cos::ObjectId, std::size_t>& InspectContext::annotation_pages() c
 
 void for_each_page_annotation(const InspectContext& context, const AnnotationVisitor& visit) {
     const std::vector<pages::Page>& pages = context.pages();
-    for (std::size_t page = 0; page < pages.size(); ++page) {
+    for (std::size_t page = 0; page < pages.size() && !context.cancelled(); ++page) {
         const cos::Object* annots_entry = pages[page].dict.get("Annots");
         if (annots_entry == nullptr)
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -22,11 +23,14 @@ inline constexpr int kMaxDestinationDepth = 8;
 // each page object stands and the named destinations. Lives no longer than one pass.
 class InspectContext {
   public:
-    InspectContext(const cos::Document& document, const std::vector<pages::Page>& pages);
+    // A pass whose `cancel` turns true stops at the next page; what it gives is then not wanted.
+    InspectContext(const cos::Document& document, const std::vector<pages::Page>& pages,
+                   const std::atomic<bool>* cancel = nullptr);
 
     const cos::Document& document() const { return document_; }
     const std::vector<pages::Page>& pages() const { return pages_; }
     const std::optional<cos::Dictionary>& catalog() const { return catalog_; }
+    bool cancelled() const { return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed); }
     // The page index of a page object; the later listing of a page listed twice.
     std::optional<std::size_t> page_of(cos::ObjectId id) const;
     // The destination value a name maps to in the catalog's name tree, unresolved.
@@ -37,6 +41,7 @@ class InspectContext {
   private:
     const cos::Document& document_;
     const std::vector<pages::Page>& pages_;
+    const std::atomic<bool>* cancel_;
     std::optional<cos::Dictionary> catalog_;
     std::map<cos::ObjectId, std::size_t> page_map_;
     std::map<std::string, cos::Object> named_destinations_;
@@ -45,6 +50,7 @@ class InspectContext {
 
 // Hands each element of every page's Annots array as written (a reference or an inline
 // dictionary) with its page and its place in that array; a missing or non-array Annots adds none.
+// A cancelled pass hands no further pages.
 using AnnotationVisitor =
     std::function<void(std::size_t page, std::size_t index, const cos::Object& element)>;
 void for_each_page_annotation(const InspectContext& context, const AnnotationVisitor& visit);

@@ -122,7 +122,7 @@ AttachmentInfo read_attachment(const cos::Document& document, std::string fallba
 }
 
 StructureReport inspect_document(const cos::Document& document, std::vector<PageEntry> pages,
-                                 std::uint64_t file_size) {
+                                 std::uint64_t file_size, const std::atomic<bool>* cancel) {
     StructureReport report;
     report.version = document.version;
     report.pages = std::move(pages);
@@ -130,7 +130,7 @@ StructureReport inspect_document(const cos::Document& document, std::vector<Page
     report.encrypted = document.read_handler != nullptr;
     read_info(document, report);
     const std::vector<pages::Page> page_list = pages::catalog_pages(document);
-    const InspectContext context(document, page_list);
+    const InspectContext context(document, page_list, cancel);
     const auto& catalog = context.catalog();
     if (!catalog)
         return report;
@@ -138,11 +138,13 @@ StructureReport inspect_document(const cos::Document& document, std::vector<Page
     read_page_labels(context, report);
     read_outline(context, report);
     read_annotations(context, report);
+    if (context.cancelled())
+        return report;
     read_transitions(context, report);
     read_fields(context, report);
     report.xfa_dynamic = xfa::dynamic_form(document);
     read_layers(context, report);
-    report.fonts = document_fonts(document, page_list);
+    report.fonts = document_fonts(document, page_list, cancel);
     read_names(document, *catalog, report);
     if (const auto open_action = entry_dict(document, *catalog, "OpenAction")) {
         if (dict_name(document, *open_action, "S") == "JavaScript")

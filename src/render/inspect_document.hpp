@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -16,9 +17,11 @@ inline constexpr std::size_t kMaxCustomInfo = 256;
 // objects: the pages given (as the page list read them, relabelled by the document's page
 // labels), the file size, the Info texts, encryption, tagging, the outline, comments, links,
 // transitions, form fields, scripts, the XFA kind, layers, fonts and attachments. Never fails: what
-// cannot be read is left out. Runs on the caller's thread.
+// cannot be read is left out. Runs on the caller's thread; once `cancel` turns true it stops at
+// the next page and gives a partial report, not to be used.
 StructureReport inspect_document(const cos::Document& document, std::vector<PageEntry> pages,
-                                 std::uint64_t file_size);
+                                 std::uint64_t file_size,
+                                 const std::atomic<bool>* cancel = nullptr);
 
 // The layers stage alone (the optional-content groups and their radio-button groups), for a
 // session that needs them before the whole report is read.

@@ -184,10 +184,13 @@ struct FontWalk {
 }  // namespace
 
 std::vector<FontInfo> document_fonts(const cos::Document& document,
-                                     const std::vector<pages::Page>& pages) {
+                                     const std::vector<pages::Page>& pages,
+                                     const std::atomic<bool>* cancel) {
     std::vector<FontInfo> fonts;
     FontWalk walk{document, fonts, {}, {}};
     for (const pages::Page& page : pages) {
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed))
+            break;
         if (const auto resources = entry_dict(document, page.dict, "Resources"))
             walk.resources(*resources, 0);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string_view>
 #include <vector>
 
@@ -17,9 +18,10 @@ inline constexpr int kMaxFormDepth = 12;
 
 // The fonts of the pages' resources (their own, or the nearest ancestor's) and of the forms
 // they draw, each (name, subtype, embedded) once, sorted by name; equal names keep the order
-// they were found in.
+// they were found in. Stops at the next page once `cancel` turns true.
 std::vector<FontInfo> document_fonts(const cos::Document& document,
-                                     const std::vector<pages::Page>& pages);
+                                     const std::vector<pages::Page>& pages,
+                                     const std::atomic<bool>* cancel = nullptr);
 
 // The text shown for a reason of the font substitution; empty for none.
 std::string_view substitute_reason_text(std::uint8_t reason);

@@ -6,6 +6,7 @@
 #include "cos/text_string.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "engine/session/engine.hpp"
+#include "render/inspect_document.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -74,6 +75,36 @@ TEST(ReportReading, ReadWhenAskedOnceForEachState) {
         EXPECT_EQ(report_arriving(edited), after);
         EXPECT_FALSE(arrived->title) << "a reader keeps the report it got";
     }
+}
+
+// A cancelled reading visits no further page and keeps nothing; a record whose reading was
+// cancelled because an edit superseded its state still gets its whole report when asked.
+TEST(ReportReading, ASupersededReadingStopsAndIsReadAnewWhenAsked) {
+    Engine engine;
+    const std::size_t pages = 3000;
+    const std::uint64_t id =
+        engine.open_bytes("notes.pdf", std::nullopt, report_fixture(pages)).value();
+    const cos::Document& opened = *engine.find(id)->document;
+    const std::atomic<bool> cancelled{true};
+    EXPECT_EQ(render::inspect::inspect_document(opened, {}, 0).comments.size(), 1u);
+    const auto stopped = render::inspect::inspect_document(opened, {}, 0, &cancelled);
+    EXPECT_TRUE(stopped.comments.empty());
+    EXPECT_TRUE(stopped.fonts.empty());
+    EXPECT_FALSE(ReportReading::read(ReportInput{opened.clone(), {}, 0, {}}, &cancelled));
+
+    const OpenDocument before = *engine.find(id);
+    EXPECT_FALSE(before.report_now()) << "read on its own thread";
+    ASSERT_TRUE(engine.apply_change(id, EditOp::SetMetadata{"Title", "New title"}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (before.report_under_way() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_FALSE(before.report_under_way());
+    const auto whole = before.report();
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->pages.size(), pages);
+    EXPECT_EQ(whole->comments.size(), 1u);
+    EXPECT_FALSE(whole->title);
+    EXPECT_EQ(engine.find(id)->report()->title, "New title");
 }
 
 }  // namespace

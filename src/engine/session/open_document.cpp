@@ -164,6 +164,8 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
 }
 
 void OpenDocument::refresh_derived() {
+    // The state read so far is superseded: a reading of it on its thread stops.
+    if (report_reading_) report_reading_->cancel();
     if (!document) {
         report_reading_ = std::make_shared<ReportReading>();
         pages.clear();

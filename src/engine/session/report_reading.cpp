@@ -24,59 +24,73 @@ bool ReportReading::under_way(const cos::SharedBuffer& file, std::uint64_t state
     return holds(file, state) && slot_.under_way;
 }
 
-bool ReportReading::claim(const cos::SharedBuffer& file, std::uint64_t state) {
-    if (holds(file, state)) return false;
-    slot_ = Slot{state, file, nullptr, true};
+bool ReportReading::claim(const cos::SharedBuffer& file, std::uint64_t state, Cancel cancel) {
+    // A cancelled reading left its state neither read nor under way: it is claimed again.
+    if (holds(file, state) && (slot_.under_way || slot_.report)) return false;
+    slot_ = Slot{state, file, nullptr, true, std::move(cancel)};
     return true;
 }
 
-void ReportReading::finish(const cos::SharedBuffer& file, std::uint64_t state, Report report) {
+void ReportReading::finish(const cos::SharedBuffer& file, std::uint64_t state, const Cancel& cancel,
+                           Report report) {
     {
         std::lock_guard lock(mutex_);
         // Another state may have claimed the slot meanwhile: this report is then not wanted.
-        if (holds(file, state)) {
+        if (holds(file, state) && slot_.under_way && slot_.cancel == cancel) {
             slot_.report = std::move(report);
             slot_.under_way = false;
+            slot_.cancel = nullptr;
         }
     }
     finished_changed_.notify_all();
 }
 
 void ReportReading::start(const cos::SharedBuffer& file, std::uint64_t state, const MakeInput& make) {
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
     {
         std::lock_guard lock(mutex_);
-        if (!claim(file, state)) return;
+        if (!claim(file, state, cancel)) return;
     }
     try {
-        std::thread([self = shared_from_this(), file, state, input = make()]() mutable {
-            self->finish(file, state, read(std::move(input)));
+        std::thread([self = shared_from_this(), file, state, cancel, input = make()]() mutable {
+            self->finish(file, state, cancel, read(std::move(input), cancel.get()));
         }).detach();
     } catch (const std::exception&) {
         // No thread to be had: the state is read now, as if waited for.
-        finish(file, state, read(make()));
+        finish(file, state, cancel, read(make()));
     }
+}
+
+void ReportReading::cancel() {
+    std::lock_guard lock(mutex_);
+    if (slot_.under_way && slot_.cancel) slot_.cancel->store(true, std::memory_order_relaxed);
 }
 
 ReportReading::Report ReportReading::wait(const cos::SharedBuffer& file, std::uint64_t state,
                                           const MakeInput& make) {
     std::unique_lock lock(mutex_);
-    if (claim(file, state)) {
-        lock.unlock();
-        Report report = read(make());
-        finish(file, state, report);
-        return report;
+    for (;;) {
+        if (claim(file, state)) {
+            lock.unlock();
+            Report report = read(make());
+            finish(file, state, nullptr, report);
+            return report;
+        }
+        finished_changed_.wait(lock, [&] { return !holds(file, state) || !slot_.under_way; });
+        if (!holds(file, state)) break;
+        if (slot_.report) return slot_.report;
+        // The reading waited for was cancelled: this thread reads it.
     }
-    finished_changed_.wait(lock, [&] { return !holds(file, state) || !slot_.under_way; });
-    if (holds(file, state) && slot_.report) return slot_.report;
     lock.unlock();
     // Another state took the slot meanwhile: this one is read apart.
     return read(make());
 }
 
-ReportReading::Report ReportReading::read(ReportInput input) {
+ReportReading::Report ReportReading::read(ReportInput input, const std::atomic<bool>* cancel) {
     auto report = std::make_shared<render::inspect::StructureReport>();
     try {
-        *report = render::inspect::inspect_document(input.document, input.pages, input.file_size);
+        *report = render::inspect::inspect_document(input.document, input.pages, input.file_size,
+                                                    cancel);
     } catch (const std::exception& e) {
         // A report of what the page list knows is still worth keeping.
         *report = {};
@@ -88,6 +102,7 @@ ReportReading::Report ReportReading::read(ReportInput input) {
     // The kind the form had when it was read stays: edits keep or drop the XFA whole, and a
     // dynamic form laid out on opening has fields of its own afterwards.
     report->xfa_dynamic = input.xfa_dynamic;
+    if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return nullptr;
     return report;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -25,7 +26,8 @@ struct ReportInput {
 // The report of what one document state holds. Reading it visits every page's annotations and
 // fonts, seconds on a file of thousands of pages, so it is read only when first asked for, on a
 // thread of its own when the asker cannot wait. Shared by a record, its copies and the reading
-// threads; keeps the last state read.
+// threads; keeps the last state read. A reading on its own thread can be cancelled once its
+// state is superseded; asked for again, the state is then read anew.
 class ReportReading : public std::enable_shared_from_this<ReportReading> {
   public:
     using Report = std::shared_ptr<const render::inspect::StructureReport>;
@@ -37,11 +39,15 @@ class ReportReading : public std::enable_shared_from_this<ReportReading> {
     bool under_way(const cos::SharedBuffer& file, std::uint64_t state);
     // Starts reading `state` on a thread of its own unless it is read or under way.
     void start(const cos::SharedBuffer& file, std::uint64_t state, const MakeInput& make);
-    // The report of `state`: waits for a reading under way, else reads on this thread.
+    // The report of `state`: waits for a reading under way, else reads on this thread (a reading
+    // that is never cancelled).
     Report wait(const cos::SharedBuffer& file, std::uint64_t state, const MakeInput& make);
+    // Stops the reading under way on its own thread at its next page; nothing is kept of it.
+    void cancel();
 
-    // The report of what the input holds; a failure still gives what the page list knows.
-    static Report read(ReportInput input);
+    // The report of what the input holds; a failure still gives what the page list knows. Once
+    // `cancel` turns true the reading stops and gives null.
+    static Report read(ReportInput input, const std::atomic<bool>* cancel = nullptr);
 
   private:
     struct Slot {
@@ -49,10 +55,14 @@ class ReportReading : public std::enable_shared_from_this<ReportReading> {
         std::weak_ptr<const cos::ByteBuffer> file;
         Report report;
         bool under_way = false;
+        // Set for a reading on its own thread, which cancel() stops.
+        std::shared_ptr<std::atomic<bool>> cancel;
     };
+    using Cancel = std::shared_ptr<std::atomic<bool>>;
     bool holds(const cos::SharedBuffer& file, std::uint64_t state) const;
-    bool claim(const cos::SharedBuffer& file, std::uint64_t state);
-    void finish(const cos::SharedBuffer& file, std::uint64_t state, Report report);
+    bool claim(const cos::SharedBuffer& file, std::uint64_t state, Cancel cancel = nullptr);
+    void finish(const cos::SharedBuffer& file, std::uint64_t state, const Cancel& cancel,
+                Report report);
 
     std::mutex mutex_;
     std::condition_variable finished_changed_;
