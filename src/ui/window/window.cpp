@@ -300,20 +300,6 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     glfwSetWindowRefreshCallback(window, on_refresh);
     if (options.drag_and_drop) glfwSetDropCallback(window, on_drop);
 
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext(early_fonts.atlas());
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;  // the application keeps its own storage
-    io.LogFilename = nullptr;
-    // Installed after ours, the toolkit's callbacks call ours in turn.
-    ImGui_ImplGlfw_InitForOpenGL(window, true);
-    if (options.gpu) {
-        ImGui_ImplOpenGL3_Init("#version 330 core");
-    } else {
-        ImGui_ImplOpenGL2_Init();
-    }
-    theme::apply(false);
-
     std::optional<AdapterType> adapter;
     if (options.gpu) {
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -338,6 +324,23 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     std::unique_ptr<App> app = create(context);
     app->wake = context.wake;
     if (!app->custom_frame) app->custom_frame = std::pair<std::string, std::string>{"", "minimize,maximize,close"};
+
+    // The toolkit's context exists only once the fonts are baked: its allocation counter is
+    // touched by every allocation of the toolkit made while a context is current, on any thread.
+    IMGUI_CHECKVERSION();
+    early_fonts.create_context();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the application keeps its own storage
+    io.LogFilename = nullptr;
+    // Installed after ours, the toolkit's callbacks call ours in turn.
+    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    if (options.gpu) {
+        ImGui_ImplOpenGL3_Init("#version 330 core");
+    } else {
+        ImGui_ImplOpenGL2_Init();
+    }
+    theme::apply(false);
+
     NativeFrame native_frame;
     // The text's opacity changes with the theme; the font texture is replaced between frames.
     bool fonts_upload = false;
@@ -351,8 +354,6 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     // Installed before the first frame so nothing is ever drawn with the toolkit's font.
     std::uint8_t installed_variant =
         static_cast<std::uint8_t>(system_fonts::fallback_choice(i18n::current_language().tag));
-    // The application is made meanwhile (its files start opening); it draws no text before this.
-    early_fonts.wait();
     if (early_fonts.baked(installed_variant, zoom.zoom_factor())) {
         prepare_first_upload(app->theme.dark);
     } else {

@@ -27,6 +27,11 @@ void EarlyFonts::wait() {
     if (thread_.joinable()) thread_.join();
 }
 
+ImGuiContext* EarlyFonts::create_context() {
+    wait();
+    return ImGui::CreateContext(atlas_.get());
+}
+
 bool EarlyFonts::baked(std::uint8_t variant, float pixels_per_point) const {
     return built_ && variant == variant_ && pixels_per_point == 1.0f;
 }
