@@ -98,6 +98,11 @@ def active(driver):
     return driver.state()["active"]
 
 
+def comments(driver):
+    """Every comment of the shown document in page order; none without a shown document."""
+    return driver.ok("ui.comments") or []
+
+
 def wait_for(driver, what, probe):
     """Polls until the active tab has a canvas and `probe` holds for its state; gives the state."""
     def probed():

@@ -12,8 +12,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (choose_tool, active, run_on_xvfb, CORPUS, check, poll, running_program,
-                            save_screenshot, settled_page)  # noqa: E402
+from automation_e2e import (comments, choose_tool, active, run_on_xvfb, CORPUS, check, poll,
+                            running_program, save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 
@@ -30,10 +30,6 @@ def point_on(rect, fx, fy):
     return [rect[0] + fx * (rect[2] - rect[0]), rect[1] + fy * (rect[3] - rect[1])]
 
 
-def comments(state):
-    return state["canvas"]["comments"] if state["canvas"] else []
-
-
 def run(program, temp, display):
     with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": os.path.abspath(DOCUMENT)})
@@ -42,15 +38,15 @@ def run(program, temp, display):
         poll("the settled page", lambda: settled_page(driver))
         state = active(driver)
         page = state["pages_on_screen"][0]["rect"]
-        before = len(comments(state))
+        before = len(comments(driver))
 
         # A rectangle comment from a drag.
         choose_tool(driver, "comment.square", "square")
         driver.ok("ui.drag", {"from": point_on(page, 0.2, 0.3), "to": point_on(page, 0.6, 0.45)})
         state = wait_for(driver, "the new rectangle comment",
-                         lambda a: len(comments(a)) == before + 1)
-        squares = [c for c in comments(state) if c["subtype"] == "Square"]
-        check(len(squares) == 1 and squares[0]["page"] == 1, f"comments: {comments(state)}")
+                         lambda a: len(comments(driver)) == before + 1)
+        squares = [c for c in comments(driver) if c["subtype"] == "Square"]
+        check(len(squares) == 1 and squares[0]["page"] == 1, f"comments: {comments(driver)}")
         check(state["canvas"]["last_edit"] is not None, f"last edit: {state['canvas']}")
         driver.ok("ui.move", {"x": point_on(page, 0.8, 0.6)[0], "y": point_on(page, 0.8, 0.6)[1]})
         wait_for(driver, "the drawing cursor", lambda a: a["canvas"]["cursor"] == "crosshair")
@@ -60,7 +56,7 @@ def run(program, temp, display):
         # A tiny drag draws nothing.
         driver.ok("ui.drag", {"from": point_on(page, 0.7, 0.7), "to": point_on(page, 0.701, 0.701)})
         state = active(driver)
-        check(len(comments(state)) == before + 1, "a one-point drag made a comment")
+        check(len(comments(driver)) == before + 1, "a one-point drag made a comment")
 
         # The select tool picks the comment; its frame and grips show.
         choose_tool(driver, None, "select")
@@ -80,9 +76,9 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_canvas_measuring.png")
         driver.ok("ui.click", {"x": end[0], "y": end[1]})
         state = wait_for(driver, "the measurement",
-                         lambda a: len(comments(a)) == before + 2)
-        lines = [c for c in comments(state) if c["subtype"] == "Line"]
-        check(len(lines) == 1 and lines[0]["contents"], f"measurement: {comments(state)}")
+                         lambda a: len(comments(driver)) == before + 2)
+        lines = [c for c in comments(driver) if c["subtype"] == "Line"]
+        check(len(lines) == 1 and lines[0]["contents"], f"measurement: {comments(driver)}")
         check(state["canvas"]["last_edit"] is not None, f"last edit: {state['canvas']}")
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_canvas_measured.png")
@@ -95,9 +91,9 @@ def run(program, temp, display):
         driver.ok("ui.type", {"text": "Looks good"})
         save_screenshot(driver, program, "e2e_canvas_note.png")
         driver.ok("ui.click", {"label": "Post"})
-        state = wait_for(driver, "the note", lambda a: len(comments(a)) == before + 3)
+        state = wait_for(driver, "the note", lambda a: len(comments(driver)) == before + 3)
         # Comments are listed from the page's top down: find the note by its kind.
-        notes = [c for c in comments(state) if c["subtype"] == "Text"]
+        notes = [c for c in comments(driver) if c["subtype"] == "Text"]
         check(len(notes) == 1 and notes[0]["contents"] == "Looks good", f"notes: {notes}")
 
         # The organise grid with its card buttons.

@@ -17,17 +17,16 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, check, choose_tool, poll,
-                            running_program, save_screenshot, settled_page,
+from automation_e2e import (comments, active, wait_for, run_on_xvfb, CORPUS, check, choose_tool,
+                            poll, running_program, save_screenshot, settled_page,
                             answer_unsaved_prompts, labelled)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "annots", "ink-multiple.pdf")
 WIDTH, HEIGHT = 612.0, 792.0
 
 
-def of_kind(state, subtype):
-    found = state["canvas"]["comments"] if state and state.get("canvas") else []
-    return [c for c in found if c["subtype"] == subtype]
+def of_kind(driver, subtype):
+    return [c for c in comments(driver) if c["subtype"] == subtype]
 
 
 def screen(rect, x, y):
@@ -73,10 +72,10 @@ def run(program, temp, display):
     os.chmod(path, 0o644)
     with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": path})
-        state = wait_for(driver, "the three drawings", lambda a: len(of_kind(a, "Ink")) == 3)
+        state = wait_for(driver, "the three drawings", lambda a: len(of_kind(driver, "Ink")) == 3)
         poll("the settled page", lambda: settled_page(driver))
         page = active(driver)["pages_on_screen"][0]["rect"]
-        before = sorted(of_kind(state, "Ink"), key=lambda c: c["rect"][0])
+        before = sorted(of_kind(driver, "Ink"), key=lambda c: c["rect"][0])
 
         # One stroke straight down through the middle drawing.
         choose(driver, "comment.eraser", "eraser")
@@ -95,7 +94,7 @@ def run(program, temp, display):
         poll("the colour menu", lambda: driver.ok("ui.inspect", {"query": "Blue"})["widgets"])
         driver.ok("ui.click", {"label": "Blue"})
         driver.ok("ui.drag", {"from": screen(page, 100, 300), "to": screen(page, 300, 200)})
-        wait_for(driver, "the rectangle", lambda a: of_kind(a, "Square"))
+        wait_for(driver, "the rectangle", lambda a: of_kind(driver, "Square"))
         time.sleep(0.3)
         save_screenshot(driver, program, "e2e_comment_tools_rectangle.png")
 
@@ -128,7 +127,7 @@ def move_unselected_drawing(driver, program, page, path):
     at = screen(page, 20, 20)
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
     poll("no comment selected", lambda: active(driver).get("selected_comment") is None)
-    first = sorted(of_kind(active(driver), "Ink"), key=lambda c: c["rect"][0])[0]
+    first = sorted(of_kind(driver, "Ink"), key=lambda c: c["rect"][0])[0]
     r = first["rect"]
     # A point of the drawing's box away from its strokes still picks it: the box is its grip.
     start = screen(page, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2)
@@ -136,7 +135,7 @@ def move_unselected_drawing(driver, program, page, path):
     driver.ok("ui.drag", {"from": start, "to": end})
 
     def moved(a):
-        ink = [c for c in of_kind(a, "Ink") if abs(c["rect"][1] - r[1]) < 0.5]
+        ink = [c for c in of_kind(driver, "Ink") if abs(c["rect"][1] - r[1]) < 0.5]
         return any(abs(c["rect"][0] - (r[0] + 40)) < 1.5 for c in ink) and a.get("selected_comment")
     wait_for(driver, "the drawing moved 40 points right and selected", moved)
     time.sleep(0.3)

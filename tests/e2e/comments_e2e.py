@@ -16,20 +16,16 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, check, poll, running_program,
-                            read_ppm, save_screenshot, settled_page)  # noqa: E402
+from automation_e2e import (comments, active, wait_for, run_on_xvfb, CORPUS, check, poll,
+                            running_program, read_ppm, save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 WIDTH, HEIGHT = 612.0, 792.0
 RED = [0.89, 0.13, 0.13]
 
 
-def comments(state):
-    return state["canvas"]["comments"] if state and state.get("canvas") else []
-
-
-def of_kind(state, subtype):
-    return [c for c in comments(state) if c["subtype"] == subtype]
+def of_kind(driver, subtype):
+    return [c for c in comments(driver) if c["subtype"] == subtype]
 
 
 def screen(rect, x, y):
@@ -116,7 +112,7 @@ def run(program, temp, display):
         # A highlight over the first line's words, dragged with the highlight tool.
         choose(driver, "comment.highlight", "highlight")
         driver.ok("ui.drag", {"from": screen(page, 66, 58), "to": screen(page, 168, 78)})
-        state = wait_for(driver, "the highlight", lambda a: of_kind(a, "Highlight"))
+        state = wait_for(driver, "the highlight", lambda a: of_kind(driver, "Highlight"))
 
         # The drawing tools' menu (the tool strip's flyout) lists its tools, the active one
         # checked; a row chooses its tool.
@@ -135,38 +131,39 @@ def run(program, temp, display):
         driver.ok("ui.click", {"label": "Red"})
         poll("the closed colour menu", lambda: "Other colour…" not in labels(driver))
         driver.ok("ui.drag", {"from": screen(page, 120, 200), "to": screen(page, 320, 300)})
-        wait_for(driver, "the rectangle", lambda a: of_kind(a, "Square"))
+        wait_for(driver, "the rectangle", lambda a: of_kind(driver, "Square"))
 
         # A free-hand stroke.
         choose(driver, "comment.ink", "ink")
         driver.ok("ui.drag", {"from": screen(page, 380, 220), "to": screen(page, 520, 330)})
-        state = wait_for(driver, "the ink stroke", lambda a: of_kind(a, "Ink"))
-        ink = of_kind(state, "Ink")[0]
+        state = wait_for(driver, "the ink stroke", lambda a: of_kind(driver, "Ink"))
+        ink = of_kind(driver, "Ink")[0]
 
         # A note and a text box, each typed into the composer.
         choose(driver, "comment.note", "note")
         click(driver, screen(page, 480, 120))
         compose(driver, "Check this figure")
-        wait_for(driver, "the note", lambda a: of_kind(a, "Text"))
+        wait_for(driver, "the note", lambda a: of_kind(driver, "Text"))
         choose(driver, "comment.freetext", "freetext")
         click(driver, screen(page, 120, 420))
         compose(driver, "Boxed remark")
-        state = wait_for(driver, "the text box", lambda a: of_kind(a, "FreeText"))
+        state = wait_for(driver, "the text box", lambda a: of_kind(driver, "FreeText"))
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_comments_drawn.png")
 
         # A reply from the note's context menu.
         driver.ok("ui.set", {"key": "quick", "value": "select"})
         poll("the select tool", lambda: driver.state().get("quick_tool") == "select")
-        note = [c for c in of_kind(state, "Text") if not c["reply"]][0]
+        note = [c for c in of_kind(driver, "Text") if not c["reply"]][0]
         note_at = screen(page, (note["rect"][0] + note["rect"][2]) / 2,
                          HEIGHT - (note["rect"][1] + note["rect"][3]) / 2)
         click(driver, note_at, "secondary")
         poll("the note's menu", lambda: "Reply" in labels(driver))
         driver.ok("ui.click", {"label": "Reply"})
         compose(driver, "Agreed")
-        state = wait_for(driver, "the reply", lambda a: any(c["reply"] for c in of_kind(a, "Text")))
-        reply = [c for c in of_kind(state, "Text") if c["reply"]][0]
+        state = wait_for(driver, "the reply",
+                         lambda a: any(c["reply"] for c in of_kind(driver, "Text")))
+        reply = [c for c in of_kind(driver, "Text") if c["reply"]][0]
         check(reply["contents"] == "Agreed", f"reply: {reply}")
         save_screenshot(driver, program, "e2e_comments_reply.png")
 
@@ -175,10 +172,10 @@ def run(program, temp, display):
         click(driver, ink_at)
         wait_for(driver, "the selected stroke", lambda a: a["selected_comment"])
         driver.ok("ui.key", {"key": "Delete"})
-        wait_for(driver, "the deleted stroke", lambda a: not of_kind(a, "Ink"))
+        wait_for(driver, "the deleted stroke", lambda a: not of_kind(driver, "Ink"))
         driver.ok("ui.key", {"key": "Z", "modifiers": ["ctrl"]})
-        state = wait_for(driver, "the stroke back", lambda a: of_kind(a, "Ink"))
-        check(of_kind(state, "Ink")[0]["rect"] == ink["rect"], f"ink after undo: {state}")
+        state = wait_for(driver, "the stroke back", lambda a: of_kind(driver, "Ink"))
+        check(of_kind(driver, "Ink")[0]["rect"] == ink["rect"], f"ink after undo: {state}")
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_comments_undone.png")
 

@@ -18,9 +18,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, answer_unsaved_prompts, choose_tool, page_to_screen, run_on_xvfb,
-                            CORPUS, check, poll, running_program, save_screenshot, settled_page,
-                            wait_for)  # noqa: E402
+from automation_e2e import (comments, active, answer_unsaved_prompts, choose_tool, page_to_screen,
+                            run_on_xvfb, CORPUS, check, poll, running_program, save_screenshot,
+                            settled_page, wait_for)  # noqa: E402
 
 COMMENTED = os.path.join(CORPUS, "forms", "form-fields-and-annotations.pdf")
 COMMENTED_SIZE = (612.0, 792.0)
@@ -47,10 +47,6 @@ def open_menu_at(driver, point, wanted):
     driver.ok("ui.click", {"x": point[0], "y": point[1], "button": "secondary"})
     return poll(f"the menu row {wanted}", lambda: (lambda rows: rows if wanted in rows else None)(
         menu_labels(driver)))
-
-
-def comments(state):
-    return state["canvas"]["comments"]
 
 
 def saved_contents(path):
@@ -82,20 +78,21 @@ def note_and_edit(driver, program, work):
     poll("the settled page", lambda: settled_page(driver))
     state = active(driver)
     page = state["pages_on_screen"][0]["rect"]
-    before = len(comments(state))
+    before = len(comments(driver))
 
     # The sticky note waits for its text: the composer opens and nothing is added yet.
     open_menu_at(driver, page_to_screen(page, 400, 650, COMMENTED_SIZE), "Add a sticky note here")
     driver.ok("ui.click", {"label": "Add a sticky note here"})
     state = wait_for(driver, "the note composer", lambda a: a["canvas"]["composer_open"])
-    check(len(comments(state)) == before, "the menu added a note before its text was typed")
+    check(len(comments(driver)) == before, "the menu added a note before its text was typed")
     driver.ok("ui.type", {"text": "Typed into the note"})
     save_screenshot(driver, program, "e2e_context_composer_note.png")
     check("is not available yet" not in notice(driver), notice(driver))
     driver.ok("ui.click", {"label": "Post"})
     state = wait_for(driver, "the posted note", lambda a: any(
-        c["contents"] == "Typed into the note" and c["subtype"] == "Text" for c in comments(a)))
-    note = next(c for c in comments(state) if c["contents"] == "Typed into the note")
+        c["contents"] == "Typed into the note" and c["subtype"] == "Text"
+        for c in comments(driver)))
+    note = next(c for c in comments(driver) if c["contents"] == "Typed into the note")
     check(abs(note["rect"][0] - 400) < 2, f"the note is not at the clicked point: {note['rect']}")
 
     # "Edit text…" on the new note opens the composer on its text; the posted text replaces it.
@@ -109,10 +106,10 @@ def note_and_edit(driver, program, work):
     check("is not available yet" not in notice(driver), notice(driver))
     post_typed(driver, "Edited from the menu")
     state = wait_for(driver, "the edited note", lambda a: any(
-        c["contents"] == "Edited from the menu" for c in comments(a)))
-    check(not any(c["contents"] == "Typed into the note" for c in comments(state)),
+        c["contents"] == "Edited from the menu" for c in comments(driver)))
+    check(not any(c["contents"] == "Typed into the note" for c in comments(driver)),
           "the old text is still there")
-    check(len(comments(state)) == before + 1, "editing the text added a comment")
+    check(len(comments(driver)) == before + 1, "editing the text added a comment")
 
     driver.ok("ui.command", {"id": "file.save"})
     poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])

@@ -17,8 +17,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (choose_tool, active, run_on_xvfb, CORPUS, check, poll, running_program,
-                            save_screenshot, settled_page)  # noqa: E402
+from automation_e2e import (comments, choose_tool, active, run_on_xvfb, CORPUS, check, poll,
+                            running_program, save_screenshot, settled_page)  # noqa: E402
 
 ELEVEN_PAGES = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 COMMENTED = os.path.join(CORPUS, "annots", "highlight-square-popup.pdf")
@@ -123,10 +123,10 @@ def comment_properties(driver, program, work):
     driver.ok("ui.open", {"path": path})
     poll("the commented document",
          lambda: active(driver) and active(driver)["canvas"] and
-         any(c["subtype"] == "Square" for c in active(driver)["canvas"]["comments"]))
+         any(c["subtype"] == "Square" for c in comments(driver)))
     poll("the settled page", lambda: settled_page(driver))
     state = active(driver)
-    square = next(c for c in state["canvas"]["comments"] if c["subtype"] == "Square")
+    square = next(c for c in comments(driver) if c["subtype"] == "Square")
     page = state["pages_on_screen"][0]["rect"]
     box = media_box(path)
     fx = ((square["rect"][0] + square["rect"][2]) / 2 - box[0]) / (box[2] - box[0])

@@ -20,9 +20,9 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (answer_unsaved_prompts, check, choose_tool, click_widget, CORPUS,  # noqa: E402
-                            Failure, labelled, page_to_screen, poll, read_ppm, run_on_xvfb,
-                            running_program, save_screenshot, settled_page)
+from automation_e2e import (comments, answer_unsaved_prompts, check, choose_tool, click_widget,
+                            CORPUS, Failure, labelled, page_to_screen, poll, read_ppm, run_on_xvfb,
+                            running_program, save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "structure", "minimal.pdf")
 SIGNATURE_AT = (100.0, 600.0)
@@ -67,7 +67,7 @@ def dialog(driver):
 
 
 def comment_count(driver):
-    return len(driver.state()["active"]["canvas"]["comments"])
+    return len(comments(driver))
 
 
 def place(driver, at, what):

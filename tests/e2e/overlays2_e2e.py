@@ -18,8 +18,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen as screen, choose_tool, active, wait_for, run_on_xvfb, check, poll, running_program,
-                            save_screenshot, settled_page)  # noqa: E402
+from automation_e2e import (comments, page_to_screen as screen, choose_tool, active, wait_for,
+                            run_on_xvfb, check, poll, running_program, save_screenshot,
+                            settled_page)  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
 
@@ -110,7 +111,7 @@ def run(program, temp, display):
         poll("the attach tool", lambda: driver.state().get("quick_tool") == "attach")
         click(driver, screen(page, 520, 120))
         wait_for(driver, "the attachment comment",
-                 lambda a: any(c["subtype"] == "FileAttachment" for c in a["canvas"]["comments"]))
+                 lambda a: any(c["subtype"] == "FileAttachment" for c in comments(driver)))
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_overlay2_attached.png")
 

@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, run_on_xvfb, CORPUS, check, poll, running_program,
+from automation_e2e import (comments, active, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 TEXT_DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -51,10 +51,6 @@ def buttons(driver, label):
     return [w for w in found if w.get("label") == label]
 
 
-def comments(state):
-    return state["canvas"]["comments"] if state["canvas"] else []
-
-
 def select_first_word(driver, rect, word):
     width, height, x0, y0, x1, y1 = word
     middle = (y0 + y1) / 2
@@ -77,7 +73,7 @@ def run(program, temp, display):
         poll("the settled page", lambda: settled_page(driver))
         rect = active(driver)["pages_on_screen"][0]["rect"]
         word = first_word(TEXT_DOCUMENT)
-        before = len(comments(active(driver)))
+        before = len(comments(driver))
 
         # The row shows beside the selected word; Copy hides it and keeps the selection.
         select_first_word(driver, rect, word)
@@ -97,8 +93,8 @@ def run(program, temp, display):
         # The selection's row lies right of the tool strip, which has a Highlight button too.
         highlight = max(buttons(driver, "Highlight"), key=lambda w: w["rect"][0])
         driver.ok("ui.click", {"id": highlight["id"]})
-        state = wait_for(driver, "the highlight", lambda a: len(comments(a)) == before + 1)
-        check(any(c["subtype"] == "Highlight" for c in comments(state)), f"{comments(state)}")
+        state = wait_for(driver, "the highlight", lambda a: len(comments(driver)) == before + 1)
+        check(any(c["subtype"] == "Highlight" for c in comments(driver)), f"{comments(driver)}")
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_overlay_highlight.png")
 
@@ -109,8 +105,8 @@ def run(program, temp, display):
         driver.ok("ui.type", {"text": "Checked"})
         save_screenshot(driver, program, "e2e_overlay_composer.png")
         driver.ok("ui.click", {"label": "Post"})
-        state = wait_for(driver, "the note", lambda a: len(comments(a)) == before + 2)
-        notes = [c for c in comments(state) if c["subtype"] == "Text"]
+        state = wait_for(driver, "the note", lambda a: len(comments(driver)) == before + 2)
+        notes = [c for c in comments(driver) if c["subtype"] == "Text"]
         check(len(notes) == 1 and notes[0]["contents"] == "Checked", f"notes: {notes}")
 
         # A web link asks first; nothing is opened while the prompt waits or after Cancel.

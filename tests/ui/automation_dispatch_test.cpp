@@ -20,9 +20,9 @@ struct Dispatch {
 TEST(AutomationDispatch, UnknownMethodsAreCaseSensitiveAndQuoted) {
     Dispatch dispatch;
     EXPECT_EQ(error_of(dispatch("ui.Click")),
-              "unknown method \"ui.Click\" (ui.state, ui.inspect, ui.click, ui.focus, ui.resize, "
-              "ui.quit, ui.move, ui.drag, ui.type, ui.key, ui.command, ui.commands, ui.set, "
-              "ui.open, ui.screenshot)");
+              "unknown method \"ui.Click\" (ui.state, ui.comments, ui.inspect, ui.click, ui.focus, "
+              "ui.resize, ui.quit, ui.move, ui.drag, ui.type, ui.key, ui.command, ui.commands, "
+              "ui.set, ui.open, ui.screenshot)");
     EXPECT_EQ(error_of(dispatch("say \"hi\"")).substr(0, 27), R"(unknown method "say \"hi\"")");
     // served although not listed
     EXPECT_EQ(value_of(dispatch("ui.dock", parse(R"({"operation": "close"})")))["docking"], "ok");

@@ -18,6 +18,7 @@ class FakeHost : public Host {
     Reply option_reply = Json::object();
 
     Json state_snapshot() override { return snapshot; }
+    Json comments() override { return Json::array(); }
     WindowMetrics window() override { return metrics; }
     Json list_commands() override { return Json{{"commands", Json::array()}}; }
     Reply run_command(std::string_view id) override {

@@ -111,6 +111,8 @@ Outcome screenshot(Host& host, const Json& params) {
 Outcome handle(std::string_view method, const Json& params, Host& host, Shared& shared) {
     if (method == "ui.state")
         return state(host);
+    if (method == "ui.comments")
+        return value_outcome(host.comments());
     if (method == "ui.inspect")
         return inspect(shared, params);
     if (method == "ui.click")
@@ -144,8 +146,9 @@ Outcome handle(std::string_view method, const Json& params, Host& host, Shared& 
     if (method == "ui.dock.reset")
         return ReplyNow{host.apply_panel_op(true, params)};
     return error_outcome(fmt::format(
-        "unknown method {} (ui.state, ui.inspect, ui.click, ui.focus, ui.resize, ui.quit, ui.move, "
-        "ui.drag, ui.type, ui.key, ui.command, ui.commands, ui.set, ui.open, ui.screenshot)",
+        "unknown method {} (ui.state, ui.comments, ui.inspect, ui.click, ui.focus, ui.resize, "
+        "ui.quit, ui.move, ui.drag, ui.type, ui.key, ui.command, ui.commands, ui.set, ui.open, "
+        "ui.screenshot)",
         debug_quoted(method)));
 }
 

@@ -19,6 +19,8 @@ class Host {
     virtual ~Host() = default;
 
     virtual Json state_snapshot() = 0;
+    // Every comment of the shown document in page order; null when no document is shown.
+    virtual Json comments() = 0;
     virtual WindowMetrics window() = 0;
     virtual Json list_commands() = 0;
     // Runs a registered command: {"ran": id} or the command service's error.

@@ -46,20 +46,6 @@ nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* anno
                                  ? Json(nullptr)
                                  : Json{{"page", image.page + 1}, {"image", image.image},
                                         {"cropping", image.mode != ImageMode::Selected}};
-    Json comments = Json::array();
-    if (annotations != nullptr) {
-        for (const annot::Comment& c : annotations->all_comments()) {
-            Json entry = Json::object();
-            entry["page"] = c.page + 1;
-            entry["index"] = c.index;
-            entry["subtype"] = c.subtype;
-            entry["rect"] = {c.rect[0], c.rect[1], c.rect[2], c.rect[3]};
-            entry["contents"] = c.contents ? Json(*c.contents) : Json(nullptr);
-            entry["reply"] = c.in_reply_to.has_value();
-            comments.push_back(std::move(entry));
-        }
-    }
-    out["comments"] = std::move(comments);
     const SignatureDragPreview& preview = tools.signature_preview;
     out["signature_preview"] = {{"image", static_cast<bool>(preview.image)},
                                 {"background", static_cast<bool>(preview.background)},
@@ -82,6 +68,22 @@ nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* anno
         out["new_link"] = nullptr;
     }
     return out;
+}
+
+nlohmann::json comments_report(const PageAnnotations& annotations) {
+    using Json = nlohmann::json;
+    Json comments = Json::array();
+    for (const annot::Comment& c : annotations.all_comments()) {
+        Json entry = Json::object();
+        entry["page"] = c.page + 1;
+        entry["index"] = c.index;
+        entry["subtype"] = c.subtype;
+        entry["rect"] = {c.rect[0], c.rect[1], c.rect[2], c.rect[3]};
+        entry["contents"] = c.contents ? Json(*c.contents) : Json(nullptr);
+        entry["reply"] = c.in_reply_to.has_value();
+        comments.push_back(std::move(entry));
+    }
+    return comments;
 }
 
 }  // namespace folionix::ui::canvas

@@ -282,6 +282,13 @@ Json state_snapshot(const App& app) {
 
 Json AppHost::state_snapshot() { return control::state_snapshot(app_); }
 
+Json AppHost::comments() {
+    const auto document = active_document(app_);
+    const canvas::TabView* view = document ? canvas::find_tab_view(app_, *document) : nullptr;
+    if (view == nullptr || view->annotations == nullptr) return nullptr;
+    return canvas::comments_report(*view->annotations);
+}
+
 WindowMetrics AppHost::window() {
     if (GImGui == nullptr)
         return {};

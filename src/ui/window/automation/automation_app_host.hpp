@@ -35,6 +35,7 @@ class AppHost : public Host {
     AppHost(App& app, WindowCommands& commands) : app_(app), commands_(commands) {}
 
     Json state_snapshot() override;
+    Json comments() override;
     WindowMetrics window() override;
     Json list_commands() override;
     Reply run_command(std::string_view id) override;
