@@ -1,12 +1,6 @@
 // FOLIONIX_ALONE: NSS's headers are kept out of the other files' batches.
 #include "sign/store/nss_database.hpp"
 
-#include <cert.h>
-#include <keyhi.h>
-#include <nss.h>
-#include <nssutil.h>
-#include <pk11pub.h>
-#include <prerror.h>
 #include <secerr.h>
 
 #include <fmt/format.h>
@@ -20,6 +14,7 @@
 #include "base/try.hpp"
 #include "sign/pdf/hex_text.hpp"
 #include "sign/rsa.hpp"
+#include "sign/store/nss_api.hpp"
 #include "sign/store/signature_form.hpp"
 
 namespace folionix::sign::store {
@@ -43,23 +38,23 @@ constexpr std::array<KnownError, 8> kKnownErrors = {{
 
 // NSS keeps its error code per thread; it is read right after the failing call.
 int last_error() {
-    return PORT_GetError();
+    return nss().port_get_error();
 }
 
 struct PrivateKeyFree {
-    void operator()(SECKEYPrivateKey* key) const { SECKEY_DestroyPrivateKey(key); }
+    void operator()(SECKEYPrivateKey* key) const { nss().destroy_private_key(key); }
 };
 
 struct CertListFree {
-    void operator()(CERTCertList* list) const { CERT_DestroyCertList(list); }
+    void operator()(CERTCertList* list) const { nss().destroy_cert_list(list); }
 };
 
 struct CertificateFree {
-    void operator()(CERTCertificate* certificate) const { CERT_DestroyCertificate(certificate); }
+    void operator()(CERTCertificate* certificate) const { nss().destroy_certificate(certificate); }
 };
 
 struct CertificateListFree {
-    void operator()(CERTCertificateList* list) const { CERT_DestroyCertificateList(list); }
+    void operator()(CERTCertificateList* list) const { nss().destroy_certificate_list(list); }
 };
 
 // NSS asks for a token's password through one process-wide function, handed the context that
@@ -70,14 +65,14 @@ char* ask_password(PK11SlotInfo* slot, PRBool retry, void* context) {
     if (prompt == nullptr || !*prompt) {
         return nullptr;
     }
-    const char* token = PK11_GetTokenName(slot);
+    const char* token = nss().token_name(slot);
     const std::optional<crypt::SecretBytes> answer =
         (*prompt)(token != nullptr ? token : "", retry == PR_TRUE);
     if (!answer) {
         return nullptr;
     }
     // NSS wipes and frees the copy once it has tried it.
-    char* copy = static_cast<char*>(PORT_Alloc(answer->size() + 1));
+    char* copy = static_cast<char*>(nss().port_alloc(answer->size() + 1));
     if (copy == nullptr) {
         return nullptr;
     }
@@ -108,7 +103,7 @@ bool signs_with(KeyAlgorithm::Kind kind) {
 std::optional<std::string> key_mismatch(const KeyAlgorithm& certificate_key,
                                         SECKEYPrivateKey* key) {
     const bool rsa_certificate = certificate_key.kind == KeyAlgorithm::Kind::Rsa;
-    const KeyType type = SECKEY_GetPrivateKeyType(key);
+    const KeyType type = nss().private_key_type(key);
     if (type != rsaKey && type != ecKey) {
         return std::string(
             "its private key's algorithm couldn't be read: Unsupported key algorithm group");
@@ -123,7 +118,7 @@ std::optional<std::string> key_mismatch(const KeyAlgorithm& certificate_key,
         return std::nullopt;
     }
     // An ECDSA signature is r and s, each as wide as the curve's field.
-    const int length = PK11_SignatureLen(key);
+    const int length = nss().signature_len(key);
     if (length <= 0) {
         return "its private key's size couldn't be read: " + describe_error(last_error());
     }
@@ -142,11 +137,11 @@ std::optional<std::string> key_mismatch(const KeyAlgorithm& certificate_key,
 std::string describe_error(int code) {
     // The names are registered when a database opens; a text asked for before that has them too.
     static const bool names = [] {
-        NSS_InitializePRErrorTable();
+        if (nss_api() == nullptr) return false;
+        nss().initialize_error_table();
         return true;
     }();
-    (void)names;
-    const char* name = PR_ErrorToName(code);
+    const char* name = names ? nss().error_to_name(code) : nullptr;
     const std::string named =
         name != nullptr ? fmt::format("NSS error {}", name) : fmt::format("NSS error {}", code);
     for (const KnownError& known : kKnownErrors) {
@@ -160,18 +155,18 @@ std::string describe_error(int code) {
 StoreKey::StoreKey(std::shared_ptr<const Database> database, CERTCertificateStr* certificate,
                    KeyAlgorithm public_key, PinPrompt prompt)
     : database_(std::move(database)),
-      certificate_(CERT_DupCertificate(certificate)),
+      certificate_(nss().dup_certificate(certificate)),
       public_key_(std::move(public_key)),
       prompt_(std::move(prompt)) {}
 
 StoreKey::~StoreKey() {
-    CERT_DestroyCertificate(certificate_);
+    nss().destroy_certificate(certificate_);
 }
 
 Result<Bytes> StoreKey::sign(DigestAlgorithm algorithm, ByteView message) const {
     const Bytes digest_bytes = digest(algorithm, message);
     const std::unique_ptr<SECKEYPrivateKey, PrivateKeyFree> key(
-        PK11_FindKeyByAnyCert(certificate_, const_cast<PinPrompt*>(&prompt_)));
+        nss().find_key_by_any_cert(certificate_, const_cast<PinPrompt*>(&prompt_)));
     if (!key) {
         return std::unexpected(Error::crypto(
             "the certificate database key couldn't be opened for signing (is the smart card or "
@@ -182,11 +177,11 @@ Result<Bytes> StoreKey::sign(DigestAlgorithm algorithm, ByteView message) const 
     Bytes input = public_key_.kind == KeyAlgorithm::Kind::Rsa
                       ? rsa_digest_info(algorithm, digest_bytes, true)
                       : digest_bytes;
-    const int length = PK11_SignatureLen(key.get());
+    const int length = nss().signature_len(key.get());
     Bytes signature(length > 0 ? static_cast<std::size_t>(length) : 0);
     SECItem out{siBuffer, signature.data(), static_cast<unsigned int>(signature.size())};
     SECItem in{siBuffer, input.data(), static_cast<unsigned int>(input.size())};
-    if (length <= 0 || PK11_Sign(key.get(), &out, &in) != SECSuccess) {
+    if (length <= 0 || nss().sign(key.get(), &out, &in) != SECSuccess) {
         return std::unexpected(Error::crypto(
             "the certificate database didn't sign (key use may have been cancelled): " +
             describe_error(last_error())));
@@ -197,27 +192,32 @@ Result<Bytes> StoreKey::sign(DigestAlgorithm algorithm, ByteView message) const 
 
 Result<std::shared_ptr<Database>> Database::open(std::string_view location) {
     const std::string folder(location);
+    if (nss_api() == nullptr) {
+        return std::unexpected(Error::crypto(fmt::format(
+            "the certificate database {} couldn't be opened: its library couldn't be loaded ({})",
+            folder, nss_failure())));
+    }
     NSSInitContext* context =
-        NSS_InitContext(folder.c_str(), "", "", "", nullptr,
-                        NSS_INIT_READONLY | NSS_INIT_NOROOTINIT | NSS_INIT_OPTIMIZESPACE);
+        nss().init_context(folder.c_str(), "", "", "", nullptr,
+                           NSS_INIT_READONLY | NSS_INIT_NOROOTINIT | NSS_INIT_OPTIMIZESPACE);
     if (context == nullptr) {
         return std::unexpected(
             Error::crypto(fmt::format("the certificate database {} couldn't be opened: {}", folder,
                                       describe_error(last_error()))));
     }
     static std::once_flag password_function;
-    std::call_once(password_function, [] { PK11_SetPasswordFunc(ask_password); });
+    std::call_once(password_function, [] { nss().set_password_func(ask_password); });
     return std::shared_ptr<Database>(new Database(context));
 }
 
 Database::~Database() {
-    NSS_ShutdownContext(static_cast<NSSInitContext*>(context_));
+    nss().shutdown_context(static_cast<NSSInitContext*>(context_));
 }
 
 StoreListing Database::scan(PinPrompt prompt) const {
     StoreListing out;
     const std::unique_ptr<CERTCertList, CertListFree> list(
-        PK11_ListCerts(PK11CertListUnique, nullptr));
+        nss().list_certs(PK11CertListUnique, nullptr));
     if (!list) {
         return out;
     }
@@ -241,13 +241,13 @@ StoreListing Database::scan(PinPrompt prompt) const {
             reason = fmt::format(
                 "its {} key can't sign through Folionix yet (RSA, P-256 and P-384 only)",
                 public_key.name());
-        } else if (entry->slot == nullptr || CERT_IsUserCert(entry) != PR_TRUE) {
+        } else if (entry->slot == nullptr || nss().is_user_cert(entry) != PR_TRUE) {
             reason = "it has no private key in the store";
             unusable.no_private_key = true;
-        } else if (!PK11_NeedLogin(entry->slot) || PK11_IsLoggedIn(entry->slot, nullptr)) {
+        } else if (!nss().need_login(entry->slot) || nss().is_logged_in(entry->slot, nullptr)) {
             // Only a key that opens without a password is checked against its certificate.
             const std::unique_ptr<SECKEYPrivateKey, PrivateKeyFree> key(
-                PK11_FindKeyByAnyCert(entry, nullptr));
+                nss().find_key_by_any_cert(entry, nullptr));
             if (!key) {
                 const int code = last_error();
                 if (code == 0 || code == SEC_ERROR_NO_KEY) {
@@ -282,12 +282,12 @@ std::vector<x509::Certificate> Database::issuers_of(const x509::Certificate& cer
     SECItem der{siBuffer, const_cast<unsigned char*>(certificate.der.data()),
                 static_cast<unsigned int>(certificate.der.size())};
     const std::unique_ptr<CERTCertificate, CertificateFree> found(
-        CERT_FindCertByDERCert(CERT_GetDefaultCertDB(), &der));
+        nss().find_cert_by_der_cert(nss().default_cert_db(), &der));
     if (!found) {
         return out;
     }
     const std::unique_ptr<CERTCertificateList, CertificateListFree> chain(
-        CERT_CertChainFromCert(found.get(), certUsageEmailSigner, PR_FALSE));
+        nss().cert_chain_from_cert(found.get(), certUsageEmailSigner, PR_FALSE));
     if (!chain) {
         return out;
     }
