@@ -32,6 +32,13 @@ void swatch(std::uint32_t rgba) {
     ImGui::Dummy(ImVec2(10, line));
 }
 
+// A difference's kind as a bar beside its two lines, the same height whatever they hold.
+void difference_bar(std::uint32_t rgba) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + 4, at.y + 34), rgba, 2);
+    ImGui::Dummy(ImVec2(4, 34));
+}
+
 void legend_row(const compare::CompareSession& session) {
     const auto counts = compare::legend_counts(session.changes, session.visual.size());
     const std::uint32_t colours[4] = {compare::kReplacedColour, compare::kInsertedColour,
@@ -72,14 +79,16 @@ void difference_rows(const compare::CompareSession& session, std::optional<Chose
     for (std::size_t i = 0; i < shown; ++i) {
         const folionix::compare::Change& change = session.changes[i];
         ImGui::PushID(static_cast<int>(i));
-        swatch(compare::kind_colour(change.kind));
+        difference_bar(compare::kind_colour(change.kind));
         ImGui::SameLine(0, 6);
+        ImGui::BeginGroup();
         ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_secondary));
         widgets::label(compare::change_heading(change));
         ImGui::PopStyleColor();
         const std::string text = compare::difference_row_text(change) + "##difference";
         if (widgets::selectable(text.c_str(), session.selected == i))
             chosen = Chosen{CompareAction::Select, i};
+        ImGui::EndGroup();
         ImGui::PopID();
     }
 }
