@@ -56,8 +56,9 @@ TEST(CellFit, OnlyPlainOneLineEditsMayFit) {
     EXPECT_FALSE(may_fit_to_cell(edit("Two\nlines", nothing)));
     EXPECT_FALSE(may_fit_to_cell(edit("x", [](ParagraphEdit& e) { e.move = Point{1, 0}; })));
     EXPECT_FALSE(may_fit_to_cell(edit("x", [](ParagraphEdit& e) { e.width = 80.0; })));
-    EXPECT_FALSE(may_fit_to_cell(
-        edit("x", [](ParagraphEdit& e) { e.style_ranges = {StyleRange{0, 1, 1}}; })));
+    EXPECT_FALSE(may_fit_to_cell(edit("x", [](ParagraphEdit& e) {
+        e.style_ranges = {StyleRange{.start = 0, .end = 1, .font_size = 9.0}};
+    })));
 }
 
 }  // namespace

@@ -5,11 +5,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
+#include <fmt/format.h>
+
+#include "edit/text/collect_text_runs.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "engine/session/canvas_page_queries.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
+#include "support/pdf_text.hpp"
+#include "support/qpdf_check.hpp"
 #include "support/temp_path.hpp"
 
 namespace folionix::engine {
@@ -82,7 +88,8 @@ TEST(ParagraphEdits, StyledRangesApplyAndUndo) {
 
     EditOp::EditParagraph op;
     op.text = "Partly bold and underlined";
-    op.edit.style_ranges.push_back(StyleRange{7, 11, 1 | 4});
+    op.edit.style_ranges.push_back(StyleRange{
+        .start = 7, .end = 11, .standard_face = StandardFace{1, true, false}, .underline = true});
     const auto applied = engine.apply_change(*id, EditOp{op});
     ASSERT_TRUE(applied) << applied.error().to_string();
     const auto changed = engine.save_rewritten(*id);
@@ -202,3 +209,151 @@ TEST(ParagraphEdits, LoadDocumentFont) {
 
 }  // namespace
 }  // namespace folionix::engine
+
+namespace folionix::engine::paragraph_ranges {
+namespace {
+
+// A page of two Helvetica paragraphs, 24 points.
+cos::SharedBuffer two_paragraphs() {
+    const std::string content =
+        "BT /F1 24 Tf 72 700 Td (Total due today) Tj ET "
+        "BT /F1 24 Tf 72 500 Td (Other words) Tj ET";
+    const std::string pdf = folionix::testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        fmt::format("<< /Length {} >>\nstream\n{}\nendstream", content.size(), content),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+    });
+    return cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end()));
+}
+
+std::filesystem::path saved(Engine& engine, std::uint64_t id, const char* name) {
+    const auto bytes = engine.save_rewritten(id);
+    EXPECT_TRUE(bytes);
+    const auto path = folionix::testing::unique_temp_path(name);
+    folionix::testing::write_bytes(path, (*bytes)->bytes());
+    return path;
+}
+
+std::string words_of(const std::filesystem::path& path) {
+    std::string text;
+    for (const char c :
+         folionix::testing::command_output("pdftotext -q '" + path.string() + "' -")) {
+        if (c != ' ' && c != '\n' && c != '\f')
+            text += c;
+        else if (!text.empty() && text.back() != ' ')
+            text += ' ';
+    }
+    return text;
+}
+
+bool have_tools() {
+    return std::system("qpdf --version >/dev/null 2>&1") == 0 &&
+           std::system("pdftotext -v >/dev/null 2>&1") == 0 &&
+           std::system("mutool -v >/dev/null 2>&1") == 0;
+}
+
+// A range over characters 3 to 7 colours and enlarges only those: the runs read back say so,
+// and the red ink of a drawing of the saved file lies inside that run and nowhere else.
+TEST(ParagraphRanges, ARangeStylesOnlyItsCharacters) {
+    if (!have_tools())
+        GTEST_SKIP() << "qpdf, pdftotext or mutool is missing";
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("two.pdf", std::nullopt, two_paragraphs());
+    ASSERT_TRUE(id) << id.error().to_string();
+    EditOp::EditParagraph op;
+    op.text = "Total due today";
+    op.edit.style_ranges.push_back(
+        StyleRange{.start = 3, .end = 7, .font_size = 30.0, .colour = Colour{1, 0, 0}});
+    const auto applied = engine.apply_change(*id, EditOp{op});
+    ASSERT_TRUE(applied) << applied.error().to_string();
+
+    const auto runs = edit::collect_text_runs(*engine.find(*id)->document, 0);
+    ASSERT_TRUE(runs);
+    std::optional<std::array<double, 4>> red;
+    std::string others;
+    for (const edit::TextRun& run : *runs) {
+        if (run.fill_colour == edit::Rgb{1, 0, 0}) {
+            EXPECT_EQ(run.text, "al d");
+            EXPECT_NEAR(run.font_size, 30, 1e-6);
+            red = run.bounds;
+        } else {
+            EXPECT_EQ(run.fill_colour, (edit::Rgb{0, 0, 0})) << run.text;
+            EXPECT_NEAR(run.font_size, 24, 1e-6) << run.text;
+            others += run.text;
+        }
+    }
+    ASSERT_TRUE(red);
+    EXPECT_EQ(others, "Totue todayOther words");
+
+    const auto path = saved(engine, *id, "folionix-range-edit.pdf");
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes((*engine.save_rewritten(*id))->bytes()));
+    const std::string text = words_of(path);
+    EXPECT_NE(text.find("Total due today"), std::string::npos) << text;
+    EXPECT_NE(text.find("Other words"), std::string::npos) << text;
+    const std::string ppm = folionix::testing::command_output("mutool draw -q -r 72 -F ppm -o - '" +
+                                                              path.string() + "' 1 2>/dev/null");
+    int width = 0, height = 0, maxval = 0, consumed = 0;
+    ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &consumed), 3);
+    const std::string_view rgb =
+        std::string_view(ppm).substr(static_cast<std::size_t>(consumed) + 1);
+    std::size_t inside = 0, outside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto* p =
+                reinterpret_cast<const unsigned char*>(rgb.data()) + 3 * (y * width + x);
+            if (p[0] < 200 || p[1] > 90 || p[2] > 90)
+                continue;
+            // Page space has y up, the drawing y down; a pixel of slack for antialiasing.
+            const double px = x + 0.5, py = 792 - (y + 0.5);
+            const bool in = px >= (*red)[0] - 1 && px <= (*red)[2] + 1 && py >= (*red)[1] - 1 &&
+                            py <= (*red)[3] + 1;
+            ++(in ? inside : outside);
+        }
+    EXPECT_GT(inside, 50u);
+    EXPECT_EQ(outside, 0u);
+    std::filesystem::remove(path);
+}
+
+// A range's replacement takes the place of its characters and carries its format; in a subset
+// font that lacks the new letters the text still reads back whole.
+TEST(ParagraphRanges, ReplacementInASubsetFont) {
+    FOLIONIX_REQUIRE_CORPUS();
+    if (!have_tools())
+        GTEST_SKIP() << "qpdf, pdftotext or mutool is missing";
+    Engine engine = testing::fixed_clock_engine();
+    const auto id =
+        engine.open_bytes("latex.pdf", std::nullopt,
+                          testing::read_file(testing::kCorpus / "fonts/type1-embedded-latex.pdf"));
+    ASSERT_TRUE(id) << id.error().to_string();
+    const std::vector<edit::TextBlock> paragraphs = page_text_blocks(*engine.find(*id), 0);
+    ASSERT_FALSE(paragraphs.empty());
+    const std::string text = paragraphs.front().text;
+    const std::size_t space = text.find(' ');
+    ASSERT_NE(space, std::string::npos);
+
+    EditOp::EditParagraph op;
+    op.text = text;
+    // The subset stops at "y": a "Z" and "z" are new to it.
+    op.edit.style_ranges.push_back(
+        StyleRange{.start = 0, .end = space, .colour = Colour{0, 0, 1}, .replacement = "Zanzibar"});
+    const auto applied = engine.apply_change(*id, EditOp{op});
+    ASSERT_TRUE(applied) << applied.error().to_string();
+    const auto path = saved(engine, *id, "folionix-range-subset.pdf");
+    EXPECT_EQ(std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()), 0);
+    const std::string words = words_of(path);
+    std::string expected = "Zanzibar" + text.substr(space);
+    // pdftotext may split the rest as the page lays it out; its first words are enough.
+    expected = expected.substr(0, std::min<std::size_t>(expected.size(), 30));
+    EXPECT_NE(words.find(expected), std::string::npos) << words;
+
+    // A range outside the text is refused and leaves the document as it was.
+    op.edit.style_ranges = {StyleRange{.start = 2, .end = text.size() + 5, .replacement = "x"}};
+    EXPECT_FALSE(engine.apply_change(*id, EditOp{op}));
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace folionix::engine::paragraph_ranges

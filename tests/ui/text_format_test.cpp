@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "ui/canvas/overlays/paragraph_editing.hpp"
 #include "ui/text/style_patch.hpp"
 #include "ui/text/text_edit_start.hpp"
 
@@ -117,6 +118,167 @@ TEST(TextFormatPatch, OnlyRealDifferencesMakeAChange) {
         text_format::FormatSnapshot snapshot = base;
         c.change(snapshot);
         EXPECT_TRUE(c.expected(text_format::changed_style_patch(snapshot))) << c.what;
+    }
+}
+
+// With part of the paragraph selected, what a range can carry goes into one range over the
+// selection; line spacing and alignment stay the paragraph's.
+TEST(TextFormatPatch, ASelectionTakesWhatARangeCanCarry) {
+    text_format::FormatSnapshot base;
+    base.initial = {0, false, false, 12, {0, 0, 0}};
+    base.current = base.initial;
+    base.selection = std::pair<std::size_t, std::size_t>{3, 7};
+    const auto top_level_empty = [](const engine::ParagraphEdit& e) {
+        return !e.font_size && !e.colour && !e.char_spacing && !e.horizontal_scale &&
+               !e.standard_face && !e.underline && !e.replacement;
+    };
+    const auto one_range = [&](const engine::ParagraphEdit& e) {
+        return e.style_ranges.size() == 1 && e.style_ranges[0].start == 3 &&
+               e.style_ranges[0].end == 7 && top_level_empty(e);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(text_format::FormatSnapshot&)> change;
+        std::function<bool(const engine::ParagraphEdit&)> expected;
+    };
+    const std::vector<Case> cases{
+        {"nothing changed: the empty change set", [](auto&) {},
+         [&](const auto& e) {
+             return e.style_ranges.empty() && top_level_empty(e) && !e.line_spacing && !e.alignment;
+         }},
+        {"size", [](auto& s) { s.current.size = 14; },
+         [&](const auto& e) {
+             return one_range(e) && e.style_ranges[0].font_size == 14.0 &&
+                    !e.style_ranges[0].colour;
+         }},
+        {"colour", [](auto& s) { s.current.colour[2] = 1; },
+         [&](const auto& e) {
+             return one_range(e) && e.style_ranges[0].colour == (engine::Colour{0, 0, 1});
+         }},
+        {"bold", [](auto& s) { s.current.bold = true; },
+         [&](const auto& e) {
+             return one_range(e) &&
+                    e.style_ranges[0].standard_face == engine::StandardFace{0, true, false};
+         }},
+        {"underline", [](auto& s) { s.options.underline = true; },
+         [&](const auto& e) { return one_range(e) && e.style_ranges[0].underline == true; }},
+        {"character spacing", [](auto& s) { s.options.char_spacing = 1; },
+         [&](const auto& e) { return one_range(e) && e.style_ranges[0].char_spacing == 1.0; }},
+        {"horizontal scale", [](auto& s) { s.options.horizontal_scale = 90; },
+         [&](const auto& e) { return one_range(e) && e.style_ranges[0].horizontal_scale == 90.0; }},
+        {"replacement text", [](auto& s) { s.replacement = "new"; },
+         [&](const auto& e) { return one_range(e) && e.style_ranges[0].replacement == "new"; }},
+        {"a size that is not a number counts as changed",
+         [](auto& s) { s.current.size = std::nan(""); },
+         [&](const auto& e) { return one_range(e) && std::isnan(*e.style_ranges[0].font_size); }},
+        {"size and alignment: the alignment stays the paragraph's",
+         [](auto& s) {
+             s.current.size = 14;
+             s.alignment = 2;
+         },
+         [&](const auto& e) { return one_range(e) && e.alignment == std::uint8_t{2}; }},
+        {"line spacing alone makes no range", [](auto& s) { s.options.line_spacing = 1.5; },
+         [&](const auto& e) { return e.style_ranges.empty() && e.line_spacing == 1.5; }},
+        {"line spacing with a colour stays the paragraph's",
+         [](auto& s) {
+             s.options.line_spacing = 2;
+             s.current.colour = {1, 0, 0};
+         },
+         [&](const auto& e) { return one_range(e) && e.line_spacing == 2.0; }},
+        {"without a selection everything is the paragraph's",
+         [](auto& s) {
+             s.selection.reset();
+             s.current.size = 14;
+             s.replacement = "all";
+         },
+         [](const auto& e) {
+             return e.style_ranges.empty() && e.font_size == 14.0 && e.replacement == "all";
+         }},
+    };
+    for (const Case& c : cases) {
+        text_format::FormatSnapshot snapshot = base;
+        c.change(snapshot);
+        EXPECT_TRUE(c.expected(text_format::text_edit_changes(snapshot))) << c.what;
+    }
+    // Only a replacement, with the same text, still makes a change.
+    text_format::FormatSnapshot replaced = base;
+    replaced.replacement = "x";
+    EXPECT_TRUE(text_format::changed_style_patch(replaced));
+}
+
+canvas::ParagraphEditing open_paragraph(std::string text) {
+    canvas::ParagraphEditing editing;
+    editing.initial = editing.text = std::move(text);
+    editing.style = editing.initial_style = {0, false, false, 12, {0, 0, 0}};
+    return editing;
+}
+
+// A change of selected characters is applied at once as a range over them in the joined text;
+// afterwards what is shown is the baseline and nothing is left to send.
+TEST(TextFormatPatch, SelectionChangeThenBaseline) {
+    canvas::ParagraphEditing editing = open_paragraph("The quick brown\nfox jumps");
+    EXPECT_FALSE(canvas::selection_commit(editing));
+    editing.selection = std::pair<std::size_t, std::size_t>{16, 19};  // "fox"
+    EXPECT_FALSE(canvas::selection_commit(editing));                  // selected, nothing changed
+    editing.style.bold = true;
+    editing.options.line_spacing = 1.5;
+    const auto op = canvas::selection_commit(editing);
+    ASSERT_TRUE(op);
+    const auto& edit = std::get<engine::EditOp::EditParagraph>(op->data);
+    EXPECT_EQ(edit.text, "The quick brown fox jumps");
+    ASSERT_EQ(edit.edit.style_ranges.size(), 1u);
+    EXPECT_EQ(edit.text.substr(edit.edit.style_ranges[0].start,
+                               edit.edit.style_ranges[0].end - edit.edit.style_ranges[0].start),
+              "fox");
+    EXPECT_EQ(edit.edit.line_spacing, 1.5);
+    // Closing the paragraph before the change ran sends the same change, once.
+    const auto closing = canvas::paragraph_commit(editing);
+    ASSERT_TRUE(closing);
+    EXPECT_EQ(std::get<engine::EditOp::EditParagraph>(closing->data).edit.style_ranges.size(), 1u);
+
+    canvas::commit_text_edit_baseline(editing);
+    EXPECT_FALSE(editing.selection);
+    EXPECT_TRUE(editing.edited);
+    EXPECT_FALSE(text_format::changed_style_patch(canvas::format_snapshot(editing)));
+    EXPECT_FALSE(canvas::paragraph_commit(editing));
+    EXPECT_FALSE(edit_text::edit_changed(editing));
+    // A refused change puts the format back and keeps the typed text.
+    editing.text += " over";
+    editing.options.underline = true;
+    canvas::revert_text_format(editing);
+    EXPECT_EQ(editing.options, editing.initial_options);
+    EXPECT_TRUE(edit_text::edit_changed(editing));
+}
+
+TEST(TextFormatPatch, SelectionInTheJoinedText) {
+    struct Case {
+        std::string text;
+        std::pair<std::size_t, std::size_t> range;
+        std::optional<std::string> selected;  // in the joined text; none: can't be told
+    };
+    const std::vector<Case> cases{
+        {"one line", {4, 8}, "line"},
+        // Blanks at a line's ends go with the join, also when the selection takes them.
+        {"first  \n  second", {0, 11}, "first s"},
+        {"first\nsecond", {5, 6}, std::nullopt},       // only the line break
+        {"hyphen-\nated word", {0, 7}, std::nullopt},  // the hyphen would no longer join
+        {"a\x01"
+         "b",
+         {0, 1},
+         std::nullopt},  // the text holds a mark
+        {"short", {2, 9}, std::nullopt},
+        {"caf\xc3\xa9 au lait", {0, 5}, "caf\xc3\xa9"},
+    };
+    for (const Case& c : cases) {
+        const auto joined = canvas::joined_selection(c.text, c.range);
+        ASSERT_EQ(joined.has_value(), c.selected.has_value()) << c.text;
+        if (!joined)
+            continue;
+        EXPECT_EQ(joined->first, edit_text::join_paragraph_lines(c.text)) << c.text;
+        EXPECT_EQ(joined->first.substr(joined->second.first,
+                                       joined->second.second - joined->second.first),
+                  *c.selected)
+            << c.text;
     }
 }
 

@@ -1,5 +1,8 @@
 // Paragraph edits and fonts for them: each operation changes one page of the working copy.
 #include <algorithm>
+#include <cstdint>
+
+#include "base/try.hpp"
 
 #include "edit/text/document_fonts.hpp"
 #include "edit/text/replace_paragraph_text.hpp"
@@ -16,6 +19,62 @@ Result<void> paragraph_result(const edit::Result<T>& result) {
     return {};
 }
 
+edit::StandardFontChoice standard_font(const StandardFace& face) {
+    constexpr edit::StandardFamily families[] = {edit::StandardFamily::Helvetica,
+                                                 edit::StandardFamily::Times,
+                                                 edit::StandardFamily::Courier};
+    return edit::StandardFontChoice{families[std::min<std::size_t>(face.family, 2)], face.bold,
+                                    face.italic};
+}
+
+// The paragraph's new text, with the replacements in place, and the ranges moved onto it: a
+// replaced range then covers its replacement. Ranges are taken in order of their start.
+struct PlacedRanges {
+    std::string text;
+    std::vector<edit::TextStyleRange> ranges;
+};
+
+Result<PlacedRanges> place_ranges(const std::string& text, const ParagraphEdit& edit) {
+    PlacedRanges out{edit.replacement.value_or(text), {}};
+    std::vector<const StyleRange*> ranges;
+    for (const StyleRange& range : edit.style_ranges)
+        ranges.push_back(&range);
+    std::ranges::stable_sort(ranges, {}, &StyleRange::start);
+    // How far the replacements before a range have moved it.
+    std::int64_t shift = 0;
+    std::uint64_t previous_end = 0;
+    bool replaced = false;
+    const std::uint64_t length = out.text.size();
+    for (const StyleRange* range : ranges) {
+        // A replaced range may not overlap another: the other's offsets would no longer say
+        // which characters it meant.
+        if (range->start > range->end || range->end > length ||
+            (range->start < previous_end && (replaced || range->replacement)))
+            return std::unexpected(Error::wrapped(
+                Error::Kind::Editing, "the selected characters lie outside the paragraph's text"));
+        edit::TextStyleRange styled;
+        styled.start = static_cast<std::size_t>(static_cast<std::int64_t>(range->start) + shift);
+        styled.end = static_cast<std::size_t>(static_cast<std::int64_t>(range->end) + shift);
+        if (range->replacement && !edit.replacement) {
+            out.text.replace(styled.start, styled.end - styled.start, *range->replacement);
+            shift += static_cast<std::int64_t>(range->replacement->size()) -
+                     static_cast<std::int64_t>(range->end - range->start);
+            styled.end = styled.start + range->replacement->size();
+            replaced = true;
+        }
+        previous_end = std::max(previous_end, range->end);
+        styled.font_size = range->font_size;
+        styled.color = range->colour;
+        styled.char_spacing = range->char_spacing;
+        styled.horizontal_scale = range->horizontal_scale;
+        styled.underline = range->underline;
+        if (range->standard_face)
+            styled.standard_font = standard_font(*range->standard_face);
+        out.ranges.push_back(styled);
+    }
+    return out;
+}
+
 edit::TextBlockEdit text_block_edit(const ParagraphEdit& edit) {
     edit::TextBlockEdit request;
     request.font_size = edit.font_size;
@@ -28,31 +87,12 @@ edit::TextBlockEdit text_block_edit(const ParagraphEdit& edit) {
         request.offset = std::pair{edit.move->x, edit.move->y};
     request.width = edit.width;
     request.document_font = edit.font;
-    if (edit.standard_face) {
-        constexpr edit::StandardFamily families[] = {
-            edit::StandardFamily::Helvetica, edit::StandardFamily::Times, edit::StandardFamily::Courier};
-        request.standard_font = edit::StandardFontChoice{
-            families[std::min<std::size_t>(edit.standard_face->family, 2)], edit.standard_face->bold,
-            edit.standard_face->italic};
-    }
+    if (edit.standard_face)
+        request.standard_font = standard_font(*edit.standard_face);
     if (edit.alignment) {
         constexpr edit::ParagraphAlign aligns[] = {edit::ParagraphAlign::Left, edit::ParagraphAlign::Center,
                                                    edit::ParagraphAlign::Right, edit::ParagraphAlign::Justify};
         request.alignment = aligns[std::min<std::size_t>(*edit.alignment, 3)];
-    }
-    // A range's style bits: 1 bold, 2 italic, 4 underline; a clear bit leaves that part as the
-    // source text has it.
-    for (const StyleRange& range : edit.style_ranges) {
-        edit::TextStyleRange styled;
-        styled.start = range.start;
-        styled.end = range.end;
-        if (range.style & 1)
-            styled.bold = true;
-        if (range.style & 2)
-            styled.italic = true;
-        if (range.style & 4)
-            styled.underline = true;
-        request.style_ranges.push_back(styled);
     }
     return request;
 }
@@ -60,8 +100,11 @@ edit::TextBlockEdit text_block_edit(const ParagraphEdit& edit) {
 }  // namespace
 
 Result<void> apply_kind(cos::Document& document, const EditOp::EditParagraph& op, ChangeContext&) {
+    PlacedRanges placed = FOLIONIX_TRY(place_ranges(op.text, op.edit));
+    edit::TextBlockEdit request = text_block_edit(op.edit);
+    request.style_ranges = std::move(placed.ranges);
     return paragraph_result(
-        edit::edit_text_block(document, op.page, op.block, op.text, text_block_edit(op.edit)));
+        edit::edit_text_block(document, op.page, op.block, placed.text, request));
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::ReplaceParagraphText& op,

@@ -55,8 +55,8 @@ bool ruled_above_and_below(const Rect& box, const Borders& cell,
 }  // namespace
 
 bool may_fit_to_cell(const EditOp::EditParagraph& op) {
-    return op.text.find_first_of("\r\n") == std::string::npos && !op.edit.move &&
-           !op.edit.width && op.edit.style_ranges.empty();
+    return op.text.find_first_of("\r\n") == std::string::npos && !op.edit.move && !op.edit.width &&
+           op.edit.style_ranges.empty() && !op.edit.replacement;
 }
 
 std::optional<double> fit_to_cell(const Rect& box, bool single_line,

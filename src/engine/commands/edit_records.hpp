@@ -270,9 +270,27 @@ struct ImageAction {
 // A page object as the page-object reader lists it.
 using ObjectKey = std::array<std::uint64_t, 2>;
 
+// A standard face in place of a text's own font, as the format bar's bold and italic toggles
+// choose it: family 0 Helvetica, 1 Times, 2 Courier.
+struct StandardFace {
+    std::uint8_t family = 0;
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const StandardFace&) const = default;
+};
+
+// A change to some characters of a paragraph: byte offsets into the edit's text, end excluded.
+// A replacement takes the characters' place and carries the range's formatting; every other
+// setting left empty keeps what the characters have.
 struct StyleRange {
     std::uint64_t start = 0, end = 0;
-    std::uint8_t style = 0;
+    std::optional<double> font_size;
+    std::optional<Colour> colour;
+    std::optional<double> char_spacing;      // points
+    std::optional<double> horizontal_scale;  // percent
+    std::optional<std::string> replacement;
+    std::optional<StandardFace> standard_face;
+    std::optional<bool> underline;
 };
 
 // A paragraph edit: every setting optional.
@@ -287,14 +305,9 @@ struct ParagraphEdit {
     std::optional<double> width;
     std::optional<std::string> font;
     std::vector<StyleRange> style_ranges;
-    // A standard face in place of the paragraph's own font, as the format bar's bold and italic
-    // toggles choose it: family 0 Helvetica, 1 Times, 2 Courier.
-    struct StandardFace {
-        std::uint8_t family = 0;
-        bool bold = false;
-        bool italic = false;
-        bool operator==(const StandardFace&) const = default;
-    };
+    // Text that takes the place of the whole paragraph's text.
+    std::optional<std::string> replacement;
+    using StandardFace = engine::StandardFace;
     std::optional<StandardFace> standard_face;
     std::optional<std::uint8_t> alignment;  // 0 left, 1 centre, 2 right, 3 justify
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,10 +33,17 @@ struct FormatSnapshot {
     // 0 left, 1 centre, 2 right, 3 justify; none while the paragraph keeps its own.
     std::optional<std::uint8_t> initial_alignment;
     std::optional<std::uint8_t> alignment;
+    // The selected characters (byte offsets into the paragraph's text, end excluded), when only
+    // part of the paragraph is selected, and text that takes their place.
+    std::optional<std::pair<std::size_t, std::size_t>> selection;
+    std::optional<std::string> replacement;
 };
 
 // Only what differs from the opened paragraph: font, size, colour, alignment and the options. A
 // change of the bold or italic flag or of the family chooses the standard face of the new style.
+// With part of the paragraph selected, what can differ from one character to the next (size,
+// colour, face, underline, the two spacings across the line, the replacement) goes into one range
+// over the selection; line spacing, alignment and the font stay the whole paragraph's.
 engine::ParagraphEdit text_edit_changes(const FormatSnapshot& snapshot);
 
 // The change worth applying, or none when the font is the same and nothing else differs.

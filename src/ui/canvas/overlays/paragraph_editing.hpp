@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "edit/text/document_fonts.hpp"
@@ -48,6 +49,18 @@ struct ParagraphEditing {
     // the paragraph-wide options; committed with the text as one edit.
     std::string font_key;
     text_format::ParagraphOptions options;
+    // What the font, options and alignment were when editing began or a change was last applied.
+    std::string initial_font_key;
+    text_format::ParagraphOptions initial_options;
+    std::optional<std::uint8_t> initial_alignment;
+    // The characters selected in the text box when it last had the keyboard (byte offsets into
+    // `text`, end excluded); none while nothing is selected.
+    std::optional<std::pair<std::size_t, std::size_t>> selection;
+    // A change of the selected characters was handed to the document and waits for its outcome;
+    // once it succeeded the paragraph is read from the page again.
+    bool applying = false;
+    bool reread = false;
+    bool edited = false;  // a change of this paragraph has been applied
     // The page's fonts the font box offers, and the document revision + 1 they were read at.
     std::vector<edit::DocumentFont> page_fonts;
     std::uint64_t page_fonts_revision = 0;
@@ -58,6 +71,25 @@ struct ParagraphEditing {
 // joins a paragraph's lines, and what the format bar changed of its style; none when neither
 // changed or the paragraph was emptied (deleting it is the object tools' work, not a retyping).
 std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing);
+
+// The paragraph's format now and at its baseline, with the selected characters.
+text_format::FormatSnapshot format_snapshot(const ParagraphEditing& editing);
+
+// The edit that applies a change of the selected characters at once, so that the next change
+// may select others; none while nothing selected has changed.
+std::optional<engine::EditOp> selection_commit(const ParagraphEditing& editing);
+
+// After a change was applied: what is shown becomes the baseline, the selection is dropped and
+// the paragraph counts as edited.
+void commit_text_edit_baseline(ParagraphEditing& editing);
+
+// After a change was refused: the format goes back to its baseline; the typed text stays.
+void revert_text_format(ParagraphEditing& editing);
+
+// The paragraph's text with its lines joined (as the commit sends it) and where the characters
+// of `range` (byte offsets into `text`) are in it; none when they can't be told apart there.
+std::optional<std::pair<std::string, std::pair<std::size_t, std::size_t>>> joined_selection(
+    std::string_view text, std::pair<std::size_t, std::size_t> range);
 
 }  // namespace folionix::ui::canvas
 

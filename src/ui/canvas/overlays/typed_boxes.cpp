@@ -205,13 +205,11 @@ bool in_paragraph_move_band(const ScreenRect& outline, ScreenPoint at) {
 }
 
 std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing) {
-    text_format::FormatSnapshot format;
-    format.initial = editing.initial_style;
-    format.current = editing.style;
-    format.alignment = editing.alignment;
-    format.font = editing.font_key;
-    format.options = editing.options;
-    std::optional<engine::ParagraphEdit> style = text_format::changed_style_patch(std::move(format));
+    // Characters still selected with their own change pending go as a range over them.
+    if (auto selected = selection_commit(editing))
+        return selected;
+    std::optional<engine::ParagraphEdit> style =
+        text_format::changed_style_patch(format_snapshot(editing));
     std::string text = edit_text::join_paragraph_lines(editing.text);
     const bool same_text =
         editing.text == editing.initial || text == edit_text::join_paragraph_lines(editing.initial);
@@ -225,10 +223,11 @@ std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing) 
 namespace folionix::ui::edit_text {
 
 bool edit_changed(const std::optional<canvas::ParagraphEditing>& editing) {
-    return editing && (editing->text != editing->initial ||
-                       editing->style != editing->initial_style || editing->alignment ||
-                       !editing->font_key.empty() ||
-                       editing->options != text_format::ParagraphOptions{});
+    return editing &&
+           (editing->text != editing->initial || editing->style != editing->initial_style ||
+            editing->alignment != editing->initial_alignment ||
+            editing->font_key != editing->initial_font_key ||
+            editing->options != editing->initial_options);
 }
 
 }  // namespace folionix::ui::edit_text

@@ -213,6 +213,56 @@ void follow_pointer(ParagraphEditing& editing, const edit_text::PreviewLayout& l
     }
 }
 
+// Whether something a range of characters can carry differs from the baseline.
+bool range_change_pending(const ParagraphEditing& editing) {
+    text_format::FormatSnapshot format = format_snapshot(editing);
+    format.selection = std::pair<std::size_t, std::size_t>{0, 0};
+    return !text_format::text_edit_changes(format).style_ranges.empty();
+}
+
+// The selection is taken from the text box while it has the keyboard, and kept while the format
+// bar or the options take the pointer. A change made with nothing selected stays the whole
+// paragraph's: the selection does not follow the box while such a change waits.
+void follow_selection(ParagraphEditing& editing, ImGuiID field) {
+    const ImGuiInputTextState* state = ImGui::GetInputTextState(field);
+    if (state == nullptr || ImGui::GetActiveID() != field || range_change_pending(editing))
+        return;
+    editing.selection.reset();
+    if (!state->HasSelection())
+        return;
+    const int a = std::min(state->Stb.select_start, state->Stb.select_end);
+    const int b = std::max(state->Stb.select_start, state->Stb.select_end);
+    editing.selection =
+        std::pair{byte_of_character(editing.text, a), byte_of_character(editing.text, b)};
+}
+
+// After a change of the selected characters was applied, the paragraph is read from the page
+// again for its new runs and place; the text being typed stays as it is.
+void read_again(ParagraphEditing& editing, const engine::OpenDocument& doc,
+                const PagePlacement& placement, float view_right) {
+    editing.reread = false;
+    std::optional<ParagraphEditing> fresh =
+        read_paragraph(doc, placement, view_right, editing.page, editing.block);
+    if (!fresh)
+        return;
+    editing.source = std::move(fresh->source);
+    editing.rect = fresh->rect;
+    editing.box_width = std::max(editing.box_width, fresh->box_width);
+}
+
+// A change of the selected characters goes to the document at once, once the pointer has let go
+// of the bar or the options, the text box has the focus back and no other edit waits.
+void apply_selection_change(ParagraphEditing& editing, DocumentTab& tab) {
+    if (editing.applying || editing.refocus || tab.pending_operation ||
+        ImGui::IsMouseDown(ImGuiMouseButton_Left) ||
+        ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
+        return;
+    if (auto op = selection_commit(editing)) {
+        replace_queued_edit(tab, std::move(*op));
+        editing.applying = true;
+    }
+}
+
 // The toolkit's field knows only line feeds, so its arrow, Home and End keys would move by lines
 // the reader does not see. Where the caret was before the field ran, and which of those keys
 // were pressed: the caret is then moved again by the rows as laid out.
@@ -294,6 +344,19 @@ void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const Lai
 
 }  // namespace
 
+void paragraph_change_applied(TabView& view, bool applied) {
+    if (!view.paragraph_edit || !view.paragraph_edit->applying)
+        return;
+    ParagraphEditing& editing = *view.paragraph_edit;
+    editing.applying = false;
+    if (!applied) {
+        revert_text_format(editing);
+        return;
+    }
+    commit_text_edit_baseline(editing);
+    editing.reread = true;
+}
+
 void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenDocument& doc) {
     DocumentTab& tab = view.tab;
     const auto& open = tab.tools.paragraphs.open;
@@ -326,6 +389,9 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         }
     }
     ParagraphEditing& editing = *view.paragraph_edit;
+    if (editing.reread)
+        read_again(editing, doc, *placement, tab.view_rect.max.x);
+    apply_selection_change(editing, tab);
     editor_fonts().load(doc, editing.page);
     const ScreenRect rect = paragraph_on_screen(*placement, doc, editing.page, editing.rect);
     const float scale = paragraph_scale(rect.width(), static_cast<float>(editing.rect[2] - editing.rect[0]));
@@ -406,6 +472,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
                                   caret_to_end, &editing.caret_to_end);
         lost_focus = ImGui::IsItemDeactivated();
         const bool hovered = ImGui::IsItemHovered();
+        follow_selection(editing, field);
         // What was typed this frame is laid out again before it is drawn.
         const LaidParagraph typed = lay_out(editing, scale, box_width);
         follow_pointer(editing, typed.layout, field, origin, hovered);

@@ -11,4 +11,8 @@ struct TabView;
 // `edit_text_tool`: the Edit text tool is the one in use; any other tool commits the paragraph.
 void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenDocument& doc);
 
+// The tab's queued edit was run: when it was the change of the open paragraph's selected
+// characters, that paragraph takes its outcome (a new baseline, or its format back).
+void paragraph_change_applied(TabView& view, bool applied);
+
 }  // namespace folionix::ui::canvas

@@ -425,7 +425,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         settle_render_requests(tab, pages, std::move(render));
         push_stored_view(view, stored);
         if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
-            editing::apply_edit(app, *op);
+            paragraph_change_applied(view, editing::apply_edit(app, *op));
             keep_within_document(app, tab);
         }
         grid_requests(app, grid);
@@ -603,7 +603,9 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     if (copy_requested) app.run_command(app, "edit.copy");
     // The gesture's edit becomes one undoable change after the frame.
     if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
-        if (editing::apply_edit(app, *op)) {
+        const bool applied = editing::apply_edit(app, *op);
+        paragraph_change_applied(view, applied);
+        if (applied) {
             keep_within_document(app, tab);
             ObjectSelection& objects = tab.tools.objects;
             objects.cache.clear();

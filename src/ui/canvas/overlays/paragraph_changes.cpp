@@ -1,0 +1,94 @@
+// The format changes of a paragraph being retyped: what they are against the baseline, the edit
+// that applies those of the selected characters at once, and the baseline after it.
+#include <string_view>
+
+#include "ui/canvas/overlays/paragraph_editing.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+constexpr char kStartMark = '\x01';
+constexpr char kEndMark = '\x02';
+
+bool blank_or_break(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+}  // namespace
+
+text_format::FormatSnapshot format_snapshot(const ParagraphEditing& editing) {
+    text_format::FormatSnapshot format;
+    format.initial_font = editing.initial_font_key;
+    format.font = editing.font_key;
+    format.initial = editing.initial_style;
+    format.current = editing.style;
+    format.initial_options = editing.initial_options;
+    format.options = editing.options;
+    format.initial_alignment = editing.initial_alignment;
+    format.alignment = editing.alignment;
+    return format;
+}
+
+std::optional<std::pair<std::string, std::pair<std::size_t, std::size_t>>> joined_selection(
+    std::string_view text, std::pair<std::size_t, std::size_t> range) {
+    auto [start, end] = range;
+    if (start >= end || end > text.size() ||
+        text.find_first_of("\x01\x02") != std::string_view::npos)
+        return std::nullopt;
+    // Blanks at a line's ends go when the lines are joined; a mark beside them would keep them.
+    while (start < end && blank_or_break(text[start]))
+        ++start;
+    while (end > start && blank_or_break(text[end - 1]))
+        --end;
+    if (start == end)
+        return std::nullopt;
+    std::string marked(text);
+    marked.insert(end, 1, kEndMark);
+    marked.insert(start, 1, kStartMark);
+    std::string joined = edit_text::join_paragraph_lines(marked);
+    const std::size_t a = joined.find(kStartMark);
+    const std::size_t b = joined.find(kEndMark);
+    if (a == std::string::npos || b == std::string::npos || b < a)
+        return std::nullopt;
+    joined.erase(b, 1);
+    joined.erase(a, 1);
+    // A mark that kept a line's end hyphen from joining the lines gives another text.
+    if (joined != edit_text::join_paragraph_lines(text))
+        return std::nullopt;
+    return std::pair{std::move(joined), std::pair{a, b - 1}};
+}
+
+std::optional<engine::EditOp> selection_commit(const ParagraphEditing& editing) {
+    if (!editing.selection)
+        return std::nullopt;
+    auto joined = joined_selection(editing.text, *editing.selection);
+    if (!joined)
+        return std::nullopt;
+    text_format::FormatSnapshot format = format_snapshot(editing);
+    format.selection = joined->second;
+    engine::ParagraphEdit change = text_format::text_edit_changes(format);
+    if (change.style_ranges.empty())
+        return std::nullopt;
+    return engine::EditOp{engine::EditOp::EditParagraph{std::move(change), std::move(joined->first),
+                                                        editing.page, editing.block}};
+}
+
+void commit_text_edit_baseline(ParagraphEditing& editing) {
+    editing.selection.reset();
+    editing.initial_style = editing.style;
+    editing.initial_options = editing.options;
+    editing.initial_alignment = editing.alignment;
+    editing.initial_font_key = editing.font_key;
+    editing.initial = editing.text;
+    editing.edited = true;
+}
+
+void revert_text_format(ParagraphEditing& editing) {
+    editing.style = editing.initial_style;
+    editing.options = editing.initial_options;
+    editing.alignment = editing.initial_alignment;
+    editing.font_key = editing.initial_font_key;
+}
+
+}  // namespace folionix::ui::canvas
