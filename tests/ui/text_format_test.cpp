@@ -260,8 +260,9 @@ TEST(TextFormatPatch, SelectionInTheJoinedText) {
         {"one line", {4, 8}, "line"},
         // Blanks at a line's ends go with the join, also when the selection takes them.
         {"first  \n  second", {0, 11}, "first s"},
-        {"first\nsecond", {5, 6}, std::nullopt},       // only the line break
-        {"hyphen-\nated word", {0, 7}, std::nullopt},  // the hyphen would no longer join
+        {"first\nsecond", {5, 6}, std::nullopt},   // only the line break
+        {"hyphen-\nated word", {0, 7}, "hyphen"},  // the joining hyphen is not selected
+        {"hyphen-\nated word", {6, 11}, "ate"},
         {"a\x01"
          "b",
          {0, 1},

@@ -11,8 +11,21 @@ namespace {
 constexpr char kStartMark = '\x01';
 constexpr char kEndMark = '\x02';
 
-bool blank_or_break(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Whether the character at `at` is gone once the lines are joined: a blank or line break at a
+// line's end or start, or a hyphen that ends a line and joins it to the next.
+bool gone_when_joined(std::string_view text, std::size_t at) {
+    if (blank(text[at]) || text[at] == '\n')
+        return true;
+    if (text[at] != '-')
+        return false;
+    std::size_t next = at + 1;
+    while (next < text.size() && blank(text[next]))
+        ++next;
+    return next < text.size() && text[next] == '\n';
 }
 
 }  // namespace
@@ -36,10 +49,10 @@ std::optional<std::pair<std::string, std::pair<std::size_t, std::size_t>>> joine
     if (start >= end || end > text.size() ||
         text.find_first_of("\x01\x02") != std::string_view::npos)
         return std::nullopt;
-    // Blanks at a line's ends go when the lines are joined; a mark beside them would keep them.
-    while (start < end && blank_or_break(text[start]))
+    // What the join drops is left out of the selection: a mark beside it would keep it.
+    while (start < end && gone_when_joined(text, start))
         ++start;
-    while (end > start && blank_or_break(text[end - 1]))
+    while (end > start && gone_when_joined(text, end - 1))
         --end;
     if (start == end)
         return std::nullopt;
@@ -53,7 +66,7 @@ std::optional<std::pair<std::string, std::pair<std::size_t, std::size_t>>> joine
         return std::nullopt;
     joined.erase(b, 1);
     joined.erase(a, 1);
-    // A mark that kept a line's end hyphen from joining the lines gives another text.
+    // Should the marks have changed how the lines join, their places can't be trusted.
     if (joined != edit_text::join_paragraph_lines(text))
         return std::nullopt;
     return std::pair{std::move(joined), std::pair{a, b - 1}};

@@ -232,8 +232,10 @@ void follow_selection(ParagraphEditing& editing, ImGuiID field) {
         return;
     const int a = std::min(state->Stb.select_start, state->Stb.select_end);
     const int b = std::max(state->Stb.select_start, state->Stb.select_end);
-    editing.selection =
-        std::pair{byte_of_character(editing.text, a), byte_of_character(editing.text, b)};
+    const std::pair range{byte_of_character(editing.text, a), byte_of_character(editing.text, b)};
+    // Only blanks or line breaks selected: a change is the whole paragraph's.
+    if (joined_selection(editing.text, range))
+        editing.selection = range;
 }
 
 // After a change of the selected characters was applied, the paragraph is read from the page
