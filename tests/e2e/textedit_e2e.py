@@ -43,22 +43,28 @@ def entry_buttons(driver, program, page):
             check(active(driver)["canvas"]["last_edit"] == before, "the dropped text made an edit")
 
 
+def open_sentence_paragraph(driver, form):
+    """Opens the form and its paragraph "The quick brown fox ..." with Edit text & images;
+    returns the page's rectangle on screen."""
+    driver.ok("ui.open", {"path": form})
+    wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
+    poll("the settled page", lambda: settled_page(driver))
+    page = active(driver)["pages_on_screen"][0]["rect"]
+    choose_tool(driver, "edit.edit_text", "edit-text")
+    at = screen(page, 200, 504)
+    driver.ok("ui.click", {"x": at[0], "y": at[1]})
+    wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+    return page
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
     form = os.path.join(work, "form.pdf")
     shutil.copyfile(FORM, form)
     with running_program(program, temp, display) as (app, driver):
-        driver.ok("ui.open", {"path": form})
-        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
-        page = active(driver)["pages_on_screen"][0]["rect"]
-
         # The paragraph opens in place: the unchanged text first, then typed words after it.
-        choose_tool(driver, "edit.edit_text", "edit-text")
-        at = screen(page, 200, 504)
-        driver.ok("ui.click", {"x": at[0], "y": at[1]})
-        wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+        page = open_sentence_paragraph(driver, form)
         save_screenshot(driver, program, "e2e_textedit_paragraph_open.png")
         driver.ok("ui.type", {"text": " Retyped in place."})
         save_screenshot(driver, program, "e2e_textedit_paragraph_typed.png")

@@ -16,9 +16,10 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen as screen, choose_tool, active, wait_for, run_on_xvfb,  # noqa: E402
+from automation_e2e import (choose_tool, wait_for, run_on_xvfb,  # noqa: E402
                             check, poll, running_program, save_screenshot, settled_page, labelled,
                             click_widget)
+from textedit_e2e import open_sentence_paragraph  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
 SENTENCE = "The quick brown fox jumps over the lazy dog."
@@ -41,15 +42,7 @@ def run(program, temp, display):
     form = os.path.join(work, "form.pdf")
     shutil.copyfile(FORM, form)
     with running_program(program, temp, display) as (app, driver):
-        driver.ok("ui.open", {"path": form})
-        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
-        page = active(driver)["pages_on_screen"][0]["rect"]
-
-        choose_tool(driver, "edit.edit_text", "edit-text")
-        at = screen(page, 200, 504)
-        driver.ok("ui.click", {"x": at[0], "y": at[1]})
-        wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+        open_sentence_paragraph(driver, form)
         poll("the text box's caret", lambda: labelled(driver, "B"))
         # The caret starts after "dog.": five steps back it stands after "lazy", four more with
         # Shift select the word.
