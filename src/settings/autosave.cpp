@@ -1,6 +1,7 @@
 #include "settings/autosave.hpp"
 
 #include "log/log.hpp"
+#include "settings/recovery_log.hpp"
 
 namespace folionix::settings::recovery {
 
@@ -16,7 +17,7 @@ std::size_t autosave(const RecoveryStore& store, const std::vector<AutosaveDocum
         RecoveryMeta meta{key->second, doc.name, doc.path, now, doc.encrypted,
                           store.claim() ? std::optional(store.claim()->name()) : std::nullopt};
         if (auto r = store.write_snapshot(meta, doc.bytes->pieces()); !r) {
-            log::warn("folionix::recovery", "autosave failed: {}", r.error());
+            log::warn(kLogTarget, "autosave failed: {}", r.error());
             ++failures;
             continue;
         }

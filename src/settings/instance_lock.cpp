@@ -1,6 +1,7 @@
 #include "settings/instance_lock.hpp"
 
 #include "log/log.hpp"
+#include "settings/recovery_log.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,7 +17,6 @@ namespace folionix::settings::recovery {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "folionix::recovery";
 std::atomic<std::uint64_t> next_claim{0};
 
 bool plain_lock_name(std::string_view s) {

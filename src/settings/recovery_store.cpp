@@ -5,6 +5,7 @@
 #include "platform/atomic_writer.hpp"
 #include "platform/folders.hpp"
 #include "platform/portable.hpp"
+#include "settings/recovery_log.hpp"
 
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -17,7 +18,6 @@ namespace folionix::settings::recovery {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "folionix::recovery";
 // Metadata files are a few hundred bytes; anything far larger is not ours.
 constexpr std::uintmax_t kMaxMetaBytes = 1u << 20;
 // Whole-file reads are bounded so a damaged folder can't exhaust memory.
