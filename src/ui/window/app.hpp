@@ -52,7 +52,7 @@
 #include "ui/window/dialogs/prompts/prompts_state.hpp"
 #include "ui/window/files/file_state.hpp"
 #include "ui/window/frame/shortcut_row.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 #include "ui/window/native/memory_trim.hpp"
 #include "ui/window/open/open_state.hpp"
 #include "ui/window/open/pending_open.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
 

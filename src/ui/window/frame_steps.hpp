@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
 // The groups of steps of the frame's logic, in the order `App::update` runs them.

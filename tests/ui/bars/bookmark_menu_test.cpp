@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bar_frames.hpp"
-#include "ui/window/bars/bookmark_options_menu.hpp"
+#include "ui/window/page_view/bars/bookmark_options_menu.hpp"
 
 namespace folionix::ui::panels {
 namespace {

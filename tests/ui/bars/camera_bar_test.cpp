@@ -11,7 +11,7 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/bars/camera_bar.hpp"
+#include "ui/window/page_view/bars/camera_bar.hpp"
 
 namespace folionix::ui::camera {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "jobs/scripted_picker.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/bars/signature_import_view.hpp"
+#include "ui/window/page_view/bars/signature_import_view.hpp"
 #include "ui/window/frame_steps.hpp"
 
 namespace folionix::ui::fill_sign {

@@ -17,7 +17,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/compare_view.hpp"
 #include "ui/window/drawing.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/commands/window_commands.hpp"
 

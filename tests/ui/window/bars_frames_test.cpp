@@ -15,7 +15,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/compare_view.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 #include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../toolkit_frames.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 #include "ui/window/widgets/comment_card_pieces.hpp"
 #include "ui/window/widgets/panel_fields.hpp"
 

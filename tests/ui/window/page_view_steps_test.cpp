@@ -12,7 +12,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 #include "ui/window/page_view/page_view_steps.hpp"
 
 namespace folionix::ui {

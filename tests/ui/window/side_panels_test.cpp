@@ -16,7 +16,7 @@
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/docking/panel_requests.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 #include "ui/window/frame_support.hpp"
 
 namespace folionix::ui {

@@ -4,7 +4,7 @@
 
 #include "support/dialog_frames.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/bars/signature_editor_open.hpp"
+#include "ui/window/page_view/bars/signature_editor_open.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ui/automation/host.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
 struct App;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 
 // The places where the automation channel joins the frame. The window calls them in this
 // order each frame; the channel's own files fill them in.

@@ -7,7 +7,7 @@
 #include "settings/comment_settings.hpp"
 #include "ui/commands/command_routes.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/bars/signature_editor_open.hpp"
+#include "ui/window/page_view/bars/signature_editor_open.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/detect_fields.hpp"
 #include "ui/window/editing/edit_path.hpp"

@@ -8,7 +8,7 @@
 #include "engine/commands/edit_op.hpp"
 #include "engine/session/open_document.hpp"
 #include "ui/comments/card_order.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
 struct App;

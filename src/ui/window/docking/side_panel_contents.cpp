@@ -23,7 +23,7 @@
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/panels/panel_permissions.hpp"
-#include "ui/window/bars/bookmark_options_menu.hpp"
+#include "ui/window/page_view/bars/bookmark_options_menu.hpp"
 #include "ui/window/commands/bookmark_requests.hpp"
 #include "ui/window/widgets/bookmark_rows.hpp"
 #include "ui/window/menus/attachment_rows.hpp"

@@ -3,7 +3,7 @@
 #include "engine/session/open_document.hpp"
 #include "settings/enums.hpp"
 #include "ui/canvas/document_tab.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
 struct App;

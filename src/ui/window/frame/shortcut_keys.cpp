@@ -6,7 +6,7 @@
 #include <GLFW/glfw3.h>
 
 #include "engine/commands/command_table.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
 

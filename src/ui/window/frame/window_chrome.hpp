@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ui/frame/window_frame.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
 struct App;

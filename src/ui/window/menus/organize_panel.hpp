@@ -4,7 +4,7 @@
 
 #include "engine/document/page_info.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 #include "ui/window/widgets/organise_rows.hpp"
 
 // The organise-pages panel of the tools panel: the selected pages as page-range text, the page

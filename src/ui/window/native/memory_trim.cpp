@@ -6,7 +6,7 @@
 #include "log/log.hpp"
 #include "render/opaque_pixels.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 #include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "ui/frame/window_frame.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 
 struct GLFWwindow;
 

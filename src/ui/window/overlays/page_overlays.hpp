@@ -9,7 +9,7 @@
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/page_tools.hpp"
 #include "ui/dialogs/prompt_rules.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
 struct App;

@@ -8,7 +8,7 @@
 #include "ui/canvas/grid_frame.hpp"
 #include "ui/canvas/page_grid_action.hpp"
 #include "ui/canvas/screen_geometry.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 
 // The organise view of a document tab: its pages as a grid of thumbnail cards to select, rotate,
 // delete and drag to another place (Ctrl copies), with a double click opening a page in the page

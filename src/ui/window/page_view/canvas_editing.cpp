@@ -17,7 +17,7 @@
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/canvas/page_tools_editing.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/bars/signature_editor_open.hpp"
+#include "ui/window/page_view/bars/signature_editor_open.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"

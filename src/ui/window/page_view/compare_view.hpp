@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 
 // The page area of a document tab: the tab's single page view, or, while a comparison is shown
 // side by side and the current tab holds its new document, both documents next to each other.

@@ -12,7 +12,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/frame/zoom_factor.hpp"
 #include "ui/window/page_view/preview_renderer.hpp"
-#include "ui/window/bars/camera_bar.hpp"
+#include "ui/window/page_view/bars/camera_bar.hpp"
 #include "annot/measure/snap_geometry.hpp"
 #include "annot/measure/viewports.hpp"
 #include "engine/commands/measure_scale_record.hpp"

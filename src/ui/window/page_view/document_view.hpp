@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "ui/canvas/render_schedule.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 #include "ui/canvas/tab_view.hpp"
 
 // The page view of a document tab: lays the pages out at the tab's zoom and layout, turns the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
 

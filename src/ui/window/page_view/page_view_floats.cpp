@@ -10,7 +10,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/bars/camera_bar.hpp"
+#include "ui/window/page_view/bars/camera_bar.hpp"
 
 namespace folionix::ui::canvas {
 namespace {

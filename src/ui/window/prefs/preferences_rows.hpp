@@ -4,7 +4,7 @@
 
 #include "settings/reading_params.hpp"
 #include "ui/theme/theme.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
 struct App;

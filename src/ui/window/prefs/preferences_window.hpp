@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/theme/theme.hpp"
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
 struct App;

@@ -5,7 +5,7 @@
 
 #include <imgui.h>
 
-#include "ui/window/frame_input.hpp"
+#include "ui/frame/frame_input.hpp"
 
 // Small pieces the side panels' lists and forms share.
 namespace folionix::ui::panels {

@@ -19,7 +19,7 @@
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/bars/signature_import_view.hpp"
+#include "ui/window/page_view/bars/signature_import_view.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/widgets/flat_button.hpp"

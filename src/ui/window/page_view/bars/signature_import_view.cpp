@@ -1,4 +1,4 @@
-#include "ui/window/bars/signature_import_view.hpp"
+#include "ui/window/page_view/bars/signature_import_view.hpp"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "ui/window/bars/bookmark_options_menu.hpp"
+#include "ui/window/page_view/bars/bookmark_options_menu.hpp"
 
 #include <optional>
 #include <string>

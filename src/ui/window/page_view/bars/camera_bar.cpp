@@ -1,4 +1,4 @@
-#include "ui/window/bars/camera_bar.hpp"
+#include "ui/window/page_view/bars/camera_bar.hpp"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ui/window/bars/signature_editor_open.hpp"
+#include "ui/window/page_view/bars/signature_editor_open.hpp"
 
 #include "settings/text_parse.hpp"
 #include "ui/widgets/form_controls.hpp"
