@@ -368,7 +368,7 @@ TEST(AddedItemFiles, SavedItemsPassCheckAndRenderWherePlaced) {
     ASSERT_TRUE(add_item(b.doc, 0, picture_at(image, 100, 300, 200, 400)));
     ASSERT_TRUE(move_added_item(b.doc, 0, 1, 0, -200));
 
-    const testing::TempPdf pdf(testing::saved(b.doc));
+    const testing::TempFile pdf(testing::saved(b.doc));
     EXPECT_TRUE(testing::qpdf_accepts(pdf));
     const auto pages = testing::render_pages(pdf, 1);
     ASSERT_EQ(pages.size(), 1u);
@@ -400,7 +400,7 @@ TEST(AddedItemFiles, ChosenFontIsEmbeddedAndReadBack) {
     EXPECT_EQ(*read.font, *box.font);
     EXPECT_EQ(read.text, box.text);
 
-    const testing::TempPdf pdf(testing::saved(b.doc));
+    const testing::TempFile pdf(testing::saved(b.doc));
     EXPECT_TRUE(testing::qpdf_accepts(pdf));
     EXPECT_EQ(testing::squeezed(testing::document_text(pdf)), box.text + " ");
     const auto pages = testing::render_pages(pdf, 1);
@@ -420,7 +420,7 @@ TEST(AddedItemFiles, ItemsOnTurnedPagesSitWhereTheyAreShown) {
         const double width = rotate == 180 ? 612 : 792;
         const double height = rotate == 180 ? 792 : 612;
         ASSERT_TRUE(add_item(b.doc, 0, picture_at(image, 40, 40, 140, 100)));
-        const testing::TempPdf pdf(testing::saved(b.doc));
+        const testing::TempFile pdf(testing::saved(b.doc));
         EXPECT_TRUE(testing::qpdf_accepts(pdf));
         const auto pages = testing::render_pages(pdf, 1);
         ASSERT_EQ(pages.size(), 1u);

@@ -117,7 +117,7 @@ TEST(CorpusFlattening, PagesLookTheSameWithoutTheirAnnotations) {
         auto doc = testing::open_corpus(file);
         if (!doc)
             continue;
-        const testing::TempPdf before(testing::saved(*doc));
+        const testing::TempFile before(testing::saved(*doc));
         const std::size_t page_count = pages::catalog_pages(*doc).size();
         std::vector<std::uint64_t> all(page_count);
         for (std::size_t i = 0; i < page_count; ++i)
@@ -125,7 +125,7 @@ TEST(CorpusFlattening, PagesLookTheSameWithoutTheirAnnotations) {
         const std::vector<std::string> values = shown_text_values(*doc);
         auto drawn = flatten(*doc, all, CommentScope::Comments, true);
         ASSERT_TRUE(drawn) << file << ": " << drawn.error().to_string();
-        const testing::TempPdf after(testing::saved(*doc));
+        const testing::TempFile after(testing::saved(*doc));
         EXPECT_TRUE(testing::qpdf_accepts(after)) << file;
         EXPECT_EQ(items_left_undrawn(*doc), 0u) << file;
         // Fields go with their last widget.

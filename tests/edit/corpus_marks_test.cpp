@@ -39,7 +39,7 @@ std::optional<Opened> open_unmarked(const std::string& file) {
     const std::size_t count = pages::catalog_pages(o.doc).size();
     for (std::uint64_t i = 0; i < count; ++i)
         o.pages.push_back(i);
-    const testing::TempPdf pdf(testing::saved(o.doc));
+    const testing::TempFile pdf(testing::saved(o.doc));
     o.qpdf_ok = testing::qpdf_accepts(pdf);
     o.pictures = testing::render_pages(pdf, std::min(count, kPagesChecked));
     return o;
@@ -71,7 +71,7 @@ void expect_removal_restores(Opened& o, const std::vector<PageMarkKind>& kinds,
         ASSERT_TRUE(removed) << file;
         EXPECT_EQ(*removed, o.pages.size()) << file;
     }
-    const testing::TempPdf pdf(testing::saved(o.doc));
+    const testing::TempFile pdf(testing::saved(o.doc));
     const auto pictures = testing::render_pages(pdf, o.pictures.size());
     for (std::size_t p = 0; p < o.pictures.size(); ++p) {
         EXPECT_EQ(testing::differing_pixels(o.pictures[p], pictures[p], 0), 0u)
@@ -93,7 +93,7 @@ TEST(CorpusMarks, HeadersAndFootersSitInTheMarginsAndGoAgain) {
             continue;
         ASSERT_TRUE(add_header_footer(o->doc, o->pages, settings, false, MarkDate{2024, 3, 5}))
             << file;
-        const testing::TempPdf pdf(testing::saved(o->doc));
+        const testing::TempFile pdf(testing::saved(o->doc));
         if (o->qpdf_ok)
             EXPECT_TRUE(testing::qpdf_accepts(pdf)) << file;
         // Margins of 10 and a size of 10: everything lies within 30 points of the edges.
@@ -143,7 +143,7 @@ TEST(CorpusMarks, WatermarksAndBackgroundsDrawWherePlacedAndGoAgain) {
             continue;
         ASSERT_TRUE(add_watermark(o->doc, o->pages, watermark, false)) << file;
         ASSERT_TRUE(add_background(o->doc, o->pages, background, false)) << file;
-        const testing::TempPdf pdf(testing::saved(o->doc));
+        const testing::TempFile pdf(testing::saved(o->doc));
         if (o->qpdf_ok)
             EXPECT_TRUE(testing::qpdf_accepts(pdf)) << file;
         const auto pictures = testing::render_pages(pdf, o->pictures.size());

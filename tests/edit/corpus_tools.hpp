@@ -63,7 +63,7 @@ inline Picture read_ppm(const std::string& path) {
 }
 
 // Pages 1 to `count`, drawn by one run of mutool.
-inline std::vector<Picture> render_pages(const TempPdf& pdf, std::size_t count,
+inline std::vector<Picture> render_pages(const TempFile& pdf, std::size_t count,
                                          int dpi = kRenderDpi) {
     std::vector<Picture> pictures;
     if (count == 0)
@@ -98,11 +98,11 @@ inline std::size_t differing_pixels(const Picture& a, const Picture& b, int thre
     return count;
 }
 
-inline bool qpdf_accepts(const TempPdf& pdf) {
+inline bool qpdf_accepts(const TempFile& pdf) {
     return std::system(("qpdf --check " + pdf.path() + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-inline std::string document_text(const TempPdf& pdf) {
+inline std::string document_text(const TempFile& pdf) {
     return folionix::testing::command_output("pdftotext -q " + pdf.path() + " -");
 }
 

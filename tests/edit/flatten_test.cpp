@@ -290,7 +290,7 @@ TEST(Flattening, ACommentWithoutAppearanceIsDrawnIntoThePage) {
     EXPECT_NE(flattened_content(b.doc, page).find("/FXFl0 Do Q"), std::string::npos);
     if (!testing::have_tools())
         GTEST_SKIP() << "mutool, qpdf or pdftotext missing";
-    const testing::TempPdf saved(testing::saved(b.doc));
+    const testing::TempFile saved(testing::saved(b.doc));
     EXPECT_TRUE(testing::qpdf_accepts(saved));
     const auto pictures = testing::render_pages(saved, 1, 72);
     ASSERT_EQ(pictures.size(), 1u);

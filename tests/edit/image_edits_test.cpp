@@ -42,7 +42,7 @@ struct ImagePage {
 };
 
 testing::Picture drawn(const cos::Document& doc) {
-    const testing::TempPdf pdf(testing::saved(doc));
+    const testing::TempFile pdf(testing::saved(doc));
     EXPECT_TRUE(testing::qpdf_accepts(pdf));
     auto pages = testing::render_pages(pdf, 1, 72);
     return pages.empty() ? testing::Picture{} : pages[0];

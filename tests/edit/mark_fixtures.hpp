@@ -14,6 +14,7 @@
 #include "cos/stream_data.hpp"
 #include "edit/page_object.hpp"
 #include "pages/page.hpp"
+#include "support/temp_files.hpp"
 
 namespace folionix::edit::testing {
 
@@ -86,30 +87,6 @@ inline std::vector<std::string> layout_of(const cos::Document& doc, cos::ObjectI
     return out;
 }
 
-// The bytes of a complete file in a temporary file, removed with this object.
-class TempPdf {
-  public:
-    explicit TempPdf(const cos::Bytes& bytes) {
-        char pattern[] = "/tmp/folionix-marks-XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd >= 0) {
-            path_ = pattern;
-            if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-                path_.clear();
-            }
-            ::close(fd);
-        }
-    }
-    ~TempPdf() {
-        if (!path_.empty())
-            std::filesystem::remove(path_);
-    }
-    TempPdf(const TempPdf&) = delete;
-    TempPdf& operator=(const TempPdf&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using folionix::testing::TempFile;
 
 }  // namespace folionix::edit::testing

@@ -175,7 +175,7 @@ TEST(ShapedTextBox, SavedPageChecksWithTheTools) {
         {}, item_fonts, content, square_outline));
     b.add_page({{"Contents", b.add(testing::plain_stream(content))},
                 {"Resources", cos::Dictionary{{"Font", item_fonts}}}});
-    const testing::TempPdf pdf(testing::saved(b.doc));
+    const testing::TempFile pdf(testing::saved(b.doc));
     EXPECT_TRUE(testing::qpdf_accepts(pdf));
     const auto pages = testing::render_pages(pdf, 1, 72);
     ASSERT_EQ(pages.size(), 1u);
@@ -205,7 +205,7 @@ TEST(ShapedTextBox, ArabicBoxThroughTheItemOperations) {
     box.r = 1;
     const auto changed = change_added_item(b.doc, 0, 0, box);
     ASSERT_TRUE(changed) << changed.error().to_string();
-    const testing::TempPdf pdf(testing::saved(b.doc));
+    const testing::TempFile pdf(testing::saved(b.doc));
     EXPECT_TRUE(testing::qpdf_accepts(pdf));
     const std::string text = testing::document_text(pdf);
     EXPECT_EQ(text.find('?'), std::string::npos) << text;

@@ -137,7 +137,7 @@ TEST(PageTextCorpus, RecordOriginsAgreeWithTracedGlyphs) {
 }
 
 // One page drawn by mutool at 72 dpi.
-testing::Picture draw_page(const testing::TempPdf& pdf, std::size_t page) {
+testing::Picture draw_page(const testing::TempFile& pdf, std::size_t page) {
     const std::string path = pdf.path() + "-page.ppm";
     std::system(("mutool draw -q -r 72 -o " + path + " " + pdf.path() + " " +
                  std::to_string(page + 1) + " 2>/dev/null")
@@ -166,7 +166,7 @@ TEST(PageTextCorpus, SplittingWideTjGapsChangesNothingOnThePage) {
         GTEST_SKIP() << "mutool is missing";
     auto doc = open_corpus("big/geotopo-117-pages.pdf");
     ASSERT_TRUE(doc);
-    const testing::TempPdf before(testing::saved(*doc));
+    const testing::TempFile before(testing::saved(*doc));
     for (const std::size_t page : {0u, 28u}) {
         cos::Document copy = doc->clone();
         ASSERT_EQ(prepare_page_text(copy, page), Result<bool>(true)) << page;
@@ -181,7 +181,7 @@ TEST(PageTextCorpus, SplittingWideTjGapsChangesNothingOnThePage) {
         // mutool keeps widths in whole thousandths (page 1's fonts have 497.2), so after a gap its
         // unsplit text drifts by a few hundredths of a unit from where the split puts it; the
         // picture is compared where that drift does not reach the pixels.
-        const testing::TempPdf after(testing::saved(copy));
+        const testing::TempFile after(testing::saved(copy));
         if (page == 28) {
             const testing::Picture old_picture = draw_page(before, page);
             ASSERT_GT(old_picture.width, 0);

@@ -456,11 +456,11 @@ TEST(EditTextBlock, CorpusRoutes) {
         ASSERT_TRUE(doc);
         const auto blocks = page_text_blocks(*doc, 0).value();
         ASSERT_FALSE(blocks.empty());
-        const testing::TempPdf before(testing::saved(*doc));
+        const testing::TempFile before(testing::saved(*doc));
         const auto result = edit_text_block(*doc, 0, 0, typed, route.request);
         ASSERT_TRUE(result) << route.name << ": " << result.error().to_string();
         EXPECT_TRUE(well_nested(page_ops(*doc, 0))) << route.name;
-        const testing::TempPdf after(testing::saved(*doc));
+        const testing::TempFile after(testing::saved(*doc));
         std::vector<Box> places{blocks[0].bounds};
         const auto edited_blocks = page_text_blocks(*doc, 0).value();
         for (const TextBlock& block : edited_blocks) {
@@ -500,7 +500,7 @@ TEST(EditTextBlock, CorpusOcrLayers) {
         });
         ASSERT_NE(edited, runs.end()) << file;
         EXPECT_EQ(edited->state.render_mode, 0) << file;
-        const testing::TempPdf after(testing::saved(*doc));
+        const testing::TempFile after(testing::saved(*doc));
         EXPECT_NE(testing::squeezed(testing::document_text(after)).find("Corrected words"),
                   std::string::npos)
             << file;
@@ -528,7 +528,7 @@ TEST(MoveTextBlocks, ThreeCorpusParagraphs) {
             EXPECT_NEAR(same->bounds[0], blocks[i].bounds[0] + 12, 0.5) << blocks[i].text;
             EXPECT_NEAR(same->bounds[1], blocks[i].bounds[1] - 8, 0.5) << blocks[i].text;
         }
-        const testing::TempPdf saved(testing::saved(*doc));
+        const testing::TempFile saved(testing::saved(*doc));
         EXPECT_TRUE(testing::qpdf_accepts(saved)) << file;
     }
 }

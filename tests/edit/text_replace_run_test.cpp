@@ -343,8 +343,8 @@ TEST(ReplaceRunText, CorpusWordsThroughEachRoute) {
         }
         box = {box[0] - 2, box[1] - 2, box[2] + 2, box[3] + 2};
 
-        const testing::TempPdf before(original);
-        const testing::TempPdf after(testing::saved(*doc));
+        const testing::TempFile before(original);
+        const testing::TempFile after(testing::saved(*doc));
         const double top =
             read_number_array(*doc, pages::catalog_pages(*doc)[0].dict.get("MediaBox"))[3];
         EXPECT_EQ(changes_outside(testing::render_pages(before, 1, kDpi).at(0),

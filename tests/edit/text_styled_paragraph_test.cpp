@@ -57,7 +57,7 @@ TextPage letter_page(const std::vector<std::string>& streams) {
 }
 
 std::string saved_text(const cos::Document& doc) {
-    const testing::TempPdf pdf(testing::saved(doc));
+    const testing::TempFile pdf(testing::saved(doc));
     EXPECT_TRUE(testing::qpdf_accepts(pdf));
     return testing::squeezed(testing::document_text(pdf));
 }
@@ -102,14 +102,14 @@ TEST(StyledParagraph, RenderChangesOnlyInsideTheParagraph) {
         letter_page({"0 0 1 rg 50 50 200 100 re f "
                      "BT /F1 24 Tf 72 700 Td (Styled words here) Tj ET "
                      "BT /F2 24 Tf 72 400 Td (Other paragraph) Tj ET"});
-    const testing::TempPdf before(testing::saved(page.doc()));
+    const testing::TempFile before(testing::saved(page.doc()));
     TextBlockEdit request;
     TextStyleRange range = range_of(7, 12);
     range.color = Rgb{1, 0, 0};
     request.style_ranges.push_back(range);
     ASSERT_TRUE(
         edit_text_block(page.doc(), 0, block_with(page.doc(), 0, "Styled"), std::nullopt, request));
-    const testing::TempPdf after(testing::saved(page.doc()));
+    const testing::TempFile after(testing::saved(page.doc()));
     const auto old_pages = testing::render_pages(before, 1, 72);
     const auto new_pages = testing::render_pages(after, 1, 72);
     ASSERT_EQ(old_pages.size(), 1u);
@@ -399,7 +399,7 @@ TEST(StyledParagraph, ComplexScriptsShapeThroughThePagesFace) {
             EXPECT_NE(text.find(expected), std::string::npos) << script.face << ": " << text;
             // The glyphs ink the line where the old text stood, and nothing else changed: the
             // page had only that line.
-            const testing::TempPdf pdf(testing::saved(page.doc()));
+            const testing::TempFile pdf(testing::saved(page.doc()));
             const auto pages = testing::render_pages(pdf, 1, 72);
             ASSERT_EQ(pages.size(), 1u);
             std::size_t inked = 0;
@@ -486,7 +486,7 @@ TEST(StyledParagraph, CorpusPages) {
         const auto result = edit_text_block(*doc, 0, 0, typed, request);
         ASSERT_TRUE(result) << file << ": " << result.error().to_string();
         EXPECT_TRUE(well_nested(page_ops(*doc, 0))) << file;
-        const testing::TempPdf after(testing::saved(*doc));
+        const testing::TempFile after(testing::saved(*doc));
         EXPECT_TRUE(testing::qpdf_accepts(after)) << file;
         const std::string text = testing::squeezed(testing::document_text(after));
         EXPECT_NE(text.find(typed), std::string::npos) << file << ": " << text.substr(0, 300);

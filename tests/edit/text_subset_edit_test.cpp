@@ -16,7 +16,7 @@
 namespace folionix::edit {
 namespace {
 
-using testing::TempPdf;
+using testing::TempFile;
 
 // One line of mutool's structured text: its box (y downwards) and its characters' x.
 struct ReadLine {
@@ -25,7 +25,7 @@ struct ReadLine {
     std::vector<double> xs;
 };
 
-std::vector<ReadLine> read_lines(const TempPdf& pdf) {
+std::vector<ReadLine> read_lines(const TempFile& pdf) {
     const std::string xml = folionix::testing::command_output("mutool draw -q -F stext -o - " +
                                                               pdf.path() + " 1 2>/dev/null");
     static const std::regex line_re(R"re(<line bbox="([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+)")re");
@@ -55,7 +55,7 @@ const ReadLine* line_holding(const std::vector<ReadLine>& lines, const std::stri
     return nullptr;
 }
 
-testing::Picture poppler_render(const TempPdf& pdf) {
+testing::Picture poppler_render(const TempFile& pdf) {
     const std::string out = pdf.path() + "-poppler";
     std::system(("pdftoppm -q -r " + std::to_string(testing::kRenderDpi) + " -f 1 -l 1 " +
                  pdf.path() + " " + out + " 2>/dev/null")
@@ -119,7 +119,7 @@ TEST(SubsetFontEdit, NewWordsAreDrawnSpacedAndInPlace) {
         SCOPED_TRACE(c.file);
         auto doc = testing::open_corpus(c.file);
         ASSERT_TRUE(doc);
-        const TempPdf before(testing::saved(*doc));
+        const TempFile before(testing::saved(*doc));
         const std::vector<TextBlock> blocks = page_text_blocks(*doc, 0).value();
         const auto block = std::ranges::find_if(blocks, [&](const TextBlock& b) {
             return b.text.find(c.old_word) != std::string::npos;
@@ -130,7 +130,7 @@ TEST(SubsetFontEdit, NewWordsAreDrawnSpacedAndInPlace) {
         text.replace(at, std::string_view(c.old_word).size(), c.new_word);
         const auto edited = edit_text_block(*doc, 0, std::size_t(block - blocks.begin()), text, {});
         ASSERT_TRUE(edited) << edited.error().to_string();
-        const TempPdf after(testing::saved(*doc));
+        const TempFile after(testing::saved(*doc));
         EXPECT_TRUE(testing::qpdf_accepts(after));
 
         // pdftotext: the new word with the rest of its line, spaces included.

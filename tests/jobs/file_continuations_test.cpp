@@ -10,29 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_files.hpp"
+
 namespace folionix::jobs {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-  public:
-    TempDir() {
-        static int n = 0;
-        path_ = fs::temp_directory_path() /
-                ("folionix-answers-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    fs::path put(const std::string& name, std::string_view text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
-        return path_ / name;
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 std::string read_text(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -61,7 +44,7 @@ auto set_status() {
 }
 
 TEST(SaveAttachment, WritesTheBytesOrReportsWhyNot) {
-    TempDir dir;
+    const testing::TempFolder dir("folionix-answers");
     const fs::path read_only = dir.put("locked.bin", "old");
     ::chmod(read_only.c_str(), 0444);
     // A name that is no valid UTF-8: written under its own bytes, shown with U+FFFD.
@@ -94,7 +77,7 @@ TEST(SaveAttachment, WritesTheBytesOrReportsWhyNot) {
 }
 
 TEST(MarksSource, TakesTheFileOnlyForTheDialogThatAsked) {
-    TempDir dir;
+    const testing::TempFolder dir("folionix-answers");
     const fs::path logo = dir.put("logo.png", "png bytes");
     const fs::path gone = dir.path() / "gone.pdf";
     auto current = [](FakeApp& app) { return app.generation; };

@@ -13,6 +13,7 @@
 #include "jobs/dialog_thread.hpp"
 #include "jobs/scripted_picker.hpp"
 #include "jobs/zenity_picker.hpp"
+#include "support/temp_files.hpp"
 
 namespace folionix::jobs {
 namespace {
@@ -27,24 +28,6 @@ struct FakeApp {
 struct CountingRepaint : RepaintTarget {
     std::atomic<int> count{0};
     void request_repaint() override { ++count; }
-};
-
-class TempDir {
-public:
-    TempDir() {
-        path_ = fs::temp_directory_path() /
-                ("folionix-picker-" + std::to_string(::getpid()) + "-" + std::to_string(next()++));
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    static int& next() {
-        static int n = 0;
-        return n;
-    }
-    fs::path path_;
 };
 
 void write_text(const fs::path& file, const std::string& text) {
@@ -94,7 +77,7 @@ struct Harness {
 };
 
 TEST(FileDialog, ScriptedAnswersTravelBackInOrderAndKeepOneDialogAtATime) {
-    TempDir dir;
+    const testing::TempFolder dir("folionix-picker");
     const fs::path script = dir.path() / "answers.txt";
     write_text(script, "# answers\na.pdf\tb b.pdf\tc.pdf\n\ncancel\n");
     Harness h(make_file_picker("script:" + script.string()));
@@ -127,7 +110,7 @@ TEST(FileDialog, ScriptedAnswersTravelBackInOrderAndKeepOneDialogAtATime) {
 }
 
 TEST(FileDialog, FailedOrStoppedDialogsClearTheFlagWithoutAnAnswer) {
-    TempDir dir;
+    const testing::TempFolder dir("folionix-picker");
     const fs::path script = dir.path() / "answers.txt";
     write_text(script, "fail\nwait\n");
     Harness h(std::make_shared<ScriptedPicker>(script));
@@ -201,7 +184,7 @@ protected:
         ZenityPicker picker(fs::absolute("tests/data/pickers/fake-zenity.sh").string());
         return picker.show({kind, "Open", {}, std::nullopt, std::nullopt}, control);
     }
-    TempDir dir;
+    const testing::TempFolder dir{"folionix-picker"};
 };
 
 TEST_F(ZenityProcess, ExitStatusDecidesBetweenAnswerCancelAndFailure) {

@@ -6,25 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_files.hpp"
+
 namespace folionix::jobs {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir() {
-        static int n = 0;
-        path_ = fs::temp_directory_path() /
-                ("folionix-folder-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::string read_text(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -44,7 +31,7 @@ TEST(NumberedName, NumberGoesBeforeTheExtension) {
 }
 
 TEST(FolderOutput, NeverReplacesAFileTheUserDidNotSee) {
-    TempDir dir;
+    const testing::TempFolder dir("folionix-folder");
     std::ofstream(dir.path() / "page.png") << "theirs";
     std::ofstream(dir.path() / "page (2).png") << "theirs too";
     const std::vector<OutputFile> files = {file("page.png", "one"), file("page.png", "two"),
@@ -68,7 +55,7 @@ TEST(FolderOutput, NeverReplacesAFileTheUserDidNotSee) {
 }
 
 TEST(FolderOutput, FirstFailureStopsAndKeepsWhatWasWritten) {
-    TempDir dir;
+    const testing::TempFolder dir("folionix-folder");
     const std::vector<OutputFile> files = {file("a.pdf", "A"), file("b.pdf", "B"),
                                            file("c.pdf", "C")};
     int calls = 0;
@@ -122,8 +109,8 @@ TEST(FolderOutput, ExtractedPagesAreDeletedOnlyFromTheUnchangedDocumentInFront) 
 }
 
 TEST(FolderOutput, ContinuationWritesIntoTheFirstPickedFolder) {
-    TempDir first;
-    TempDir second;
+    const testing::TempFolder first("folionix-folder");
+    const testing::TempFolder second("folionix-folder");
     struct App {
         std::string status;
     } app;
@@ -136,7 +123,7 @@ TEST(FolderOutput, ContinuationWritesIntoTheFirstPickedFolder) {
 }
 
 TEST(FolderOutput, ExtractContinuationDeletesOrExplainsWhyNot) {
-    TempDir dir;
+    const testing::TempFolder dir("folionix-folder");
     struct App {
         std::string status;
         std::optional<std::uint64_t> tab = 7;

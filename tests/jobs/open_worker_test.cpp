@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/corpus.hpp"
+#include "support/temp_files.hpp"
 
 namespace folionix::jobs::open_worker {
 namespace {
@@ -34,25 +35,6 @@ std::expected<Reply, RecvError> wait_reply(PendingOpen& pending) {
 Submission submission(std::string name, Source source) {
     return Submission{std::move(name), std::nullopt, std::nullopt, std::move(source)};
 }
-
-class TempDir {
-public:
-    TempDir() {
-        static int n = 0;
-        path_ = fs::temp_directory_path() /
-                ("folionix-open-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    fs::path file(const std::string& name, std::string_view text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
-        return path_ / name;
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 TEST(OpenWorker, OpensTheWholeCorpusInTheBackgroundAndRepliesInOrder) {
     const auto rows = testing::corpus_manifest();
@@ -151,12 +133,12 @@ TEST(OpenWorker, OpensTheWholeCorpusInTheBackgroundAndRepliesInOrder) {
 }
 
 TEST(OpenWorker, EachSourceAndKindOfBytesGetsItsReply) {
-    TempDir dir;
+    const testing::TempFolder dir("folionix-open");
     const std::string pdfish = "%PDF-1.4\nnot much of a document\n";
-    const fs::path deleted = dir.file("gone.pdf", pdfish);
+    const fs::path deleted = dir.put("gone.pdf", pdfish);
     fs::remove(deleted);
-    const fs::path linked = dir.file("Linked.PDF", pdfish);
-    const fs::path linked_wrong = dir.file("linked.pdfx", pdfish);
+    const fs::path linked = dir.put("Linked.PDF", pdfish);
+    const fs::path linked_wrong = dir.put("linked.pdfx", pdfish);
     fs::create_directory(dir.path() / "folder.pdf");
 
     Worker worker([](const fs::path&, std::string_view key) -> std::expected<cos::Bytes, std::string> {

@@ -14,6 +14,7 @@
 #include "cos/save_options.hpp"
 #include "optimize/options.hpp"
 #include "support/command_output.hpp"
+#include "support/temp_files.hpp"
 #include "support/corpus.hpp"
 #include "support/temp_path.hpp"
 
@@ -91,25 +92,6 @@ inline cos::Bytes written(const cos::Document& doc) {
     return *doc.write_full(cos::SaveOptions{});
 }
 
-// A file in the temporary folder removed with this object.
-class TempFile {
-  public:
-    TempFile(std::string_view name, const cos::Bytes& bytes) : path_(unique_temp_path(name)) {
-        std::ofstream out(path_, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-    ~TempFile() {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    std::string path() const { return path_.string(); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 inline bool always_go_on(const Progress&) {
     return true;

@@ -49,7 +49,7 @@ std::string page_text(const Strips& s) {
 
 // The page drawn by mutool at 20 dpi as grey samples.
 std::string rendered(const cos::Document& doc) {
-    testing::TempFile pdf("folionix-optimize-strips.pdf", testing::written(doc));
+    testing::TempFile pdf(testing::written(doc), "strips.pdf");
     const auto out = testing::unique_temp_path("folionix-optimize-strips.pgm");
     const std::string rendered =
         testing::command_output("mutool draw -q -r 20 -c gray -o " + out.string() + " " +

@@ -57,7 +57,7 @@ StepRun recompress(cos::Document& doc, const Resolutions& resolutions, ImageSett
 
 std::string sampling_factors(const cos::Stream& jpeg) {
     const cos::Bytes bytes(jpeg.raw_data().begin(), jpeg.raw_data().end());
-    testing::TempFile file("folionix-optimize-sampling.jpg", bytes);
+    testing::TempFile file(bytes, "sampling.jpg");
     return testing::command_output("identify -format '%[jpeg:sampling-factor]' " + file.path() +
                                    " 2>/dev/null");
 }

@@ -110,7 +110,7 @@ TEST_F(OptimizeCorpus, ImagesAboveTheThresholdComeDownAndTheTextStays) {
     const std::string file = "big/side-by-side-subfig.pdf";
     const std::string original = (testing::kCorpus / file).string();
     const Outcome out = run(file);
-    testing::TempFile result("folionix-optimize-subfig.pdf", out.bytes);
+    testing::TempFile result(out.bytes, "subfig.pdf");
     EXPECT_LT(out.bytes.size(), testing::read_file_bytes(original).size());
     EXPECT_EQ(out.report.images_downsampled, 1u);
     EXPECT_EQ(std::system(("qpdf --check '" + result.path() + "' >/dev/null 2>&1").c_str()), 0);
@@ -141,7 +141,7 @@ TEST_F(OptimizeCorpus, ImagesAboveTheThresholdComeDownAndTheTextStays) {
 
 TEST_F(OptimizeCorpus, RecompressedJpegsHaveFullResolutionChroma) {
     const Outcome out = run("big/side-by-side-subfig.pdf");
-    testing::TempFile result("folionix-optimize-chroma.pdf", out.bytes);
+    testing::TempFile result(out.bytes, "chroma.pdf");
     const auto prefix = testing::unique_temp_path("folionix-optimize-chroma");
     testing::command_output("pdfimages -j -f 1 -l 1 '" + result.path() + "' " + prefix.string());
     const std::string first = prefix.string() + "-000.jpg";
@@ -159,7 +159,7 @@ TEST_F(OptimizeCorpus, ThumbnailsAndTagsGoWhenAsked) {
         Options options = reduce_settings();
         options.discard_tags = discard;
         const Outcome out = run(tagged, options);
-        testing::TempFile result("folionix-optimize-tags.pdf", out.bytes);
+        testing::TempFile result(out.bytes, "tags.pdf");
         const std::string info = tool("pdfinfo", result.path());
         EXPECT_NE(info.find(discard ? "Tagged:          no" : "Tagged:          yes"),
                   std::string::npos)
@@ -227,7 +227,7 @@ TEST_F(OptimizeCorpus, UnusedNamedDestinationsGoAndEveryLinkStays) {
     EXPECT_EQ(out.report.links_removed, 0u);
     // Its pictures are JPEGs behind Flate, which the optimiser leaves alone.
     EXPECT_EQ(out.report.images_downsampled + out.report.images_recompressed, 0u);
-    testing::TempFile result("folionix-optimize-geotopo.pdf", out.bytes);
+    testing::TempFile result(out.bytes, "geotopo.pdf");
     EXPECT_EQ(std::system(("qpdf --check '" + result.path() + "' >/dev/null 2>&1").c_str()), 0);
 
     EXPECT_EQ(run("tagged/tagged-mcr-objr.pdf").report.links_removed, 1u);

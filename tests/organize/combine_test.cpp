@@ -214,7 +214,7 @@ TEST(Combine, ThreeFormsWithClashingNamesKeepEveryFieldApart) {
 
     const auto bytes = combined->document.write_full(cos::SaveOptions{});
     ASSERT_TRUE(bytes);
-    const testing::TempPdf file(*bytes);
+    const testing::TempFile file(*bytes);
     if (!testing::have_tool("qpdf --version"))
         return;
     EXPECT_TRUE(testing::qpdf_accepts(file));

@@ -36,7 +36,7 @@ TEST(CorpusExtract, ReversedPagesOfEveryFileReadBack) {
         ASSERT_TRUE(reread) << row.file;
         EXPECT_EQ(page_count(*reread).value_or(0), *count) << row.file;
         if (qpdf && row.qpdf_check == "ok") {
-            const testing::TempPdf file(*written);
+            const testing::TempFile file(*written);
             EXPECT_TRUE(testing::qpdf_accepts(file)) << row.file;
         }
         ++extracted_files;

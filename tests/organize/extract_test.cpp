@@ -52,7 +52,7 @@ TEST(ExtractPages, CorpusPagesInTheGivenOrderMakeASoundFile) {
 
     auto bytes = extracted->write_full(cos::SaveOptions{});
     ASSERT_TRUE(bytes);
-    const testing::TempPdf file(*bytes);
+    const testing::TempFile file(*bytes);
     if (!testing::have_tool("qpdf --version") || !testing::have_tool("mutool -v")) {
         GTEST_SKIP() << "qpdf or mutool missing";
     }
@@ -77,7 +77,7 @@ TEST(ExtractPages, EncryptedSourceGivesReadablePages) {
     ASSERT_TRUE(extracted) << extracted.error().to_string();
     auto bytes = extracted->write_full(cos::SaveOptions{});
     ASSERT_TRUE(bytes);
-    const testing::TempPdf file(*bytes);
+    const testing::TempFile file(*bytes);
     const std::string text = testing::page_text(file.path(), 1);
     EXPECT_FALSE(text.empty());
     const std::string expected = testing::page_text(path.string(), 2, "user4");

@@ -15,6 +15,7 @@
 #include "cos/save_options.hpp"
 #include "organize/object_store.hpp"
 #include "support/command_output.hpp"
+#include "support/temp_files.hpp"
 
 namespace folionix::organize::testing {
 
@@ -66,39 +67,14 @@ inline bool same_changes(const cos::ChangedObjects& a, const cos::ChangedObjects
     return true;
 }
 
-// The bytes of a complete file, in a temporary file removed with this object.
-class TempPdf {
-  public:
-    explicit TempPdf(const cos::Bytes& bytes) {
-        char pattern[] = "/tmp/folionix-organize-XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd >= 0) {
-            path_ = pattern;
-            if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-                path_.clear();
-            }
-            ::close(fd);
-        }
-    }
-    ~TempPdf() {
-        if (!path_.empty())
-            std::filesystem::remove(path_);
-    }
-    TempPdf(const TempPdf&) = delete;
-    TempPdf& operator=(const TempPdf&) = delete;
-
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using folionix::testing::TempFile;
 
 inline bool have_tool(const char* command) {
     return std::system((std::string(command) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // Whether qpdf --check finds the file sound (warnings allowed).
-inline bool qpdf_accepts(const TempPdf& file) {
+inline bool qpdf_accepts(const TempFile& file) {
     return std::system(("qpdf --check '" + file.path() + "' >/dev/null 2>&1").c_str()) == 0;
 }
 

@@ -231,7 +231,7 @@ TEST(OutputIntents, PacketOfTheNewDocument) {
               "   <pdfxid:GTS_PDFXConformance>PDF/X-4p</pdfxid:GTS_PDFXConformance>\n"
               "  </rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>");
     if (testing::have_tool("xmllint --version")) {
-        const testing::TempPdf file(cos::Bytes(packet.begin(), packet.end()));
+        const testing::TempFile file(cos::Bytes(packet.begin(), packet.end()));
         EXPECT_EQ(std::system(("xmllint --noout '" + file.path() + "' 2>/dev/null").c_str()), 0);
     }
     target.doc.trailer.set("Info", cos::Dictionary{{"Title", cos::text_string("   ")}});

@@ -90,7 +90,7 @@ TEST(PageOperationsCorpus, WrittenFilesSatisfyQpdfWithTheExpectedPageCount) {
             EXPECT_EQ(page_count(*reread).value_or(0), expected) << name << " " << op.what;
             if (!qpdf)
                 continue;
-            const testing::TempPdf file(*bytes);
+            const testing::TempFile file(*bytes);
             EXPECT_TRUE(testing::qpdf_accepts(file)) << name << " " << op.what;
             const std::string shown = folionix::testing::command_output(
                 "qpdf --show-npages '" + file.path() + "' 2>/dev/null");

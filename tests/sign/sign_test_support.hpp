@@ -13,6 +13,7 @@
 #include "sign/x509/certificate.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
+#include "support/temp_files.hpp"
 
 namespace folionix::sign::test {
 
@@ -31,22 +32,7 @@ inline bool run(const std::string& command) {
     return std::system(("{ " + command + "; } 2>/dev/null >/dev/null").c_str()) == 0;
 }
 
-// A fresh folder for one test's files, removed with the object.
-class TempFolder {
-public:
-    explicit TempFolder(std::string_view name)
-        : path_(std::filesystem::temp_directory_path() /
-                (std::string(name) + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(std::string_view name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using folionix::testing::TempFolder;
 
 // A fresh RSA key made by the command line as the PEM file `key`, and its public key as the
 // library reads it; nothing when the command line failed.

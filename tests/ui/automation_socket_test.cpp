@@ -12,21 +12,13 @@
 #include <fstream>
 #include <thread>
 
+#include "support/temp_files.hpp"
 #include "ui/automation/socket.hpp"
 
 namespace folionix::ui::control {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char pattern[] = "/tmp/folionix-control-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
 
 int connect_to(const fs::path& path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -60,8 +52,8 @@ std::optional<Request> next_request(RequestQueue& queue) {
 }
 
 TEST(AutomationSocket, RequestLinesInRepliesOutPrivateToTheUser) {
-    TempFolder temp;
-    const fs::path socket = temp.path / "run" / "control.sock";
+    const folionix::testing::TempFolder temp("folionix-control");
+    const fs::path socket = temp.path() / "run" / "control.sock";
     auto queue = std::make_shared<RequestQueue>();
     std::atomic<int> wakes = 0;
     auto server = SocketServer::start(socket, queue, [&] { ++wakes; });
@@ -97,19 +89,19 @@ TEST(AutomationSocket, RequestLinesInRepliesOutPrivateToTheUser) {
 }
 
 TEST(AutomationSocket, RefusesFoldersOthersCanEnterAndPathsThatAreNotSockets) {
-    TempFolder temp;
-    ::chmod(temp.path.c_str(), 0755);
+    const folionix::testing::TempFolder temp("folionix-control");
+    ::chmod(temp.path().c_str(), 0755);
     auto queue = std::make_shared<RequestQueue>();
-    EXPECT_FALSE(SocketServer::start(temp.path / "control.sock", queue, {}));
+    EXPECT_FALSE(SocketServer::start(temp.path() / "control.sock", queue, {}));
 
-    ::chmod(temp.path.c_str(), 0700);
-    std::ofstream(temp.path / "file.sock") << "x";
-    const auto refused = SocketServer::start(temp.path / "file.sock", queue, {});
+    ::chmod(temp.path().c_str(), 0700);
+    std::ofstream(temp.path() / "file.sock") << "x";
+    const auto refused = SocketServer::start(temp.path() / "file.sock", queue, {});
     ASSERT_FALSE(refused);
     EXPECT_NE(refused.error().find("is not a socket"), std::string::npos);
 
     // a socket nobody listens at any more is replaced
-    const fs::path stale = temp.path / "stale.sock";
+    const fs::path stale = temp.path() / "stale.sock";
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;

@@ -24,7 +24,7 @@ struct RepaintCounter : jobs::RepaintTarget {
     std::atomic<int> count = 0;
 };
 
-class FileWatch : public testing_support::TempFolder {
+class FileWatch : public testing_support::TempFolderTest {
   protected:
     WatchedFile watched(const fs::path& path) {
         return {WatchEntry{7, path, regular_file_record(path), 3}, regular_file_record(path), {}};

@@ -14,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-class PinnedFolders : public testing_support::TempFolder {
+class PinnedFolders : public testing_support::TempFolderTest {
   protected:
     fs::path pdf(const std::string& name, int minutes_ago, const std::string& text = "%PDF") {
         const auto path = put(name, text);

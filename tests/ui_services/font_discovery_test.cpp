@@ -20,7 +20,7 @@ struct RepaintCounter : jobs::RepaintTarget {
     std::atomic<int> count = 0;
 };
 
-class FontDiscovery : public testing_support::TempFolder {
+class FontDiscovery : public testing_support::TempFolderTest {
   protected:
     std::optional<std::vector<engine::FontFile>> finished(const fonts::SharedDiscovery& slot) {
         for (int i = 0; i < 500; ++i) {

@@ -90,7 +90,7 @@ TEST(CardRun, CardsKeepAFreeEarlierIdAndNeverShareOne) {
     EXPECT_FALSE(canvas::id_is_new(std::map<std::uint64_t, int>{{1, 0}}, {2}, 2));
 }
 
-class MeasurementsCsv : public testing_support::TempFolder {};
+class MeasurementsCsv : public testing_support::TempFolderTest {};
 
 TEST_F(MeasurementsCsv, SavedOrTheWriteErrorAlone) {
     EXPECT_EQ(measure_ui::save_measurements_csv("a,b\n1,2\n", dir_ / "m.csv"),

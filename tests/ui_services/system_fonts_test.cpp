@@ -45,7 +45,7 @@ class SystemFontsVariable {
     std::optional<std::string> old_;
 };
 
-class FallbackFonts : public testing_support::TempFolder {};
+class FallbackFonts : public testing_support::TempFolderTest {};
 
 TEST_F(FallbackFonts, OnlyExactlyZeroTurnsThemOffAndThenNoFileIsLookedFor) {
     const struct {
