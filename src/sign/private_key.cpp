@@ -1,6 +1,7 @@
 #include "sign/private_key.hpp"
 
 #include <openssl/err.h>
+#include <openssl/rsa.h>
 #include <openssl/x509.h>
 
 #include <fmt/format.h>
@@ -155,7 +156,15 @@ Result<PrivateKey> PrivateKey::generate_rsa(unsigned bits) {
     if (bits != 2048 && bits != 3072 && bits != 4096) {
         return std::unexpected(Error::unsupported(fmt::format("{}-bit RSA keys", bits)));
     }
-    const Pkey generated(EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", static_cast<size_t>(bits)));
+    // Step by step: the one-call form takes variadic arguments, which the program's forwarders of
+    // the library (crypt/openssl_forwarders.cpp) cannot pass on. A failed step leaves no key.
+    const PkeyContext context(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
+    EVP_PKEY* made = nullptr;
+    if (context != nullptr && EVP_PKEY_keygen_init(context.get()) > 0 &&
+        EVP_PKEY_CTX_set_rsa_keygen_bits(context.get(), static_cast<int>(bits)) > 0) {
+        EVP_PKEY_generate(context.get(), &made);
+    }
+    const Pkey generated(made);
     if (!generated) {
         return std::unexpected(Error::crypto("RSA key generation failed"));
     }
