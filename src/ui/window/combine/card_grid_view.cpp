@@ -12,12 +12,12 @@
 #include <fmt/format.h>
 
 #include "ui/canvas/tools/page_grid_drop.hpp"
+#include "ui/combine/combine_state.hpp"
 #include "ui/combine/grid_drop.hpp"
 #include "ui/frame/colour_mix.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/combine/page_card.hpp"
 
 namespace folionix::ui::combine {
@@ -193,9 +193,9 @@ float grid_zoom(float zoom) {
     return std::isfinite(zoom) ? std::clamp(zoom, 0.6f, 2.0f) : 1.0f;
 }
 
-void card_grid_view(App& app, WorkspaceFrame& frame, const std::vector<bool>& duplicates,
+void card_grid_view(CombineState& state, float zoom, const std::function<void()>& wake,
+                    WorkspaceFrame& frame, const std::vector<bool>& duplicates,
                     const std::vector<FieldCollisions>& collisions, float height) {
-    CombineState& state = app.combine;
     const ImGuiIO& io = ImGui::GetIO();
     if (state.grid_scroll) {
         ImGui::SetNextWindowScroll(ImVec2(-1, *state.grid_scroll));
@@ -206,16 +206,16 @@ void card_grid_view(App& app, WorkspaceFrame& frame, const std::vector<bool>& du
                          io.KeyCtrl ? ImGuiWindowFlags_NoScrollWithMouse : 0);
     if (io.KeyCtrl && io.MouseWheel != 0 &&
         ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem))
-        frame.zoom_request = app.settings.combine_zoom * std::pow(1.1f, io.MouseWheel);
+        frame.zoom_request = zoom * std::pow(1.1f, io.MouseWheel);
     const ImRect visible(ImGui::GetWindowPos(),
                          ImVec2(ImGui::GetWindowPos().x + ImGui::GetWindowWidth(),
                                 ImGui::GetWindowPos().y + ImGui::GetWindowHeight()));
     const std::optional<CardDrag> carried = carried_card();
     // Scrolling goes on while the pointer rests near the edge.
-    if (carried && scroll_near_edges(visible) && app.wake)
-        app.wake();
+    if (carried && scroll_near_edges(visible) && wake)
+        wake();
 
-    const float z = grid_zoom(app.settings.combine_zoom);
+    const float z = grid_zoom(zoom);
     const ImVec2 box(132 * z, 172 * z);
     const ImVec2 cell(box.x + 52, box.y + 90);
     ImGui::Dummy(ImVec2(0, kTopSpace - ImGui::GetStyle().ItemSpacing.y));

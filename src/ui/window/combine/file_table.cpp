@@ -14,6 +14,8 @@
 #include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "settings/settings_record.hpp"
+#include "ui/combine/combine_state.hpp"
 #include "ui/combine/header_cell.hpp"
 #include "ui/combine/list_layout.hpp"
 #include "ui/home/home_rules.hpp"
@@ -23,7 +25,6 @@
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::combine {
@@ -263,9 +264,8 @@ void dragged_column_label() {
 }
 
 // Applies what the header asked for: a new column order, a sort, or the columns as they began.
-void apply_header(App& app, const HeaderAction& asked, WorkspaceFrame& frame) {
-    settings::CombineColumns& layout = app.settings.combine_columns;
-    CombineState& state = app.combine;
+void apply_header(CombineState& state, settings::CombineColumns& layout, const HeaderAction& asked,
+                  WorkspaceFrame& frame) {
     if (const auto* move = std::get_if<MoveRequest>(&asked)) {
         layout.order = moved_column(layout.order, static_cast<settings::Column>(move->dragged),
                                     static_cast<settings::Column>(move->target), move->after);
@@ -281,10 +281,9 @@ void apply_header(App& app, const HeaderAction& asked, WorkspaceFrame& frame) {
 
 }  // namespace
 
-void file_table(App& app, WorkspaceFrame& frame, const std::vector<bool>& duplicates,
-                const std::vector<FieldCollisions>& collisions, float height) {
-    CombineState& state = app.combine;
-    settings::CombineColumns& layout = app.settings.combine_columns;
+void file_table(CombineState& state, settings::CombineColumns& layout, WorkspaceFrame& frame,
+                const std::vector<bool>& duplicates, const std::vector<FieldCollisions>& collisions,
+                float height) {
     const theme::Palette palette = theme::palette();
     // Without widths of the user's own, the defaults follow the room, laid out again when it
     // changed by more than a point.
@@ -403,7 +402,7 @@ void file_table(App& app, WorkspaceFrame& frame, const std::vector<bool>& duplic
     ImGui::EndTable();
     ImGui::PopID();
     if (asked)
-        apply_header(app, *asked, frame);
+        apply_header(state, layout, *asked, frame);
 }
 
 }  // namespace folionix::ui::combine

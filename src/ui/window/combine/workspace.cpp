@@ -159,9 +159,10 @@ void files_box(App& app, WorkspaceFrame& frame, const std::vector<bool>& duplica
     if (state.files.empty())
         drop_zone(app);
     else if (app.settings.combine_list_view)
-        file_table(app, frame, duplicates, collisions, inner);
+        file_table(state, app.settings.combine_columns, frame, duplicates, collisions, inner);
     else
-        card_grid_view(app, frame, duplicates, collisions, inner);
+        card_grid_view(state, app.settings.combine_zoom, app.wake, frame, duplicates, collisions,
+                       inner);
     widgets::end_child();
 }
 
