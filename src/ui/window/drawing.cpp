@@ -281,7 +281,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     status_display(*this, input, commands);
     combine::schedule_combine_thumbnails(*this, input.time, commands);
     canvas::schedule_renders(*this, input.time, commands);
-    trim_memory_when_settled(*this, input.time, commands);
+    trim_memory_when_settled(memory_trim, engine, tab_views, input.time, commands);
     chrome::resize_grips(*this);
     chrome::end_window_frame(*this, commands);
 }

@@ -14,7 +14,7 @@ namespace {
 TEST(MemoryTrim, HandsBackOnceAfterAChangeWhenNoPageIsBeingDrawn) {
     App app;
     WindowCommands quiet;
-    trim_memory_when_settled(app, 1.0, quiet);
+    trim_memory_when_settled(app.memory_trim, app.engine, app.tab_views, 1.0, quiet);
     EXPECT_FALSE(app.memory_trim.due) << "nothing opened yet";
     EXPECT_FALSE(quiet.repaint_after);
 
@@ -39,7 +39,7 @@ TEST(MemoryTrim, HandsBackOnceAfterAChangeWhenNoPageIsBeingDrawn) {
         if (frame.drawing)
             view.tab.sent_requests.push_back(canvas::RenderRequest{});
         WindowCommands commands;
-        trim_memory_when_settled(app, frame.at, commands);
+        trim_memory_when_settled(app.memory_trim, app.engine, app.tab_views, frame.at, commands);
         EXPECT_EQ(app.memory_trim.due, frame.due_after);
         // A frame that still owes the trim asks for the one that will do it, unless pages are
         // on their way (their arrival brings frames of its own).
@@ -49,9 +49,9 @@ TEST(MemoryTrim, HandsBackOnceAfterAChangeWhenNoPageIsBeingDrawn) {
     // An edit is a new state of the document: one more go.
     ++app.engine.find(id)->state;
     WindowCommands commands;
-    trim_memory_when_settled(app, 4.0, commands);
+    trim_memory_when_settled(app.memory_trim, app.engine, app.tab_views, 4.0, commands);
     EXPECT_TRUE(app.memory_trim.due);
-    trim_memory_when_settled(app, 4.4, commands);
+    trim_memory_when_settled(app.memory_trim, app.engine, app.tab_views, 4.4, commands);
     EXPECT_FALSE(app.memory_trim.due);
 }
 

@@ -3,11 +3,11 @@
 #include <chrono>
 
 #include "base/free_memory.hpp"
+#include "engine/session/engine.hpp"
 #include "log/log.hpp"
 #include "render/opaque_pixels.hpp"
-#include "ui/window/app.hpp"
-#include "ui/frame/frame_input.hpp"
 #include "ui/canvas/tab_view.hpp"
+#include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
 
@@ -21,11 +21,14 @@ std::uint64_t mix_document_state(std::uint64_t into, std::uint64_t id, std::uint
 
 }  // namespace
 
-void trim_memory_when_settled(App& app, double now, WindowCommands& commands) {
+void trim_memory_when_settled(
+    MemoryTrim& trim, const engine::Engine& engine,
+    const std::map<std::uint64_t, std::unique_ptr<canvas::TabView>>& views, double now,
+    WindowCommands& commands) {
     std::uint64_t states = 0;
     bool drawing = false;
-    for (const auto& [id, view] : app.tab_views) {
-        const engine::OpenDocument* doc = app.engine.find(id);
+    for (const auto& [id, view] : views) {
+        const engine::OpenDocument* doc = engine.find(id);
         states = mix_document_state(states, id, doc != nullptr ? doc->state : 0);
         // A large document's report is read on a thread after its first pages are shown: its
         // start and its end count as changes, so what its reading freed is handed back too.
@@ -35,7 +38,6 @@ void trim_memory_when_settled(App& app, double now, WindowCommands& commands) {
         drawing = drawing || !view->tab.sent_requests.empty() ||
                   (view->renderer && !view->rendered_final);
     }
-    MemoryTrim& trim = app.memory_trim;
     if (states != trim.states) {
         trim.states = states;
         trim.due = true;

@@ -1,10 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+
+namespace folionix::engine {
+class Engine;
+}  // namespace folionix::engine
 
 namespace folionix::ui {
 
-struct App;
+namespace canvas {
+struct TabView;
+}  // namespace canvas
+
 struct WindowCommands;
 
 // When the window last handed freed memory back to the system, and whether it owes another go.
@@ -21,6 +30,10 @@ constexpr double kMemoryTrimQuietSeconds = 0.3;
 // open worker, the render workers and this thread (a parse's scratch, the first pages, a replaced
 // renderer); glibc keeps them all until asked. Asks once per such change, when the views have
 // been still for a moment, so the window does not stay at the size of its busiest moment.
-void trim_memory_when_settled(App& app, double now, WindowCommands& commands);
+// `views` are the document tabs' page views by document id.
+void trim_memory_when_settled(
+    MemoryTrim& trim, const engine::Engine& engine,
+    const std::map<std::uint64_t, std::unique_ptr<canvas::TabView>>& views, double now,
+    WindowCommands& commands);
 
 }  // namespace folionix::ui
