@@ -144,7 +144,8 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::Properties: properties_body(app, outcome); return;
     case Dialog::Protect: protect_body(app, outcome); return;
     case Dialog::WordCount:
-        word_count_body(app, outcome);
+        word_count_body(app.tool_records.word_count, app.engine, app.current_tab(), app.wake,
+                        outcome);
         if (outcome.close)
             return;
         break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "ui/dialogs/accessibility_options.hpp"
 #include "ui/dialogs/comment_summary.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
@@ -26,6 +28,7 @@ struct RecoverySession;
 namespace folionix::ui {
 struct App;
 struct ToolRecords;
+struct WordCountState;
 }  // namespace folionix::ui
 
 namespace folionix::ui::files {
@@ -70,7 +73,10 @@ void split_body(SplitChoices& choices, const engine::Engine& engine,
 // The boxes of the shown tab's current page (the dialog closes without a document).
 void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
                      const settings::DocumentTab* tab, DialogOutcome& outcome);
-void word_count_body(App& app, DialogOutcome& outcome);
+// The count over the shown tab (none on Home); `wake` brings a frame when the count is done.
+void word_count_body(WordCountState& state, const engine::Engine& engine,
+                     const settings::DocumentTab* tab, const std::function<void()>& wake,
+                     DialogOutcome& outcome);
 // The export options of `kind` for the shown document (none on Home).
 void export_body(ExportOptions& options, const engine::OpenDocument* doc, ExportKind kind,
                  DialogOutcome& outcome);

@@ -1,14 +1,18 @@
+#include <functional>
+
 #include <fmt/format.h>
 #include <imgui.h>
 
 #include "engine/document/document_facts.hpp"
+#include "engine/session/engine.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "jobs/worker.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "settings/app_state.hpp"
+#include "ui/dialogs/word_count.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 
@@ -18,7 +22,8 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
-void wc_start_count(App& app, const engine::OpenDocument& doc, WordCountState& state) {
+void wc_start_count(const std::function<void()>& wake, const engine::OpenDocument& doc,
+                    WordCountState& state) {
     const engine::DocumentSnapshot snapshot = doc.snapshot();
     WordCountInput input;
     input.bytes = snapshot.bytes;
@@ -42,10 +47,11 @@ void wc_start_count(App& app, const engine::OpenDocument& doc, WordCountState& s
     auto progress = job.progress;
     state.job = std::move(job);
     auto started = jobs::start_worker(
-        "word-count", [input = std::move(input), sender = std::move(sender), cancel, progress,
-                       wake = app.wake]() mutable {
+        "word-count",
+        [input = std::move(input), sender = std::move(sender), cancel, progress, wake]() mutable {
             sender.send(count_words(input, *progress, *cancel));
-            if (wake) wake();
+            if (wake)
+                wake();
         });
     if (!started) {
         state.job.reset();
@@ -99,11 +105,11 @@ void wc_spinner() {
 
 }  // namespace
 
-void word_count_body(App& app, DialogOutcome& outcome) {
+void word_count_body(WordCountState& state, const engine::Engine& engine,
+                     const settings::DocumentTab* tab, const std::function<void()>& wake,
+                     DialogOutcome& outcome) {
     dialog_title("Word count");
-    WordCountState& state = app.tool_records.word_count;
-    const settings::DocumentTab* tab = app.current_tab();
-    const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
+    const engine::OpenDocument* doc = tab != nullptr ? engine.find(tab->document_id) : nullptr;
     if (doc == nullptr) {
         outcome.close = true;
         return;
@@ -132,7 +138,8 @@ void word_count_body(App& app, DialogOutcome& outcome) {
     current.exclude_images = state.exclude_images;
     settle_request(state, current);
     poll_job(state);
-    if (!state.job && !state.result) wc_start_count(app, *doc, state);
+    if (!state.job && !state.result)
+        wc_start_count(wake, *doc, state);
 
     ImGui::Separator();
     if (!state.result) {
