@@ -193,7 +193,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
         return;
     }
     // A tab chosen during the logic step brings its own tool before its page is drawn.
-    follow_front_tab_tool(*this);
+    follow_front_tab_tool(*this, tool, tool_before_space);
     const std::string title = window_title_for(*this);
     if (title != window_title) {
         commands.title = title;

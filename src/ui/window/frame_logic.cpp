@@ -156,7 +156,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     install_language(settings.language);
     refresh_open_notifier(*this);
     apply_pending_opens(*this);
-    follow_front_tab_tool(*this);
+    follow_front_tab_tool(*this, tool, tool_before_space);
     apply_appearance(*this, input, commands);
     apply_pending_insert(*this, input, commands);
     route_dropped_files(*this, input, commands);

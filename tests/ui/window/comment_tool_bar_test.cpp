@@ -70,7 +70,7 @@ protected:
         return comment_style::ensure_style(app_.settings.comment_styles, tool);
     }
 
-    void bar() { comments::comment_tool_bar(app_, 0, 0); }
+    void bar() { comments::comment_tool_bar(app_, app_.command_state, app_.comment_bar, 0, 0); }
 
     App app_;
 };

@@ -240,7 +240,7 @@ TEST_F(FormOverlays, ComboEscapeClosesWithoutAChange) {
 TEST_F(FormOverlays, FillAndSignTextIsAddedTrimmedOnEnter) {
     open();
     app.quick_tool = {settings::QuickTool::Kind::FillSign, 0, 0};
-    canvas::fill_text_step(app, view(), doc(), on_screen(100, 400));
+    canvas::fill_text_step(app, app.tool, view(), doc(), on_screen(100, 400));
     ASSERT_TRUE(view().fill_text);
     EXPECT_EQ(view().fill_text->page, 0u);
     EXPECT_NEAR(view().fill_text->at.x, 100, 0.5);
@@ -261,7 +261,7 @@ TEST_F(FormOverlays, FillAndSignBlankOrEscapedTextAddsNothing) {
     open();
     app.quick_tool = {settings::QuickTool::Kind::FillSign, 0, 0};
     for (const int key : {kEscape, kEnter}) {
-        canvas::fill_text_step(app, view(), doc(), on_screen(100, 400));
+        canvas::fill_text_step(app, app.tool, view(), doc(), on_screen(100, 400));
         frame();
         frame();
         ImGui::GetIO().AddInputCharactersUTF8(key == kEnter ? "   " : "typed");

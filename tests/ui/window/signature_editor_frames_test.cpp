@@ -20,7 +20,7 @@ class SignatureEditorFrames : public folionix::testing::DialogFrames {
 
 TEST_F(SignatureEditorFrames, TypedNameAppliedArmsTheToolAndDrawnInitialsWaitForAStroke) {
     app_.settings.author = "  Ann Lee ";
-    fill_sign::open_signature_editor(app_, false);
+    fill_sign::open_signature_editor(app_, app_.signature_editor, false);
     EXPECT_TRUE(find(show(), "Create signature", ""));
     EXPECT_EQ(value_of("Type your signature."), "Ann Lee");
     click("Apply");
@@ -30,7 +30,7 @@ TEST_F(SignatureEditorFrames, TypedNameAppliedArmsTheToolAndDrawnInitialsWaitFor
     EXPECT_EQ(app_.quick_tool, (settings::QuickTool{settings::QuickTool::Kind::FillSign, 6, 0}));
 
     // Initials on the Draw tab: Apply does nothing until a stroke exists; Cancel keeps none.
-    fill_sign::open_signature_editor(app_, true);
+    fill_sign::open_signature_editor(app_, app_.signature_editor, true);
     EXPECT_EQ(value_of("Type your initials."), "AL");
     click("Draw", "");
     EXPECT_TRUE(find(show(), "Signature pad", "Canvas"));
@@ -41,7 +41,7 @@ TEST_F(SignatureEditorFrames, TypedNameAppliedArmsTheToolAndDrawnInitialsWaitFor
     EXPECT_FALSE(app_.settings.initials);
 
     // Changing the saved signature opens on it.
-    fill_sign::open_signature_editor(app_, false);
+    fill_sign::open_signature_editor(app_, app_.signature_editor, false);
     EXPECT_TRUE(find(show(), "Change signature", ""));
     EXPECT_EQ(value_of("Type your signature."), "Ann Lee");
 }

@@ -127,7 +127,8 @@ void redact_apply(App& app) {
 
 bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint64_t>&) {
     if (id == "sign.fill.signature.change" || id == "sign.fill.initials.change") {
-        fill_sign::open_signature_editor(app, id == "sign.fill.initials.change");
+        fill_sign::open_signature_editor(app, app.signature_editor,
+                                         id == "sign.fill.initials.change");
         return true;
     }
     if (const std::optional<ToolRoute> route = tool_route(id)) {
@@ -136,7 +137,7 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
         const bool initials = id == "sign.fill.initials";
         if ((id == "sign.fill.signature" || initials) &&
             !(initials ? app.settings.initials : app.settings.signature))
-            fill_sign::open_signature_editor(app, initials);
+            fill_sign::open_signature_editor(app, app.signature_editor, initials);
         return true;
     }
     if (const std::optional<DialogRoute> route = dialog_route(id)) {

@@ -12,12 +12,12 @@
 
 #include "engine/document/document_facts.hpp"
 #include "i18n/lookup.hpp"
+#include "settings/app_state.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
-#include "ui/menus/canvas_handles.hpp"
-#include "ui/window/app.hpp"
-#include "ui/window/overlays/page_overlays.hpp"
 #include "ui/canvas/tab_view.hpp"
+#include "ui/menus/canvas_handles.hpp"
+#include "ui/window/overlays/page_overlays.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -26,12 +26,13 @@ namespace {
 constexpr ImU32 fill_text_ink = IM_COL32(0, 0, 0, 255);
 constexpr ImU32 fill_text_ground = IM_COL32(230, 230, 230, 230);
 
-bool fill_text_tool(const App& app) {
-    return app.tool == 0 && app.quick_tool.kind == settings::QuickTool::Kind::FillSign &&
+bool fill_text_tool(const settings::App& app, std::uint8_t tool) {
+    return tool == 0 && app.quick_tool.kind == settings::QuickTool::Kind::FillSign &&
            app.quick_tool.sub == 0;
 }
 
-void open_entry(App& app, TabView& view, const engine::OpenDocument& doc, ScreenPoint at) {
+void open_entry(const settings::App& app, TabView& view, const engine::OpenDocument& doc,
+                ScreenPoint at) {
     DocumentTab& tab = view.tab;
     const auto hit = std::ranges::find_if(
         tab.page_rects, [&](const auto& entry) { return entry.second.contains(at); });
@@ -48,7 +49,7 @@ void open_entry(App& app, TabView& view, const engine::OpenDocument& doc, Screen
     view.fill_text = std::move(entry);
 }
 
-void commit_entry(App& app, TabView& view, const engine::OpenDocument& doc) {
+void commit_entry(const settings::App& app, TabView& view, const engine::OpenDocument& doc) {
     std::optional<FillTextEntry> entry = std::exchange(view.fill_text, std::nullopt);
     if (!entry) return;
     std::vector<std::uint16_t> rotations;
@@ -61,8 +62,8 @@ void commit_entry(App& app, TabView& view, const engine::OpenDocument& doc) {
 
 }  // namespace
 
-void fill_text_step(App& app, TabView& view, const engine::OpenDocument& doc,
-                    std::optional<ScreenPoint> press) {
+void fill_text_step(const settings::App& app, std::uint8_t tool, TabView& view,
+                    const engine::OpenDocument& doc, std::optional<ScreenPoint> press) {
     DocumentTab& tab = view.tab;
     if (view.fill_text) {
         FillTextEntry& entry = *view.fill_text;
@@ -107,7 +108,8 @@ void fill_text_step(App& app, TabView& view, const engine::OpenDocument& doc,
             }
         }
     }
-    if (press && fill_text_tool(app) && engine::can_fill_forms(doc)) open_entry(app, view, doc, *press);
+    if (press && fill_text_tool(app, tool) && engine::can_fill_forms(doc))
+        open_entry(app, view, doc, *press);
 }
 
 }  // namespace folionix::ui::canvas

@@ -132,8 +132,10 @@ void editing_tools_step(App& app, TabView& view, const engine::OpenDocument& doc
         app.sign_opening = sign_ui::SignOpening{view.tab.current_page, {}, std::move(*field), {}};
         app.dialog.open(settings::Dialog::Sign);
     }
-    if (std::exchange(tools.create_signature, false)) fill_sign::open_signature_editor(app, false);
-    if (std::exchange(tools.create_initials, false)) fill_sign::open_signature_editor(app, true);
+    if (std::exchange(tools.create_signature, false))
+        fill_sign::open_signature_editor(app, app.signature_editor, false);
+    if (std::exchange(tools.create_initials, false))
+        fill_sign::open_signature_editor(app, app.signature_editor, true);
     // A field tool edits the form, so choosing one ends its preview.
     if (app.quick_tool.kind == Kind::AddField) app.form_preview = false;
     // After a field is placed the pointer picks and moves fields again.

@@ -559,7 +559,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     if (active && app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
         cleanup_panel_step(tab, engine::can_modify(*doc) && tab.snapshot == std::nullopt, area);
     if (active) {
-        fill_text_step(app, view, *doc,
+        fill_text_step(app, app.tool, view, *doc,
                        frame.press ? std::optional<ScreenPoint>({frame.press->x, frame.press->y})
                                    : std::nullopt);
     }
@@ -593,7 +593,8 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     // tab's half draws them (a second drawing in the same frame left an empty frame behind).
     if (active && app.active_tab == index) {
         const float strip_right = tool_palette_step(app, area);
-        comments::comment_tool_bar(app, strip_right, area.min.y);
+        comments::comment_tool_bar(app, app.command_state, app.comment_bar, strip_right,
+                                   area.min.y);
         if (app.comment_bar.chosen_colour && app.quick_tool.sub < settings::comment_tool_count) {
             recolour_selected_comment(app, static_cast<settings::CommentToolKind>(app.quick_tool.sub),
                                       *app.comment_bar.chosen_colour);

@@ -8,12 +8,13 @@
 #include <imgui_internal.h>
 
 #include "i18n/lookup.hpp"
+#include "settings/app_state.hpp"
 #include "ui/canvas/canvas_colour.hpp"
+#include "ui/commands/command_state.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/widgets/fill_colour_row.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
@@ -345,11 +346,12 @@ void toggle_popup(bool clicked, const char* popup) {
     }
 }
 
-void style_buttons(App& app, CommentToolKind tool) {
+void style_buttons(settings::App& app, commands::CommandState& command_state,
+                   swatches::CommentBarRecord& bar, CommentToolKind tool) {
     std::vector<CommentStyle>& styles = app.settings.comment_styles;
     const CommentStyle* style = bar_style_of(styles, tool);
     const CommentStyle shown = style != nullptr ? *style : fallback_style;
-    bool& keep = app.command_state.keep_tool_selected;
+    bool& keep = command_state.keep_tool_selected;
     if (icons::icon_button("keep-tool-selected", "pin", bar_button,
                            i18n::tr(keep ? "Keep tool selected: on" : "Keep tool selected"), keep)) {
         keep = !keep;
@@ -357,14 +359,14 @@ void style_buttons(App& app, CommentToolKind tool) {
     ImGui::SameLine();
     toggle_popup(colour_button(shown.color), "##line-colour");
     if (ImGui::BeginPopup("##line-colour")) {
-        colour_menu(shown.color, styles, tool, app.comment_bar);
+        colour_menu(shown.color, styles, tool, bar);
         ImGui::EndPopup();
     }
     if (comment_style::takes_fill(tool)) {
         ImGui::SameLine();
         toggle_popup(fill_button(shown.fill), "##fill-colour");
         if (ImGui::BeginPopup("##fill-colour")) {
-            fill_menu(shown.fill, styles, tool, app.comment_bar.recent_colours);
+            fill_menu(shown.fill, styles, tool, bar.recent_colours);
             ImGui::EndPopup();
         }
     }
@@ -389,8 +391,9 @@ void style_buttons(App& app, CommentToolKind tool) {
 
 }  // namespace
 
-void comment_tool_bar(App& app, float left, float top) {
-    app.comment_bar.chosen_colour.reset();
+void comment_tool_bar(settings::App& app, commands::CommandState& command_state,
+                      swatches::CommentBarRecord& bar, float left, float top) {
+    bar.chosen_colour.reset();
     if (app.quick_tool.kind != settings::QuickTool::Kind::Comment ||
         app.quick_tool.sub >= settings::comment_tool_count) {
         return;
@@ -410,7 +413,7 @@ void comment_tool_bar(App& app, float left, float top) {
     if (shown) {
         // Kept in front of the page view, which is drawn before it every frame.
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        style_buttons(app, tool);
+        style_buttons(app, command_state, bar, tool);
     }
     widgets::end_window();
 }

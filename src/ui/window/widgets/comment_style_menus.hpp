@@ -9,9 +9,15 @@
 #include "settings/comment_settings.hpp"
 #include "ui/widgets/colour_swatches.hpp"
 
-namespace folionix::ui {
+namespace folionix::settings {
 struct App;
-}
+}  // namespace folionix::settings
+
+namespace folionix::ui::commands {
+struct CommandState;
+}  // namespace folionix::ui::commands
+
+namespace folionix::ui {}
 
 // The colour picker's swatch grid and recent colours, and the menus behind the comment tool bar's
 // colour, fill, opacity and thickness buttons. Each menu changes the current tool's saved style,
@@ -57,7 +63,8 @@ void thickness_menu(double current, CommentToolKind tool, std::vector<CommentSty
 // The tool options bar over the pages while a comment tool is active: the pin that keeps the tool
 // selected, the tool's colour, fill (for tools with an interior), opacity and line thickness (for
 // tools that draw lines), each opening its menu. The colour picked there in this frame is left in
-// `app.comment_bar.chosen_colour`.
-void comment_tool_bar(App& app, float left, float top);
+// `bar.chosen_colour`; the pin is the command state's `keep_tool_selected`.
+void comment_tool_bar(settings::App& app, commands::CommandState& command_state,
+                      swatches::CommentBarRecord& bar, float left, float top);
 
 }  // namespace folionix::ui::comments

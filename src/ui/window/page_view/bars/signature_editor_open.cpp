@@ -1,8 +1,9 @@
 #include "ui/window/page_view/bars/signature_editor_open.hpp"
 
+#include "settings/app_state.hpp"
 #include "settings/text_parse.hpp"
+#include "ui/fill_sign/signature_editor.hpp"
 #include "ui/widgets/form_controls.hpp"
-#include "ui/window/app.hpp"
 
 namespace folionix::ui::fill_sign {
 
@@ -13,11 +14,12 @@ constexpr std::size_t max_author_chars = 200;
 
 }  // namespace
 
-void open_signature_editor(App& app, bool initials) {
+void open_signature_editor(settings::App& app, std::optional<SignatureEditor>& editor,
+                           bool initials) {
     const std::string_view author =
         widgets::first_code_points(settings::text::trim(app.settings.author), max_author_chars);
-    app.signature_editor = SignatureEditor::open(
-        initials ? app.settings.initials : app.settings.signature, initials, author);
+    editor = SignatureEditor::open(initials ? app.settings.initials : app.settings.signature,
+                                   initials, author);
     app.dialog.open(settings::Dialog::Signature);
 }
 
