@@ -91,8 +91,8 @@ void page_context_menu(DocumentTab& tab, std::uint64_t page, bool editable) {
 
 }  // namespace
 
-void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::OpenDocument& doc) {
-    widgets::SidePanelsState& panels = app.side_panels;
+void pages_panel(App& app, widgets::SidePanelsState& panels, FrameInput& input, DocumentTab& tab,
+                 const engine::OpenDocument& doc) {
     widgets::PagesPanelTab& state = panels.pages[doc.id];
     const theme::Palette p = theme::palette();
     const bool editable = doc.loaded() && engine::can_assemble(doc);

@@ -16,6 +16,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/menus/tool_panel_header.hpp"
 #include "ui/window/page_view/document_view.hpp"

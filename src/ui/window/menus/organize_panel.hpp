@@ -3,12 +3,16 @@
 #include <span>
 
 #include "engine/document/page_info.hpp"
-#include "ui/window/app.hpp"
+#include "ui/canvas/document_tab.hpp"
 #include "ui/frame/frame_input.hpp"
 #include "ui/window/widgets/organise_rows.hpp"
 
 // The organise-pages panel of the tools panel: the selected pages as page-range text, the page
 // operations on them and the page-level tools.
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
+
 namespace folionix::ui::menus {
 
 // Draws the panel for one tab. It changes only the tab's page selection (from a typed range or
