@@ -5,12 +5,11 @@
 #include <span>
 #include <variant>
 
+#include "settings/quick_tool.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/canvas/tools/text_box_tool.hpp"
 #include "ui/theme/theme.hpp"
-#include "ui/window/app.hpp"
-#include "ui/window/page_view/document_view.hpp"
-#include "ui/canvas/tab_view.hpp"
 #include "ui/window/widgets/format_text_section.hpp"
 
 namespace folionix::ui::pickers {
@@ -30,9 +29,8 @@ bool selected_is_text(const canvas::TextBoxToolState& boxes,
 
 }  // namespace
 
-void text_box_format_rows(App& app) {
-    if (app.current_document() == nullptr || !app.active_tab) return;
-    DocumentTab& tab = canvas::tab_view_for(app, *app.active_tab).tab;
+void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_tool,
+                          std::vector<swatches::Rgb>& recent) {
     canvas::TextBoxToolState& boxes = tab.tools.text_boxes;
     // The selected item's page as the canvas last read it: the panel draws every frame and must
     // not read the page again each time.
@@ -41,14 +39,14 @@ void text_box_format_rows(App& app) {
         const auto page = tab.tools.added_items.find(boxes.selected->first);
         if (page != tab.tools.added_items.end()) items = page->second;
     }
-    const bool tool = app.quick_tool.kind == settings::QuickTool::Kind::AddText;
+    const bool tool = quick_tool.kind == settings::QuickTool::Kind::AddText;
     if (!tool && !boxes.box && !selected_is_text(boxes, items)) return;
 
     const engine::AddedItemSpec shown = canvas::shown_text_look(boxes, items);
     ImGui::Indent(rows_indent);
     ImGui::BeginGroup();
     const auto changed = content::format_text_section(
-        shown, theme::packed(theme::palette().text_muted), true, app.comment_bar.recent_colours);
+        shown, theme::packed(theme::palette().text_muted), true, recent);
     ImGui::EndGroup();
     ImGui::Unindent(rows_indent);
     const ImVec2 min = ImGui::GetItemRectMin();

@@ -1,15 +1,25 @@
 #pragma once
 
+#include <vector>
+
+#include "ui/widgets/colour_swatches.hpp"
+
+namespace folionix::settings {
+struct QuickTool;
+}  // namespace folionix::settings
+
 namespace folionix::ui {
-struct App;
-}
+struct DocumentTab;
+}  // namespace folionix::ui
 
 // What the right-hand panel offers for the content editor's text boxes.
 namespace folionix::ui::pickers {
 
 // The "Format text" section while the Add text tool is chosen, a box is being typed or an added
 // text box is selected. A change restyles the open box, else the selected text box (one edit),
-// and becomes the look of the next new box.
-void text_box_format_rows(App& app);
+// and becomes the look of the next new box. `tab` is the shown document's tab, `quick_tool` the
+// chosen tool; `recent` are the recently used colours.
+void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_tool,
+                          std::vector<swatches::Rgb>& recent);
 
 }  // namespace folionix::ui::pickers

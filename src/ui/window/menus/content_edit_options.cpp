@@ -341,7 +341,8 @@ void content_edit_options(App& app) {
         }
     }
     // The selected text box's look, the box being typed and the look new boxes get.
-    pickers::text_box_format_rows(app);
+    if (doc != nullptr)
+        pickers::text_box_format_rows(view->tab, app.quick_tool, app.comment_bar.recent_colours);
 }
 
 }  // namespace folionix::ui::menus
