@@ -47,7 +47,7 @@ TEST(PrintDialogLabels, ThePrintedAreaIsTheInkOfThePageAsShown) {
 
     // Label mode finds them for the job's pages, once per page list.
     app.printing.dialog.mode = print_ui::PrintMode::Label;
-    dialogs::refresh_label_areas(app, doc, facts);
+    dialogs::refresh_label_areas(app.printing.dialog, app.engine, doc, facts);
     EXPECT_EQ(app.printing.dialog.label_pages, (std::vector<std::uint64_t>{0}));
     EXPECT_EQ(app.printing.dialog.label_areas, found);
 }

@@ -7,14 +7,15 @@
 #include "ui/dialogs/dialog_frame.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/document/certificate_viewer.hpp"
-#include "ui/window/dialogs/sign/sign_dialog.hpp"
-#include "ui/window/dialogs/sign/signature_dialog.hpp"
-#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/document/properties_dialogs.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
-#include "ui/window/dialogs/document/properties_dialogs.hpp"
-#include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/sign/sign_dialog.hpp"
+#include "ui/window/dialogs/sign/signature_dialog.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui::dialogs {
 
@@ -153,7 +154,14 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         export_body(app.tool_records.export_options, app.current_document(),
                     static_cast<ExportKind>(app.dialog.data), outcome);
         return;
-    case Dialog::Print: print_body(app, outcome); return;
+    case Dialog::Print: {
+        const engine::OpenDocument* doc = app.current_document();
+        DocumentTab* shown = doc != nullptr && app.active_tab && *app.active_tab < app.tabs.size()
+                                 ? &canvas::tab_view_for(app, *app.active_tab).tab
+                                 : nullptr;
+        print_body(app.printing, app.engine, doc, shown, outcome);
+        return;
+    }
     case Dialog::Optimize: optimize_body(app.tool_records, app.current_document(), outcome); return;
     case Dialog::AuditSpace: space_audit_body(app.tool_records.space_audit, outcome); return;
     case Dialog::PdfA: pdfa_body(app, outcome); return;
@@ -186,7 +194,12 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::ActionWizard: action_wizard_body(app, outcome); return;
     case Dialog::Marks: marks_body(app, outcome); return;
     case Dialog::LinkProps: link_body(app.mark_dialogs, app.current_document(), outcome); return;
-    case Dialog::CommentProps: comment_props_body(app, outcome); return;
+    case Dialog::CommentProps: {
+        const engine::OpenDocument* doc = app.current_document();
+        comment_props_body(app.mark_dialogs, doc,
+                           doc != nullptr ? canvas::find_tab_view(app, doc->id) : nullptr, outcome);
+        return;
+    }
     case Dialog::CreateStamp:
         create_stamp_body(app.mark_dialogs, app.settings.custom_stamps, outcome);
         return;

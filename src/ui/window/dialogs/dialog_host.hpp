@@ -27,6 +27,7 @@ struct RecoverySession;
 
 namespace folionix::ui {
 struct App;
+struct DocumentTab;
 struct ToolRecords;
 struct WordCountState;
 }  // namespace folionix::ui
@@ -34,6 +35,10 @@ struct WordCountState;
 namespace folionix::ui::files {
 struct FileState;
 }  // namespace folionix::ui::files
+
+namespace folionix::ui::printing {
+struct State;
+}  // namespace folionix::ui::printing
 
 // The dialog host: the body of the open dialog, drawn inside the pump's "dialog" modal, with the
 // standard button row under the dialogs that take it. Bodies only change their own working
@@ -55,7 +60,10 @@ void standard_footer(const App& app, DialogOutcome& outcome);
 
 // Bodies, one per dialog.
 void about_body(App& app, DialogOutcome& outcome);
-void print_body(App& app, DialogOutcome& outcome);
+// The Print dialog over the shown document (none on Home); `shown` is its tab, whose page
+// images the preview shows.
+void print_body(printing::State& printing, const engine::Engine& engine,
+                const engine::OpenDocument* doc, DocumentTab* shown, DialogOutcome& outcome);
 // Revert asks about the shown document; Save over the changed file about the one whose save
 // is held; the recovery offer lists what earlier runs left (it closes when nothing is left).
 void revert_body(const engine::OpenDocument* doc, DialogOutcome& outcome);

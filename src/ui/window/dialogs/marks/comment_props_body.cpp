@@ -11,14 +11,13 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/dialogs/comment_props.hpp"
+#include "ui/dialogs/marks_records.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
-#include "ui/window/page_view/document_view.hpp"
 
 // Comment properties: the look, author and subject, the lock and the review history of one
 // comment.
@@ -110,18 +109,18 @@ void cprops_general_tab(CommentPropsForm& form) {
 
 }  // namespace
 
-void comment_props_body(App& app, DialogOutcome& outcome) {
-    if (!app.mark_dialogs.comment_props) {
+void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
+                        const canvas::TabView* view, DialogOutcome& outcome) {
+    if (!dialogs.comment_props) {
         outcome.close = true;
         return;
     }
-    CommentPropsForm& form = *app.mark_dialogs.comment_props;
-    const engine::OpenDocument* doc = app.current_document();
+    CommentPropsForm& form = *dialogs.comment_props;
     std::vector<std::string> history;
     bool found = false;
     if (doc != nullptr && doc->document) {
         // Drawn every frame: the list of the revision is read once, not every page each frame.
-        const auto listed = comments_now(canvas::find_tab_view(app, doc->id), *doc);
+        const auto listed = comments_now(view, *doc);
         const std::vector<annot::Comment>& list = *listed;
         history = comment_props::review_lines(list, form.comment);
         found = std::any_of(list.begin(), list.end(), [&](const annot::Comment& c) {

@@ -21,6 +21,10 @@ namespace folionix::ui {
 struct App;
 }  // namespace folionix::ui
 
+namespace folionix::ui::canvas {
+struct TabView;
+}  // namespace folionix::ui::canvas
+
 namespace folionix::ui::marks {
 struct MarkDialogs;
 }  // namespace folionix::ui::marks
@@ -33,7 +37,9 @@ namespace folionix::ui::dialogs {
 void marks_body(App& app, DialogOutcome& outcome);
 void link_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
                DialogOutcome& outcome);
-void comment_props_body(App& app, DialogOutcome& outcome);
+// The shown document's comment (`view` is its page view, if it has one).
+void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
+                        const canvas::TabView* view, DialogOutcome& outcome);
 void create_stamp_body(marks::MarkDialogs& dialogs, const std::vector<settings::CustomStamp>& custom_stamps,
                        DialogOutcome& outcome);
 

@@ -20,15 +20,13 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/section_heading.hpp"
+#include "ui/widgets/tab_button.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/tools/print_dialog.hpp"
-#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/widgets/small_rows.hpp"
-#include "ui/widgets/section_heading.hpp"
-#include "ui/widgets/tab_button.hpp"
 
 namespace folionix::ui::dialogs {
 
@@ -558,16 +556,15 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
 
 }  // namespace
 
-void print_body(App& app, DialogOutcome& outcome) {
+void print_body(printing::State& printing, const engine::Engine& engine,
+                const engine::OpenDocument* doc, DocumentTab* shown, DialogOutcome& outcome) {
     dialog_title("Print");
-    const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr) {
         outcome.close = true;
         return;
     }
-    printing::State& printing = app.printing;
     const PrintDocumentFacts facts = print_facts(*doc);
-    refresh_label_areas(app, *doc, facts);
+    refresh_label_areas(printing.dialog, engine, *doc, facts);
 
     // A table keeps each column's rows, wrapped notes and section headers within its width.
     PrintPreview preview;
@@ -582,8 +579,8 @@ void print_body(App& app, DialogOutcome& outcome) {
             preview.sheets.empty() ? 0 : std::min(printing.dialog.sheet, preview.sheets.size() - 1);
         ImGui::TableSetColumnIndex(1);
         PageImages images;
-        if (app.active_tab && *app.active_tab < app.tabs.size())
-            images = menus::tab_thumbnail(canvas::tab_view_for(app, *app.active_tab).tab);
+        if (shown != nullptr)
+            images = menus::tab_thumbnail(*shown);
         preview_column(printing.dialog, preview, facts.sizes, images);
         ImGui::EndTable();
     }

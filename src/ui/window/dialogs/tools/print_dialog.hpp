@@ -8,6 +8,10 @@
 #include "print/layout.hpp"
 #include "ui/print/print_state.hpp"
 
+namespace folionix::engine {
+class Engine;
+}  // namespace folionix::engine
+
 namespace folionix::ui {
 struct App;
 }  // namespace folionix::ui
@@ -38,8 +42,8 @@ std::vector<std::pair<std::uint64_t, print::PrintedArea>> find_label_areas(
     const std::vector<std::uint64_t>& pages);
 
 // In Label mode, finds the printed areas again when the job's page list changed.
-void refresh_label_areas(App& app, const engine::OpenDocument& doc,
-                         const PrintDocumentFacts& facts);
+void refresh_label_areas(print_ui::PrintDialogState& state, const engine::Engine& engine,
+                         const engine::OpenDocument& doc, const PrintDocumentFacts& facts);
 
 // Starts what the dialog's primary button asked for: the print job for the chosen printer, or
 // the save picker for the print-ready PDF. False, with the reason in the status line, when

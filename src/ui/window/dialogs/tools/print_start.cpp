@@ -108,9 +108,8 @@ std::vector<std::pair<std::uint64_t, print::PrintedArea>> find_label_areas(
     return found;
 }
 
-void refresh_label_areas(App& app, const engine::OpenDocument& doc,
-                         const PrintDocumentFacts& facts) {
-    print_ui::PrintDialogState& state = app.printing.dialog;
+void refresh_label_areas(print_ui::PrintDialogState& state, const engine::Engine& engine,
+                         const engine::OpenDocument& doc, const PrintDocumentFacts& facts) {
     if (state.mode != print_ui::PrintMode::Label)
         return;
     auto job = print_ui::prepare_print_job(state, facts.sizes.size(), facts.labels, std::nullopt,
@@ -120,7 +119,7 @@ void refresh_label_areas(App& app, const engine::OpenDocument& doc,
     if (state.label_pages == pages)
         return;
     // Drawn here, at most 50 pages, once per change of the page list.
-    state.label_areas = find_label_areas(app.engine, doc, facts.sizes, pages);
+    state.label_areas = find_label_areas(engine, doc, facts.sizes, pages);
     state.label_pages = std::move(pages);
 }
 
