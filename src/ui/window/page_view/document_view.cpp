@@ -592,7 +592,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     // The tool palette and the comment bar are one window each: side by side, only the current
     // tab's half draws them (a second drawing in the same frame left an empty frame behind).
     if (active && app.active_tab == index) {
-        const float strip_right = tool_palette_step(app, area);
+        const float strip_right = tool_palette_step(app, app.view_menus, app.mode, area);
         comments::comment_tool_bar(app, app.command_state, app.comment_bar, strip_right,
                                    area.min.y);
         if (app.comment_bar.chosen_colour && app.quick_tool.sub < settings::comment_tool_count) {

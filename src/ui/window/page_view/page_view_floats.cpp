@@ -9,7 +9,6 @@
 #include "ui/frame/floating_look.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/page_view/bars/camera_bar.hpp"
 
 namespace folionix::ui::canvas {
@@ -131,13 +130,15 @@ ImRect floating_frame(frame::FloatingKind kind, const char* id, const ScreenRect
 
 }  // namespace
 
-float tool_palette_step(App& app, const ScreenRect& view) {
-    if (!frame::shows_tool_palette(static_cast<std::uint8_t>(app.mode)))
+float tool_palette_step(App& app, const ViewMenus& menus, settings::WorkspaceMode mode,
+                        const ScreenRect& view) {
+    if (!frame::shows_tool_palette(static_cast<std::uint8_t>(mode)))
         return view.min.x;
-    const ImRect drawn = floating_frame(frame::FloatingKind::ToolPalette, kToolPaletteId, view,
-                                        [&] {
-                                            if (app.view_menus.tool_strip) app.view_menus.tool_strip(app);
-                                        });
+    const ImRect drawn =
+        floating_frame(frame::FloatingKind::ToolPalette, kToolPaletteId, view, [&] {
+            if (menus.tool_strip)
+                menus.tool_strip(app);
+        });
     return drawn.Max.x > drawn.Min.x ? drawn.Max.x : view.min.x;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "settings/enums.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/screen_geometry.hpp"
+#include "ui/window/page_view/view_menus.hpp"
 
 namespace folionix::ui {
 struct App;
@@ -13,8 +15,10 @@ struct App;
 namespace folionix::ui::canvas {
 
 // Draws the tool palette unless the reading workspace is shown; gives the palette's right edge
-// (the view's left edge when it is hidden), so neighbours can keep clear of it.
-float tool_palette_step(App& app, const ScreenRect& view);
+// (the view's left edge when it is hidden), so neighbours can keep clear of it. `mode` is the
+// workspace shown; the strip inside is the installed `menus.tool_strip`, handed `app`.
+float tool_palette_step(App& app, const ViewMenus& menus, settings::WorkspaceMode mode,
+                        const ScreenRect& view);
 
 // The clean-up panel's options in their frame. `allowed`: the document may be changed now.
 void cleanup_panel_step(DocumentTab& tab, bool allowed, const ScreenRect& view);
