@@ -5,7 +5,6 @@
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/commands/web_links.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/command_support.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
 
@@ -23,7 +22,7 @@ std::vector<std::array<double, 4>> link_rects_on(const canvas::PageLinks& links,
 }  // namespace
 
 void create_from_text(App& app) {
-    const engine::OpenDocument* doc = commands::shown_document(app);
+    const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr || !doc->document) return;
     auto context = doc->render_context(render::mupdf::mupdf_engine());
     if (!context) {
@@ -54,7 +53,7 @@ void create_from_text(App& app) {
 }
 
 void remove_all(App& app) {
-    const engine::OpenDocument* doc = commands::shown_document(app);
+    const engine::OpenDocument* doc = app.current_document();
     const std::size_t count =
         doc != nullptr && doc->document ? annot::count_links(*doc->document) : 0;
     if (count == 0) {

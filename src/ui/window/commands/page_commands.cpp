@@ -7,11 +7,10 @@
 #include "i18n/lookup.hpp"
 #include "ui/panels/organize_rules.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/bookmark_requests.hpp"
-#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/page_clipboard.hpp"
+#include "ui/window/editing/edit_path.hpp"
 
 namespace folionix::ui::commands {
 
@@ -24,7 +23,7 @@ void reverse_pages(App& app, const std::vector<std::uint64_t>& targets) {
     std::vector<std::uint64_t> pages = targets;
     if (pages.size() < 2) {
         pages.clear();
-        if (const engine::OpenDocument* doc = shown_document(app)) {
+        if (const engine::OpenDocument* doc = app.current_document()) {
             for (std::uint64_t p = 0; p < doc->page_count(); ++p) pages.push_back(p);
         }
     }
@@ -33,7 +32,7 @@ void reverse_pages(App& app, const std::vector<std::uint64_t>& targets) {
 
 // A blank page after the last target page, as large as that page.
 void insert_blank(App& app, const std::vector<std::uint64_t>& targets) {
-    const engine::OpenDocument* doc = shown_document(app);
+    const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr || targets.empty() || targets.back() >= doc->page_count()) return;
     editing::apply_edit(app, EditOp{panels::blank_page_after(doc->pages, targets.back())});
 }
@@ -49,7 +48,7 @@ void toggle_organize(App& app) {
 }
 
 void open_extract(App& app) {
-    if (const engine::OpenDocument* doc = shown_document(app)) {
+    if (const engine::OpenDocument* doc = app.current_document()) {
         std::string stem = doc->name;
         if (stem.ends_with(".pdf") || stem.ends_with(".PDF")) stem.resize(stem.size() - 4);
         app.page_dialogs.extract.name = stem;

@@ -64,7 +64,7 @@ void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
 
 void apply_all_pages(App& app, std::uint8_t order) {
     engine::PageList pages;
-    if (const engine::OpenDocument* doc = shown_document(app)) {
+    if (const engine::OpenDocument* doc = app.current_document()) {
         for (std::uint64_t p = 0; p < doc->page_count(); ++p) pages.push_back(p);
     }
     editing::apply_edit(app, EditOp{EditOp::SetTabOrder{pages, order}});
@@ -113,7 +113,7 @@ bool run_edit_command(App& app, std::string_view id) {
 }
 
 void redact_apply(App& app) {
-    const engine::OpenDocument* doc = shown_document(app);
+    const engine::OpenDocument* doc = app.current_document();
     // The registry already refuses a document without marks; this covers a stale menu.
     if (doc == nullptr || !engine::find_command("redact.clear")->is_available(
                               app.engine, app.tabs[*app.active_tab].document_id)) {

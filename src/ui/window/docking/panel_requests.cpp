@@ -22,7 +22,7 @@ constexpr std::uint8_t kLanguageRule = 4;
 constexpr std::uint8_t kTitleRule = 5;
 
 void fix(App& app, std::uint8_t rule) {
-    const engine::OpenDocument* doc = commands::shown_document(app);
+    const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr)
         return;
     if (rule == kLanguageRule) {
@@ -62,7 +62,7 @@ void go_to_finding(App& app, const a11y::CheckerAction& action) {
 // A finding that names a tag selects it on the Tags page, its folded parents opened, and the
 // page shows where it is.
 void select_tag(App& app, const a11y::CheckerAction& action) {
-    const engine::OpenDocument* doc = commands::shown_document(app);
+    const engine::OpenDocument* doc = app.current_document();
     if (doc != nullptr && action.element) {
         tags::TagPanelState& state = app.side_panels.tags;
         const std::shared_ptr<const tags::TagNodes> tree = tag_tree_of(state, *doc);

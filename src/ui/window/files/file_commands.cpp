@@ -7,17 +7,16 @@
 #include "engine/output/file_to_pdf.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
-#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/new_documents.hpp"
 #include "ui/window/commands/script_effects.hpp"
-#include "ui/window/native/file_pickers.hpp"
-#include "ui/window/files/combine_files.hpp"
-#include "ui/window/files/file_actions.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/files/close_prompt.hpp"
+#include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/data_exchange.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/native/file_pickers.hpp"
 
 namespace folionix::ui::commands {
 
@@ -27,7 +26,7 @@ namespace {
 using files::ask_permissions_password;
 
 void protect_password(App& app) {
-    const engine::OpenDocument* doc = shown_document(app);
+    const engine::OpenDocument* doc = app.current_document();
     if (doc != nullptr && doc->has_restrictions()) {
         ask_permissions_password(app, "protect.password");
         return;
@@ -36,7 +35,7 @@ void protect_password(App& app) {
 }
 
 void remove_security(App& app) {
-    const engine::OpenDocument* doc = shown_document(app);
+    const engine::OpenDocument* doc = app.current_document();
     if (doc != nullptr && doc->has_restrictions()) {
         ask_permissions_password(app, "protect.remove");
         return;
@@ -171,7 +170,8 @@ bool run_file_command(App& app, std::string_view id) {
     } else if (id == "comment.attach") {
         files::attach_file_to_current_page(app);
     } else if (id == "protect.remove_hidden") {
-        if (shown_document(app) != nullptr) app.dialog.open(Dialog::RemoveHidden);
+        if (app.current_document() != nullptr)
+            app.dialog.open(Dialog::RemoveHidden);
     } else if ((id == "edit.undo" || id == "edit.redo") && files::combine_showing(app)) {
         files::combine_undo_redo(app, id == "edit.undo");
     } else if (id == "edit.undo") {

@@ -3,7 +3,6 @@
 #include "engine/error.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/files/file_actions.hpp"
 
@@ -11,7 +10,7 @@ namespace folionix::ui::files {
 
 void ask_permissions_password(App& app, std::optional<std::string> then) {
     const settings::DocumentTab* tab = app.current_tab();
-    const engine::OpenDocument* doc = commands::shown_document(app);
+    const engine::OpenDocument* doc = app.current_document();
     if (tab == nullptr || doc == nullptr) return;
     app.prompts.unlock_prompt = UnlockPrompt{.name = doc->name,
                                              .password = {},

@@ -23,7 +23,7 @@ namespace checker = folionix::a11y::checker;
 
 // The report of the current document, or a status line saying why there is none.
 const engine::OpenDocument* checkable_document(App& app) {
-    const engine::OpenDocument* doc = commands::shown_document(app);
+    const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr) return nullptr;
     if (!doc->document) {
         app.set_status_tr("This document can't be checked: it couldn't be read for editing");
@@ -58,7 +58,7 @@ void run_checker(App& app) {
 }
 
 void start_checking(App& app) {
-    if (const engine::OpenDocument* doc = commands::shown_document(app))
+    if (const engine::OpenDocument* doc = app.current_document())
         a11y::forget_skipped(app.tool_records.checker_state, doc->id);
     run_checker(app);
 }
@@ -73,14 +73,14 @@ void find_untagged_content(App& app) {
 }
 
 void save_report(App& app) {
-    const engine::OpenDocument* doc = commands::shown_document(app);
+    const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr) return;
     if (app.tool_records.checker_state.document != doc->id) {
         // A run of its own must not open a second picker.
         const bool create = std::exchange(app.tool_records.checker.create_report, false);
         run_checker(app);
         app.tool_records.checker.create_report = create;
-        doc = commands::shown_document(app);
+        doc = app.current_document();
         if (doc == nullptr || app.tool_records.checker_state.document != doc->id) return;
     }
     const folionix::a11y::Translator translate = [](std::string_view english) {
