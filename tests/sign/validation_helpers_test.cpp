@@ -209,6 +209,40 @@ TEST(DocumentScan, FindsTimeStampsWithByteRanges) {
     EXPECT_EQ(found, std::vector<cos::ObjectId>{sig_stamp});
 }
 
+// The name is found wherever it lies, also after a stretch dense with capital E, where the
+// search changes its way, and names that only begin or end like it are not taken.
+TEST(DocumentScan, SearchesTheTimeStampNameAnywhere) {
+    const std::string name = "/ETSI.RFC3161";
+    const std::string filler(5000, 'x');
+    const std::string dense(5000, 'E');
+    struct Case {
+        std::string bytes;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"", false},
+        {name, true},
+        {name.substr(0, name.size() - 1), false},
+        {filler + name, true},
+        {name + filler, true},
+        {filler + name.substr(1) + filler, false},
+        {filler + "/ETSI.RFC3162" + filler + "/XETSI.RFC3161", false},
+        {filler + "/E/ETSI.RFC3161", true},
+        {dense + name, true},
+        {dense + "/" + dense + name.substr(1), false},
+        {dense + filler + "/ETSI.RFC31", false},
+        {"E" + name, true},
+    };
+    for (const Case& c : cases) {
+        const std::string& text = c.bytes;
+        EXPECT_EQ(may_hold_document_timestamp(
+                      ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())),
+                  c.found)
+            << text.size() << " bytes ending "
+            << text.substr(text.size() - std::min<std::size_t>(20, text.size()));
+    }
+}
+
 TEST(DocumentScan, StringItemsFollowReferences) {
     cos::Document document = cos::Document::new_document();
     const cos::ObjectId second = document.add_object(cos::Object::string("two"));

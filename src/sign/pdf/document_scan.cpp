@@ -15,9 +15,36 @@ bool is_document_timestamp(const cos::Dictionary& dictionary) {
 
 bool may_hold_document_timestamp(ByteView file) {
     constexpr std::string_view kSubFilter = "/ETSI.RFC3161";
-    // The C library's search skips by pairs of bytes: a skip by the last byte alone, a digit
-    // here, moves little in a PDF full of numbers (84 MB: 28 ms against 45).
-    return ::memmem(file.data(), file.size(), kSubFilter.data(), kSubFilter.size()) != nullptr;
+    // The search goes from one 'E' to the next with the C library's byte search, which passes
+    // over many bytes an instruction, since a capital E is rare in PDF files (one byte in 900 of
+    // big.pdf's 84 MB; one in 256 of compressed data): 14 M instructions against the 81 M of the
+    // C library's substring search, which looks at every pair of bytes. Where E comes often (more
+    // than one byte in 64 so far) the substring search takes the rest.
+    constexpr std::size_t kAfterE = kSubFilter.size() - 2;
+    constexpr std::size_t kDenseAfter = 1024;
+    constexpr std::size_t kDenseSpacing = 64;
+    if (file.size() < kSubFilter.size())
+        return false;
+    const std::uint8_t* const begin = file.data();
+    const std::uint8_t* const end = begin + file.size();
+    // The first E that can start the name's rest, with its '/' before and its rest after it.
+    const std::uint8_t* from = begin + 1;
+    for (std::size_t found = 1;; ++found) {
+        const auto room = static_cast<std::size_t>(end - from);
+        if (room <= kAfterE)
+            return false;
+        const auto* e = static_cast<const std::uint8_t*>(::memchr(from, 'E', room - kAfterE));
+        if (e == nullptr)
+            return false;
+        if (e[-1] == '/' && std::memcmp(e + 1, kSubFilter.data() + 2, kAfterE) == 0)
+            return true;
+        from = e + 1;
+        if (found > kDenseAfter && static_cast<std::size_t>(from - begin) < found * kDenseSpacing) {
+            // Every name starting before this E was looked at.
+            return ::memmem(e, static_cast<std::size_t>(end - e), kSubFilter.data(),
+                            kSubFilter.size()) != nullptr;
+        }
+    }
 }
 
 std::optional<cos::ObjectId> next_document_timestamp(TimestampScan& scan) {
