@@ -160,11 +160,63 @@ bool ends_object_at(const Lexer& lexer) {
 template <bool kMake>
 Result<Object> parse_value(Lexer& lexer, std::uint32_t depth);
 
+// An array of whole numbers and references alone, as a page's /Annots, read past at once when
+// nothing is kept: the lexer goes past its "]" when its bytes are digit runs, white space and R,
+// each R after two numbers, the first of them an object number of up to nine digits, and each
+// word followed by white space or "]" (the general way reads such an array without a fault).
+// Otherwise the lexer stays where it was and false leaves the array to the general way.
+bool skip_number_array(Lexer& lexer) {
+    // Nine digits are always an object number, eighteen a whole number; longer ones are left to
+    // the general way.
+    constexpr std::size_t kMostObjectDigits = 9;
+    constexpr std::size_t kMostDigits = 18;
+    const ByteView bytes = lexer.bytes();
+    const std::uint8_t* const p = bytes.data();
+    const std::uint64_t end = bytes.size();
+    std::size_t numbers = 0;     // numbers since the last R
+    std::size_t last_run = 0;    // digits of the last number
+    std::size_t before_run = 0;  // and of the one before it
+    std::uint64_t i = lexer.position();
+    while (i < end) {
+        const std::uint8_t b = p[i];
+        if (is_digit(b)) {
+            const std::uint64_t first = i;
+            do {
+                ++i;
+            } while (i < end && is_digit(p[i]));
+            // "0R" is one word, which the general way does not read as a reference.
+            if (i - first > kMostDigits || (i < end && p[i] == 'R'))
+                return false;
+            before_run = last_run;
+            last_run = i - first;
+            ++numbers;
+        } else if (b == 'R') {
+            ++i;
+            if (numbers < 2 || before_run > kMostObjectDigits || i == end ||
+                !(is_whitespace(p[i]) || p[i] == ']'))
+                return false;
+            numbers = 0;
+        } else if (b == ']') {
+            lexer.set_position(i + 1);
+            return true;
+        } else if (is_whitespace(b)) {
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
 // With kMake false the elements are read past by the same rules without being kept; the array
 // read is then a Null.
 template <bool kMake>
 Result<Object> parse_array(Lexer& lexer, std::uint32_t depth) {
     lexer.advance();  // "["
+    if constexpr (!kMake) {
+        if (skip_number_array(lexer))
+            return Object();
+    }
     ItemsOf<kMake, Object> elements;
     while (true) {
         lexer.skip_whitespace();

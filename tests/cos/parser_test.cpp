@@ -333,6 +333,12 @@ TEST(Parser, KeepingSomeEntriesReadsTheRestByTheSameRules) {
         "<</A [1 2] /B <</C (x)>> >>", "[1 ) 2]", "[1 2", "(abc", "<4g>", "<</A", "<</A )>>",
         "true", "null", "True", "endobj", "% c\n7", "[1 endobj", deep, "<<" + deep + ">>",
         "<< 1 /A 2 >>", "<< ) > (x) [/K 1] /A 2 >>",
+        // Arrays of numbers and references, read past at once when nothing of them is kept.
+        "[]", "[ ]", "[1 0 R 2 0 R]", "[ 12 0 R\n3 1 R ]", "[1 2 3 R 4]", "[0001 00000 R]",
+        "[1 123456 R]", "[R]", "[1 R]", "[1 0 R R]", "[4294967295 0 R]", "[4294967296 0 R]",
+        "[12345678901 0 R]", "[1 0R]", "[1 0 Rx]", "[1 0 R/x]", "[1 0 R (a]b)]", "[1 % ]\n2]",
+        "[1 2.5 R]", "[1 0 R", "[1 -2]", "[123456789 0 R]", "[1234567890123456789 0 R]",
+        "[1 123456789012345678901234 R]", "[1 0 R0 0 R]", "[1 0 R]",
     };
     std::vector<std::string> texts = {
         "<</Keep 1 /Drop 2 /Keep 3 /Drop 4>>", "<</Drop 1 /Keep>>", "<</Keep /Drop>>",
