@@ -3,6 +3,11 @@
 to the first moment its automation state shows a drawn picture of the file's first page, for
 big.pdf and for a one-page file, in alternating rounds (BENCH_ROUNDS, default 3; medians).
 
+Every launch has fresh settings and cache folders, but two kinds of launch are timed: the usual
+one, with the OpenGL driver's shader cache kept from an earlier launch (as the user's cache
+folder keeps it), and the first one, with that cache empty, so the driver compiles its shaders
+again (after an installation or a driver update).
+
 Software OpenGL under a private X server, driven through the automation socket, which is asked
 every 5 ms. Run from the repository root:
     python3 bench/window_launch.py build/src/app/folionix
@@ -32,10 +37,12 @@ def wait_for(probe, limit=120.0):
         time.sleep(STEP)
 
 
-def launch_seconds(program, temp, display, path, round_index):
+def launch_seconds(program, temp, display, path, run, shader_cache):
     """Seconds from the start of the program to its first page on screen."""
-    folder = os.path.join(temp, f"{os.path.basename(path)}-{round_index}")
+    folder = os.path.join(temp, f"{os.path.basename(path)}-{run}")
     env, control = e2e.program_environment(folder, display)
+    if shader_cache:
+        env["MESA_SHADER_CACHE_DIR"] = shader_cache
     with open(os.path.join(folder, "program.log"), "w") as log:
         start = time.monotonic()
         app = subprocess.Popen([program, "--control", control, os.path.abspath(path)], env=env,
@@ -55,16 +62,25 @@ def body(program, temp, display):
     e2e.check(os.path.exists(BIG), f"{BIG} is missing: run ../shared/tools/make-perf-files.sh")
     rounds = int(os.environ.get("BENCH_ROUNDS", "3") or 3)
     files = {"big.pdf": BIG, "a one-page file": ONE_PAGE}
-    seconds = {name: [] for name in files}
+    kept_cache = os.path.join(temp, "shader-cache")
+    # One untimed launch of each file fills the kept cache.
+    for name, path in files.items():
+        launch_seconds(program, temp, display, path, "warm-up", kept_cache)
+    usual = {name: [] for name in files}
+    first = {name: [] for name in files}
     loads = []
     for r in range(rounds):
         for name, path in files.items():
-            seconds[name].append(launch_seconds(program, temp, display, path, r))
+            usual[name].append(launch_seconds(program, temp, display, path, f"{r}", kept_cache))
+            empty = os.path.join(temp, f"shader-cache-{name}-{r}".replace(" ", "-"))
+            first[name].append(launch_seconds(program, temp, display, path, f"{r}-first", empty))
             loads.append(os.getloadavg()[0])
     print(f"load average {min(loads):.1f}-{max(loads):.1f}, {rounds} rounds")
-    for name, values in seconds.items():
-        print(f"{name:<16} median {statistics.median(values):.3f} s, best {min(values):.3f} s "
-              f"(goal <= {GOALS[name]} s): " + " ".join(f"{v:.3f}" for v in values))
+    for name in files:
+        for kind, values in (("", usual[name]), (", shader cache empty", first[name])):
+            goal = f" (goal <= {GOALS[name]} s)" if not kind else ""
+            print(f"{name}{kind}: median {statistics.median(values):.3f} s, best {min(values):.3f} s"
+                  f"{goal}: " + " ".join(f"{v:.3f}" for v in values))
 
 
 if __name__ == "__main__":
