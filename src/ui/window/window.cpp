@@ -16,6 +16,7 @@
 #include "ui/window/native/early_fonts.hpp"
 #include "ui/window/native/hidden_triangles.hpp"
 #include "ui/window/native/native_frame.hpp"
+#include "ui/window/native/plain_draws.hpp"
 #include "ui/window/native/repeated_frame.hpp"
 #include "ui/window/native/software_adapter.hpp"
 #include "ui_services/interface_font_set.hpp"
@@ -36,7 +37,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
-#include <unordered_set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -61,7 +61,9 @@ Collector* collector = nullptr;
 std::uint64_t texture_changes = 0;
 // The textures uploaded with every pixel of full alpha (the page images): they hide what is
 // drawn under them.
-std::unordered_set<std::uintptr_t> opaque_textures;
+OpaqueImages opaque_textures;
+// Samples one texel as it is, for the draws that take one texel a pixel (OpenGL 3 only).
+GLuint unfiltered_sampler = 0;
 std::string last_glfw_error;
 
 void on_error(int code, const char* text) {
@@ -124,7 +126,8 @@ std::uintptr_t upload_texture(const std::uint32_t* rgba, std::uint32_t width, st
         return (p >> IM_COL32_A_SHIFT & 0xff) == 0xff;
     });
     if (opaque) {
-        opaque_textures.insert(id);
+        opaque_textures.insert_or_assign(
+            id, ImVec2(static_cast<float>(width), static_cast<float>(height)));
     } else {
         opaque_textures.erase(id);
     }
@@ -136,6 +139,27 @@ void free_texture(std::uintptr_t id) {
     const GLuint name = static_cast<GLuint>(id);
     glDeleteTextures(1, &name);
     opaque_textures.erase(id);
+}
+
+// The draw mode split_plain_draws asks for, between the toolkit's draw commands.
+void set_draw_mode(const ImDrawList*, const ImDrawCmd* command) {
+    const DrawMode mode = draw_mode_of(*command);
+    if (mode == DrawMode::Blended) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glBindSampler(0, mode == DrawMode::Copied ? unfiltered_sampler : 0);
+}
+
+GLuint make_unfiltered_sampler() {
+    GLuint sampler = 0;
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return sampler;
 }
 
 // Mesa tells whether its renderer is accelerated; other drivers leave the name to judge by.
@@ -336,6 +360,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     if (options.gpu) {
         ImGui_ImplOpenGL3_Init("#version 330 core");
+        unfiltered_sampler = make_unfiltered_sampler();
     } else {
         ImGui_ImplOpenGL2_Init();
     }
@@ -381,6 +406,10 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     RepeatedFrame repeated;
     HiddenTriangles hidden;
     bool kept_last = false;  // the last frame repeated the shown one and was not drawn
+    // Drawing without blending or filtering takes two more programs of a software driver, made
+    // on first use (a tenth of a second and more with its shader cache empty): they are first
+    // used once the window has been idle, so its first pictures do not wait for them.
+    bool plain_draws = false;
     while (true) {
         if (immediate || frames_left > 0) {
             // Without a buffer swap to wait on, repeated frames are paced at 60 a second.
@@ -465,9 +494,14 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         const bool same = repeated.same_as_shown(*ImGui::GetDrawData(), fw, fh,
                                                  theme::packed(c), texture_changes);
         kept_last = same && !screenshot_wanted(*app) && !hooks.before_swap;
+        if (same && unfiltered_sampler != 0) plain_draws = true;
         if (!kept_last) {
             hidden.drop(*ImGui::GetDrawData(), io.Fonts->TexID, io.Fonts->TexUvWhitePixel,
                         opaque_textures);
+            if (plain_draws) {
+                split_plain_draws(*ImGui::GetDrawData(), io.Fonts->TexID, io.Fonts->TexUvWhitePixel,
+                                  opaque_textures, set_draw_mode);
+            }
             glViewport(0, 0, fw, fh);
             glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
@@ -523,6 +557,10 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     icons::set_window_icons(nullptr);
     icon_textures.reset();
     collector = nullptr;
+    if (unfiltered_sampler != 0) {
+        glDeleteSamplers(1, &unfiltered_sampler);
+        unfiltered_sampler = 0;
+    }
     if (options.gpu) {
         ImGui_ImplOpenGL3_Shutdown();
     } else {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -24,7 +23,7 @@ constexpr ImU32 white = IM_COL32(0xff, 0xff, 0xff, 0xff);
 // on it since the last opaque one, each as its colour, texture and texture place.
 std::vector<std::vector<std::uint64_t>> picture(const ImDrawData& draw, ImTextureID solid,
                                                 ImVec2 white_uv,
-                                                const std::unordered_set<std::uintptr_t>& images) {
+                                                const OpaqueImages& images) {
     const int width = static_cast<int>(draw.DisplaySize.x),
               height = static_cast<int>(draw.DisplaySize.y);
     std::vector<std::vector<std::uint64_t>> layers(static_cast<std::size_t>(width * height));
@@ -81,7 +80,7 @@ class HiddenTrianglesTest : public ::testing::Test {
     // Draws `shapes` in turn in one frame and drops what is hidden; true for each shape whose
     // triangles were all dropped (a shape is dropped whole or kept whole here).
     std::vector<bool> dropped(const std::vector<Draw>& shapes,
-                              const std::unordered_set<std::uintptr_t>& images = {}) {
+                              const OpaqueImages& images = {}) {
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImVec2(400, 300));
@@ -213,12 +212,12 @@ TEST_F(HiddenTrianglesTest, AnOpaqueImageHidesThePaperUnderIt) {
                        ImVec2(0, 0), ImVec2(1, 1), colour);
         };
     };
-    EXPECT_EQ(dropped({rect(10, 10, 110, 130, white), image(white)}, {7}),
+    EXPECT_EQ(dropped({rect(10, 10, 110, 130, white), image(white)}, {{7, {100, 120}}}),
               (std::vector<bool>{true, false}));
-    EXPECT_EQ(dropped({rect(10, 10, 110, 130, white), image(0xc0ffffff)}, {7}),
+    EXPECT_EQ(dropped({rect(10, 10, 110, 130, white), image(0xc0ffffff)}, {{7, {100, 120}}}),
               (std::vector<bool>{false, false}))
         << "drawn faded";
-    EXPECT_EQ(dropped({rect(10, 10, 110, 130, white), image(white)}, {8}),
+    EXPECT_EQ(dropped({rect(10, 10, 110, 130, white), image(white)}, {{8, {100, 120}}}),
               (std::vector<bool>{false, false}))
         << "another texture is the opaque one";
 }

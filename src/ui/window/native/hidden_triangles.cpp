@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/window/native/draw_rectangles.hpp"
+
 namespace folionix::ui {
 
 namespace {
@@ -35,40 +37,6 @@ std::uint64_t mask(int from, int to) {  // bits [from, to) of one word, 0 <= fro
     const std::uint64_t high =
         to == bits_per_word ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1;
     return high & ~((std::uint64_t{1} << from) - 1);
-}
-
-// Triangles t and t + 1 (indices i[0..5]) drawn the way the toolkit draws a rectangle: corners
-// a, b, c, d in turn around it, as (a, b, c) and (a, c, d).
-bool rectangle_pair(const ImDrawIdx* i, const ImDrawVert* v, Bounds& rect) {
-    if (i[3] != i[0] || i[4] != i[2])
-        return false;
-    const ImVec2 a = v[i[0]].pos, b = v[i[1]].pos, c = v[i[2]].pos, d = v[i[5]].pos;
-    const bool across = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
-    const bool down = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y;
-    if (!across && !down)
-        return false;
-    rect = {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
-    return true;
-}
-
-// The same colour of full alpha at the four corners.
-bool opaque_colour(const ImDrawIdx* i, const ImDrawVert* v) {
-    const ImU32 colour = v[i[0]].col;
-    if (((colour >> IM_COL32_A_SHIFT) & 0xff) != 0xff)
-        return false;
-    return v[i[1]].col == colour && v[i[2]].col == colour && v[i[5]].col == colour;
-}
-
-// One colour of full alpha on the white pixel: nothing under it shows through.
-bool opaque_solid(const ImDrawIdx* i, const ImDrawVert* v, ImVec2 white_uv) {
-    const ImU32 colour = v[i[0]].col;
-    if (((colour >> IM_COL32_A_SHIFT) & 0xff) != 0xff)
-        return false;
-    for (const ImDrawIdx k : {i[0], i[1], i[2], i[5]}) {
-        if (v[k].col != colour || v[k].uv.x != white_uv.x || v[k].uv.y != white_uv.y)
-            return false;
-    }
-    return true;
 }
 
 void flatten(ImDrawIdx* triangle) {
@@ -209,7 +177,7 @@ void HiddenTriangles::apply_cuts(ImDrawData& draw) {
 }
 
 std::size_t HiddenTriangles::drop(ImDrawData& draw, ImTextureID solid_texture, ImVec2 white_uv,
-                                  const std::unordered_set<std::uintptr_t>& opaque_textures) {
+                                  const OpaqueImages& opaque_textures) {
     // The framebuffer, projection and scissor boxes as the back ends make them.
     const ImVec2 offset = draw.DisplayPos, scale = draw.FramebufferScale;
     width_ = static_cast<int>(draw.DisplaySize.x * scale.x);
@@ -270,7 +238,7 @@ std::size_t HiddenTriangles::drop(ImDrawData& draw, ImTextureID solid_texture, I
             const auto pixels = [&](ImDrawIdx k) { return to_pixels(vertices[k].pos); };
             for (int t = static_cast<int>(command.ElemCount / 3) - 1; t >= 0; --t) {
                 ImDrawIdx* triangle = indices + 3 * t;
-                Bounds rect{};
+                RectBounds rect{};
                 if (t >= 1 && rectangle_pair(triangle - 3, vertices, rect)) {
                     ImDrawIdx* first = triangle - 3;
                     const ImVec2 lo = to_pixels(ImVec2(rect.x0, rect.y0));

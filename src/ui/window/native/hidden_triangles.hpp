@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include <imgui.h>
+
+#include "ui/window/native/opaque_images.hpp"
 
 namespace folionix::ui {
 
@@ -23,7 +24,7 @@ class HiddenTriangles {
     // Frames with a drawing callback are left alone. Returns how many triangles were dropped.
     // Images of `opaque_textures` (every pixel of full alpha) hide what is under them too.
     std::size_t drop(ImDrawData& draw, ImTextureID solid_texture, ImVec2 white_uv,
-                     const std::unordered_set<std::uintptr_t>& opaque_textures = {});
+                     const OpaqueImages& opaque_textures = {});
 
   private:
     struct Box {
