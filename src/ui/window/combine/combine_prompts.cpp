@@ -100,22 +100,40 @@ std::optional<std::size_t> prompt_buttons(std::string_view a, bool first_enabled
     return clicked;
 }
 
-// The password field with its show-or-hide button. The field keeps a thin outline on its
-// fill in every state, a stronger accent one while it takes the keys, and a 30-point height.
-// True when Enter was pressed in it.
-bool password_row(UnlockCard& prompt, const theme::Palette& palette) {
+// The show-or-hide button beside the password, centred on the field's height; a hovered or
+// pressed button is outlined like a hovered field.
+void show_password_button(UnlockCard& prompt, const theme::Palette& palette) {
+    constexpr float side = 26;
+    ImGui::SameLine();
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (kPasswordFieldHeight - side) / 2);
+    const bool show = prompt.show_password;
+    if (icons::icon_button("show-password", show ? "eye-off" : "eye", side,
+                           i18n::tr(show ? "Hide password" : "Show password")))
+        prompt.show_password = !show;
+    if (ImGui::IsItemHovered() || ImGui::IsItemActive())
+        ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                                            theme::packed(palette.text_secondary), palette.radius,
+                                            0, 1);
+}
+
+}  // namespace
+
+// The field keeps its fill in every state and shows the state in its outline: thin while idle,
+// stronger while hovered, the accent while it takes the keys. Its text sits 10 points in from
+// the sides and at least 6 from the top and bottom of its 30-point height.
+bool password_field(UnlockCard& prompt, const theme::Palette& palette) {
     if (!prompt.focus_requested) {
         ImGui::SetKeyboardFocusHere();
         prompt.focus_requested = true;
     }
+    constexpr float rounding = 4;
+    const float margin_y = std::max(6.0f, (kPasswordFieldHeight - ImGui::GetFontSize()) / 2);
     ImGui::SetNextItemWidth(290);
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 6));
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4);
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
-    ImGui::PushStyleColor(ImGuiCol_Border, theme::packed(palette.border));
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, theme::packed(palette.input_bg));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, theme::packed(palette.input_bg));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, theme::packed(palette.input_bg));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, margin_y));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, rounding);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0);
+    for (const ImGuiCol fill : {ImGuiCol_FrameBg, ImGuiCol_FrameBgHovered, ImGuiCol_FrameBgActive})
+        ImGui::PushStyleColor(fill, theme::packed(palette.input_bg));
     const std::string hint(i18n::tr("Password"));
     const bool entered = widgets::input_text(
         "##combine-password", prompt.password,
@@ -124,18 +142,20 @@ bool password_row(UnlockCard& prompt, const theme::Palette& palette) {
         hint.c_str());
     if (ImGui::IsItemEdited())
         prompt.error.reset();
-    if (ImGui::IsItemActive())
-        ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
-                                            theme::packed(palette.accent), 4, 0, 1.5f);
-    ImGui::PopStyleColor(4);
+    const bool focused = ImGui::IsItemActive();
+    const bool hovered = ImGui::IsItemHovered();
+    const theme::Color outline = focused   ? palette.accent
+                                 : hovered ? palette.text_secondary
+                                           : palette.border;
+    ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                                        theme::packed(outline), rounding, 0, focused ? 1.5f : 1);
+    ImGui::PopStyleColor(3);
     ImGui::PopStyleVar(3);
-    ImGui::SameLine();
-    const bool show = prompt.show_password;
-    if (icons::icon_button("show-password", show ? "eye-off" : "eye", 26,
-                           i18n::tr(show ? "Hide password" : "Show password")))
-        prompt.show_password = !show;
+    show_password_button(prompt, palette);
     return entered;
 }
+
+namespace {
 
 // A press of any mouse button this frame that lands outside `card`.
 bool clicked_outside(const ImRect& card) {
@@ -249,7 +269,7 @@ void combine_unlock_prompt(App& app) {
             tinted_label(std::string(i18n::tr("The same password is tried on each file.")),
                          theme::packed(palette.text_muted), width);
         prompt_gap(8);
-        const bool entered = password_row(prompt, palette);
+        const bool entered = password_field(prompt, palette);
         if (prompt.error)
             tinted_label(*prompt.error, kPromptRed, width);
         prompt_gap(6);
