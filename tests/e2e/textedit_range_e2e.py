@@ -6,7 +6,8 @@ tests/data/forms/push-buttons.pdf the paragraph "The quick brown fox ..." is ope
 & images, the word "lazy" is selected with the keyboard and the bar's B pressed: the change is
 applied at once while the paragraph stays open. After saving, qpdf accepts the file, pdftotext
 reads the sentence unchanged and mutool's structured text shows "lazy", and only it, in the bold
-face. Screenshots are saved in the build folder as e2e_textedit_range_*.png.
+face. Between, the bar's B follows the selection: off with the caret after the word, on with the
+bold word selected again. Screenshots are saved in the build folder as e2e_textedit_range_*.png.
 """
 
 import os
@@ -36,6 +37,12 @@ def bold_characters(path):
     return bold
 
 
+def bar_bold(driver):
+    """Whether the format bar's B (beside the paragraph, right of the tools panel's) is on."""
+    buttons = labelled(driver, "B")
+    return bool(buttons) and max(buttons, key=lambda w: w["rect"][0]).get("selected", False)
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
@@ -58,6 +65,15 @@ def run(program, temp, display):
                  and a["canvas"]["open_paragraph"])
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_textedit_range_bold.png")
+
+        # The bar shows the selected characters' own face: the caret moved on shows the
+        # paragraph's plain one, "lazy" selected again its bold one, without a change to send.
+        driver.ok("ui.key", {"key": "ArrowRight"})
+        poll("B off without a selection", lambda: not bar_bold(driver))
+        for _ in range(4):
+            driver.ok("ui.key", {"key": "ArrowLeft", "modifiers": ["shift"]})
+        poll("B on for the bold word", lambda: bar_bold(driver))
+        save_screenshot(driver, program, "e2e_textedit_range_reselected.png")
 
         # Nothing is left to send when the editing ends.
         choose_tool(driver, "tool.select", "select")

@@ -1,7 +1,12 @@
 // Starting a paragraph edit and the style change its format panel ends with.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "ui/canvas/overlays/paragraph_editing.hpp"
 #include "ui/text/style_patch.hpp"
@@ -248,6 +253,81 @@ TEST(TextFormatPatch, SelectionChangeThenBaseline) {
     canvas::revert_text_format(editing);
     EXPECT_EQ(editing.options, editing.initial_options);
     EXPECT_TRUE(edit_text::edit_changed(editing));
+}
+
+// "The quick " and " dog" plain, "lazy" bold, larger and red, as the page has them.
+canvas::ParagraphEditing styled_paragraph() {
+    auto source = std::make_shared<edit_text::PreviewSource>();
+    const auto add = [&](std::string text, std::string font, double size, std::array<double, 3> rgb,
+                         bool bold) {
+        edit::TextBlock& b = source->block;
+        const std::size_t index = source->runs.size();
+        const std::size_t start = b.layout_text.size();
+        b.layout_text += text;
+        b.run_spans.push_back({start, b.layout_text.size(), index});
+        b.runs.push_back(index);
+        edit_text::PreviewRun run;
+        run.text = std::move(text);
+        run.font_name = std::move(font);
+        run.font_size = size;
+        run.colour = rgb;
+        run.bold = bold;
+        source->runs.push_back(std::move(run));
+    };
+    add("The quick ", "Helvetica", 12, {0, 0, 0}, false);
+    add("lazy", "Helvetica-Bold", 14, {1, 0, 0}, true);
+    add(" dog", "Helvetica", 12, {0, 0, 0}, false);
+    source->block.text = source->block.layout_text;
+    source->block.lines = {source->block.runs};
+    canvas::ParagraphEditing editing = open_paragraph(source->block.layout_text);
+    editing.paragraph_style = editing.style;
+    editing.source = std::move(source);
+    return editing;
+}
+
+// The format shown for a selection is its first character's as the page has it, and it is the
+// baseline too: selecting alone changes nothing.
+TEST(TextFormatPatch, ASelectionShowsItsOwnFormat) {
+    const edit_text::ParagraphStyle plain{0, false, false, 12, {0, 0, 0}};
+    const edit_text::ParagraphStyle lazy{0, true, false, 14, {1, 0, 0}};
+    const std::vector<std::pair<std::optional<std::pair<std::size_t, std::size_t>>,
+                                edit_text::ParagraphStyle>>
+        cases{
+            {std::nullopt, plain},
+            {std::pair{10, 14}, lazy},   // "lazy"
+            {std::pair{11, 13}, lazy},   // inside it
+            {std::pair{4, 14}, plain},   // "quick lazy": the first character's
+            {std::pair{9, 14}, lazy},    // a leading blank carries nothing
+            {std::pair{12, 18}, lazy},   // "zy dog"
+        };
+    for (const auto& [selection, shown] : cases) {
+        canvas::ParagraphEditing editing = styled_paragraph();
+        editing.selection = selection;
+        canvas::show_selection_format(editing);
+        EXPECT_EQ(editing.style, shown) << (selection ? selection->first : 99);
+        EXPECT_EQ(editing.initial_style, shown);
+        EXPECT_FALSE(canvas::selection_commit(editing));
+        EXPECT_FALSE(edit_text::edit_changed(editing));
+    }
+
+    // Bold characters selected and made not bold: the range un-bolds them and keeps the rest.
+    canvas::ParagraphEditing editing = styled_paragraph();
+    editing.selection = std::pair<std::size_t, std::size_t>{10, 14};
+    canvas::show_selection_format(editing);
+    editing.style.bold = false;
+    const auto op = canvas::selection_commit(editing);
+    ASSERT_TRUE(op);
+    const auto& ranges = std::get<engine::EditOp::EditParagraph>(op->data).edit.style_ranges;
+    ASSERT_EQ(ranges.size(), 1u);
+    ASSERT_TRUE(ranges[0].standard_face);
+    EXPECT_FALSE(ranges[0].standard_face->bold);
+    EXPECT_FALSE(ranges[0].font_size);
+    EXPECT_FALSE(ranges[0].colour);
+    // Dropping the selection shows the paragraph's own format again.
+    canvas::commit_text_edit_baseline(editing);
+    canvas::show_selection_format(editing);
+    EXPECT_EQ(editing.style, plain);
+    EXPECT_EQ(editing.initial_style, plain);
 }
 
 TEST(TextFormatPatch, SelectionInTheJoinedText) {

@@ -2,7 +2,9 @@
 // that applies those of the selected characters at once, and the baseline after it.
 #include <string_view>
 
+#include "edit/text/text_diff.hpp"
 #include "ui/canvas/overlays/paragraph_editing.hpp"
+#include "ui/content/pdf_font_style.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -95,6 +97,35 @@ void commit_text_edit_baseline(ParagraphEditing& editing) {
     editing.initial_font_key = editing.font_key;
     editing.initial = editing.text;
     editing.edited = true;
+}
+
+std::optional<edit_text::ParagraphStyle> character_style(const ParagraphEditing& editing,
+                                                         std::size_t at) {
+    if (!editing.source)
+        return std::nullopt;
+    // Typed characters take the look of the page's character they follow, as the preview does.
+    for (const edit::RunSpan& span : edit::diff_text(editing.source->block, editing.text)) {
+        if (at < span.start || at >= span.end || span.run >= editing.source->runs.size())
+            continue;
+        const edit_text::PreviewRun& run = editing.source->runs[span.run];
+        const content::TextStyle look = content::style_from_pdf_font(
+            run.font_name, run.font_flags, run.font_size, run.colour, run.bold, run.italic);
+        return edit_text::ParagraphStyle{look.family, look.bold, look.italic, look.size,
+                                         look.colour};
+    }
+    return std::nullopt;
+}
+
+void show_selection_format(ParagraphEditing& editing) {
+    std::optional<edit_text::ParagraphStyle> shown;
+    if (editing.selection) {
+        // Blanks and line breaks at the selection's start carry nothing of their own.
+        std::size_t first = editing.selection->first;
+        while (first < editing.selection->second && gone_when_joined(editing.text, first))
+            ++first;
+        shown = character_style(editing, first);
+    }
+    editing.style = editing.initial_style = shown.value_or(editing.paragraph_style);
 }
 
 void revert_text_format(ParagraphEditing& editing) {

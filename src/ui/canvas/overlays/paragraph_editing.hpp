@@ -43,6 +43,8 @@ struct ParagraphEditing {
     std::shared_ptr<const edit_text::PreviewSource> source;
     edit_text::ParagraphStyle style;  // the format now and when editing began
     edit_text::ParagraphStyle initial_style;
+    // The paragraph's own format as the page has it, shown while nothing is selected.
+    edit_text::ParagraphStyle paragraph_style;
     // Chosen on the format bar (0 left, 1 centre, 2 right, 3 justify); none keeps the page's.
     std::optional<std::uint8_t> alignment;
     // Chosen in the tools panel: a font resource of the page (empty keeps the source font) and
@@ -82,6 +84,17 @@ std::optional<engine::EditOp> selection_commit(const ParagraphEditing& editing);
 // After a change was applied: what is shown becomes the baseline, the selection is dropped and
 // the paragraph counts as edited.
 void commit_text_edit_baseline(ParagraphEditing& editing);
+
+// The format of the character at byte `at` of the text as the page has it; none without the
+// page's paragraph or past its text.
+std::optional<edit_text::ParagraphStyle> character_style(const ParagraphEditing& editing,
+                                                         std::size_t at);
+
+// Shows the format of the selected characters (the first one's when they differ), or the
+// paragraph's own while nothing is selected. It becomes the baseline too: selecting changes
+// nothing by itself, and a change is measured against what the selection had. Only for a
+// paragraph without a change of characters waiting.
+void show_selection_format(ParagraphEditing& editing);
 
 // After a change was refused: the format goes back to its baseline; the typed text stays.
 void revert_text_format(ParagraphEditing& editing);

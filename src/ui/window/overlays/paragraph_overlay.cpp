@@ -122,7 +122,7 @@ std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
     out.rect = start->page_rect;
     const float scale = paragraph_scale(shown.width(), static_cast<float>(b.bounds[2] - b.bounds[0]));
     out.box_width = std::max(start->box_width / scale, static_cast<float>(b.bounds[2] - b.bounds[0]));
-    out.style = out.initial_style = start->style;
+    out.style = out.initial_style = out.paragraph_style = start->style;
     out.source = preview_source(std::move(*read));
     return out;
 }
@@ -221,21 +221,24 @@ bool range_change_pending(const ParagraphEditing& editing) {
 }
 
 // The selection is taken from the text box while it has the keyboard, and kept while the format
-// bar or the options take the pointer. A change made with nothing selected stays the whole
-// paragraph's: the selection does not follow the box while such a change waits.
+// bar or the options take the pointer; they show the selected characters' own format. A change
+// made with nothing selected stays the whole paragraph's: the selection does not follow the box
+// while such a change waits.
 void follow_selection(ParagraphEditing& editing, ImGuiID field) {
     const ImGuiInputTextState* state = ImGui::GetInputTextState(field);
     if (state == nullptr || ImGui::GetActiveID() != field || range_change_pending(editing))
         return;
     editing.selection.reset();
-    if (!state->HasSelection())
-        return;
-    const int a = std::min(state->Stb.select_start, state->Stb.select_end);
-    const int b = std::max(state->Stb.select_start, state->Stb.select_end);
-    const std::pair range{byte_of_character(editing.text, a), byte_of_character(editing.text, b)};
-    // Only blanks or line breaks selected: a change is the whole paragraph's.
-    if (joined_selection(editing.text, range))
-        editing.selection = range;
+    if (state->HasSelection()) {
+        const int a = std::min(state->Stb.select_start, state->Stb.select_end);
+        const int b = std::max(state->Stb.select_start, state->Stb.select_end);
+        const std::pair range{byte_of_character(editing.text, a),
+                              byte_of_character(editing.text, b)};
+        // Only blanks or line breaks selected: a change is the whole paragraph's.
+        if (joined_selection(editing.text, range))
+            editing.selection = range;
+    }
+    show_selection_format(editing);
 }
 
 // After a change of the selected characters was applied, the paragraph is read from the page
@@ -248,6 +251,7 @@ void read_again(ParagraphEditing& editing, const engine::OpenDocument& doc,
     if (!fresh)
         return;
     editing.source = std::move(fresh->source);
+    editing.paragraph_style = fresh->paragraph_style;
     editing.rect = fresh->rect;
     editing.box_width = std::max(editing.box_width, fresh->box_width);
 }
