@@ -639,6 +639,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
             }
             if (tools.paragraphs.open && tools.paragraphs.open->first == drawn.page) {
                 single.open_paragraph = tools.paragraphs.open->second;
+                single.paragraph_changed = ctx.paragraph_changed;
             }
             single.text_box_open = boxes.box.has_value();
             const ObjectSelectPage page{drawn.page, drawn, visible, ctx.list_objects,

@@ -99,6 +99,9 @@ struct PageToolContext {
     const std::optional<settings::SavedSignature>* initials = nullptr;
     std::string date_text;
     bool highlight_fields = false;
+    // The open paragraph holds a change of text or format not yet sent, as the document view
+    // finds it each frame.
+    bool paragraph_changed = false;
     // The field whose inline editor is open: full name and widget.
     std::optional<std::pair<std::string, std::uint64_t>> editing_field;
 

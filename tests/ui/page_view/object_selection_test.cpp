@@ -272,6 +272,30 @@ TEST(ObjectSelect, RefusalsLeaveTheSelectionAndSayWhy) {
     EXPECT_EQ(corner.chosen(), (Chosen{{ObjK::ContentObject, 0}, {ObjK::AddedItem, 1}}));
 }
 
+// A press on the ring just outside the open paragraph picks it up to move it and ends its
+// editing, only while the paragraph holds no change; inside the ring it does nothing of the kind.
+TEST(ObjectSelect, TheOpenParagraphsRingPicksItUpOnlyWithoutAChange) {
+    struct Case {
+        ScreenPoint at;
+        bool changed;
+        bool picked;
+    };
+    for (const Case& c : {
+             Case{{95, 150}, false, true},    // 5 points left of its edge
+             Case{{99, 150}, false, false},   // 1 point: inside the ring's inner edge
+             Case{{91, 150}, false, false},   // 9 points: past the ring
+             Case{{95, 150}, true, false},    // a change waits
+         }) {
+        SCOPED_TRACE(::testing::Message() << c.at.x << (c.changed ? " changed" : ""));
+        ObjectFixture f;
+        f.single.open_paragraph = 0;
+        f.single.paragraph_changed = c.changed;
+        const ObjectSelectOutcome out = f.press(c.at);
+        EXPECT_EQ(out.end_single_selections && !f.selection.objects.empty(), c.picked);
+        EXPECT_EQ(f.chosen(), (c.picked ? Chosen{{ObjK::Paragraph, 0}} : Chosen{}));
+    }
+}
+
 TEST(ObjectSelect, CacheListsEachPageOnceAndEmptiesBeforeANinthPage) {
     ObjectSelection s;
     int asked = 0;

@@ -196,6 +196,13 @@ TEST(ParagraphOverlay, ChangedOnlyWhileTheTextDiffersFromItsStart) {
     EXPECT_TRUE(edit_text::edit_changed(editing));
     editing->text = "abc";
     EXPECT_FALSE(edit_text::edit_changed(editing));
+    // The format counts as the change set does: a line spacing of 0 sends nothing, a chosen
+    // font does.
+    editing->options.line_spacing = 0;
+    editing->initial_options.line_spacing = 1.5;
+    EXPECT_FALSE(edit_text::edit_changed(editing));
+    editing->font_key = "F2";
+    EXPECT_TRUE(edit_text::edit_changed(editing));
 }
 
 }  // namespace

@@ -108,7 +108,9 @@ std::optional<std::pair<std::string, std::pair<std::size_t, std::size_t>>> joine
 
 namespace folionix::ui::edit_text {
 
-// Whether the paragraph being retyped differs from its start, in text or format: unsaved work.
+// Whether the paragraph being retyped holds a change not yet sent: its text differs from the
+// baseline, or its format makes a change set. Unsaved work; and while it holds one, the ring
+// around the paragraph does not pick it up to move it.
 bool edit_changed(const std::optional<canvas::ParagraphEditing>& editing);
 
 }  // namespace folionix::ui::edit_text

@@ -223,11 +223,9 @@ std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing) 
 namespace folionix::ui::edit_text {
 
 bool edit_changed(const std::optional<canvas::ParagraphEditing>& editing) {
-    return editing &&
-           (editing->text != editing->initial || editing->style != editing->initial_style ||
-            editing->alignment != editing->initial_alignment ||
-            editing->font_key != editing->initial_font_key ||
-            editing->options != editing->initial_options);
+    // The change set decides, as it does for what a commit sends.
+    return editing && (editing->text != editing->initial ||
+                       text_format::changed_style_patch(canvas::format_snapshot(*editing)).has_value());
 }
 
 }  // namespace folionix::ui::edit_text

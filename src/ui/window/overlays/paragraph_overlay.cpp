@@ -489,12 +489,14 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             ImVec2(origin.x + std::max(width, typed.layout.width) + grow,
                    origin.y + std::max(height, typed.layout.height) + grow),
             paragraph_outline_blue, 0, 0, paragraph_outline_width);
-        // Just outside the outline the pointer shows that the box is held there to be moved.
+        // Just outside the outline the pointer shows that the box is held there to be moved,
+        // unless a change waits: then a press there does not pick the paragraph up.
         const ScreenRect outline{{origin.x - 2, origin.y - 2},
                                  {origin.x + std::max(width, typed.layout.width) + 2,
                                   origin.y + std::max(height, typed.layout.height) + 2}};
         const ImVec2 pointer = ImGui::GetIO().MousePos;
-        if (in_paragraph_move_band(outline, {pointer.x, pointer.y}))
+        if (!edit_text::edit_changed(view.paragraph_edit) &&
+            in_paragraph_move_band(outline, {pointer.x, pointer.y}))
             ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);
     }
     ImGui::End();

@@ -108,6 +108,7 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
         icons::paint_icon(*draw, ImVec2(square.min.x, square.min.y), ImVec2(square.max.x, square.max.y),
                           name, square.width(), im_colour(tint));
     };
+    c.paragraph_changed = edit_text::edit_changed(view.paragraph_edit);
     if (view.field_editor.editor) {
         c.editing_field = std::pair{view.field_editor.editor->full_name, view.field_editor.editor->widget};
     }
