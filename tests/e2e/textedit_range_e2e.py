@@ -7,7 +7,8 @@ tests/data/forms/push-buttons.pdf the paragraph "The quick brown fox ..." is ope
 applied at once while the paragraph stays open. After saving, qpdf accepts the file, pdftotext
 reads the sentence unchanged and mutool's structured text shows "lazy", and only it, in the bold
 face. Between, the bar's B follows the selection: off with the caret after the word, on with the
-bold word selected again. Screenshots are saved in the build folder as e2e_textedit_range_*.png.
+bold word selected again. After saving, a drag from the ring just outside the open, unchanged
+paragraph moves it as an object. Screenshots are saved in the build folder as e2e_textedit_range_*.png.
 """
 
 import os
@@ -19,7 +20,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (choose_tool, wait_for, run_on_xvfb,  # noqa: E402
                             check, poll, running_program, save_screenshot, settled_page, labelled,
-                            click_widget)
+                            click_widget, active, page_to_screen as screen)
 from textedit_e2e import open_sentence_paragraph  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
@@ -43,13 +44,31 @@ def bar_bold(driver):
     return bool(buttons) and max(buttons, key=lambda w: w["rect"][0]).get("selected", False)
 
 
+def drag_by_the_ring(driver, page):
+    """A drag from just left of the open, unchanged paragraph moves it as an object and ends its
+    editing."""
+    choose_tool(driver, "edit.edit_text", "edit-text")
+    at = screen(page, 200, 504)
+    driver.ok("ui.click", {"x": at[0], "y": at[1]})
+    wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+    bar = poll("the format bar", lambda: labelled(driver, "B"))
+    b = max(bar, key=lambda w: w["rect"][0])["rect"]
+    # The bar's B starts where the paragraph's box does and ends some 14 points above it: the
+    # ring lies 2 to 8 points left of the box.
+    ring = [b[0] - 5, b[3] + 17]
+    driver.ok("ui.drag", {"from": ring, "to": [ring[0] + 40, ring[1] + 30]})
+    poll("the paragraph moved as an object",
+         lambda: driver.state()["documents"][0]["undo"] == "Move object")
+    wait_for(driver, "the paragraph no longer open", lambda a: not a["canvas"]["open_paragraph"])
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
     form = os.path.join(work, "form.pdf")
     shutil.copyfile(FORM, form)
     with running_program(program, temp, display) as (app, driver):
-        open_sentence_paragraph(driver, form)
+        page = open_sentence_paragraph(driver, form)
         poll("the text box's caret", lambda: labelled(driver, "B"))
         # The caret starts after "dog.": five steps back it stands after "lazy", four more with
         # Shift select the word.
@@ -83,6 +102,7 @@ def run(program, temp, display):
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_textedit_range_saved.png")
+        drag_by_the_ring(driver, page)
 
     check(subprocess.run(["qpdf", "--check", form], capture_output=True).returncode in (0, 3),
           "qpdf finds the saved file damaged")
