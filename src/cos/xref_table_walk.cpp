@@ -1,4 +1,8 @@
 #include "cos/xref_table_walk.hpp"
+
+#include <bit>
+#include <cstring>
+
 #include "base/try.hpp"
 
 #include "cos/parser.hpp"
@@ -12,31 +16,72 @@ namespace {
 // An entry written the usual way, "oooooooooo ggggg n" with white space after it, read at once:
 // a large file's table has hundreds of thousands. It reads as tokenised_xref_entry reads it.
 constexpr std::uint64_t kPlainEntryLength = 18;
+// The plain reading loads the entry and the two bytes after it as whole words; nearer the end of
+// the bytes an entry takes the tokenised reading.
+constexpr std::uint64_t kPlainReadLength = 24;
 
-std::optional<XrefTableVisitor::Entry> plain_xref_entry(ByteView bytes, std::uint64_t at) {
-    if (bytes.size() - at <= kPlainEntryLength) {
-        return std::nullopt;
+std::uint64_t load_word(const std::uint8_t* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = std::byteswap(word);
+    }
+    return word;  // p[0] in the lowest byte
+}
+
+constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0;
+constexpr std::uint64_t kZeros = 0x3030303030303030;
+
+// All eight bytes are ASCII digits: each lies in 0x30..0x3F, and adding 6 keeps it there.
+constexpr bool eight_digits(std::uint64_t word) {
+    return (((word & kHighNibbles) ^ kZeros) |
+            (((word + 0x0606060606060606) & kHighNibbles) ^ kZeros)) == 0;
+}
+
+// The value of eight ASCII digits, the first in the lowest byte.
+constexpr std::uint32_t eight_digits_value(std::uint64_t word) {
+    word -= kZeros;
+    word = word * 10 + (word >> 8);
+    word = ((word & 0x000000FF000000FF) * (100 + (1000000ull << 32)) +
+            ((word >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >>
+           32;
+    return static_cast<std::uint32_t>(word);
+}
+
+constexpr std::uint64_t byte_at(std::uint64_t word, int index) {
+    return (word >> (8 * index)) & 0xFF;
+}
+
+bool plain_xref_entry(ByteView bytes, std::uint64_t at, XrefTableVisitor::Entry& entry) {
+    if (bytes.size() - at < kPlainReadLength) {
+        return false;
     }
     const std::uint8_t* p = bytes.data() + at;
-    const auto digits = [&](std::size_t from, std::size_t count) {
-        for (std::size_t i = from; i < from + count; ++i)
-            if (!parser::is_digit(p[i]))
-                return false;
-        return true;
-    };
-    if (!digits(0, 10) || p[10] != ' ' || !digits(11, 5) || p[16] != ' ' ||
-        (p[17] != 'n' && p[17] != 'f') || !parser::is_whitespace(p[kPlainEntryLength])) {
-        return std::nullopt;
+    const std::uint64_t head = load_word(p);        // offset digits 1-8
+    const std::uint64_t middle = load_word(p + 8);  // offset digits 9-10, space, generation
+    const std::uint8_t type = p[17];
+    // The space at byte 2 of the middle word stands in for a digit while the rest is checked.
+    const std::uint64_t middle_digits = (middle & ~(0xFFull << 16)) | (0x30ull << 16);
+    if (!eight_digits(head) || !eight_digits(middle_digits) || byte_at(middle, 2) != ' ' ||
+        p[16] != ' ' || (type != 'n' && type != 'f') || !parser::is_whitespace(p[18])) {
+        return false;
     }
-    XrefTableVisitor::Entry entry;
     entry.token_start = at;
     entry.generation_token = bytes.subspan(at + 11, 5);
-    entry.free = p[17] == 'f';
-    if (!entry.free) {
-        for (std::size_t i = 0; i < 10; ++i)
-            entry.offset = entry.offset * 10 + (p[i] - '0');
-    }
-    return entry;
+    entry.free = type == 'f';
+    entry.offset = entry.free ? 0
+                              : std::uint64_t{eight_digits_value(head)} * 100 +
+                                    (byte_at(middle, 0) - '0') * 10 + (byte_at(middle, 1) - '0');
+    return true;
+}
+
+// The line break after a plain entry is two bytes of white space followed by neither white space
+// nor a comment, where skipping white space would stop: the next entry begins right after it.
+// The plain reading left at least six bytes after the entry.
+bool plain_line_break(ByteView bytes, std::uint64_t entry_end) {
+    const std::uint8_t* p = bytes.data() + entry_end;
+    return parser::is_whitespace(p[0]) && parser::is_whitespace(p[1]) &&
+           !parser::is_whitespace(p[2]) && p[2] != '%';
 }
 
 // Any other entry, read token by token; its number is the caller's to set.
@@ -99,19 +144,36 @@ Result<std::optional<Dictionary>> walk_xref_table(parser::Lexer& lexer, XrefTabl
             return std::optional<Dictionary>();
         }
 
+        // The position is kept here while lines follow one another in the usual layout, and
+        // handed to the lexer where one does not.
+        const ByteView bytes = lexer.bytes();
+        std::uint64_t line_start = 0;
+        bool at_line_start = false;
         for (std::uint32_t k = 0; k < subsection.count; ++k) {
-            lexer.skip_whitespace();
+            if (!at_line_start) {
+                lexer.skip_whitespace();
+                line_start = lexer.position();
+            }
             XrefTableVisitor::Entry entry;
-            if (auto plain = plain_xref_entry(lexer.bytes(), lexer.position())) {
-                entry = *plain;
-                lexer.advance(kPlainEntryLength);
+            if (plain_xref_entry(bytes, line_start, entry)) {
+                const std::uint64_t entry_end = line_start + kPlainEntryLength;
+                at_line_start = plain_line_break(bytes, entry_end);
+                line_start = entry_end + 2;
+                if (!at_line_start) {
+                    lexer.set_position(entry_end);
+                }
             } else {
+                lexer.set_position(line_start);
+                at_line_start = false;
                 entry = FOLIONIX_TRY(tokenised_xref_entry(lexer));
             }
             entry.number = subsection.first + k;
             if (visitor.entry(entry) == Step::Decline) {
                 return std::optional<Dictionary>();
             }
+        }
+        if (at_line_start) {
+            lexer.set_position(line_start);
         }
     }
 }

@@ -90,21 +90,39 @@ TEST(XrefTableRead, StrideFollowsTheLineWidthAndUnevenLinesAreParsedInFull) {
 // once, the others token by token.
 TEST(XrefTableRead, EntriesWrittenEveryWayReadAlike) {
     const std::string lines[] = {
-        "0000000000 65535 f\r\n", "0000000017 00000 n\n",   "0000000018 00001 n \n",
-        "19 0 n\r\n",             "0000000020  00000 n\r\n", "+0000000021 00000 n\r\n",
-        "0000000022 00000 n%c\n",  "0000000023\t00000 n\r\n", "0000000024 00002 f\r\n",
+        "0000000000 65535 f\r\n",
+        "0000000017 00000 n\n",
+        "0000000018 00001 n \n",
+        "19 0 n\r\n",
+        "0000000020  00000 n\r\n",
+        "+0000000021 00000 n\r\n",
+        "0000000022 00000 n%c\n",
+        "0000000023\t00000 n\r\n",
+        "0000000024 00002 f\r\n",
         "0000000025 99999 n\r\n",
+        // Line breaks the usual reading must not cut short, and bytes next to the digits.
+        "0000000026 00000 n\r",
+        "0000000027 00000 n\r\r\n",
+        "0000000028 00000 n \r\n%c\n",
+        "0000000029 0000: n\r\n",
+        "0000000030 0000@ n\r\n",
+        "00000000031 0000 n\r\n",
     };
     std::string file = fmt::format("xref\n0 {}\n", std::size(lines));
-    for (const std::string& text : lines) file += text;
+    for (const std::string& text : lines)
+        file += text;
     file += kTrailer;
     Full full = parse_full(file);
     ASSERT_TRUE(full.result.has_value()) << full.result.error().to_string();
     const std::vector<XrefMapItem> expected = {
-        {0, XrefEntry::free(65535)},  {1, XrefEntry::in_use(17, 0)}, {2, XrefEntry::in_use(18, 1)},
-        {3, XrefEntry::in_use(19, 0)}, {4, XrefEntry::in_use(20, 0)}, {5, XrefEntry::in_use(21, 0)},
-        {6, XrefEntry::in_use(22, 0)}, {7, XrefEntry::in_use(23, 0)}, {8, XrefEntry::free(2)},
-        {9, XrefEntry::in_use(25, 65535)},
+        {0, XrefEntry::free(65535)},    {1, XrefEntry::in_use(17, 0)},
+        {2, XrefEntry::in_use(18, 1)},  {3, XrefEntry::in_use(19, 0)},
+        {4, XrefEntry::in_use(20, 0)},  {5, XrefEntry::in_use(21, 0)},
+        {6, XrefEntry::in_use(22, 0)},  {7, XrefEntry::in_use(23, 0)},
+        {8, XrefEntry::free(2)},        {9, XrefEntry::in_use(25, 65535)},
+        {10, XrefEntry::in_use(26, 0)}, {11, XrefEntry::in_use(27, 0)},
+        {12, XrefEntry::in_use(28, 0)}, {13, XrefEntry::in_use(29, 0)},
+        {14, XrefEntry::in_use(30, 0)}, {15, XrefEntry::in_use(31, 0)},
     };
     EXPECT_TRUE(std::ranges::equal(full.map.items(), expected));
 }
@@ -149,6 +167,8 @@ TEST(XrefTableRead, SyntaxErrorsOfBothReaders) {
         {"xref\n0 1\nabc 0 n\n" + kTrailer, "bad xref entry", 16},
         {"xref\n0 1\nabc 0 f\n" + kTrailer, "", 0},
         {"xref\n0 1\n0000000017 00000 nn\r\n" + kTrailer, "bad xref entry", 28},
+        {"xref\n0 1\n000000001: 00000 n\r\n" + kTrailer, "bad xref entry", 27},
+        {"xref\n0 1\n00000000/7 00000 n\r\n" + kTrailer, "bad xref entry", 17},
     };
     for (const Case& c : cases) {
         auto fast = read_fast(c.file);
