@@ -16,9 +16,9 @@ namespace {
 // An entry written the usual way, "oooooooooo ggggg n" with white space after it, read at once:
 // a large file's table has hundreds of thousands. It reads as tokenised_xref_entry reads it.
 constexpr std::uint64_t kPlainEntryLength = 18;
-// The plain reading loads the entry and the two bytes after it as whole words; nearer the end of
-// the bytes an entry takes the tokenised reading.
-constexpr std::uint64_t kPlainReadLength = 24;
+// The plain reading looks at the entry, a line break of two bytes and the byte after it; nearer
+// the end of the bytes an entry takes the tokenised reading.
+constexpr std::uint64_t kPlainReadLength = kPlainEntryLength + 3;
 
 std::uint64_t load_word(const std::uint8_t* p) {
     std::uint64_t word;
@@ -77,7 +77,7 @@ bool plain_xref_entry(ByteView bytes, std::uint64_t at, XrefTableVisitor::Entry&
 
 // The line break after a plain entry is two bytes of white space followed by neither white space
 // nor a comment, where skipping white space would stop: the next entry begins right after it.
-// The plain reading left at least six bytes after the entry.
+// The plain reading left at least three bytes after the entry.
 bool plain_line_break(ByteView bytes, std::uint64_t entry_end) {
     const std::uint8_t* p = bytes.data() + entry_end;
     return parser::is_whitespace(p[0]) && parser::is_whitespace(p[1]) &&
