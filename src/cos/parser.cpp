@@ -94,6 +94,34 @@ Result<Object> parse_number_or_reference(Lexer& lexer) {
     return number;
 }
 
+// As parse_number_or_reference, for a reading that keeps nothing: the same bytes are read past
+// and the same tokens fail, but a number whose value decides nothing is not worked out (a real
+// never starts a reference, and any token with a point reads as one).
+Result<Object> skip_number_or_reference(Lexer& lexer) {
+    if (plain_reference(lexer)) {
+        return Object();
+    }
+    const std::uint64_t start = lexer.position();
+    const ByteView token = lexer.read_token();
+    if (token.size() <= 18 && all_digits(token)) {
+        std::int64_t value = 0;
+        for (const std::uint8_t b : token) {
+            value = value * 10 + (b - '0');
+        }
+        (void)read_reference_tail(lexer, value);
+        return Object();
+    }
+    if (std::ranges::find(token, '.') != token.end() && is_valid_utf8(token)) {
+        return Object();
+    }
+    lexer.set_position(start);
+    auto number = parse_number_or_reference(lexer);
+    if (!number) {
+        return std::unexpected(std::move(number).error());
+    }
+    return Object();
+}
+
 // The elements and entries of the arrays and dictionaries being parsed on this thread, one stack
 // for every level of nesting: each value is made at its exact size once complete, instead of
 // growing a vector of its own item by item (a page's /Annots array went through seven copies).
@@ -365,7 +393,8 @@ Result<Dictionary> parse_entries(Lexer& lexer, std::uint32_t depth,
         lexer.advance();  // "/"
         std::string key;
         bool keep = false;
-        if constexpr (kMake) {
+        // Keys none of which is kept (a reading that only wants the object's kind) are read past.
+        if (kMake && !(keys && keys->empty())) {
             key = read_name(lexer);
             keep = is_kept(keys, key);
         } else {
@@ -412,7 +441,9 @@ Result<Object> parse_value(Lexer& lexer, std::uint32_t depth) {
         case '7':
         case '8':
         case '9':
-            return parse_number_or_reference(lexer);
+            if constexpr (kMake)
+                return parse_number_or_reference(lexer);
+            return skip_number_or_reference(lexer);
         case '/':
             lexer.advance();
             if constexpr (kMake)

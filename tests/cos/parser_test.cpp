@@ -1,6 +1,8 @@
 // FOLIONIX_ALONE: its file-local helpers share their names with another test's.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -318,16 +320,12 @@ TEST(Parser, HostileNestingEndsWithoutExhaustingTheStack) {
 // Reading a dictionary for a few of its entries gives exactly those entries of a whole reading,
 // stops at the same place and fails where it fails, whatever the values read past hold.
 TEST(Parser, KeepingSomeEntriesReadsTheRestByTheSameRules) {
-    constexpr std::string_view kept[] = {"Keep", "Kids"};
-    const auto filtered = [&](Object object) {
-        if (Dictionary* dict = object.as_dict()) {
-            std::erase_if(dict->entries(),
-                          [&](const DictEntry& e) { return std::ranges::find(kept, e.key) == std::end(kept); });
-        }
-        return object;
-    };
+    constexpr std::string_view some[] = {"Keep", "Kids"};
+    // No key at all: what a reading that only wants the object's kind asks for.
+    const KeptKeys key_sets[] = {some, {}};
     const std::string deep = std::string(140, '[') + std::string(140, ']');
-    // Values put in a dropped and in a kept place: damaged ones among them.
+    // Values put in a dropped and in a kept place: damaged ones among them, and numbers that do
+    // and do not start a reference.
     const std::string values[] = {
         "1", "-2.5", "3 0 R", "4 0", "5 R", "/N#41me", "[/a#5Db 1]", "/", "(a (b) \\) c)", "<41 42>", "[1 [2] /x]",
         "<</A [1 2] /B <</C (x)>> >>", "[1 ) 2]", "[1 2", "(abc", "<4g>", "<</A", "<</A )>>",
@@ -339,6 +337,9 @@ TEST(Parser, KeepingSomeEntriesReadsTheRestByTheSameRules) {
         "[12345678901 0 R]", "[1 0R]", "[1 0 Rx]", "[1 0 R/x]", "[1 0 R (a]b)]", "[1 % ]\n2]",
         "[1 2.5 R]", "[1 0 R", "[1 -2]", "[123456789 0 R]", "[1234567890123456789 0 R]",
         "[1 123456789012345678901234 R]", "[1 0 R0 0 R]", "[1 0 R]",
+        // Numbers read past with or without the reference they may start.
+        "[0 0 0]", "[6  0 R 7 0\nR]", "[8 0 %c\nR]", "1.5 0 R", "+.5", "--3", "-.", "1e3", "1-2", "1.2.3",
+        "12345678901234567890 0 R", "4294967296 0 R", "-1 0 R", "2 99999999999 R", "1.\x80", "5\x80",
     };
     std::vector<std::string> texts = {
         "<</Keep 1 /Drop 2 /Keep 3 /Drop 4>>", "<</Drop 1 /Keep>>", "<</Keep /Drop>>",
@@ -348,18 +349,27 @@ TEST(Parser, KeepingSomeEntriesReadsTheRestByTheSameRules) {
         texts.push_back("<</Keep 1 /Drop " + value + " /Kids [2 0 R]>>");
         texts.push_back("<</Drop 1 /Keep " + value + " /Other 2>>");
     }
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
-        Lexer whole(as_bytes(text));
-        const auto expected = parse_object(whole, 0);
-        Lexer part(as_bytes(text));
-        const auto got = parse_object_keeping(part, kept);
-        EXPECT_EQ(part.position(), whole.position());
-        ASSERT_EQ(got.has_value(), expected.has_value());
-        if (expected) {
-            EXPECT_EQ(*got, filtered(*expected));
-        } else {
-            EXPECT_EQ(got.error(), expected.error());
+    for (const KeptKeys kept : key_sets) {
+        const auto filtered = [&](Object object) {
+            if (Dictionary* dict = object.as_dict()) {
+                std::erase_if(dict->entries(),
+                              [&](const DictEntry& e) { return std::ranges::find(kept, e.key) == kept.end(); });
+            }
+            return object;
+        };
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(fmt::format("{} keys: {}", kept.size(), text));
+            Lexer whole(as_bytes(text));
+            const auto expected = parse_object(whole, 0);
+            Lexer part(as_bytes(text));
+            const auto got = parse_object_keeping(part, kept);
+            EXPECT_EQ(part.position(), whole.position());
+            ASSERT_EQ(got.has_value(), expected.has_value());
+            if (expected) {
+                EXPECT_EQ(*got, filtered(*expected));
+            } else {
+                EXPECT_EQ(got.error(), expected.error());
+            }
         }
     }
 }
