@@ -46,7 +46,7 @@ std::uint64_t DuplicateLineMap::text_hash(const LineRef& line) const {
         h ^= h >> 31;
     };
     for (std::size_t i = line.first; i < line.last; ++i) {
-        const std::string& text = items_[i].text;
+        const std::string_view text = items_[i].text;
         mix(text.size());
         for (std::size_t at = 0; at < text.size(); at += sizeof(std::uint64_t)) {
             std::uint64_t word = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,16 @@ inline std::uint32_t total_order_key(float v) {
 
 inline bool total_less(float a, float b) {
     return total_order_key(a) < total_order_key(b);
+}
+
+// std::stable_sort, without its buffer and merge passes when the items are already in order, as
+// the glyphs of most lines are (drawn left to right): a stable sort leaves sorted items as they
+// are.
+template <typename It, typename Less>
+void stable_sort_unless_sorted(It first, It last, Less less) {
+    if (!std::is_sorted(first, last, less)) {
+        std::stable_sort(first, last, less);
+    }
 }
 
 }  // namespace folionix::render

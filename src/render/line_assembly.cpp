@@ -32,7 +32,7 @@ bool is_wide_segment(std::span<const TextItem> items, const Segment& s) {
 // Sorts positions by (x0 in total order, position).
 template <typename T, typename Pos>
 void sort_by_x0(std::span<const TextItem> items, std::vector<T>& v, Pos pos) {
-    std::stable_sort(v.begin(), v.end(), [&](const T& a, const T& b) {
+    stable_sort_unless_sorted(v.begin(), v.end(), [&](const T& a, const T& b) {
         const auto ka = total_order_key(items[pos(a)].box.x0);
         const auto kb = total_order_key(items[pos(b)].box.x0);
         return ka != kb ? ka < kb : pos(a) < pos(b);
@@ -211,10 +211,6 @@ std::vector<std::size_t> merge_narrow(std::span<const TextItem> items,
     return out;
 }
 
-bool in_ranges(std::string_view text, bool (*pred)(char32_t)) {
-    return any_code_point(text, pred);
-}
-
 bool is_complex_script(char32_t c) {
     return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0900 && c <= 0x0DFF) ||
            (c >= 0x0E00 && c <= 0x0EFF) || (c >= 0x1000 && c <= 0x109F) ||
@@ -253,20 +249,37 @@ float space_threshold(std::span<const TextItem> items, const std::vector<std::si
     return std::min(p + 0.15f * line_height, kAlwaysWordGap * line_height);
 }
 
-bool space_between(const TextItem& prev, const TextItem& next, float gap, float threshold,
+// What the spacing rules ask of an item's text, read once per item rather than once per
+// neighbour and rule.
+struct TextClasses {
+    bool complex_script = false;
+    bool ideograph = false;
+    bool visible = false;  // holds a character that is not white space
+};
+
+TextClasses classes_of(std::string_view text) {
+    TextClasses classes;
+    (void)any_code_point(text, [&](char32_t c) {
+        classes.complex_script = classes.complex_script || is_complex_script(c);
+        classes.ideograph = classes.ideograph || is_ideograph(c);
+        classes.visible = classes.visible || !is_white_space(c);
+        return false;
+    });
+    return classes;
+}
+
+bool space_between(const TextClasses& prev, const TextClasses& next, float gap, float threshold,
                    bool forced, float line_height) {
-    if ((in_ranges(prev.text, is_complex_script) || in_ranges(next.text, is_complex_script)) &&
-        gap < 0.6f * line_height) {
+    if ((prev.complex_script || next.complex_script) && gap < 0.6f * line_height) {
         return false;
     }
-    if (in_ranges(prev.text, is_ideograph) && in_ranges(next.text, is_ideograph) &&
-        gap < 0.5f * line_height) {
+    if (prev.ideograph && next.ideograph && gap < 0.5f * line_height) {
         return false;
     }
     if (!(gap > threshold || forced)) {
         return false;
     }
-    return has_non_white_space(prev.text) && has_non_white_space(next.text);
+    return prev.visible && next.visible;
 }
 
 }  // namespace
@@ -290,13 +303,17 @@ AssembledLine assemble_line(std::span<const TextItem> items, std::span<const Seg
     line.positions = merge_narrow(items, main.positions, std::move(narrow));
     const float threshold = space_threshold(items, line.positions, line_height);
     line.space_before.assign(line.positions.size(), 0);
-    for (std::size_t i = 1; i < line.positions.size(); ++i) {
+    TextClasses next_classes;
+    for (std::size_t i = 0; i < line.positions.size(); ++i) {
+        const TextClasses prev_classes = next_classes;
+        next_classes = classes_of(items[line.positions[i]].text);
+        if (i == 0) continue;
         const TextItem& prev = items[line.positions[i - 1]];
         const TextItem& next = items[line.positions[i]];
         const bool forced = std::binary_search(main.forced_breaks.begin(),
                                                main.forced_breaks.end(), line.positions[i]);
-        line.space_before[i] =
-            space_between(prev, next, next.box.x0 - prev.box.x1, threshold, forced, line_height);
+        line.space_before[i] = space_between(prev_classes, next_classes, next.box.x0 - prev.box.x1,
+                                             threshold, forced, line_height);
     }
     if (line_needs_bidi(items, line.positions)) {
         return reorder_bidi(items, line);

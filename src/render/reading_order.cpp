@@ -259,8 +259,9 @@ ReadingOrder reading_order(std::vector<TextItem> items) {
 
     std::vector<Line> lines = drop_duplicate_lines(kept, build_lines(kept));
     merge_lines(lines);
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const Line& a, const Line& b) { return total_less(a.box.y0, b.box.y0); });
+    stable_sort_unless_sorted(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return total_less(a.box.y0, b.box.y0);
+    });
     const std::vector<Block> blocks = build_blocks(lines);
 
     std::uint32_t line_number = 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace folionix::render {
@@ -42,9 +43,10 @@ struct GlyphRecord {
 };
 
 // One glyph prepared for the reading-order pass; `box` is in the group's reading frame
-// (x along the writing direction, y towards the following lines).
+// (x along the writing direction, y towards the following lines). The text is the glyph's own,
+// which outlives the pass.
 struct TextItem {
-    std::string text;
+    std::string_view text;
     Box box;
     Quad quad{};
     Point direction{1, 0};

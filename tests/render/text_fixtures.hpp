@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,8 +10,11 @@
 
 namespace folionix::render::testing {
 
+// An item's text points into glyphs that outlive the reading order; here, into texts kept for
+// the whole test program.
 inline TextItem item(std::string text, float x0, float y0, float x1, float y1) {
-    return TextItem{std::move(text), Box{x0, y0, x1, y1}, {}, {1, 0}};
+    static std::deque<std::string> texts;
+    return TextItem{texts.emplace_back(std::move(text)), Box{x0, y0, x1, y1}, {}, {1, 0}};
 }
 
 // One item per character of `word` (ASCII), each `advance` wide, starting at x.
