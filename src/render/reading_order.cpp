@@ -36,7 +36,8 @@ float centre_y(const Box& b) {
 
 // Phase 1: glyphs drawn twice at almost the same place (simulated bold, shadows).
 std::vector<std::size_t> drop_overprints(const std::vector<TextItem>& items) {
-    std::vector<bool> kept(items.size(), true);
+    // Bytes rather than bits: this is read for every glyph's neighbours.
+    std::vector<std::uint8_t> kept(items.size(), 1);
     for (std::size_t i = 1; i < items.size(); ++i) {
         const Box& b = items[i].box;
         const float h = item_height(b);
@@ -48,12 +49,13 @@ std::vector<std::size_t> drop_overprints(const std::vector<TextItem>& items) {
             // Places first: neighbours seldom overlap, so the text is seldom compared.
             if (kept[j] && std::fabs(items[j].box.x0 - b.x0) < tol_x &&
                 std::fabs(items[j].box.y0 - b.y0) < tol_y && items[j].text == items[i].text) {
-                kept[i] = false;
+                kept[i] = 0;
                 break;
             }
         }
     }
     std::vector<std::size_t> out;
+    out.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (kept[i]) {
             out.push_back(i);
@@ -264,6 +266,9 @@ ReadingOrder reading_order(std::vector<TextItem> items) {
     });
     const std::vector<Block> blocks = build_blocks(lines);
 
+    result.order.reserve(kept.size());
+    result.lines.reserve(kept.size());
+    result.space_before.reserve(kept.size());
     std::uint32_t line_number = 0;
     std::vector<Segment> segments;
     for (std::size_t b : order_blocks(blocks)) {
