@@ -24,6 +24,13 @@ SharedObject shared_null() {
 
 }  // namespace
 
+Document::Document() = default;
+Document::Document(const Document& other) = default;
+Document::Document(Document&& other) noexcept = default;
+Document& Document::operator=(const Document& other) = default;
+Document& Document::operator=(Document&& other) noexcept = default;
+Document::~Document() = default;
+
 Result<SharedObject> Document::load_object(std::uint32_t number) const {
     return load_object_keeping(number, true, std::nullopt);
 }

@@ -57,6 +57,15 @@ public:
     bool encryption_changed = false;
     bool rewrite_required = false;
 
+    // Made, copied, moved and destroyed in document.cpp, so that the many files holding a
+    // document do not each compile its teardown.
+    Document();
+    Document(const Document& other);
+    Document(Document&& other) noexcept;
+    Document& operator=(const Document& other);
+    Document& operator=(Document&& other) noexcept;
+    ~Document();
+
     // The object numbered n: from the changes, the cache, the file or an object stream.
     Result<SharedObject> load_object(std::uint32_t number) const;
     // As load_object, without keeping what it reads from the file in the cache: for a walk that

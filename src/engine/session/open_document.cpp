@@ -117,6 +117,13 @@ void rebuild_empty_page_tree(cos::Document& document) {
 
 }  // namespace
 
+OpenDocument::OpenDocument() = default;
+OpenDocument::OpenDocument(const OpenDocument& other) = default;
+OpenDocument::OpenDocument(OpenDocument&& other) = default;
+OpenDocument& OpenDocument::operator=(const OpenDocument& other) = default;
+OpenDocument& OpenDocument::operator=(OpenDocument&& other) noexcept = default;
+OpenDocument::~OpenDocument() = default;
+
 std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& options,
                                                           std::string name,
                                                           std::optional<std::string> path,

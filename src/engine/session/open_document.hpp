@@ -151,6 +151,15 @@ struct OpenDocument {
     // opening itself did is no edit of the user's, and opening the file again does it again.
     std::uint64_t unmodified_state = 0;
 
+    // Made, copied, moved and destroyed in open_document.cpp: inline, every file that handles a
+    // document compiled the teardown of its histories, signatures and caches again.
+    OpenDocument();
+    OpenDocument(const OpenDocument& other);
+    OpenDocument(OpenDocument&& other);
+    OpenDocument& operator=(const OpenDocument& other);
+    OpenDocument& operator=(OpenDocument&& other) noexcept;
+    ~OpenDocument();
+
     // Parses the bytes (repairing damaged files) into a record that is not yet part of a
     // session; its id is 0 until the session gives it one. Safe on any thread.
     static std::expected<OpenDocument, OpenError> open(const OpenOptions& options,
