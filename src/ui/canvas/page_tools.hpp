@@ -20,6 +20,7 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/page_store.hpp"
+#include "ui/canvas/revision_comments.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
 #include "ui/canvas/tools/measure_session.hpp"
 #include "ui/canvas/tools/object_selection.hpp"
@@ -40,20 +41,21 @@ struct PageAnnotations {
     PageComments comments;
     PageLinks links;
     std::vector<std::string> page_labels;  // shown label or number of each page
-    // Every comment of the document in page order. Only the automation channel reports them
-    // all, so they are read when it first asks, once per revision.
-    std::function<std::vector<annot::Comment>()> read_all_comments;
+    // Every comment of the document in page order, read when first asked for, once per
+    // revision; none without it.
+    std::shared_ptr<RevisionComments> every_comment;
 
+    // The list, waiting for it to be read.
     const std::vector<annot::Comment>& all_comments() const {
-        if (!all_comments_) {
-            all_comments_ = std::make_shared<const std::vector<annot::Comment>>(
-                read_all_comments ? read_all_comments() : std::vector<annot::Comment>{});
-        }
-        return *all_comments_;
+        static const std::vector<annot::Comment> none;
+        return every_comment ? *every_comment->wait() : none;
     }
-
-private:
-    mutable std::shared_ptr<const std::vector<annot::Comment>> all_comments_;
+    // The list without waiting for a large document: null while it is read on a thread of its
+    // own, after which `done` runs on that thread.
+    RevisionComments::List all_comments_soon(const std::function<void()>& done) const {
+        return every_comment ? every_comment->soon(done)
+                             : std::make_shared<const std::vector<annot::Comment>>();
+    }
 };
 
 // A clicked link, for the document view to follow after the frame.

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "annot/comment_list.hpp"
+#include "engine/session/content_watch.hpp"
 #include "engine/session/engine.hpp"
 #include "support/corpus.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
@@ -12,8 +17,8 @@ namespace folionix::ui {
 namespace {
 
 // Three pages, each with a note "note N"; the middle page has a second note above the first,
-// the last page a link.
-cos::SharedBuffer three_noted_pages() {
+// the third page a link; then `plain` pages without annotations.
+cos::SharedBuffer three_noted_pages(std::size_t plain = 0) {
     cos::Document doc = cos::Document::new_document();
     const auto note = [&](std::string text, double top) {
         return cos::Object(doc.add_object(
@@ -37,10 +42,17 @@ cos::SharedBuffer three_noted_pages() {
                                                         {"MediaBox", cos::Array{0, 0, 612, 792}},
                                                         {"Annots", std::move(annots)}}))));
     }
+    for (std::size_t i = 0; i < plain; ++i) {
+        kids.push_back(
+            doc.add_object(cos::Object(cos::Dictionary({{"Type", cos::Object::name("Page")},
+                                                        {"Parent", cos::ObjectId{1, 0}},
+                                                        {"MediaBox", cos::Array{0, 0, 612, 792}}}))));
+    }
+    const auto count = static_cast<std::int64_t>(kids.size());
     doc.replace_object(1, 0,
                        cos::Object(cos::Dictionary({{"Type", cos::Object::name("Pages")},
                                                     {"Kids", std::move(kids)},
-                                                    {"Count", std::int64_t{3}}})));
+                                                    {"Count", count}})));
     auto bytes = doc.write_full(cos::SaveOptions{});
     EXPECT_TRUE(bytes);
     return cos::make_buffer(bytes ? std::move(*bytes) : cos::Bytes{});
@@ -59,8 +71,10 @@ std::vector<std::string> page_annotations_test_texts(const canvas::PageAnnotatio
 using Texts = std::vector<std::string>;
 
 struct NotedSession {
+    explicit NotedSession(std::size_t plain = 0)
+        : id(session.open_bytes("noted.pdf", std::nullopt, three_noted_pages(plain)).value()) {}
     engine::Engine session;
-    std::uint64_t id = session.open_bytes("noted.pdf", std::nullopt, three_noted_pages()).value();
+    std::uint64_t id;
     const engine::OpenDocument& doc() const { return *session.find(id); }
 };
 
@@ -131,6 +145,39 @@ TEST(PageAnnotations, PageByPageAgreesWithTheWholeList) {
         }
         EXPECT_EQ(paged, whole);
         EXPECT_EQ(annotations->all_comments(), whole);
+    }
+}
+
+// What a frame draws asks for every comment without waiting: a small document's are listed at
+// once; a large one's are read on a thread of its own, which wakes the asker once they are there,
+// and an asker that can wait meanwhile waits for that reading.
+TEST(PageAnnotations, ALargeDocumentsWholeListIsReadOnAThreadOfItsOwn) {
+    for (const std::size_t plain : {std::size_t{0}, engine::kPagesReadInAFrame + 100}) {
+        SCOPED_TRACE(plain);
+        NotedSession s(plain);
+        const auto annotations = page_annotations_of(s.doc());
+        const std::vector<annot::Comment> whole = annot::list_comments(*s.doc().document);
+        ASSERT_EQ(whole.size(), 4u);
+        const auto woken = std::make_shared<std::atomic<int>>(0);
+        const auto wake = [woken] { ++*woken; };
+
+        const auto first = annotations->all_comments_soon(wake);
+        if (plain == 0) {
+            ASSERT_TRUE(first);
+            EXPECT_EQ(*first, whole);
+            EXPECT_EQ(*woken, 0);
+            continue;
+        }
+        EXPECT_FALSE(first) << "a frame does not read every page";
+        EXPECT_EQ(annotations->all_comments(), whole);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (*woken == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_EQ(*woken, 1);
+        const auto later = annotations->all_comments_soon(wake);
+        ASSERT_TRUE(later);
+        EXPECT_EQ(*later, whole);
+        EXPECT_EQ(*woken, 1) << "read once";
     }
 }
 

@@ -2,8 +2,15 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 
+#include "annot/comment_list.hpp"
 #include "engine/document_fixtures.hpp"
 #include "organize/embedded_files.hpp"
 #include "support/corpus.hpp"
@@ -13,6 +20,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/docking/panel_requests.hpp"
@@ -58,6 +66,10 @@ protected:
     void open_pages(int pages) {
         engine::testing::FixtureSpec spec;
         spec.pages = pages;
+        open_fixture(spec);
+    }
+
+    void open_fixture(const engine::testing::FixtureSpec& spec) {
         const cos::SharedBuffer built = engine::testing::build_fixture(spec);
         app_.opening.new_documents->push(
             {"pages.pdf", {built->bytes().begin(), built->bytes().end()}});
@@ -330,6 +342,53 @@ TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {
     frame();
     EXPECT_EQ(node("notes.txt"), nullptr);
     EXPECT_NE(node("This document has no attachments."), nullptr);
+}
+
+// While the document's comments are read on a thread, the panel's frames go on without waiting
+// and say that the comments are being read; once the reading ends the window is woken and the
+// next frame shows the cards.
+TEST_F(SidePanels, CommentsBeingReadShowALineUntilTheCardsCanShow) {
+    engine::testing::FixtureSpec spec;
+    spec.annotation_subtypes = {"Text", "Square"};
+    open_fixture(spec);
+    widgets::choose_side_panel(app_, settings::SidePanel::Comments);
+    const engine::OpenDocument& doc = *app_.engine.find(tab().document_id);
+    app_.side_panels.comments.erase(doc.id);  // as if the panel had not read them yet
+
+    // The view's record of this revision, whose reading goes on until the test lets it end.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    auto record = std::make_shared<canvas::PageAnnotations>(*page_annotations_of(doc));
+    record->every_comment = std::make_shared<canvas::RevisionComments>(
+        [released, document = std::make_shared<const cos::Document>(doc.document->clone())] {
+            released.wait_for(std::chrono::seconds(30));
+            return annot::list_comments(*document);
+        },
+        [] { return false; });
+    canvas::tab_view_for(app_, *app_.active_tab).annotations = record;
+    const auto woken = std::make_shared<std::atomic<int>>(0);
+    app_.wake = [woken] { ++*woken; };
+
+    const auto cards = [&] {
+        return std::ranges::count_if(tree_.nodes, [](const auto& entry) {
+            const std::string label = entry.second.label.value_or("");
+            return label.starts_with("Note:") || label.starts_with("Rectangle:");
+        });
+    };
+    frame();
+    EXPECT_NE(node("Reading comments…"), nullptr);
+    EXPECT_EQ(node("No comments yet."), nullptr);
+    EXPECT_EQ(cards(), 0);
+    EXPECT_EQ(*woken, 0);
+
+    release.set_value();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (*woken == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(*woken, 1);
+    frame();
+    EXPECT_EQ(node("Reading comments…"), nullptr);
+    EXPECT_EQ(cards(), 2);
 }
 
 }  // namespace

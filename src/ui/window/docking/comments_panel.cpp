@@ -505,7 +505,16 @@ CommentsPageData comments_page_data(App& app, const engine::OpenDocument& doc) {
                   [&](const auto& entry) { return app.engine.find(entry.first) == nullptr; });
     widgets::CommentsPanelTab& tab = app.side_panels.comments[doc.id];
     if (tab.read_at != doc.revision()) {
-        const auto listed = comments_now(canvas::find_tab_view(app, doc.id), doc);
+        const auto view = app.tab_views.find(doc.id);
+        const auto listed = view != app.tab_views.end() && view->second
+                                ? comments_soon(*view->second, doc, app.wake)
+                                : comments_now(nullptr, doc);
+        if (!listed) {
+            // Cards of an earlier revision would name comments by places that may have moved.
+            tab.table = {};
+            tab.read_at.reset();
+            return {tab.table, tab.state, true};
+        }
         tab.table = cm::comment_table(*listed);
         tab.read_at = doc.revision();
     }
@@ -580,6 +589,10 @@ CommentsPageResult comments_page(App& app, FrameInput& input, const engine::Open
             tab.new_comment_text.clear();
         }
         ImGui::Dummy(ImVec2(0, 8));
+    }
+    if (page.reading) {
+        muted_label(i18n::tr("Reading comments…"), p.text_secondary);
+        return result;
     }
     const cm::CommentTable& table = page.table;
     if (table.comments.empty()) {

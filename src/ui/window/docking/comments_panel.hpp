@@ -33,9 +33,12 @@ struct CommentsPageResult {
 };
 
 // The document's comments and its page state, the comments read again only at a new revision.
+// While a large document's comments are read on a thread the table is empty and `reading` set;
+// the window is woken when they are there.
 struct CommentsPageData {
     const comments::CommentTable& table;
     comments::PanelState& state;
+    bool reading = false;
 };
 CommentsPageData comments_page_data(App& app, const engine::OpenDocument& doc);
 
@@ -43,7 +46,8 @@ CommentsPageData comments_page_data(App& app, const engine::OpenDocument& doc);
 // in "More options" (for the host to run).
 std::optional<std::string> comments_header_buttons(CommentsPageData page, bool comments_hidden);
 
-// The body: search field, "Add a comment", the empty state or the cards.
+// The body: search field, "Add a comment", the line saying the comments are being read, the
+// empty state or the cards.
 // The reply box posts on Enter, the comment's text box on Ctrl+Enter; other Enter presses break
 // the line.
 CommentsPageResult comments_page(App& app, FrameInput& input, const engine::OpenDocument& doc,

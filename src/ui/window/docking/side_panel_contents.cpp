@@ -399,7 +399,11 @@ std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page
                                               const engine::OpenDocument& doc) {
     using enum settings::SidePanel;
     switch (page) {
-        case Comments: return comments::header_count(comments_page_data(app, doc).table.comments);
+        case Comments: {
+            const CommentsPageData comments = comments_page_data(app, doc);
+            if (comments.reading) return std::nullopt;
+            return comments::header_count(comments.table.comments);
+        }
         case Pages: return doc.page_count();
         case Fields:
             if (!doc.document) return std::nullopt;

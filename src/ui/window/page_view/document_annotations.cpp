@@ -66,9 +66,12 @@ std::shared_ptr<const canvas::PageAnnotations> page_annotations_of(
         return annot::list_page_comments(*document, *ids, page);
     });
     // The session's watch reads again only the pages an edit changed since it was last asked.
-    fresh->read_all_comments = [document, ids, watch = doc.content_watch()] {
-        return watch->comments(*document, *ids);
-    };
+    const std::shared_ptr<engine::ContentWatch> watch = doc.content_watch();
+    fresh->every_comment = std::make_shared<canvas::RevisionComments>(
+        [document, ids, watch] { return watch->comments(*document, *ids); },
+        [document, ids, watch] {
+            return watch->quick_to_answer(*document, *ids, engine::kPagesReadInAFrame);
+        });
     return fresh;
 }
 
@@ -81,6 +84,19 @@ std::shared_ptr<const std::vector<annot::Comment>> comments_now(const canvas::Ta
     return std::make_shared<const std::vector<annot::Comment>>(
         doc.document ? doc.content_watch()->comments(*doc.document, doc.page_ids())
                      : std::vector<annot::Comment>{});
+}
+
+std::shared_ptr<const std::vector<annot::Comment>> comments_soon(canvas::TabView& view,
+                                                                 const engine::OpenDocument& doc,
+                                                                 const std::function<void()>& done) {
+    refresh_annotations(view, doc);
+    return view.annotations->all_comments_soon(done);
+}
+
+void refresh_annotations(canvas::TabView& view, const engine::OpenDocument& doc) {
+    if (view.annotations && view.annotations->revision == doc.revision())
+        return;
+    view.annotations = page_annotations_of(doc);
 }
 
 }  // namespace folionix::ui

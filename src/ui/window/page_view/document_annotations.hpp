@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,5 +31,15 @@ std::shared_ptr<const canvas::PageAnnotations> page_annotations_of(const engine:
 // changed since it was last asked.
 std::shared_ptr<const std::vector<annot::Comment>> comments_now(const canvas::TabView* view,
                                                                 const engine::OpenDocument& doc);
+
+// The same without waiting for a large document, for what is drawn within a frame: null while
+// the list is read on a thread of its own, after which `done` runs on that thread. The view's
+// record of the current revision is made first when the page view has not made it yet.
+std::shared_ptr<const std::vector<annot::Comment>> comments_soon(canvas::TabView& view,
+                                                                 const engine::OpenDocument& doc,
+                                                                 const std::function<void()>& done);
+
+// Makes the view's record of what its tools read again once the document has changed.
+void refresh_annotations(canvas::TabView& view, const engine::OpenDocument& doc);
 
 }  // namespace folionix::ui

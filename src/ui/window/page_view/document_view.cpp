@@ -199,12 +199,6 @@ void scroll_outcome(TabView& view, std::span<const std::uint64_t> visible, float
 }
 
 
-// The comments, links and page labels the tools read, taken again after each change.
-void refresh_annotations(TabView& view, const engine::OpenDocument& doc) {
-    if (view.annotations && view.annotations->revision == doc.revision()) return;
-    view.annotations = page_annotations_of(doc);
-}
-
 PageToolContext tool_context(const App& app, const TabView& view,
                              const settings::DocumentTab& stored, const engine::OpenDocument& doc,
                              const FrameInput& input) {
