@@ -81,22 +81,7 @@ class HiddenTrianglesTest : public ::testing::Test {
     // triangles were all dropped (a shape is dropped whole or kept whole here).
     std::vector<bool> dropped(const std::vector<Draw>& shapes,
                               const OpaqueImages& images = {}) {
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(400, 300));
-        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-        ImGui::Begin("frame", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground);
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        std::vector<std::pair<int, int>> ranges;
-        for (const Draw& shape : shapes) {
-            const int start = list.IdxBuffer.Size;
-            shape(list);
-            ranges.emplace_back(start, list.IdxBuffer.Size);
-        }
-        ImGui::End();
-        ImGui::PopStyleVar();
-        ImGui::Render();
+        const auto [list, ranges] = folionix::testing::draw_shapes_frame(shapes);
         ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
         ImDrawData& draw = *ImGui::GetDrawData();
         const auto shown = picture(draw, atlas.TexID, atlas.TexUvWhitePixel, images);

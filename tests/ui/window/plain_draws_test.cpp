@@ -34,22 +34,7 @@ class PlainDrawsTest : public ::testing::Test {
     // Draws `shapes` in turn in one frame and splits it; the mode each shape's triangles are
     // drawn in (each must have one), and the frame's triangles before and after the split.
     std::vector<DrawMode> modes(const std::vector<Draw>& shapes) {
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(400, 300));
-        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-        ImGui::Begin("frame", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground);
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        std::vector<std::pair<unsigned, unsigned>> ranges;
-        for (const Draw& shape : shapes) {
-            const unsigned start = static_cast<unsigned>(list.IdxBuffer.Size);
-            shape(list);
-            ranges.emplace_back(start, static_cast<unsigned>(list.IdxBuffer.Size));
-        }
-        ImGui::End();
-        ImGui::PopStyleVar();
-        ImGui::Render();
+        const auto [list, ranges] = folionix::testing::draw_shapes_frame(shapes);
         ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
         ImDrawData& draw = *ImGui::GetDrawData();
         const std::vector<Drawn> before = drawn(draw);
@@ -75,7 +60,7 @@ class PlainDrawsTest : public ::testing::Test {
         std::vector<DrawMode> result;
         for (auto [start, end] : ranges) {
             const int first = end > start ? mode_at[start] : -1;
-            for (unsigned i = start; i < end; ++i)
+            for (int i = start; i < end; ++i)
                 EXPECT_EQ(mode_at[i], first) << "a shape drawn in two modes";
             result.push_back(static_cast<DrawMode>(first));
         }
