@@ -13,6 +13,7 @@
 #include "engine/output/print_ready.hpp"
 #include "engine/session/engine.hpp"
 #include "perf_files.hpp"
+#include "process_measure.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 
 namespace {
@@ -21,26 +22,14 @@ using namespace folionix;
 
 constexpr int kPages = 20;
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The peer's time for a shell command; 0 when it fails.
-double peer_seconds(const std::string& command) {
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system((command + " >/dev/null 2>&1").c_str());
-    const double elapsed = seconds_since(start);
-    return status == 0 ? elapsed : 0;
-}
-
 void BM_PrintAsImageTwentyPages(benchmark::State& state) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / "folionix-bench-print-image";
     std::filesystem::create_directories(folder);
     const std::filesystem::path twenty = folder / "twenty.pdf";
     // Both sides get the same 20-page file, so neither reads the whole of big.pdf.
-    if (peer_seconds("qpdf --empty --pages '" + bench::big_file().string() + "' 1-" +
-                     std::to_string(kPages) + " -- '" + twenty.string() + "'") == 0) {
+    if (bench::shell_seconds("qpdf --empty --pages '" + bench::big_file().string() + "' 1-" +
+                             std::to_string(kPages) + " -- '" + twenty.string() + "'") == 0) {
         state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
         return;
     }
@@ -63,15 +52,16 @@ void BM_PrintAsImageTwentyPages(benchmark::State& state) {
         }
         const std::uint64_t id = session.add(std::move(*opened));
         auto ready = engine::print_ready_pdf(session, id, layout, render::mupdf::mupdf_engine());
-        ours = seconds_since(start);
+        ours = bench::seconds_since(start);
         if (!ready) {
             state.SkipWithError(ready.error().to_string().c_str());
             return;
         }
         benchmark::DoNotOptimize(ready);
     }
-    const double peer = peer_seconds("mutool draw -r 300 -o '" + (folder / "page%d.png").string() +
-                                     "' '" + twenty.string() + "' 1-" + std::to_string(kPages));
+    const double peer =
+        bench::shell_seconds("mutool draw -r 300 -o '" + (folder / "page%d.png").string() + "' '" +
+                             twenty.string() + "' 1-" + std::to_string(kPages));
     std::filesystem::remove_all(folder);
     state.counters["ours_s"] = ours;
     state.counters["peer_s"] = peer;

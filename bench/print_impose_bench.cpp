@@ -13,22 +13,11 @@
 #include "cos/document.hpp"
 #include "perf_files.hpp"
 #include "print/impose.hpp"
+#include "process_measure.hpp"
 
 namespace {
 
 using namespace folionix;
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The peer's time for a shell command; 0 when it fails.
-double peer_seconds(const std::string& command) {
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system((command + " >/dev/null 2>&1").c_str());
-    const double elapsed = seconds_since(start);
-    return status == 0 || WEXITSTATUS(status) == 3 ? elapsed : 0;
-}
 
 std::filesystem::path scratch(const char* name) {
     return std::filesystem::temp_directory_path() / name;
@@ -51,12 +40,12 @@ void run(benchmark::State& state, const std::filesystem::path& file, print::Layo
             return;
         }
         auto imposed = print::impose(*doc, layout);
-        ours = seconds_since(start);
+        ours = bench::seconds_since(start);
         if (!imposed)
             state.SkipWithError(imposed.error().to_string().c_str());
         benchmark::DoNotOptimize(imposed);
     }
-    const double peer = peer_seconds(peer_command);
+    const double peer = bench::shell_seconds(peer_command, {0, 3});
     std::filesystem::remove(scratch("folionix-bench-print.pdf"));
     state.counters["ours_s"] = ours;
     state.counters["peer_s"] = peer;
@@ -84,8 +73,9 @@ BENCHMARK(BM_ActualSizeEveryPage)->Unit(benchmark::kSecond)->Iterations(1);
 void BM_PosterOfHundredPages(benchmark::State& state) {
     // The peer cuts whole files: both work on the first 100 pages of big.pdf.
     const auto hundred = scratch("folionix-bench-print-100.pdf");
-    if (peer_seconds("qpdf --empty --pages '" + bench::big_file().string() + "' 1-100 -- " +
-                     hundred.string()) == 0) {
+    if (bench::shell_seconds("qpdf --empty --pages '" + bench::big_file().string() + "' 1-100 -- " +
+                                 hundred.string(),
+                             {0, 3}) == 0) {
         state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
         return;
     }

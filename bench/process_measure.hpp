@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@
 #include <unistd.h>
 
 namespace folionix::bench {
+
+// Wall seconds since `start`.
+inline double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 struct ProcessCost {
     bool ok = false;
@@ -30,12 +36,14 @@ inline ProcessCost wait_for(pid_t child, std::chrono::steady_clock::time_point s
     int status = 0;
     rusage usage{};
     ProcessCost cost;
-    if (wait4(child, &status, 0, &usage) != child) return cost;
-    cost.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (wait4(child, &status, 0, &usage) != child)
+        return cost;
+    cost.wall_s = seconds_since(start);
     const auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     cost.cpu_s = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     cost.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports KiB
-    if (WIFEXITED(status)) cost.exit_code = WEXITSTATUS(status);
+    if (WIFEXITED(status))
+        cost.exit_code = WEXITSTATUS(status);
     cost.ok = cost.exit_code == 0;
     return cost;
 }
@@ -45,7 +53,8 @@ inline ProcessCost wait_for(pid_t child, std::chrono::steady_clock::time_point s
 inline ProcessCost run_forked(const std::function<bool()>& work) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
-    if (child < 0) return {};
+    if (child < 0)
+        return {};
     if (child == 0) {
         bool done = false;
         try {
@@ -62,7 +71,8 @@ inline ProcessCost run_forked(const std::function<bool()>& work) {
 inline ProcessCost run_program(const std::vector<std::string>& argv) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
-    if (child < 0) return {};
+    if (child < 0)
+        return {};
     if (child == 0) {
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) {
@@ -70,12 +80,22 @@ inline ProcessCost run_program(const std::vector<std::string>& argv) {
             dup2(null, 2);
         }
         std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execvp(args[0], args.data());
         _exit(127);
     }
     return wait_for(child, start);
+}
+
+// A peer's shell command run with its output discarded: its wall seconds, or 0 when it exits
+// with a code other than those in `accepted`.
+inline double shell_seconds(const std::string& command, std::initializer_list<int> accepted = {0}) {
+    const ProcessCost cost = run_program({"sh", "-c", command});
+    return std::find(accepted.begin(), accepted.end(), cost.exit_code) != accepted.end()
+               ? cost.wall_s
+               : 0;
 }
 
 // How many alternating rounds a paired benchmark runs: BENCH_ROUNDS, else 3.
@@ -88,11 +108,13 @@ inline int paired_rounds() {
 // The median of each figure over the rounds; not ok when any round failed.
 inline ProcessCost median_cost(std::vector<ProcessCost> rounds) {
     ProcessCost out;
-    if (rounds.empty()) return out;
+    if (rounds.empty())
+        return out;
     out.ok = std::all_of(rounds.begin(), rounds.end(), [](const ProcessCost& c) { return c.ok; });
     const auto median = [&](double ProcessCost::*figure) {
         std::vector<double> values;
-        for (const ProcessCost& c : rounds) values.push_back(c.*figure);
+        for (const ProcessCost& c : rounds)
+            values.push_back(c.*figure);
         std::sort(values.begin(), values.end());
         const std::size_t mid = values.size() / 2;
         return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
@@ -120,7 +142,8 @@ inline PairedCost alternate_costs(const std::function<ProcessCost()>& ours,
     for (int round = 0; round < rounds; ++round) {
         ours_rounds.push_back(ours());
         ProcessCost p = run_program(peer);
-        if (peer_ok) p.ok = peer_ok(p.exit_code);
+        if (peer_ok)
+            p.ok = peer_ok(p.exit_code);
         peer_rounds.push_back(p);
     }
     return {median_cost(std::move(ours_rounds)), median_cost(std::move(peer_rounds)), rounds};
@@ -139,11 +162,13 @@ inline PairedCost alternate_programs(const std::vector<std::string>& ours,
 
 // The paired figures as counters: ours and the peer's medians, and our wall time, processor time
 // and peak memory each over the peer's.
-inline void report_paired(benchmark::State& state, const PairedCost& cost, const std::string& peer) {
+inline void report_paired(benchmark::State& state, const PairedCost& cost,
+                          const std::string& peer) {
     state.counters["rounds"] = cost.rounds;
     state.counters["ours_s"] = cost.ours.wall_s;
     state.counters["ours_peak_mib"] = cost.ours.peak_mib;
-    if (!cost.ours.ok) state.SkipWithError("our side failed");
+    if (!cost.ours.ok)
+        state.SkipWithError("our side failed");
     if (!cost.peer.ok || cost.peer.wall_s <= 0) {
         state.SetLabel(peer + " did not run: no peer figures");
         return;
@@ -151,8 +176,10 @@ inline void report_paired(benchmark::State& state, const PairedCost& cost, const
     state.counters[peer + "_s"] = cost.peer.wall_s;
     state.counters[peer + "_peak_mib"] = cost.peer.peak_mib;
     state.counters["ratio"] = cost.ours.wall_s / cost.peer.wall_s;
-    if (cost.peer.cpu_s > 0) state.counters["cpu_ratio"] = cost.ours.cpu_s / cost.peer.cpu_s;
-    if (cost.peer.peak_mib > 0) state.counters["memory_ratio"] = cost.ours.peak_mib / cost.peer.peak_mib;
+    if (cost.peer.cpu_s > 0)
+        state.counters["cpu_ratio"] = cost.ours.cpu_s / cost.peer.cpu_s;
+    if (cost.peer.peak_mib > 0)
+        state.counters["memory_ratio"] = cost.ours.peak_mib / cost.peer.peak_mib;
 }
 
 }  // namespace folionix::bench

@@ -52,10 +52,6 @@ cos::SharedBuffer file_bytes() {
     return read_bytes(file);
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Processor seconds (user and system) of this process, or of its finished children. On a
 // shared machine they say more than wall time about the work itself.
 double cpu_seconds(int who) {
@@ -114,7 +110,7 @@ void report_rounds(benchmark::State& state, const Rounds& ours, const Rounds& pe
 std::optional<double> run_peer(const std::string& command) {
     const auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) return std::nullopt;
-    return seconds_since(start);
+    return bench::seconds_since(start);
 }
 
 // Renders pages [0, pages) at 150 dpi through a renderer with `workers` workers; wall seconds.
@@ -139,7 +135,7 @@ double render_through_service(const cos::SharedBuffer& bytes, std::size_t pages,
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    return seconds_since(start);
+    return bench::seconds_since(start);
 }
 
 void BM_ServiceRender150(benchmark::State& state) {
@@ -246,7 +242,7 @@ void BM_TwoDocumentsAtOnce(benchmark::State& state) {
             std::thread other([&] { render_through_service(second, pages, 1); });
             render_through_service(first->bytes, pages, 1);
             other.join();
-            together.seconds.push_back(seconds_since(start));
+            together.seconds.push_back(bench::seconds_since(start));
             ratios.seconds.push_back(ratio_of(
                 together.seconds.back(),
                 std::max(alone_first.seconds.back(), alone_second.seconds.back())));
@@ -294,7 +290,7 @@ void BM_BigFirstPage(benchmark::State& state) {
             }
             const engine::OpenDocument& document = **reply.opened;
             benchmark::DoNotOptimize(document.pages.size());
-            opening.seconds.push_back(seconds_since(start));
+            opening.seconds.push_back(bench::seconds_since(start));
             // As the window asks: without waiting for the comments without an appearance.
             auto bytes = document.render_bytes_now();
             if (!bytes) {
@@ -312,7 +308,7 @@ void BM_BigFirstPage(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
             benchmark::DoNotOptimize(first->pixels.data());
-            ours.seconds.push_back(seconds_since(start));
+            ours.seconds.push_back(bench::seconds_since(start));
             // The comments without an appearance are still being looked for on a thread: that
             // reading is let finish before the peer runs and the next round starts.
             benchmark::DoNotOptimize(document.render_bytes());
@@ -395,7 +391,7 @@ void BM_ExtractText(benchmark::State& state) {
             for (std::size_t p = 0; p < pages; ++p) {
                 benchmark::DoNotOptimize(context.extract_text(p, {}));
             }
-            ours.seconds.push_back(seconds_since(start));
+            ours.seconds.push_back(bench::seconds_since(start));
             if (const auto peer_seconds = run_peer(command)) peer.seconds.push_back(*peer_seconds);
         }
     }
@@ -423,7 +419,7 @@ void BM_Source2eText(benchmark::State& state) {
             for (std::size_t p = 0; p < pages; ++p) {
                 benchmark::DoNotOptimize(context.extract_text(p, {}));
             }
-            ours.seconds.push_back(seconds_since(start));
+            ours.seconds.push_back(bench::seconds_since(start));
             ours_cpu += cpu_seconds(RUSAGE_SELF) - cpu_before;
             const double peer_cpu_before = cpu_seconds(RUSAGE_CHILDREN);
             const auto peer_seconds = run_peer(command);
