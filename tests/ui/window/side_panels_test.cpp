@@ -344,6 +344,26 @@ TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {
     EXPECT_NE(node("This document has no attachments."), nullptr);
 }
 
+// A large document's report is read on a thread; until it is in, the Attachments panel cannot
+// know there are none.
+TEST_F(SidePanels, AttachmentsPanelSaysNoneOnlyOnceTheReportIsIn) {
+    open_pages(400);
+    const engine::OpenDocument& doc = *app_.engine.find(tab().document_id);
+    widgets::choose_side_panel(app_, settings::SidePanel::Attachments);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        frame();
+        if (node("This document has no attachments.") != nullptr) {
+            EXPECT_FALSE(doc.report_under_way());
+            EXPECT_EQ(node("Reading attachments…"), nullptr);
+            break;
+        }
+        EXPECT_NE(node("Reading attachments…"), nullptr);
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // While the document's comments are read on a thread, the panel's frames go on without waiting
 // and say that the comments are being read; once the reading ends the window is woken and the
 // next frame shows the cards.

@@ -174,6 +174,12 @@ void layers_panel(App& app, const engine::OpenDocument& doc) {
 
 void attachments_panel(App& app, const engine::OpenDocument& doc) {
     const auto report = doc.report_now();
+    // A large document's report is read on a thread: until it is there, saying there are no
+    // attachments would be a guess.
+    if (doc.document && !report && doc.report_under_way()) {
+        empty_panel("paperclip", i18n::tr("Reading attachments…"));
+        return;
+    }
     if (!doc.document || !report || report->attachments.empty()) {
         empty_panel("paperclip", i18n::tr("This document has no attachments."));
         return;
