@@ -408,7 +408,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     bool kept_last = false;  // the last frame repeated the shown one and was not drawn
     // Drawing without blending or filtering takes two more programs of a software driver, made
     // on first use (a tenth of a second and more with its shader cache empty): they are first
-    // used once the window has been idle, so its first pictures do not wait for them.
+    // used once the window has been idle, so its first pictures do not wait for them, and in a
+    // picture drawn then and not shown, so neither does the frame that answers the next scroll.
     bool plain_draws = false;
     while (true) {
         if (immediate || frames_left > 0) {
@@ -494,8 +495,11 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         const bool same = repeated.same_as_shown(*ImGui::GetDrawData(), fw, fh,
                                                  theme::packed(c), texture_changes);
         kept_last = same && !screenshot_wanted(*app) && !hooks.before_swap;
-        if (same && unfiltered_sampler != 0) plain_draws = true;
-        if (!kept_last) {
+        // The first idle frame with plain draws draws its picture without showing it (the next
+        // drawn frame clears the buffer first).
+        const bool first_plain = same && unfiltered_sampler != 0 && !plain_draws;
+        if (first_plain) plain_draws = true;
+        if (!kept_last || first_plain) {
             hidden.drop(*ImGui::GetDrawData(), io.Fonts->TexID, io.Fonts->TexUvWhitePixel,
                         opaque_textures);
             if (plain_draws) {
@@ -510,9 +514,13 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
             } else {
                 ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
             }
-            read_back_screenshot(*app, fw, fh);
-            if (hooks.before_swap) hooks.before_swap(*app, fw, fh);
-            glfwSwapBuffers(window);
+            if (kept_last) {
+                glFlush();  // rasterised now, not in the next frame's time
+            } else {
+                read_back_screenshot(*app, fw, fh);
+                if (hooks.before_swap) hooks.before_swap(*app, fw, fh);
+                glfwSwapBuffers(window);
+            }
         }
 
         if (commands.title) glfwSetWindowTitle(window, commands.title->c_str());
