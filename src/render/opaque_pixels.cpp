@@ -1,10 +1,7 @@
 #include "render/opaque_pixels.hpp"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 
 #include <sys/mman.h>
@@ -47,11 +44,13 @@ public:
     std::vector<std::uint32_t> take(std::size_t count) {
         const std::lock_guard lock(mutex_);
         // The smallest that fits, and not one far larger: a thumbnail keeps no page-sized image.
+        // Of equal sizes the one handed back last: the fewer images a run of pages cycles
+        // through, the more of their memory the processor still has mapped and cached.
         auto best = kept_.end();
         for (auto it = kept_.begin(); it != kept_.end(); ++it) {
             const std::size_t room = it->pixels.capacity();
             if (room >= count && room / 2 <= count &&
-                (best == kept_.end() || room < best->pixels.capacity()))
+                (best == kept_.end() || room <= best->pixels.capacity()))
                 best = it;
         }
         if (best == kept_.end()) return {};
@@ -105,6 +104,21 @@ KeptPixels& kept_pixels() {
     return *kept;
 }
 
+// Writes `word` over a kept image with stores that go straight to memory. A 150 dpi page image is
+// larger than the caches: ordinary stores (memset's too) would first evict the lines of the
+// images cycled through before it, and push out the fonts, glyphs and objects the page is about
+// to be drawn from; drawing reads back only the few lines it paints on.
+void stream_fill(std::uint32_t* pixels, std::size_t count, std::uint32_t word) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i < count && reinterpret_cast<std::uintptr_t>(pixels + i) % 16 != 0; ++i) pixels[i] = word;
+    const __m128i four = _mm_set1_epi32(static_cast<int>(word));
+    for (; i + 4 <= count; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+    _mm_sfence();
+#endif
+    std::fill(pixels + i, pixels + count, word);
+}
+
 }  // namespace
 
 void give_back_pixels(std::vector<std::uint32_t> pixels) {
@@ -138,13 +152,7 @@ std::vector<std::uint32_t> filled_pixels(std::size_t count, std::uint32_t word) 
         return pixels;
     }
     pixels.resize(count);
-    // White and other words of four equal bytes go through memset, which writes whole cache
-    // lines without reading them first: a 150 dpi page image is larger than the cache.
-    const auto bytes = std::bit_cast<std::array<std::uint8_t, 4>>(word);
-    if (bytes[0] == bytes[1] && bytes[1] == bytes[2] && bytes[2] == bytes[3])
-        std::memset(pixels.data(), bytes[0], count * sizeof(std::uint32_t));
-    else
-        std::fill(pixels.begin(), pixels.end(), word);
+    stream_fill(pixels.data(), count, word);
     return pixels;
 }
 

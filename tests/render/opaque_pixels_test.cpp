@@ -27,7 +27,8 @@ TEST(OpaquePixels, AnImageHandedBackIsReusedAndClearedForTheNextPage) {
 
     const std::vector<std::uint32_t> small = filled_pixels(100, white);
     EXPECT_NE(small.data(), memory);
-    const std::size_t next_page = page - 1000;
+    // An odd length: the last pixels lie past the image's whole 16-byte stores.
+    const std::size_t next_page = page - 999;
     std::vector<std::uint32_t> next = filled_pixels(next_page, white);
     EXPECT_EQ(next.data(), memory);
     ASSERT_EQ(next.size(), next_page);
@@ -39,6 +40,22 @@ TEST(OpaquePixels, AnImageHandedBackIsReusedAndClearedForTheNextPage) {
     EXPECT_EQ(again.data(), memory);
     ASSERT_EQ(again.size(), page);
     EXPECT_TRUE(all_equal(again, navy));
+}
+
+// Of two kept images of one size, the next page takes the one handed back last, whose memory is
+// the most likely still mapped and cached.
+TEST(OpaquePixels, TheImageHandedBackLastIsTakenFirst) {
+    constexpr std::size_t page = 700 * 900;
+    std::vector<std::uint32_t> earlier = filled_pixels(page, 0xffffffffu);
+    std::vector<std::uint32_t> later = filled_pixels(page, 0xffffffffu);
+    const std::uint32_t* earlier_memory = earlier.data();
+    const std::uint32_t* later_memory = later.data();
+    give_back_pixels(std::move(earlier));
+    give_back_pixels(std::move(later));
+    const std::vector<std::uint32_t> next = filled_pixels(page, 0xffffffffu);
+    EXPECT_EQ(next.data(), later_memory);
+    const std::vector<std::uint32_t> after = filled_pixels(page, 0xffffffffu);
+    EXPECT_EQ(after.data(), earlier_memory);
 }
 
 // An idle window gives the memory of the kept images back: every whole page of them, counted
