@@ -141,6 +141,26 @@ void make_opaque(std::uint32_t* pixels, std::size_t count) {
     for (; i < count; ++i) pixels[i] |= 0xff000000u;
 }
 
+bool all_opaque(const std::uint32_t* pixels, std::size_t count) {
+    // The alpha bytes are and-ed a block at a time, without a test per pixel; a translucent
+    // picture (an icon) is told after its first block that has one.
+    constexpr std::size_t block = 256;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; i + block <= count; i += block) {
+        __m128i all = alpha;
+        for (std::size_t j = i; j < i + block; j += 4) {
+            all = _mm_and_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + j)));
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, alpha)) != 0xffff) return false;
+    }
+#endif
+    std::uint32_t all = 0xff000000u;
+    for (; i < count; ++i) all &= pixels[i];
+    return all == 0xff000000u;
+}
+
 std::vector<std::uint32_t> filled_pixels(std::size_t count, std::uint32_t word) {
     // A kept image keeps its old length and pixels: all are overwritten below.
     std::vector<std::uint32_t> pixels = kept_pixels().take(count);

@@ -14,6 +14,10 @@ std::vector<std::uint32_t> filled_pixels(std::size_t count, std::uint32_t word);
 // background with rounding that can leave an alpha of 254; the colours themselves are exact.
 void make_opaque(std::uint32_t* pixels, std::size_t count);
 
+// Whether every pixel's alpha byte is 255 (true for none). For the window, which asks it of
+// every texture it uploads, a page image at a time on its own thread.
+bool all_opaque(const std::uint32_t* pixels, std::size_t count);
+
 // Hands a page image back once it is no longer needed (uploaded to the screen), so that the next
 // page is written into memory already mapped: faulting in a fresh page image of some thousands of
 // small pages costs about as much as drawing it. A few are kept; others are freed. Any thread.

@@ -81,5 +81,27 @@ TEST(OpaquePixels, ReleasingGivesBackTheKeptImagesMemoryOnce) {
     EXPECT_TRUE(all_equal(next, 0xff5a2814u));
 }
 
+// One pixel short of full alpha is found wherever it lies: in the first or last pixel, on either
+// side of a block's edge and in the pixels after the last whole block; colour bytes never count.
+TEST(OpaquePixels, AnImageIsOpaqueOnlyWhenEveryAlphaByteIsFull) {
+    EXPECT_TRUE(all_opaque(nullptr, 0));
+    for (const std::size_t count : {std::size_t{3}, std::size_t{256}, std::size_t{1000}}) {
+        std::vector<std::uint32_t> pixels(count, 0xff000000u);
+        for (std::size_t i = 0; i < count; ++i)
+            pixels[i] |= static_cast<std::uint32_t>(i * 2654435761u) & 0xffffffu;
+        EXPECT_TRUE(all_opaque(pixels.data(), count)) << count;
+        for (const std::size_t at :
+             {std::size_t{0}, std::size_t{255}, std::size_t{256}, count - 1}) {
+            if (at >= count)
+                continue;
+            for (const std::uint32_t alpha : {0xfe000000u, 0x7f000000u, 0u}) {
+                std::vector<std::uint32_t> one_off = pixels;
+                one_off[at] = (one_off[at] & 0xffffffu) | alpha;
+                EXPECT_FALSE(all_opaque(one_off.data(), count)) << count << " at " << at;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace folionix::render

@@ -5,6 +5,7 @@
 // Our headers come before the X11 ones, whose macros (None, Always) would rename their words.
 #include "i18n/language.hpp"
 #include "log/log.hpp"
+#include "render/opaque_pixels.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/platform_theme.hpp"
 #include "ui/theme/theme.hpp"
@@ -121,11 +122,8 @@ std::uintptr_t upload_texture(const std::uint32_t* rgba, std::uint32_t width, st
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
                  static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    const std::size_t count = static_cast<std::size_t>(width) * height;
-    const bool opaque = rgba != nullptr && std::all_of(rgba, rgba + count, [](std::uint32_t p) {
-        return (p >> IM_COL32_A_SHIFT & 0xff) == 0xff;
-    });
-    if (opaque) {
+    static_assert(IM_COL32_A_SHIFT == 24, "the alpha byte is each pixel's highest");
+    if (rgba != nullptr && render::all_opaque(rgba, static_cast<std::size_t>(width) * height)) {
         opaque_textures.insert_or_assign(
             id, ImVec2(static_cast<float>(width), static_cast<float>(height)));
     } else {
