@@ -1,6 +1,7 @@
 #include "cos/object.hpp"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "base/numeric.hpp"
@@ -65,6 +66,21 @@ std::optional<Object> Dictionary::remove(std::string_view key) {
 bool Dictionary::operator==(const Dictionary& other) const {
     return entries_ == other.entries_;
 }
+
+Stream::Stream() = default;
+Stream::Stream(Dictionary dict, SharedBuffer buffer, std::uint64_t start, std::uint64_t end)
+    : dict(std::move(dict)), buffer(std::move(buffer)), start(start), end(end) {}
+Stream::Stream(const Stream& other) = default;
+Stream::Stream(Stream&& other) noexcept = default;
+Stream& Stream::operator=(const Stream& other) = default;
+Stream& Stream::operator=(Stream&& other) noexcept = default;
+Stream::~Stream() = default;
+
+// Declared by hand, the members keep what the compiler gave: copies, and moves that never throw
+// (containers of streams then move them rather than copy).
+static_assert(std::is_nothrow_move_constructible_v<Stream>);
+static_assert(std::is_nothrow_move_assignable_v<Stream>);
+static_assert(std::is_copy_constructible_v<Stream> && std::is_copy_assignable_v<Stream>);
 
 Stream Stream::make(Dictionary dict, Bytes bytes) {
     const auto size = bytes.size();

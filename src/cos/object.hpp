@@ -90,12 +90,22 @@ private:
 };
 
 // A PDF stream: its dictionary and the window [start, end) of a shared buffer holding the raw
-// (still encoded, still encrypted) data.
+// (still encoded, still encrypted) data. Made, copied, moved and destroyed in object.cpp: every
+// file that destroys an Object reaches a stream's teardown, and written inline each of them
+// compiled it again.
 struct Stream {
     Dictionary dict;
     SharedBuffer buffer;
     std::uint64_t start = 0;
     std::uint64_t end = 0;
+
+    Stream();
+    Stream(Dictionary dict, SharedBuffer buffer, std::uint64_t start, std::uint64_t end);
+    Stream(const Stream& other);
+    Stream(Stream&& other) noexcept;
+    Stream& operator=(const Stream& other);
+    Stream& operator=(Stream&& other) noexcept;
+    ~Stream();
 
     // Takes both over; the window covers all the bytes. The dictionary is left as it is.
     static Stream make(Dictionary dict, Bytes bytes);
