@@ -69,6 +69,7 @@ endfunction()
 # with CTest.
 # UNITY compiles its files in unity batches like a library's (for test programs whose files
 # keep their local names apart; FOLIONIX_UNITY_TESTS does it for every test program).
+# Every test program links test_support (tests/support), the helpers the programs share.
 # Tests run with the source tree as working directory, so fixtures are found as tests/data/...
 # and the shared corpus as ../shared/corpus/... (no absolute path is compiled in, so a clone in
 # another folder reuses the compiler cache).
@@ -84,7 +85,7 @@ function(folionix_test name)
     set(sources ${ARG_SOURCES})
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"

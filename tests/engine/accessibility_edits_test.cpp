@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "a11y/tags/headings.hpp"
-#include "document_fixtures.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
+#include "support/document_fixtures.hpp"
 
 namespace folionix::engine {
 namespace {

@@ -2,9 +2,9 @@
 // only noted while the other steps' failures end the call.
 #include <gtest/gtest.h>
 
-#include "document_fixtures.hpp"
 #include "engine/commands/action_steps.hpp"
 #include "engine/session/engine.hpp"
+#include "support/document_fixtures.hpp"
 
 namespace folionix::engine {
 namespace {

@@ -8,12 +8,12 @@
 #include <tuple>
 
 #include "codec/encode.hpp"
-#include "document_fixtures.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "engine/session/page_objects.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/temp_path.hpp"
 
 namespace folionix::engine {

@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "cos/credentials.hpp"
-#include "document_fixtures.hpp"
 #include "engine/output/page_selection.hpp"
 #include "pages/page.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/temp_path.hpp"
 
 namespace folionix::engine {

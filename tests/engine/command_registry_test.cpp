@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
-#include "document_fixtures.hpp"
 #include "engine/commands/shortcut_match.hpp"
 #include "engine/document/document_facts.hpp"
+#include "support/document_fixtures.hpp"
 
 namespace folionix::engine {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "cos/credentials.hpp"
-#include "document_fixtures.hpp"
 #include "engine/session/engine.hpp"
 #include "session_fixtures.hpp"
+#include "support/document_fixtures.hpp"
 
 namespace folionix::engine {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "document_fixtures.hpp"
 #include "engine/session/engine.hpp"
 #include "session_fixtures.hpp"
+#include "support/document_fixtures.hpp"
 
 namespace folionix::engine {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "codec/decode.hpp"
-#include "document_fixtures.hpp"
 #include "engine/session/engine.hpp"
 #include "session_fixtures.hpp"
+#include "support/document_fixtures.hpp"
 
 namespace folionix::engine {
 namespace {

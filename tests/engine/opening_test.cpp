@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "cos/save_options.hpp"
-#include "document_fixtures.hpp"
 #include "session_fixtures.hpp"
+#include "support/document_fixtures.hpp"
 
 namespace folionix::engine {
 namespace {

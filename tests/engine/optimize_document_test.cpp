@@ -2,9 +2,9 @@
 // with progress, and only an answer of false from the callback is a cancel.
 #include <gtest/gtest.h>
 
-#include "document_fixtures.hpp"
 #include "engine/output/optimize_document.hpp"
 #include "session_fixtures.hpp"
+#include "support/document_fixtures.hpp"
 
 namespace folionix::engine {
 namespace {

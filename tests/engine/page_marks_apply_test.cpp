@@ -8,10 +8,10 @@
 #include <string>
 
 #include "codec/encode.hpp"
-#include "document_fixtures.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/temp_path.hpp"
 
 namespace folionix::engine {

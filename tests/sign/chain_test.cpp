@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "sign/x509/chain.hpp"
 #include "sign/x509/pem.hpp"
 #include "sign_test_support.hpp"

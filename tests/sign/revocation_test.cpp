@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "cos/document.hpp"
 #include "crypt/hex.hpp"
 #include "sign/der/oid.hpp"

@@ -4,6 +4,7 @@
 // as the outside reader that makes keys and signatures and answers for certificates.
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 

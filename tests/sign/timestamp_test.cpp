@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "crypt/hex.hpp"
 #include "sign/cms/signed_data.hpp"
 #include "sign/der/writer.hpp"

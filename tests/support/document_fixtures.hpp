@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cos/document.hpp"
-#include "cos/save_options.hpp"
-#include "cos/text_string.hpp"
+#include "cos/byte_buffer.hpp"
+#include "cos/object.hpp"
 #include "crypt/encryption_settings.hpp"
 
 namespace folionix::engine::testing {
@@ -31,76 +30,7 @@ inline cos::Dictionary dict(std::initializer_list<cos::DictEntry> entries) {
     return cos::Dictionary(entries);
 }
 
-inline cos::SharedBuffer build_fixture(const FixtureSpec& spec) {
-    cos::Document doc = cos::Document::new_document();
-    const cos::ObjectId tree{1, 0};
-    const cos::ObjectId catalog_id{2, 0};
-    cos::Array kids;
-    for (int i = 0; i < spec.pages; ++i) {
-        const int width = static_cast<std::size_t>(i) < spec.page_widths.size()
-                              ? spec.page_widths[static_cast<std::size_t>(i)]
-                              : 612;
-        cos::Dictionary page = dict({{"Type", cos::Object::name("Page")},
-                                     {"Parent", tree},
-                                     {"MediaBox", cos::Array{0, 0, width, 792}}});
-        if (i == 0 && !spec.annotation_subtypes.empty()) {
-            cos::Array annots;
-            for (const std::string& subtype : spec.annotation_subtypes) {
-                annots.push_back(doc.add_object(dict({{"Type", cos::Object::name("Annot")},
-                                                      {"Subtype", cos::Object::name(subtype)},
-                                                      {"Rect", cos::Array{10, 10, 50, 50}}})));
-            }
-            page.set("Annots", std::move(annots));
-        }
-        if (i == 0 && !spec.content.empty()) {
-            page.set("Contents", doc.add_object(cos::Stream::make(
-                                     {}, cos::Bytes(spec.content.begin(), spec.content.end()))));
-        }
-        if (i == 0 && spec.properties_mark) {
-            page.set(
-                "Resources",
-                dict({{"Properties",
-                       dict({{"MC0",
-                              dict({{"FXMark", cos::Object::name(*spec.properties_mark)}})}})}}));
-        }
-        kids.push_back(doc.add_object(std::move(page)));
-    }
-    const std::int64_t count = spec.pages;
-    doc.replace_object(
-        1, 0, dict({{"Type", cos::Object::name("Pages")}, {"Kids", kids}, {"Count", count}}));
-
-    cos::Dictionary catalog = dict({{"Type", cos::Object::name("Catalog")}, {"Pages", tree}});
-    cos::Array fields;
-    if (spec.form_field) {
-        fields.push_back(doc.add_object(
-            dict({{"FT", cos::Object::name("Tx")}, {"T", cos::Object::string("name")}})));
-    }
-    if (spec.signed_field) {
-        const cos::ObjectId value = doc.add_object(dict({{"Type", cos::Object::name("Sig")}}));
-        fields.push_back(doc.add_object(dict({{"FT", cos::Object::name("Sig")},
-                                              {"T", cos::Object::string("signature")},
-                                              {"V", value}})));
-    }
-    if (!fields.empty())
-        catalog.set("AcroForm", dict({{"Fields", fields}}));
-    if (spec.display_doc_title) {
-        catalog.set("ViewerPreferences", dict({{"DisplayDocTitle", true}}));
-    }
-    doc.replace_object(catalog_id.number, 0, std::move(catalog));
-    if (spec.title) {
-        doc.trailer.set("Info", doc.add_object(dict({{"Title", cos::text_string(*spec.title)}})));
-    }
-    if (spec.algorithm) {
-        crypt::EncryptionSettings settings;
-        settings.seed.fill(3);
-        settings.user_password = "user";
-        settings.owner_password = "owner";
-        settings.permissions = spec.permissions;
-        settings.algorithm = *spec.algorithm;
-        doc.set_encryption(settings);
-    }
-    auto bytes = doc.write_full(cos::SaveOptions{});
-    return cos::make_buffer(bytes ? std::move(*bytes) : cos::Bytes{});
-}
+// The whole file of the document `spec` describes, saved in full.
+cos::SharedBuffer build_fixture(const FixtureSpec& spec);
 
 }  // namespace folionix::engine::testing

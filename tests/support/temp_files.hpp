@@ -1,10 +1,7 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,30 +13,17 @@ namespace folionix::testing {
 // folder.
 class TempFolder {
   public:
-    explicit TempFolder(std::string_view name = "folionix-test") {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
+    explicit TempFolder(std::string_view name = "folionix-test");
+    ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     // Empty when the folder could not be made.
     const std::filesystem::path& path() const { return path_; }
     // Where a file of this name in the folder goes.
-    std::string file(std::string_view name) const { return (path_ / name).string(); }
+    std::string file(std::string_view name) const;
     // Writes `text` as the file `name` in the folder and gives its path.
-    std::filesystem::path put(std::string_view name, std::string_view text) const {
-        const auto written = path_ / name;
-        std::ofstream(written, std::ios::binary) << text;
-        return written;
-    }
+    std::filesystem::path put(std::string_view name, std::string_view text) const;
 
   private:
     std::filesystem::path path_;
@@ -48,15 +32,7 @@ class TempFolder {
 // The bytes of a complete file, alone in a fresh temporary folder removed with this object.
 class TempFile {
   public:
-    explicit TempFile(std::span<const std::uint8_t> bytes, std::string_view name = "document.pdf")
-        : folder_("folionix-file") {
-        const auto where = folder_.path() / name;
-        std::ofstream out(where, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!folder_.path().empty() && out.good())
-            path_ = where.string();
-    }
+    explicit TempFile(std::span<const std::uint8_t> bytes, std::string_view name = "document.pdf");
 
     // Empty when the file could not be written.
     const std::string& path() const { return path_; }

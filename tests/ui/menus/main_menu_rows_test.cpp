@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/document_fixtures.hpp"
+#include "support/document_fixtures.hpp"
 #include "ui/menus/command_group.hpp"
 #include "ui/menus/view_menu.hpp"
 

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/document_fixtures.hpp"
 #include "support/app_frame.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/canvas/tab_view.hpp"
+#include "ui/frame/frame_input.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/page_view/compare_view.hpp"
-#include "ui/window/drawing.hpp"
-#include "ui/frame/frame_input.hpp"
-#include "ui/canvas/tab_view.hpp"
 #include "ui/window/commands/window_commands.hpp"
+#include "ui/window/drawing.hpp"
+#include "ui/window/page_view/compare_view.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "codec/decode.hpp"
 #include "edit/objects/added_items.hpp"
-#include "engine/document_fixtures.hpp"
 #include "support/dialog_frames.hpp"
+#include "support/document_fixtures.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -6,17 +6,17 @@
 #include <cmath>
 #include <string>
 
-#include "engine/document_fixtures.hpp"
 #include "support/app_frame.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/frame/frame_input.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/commands/window_commands.hpp"
 #include "ui/window/page_view/compare_view.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/frame/frame_input.hpp"
-#include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui {
 namespace {

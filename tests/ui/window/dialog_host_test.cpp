@@ -4,19 +4,19 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include "engine/document_fixtures.hpp"
-#include "organize/page_boxes_list.hpp"
 #include "frame_support.hpp"
+#include "organize/page_boxes_list.hpp"
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include <fstream>
 #include <iterator>
 #include "ui/widgets/widget_registry.hpp"
-#include "ui/window/files/close_prompt.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/drawing.hpp"
+#include "ui/window/files/close_prompt.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/document_fixtures.hpp"
 #include "support/corpus.hpp"
+#include "support/document_fixtures.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/frame_steps.hpp"
 

@@ -5,9 +5,9 @@
 
 #include "annot/edit/comment_style.hpp"
 #include "annot/links/list_links.hpp"
-#include "engine/document_fixtures.hpp"
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "engine/document_fixtures.hpp"
 #include "support/app_frame.hpp"
 #include "support/corpus.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include "support/temp_path.hpp"
 #include "ui/panels/panel_permissions.hpp"

@@ -5,15 +5,15 @@
 #include <imgui.h>
 
 #include "codec/encode.hpp"
-#include "engine/document_fixtures.hpp"
 #include "support/dialog_frames.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/drawing.hpp"
+#include "ui/window/editing/edit_path.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -5,16 +5,16 @@
 #include <imgui.h>
 
 #include "engine/document/document_facts.hpp"
-#include "engine/document_fixtures.hpp"
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/frame_support.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/drawing.hpp"
+#include "ui/window/frame_support.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -11,21 +11,21 @@
 #include <thread>
 
 #include "annot/comment_list.hpp"
-#include "engine/document_fixtures.hpp"
 #include "organize/embedded_files.hpp"
-#include "support/corpus.hpp"
 #include "support/app_frame.hpp"
+#include "support/corpus.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/frame/frame_input.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/page_view/document_annotations.hpp"
-#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/docking/panel_requests.hpp"
-#include "ui/frame/frame_input.hpp"
 #include "ui/window/frame_support.hpp"
+#include "ui/window/page_view/document_annotations.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/document_fixtures.hpp"
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
