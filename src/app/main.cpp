@@ -3,6 +3,7 @@
 
 #include "app/startup.hpp"
 #include "app/thread_limit.hpp"
+#include "base/free_memory.hpp"
 #include "engine_mupdf/readable_check.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -14,6 +15,7 @@ extern "C" const char* __lsan_default_suppressions() {
 #endif
 
 int main(int argc, char** argv) {
+    folionix::base::map_large_blocks_apart();
     folionix::app::limit_recognition_threads();
 #if defined(__SANITIZE_ADDRESS__)
     folionix::app::keep_gl_driver_loaded();

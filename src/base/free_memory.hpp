@@ -15,4 +15,15 @@ inline void give_back_free_memory() {
 #endif
 }
 
+// Gives every block of 128 KiB or more a mapping of its own, unmapped when it is freed. glibc
+// otherwise raises that bound to the largest mapped block freed so far (up to 32 MiB): a large
+// document's parse and page jobs then free their big vectors into thread heaps, where the small
+// blocks still live among them keep their pages resident past malloc_trim (9 MiB of the window
+// with big.pdf open). Call it once, before the threads start.
+inline void map_large_blocks_apart() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 }  // namespace folionix::base
