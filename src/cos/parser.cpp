@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "cos/dictionary_skim.hpp"
 #include "cos/number_syntax.hpp"
 #include "cos/string_syntax.hpp"
 #include "cos/token_text.hpp"
@@ -481,6 +482,12 @@ Result<Object> parse_object_keeping(Lexer& lexer, KeptKeys keys) {
     lexer.skip_whitespace();
     if (lexer.peek() == '<' && lexer.peek(1) == '<') {
         lexer.advance(2);
+        if (keys.empty()) {
+            if (const auto end = skim_plain_dictionary(lexer.bytes(), lexer.position())) {
+                lexer.set_position(*end);
+                return Object(Dictionary());
+            }
+        }
         auto dict = parse_entries<true>(lexer, 0, keys);
         if (!dict) {
             return std::unexpected(std::move(dict).error());

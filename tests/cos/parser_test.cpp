@@ -340,6 +340,9 @@ TEST(Parser, KeepingSomeEntriesReadsTheRestByTheSameRules) {
         // Numbers read past with or without the reference they may start.
         "[0 0 0]", "[6  0 R 7 0\nR]", "[8 0 %c\nR]", "1.5 0 R", "+.5", "--3", "-.", "1e3", "1-2", "1.2.3",
         "12345678901234567890 0 R", "4294967296 0 R", "-1 0 R", "2 99999999999 R", "1.\x80", "5\x80",
+        // Signs, comments and keywords where a reading that keeps nothing may or may not stop.
+        "-0 0 R", "-5 0 R", "+5 0 R", "+-.", "1 %c\n0 R", "1 0 %c\nR", "1 0x R", "[true false null]",
+        "nulls", "<< /A (x\\) >>", "(\\)", "(a\\", "<4 1\n>", "<</A>>", "<</A <</B [1 0 R]>>>>",
     };
     std::vector<std::string> texts = {
         "<</Keep 1 /Drop 2 /Keep 3 /Drop 4>>", "<</Drop 1 /Keep>>", "<</Keep /Drop>>",
