@@ -3,27 +3,33 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace folionix::cos {
 
 namespace {
 
-void append_zeros(Bytes& out, std::int64_t count) {
-    if (count > 0) {
-        out.insert(out.end(), static_cast<std::size_t>(count), '0');
-    }
+std::uint8_t* put_text(std::uint8_t* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+std::uint8_t* put_zeros(std::uint8_t* at, std::int64_t count) {
+    if (count <= 0) return at;
+    std::memset(at, '0', static_cast<std::size_t>(count));
+    return at + count;
 }
 
 // Most reals of a PDF file are short decimals (coordinates, widths, colours): one of at most six
 // places below a million is found by scaling, without the general search for the shortest
 // digits. Below a million doubles lie less than 10^-9 apart, so at most one number of k places
 // reads back as the value, and the fewest places that do is the shortest form.
-bool write_short_decimal(double value, Bytes& out) {
+std::uint8_t* format_short_decimal(double value, std::uint8_t* at) {
     constexpr std::array<std::uint64_t, 7> powers = {1, 10, 100, 1000, 10000, 100000, 1000000};
     const double magnitude = std::fabs(value);
     if (magnitude >= 1e6) {
-        return false;
+        return nullptr;
     }
     for (std::size_t places = 1; places < powers.size(); ++places) {
         const auto scale = static_cast<double>(powers[places]);
@@ -34,43 +40,40 @@ bool write_short_decimal(double value, Bytes& out) {
         }
         const auto units = static_cast<std::uint64_t>(scaled);
         if (value < 0) {
-            out.push_back('-');
+            *at++ = '-';
         }
-        write_integer(static_cast<std::int64_t>(units / powers[places]), out);
-        out.push_back('.');
-        std::array<char, 8> fraction;
+        at = format_integer(static_cast<std::int64_t>(units / powers[places]), at);
+        *at++ = '.';
         std::uint64_t rest = units % powers[places];
         for (std::size_t i = places; i-- > 0;) {
-            fraction[i] = static_cast<char>('0' + rest % 10);
+            at[i] = static_cast<std::uint8_t>('0' + rest % 10);
             rest /= 10;
         }
-        append_text(out, std::string_view(fraction.data(), places));
-        return true;
+        return at + places;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
 
-void write_integer(std::int64_t value, Bytes& out) {
-    std::array<char, 24> buf;
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
-    append_text(out, std::string_view(buf.data(), end));
+std::uint8_t* format_integer(std::int64_t value, std::uint8_t* at) {
+    char* const first = reinterpret_cast<char*>(at);
+    const auto [end, ec] = std::to_chars(first, first + kNumberRoom, value);
+    return at + (end - first);
 }
 
-void write_real(double value, Bytes& out) {
+std::uint8_t* format_real(double value, std::uint8_t* at) {
     if (!std::isfinite(value)) {
-        out.push_back('0');
-        return;
+        *at++ = '0';
+        return at;
     }
     if (std::trunc(value) == value && std::fabs(value) < 1e15) {
         // Exact: every whole double below 1e15 fits an int64; -0.0 becomes 0.
-        write_integer(static_cast<std::int64_t>(value), out);
-        return;
+        return format_integer(static_cast<std::int64_t>(value), at);
     }
 
-    if (write_short_decimal(value, out)) {
-        return;
+    if (std::uint8_t* end = format_short_decimal(value, at)) {
+        return end;
     }
 
     // The scientific form without a precision gives the shortest digits that round-trip, which
@@ -81,7 +84,7 @@ void write_real(double value, Bytes& out) {
     std::string_view text(buf.data(), end);
 
     if (text.front() == '-') {
-        out.push_back('-');
+        *at++ = '-';
         text.remove_prefix(1);
     }
     const auto e_pos = text.find('e');
@@ -107,17 +110,29 @@ void write_real(double value, Bytes& out) {
     const std::int64_t int_digits = std::int64_t{exponent} + 1;
     const auto n = static_cast<std::int64_t>(digits.size());
     if (int_digits <= 0) {
-        append_text(out, "0.");
-        append_zeros(out, -int_digits);
-        append_text(out, digits);
-    } else if (int_digits >= n) {
-        append_text(out, digits);
-        append_zeros(out, int_digits - n);
-    } else {
-        append_text(out, digits.substr(0, static_cast<std::size_t>(int_digits)));
-        out.push_back('.');
-        append_text(out, digits.substr(static_cast<std::size_t>(int_digits)));
+        at = put_text(at, "0.");
+        at = put_zeros(at, -int_digits);
+        return put_text(at, digits);
     }
+    if (int_digits >= n) {
+        at = put_text(at, digits);
+        return put_zeros(at, int_digits - n);
+    }
+    at = put_text(at, digits.substr(0, static_cast<std::size_t>(int_digits)));
+    *at++ = '.';
+    return put_text(at, digits.substr(static_cast<std::size_t>(int_digits)));
+}
+
+void write_integer(std::int64_t value, Bytes& out) {
+    std::array<std::uint8_t, kNumberRoom> buf;
+    std::uint8_t* end = format_integer(value, buf.data());
+    out.insert(out.end(), buf.data(), end);
+}
+
+void write_real(double value, Bytes& out) {
+    std::array<std::uint8_t, kNumberRoom> buf;
+    std::uint8_t* end = format_real(value, buf.data());
+    out.insert(out.end(), buf.data(), end);
 }
 
 }  // namespace folionix::cos

@@ -2,6 +2,8 @@
 
 #include "cos/lexer.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <variant>
 
@@ -13,13 +15,69 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-void append(Bytes& out, std::string_view text) {
-    out.insert(out.end(), text.begin(), text.end());
+// The bytes of one write, gathered in room of its own and appended to the output vector a few
+// kilobytes at a time: each byte a value writes is one store, without the vector's capacity check
+// and growth path for every byte and every short piece.
+class Sink {
+public:
+    explicit Sink(Bytes& out) : out_(out) {}
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+    ~Sink() { flush(); }
+
+    // The most room that can be asked for at once.
+    static constexpr std::size_t kRoom = 8192;
+
+    // A place with at least `size` bytes of room (at most kRoom); done() takes the end of what
+    // was written there.
+    std::uint8_t* room(std::size_t size) {
+        if (static_cast<std::size_t>(end_ - at_) < size) flush();
+        return at_;
+    }
+    void done(std::uint8_t* end) { at_ = end; }
+
+    void put(std::uint8_t byte) {
+        if (at_ == end_) flush();
+        *at_++ = byte;
+    }
+    void put(std::string_view text) { put(as_bytes(text)); }
+    // Large runs (stream data) go to the output directly.
+    void put(ByteView bytes) {
+        if (bytes.size() > static_cast<std::size_t>(end_ - at_)) {
+            flush();
+            if (bytes.size() > kRoom / 2) {
+                out_.insert(out_.end(), bytes.begin(), bytes.end());
+                return;
+            }
+        }
+        std::memcpy(at_, bytes.data(), bytes.size());
+        at_ += bytes.size();
+    }
+
+private:
+    void flush() {
+        out_.insert(out_.end(), buffer_, at_);
+        at_ = buffer_;
+    }
+
+    Bytes& out_;
+    std::uint8_t buffer_[kRoom];
+    std::uint8_t* at_ = buffer_;
+    std::uint8_t* const end_ = buffer_ + kRoom;
+};
+
+std::uint8_t* put_hex_byte(std::uint8_t* at, std::uint8_t byte) {
+    at[0] = static_cast<std::uint8_t>(kHexDigits[byte >> 4]);
+    at[1] = static_cast<std::uint8_t>(kHexDigits[byte & 0x0F]);
+    return at + 2;
 }
 
-void append_hex_byte(Bytes& out, std::uint8_t byte) {
-    out.push_back(static_cast<std::uint8_t>(kHexDigits[byte >> 4]));
-    out.push_back(static_cast<std::uint8_t>(kHexDigits[byte & 0x0F]));
+void put_hex_byte(Sink& out, std::uint8_t byte) {
+    out.done(put_hex_byte(out.room(2), byte));
+}
+
+void put_integer(Sink& out, std::int64_t value) {
+    out.done(format_integer(value, out.room(kNumberRoom)));
 }
 
 // Tab, line feed and carriage return are text; the rest of the control bytes and everything
@@ -45,43 +103,63 @@ bool wants_hex(const String& s) {
     return 4 * unprintable > n;
 }
 
-void write_string(const String& s, Bytes& out) {
-    if (wants_hex(s)) {
-        out.push_back('<');
-        for (char c : s.bytes) {
-            append_hex_byte(out, static_cast<std::uint8_t>(c));
+// One byte of a literal string; at most four bytes of room.
+std::uint8_t* put_string_byte(std::uint8_t* at, std::uint8_t byte) {
+    const auto escaped = [&](char c) {
+        at[0] = '\\';
+        at[1] = static_cast<std::uint8_t>(c);
+        return at + 2;
+    };
+    switch (byte) {
+        case 0x08: return escaped('b');
+        case 0x09: return escaped('t');
+        case 0x0A: return escaped('n');
+        case 0x0C: return escaped('f');
+        case 0x0D: return escaped('r');
+        // Escaping every parenthesis means an unbalanced one cannot end the string early.
+        case '(':
+        case ')':
+        case '\\':
+            return escaped(static_cast<char>(byte));
+        default:
+            if (byte < 0x20 || byte > 0x7E) {
+                at[0] = '\\';
+                at[1] = static_cast<std::uint8_t>('0' + ((byte >> 6) & 0x3));
+                at[2] = static_cast<std::uint8_t>('0' + ((byte >> 3) & 0x7));
+                at[3] = static_cast<std::uint8_t>('0' + (byte & 0x7));
+                return at + 4;
+            }
+            *at = byte;
+            return at + 1;
+    }
+}
+
+// The string's bytes, `most` bytes of room at most for each, in pieces that fit the sink's room.
+template <typename PutByte>
+void put_bytes_each(Sink& out, std::string_view bytes, std::size_t most, PutByte put_byte) {
+    const std::size_t per_piece = Sink::kRoom / most;
+    for (std::size_t first = 0; first < bytes.size(); first += per_piece) {
+        const std::size_t count = std::min(per_piece, bytes.size() - first);
+        std::uint8_t* at = out.room(count * most);
+        for (std::size_t i = first; i < first + count; ++i) {
+            at = put_byte(at, static_cast<std::uint8_t>(bytes[i]));
         }
-        out.push_back('>');
+        out.done(at);
+    }
+}
+
+void write_string(const String& s, Sink& out) {
+    if (wants_hex(s)) {
+        out.put('<');
+        put_bytes_each(out, s.bytes, 2, [](std::uint8_t* at, std::uint8_t byte) {
+            return put_hex_byte(at, byte);
+        });
+        out.put('>');
         return;
     }
-    out.push_back('(');
-    for (char c : s.bytes) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        switch (byte) {
-            case 0x08: append(out, "\\b"); break;
-            case 0x09: append(out, "\\t"); break;
-            case 0x0A: append(out, "\\n"); break;
-            case 0x0C: append(out, "\\f"); break;
-            case 0x0D: append(out, "\\r"); break;
-            // Escaping every parenthesis means an unbalanced one cannot end the string early.
-            case '(':
-            case ')':
-            case '\\':
-                out.push_back('\\');
-                out.push_back(byte);
-                break;
-            default:
-                if (byte < 0x20 || byte > 0x7E) {
-                    out.push_back('\\');
-                    out.push_back(static_cast<std::uint8_t>('0' + ((byte >> 6) & 0x3)));
-                    out.push_back(static_cast<std::uint8_t>('0' + ((byte >> 3) & 0x7)));
-                    out.push_back(static_cast<std::uint8_t>('0' + (byte & 0x7)));
-                } else {
-                    out.push_back(byte);
-                }
-        }
-    }
-    out.push_back(')');
+    out.put('(');
+    put_bytes_each(out, s.bytes, 4, put_string_byte);
+    out.put(')');
 }
 
 // Bytes a name must escape besides white space: the delimiters and the escape sign itself.
@@ -89,32 +167,49 @@ bool is_name_delimiter(std::uint8_t byte) {
     return byte == '#' || parser::is_delimiter(byte);
 }
 
-void write_reference(ObjectId id, Bytes& out) {
-    write_integer(id.number, out);
-    out.push_back(' ');
-    write_integer(id.generation, out);
-    append(out, " R");
+std::uint8_t* put_name_byte(std::uint8_t* at, std::uint8_t byte) {
+    if (byte >= 0x21 && byte <= 0x7E && !is_name_delimiter(byte)) {
+        *at = byte;
+        return at + 1;
+    }
+    *at = '#';
+    return put_hex_byte(at + 1, byte);
 }
 
-void write_value(const Object& object, Bytes& out, const RenumberMap* renumber);
+void put_name(std::string_view name, Sink& out) {
+    out.put('/');
+    put_bytes_each(out, name, 3, put_name_byte);
+}
 
-void write_array(const Array& array, Bytes& out, const RenumberMap* renumber) {
-    out.push_back('[');
+void write_reference(ObjectId id, Sink& out) {
+    std::uint8_t* at = out.room(2 * kNumberRoom + 3);
+    at = format_integer(id.number, at);
+    *at++ = ' ';
+    at = format_integer(id.generation, at);
+    at[0] = ' ';
+    at[1] = 'R';
+    out.done(at + 2);
+}
+
+void write_value(const Object& object, Sink& out, const RenumberMap* renumber);
+
+void write_array(const Array& array, Sink& out, const RenumberMap* renumber) {
+    out.put('[');
     bool first = true;
     for (const Object& element : array) {
         if (!first) {
-            out.push_back(' ');
+            out.put(' ');
         }
         first = false;
         write_value(element, out, renumber);
     }
-    out.push_back(']');
+    out.put(']');
 }
 
-void write_entry(std::string_view key, const Object& value, Bytes& out,
+void write_entry(std::string_view key, const Object& value, Sink& out,
                  const RenumberMap* renumber) {
-    write_name(key, out);
-    out.push_back(' ');
+    put_name(key, out);
+    out.put(' ');
     write_value(value, out, renumber);
 }
 
@@ -147,22 +242,22 @@ void for_each_written_entry(const Dictionary& dict, const RenumberMap* renumber,
     }
 }
 
-void write_dictionary(const Dictionary& dict, Bytes& out, const RenumberMap* renumber) {
-    append(out, "<<");
+void write_dictionary(const Dictionary& dict, Sink& out, const RenumberMap* renumber) {
+    out.put("<<");
     for_each_written_entry(dict, renumber, [&](std::string_view key, const Object& value) {
         write_entry(key, value, out, renumber);
     });
-    append(out, ">>");
+    out.put(">>");
 }
 
 // /Length always states the data actually written, whatever the dictionary held (often a
 // reference to a length object of the source file). Writing the entries with the first /Length
 // replaced gives the same bytes as setting it in a copy, without copying the dictionary.
-void write_stream(const Stream& stream, Bytes& out, const RenumberMap* renumber) {
+void write_stream(const Stream& stream, Sink& out, const RenumberMap* renumber) {
     const ByteView data = stream.raw_data();
     const Object length(static_cast<std::int64_t>(data.size()));
 
-    append(out, "<<");
+    out.put("<<");
     bool length_written = false;
     for_each_written_entry(stream.dict, renumber, [&](std::string_view key, const Object& value) {
         if (!length_written && key == "Length") {
@@ -175,21 +270,21 @@ void write_stream(const Stream& stream, Bytes& out, const RenumberMap* renumber)
     if (!length_written) {
         write_entry("Length", length, out, nullptr);
     }
-    append(out, ">>\nstream\n");
-    out.insert(out.end(), data.begin(), data.end());
-    append(out, "\nendstream");
+    out.put(">>\nstream\n");
+    out.put(data);
+    out.put("\nendstream");
 }
 
-void write_value(const Object& object, Bytes& out, const RenumberMap* renumber) {
+void write_value(const Object& object, Sink& out, const RenumberMap* renumber) {
     struct Visitor {
-        Bytes& out;
+        Sink& out;
         const RenumberMap* renumber;
-        void operator()(const Null&) const { append(out, "null"); }
-        void operator()(bool b) const { append(out, b ? "true" : "false"); }
-        void operator()(std::int64_t i) const { write_integer(i, out); }
-        void operator()(double d) const { write_real(d, out); }
+        void operator()(const Null&) const { out.put("null"); }
+        void operator()(bool b) const { out.put(b ? "true" : "false"); }
+        void operator()(std::int64_t i) const { put_integer(out, i); }
+        void operator()(double d) const { out.done(format_real(d, out.room(kNumberRoom))); }
         void operator()(const String& s) const { write_string(s, out); }
-        void operator()(const Name& n) const { write_name(n.bytes, out); }
+        void operator()(const Name& n) const { put_name(n.bytes, out); }
         void operator()(const Array& a) const { write_array(a, out, renumber); }
         void operator()(const Dictionary& d) const { write_dictionary(d, out, renumber); }
         void operator()(const StreamBox& s) const { write_stream(s.get(), out, renumber); }
@@ -201,7 +296,7 @@ void write_value(const Object& object, Bytes& out, const RenumberMap* renumber) 
             // A link to an object the rewrite drops would dangle; it becomes Null instead.
             const auto found = renumber->find(id);
             if (found == renumber->end()) {
-                append(out, "null");
+                out.put("null");
             } else {
                 write_reference(ObjectId{found->second, 0}, out);
             }
@@ -212,28 +307,21 @@ void write_value(const Object& object, Bytes& out, const RenumberMap* renumber) 
 
 // "N G obj", a line feed, the object, a line feed, "endobj" and a line feed.
 void write_framed(std::uint32_t number, std::uint16_t generation, const Object& object,
-                  const RenumberMap* renumber, Bytes& out) {
-    write_integer(number, out);
-    out.push_back(' ');
-    write_integer(generation, out);
-    append(out, " obj\n");
+                  const RenumberMap* renumber, Bytes& bytes) {
+    Sink out(bytes);
+    put_integer(out, number);
+    out.put(' ');
+    put_integer(out, generation);
+    out.put(" obj\n");
     write_value(object, out, renumber);
-    append(out, "\nendobj\n");
+    out.put("\nendobj\n");
 }
 
 }  // namespace
 
-void write_name(std::string_view name, Bytes& out) {
-    out.push_back('/');
-    for (char c : name) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (byte >= 0x21 && byte <= 0x7E && !is_name_delimiter(byte)) {
-            out.push_back(byte);
-        } else {
-            out.push_back('#');
-            append_hex_byte(out, byte);
-        }
-    }
+void write_name(std::string_view name, Bytes& bytes) {
+    Sink out(bytes);
+    put_name(name, out);
 }
 
 void write_indirect_object(std::uint32_t number, std::uint16_t generation, const Object& object,
@@ -241,15 +329,18 @@ void write_indirect_object(std::uint32_t number, std::uint16_t generation, const
     write_framed(number, generation, object, nullptr, out);
 }
 
-void Dictionary::write_to(Bytes& out) const {
+void Dictionary::write_to(Bytes& bytes) const {
+    Sink out(bytes);
     write_dictionary(*this, out, nullptr);
 }
 
-void Object::write_to(Bytes& out) const {
+void Object::write_to(Bytes& bytes) const {
+    Sink out(bytes);
     write_value(*this, out, nullptr);
 }
 
-void write_renumbered(const Object& object, const RenumberMap& map, Bytes& out) {
+void write_renumbered(const Object& object, const RenumberMap& map, Bytes& bytes) {
+    Sink out(bytes);
     write_value(object, out, &map);
 }
 

@@ -63,6 +63,18 @@ Object nested(int levels) {
     return inner;
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+Object many_reals(int count) {
+    Array reals;
+    for (int i = 0; i < count; ++i) reals.push_back(-1e-300 * (i + 1));
+    return reals;
+}
+
 TEST(WriterRoundTrip, TrickyValuesReadBackEqual) {
     using namespace std::string_literals;
     // With enough printable padding every byte value stays in the literal form and is escaped.
@@ -96,6 +108,11 @@ TEST(WriterRoundTrip, TrickyValuesReadBackEqual) {
         Array{1, ObjectId{2, 0}, 3, Object::name("R"), 0, 0},
         Dictionary{{"", 1}, {"a b", Null{}}, {"/", Array{}}, {"E", Dictionary{}}},
         nested(128),
+        // Longer than the writer gathers at once: strings, names and arrays that cross its room.
+        Object::string(repeated(literal_all, 12)),
+        Object::string(repeated(all_bytes(), 40), true),
+        Object::name(repeated(all_bytes(), 40)),
+        many_reals(5000),
     };
     for (const Object& value : values) {
         Bytes out;
