@@ -216,12 +216,23 @@ void write_entry(std::string_view key, const Object& value, Sink& out,
 // Calls `write(key, value)` for each entry as written. Renumbering also makes the keys unique,
 // as rebuilding the dictionary through set would: a repeated key is written once, at its first
 // place, with its last value.
+bool has_repeated_key(const std::vector<DictEntry>& entries) {
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (entries[j].key == entries[i].key) return true;
+        }
+    }
+    return false;
+}
+
 template <typename Write>
 void for_each_written_entry(const Dictionary& dict, const RenumberMap* renumber, Write write) {
     const auto& entries = dict.entries();
+    // Dictionaries read from a file never repeat a key: one look at every pair settles it.
+    const bool unique = !renumber || !has_repeated_key(entries);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const DictEntry& entry = entries[i];
-        if (!renumber) {
+        if (unique) {
             write(entry.key, entry.value);
             continue;
         }
