@@ -89,10 +89,12 @@ private:
     };
 
     // Below a megabyte (a thumbnail, a tile) allocation costs little; above the bounds the image
-    // is freed as before.
+    // is freed as before. Four workers drawing 150 dpi pages keep seven images going (one each,
+    // the finished pages on their way back): with room for only four, images handed back were
+    // freed while the next pages faulted fresh ones in, which the kernel clears first.
     static constexpr std::size_t kSmallest = std::size_t{1} << 20;
-    static constexpr std::size_t kMostImages = 4;
-    static constexpr std::size_t kMostBytes = std::size_t{48} << 20;
+    static constexpr std::size_t kMostImages = 8;
+    static constexpr std::size_t kMostBytes = std::size_t{64} << 20;
 
     std::mutex mutex_;
     std::vector<Kept> kept_;
