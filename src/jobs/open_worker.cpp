@@ -25,21 +25,22 @@ Reply failure(ReplyKind kind, std::uint64_t id, std::string text) {
     return reply;
 }
 
-// The request's bytes in `out`, or the reply that reports why they could not be read.
+// The request's bytes in `out` (with the identity a file kept while it was read), or the reply
+// that reports why they could not be read.
 std::optional<Reply> fetch_bytes(const Shared& shared, const Request& request,
-                                 cos::SharedBuffer& out) {
+                                 IdentifiedBytes& out) {
     if (const auto* file = std::get_if<FromFile>(&request.source)) {
-        auto bytes = read_whole_file_shared(file->path);
-        if (!bytes)
-            return failure(ReplyKind::ReadFailed, request.id, bytes.error().to_string());
-        out = std::move(*bytes);
+        auto read = read_whole_file_identified(file->path);
+        if (!read)
+            return failure(ReplyKind::ReadFailed, request.id, read.error().to_string());
+        out = std::move(*read);
         return std::nullopt;
     }
     if (const auto* link = std::get_if<FromLink>(&request.source)) {
         auto bytes = engine::read_linked_pdf(link->path);
         if (!bytes)
             return failure(ReplyKind::LinkFailed, request.id, bytes.error().to_string());
-        out = cos::make_buffer(std::move(*bytes));
+        out.bytes = cos::make_buffer(std::move(*bytes));
         return std::nullopt;
     }
     if (const auto* snapshot = std::get_if<FromRecovery>(&request.source)) {
@@ -49,11 +50,21 @@ std::optional<Reply> fetch_bytes(const Shared& shared, const Request& request,
         auto bytes = shared.recovery_reader()(snapshot->folder, snapshot->key);
         if (!bytes)
             return failure(ReplyKind::RecoverFailed, request.id, bytes.error());
-        out = cos::make_buffer(std::move(*bytes));
+        out.bytes = cos::make_buffer(std::move(*bytes));
         return std::nullopt;
     }
-    out = std::get<FromBytes>(request.source).bytes;
+    out.bytes = std::get<FromBytes>(request.source).bytes;
     return std::nullopt;
+}
+
+// The interpreter's parse of a file to open, begun before the session reads it, or nothing.
+std::shared_ptr<render::EarlyParse> parse_file_early(
+    const Request& request, const std::shared_ptr<render::PageEngine>& early_engine) {
+    const auto* file = std::get_if<FromFile>(&request.source);
+    if (!file || !early_engine) return nullptr;
+    auto arriving = render::ArrivingFile::open(file->path);
+    if (!arriving) return nullptr;
+    return render::EarlyParse::start_from_file(early_engine, std::move(arriving));
 }
 
 }  // namespace
@@ -128,9 +139,17 @@ OpenResult open_guarded(const engine::OpenOptions& options, std::string name,
 
 Reply handle(const Shared& shared, Request& request) {
     try {
-        cos::SharedBuffer bytes;
-        if (auto failed = fetch_bytes(shared, request, bytes))
+        // The renderer's parse of a large file takes as long as the session's open: both run
+        // at once, and the parse starts before the session has read the file, from the file
+        // itself. With a password given the file is encrypted and the early parse (made without
+        // one) would fail, so none is started.
+        const auto password = engine::view_of(request.password);
+        const auto early_engine = password ? nullptr : shared.early_engine();
+        std::shared_ptr<render::EarlyParse> early = parse_file_early(request, early_engine);
+        IdentifiedBytes read;
+        if (auto failed = fetch_bytes(shared, request, read))
             return std::move(*failed);
+        cos::SharedBuffer bytes = std::move(read.bytes);
         const auto kind = create::detect_input_kind(request.name, bytes->bytes());
         Reply reply;
         reply.id = request.id;
@@ -143,12 +162,11 @@ Reply handle(const Shared& shared, Request& request) {
         // The bytes ride along so a password prompt can retry without reading the file again.
         reply.kind = ReplyKind::Opened;
         reply.bytes = bytes;
-        // The renderer's parse of a large file takes as long as the session's open: both run
-        // at once. With a password given the file is encrypted and the early parse (made
-        // without one) would fail, so none is started.
-        const auto password = engine::view_of(request.password);
-        if (auto early_engine = shared.early_engine(); early_engine && !password)
-            reply.early_parse = render::EarlyParse::start(std::move(early_engine), bytes);
+        // A parse that may have read another state of the file than the session's bytes is
+        // dropped for one of those bytes.
+        if (early && !early->hand_over(bytes, read.unchanged)) early.reset();
+        if (!early && early_engine) early = render::EarlyParse::start(early_engine, bytes);
+        reply.early_parse = std::move(early);
         reply.opened = open_guarded(request.options, request.name, request.path_text,
                                     std::move(bytes), password);
         // A file that did not open (a password prompt, an error) abandons its early parse.

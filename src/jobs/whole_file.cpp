@@ -108,6 +108,19 @@ std::expected<cos::Bytes, platform::Error> read_sequentially(int fd, std::uint64
     return bytes;
 }
 
+// The file as a document's bytes: a large one in fresh memory, read in parts.
+std::expected<cos::SharedBuffer, platform::Error> read_shared(int fd, std::uint64_t size) {
+    if (size >= kReadInPartsFrom) {
+        base::FreshMemory memory(static_cast<std::size_t>(size));
+        if (read_in_parts(fd, memory.data(), memory.size()))
+            return cos::make_buffer_from_memory(std::move(memory));
+    }
+    auto bytes = read_sequentially(fd, size);
+    if (!bytes)
+        return std::unexpected(bytes.error());
+    return cos::make_buffer(std::move(*bytes));
+}
+
 // Calls `read(fd, size)` on the regular file at `path` once it is open and its size is known,
 // with running out of memory reported as an error.
 template <typename Result, typename Read>
@@ -149,18 +162,21 @@ std::expected<cos::Bytes, platform::Error> read_whole_file(const std::filesystem
 
 std::expected<cos::SharedBuffer, platform::Error> read_whole_file_shared(
     const std::filesystem::path& path, std::uint64_t limit) {
-    return read_path<cos::SharedBuffer>(
-        path, limit,
-        [](int fd, std::uint64_t size) -> std::expected<cos::SharedBuffer, platform::Error> {
-            if (size >= kReadInPartsFrom) {
-                base::FreshMemory memory(static_cast<std::size_t>(size));
-                if (read_in_parts(fd, memory.data(), memory.size()))
-                    return cos::make_buffer_from_memory(std::move(memory));
-            }
-            auto bytes = read_sequentially(fd, size);
+    return read_path<cos::SharedBuffer>(path, limit, read_shared);
+}
+
+std::expected<IdentifiedBytes, platform::Error> read_whole_file_identified(
+    const std::filesystem::path& path) {
+    return read_path<IdentifiedBytes>(
+        path, std::numeric_limits<std::uint64_t>::max(),
+        [](int fd, std::uint64_t size) -> std::expected<IdentifiedBytes, platform::Error> {
+            const auto before = platform::file_identity(fd);
+            auto bytes = read_shared(fd, size);
             if (!bytes)
                 return std::unexpected(bytes.error());
-            return cos::make_buffer(std::move(*bytes));
+            const bool unchanged =
+                before && before == platform::file_identity(fd) && before->size == (*bytes)->size();
+            return IdentifiedBytes{std::move(*bytes), unchanged ? before : std::nullopt};
         });
 }
 

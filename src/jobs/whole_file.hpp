@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <expected>
 #include <limits>
+#include <optional>
 #include <filesystem>
 
 #include "cos/byte_buffer.hpp"
 #include "platform/error.hpp"
+#include "platform/file_identity.hpp"
 
 namespace folionix::jobs {
 
@@ -24,6 +26,18 @@ std::expected<cos::Bytes, platform::Error> read_whole_file(
 std::expected<cos::SharedBuffer, platform::Error> read_whole_file_shared(
     const std::filesystem::path& path,
     std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());
+
+// A file's bytes with the identity the file kept all the while they were read: nothing in
+// `unchanged` when it changed meanwhile (or the system could not say), so that a reader of the
+// same file beside this one can tell whether both read the same bytes.
+struct IdentifiedBytes {
+    cos::SharedBuffer bytes;
+    std::optional<platform::FileIdentity> unchanged;
+};
+
+// read_whole_file_shared, with the file's identity.
+std::expected<IdentifiedBytes, platform::Error> read_whole_file_identified(
+    const std::filesystem::path& path);
 
 // The largest file the interface thread reads whole (the session's own decode limit).
 inline constexpr std::uint64_t kInterfaceReadLimit = 1ull << 30;

@@ -1,21 +1,26 @@
 #include "render/early_parse.hpp"
 
+#include <functional>
 #include <thread>
 
 #include "render/page_job.hpp"
 
 namespace folionix::render {
 
-std::shared_ptr<EarlyParse> EarlyParse::start(std::shared_ptr<PageEngine> engine,
-                                              cos::SharedBuffer bytes) {
-    auto progress = std::make_shared<Progress>();
-    auto parse = std::make_shared<EarlyParse>(bytes, progress);
+namespace {
+
+// Runs `parse` on a thread of its own and publishes its document to `progress`, unless every
+// handle of `watcher` is gone by then.
+void parse_on_thread(std::shared_ptr<PageEngine> engine,
+                     std::function<std::shared_ptr<ParsedDocument>(PageEngine&)> parse,
+                     std::shared_ptr<EarlyParse::Progress> progress,
+                     std::weak_ptr<EarlyParse> watcher) {
     // The thread keeps the progress, never the handle: when every handle is gone the finished
     // parse has no owner but the thread and goes with it.
-    std::weak_ptr<EarlyParse> watcher = parse;
-    std::thread([engine = std::move(engine), bytes = std::move(bytes), progress, watcher] {
-        std::shared_ptr<ParsedDocument> document = parse_document(*engine, bytes, nullptr);
-        if (watcher.expired()) return;  // abandoned meanwhile
+    std::thread([engine = std::move(engine), parse = std::move(parse), progress, watcher] {
+        std::shared_ptr<ParsedDocument> document = parse(*engine);
+        if (watcher.expired())
+            return;  // abandoned meanwhile
         {
             std::lock_guard lock(progress->mutex);
             progress->document = document;
@@ -25,9 +30,47 @@ std::shared_ptr<EarlyParse> EarlyParse::start(std::shared_ptr<PageEngine> engine
         // A document opens on its first page, and the session may still be listing the pages
         // of a large file: the page is interpreted meanwhile, so that its first drawing is only
         // drawing. A job that comes first waits for the reading, or opens another.
-        if (document) engine->prepare_page(*document, InterpreterSettings{}, page_image_job(0, 1));
+        if (document)
+            engine->prepare_page(*document, InterpreterSettings{}, page_image_job(0, 1));
     }).detach();
+}
+
+}  // namespace
+
+std::shared_ptr<EarlyParse> EarlyParse::start(std::shared_ptr<PageEngine> engine,
+                                              cos::SharedBuffer bytes) {
+    auto progress = std::make_shared<Progress>();
+    auto parse = std::make_shared<EarlyParse>(bytes, nullptr, progress);
+    parse_on_thread(
+        std::move(engine),
+        [bytes = std::move(bytes)](PageEngine& e) { return parse_document(e, bytes, nullptr); },
+        progress, parse);
     return parse;
+}
+
+std::shared_ptr<EarlyParse> EarlyParse::start_from_file(std::shared_ptr<PageEngine> engine,
+                                                        std::shared_ptr<ArrivingFile> file) {
+    auto progress = std::make_shared<Progress>();
+    auto parse = std::make_shared<EarlyParse>(nullptr, file, progress);
+    parse_on_thread(
+        std::move(engine),
+        [file = std::move(file)](PageEngine& e) { return parse_arriving_document(e, file); },
+        progress, parse);
+    return parse;
+}
+
+EarlyParse::~EarlyParse() {
+    // A parse still reading the file ends at its next read instead of reading on for nobody.
+    if (file_)
+        file_->abandon();
+}
+
+bool EarlyParse::hand_over(cos::SharedBuffer bytes,
+                           const std::optional<platform::FileIdentity>& read) {
+    if (!file_ || !file_->hand_over(bytes, read))
+        return false;
+    bytes_ = std::move(bytes);
+    return true;
 }
 
 bool EarlyParse::fits(const cos::SharedBuffer& bytes,

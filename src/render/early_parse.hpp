@@ -3,9 +3,12 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "cos/byte_buffer.hpp"
+#include "platform/file_identity.hpp"
+#include "render/arriving_file.hpp"
 #include "render/page_engine.hpp"
 
 namespace folionix::render {
@@ -17,9 +20,21 @@ namespace folionix::render {
 // a renderer that needs none. Dropping every handle abandons it: the thread finishes the parse
 // and lets the result go.
 class EarlyParse {
-public:
+  public:
     static std::shared_ptr<EarlyParse> start(std::shared_ptr<PageEngine> engine,
                                              cos::SharedBuffer bytes);
+    // Started before the session has read the file: the parse reads the file itself until
+    // hand_over gives it the session's bytes, so that it need not wait for the whole file.
+    static std::shared_ptr<EarlyParse> start_from_file(std::shared_ptr<PageEngine> engine,
+                                                       std::shared_ptr<ArrivingFile> file);
+    ~EarlyParse();
+    EarlyParse(const EarlyParse&) = delete;
+    EarlyParse& operator=(const EarlyParse&) = delete;
+
+    // For a parse started from the file: the session's bytes of it, and the identity the file
+    // kept while they were read. False when they may not be the bytes the parse read: the parse
+    // is abandoned and this handle fits nothing.
+    bool hand_over(cos::SharedBuffer bytes, const std::optional<platform::FileIdentity>& read);
 
     // Whether this parse may be used in place of a parse of `bytes` with `password`: the very
     // same bytes (not equal ones) and no password.
@@ -35,11 +50,13 @@ public:
         std::shared_ptr<ParsedDocument> document;
     };
 
-    EarlyParse(cos::SharedBuffer bytes, std::shared_ptr<Progress> progress)
-        : bytes_(std::move(bytes)), progress_(std::move(progress)) {}
+    EarlyParse(cos::SharedBuffer bytes, std::shared_ptr<ArrivingFile> file,
+               std::shared_ptr<Progress> progress)
+        : bytes_(std::move(bytes)), file_(std::move(file)), progress_(std::move(progress)) {}
 
-private:
+  private:
     cos::SharedBuffer bytes_;
+    std::shared_ptr<ArrivingFile> file_;  // until the hand-over, or abandoned with the handle
     std::shared_ptr<Progress> progress_;
 };
 

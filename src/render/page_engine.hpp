@@ -13,6 +13,8 @@
 
 namespace folionix::render {
 
+class ArrivingFile;
+
 // A document parsed by the page interpreter.
 class ParsedDocument {
 public:
@@ -29,6 +31,12 @@ public:
     // The document parsed from the bytes with the password, or nothing when it cannot be.
     virtual std::shared_ptr<ParsedDocument> parse(const cos::SharedBuffer& bytes,
                                                   const std::string& password) = 0;
+    // The document parsed without a password from a file the session is still reading (see
+    // ArrivingFile): the parse of the session's bytes once they are handed over, or nothing
+    // when it cannot be parsed or the bytes never come. An engine that reads only bytes in
+    // memory waits for them and parses them.
+    virtual std::shared_ptr<ParsedDocument> parse_arriving(
+        const std::shared_ptr<ArrivingFile>& file);
     // Runs one job under a crash guard.
     virtual PageOutput run_page_job(ParsedDocument& document, const InterpreterSettings& settings,
                                     bool exact_scale,
@@ -51,5 +59,7 @@ inline constexpr const char* unparsable_message = "the document could not be par
 // Parses under a crash guard: a crash is a failure like any other.
 std::shared_ptr<ParsedDocument> parse_document(PageEngine& engine, const cos::SharedBuffer& bytes,
                                                const std::shared_ptr<const std::string>& password);
+std::shared_ptr<ParsedDocument> parse_arriving_document(PageEngine& engine,
+                                                        const std::shared_ptr<ArrivingFile>& file);
 
 }  // namespace folionix::render

@@ -4,12 +4,29 @@
 
 #include <fmt/format.h>
 
+#include "render/arriving_file.hpp"
+
 namespace folionix::render {
 
 std::shared_ptr<ParsedDocument> parse_document(PageEngine& engine, const cos::SharedBuffer& bytes,
                                                const std::shared_ptr<const std::string>& password) {
     try {
         return engine.parse(bytes, password ? *password : std::string());
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+std::shared_ptr<ParsedDocument> PageEngine::parse_arriving(
+    const std::shared_ptr<ArrivingFile>& file) {
+    const cos::SharedBuffer bytes = file->wait();
+    return bytes ? parse(bytes, std::string()) : nullptr;
+}
+
+std::shared_ptr<ParsedDocument> parse_arriving_document(PageEngine& engine,
+                                                        const std::shared_ptr<ArrivingFile>& file) {
+    try {
+        return engine.parse_arriving(file);
     } catch (...) {
         return nullptr;
     }

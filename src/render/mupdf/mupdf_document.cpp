@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/free_memory.hpp"
+#include "render/mupdf/arriving_stream.hpp"
 #include "render/mupdf/piece_stream.hpp"
 
 namespace folionix::render::mupdf {
@@ -162,14 +163,24 @@ struct OpenOutcome {
     char message[256] = {0};
 };
 
+// Where a reading's bytes come from: bytes in memory, in one or more pieces, or a file the
+// session is still reading.
+struct ReadingSource {
+    std::span<const cos::ByteView> pieces;
+    const std::shared_ptr<ArrivingFile>* arriving = nullptr;
+};
+
 // Parses the bytes in the reading's context. Plain C state only: MuPDF unwinds with longjmp.
-void parse_reading(MupdfReading& reading, std::span<const cos::ByteView> pieces,
-                   const char* password, OpenOutcome* out, TreeWalk* walk) {
+void parse_reading(MupdfReading& reading, ReadingSource source, const char* password,
+                   OpenOutcome* out, TreeWalk* walk) {
     fz_context* ctx = reading.root;
     fz_stream* stream = nullptr;
     fz_var(stream);
     fz_try(ctx) {
-        if (pieces.size() == 1) {
+        const std::span<const cos::ByteView> pieces = source.pieces;
+        if (source.arriving != nullptr) {
+            stream = open_arriving(ctx, *source.arriving);
+        } else if (pieces.size() == 1) {
             static const unsigned char empty = 0;
             const cos::ByteView whole = pieces.front();
             stream = fz_open_memory(ctx, whole.empty() ? &empty : whole.data(), whole.size());
@@ -195,7 +206,7 @@ void parse_reading(MupdfReading& reading, std::span<const cos::ByteView> pieces,
     }
 }
 
-std::expected<std::unique_ptr<MupdfReading>, LoadError> open_reading(const cos::SharedBuffer& bytes,
+std::expected<std::unique_ptr<MupdfReading>, LoadError> open_reading(ReadingSource source,
                                                                       const std::string& password,
                                                                       std::size_t store_bytes,
                                                                       OpenOutcome* facts) {
@@ -204,12 +215,9 @@ std::expected<std::unique_ptr<MupdfReading>, LoadError> open_reading(const cos::
     if (reading->root == nullptr) {
         return std::unexpected(LoadError{LoadErrorKind::NoStructure, "out of memory"});
     }
-    // An edited file arrives as the file and its update; MuPDF reads both where they lie.
-    const std::vector<cos::ByteView> pieces =
-        bytes ? bytes->pieces() : std::vector<cos::ByteView>{cos::ByteView{}};
     OpenOutcome outcome;
     TreeWalk walk;
-    parse_reading(*reading, pieces, password.c_str(), &outcome, &walk);
+    parse_reading(*reading, source, password.c_str(), &outcome, &walk);
     if (outcome.status == 1) return std::unexpected(LoadError{LoadErrorKind::Password, {}});
     if (outcome.status == 2) {
         const std::string text(outcome.message);
@@ -220,6 +228,16 @@ std::expected<std::unique_ptr<MupdfReading>, LoadError> open_reading(const cos::
     }
     *facts = outcome;
     return reading;
+}
+
+std::expected<std::unique_ptr<MupdfReading>, LoadError> open_reading(const cos::SharedBuffer& bytes,
+                                                                      const std::string& password,
+                                                                      std::size_t store_bytes,
+                                                                      OpenOutcome* facts) {
+    // An edited file arrives as the file and its update; MuPDF reads both where they lie.
+    const std::vector<cos::ByteView> pieces =
+        bytes ? bytes->pieces() : std::vector<cos::ByteView>{cos::ByteView{}};
+    return open_reading(ReadingSource{pieces}, password, store_bytes, facts);
 }
 
 }  // namespace
@@ -450,19 +468,50 @@ MupdfDocument::Lease MupdfDocument::lease(std::size_t backlog, bool may_open_mor
     return Lease(*this, waited, std::unique_lock(waited.mutex));
 }
 
-std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(
-    const cos::SharedBuffer& bytes, const std::string& password) {
+namespace {
+
+struct OpenedReading {
+    std::unique_ptr<MupdfReading> reading;
+    MupdfDocument::FirstReading facts;
+};
+
+// A document's first reading, with how long it took.
+std::expected<OpenedReading, LoadError> first_reading(ReadingSource source,
+                                                       const std::string& password) {
     OpenOutcome facts;
     const auto started = std::chrono::steady_clock::now();
-    auto reading = open_reading(bytes, password, first_store_bytes, &facts);
+    auto reading = open_reading(source, password, first_store_bytes, &facts);
     const auto parse_time = std::chrono::steady_clock::now() - started;
     // Reading the cross-reference sections and the page tree frees as much as it keeps.
     base::give_back_free_memory();
     if (!reading) return std::unexpected(std::move(reading.error()));
-    const MupdfDocument::FirstReading first{static_cast<std::size_t>(std::max(facts.pages, 0)),
-                                            static_cast<std::size_t>(std::max(facts.objects, 0)),
-                                            parse_time};
-    return std::make_shared<MupdfDocument>(std::move(*reading), bytes, password, first);
+    return OpenedReading{std::move(*reading),
+                        {static_cast<std::size_t>(std::max(facts.pages, 0)),
+                         static_cast<std::size_t>(std::max(facts.objects, 0)), parse_time}};
+}
+
+}  // namespace
+
+std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(
+    const cos::SharedBuffer& bytes, const std::string& password) {
+    const std::vector<cos::ByteView> pieces =
+        bytes ? bytes->pieces() : std::vector<cos::ByteView>{cos::ByteView{}};
+    auto first = first_reading(ReadingSource{pieces}, password);
+    if (!first) return std::unexpected(std::move(first.error()));
+    return std::make_shared<MupdfDocument>(std::move(first->reading), bytes, password,
+                                           first->facts);
+}
+
+std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_arriving_document(
+    const std::shared_ptr<ArrivingFile>& file) {
+    auto first = first_reading(ReadingSource{{}, &file}, std::string());
+    if (!first) return std::unexpected(std::move(first.error()));
+    // Later readings of the document read the session's bytes, as the first one does once
+    // they are in.
+    cos::SharedBuffer bytes = file->wait();
+    if (!bytes) return std::unexpected(LoadError{LoadErrorKind::NoStructure, "the file changed"});
+    return std::make_shared<MupdfDocument>(std::move(first->reading), std::move(bytes),
+                                           std::string(), first->facts);
 }
 
 PagePlacement place_page(fz_context* ctx, pdf_page* page) {

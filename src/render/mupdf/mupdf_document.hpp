@@ -183,6 +183,11 @@ struct LoadError {
 
 std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(const cos::SharedBuffer& bytes,
                                                                        const std::string& password);
+// The same, without a password, read from a file the session is still reading (see
+// ArrivingFile): the document holds the session's bytes once they are handed over, and waits
+// for them when the parse ends first. A hand-over refused is a load error like any other.
+std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_arriving_document(
+    const std::shared_ptr<ArrivingFile>& file);
 
 // Where a page sits in page space: its displayed size and the transform from MuPDF's page
 // coordinates onto it. Call with the reading held.

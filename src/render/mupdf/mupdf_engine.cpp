@@ -367,6 +367,13 @@ std::shared_ptr<ParsedDocument> MupdfEngine::parse(const cos::SharedBuffer& byte
     return std::move(*opened);
 }
 
+std::shared_ptr<ParsedDocument> MupdfEngine::parse_arriving(
+    const std::shared_ptr<ArrivingFile>& file) {
+    auto opened = open_arriving_document(file);
+    if (!opened) return nullptr;
+    return std::move(*opened);
+}
+
 PageOutput MupdfEngine::run_page_job(ParsedDocument& document, const InterpreterSettings& settings,
                                      bool exact_scale,
                                      const std::optional<ReadingColors>& reading_colors,

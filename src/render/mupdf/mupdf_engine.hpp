@@ -11,6 +11,9 @@ class MupdfEngine : public PageEngine {
 public:
     std::shared_ptr<ParsedDocument> parse(const cos::SharedBuffer& bytes,
                                           const std::string& password) override;
+    // Reads the file itself until the session's bytes are in, then those bytes.
+    std::shared_ptr<ParsedDocument> parse_arriving(
+        const std::shared_ptr<ArrivingFile>& file) override;
     PageOutput run_page_job(ParsedDocument& document, const InterpreterSettings& settings,
                             bool exact_scale, const std::optional<ReadingColors>& reading_colors,
                             const PageJob& job) override;
