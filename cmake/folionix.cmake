@@ -4,7 +4,8 @@
 # unit that includes them by their path below src/ (or tests/), so the headers they share are
 # parsed and their templates instantiated once per batch. The include paths are relative to the
 # include directories, never absolute, so that clones in other folders share the compiler cache.
-# A file that can't share a batch (its file-local names clash with another file's) sets
+# A file that can't share a batch (its file-local names clash with another file's), or whose
+# compile alone is so long that its batch would be the build's longest step, sets
 # FOLIONIX_ALONE in a comment of its first lines and is compiled on its own. A target whose files
 # each parse the window's whole application state passes a smaller BATCH, so that no batch
 # becomes the one long step the build waits for.

@@ -1,3 +1,5 @@
+// FOLIONIX_ALONE: an operation of every kind is a long step of its own; in a batch it made the
+// longest step of the test programs.
 // Every kind of edit operation: its number, change class and undo name, with the forms that
 // depend on the operation's fields.
 #include <fmt/format.h>

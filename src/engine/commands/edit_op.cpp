@@ -1,3 +1,5 @@
+// FOLIONIX_ALONE: copying, moving and destroying the operation over its 89 kinds is a long step
+// of its own; in a batch it made the longest step of the library.
 #include "engine/commands/edit_op.hpp"
 
 #include <array>
