@@ -4,6 +4,7 @@
 
 #include "a11y/tags/headings.hpp"
 #include "a11y/tags/page_text.hpp"
+#include "pages/page.hpp"
 #include "fixture.hpp"
 #include "support/corpus.hpp"
 

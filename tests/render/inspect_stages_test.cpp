@@ -7,6 +7,7 @@
 
 #include "inspect_fixture.hpp"
 #include "render/inspect_actions.hpp"
+#include "render/inspect_readers.hpp"
 #include "render/inspect_stages.hpp"
 #include "render/pdf_date.hpp"
 #include "render/reading_colour.hpp"

@@ -15,6 +15,7 @@
 #include "support/pdf_text.hpp"
 #include "support/temp_path.hpp"
 #include "ui/field_props/field_changes.hpp"
+#include "ui/field_props/field_rules.hpp"
 
 namespace folionix::ui::field_props {
 namespace {
