@@ -21,11 +21,18 @@
 
 namespace folionix::ui {
 
+AppCore::AppCore() = default;
+AppCore::~AppCore() = default;
+
+// `App` is the one record derived from the core.
+ui::App& AppCore::whole() { return static_cast<ui::App&>(*this); }
+const ui::App& AppCore::whole() const { return static_cast<const ui::App&>(*this); }
+
 App::App()
     : shortcuts(registry_shortcuts()),
-      run_command(run_window_command),
       command_families{commands::run_file_command, commands::run_dialog_command},
       view_menus{menus::canvas_context_menu, menus::tool_strip} {
+    run_command = run_window_command;
     dialogs.busy = jobs::make_busy_flag();
     dialogs.queue = std::make_shared<jobs::PickerQueue<App>>();
     dialogs.control = std::make_shared<jobs::DialogControl>();
@@ -41,7 +48,7 @@ App::~App() {
         opening.open_worker->stop();
 }
 
-const engine::OpenDocument* App::current_document() const {
+const engine::OpenDocument* AppCore::current_document() const {
     if (!active_tab || *active_tab >= tabs.size()) return nullptr;
     return engine.find(tabs[*active_tab].document_id);
 }
@@ -59,25 +66,25 @@ void App::switch_theme(theme::ThemeMode mode) {
     }
 }
 
-void App::set_status(std::string text) {
+void AppCore::set_status(std::string text) {
     status_text = std::move(text);
     status_since = 0;
     status_is_summary = false;
 }
 
-void App::set_job_summary(std::string text) {
+void AppCore::set_job_summary(std::string text) {
     set_status(std::move(text));
     status_is_summary = true;
 }
 
-void App::set_job_summary_with(
+void AppCore::set_job_summary_with(
     std::string_view message,
     const std::vector<std::pair<std::string, std::string>>& placeholders) {
     set_status_with(message, placeholders);
     status_is_summary = true;
 }
 
-bool App::show_job_progress(std::string text) {
+bool AppCore::show_job_progress(std::string text) {
     // The summary's display time ends by the status line clearing the message.
     if (status_is_summary && status_text)
         return false;
@@ -86,24 +93,24 @@ bool App::show_job_progress(std::string text) {
     return true;
 }
 
-void App::begin_job_status() {
+void AppCore::begin_job_status() {
     status_text.reset();
     status_is_summary = false;
 }
 
-void App::set_status_error(engine::Error error) {
+void AppCore::set_status_error(engine::Error error) {
     set_status(error.to_string());
 }
 
-void App::set_status_with(std::string_view message,
-                          const std::vector<std::pair<std::string, std::string>>& placeholders) {
+void AppCore::set_status_with(std::string_view message,
+                              const std::vector<std::pair<std::string, std::string>>& placeholders) {
     std::vector<i18n::Placeholder> pairs;
     pairs.reserve(placeholders.size());
     for (const auto& [name, value] : placeholders) pairs.emplace_back(name, value);
     set_status(i18n::fill_placeholders(i18n::tr(message), pairs));
 }
 
-bool App::tab_has_unsaved_changes(std::size_t tab) const {
+bool AppCore::tab_has_unsaved_changes(std::size_t tab) const {
     if (tab >= tabs.size()) return false;
     const engine::OpenDocument* doc = engine.find(tabs[tab].document_id);
     if (doc == nullptr) return false;
@@ -112,25 +119,25 @@ bool App::tab_has_unsaved_changes(std::size_t tab) const {
     return doc->modified || (view != nullptr && edit_text::edit_changed(view->paragraph_edit));
 }
 
-bool App::any_unsaved_changes() const {
+bool AppCore::any_unsaved_changes() const {
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         if (tab_has_unsaved_changes(i)) return true;
     }
     return false;
 }
 
-std::optional<std::string> App::tab_title(std::size_t tab) const {
+std::optional<std::string> AppCore::tab_title(std::size_t tab) const {
     if (tab >= tabs.size()) return std::nullopt;
     const engine::OpenDocument* doc = engine.find(tabs[tab].document_id);
     if (doc == nullptr) return std::nullopt;
     return doc->name;
 }
 
-void App::open_path(const std::string& path, std::optional<std::string> then_command) {
-    files::open_file(*this, path, std::move(then_command));
+void AppCore::open_path(const std::string& path, std::optional<std::string> then_command) {
+    files::open_file(whole(), path, std::move(then_command));
 }
 
-std::uint64_t App::install_document(engine::OpenDocument document) {
+std::uint64_t AppCore::install_document(engine::OpenDocument document) {
     settings::OpenDocument mirror;
     mirror.path = document.path;
     mirror.display_name = document.name;
@@ -147,7 +154,7 @@ std::uint64_t App::install_document(engine::OpenDocument document) {
     return id;
 }
 
-std::expected<std::uint64_t, std::string> App::finish_open(const std::string& name,
+std::expected<std::uint64_t, std::string> AppCore::finish_open(const std::string& name,
                                                            cos::SharedBuffer bytes, bool) {
     auto opened = engine::Engine::open(engine.open_options(), name, std::nullopt, std::move(bytes),
                                        std::nullopt);
@@ -155,9 +162,10 @@ std::expected<std::uint64_t, std::string> App::finish_open(const std::string& na
     return install_document(std::move(*opened));
 }
 
-void App::close_tab(std::size_t tab) {
+void AppCore::close_tab(std::size_t tab) {
     if (tab >= tabs.size()) return;
     const std::uint64_t id = tabs[tab].document_id;
+    auto& file_state = whole().file_state;
     if (const engine::OpenDocument* doc = engine.find(id); doc != nullptr && doc->path) {
         if (file_state.closed_tabs.size() >= files::kMaxClosedTabs)
             file_state.closed_tabs.pop_front();
@@ -169,7 +177,7 @@ void App::close_tab(std::size_t tab) {
         tabs, [id](const settings::DocumentTab& t) { return t.document_id == id; });
     if (!still_shown) {
         file_state.forget(id);
-        if (recovery) settings::recovery::discard_snapshot(*recovery, id);
+        if (auto& recovery = whole().recovery) settings::recovery::discard_snapshot(*recovery, id);
         std::erase_if(documents, [id](const settings::OpenDocument& d) { return d.id == id; });
         tab_views.erase(id);
         engine.close(id);

@@ -14,8 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/error.hpp"
-#include "engine/session/engine.hpp"
 #include "jobs/dialog_thread.hpp"
 #include "jobs/open_worker.hpp"
 #include "jobs/shared_slot.hpp"
@@ -48,8 +46,8 @@
 #include "ui/theme/theme_state.hpp"
 #include "ui/widgets/colour_swatches.hpp"
 #include "ui/widgets/side_panel_state.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/script_runner.hpp"
-#include "ui/window/dialogs/prompts/prompts_state.hpp"
 #include "ui/window/files/file_state.hpp"
 #include "ui/window/frame/shortcut_row.hpp"
 #include "ui/frame/frame_input.hpp"
@@ -65,11 +63,6 @@ namespace control {
 struct State;
 }  // namespace control
 
-namespace canvas {
-// The page view of a document: its tab's view state and its renderer.
-struct TabView;
-}  // namespace canvas
-
 // Crash recovery of this instance: where snapshots go, what the autosave remembers and what
 // earlier runs left to recover.
 using RecoveryState = settings::recovery::RecoverySession;
@@ -81,45 +74,27 @@ struct QueuedCommand {
     std::uint64_t document = 0;
 };
 
-// Runs a registry command by id; the command layer installs it.
-using CommandRunner = std::function<void(struct App&, std::string_view id)>;
-
 // A command family of a part above the command layer (the file actions, the dialogs): runs `id`
 // when it is one of its own and answers whether it was. The window installs them.
 using CommandFamily = bool (*)(struct App&, std::string_view id);
 
-// The view the window shows: Home, or a document tab.
-enum class ViewKind : std::uint8_t { Home = 0, Tab = 1 };
-
-// The one record of everything the main window knows between frames. The settings, options
-// and recovery work on its settings part; the document session holds the documents, and each
-// document tab of the settings part names one of them.
-struct App : settings::App {
+// The one record of everything the main window knows between frames: the shared core every
+// part reads and one record per part. The settings, options and recovery work on its settings
+// part; the document session holds the documents, and each document tab of the settings part
+// names one of them.
+struct App final : AppCore {
     App();
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
-
-    engine::Engine engine;
 
     // Stores the appearance mode and applies the theme it gives when that differs from the one
     // shown. Without the toolkit's side (before the window exists) only the mode and the flag
     // are set.
     void switch_theme(theme::ThemeMode mode);
 
-    // Messages.
-    // The status-line message: absent when none; `status_since` is the input time of the first
-    // frame that showed it, 0 until then. Every setter puts it back to 0, so each message gets its
-    // full display time from the first frame that draws it.
-    std::optional<std::string> status_text;
-    double status_since = 0;
-    // The message is a finished job's summary: no job's progress replaces it while it shows.
-    bool status_is_summary = false;
     std::optional<std::uint8_t> seen_dialog;  // none: no dialog was open
     std::uint8_t seen_dialog_arg = 0;
-    std::uint64_t dialog_generation = 0;
-    // The small prompts and notices waiting for an answer.
-    dialogs::Prompts prompts;
     // The last area snapshot, kept even when no clipboard program takes pictures.
     std::optional<canvas::SnapshotImage> last_snapshot;
     // The choices of the page dialogs, kept across openings.
@@ -154,7 +129,6 @@ struct App : settings::App {
     // Quitting and commands.
     std::vector<QueuedCommand> queued_commands;
     std::vector<ShortcutRow> shortcuts;  // the registry's shortcut rows, in registry order
-    CommandRunner run_command;
     std::vector<CommandFamily> command_families;
     canvas::ViewMenus view_menus;
     // The command layer's own state: page clipboard, pending close.
@@ -191,7 +165,6 @@ struct App : settings::App {
     double last_autosave = 0;
     printing::State printing;
     exports::State exports;
-    std::vector<std::function<void(App&)>> job_polls;  // text recognition, optimisation, actions
 
     // Appearance and window.
     std::string window_title;
@@ -214,8 +187,6 @@ struct App : settings::App {
     std::function<std::expected<void, std::string>()> update_service;
     // The script host that runs the script console's input; none in a build without one.
     js::ScriptRunner run_script;
-    // Wakes the window from a worker thread; installed by the window.
-    std::function<void()> wake;
 
     // Automation: the socket path given with "--control" and the channel's state.
     std::optional<std::string> control_path;
@@ -229,54 +200,10 @@ struct App : settings::App {
     palette::State palette;
     std::optional<palette::Rect> palette_area;
 
-    // Page views of the document tabs, by document id.
-    std::map<std::uint64_t, std::unique_ptr<canvas::TabView>> tab_views;
     // When freed memory was last handed back to the system.
     MemoryTrim memory_trim;
 
     // --- operations ---
-
-    // The current view and tab.
-    ViewKind view() const { return active_tab ? ViewKind::Tab : ViewKind::Home; }
-    const engine::OpenDocument* current_document() const;
-
-    // Replace the status message; `text` is shown unchanged (already translated and filled).
-    void set_status(std::string text);
-    // The engine's own words for a failed operation.
-    void set_status_error(engine::Error error);
-    // The translated, filled message.
-    void set_status_with(std::string_view message,
-                         const std::vector<std::pair<std::string, std::string>>& placeholders);
-    void set_status_tr(std::string_view message) { set_status_with(message, {}); }
-    // A finished job's summary: any other message replaces it, a job's progress does not, so
-    // a progress report that arrives after the job ended (its own or another job's) cannot hide
-    // how the job ended.
-    void set_job_summary(std::string text);
-    void set_job_summary_with(std::string_view message,
-                              const std::vector<std::pair<std::string, std::string>>& placeholders);
-    // A running job's progress: shown when it differs from the message (an unchanged text
-    // keeps its display time), unless a job's summary is on the status line. Gives whether it
-    // was shown.
-    bool show_job_progress(std::string text);
-    // A new job starts: the message standing (the last job's summary, say) gives way to its
-    // progress.
-    void begin_job_status();
-
-    bool tab_has_unsaved_changes(std::size_t tab) const;
-    bool any_unsaved_changes() const;
-    std::optional<std::string> tab_title(std::size_t tab) const;
-
-    // Hands a file to the open worker; its answer arrives in `pending_opens`. A refusal (too many
-    // documents waiting, worker stopped) goes to the status line. `then_command` runs once the
-    // document is shown.
-    void open_path(const std::string& path, std::optional<std::string> then_command = std::nullopt);
-    // Opens bytes at once on this thread and shows them in a new tab.
-    std::expected<std::uint64_t, std::string> finish_open(const std::string& name,
-                                                          cos::SharedBuffer bytes, bool show_panel);
-    // Adds an opened document to the session and shows it in a new, current tab.
-    std::uint64_t install_document(engine::OpenDocument document);
-    // Closes a tab and its document.
-    void close_tab(std::size_t tab);
 
     // The frame: logic step, then drawing pass; the save hook stores the settings.
     void update(FrameInput& input, WindowCommands& commands);

@@ -29,7 +29,7 @@
 #include "ui/window/files/view_requests.hpp"
 #include "ui/window/drawing.hpp"
 #include "ui/window/menus/view_toolbar.hpp"
-#include "ui/window/frame_steps.hpp"
+#include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/prefs/preferences_window.hpp"
 #include "ui/window/frame/title_area.hpp"

@@ -12,8 +12,9 @@
 #include "ui/window/files/tab_actions.hpp"
 #include "ui/window/page_view/copy_text.hpp"
 #include "ui/window/page_view/tab_tool.hpp"
+#include "ui/window/files/dropped_files.hpp"
 #include "ui/window/files/file_actions.hpp"
-#include "ui/window/frame_steps.hpp"
+#include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/open/open_submit.hpp"
 
 namespace folionix::ui {

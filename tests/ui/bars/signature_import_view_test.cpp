@@ -11,7 +11,7 @@
 #include "jobs/scripted_picker.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/bars/signature_import_view.hpp"
-#include "ui/window/frame_steps.hpp"
+#include "ui/window/frame/frame_steps.hpp"
 
 namespace folionix::ui::fill_sign {
 namespace {

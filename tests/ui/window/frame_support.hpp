@@ -10,7 +10,8 @@
 #include "support/corpus.hpp"
 #include "support/document_fixtures.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/frame_steps.hpp"
+#include "ui/window/files/dropped_files.hpp"
+#include "ui/window/frame/frame_steps.hpp"
 
 namespace folionix::ui::testing {
 

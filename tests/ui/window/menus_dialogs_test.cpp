@@ -13,7 +13,7 @@
 #include "ui/dialogs/certificate_view.hpp"
 #include "ui/sign_ui/certificate_texts.hpp"
 #include "ui/window/dialogs/prompts/update_dialog.hpp"
-#include "ui/window/frame_steps.hpp"
+#include "ui/window/frame/frame_steps.hpp"
 #include "ui/forms/field_arrange.hpp"
 #include "ui/window/menus/field_menu.hpp"
 #include "ui/window/widgets/small_rows.hpp"

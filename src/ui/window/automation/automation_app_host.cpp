@@ -25,7 +25,7 @@
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/frame_steps.hpp"
+#include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/frame/job_cards.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/panel_ops.hpp"

@@ -12,8 +12,8 @@
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/combine_files.hpp"
+#include "ui/window/files/dropped_files.hpp"
 #include "ui/window/files/insert_support.hpp"
-#include "ui/window/frame_steps.hpp"
 #include "ui/window/open/open_submit.hpp"
 #include "ui/window/commands/window_commands.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "i18n/language.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/frame_steps.hpp"
+#include "ui/window/frame/frame_steps.hpp"
 #include "ui_services/system_fonts.hpp"
 
 namespace folionix::ui {

@@ -7,7 +7,7 @@
 #include "settings/recovery_session.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/files/file_actions.hpp"
-#include "ui/window/frame_steps.hpp"
+#include "ui/window/frame/frame_steps.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/commands/executor.hpp"
-#include "ui/window/frame_steps.hpp"
+#include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/page_view/object_nudge_keys.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/canvas/tab_view.hpp"

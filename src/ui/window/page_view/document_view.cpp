@@ -57,7 +57,7 @@ namespace {
 // The pixels per point of the window: the toolkit draws in pixels at the window's scale.
 constexpr float pixels_per_point = 1;
 
-DefaultView defaults_of(const App& app) {
+DefaultView defaults_of(const AppCore& app) {
     DefaultView view;
     switch (app.settings.default_zoom.kind) {
     case settings::ZoomSetting::Kind::FitWidth: view.fit_mode = FitMode::FitWidth; break;
@@ -348,7 +348,7 @@ CanvasColours canvas_colours() {
 
 }  // namespace
 
-TabView& tab_view_for(App& app, std::size_t index) {
+TabView& tab_view_for(AppCore& app, std::size_t index) {
     const settings::DocumentTab& stored = app.tabs[index];
     auto& slot = app.tab_views[stored.document_id];
     if (!slot) {
@@ -364,7 +364,7 @@ TabView& tab_view_for(App& app, std::size_t index) {
     return *slot;
 }
 
-const TabView* find_tab_view(const App& app, std::uint64_t document_id) {
+const TabView* find_tab_view(const AppCore& app, std::uint64_t document_id) {
     const auto found = app.tab_views.find(document_id);
     return found == app.tab_views.end() ? nullptr : found->second.get();
 }

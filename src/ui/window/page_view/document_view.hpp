@@ -12,6 +12,7 @@
 // canvas and, after the frame, hands what it wants rendered to the document's renderer.
 namespace folionix::ui {
 struct App;
+struct AppCore;
 }
 
 namespace folionix::ui::canvas {
@@ -25,9 +26,9 @@ void document_view(App& app, FrameInput& input, std::size_t tab, float width, fl
 void schedule_renders(App& app, double now, WindowCommands& commands);
 
 // The view of the tab's document, made with the tab's defaults on first use.
-TabView& tab_view_for(App& app, std::size_t tab);
+TabView& tab_view_for(AppCore& app, std::size_t tab);
 
 // The view of a document, when one exists.
-const TabView* find_tab_view(const App& app, std::uint64_t document_id);
+const TabView* find_tab_view(const AppCore& app, std::uint64_t document_id);
 
 }  // namespace folionix::ui::canvas

@@ -18,7 +18,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
-#include "ui/window/frame_steps.hpp"
+#include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/widgets/theme_tile.hpp"
 #include "ui_services/date_preview.hpp"
 

@@ -19,8 +19,6 @@ void install_language(const std::string& tag);
 
 void apply_pending_opens(App& app);
 void apply_appearance(App& app, FrameInput& input, WindowCommands& commands);
-void apply_pending_insert(App& app, FrameInput& input, WindowCommands& commands);
-void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands);
 void apply_handover_queues(App& app);
 void apply_external_requests(App& app, WindowCommands& commands);
 void apply_quit_and_close(App& app, FrameInput& input, WindowCommands& commands);
@@ -37,6 +35,5 @@ void apply_picked_files(App& app);
 // Seconds between recovery autosaves.
 inline constexpr double autosave_interval = 60.0;
 inline constexpr double motion_probe_interval = 2.0;
-inline constexpr double drop_insert_delay = 1.0;
 
 }  // namespace folionix::ui

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/error.hpp"
+#include "engine/session/engine.hpp"
+#include "settings/app_state.hpp"
+#include "ui/window/dialogs/prompts/prompts_state.hpp"
+
+namespace folionix::ui {
+
+struct App;
+
+namespace canvas {
+// The page view of a document: its tab's view state and its renderer.
+struct TabView;
+}  // namespace canvas
+
+// Runs a registry command by id; the command layer installs it.
+using CommandRunner = std::function<void(App&, std::string_view id)>;
+
+// The view the window shows: Home, or a document tab.
+enum class ViewKind : std::uint8_t { Home = 0, Tab = 1 };
+
+// What every part of the window reads beside its own record: the settings part, the document
+// session, the status line, the prompts, the tab views and the hooks to run a command or wake the
+// window. A part's function that needs no more than this and its own record takes `AppCore&`,
+// so its file does not parse the records of every other part. `ui::App` is its one derived
+// record (inside the core, plain `App` names the settings part it derives from).
+struct AppCore : settings::App {
+    AppCore();
+    ~AppCore();
+    AppCore(const AppCore&) = delete;
+    AppCore& operator=(const AppCore&) = delete;
+
+    engine::Engine engine;
+
+    // The whole application record, for a call into a function that needs more than this.
+    ui::App& whole();
+    const ui::App& whole() const;
+
+    // The status-line message: absent when none; `status_since` is the input time of the first
+    // frame that showed it, 0 until then. Every setter puts it back to 0, so each message gets its
+    // full display time from the first frame that draws it.
+    std::optional<std::string> status_text;
+    double status_since = 0;
+    // The message is a finished job's summary: no job's progress replaces it while it shows.
+    bool status_is_summary = false;
+    std::uint64_t dialog_generation = 0;
+    // The small prompts and notices waiting for an answer.
+    dialogs::Prompts prompts;
+
+    CommandRunner run_command;
+    // Wakes the window from a worker thread; installed by the window.
+    std::function<void()> wake;
+    std::vector<std::function<void(ui::App&)>> job_polls;  // text recognition, optimisation, actions
+
+    // Page views of the document tabs, by document id.
+    std::map<std::uint64_t, std::unique_ptr<canvas::TabView>> tab_views;
+
+    // The current view and tab.
+    ViewKind view() const { return active_tab ? ViewKind::Tab : ViewKind::Home; }
+    const engine::OpenDocument* current_document() const;
+
+    // Replace the status message; `text` is shown unchanged (already translated and filled).
+    void set_status(std::string text);
+    // The engine's own words for a failed operation.
+    void set_status_error(engine::Error error);
+    // The translated, filled message.
+    void set_status_with(std::string_view message,
+                         const std::vector<std::pair<std::string, std::string>>& placeholders);
+    void set_status_tr(std::string_view message) { set_status_with(message, {}); }
+    // A finished job's summary: any other message replaces it, a job's progress does not, so
+    // a progress report that arrives after the job ended (its own or another job's) cannot hide
+    // how the job ended.
+    void set_job_summary(std::string text);
+    void set_job_summary_with(std::string_view message,
+                              const std::vector<std::pair<std::string, std::string>>& placeholders);
+    // A running job's progress: shown when it differs from the message (an unchanged text
+    // keeps its display time), unless a job's summary is on the status line. Gives whether it
+    // was shown.
+    bool show_job_progress(std::string text);
+    // A new job starts: the message standing (the last job's summary, say) gives way to its
+    // progress.
+    void begin_job_status();
+
+    bool tab_has_unsaved_changes(std::size_t tab) const;
+    bool any_unsaved_changes() const;
+    std::optional<std::string> tab_title(std::size_t tab) const;
+
+    // Hands a file to the open worker; its answer arrives in `pending_opens`. A refusal (too many
+    // documents waiting, worker stopped) goes to the status line. `then_command` runs once the
+    // document is shown.
+    void open_path(const std::string& path, std::optional<std::string> then_command = std::nullopt);
+    // Opens bytes at once on this thread and shows them in a new tab.
+    std::expected<std::uint64_t, std::string> finish_open(const std::string& name,
+                                                          cos::SharedBuffer bytes, bool show_panel);
+    // Adds an opened document to the session and shows it in a new, current tab.
+    std::uint64_t install_document(engine::OpenDocument document);
+    // Closes a tab and its document.
+    void close_tab(std::size_t tab);
+};
+
+}  // namespace folionix::ui
