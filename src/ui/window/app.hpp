@@ -23,7 +23,6 @@
 #include "settings/recovery_session.hpp"
 #include "ui/canvas/snapshot_image.hpp"
 #include "ui/combine/combine_state.hpp"
-#include "ui/commands/command_state.hpp"
 #include "ui/compare/side_by_side.hpp"
 #include "ui/dialogs/dialog.hpp"
 #include "ui/dialogs/export_state.hpp"
@@ -131,8 +130,6 @@ struct App final : AppCore {
     std::vector<ShortcutRow> shortcuts;  // the registry's shortcut rows, in registry order
     std::vector<CommandFamily> command_families;
     canvas::ViewMenus view_menus;
-    // The command layer's own state: page clipboard, pending close.
-    commands::CommandState command_state;
     bool quitting = false;
     // Set once every unsaved document was answered for: the next frame lets the window close.
     bool close_allowed = false;

@@ -14,6 +14,7 @@
 #include "engine/error.hpp"
 #include "engine/session/engine.hpp"
 #include "settings/app_state.hpp"
+#include "ui/commands/command_state.hpp"
 #include "ui/window/dialogs/prompts/prompts_state.hpp"
 
 namespace folionix::ui {
@@ -32,8 +33,8 @@ using CommandRunner = std::function<void(App&, std::string_view id)>;
 enum class ViewKind : std::uint8_t { Home = 0, Tab = 1 };
 
 // What every part of the window reads beside its own record: the settings part, the document
-// session, the status line, the prompts, the tab views and the hooks to run a command or wake the
-// window. A part's function that needs no more than this and its own record takes `AppCore&`,
+// session, the status line, the prompts, the command layer's state, the tab views and the hooks
+// to run a command or wake the window. A part's function that needs no more than this and its own record takes `AppCore&`,
 // so its file does not parse the records of every other part. `ui::App` is its one derived
 // record (inside the core, plain `App` names the settings part it derives from).
 struct AppCore : settings::App {
@@ -58,6 +59,9 @@ struct AppCore : settings::App {
     std::uint64_t dialog_generation = 0;
     // The small prompts and notices waiting for an answer.
     dialogs::Prompts prompts;
+    // The command layer's own state: page clipboard, pending close, the one-shot tool's flags
+    // (the edit path reads them after every change).
+    commands::CommandState command_state;
 
     CommandRunner run_command;
     // Wakes the window from a worker thread; installed by the window.
