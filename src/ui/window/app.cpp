@@ -165,7 +165,6 @@ std::expected<std::uint64_t, std::string> AppCore::finish_open(const std::string
 void AppCore::close_tab(std::size_t tab) {
     if (tab >= tabs.size()) return;
     const std::uint64_t id = tabs[tab].document_id;
-    auto& file_state = whole().file_state;
     if (const engine::OpenDocument* doc = engine.find(id); doc != nullptr && doc->path) {
         if (file_state.closed_tabs.size() >= files::kMaxClosedTabs)
             file_state.closed_tabs.pop_front();
@@ -177,7 +176,7 @@ void AppCore::close_tab(std::size_t tab) {
         tabs, [id](const settings::DocumentTab& t) { return t.document_id == id; });
     if (!still_shown) {
         file_state.forget(id);
-        if (auto& recovery = whole().recovery) settings::recovery::discard_snapshot(*recovery, id);
+        if (recovery) settings::recovery::discard_snapshot(*recovery, id);
         std::erase_if(documents, [id](const settings::OpenDocument& d) { return d.id == id; });
         tab_views.erase(id);
         engine.close(id);

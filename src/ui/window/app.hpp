@@ -20,7 +20,6 @@
 #include "settings/app_state.hpp"
 #include "settings/app_storage.hpp"
 #include "settings/autosave.hpp"
-#include "settings/recovery_session.hpp"
 #include "ui/canvas/snapshot_image.hpp"
 #include "ui/combine/combine_state.hpp"
 #include "ui/compare/side_by_side.hpp"
@@ -47,7 +46,6 @@
 #include "ui/widgets/side_panel_state.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/script_runner.hpp"
-#include "ui/window/files/file_state.hpp"
 #include "ui/window/frame/shortcut_row.hpp"
 #include "ui/frame/frame_input.hpp"
 #include "ui/window/native/memory_trim.hpp"
@@ -61,10 +59,6 @@ namespace control {
 // The automation channel's state; defined with the channel.
 struct State;
 }  // namespace control
-
-// Crash recovery of this instance: where snapshots go, what the autosave remembers and what
-// earlier runs left to recover.
-using RecoveryState = settings::recovery::RecoverySession;
 
 // A command whose shortcut was pressed while text was being edited.
 struct QueuedCommand {
@@ -122,8 +116,6 @@ struct App final : AppCore {
     // dialog at a time, the queue of their answers (drained at the end of every frame) and the
     // control that ends a dialog still open when the application goes away.
     jobs::DialogServices<App> dialogs;
-    // Files of the open documents on disk: stamps, the watcher, held saves, closed files.
-    files::FileState file_state;
 
     // Quitting and commands.
     std::vector<QueuedCommand> queued_commands;
@@ -158,7 +150,6 @@ struct App final : AppCore {
     std::optional<std::uint8_t> tool_before_space;
 
     // Background work.
-    std::optional<RecoveryState> recovery;
     double last_autosave = 0;
     printing::State printing;
     exports::State exports;

@@ -14,8 +14,10 @@
 #include "engine/error.hpp"
 #include "engine/session/engine.hpp"
 #include "settings/app_state.hpp"
+#include "settings/recovery_session.hpp"
 #include "ui/commands/command_state.hpp"
 #include "ui/window/dialogs/prompts/prompts_state.hpp"
+#include "ui/window/files/file_state.hpp"
 
 namespace folionix::ui {
 
@@ -26,6 +28,10 @@ namespace canvas {
 struct TabView;
 }  // namespace canvas
 
+// Crash recovery of this instance: where snapshots go, what the autosave remembers and what
+// earlier runs left to recover.
+using RecoveryState = settings::recovery::RecoverySession;
+
 // Runs a registry command by id; the command layer installs it.
 using CommandRunner = std::function<void(App&, std::string_view id)>;
 
@@ -33,8 +39,8 @@ using CommandRunner = std::function<void(App&, std::string_view id)>;
 enum class ViewKind : std::uint8_t { Home = 0, Tab = 1 };
 
 // What every part of the window reads beside its own record: the settings part, the document
-// session, the status line, the prompts, the command layer's state, the tab views and the hooks
-// to run a command or wake the window. A part's function that needs no more than this and its own record takes `AppCore&`,
+// session with its files on disk and its crash recovery, the status line, the prompts, the
+// command layer's state, the tab views and the hooks to run a command or wake the window. A part's function that needs no more than this and its own record takes `AppCore&`,
 // so its file does not parse the records of every other part. `ui::App` is its one derived
 // record (inside the core, plain `App` names the settings part it derives from).
 struct AppCore : settings::App {
@@ -67,6 +73,11 @@ struct AppCore : settings::App {
     // Wakes the window from a worker thread; installed by the window.
     std::function<void()> wake;
     std::vector<std::function<void(ui::App&)>> job_polls;  // text recognition, optimisation, actions
+
+    // Files of the open documents on disk: stamps, the watcher, held saves, closed files.
+    files::FileState file_state;
+    // The snapshots of unsaved documents; none when no recovery folder could be had.
+    std::optional<RecoveryState> recovery;
 
     // Page views of the document tabs, by document id.
     std::map<std::uint64_t, std::unique_ptr<canvas::TabView>> tab_views;
