@@ -140,7 +140,7 @@ TEST_F(MenusWindowFrames, ToolListReportsTheRowsCommand) {
     const auto fill_sign = std::ranges::find(groups, "fill_sign", &engine::ToolGroup::id);
     ASSERT_NE(fill_sign, groups.end());
     std::optional<std::string_view> chosen;
-    const auto body = [&] { menus::tool_list(*fill_sign, chosen, app_); };
+    const auto body = [&] { menus::tool_list(*fill_sign, chosen, app_, app_.signature_textures); };
     const WidgetTree tree = frame(body);
     EXPECT_TRUE(find(tree, "SIGN YOURSELF"));
     // Pick the first listed entry without sub-commands and click it.
@@ -174,7 +174,9 @@ TEST_F(MenusWindowFrames, ARowWithSubCommandsOpensItsMenuInstead) {
     }
     ASSERT_NE(entry, nullptr);
     std::optional<std::string_view> chosen;
-    const auto body = [&] { menus::tool_list(*with_related, chosen, app_); };
+    const auto body = [&] {
+        menus::tool_list(*with_related, chosen, app_, app_.signature_textures);
+    };
     const WidgetTree opened = click(entry->label, body, "Button");
     EXPECT_FALSE(chosen) << "the row itself reports nothing";
     const WidgetTree menu = frame(body);

@@ -111,7 +111,8 @@ TEST_F(CommentBarFrames, FillAndSignMenuListsSixMarksThenTheSavedMarks) {
     const auto menu_body = [&] {
         ImGui::SetNextWindowSize(ImVec2(300, 600));
         ImGui::Begin("menu");
-        canvas::fill_sign_tool_menu(6, app_);  // signature: not a row of its own
+        canvas::fill_sign_tool_menu(6, app_,
+                                    app_.signature_textures);  // signature: not a row of its own
         ImGui::End();
     };
     const WidgetTree menu = frame(menu_body);

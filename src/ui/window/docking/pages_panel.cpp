@@ -91,7 +91,7 @@ void page_context_menu(DocumentTab& tab, std::uint64_t page, bool editable) {
 
 }  // namespace
 
-void pages_panel(App& app, widgets::SidePanelsState& panels, FrameInput& input, DocumentTab& tab,
+void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input, DocumentTab& tab,
                  const engine::OpenDocument& doc) {
     widgets::PagesPanelTab& state = panels.pages[doc.id];
     const theme::Palette p = theme::palette();

@@ -184,7 +184,7 @@ void attachments_panel(App& app, const engine::OpenDocument& doc) {
         empty_panel("paperclip", i18n::tr("This document has no attachments."));
         return;
     }
-    attachments::attachments_list(app, doc);
+    attachments::attachments_list(app, app.side_panels, doc);
 }
 
 namespace {

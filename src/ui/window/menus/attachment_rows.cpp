@@ -11,8 +11,9 @@
 #include "ui/menus/popup_rules.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/elided_label.hpp"
+#include "ui/widgets/side_panel_state.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
@@ -67,11 +68,12 @@ void attachment_buttons(const AttachmentRecord& record, std::uint64_t index,
     ImGui::PopID();
 }
 
-const std::vector<std::string>& page_labels_of(App& app, const engine::OpenDocument& doc) {
+const std::vector<std::string>& page_labels_of(AppCore& app, widgets::SidePanelsState& side_panels,
+                                               const engine::OpenDocument& doc) {
     // Labels of closed documents go.
-    std::erase_if(app.side_panels.attachments,
+    std::erase_if(side_panels.attachments,
                   [&](const auto& entry) { return app.engine.find(entry.first) == nullptr; });
-    widgets::AttachmentsPanelTab& panel = app.side_panels.attachments[doc.id];
+    widgets::AttachmentsPanelTab& panel = side_panels.attachments[doc.id];
     const auto report = doc.report_now();
     if (panel.read_from == report) return panel.page_labels;
     panel.read_from = report;
@@ -83,7 +85,8 @@ const std::vector<std::string>& page_labels_of(App& app, const engine::OpenDocum
     return panel.page_labels;
 }
 
-void attachments_list(App& app, const engine::OpenDocument& doc) {
+void attachments_list(AppCore& app, widgets::SidePanelsState& side_panels,
+                      const engine::OpenDocument& doc) {
     const auto report = doc.report_now();
     if (!doc.document || !report) return;
     const std::vector<render::inspect::AttachmentInfo>& entries = report->attachments;
@@ -91,7 +94,7 @@ void attachments_list(App& app, const engine::OpenDocument& doc) {
         widgets::label(i18n::tr("This document has no attachments."));
         return;
     }
-    const std::vector<std::string>& labels = page_labels_of(app, doc);
+    const std::vector<std::string>& labels = page_labels_of(app, side_panels, doc);
     const theme::Palette palette = theme::palette();
     std::optional<AttachmentAction> chosen;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -120,7 +123,8 @@ void attachments_list(App& app, const engine::OpenDocument& doc) {
         ImGui::PopID();
     }
     if (!chosen) return;
-    files::open_attachment(app, doc.id, chosen->index, chosen->kind == ActionKind::OpenInNewTab);
+    files::open_attachment(app.whole(), doc.id, chosen->index,
+                           chosen->kind == ActionKind::OpenInNewTab);
 }
 
 }  // namespace folionix::ui::attachments

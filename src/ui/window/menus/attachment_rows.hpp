@@ -9,8 +9,12 @@
 #include "ui/theme/theme.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
+
+namespace folionix::ui::widgets {
+struct SidePanelsState;
+}  // namespace folionix::ui::widgets
 
 // The rows of the attachments panel: a text column (name and details line) and the row's action
 // buttons, which only record what was chosen; the panel carries it out after its list.
@@ -41,7 +45,8 @@ void attachment_buttons(const AttachmentRecord& record, std::uint64_t index,
                         std::optional<AttachmentAction>& slot);
 
 // The attachments panel of a document: one row per attachment of its inspection report, then
-// the chosen action.
-void attachments_list(App& app, const engine::OpenDocument& doc);
+// the chosen action. Its page labels are kept in the side panels' memory.
+void attachments_list(AppCore& app, widgets::SidePanelsState& side_panels,
+                      const engine::OpenDocument& doc);
 
 }  // namespace folionix::ui::attachments

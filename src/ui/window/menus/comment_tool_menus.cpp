@@ -12,7 +12,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/item_record.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/menus/saved_signature_menu.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -66,32 +66,33 @@ bool tool_menu_row(std::string_view icon, std::string_view label, bool active, I
     return pressed || widgets::driver_clicked(id);
 }
 
-void comment_tool_menu(std::uint8_t group, App& app, ImU32 icon_colour, ImU32 check_colour) {
+void comment_tool_menu(std::uint8_t group, AppCore& app, ImU32 icon_colour, ImU32 check_colour) {
     const auto tools = tool_strip::comment_tools();
     const bool comment_active = app.quick_tool.kind == settings::QuickTool::Kind::Comment;
     for (const std::uint8_t kind : tool_strip::group_members(group)) {
         const tool_strip::CommentTool& tool = tools[kind];
         const bool active = comment_active && app.quick_tool.sub == kind;
         if (tool_menu_row(tool.icon, i18n::tr(tool.label), active, icon_colour, check_colour)) {
-            commands::run_guarded(app, tool.command);
+            commands::run_guarded(app.whole(), tool.command);
             ImGui::CloseCurrentPopup();
         }
     }
 }
 
-void fill_sign_tool_menu(std::optional<std::uint8_t> active_tool, App& app) {
+void fill_sign_tool_menu(std::optional<std::uint8_t> active_tool, AppCore& app,
+                         fill_sign::EditorTextures& textures) {
     const theme::Palette palette = theme::palette();
     const ImU32 text = theme::packed(palette.text);
     const ImU32 check = theme::packed(palette.accent);
     for (const tm::FillSignRow& row : tm::fill_sign_rows()) {
         if (tool_menu_row(row.icon, i18n::tr(row.label), active_tool == row.tool, text, check)) {
-            commands::run_guarded(app, row.command);
+            commands::run_guarded(app.whole(), row.command);
             ImGui::CloseCurrentPopup();
         }
     }
     ImGui::Separator();
-    if (const auto command = fill_sign::saved_signature_menu(app.settings, app.signature_textures)) {
-        commands::run_guarded(app, *command);
+    if (const auto command = fill_sign::saved_signature_menu(app.settings, textures)) {
+        commands::run_guarded(app.whole(), *command);
         ImGui::CloseCurrentPopup();
     }
 }

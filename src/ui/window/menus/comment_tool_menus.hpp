@@ -7,8 +7,12 @@
 #include <imgui.h>
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
+
+namespace folionix::ui::fill_sign {
+struct EditorTextures;
+}  // namespace folionix::ui::fill_sign
 
 // The drop-down menus that pick a comment tool or a Fill & Sign mark. Each is drawn inside a popup
 // its owner opened; a click runs the tool's command and closes that popup. The command, not the
@@ -20,9 +24,10 @@ bool tool_menu_row(std::string_view icon, std::string_view label, bool active, I
                    ImU32 check_colour);
 
 // The tools of group 0 (notes and attachments), 1 (text markup) or 2 (drawing).
-void comment_tool_menu(std::uint8_t group, App& app, ImU32 icon_colour, ImU32 check_colour);
+void comment_tool_menu(std::uint8_t group, AppCore& app, ImU32 icon_colour, ImU32 check_colour);
 
-// The six marks, a separator and the saved-signature entries.
-void fill_sign_tool_menu(std::optional<std::uint8_t> active_tool, App& app);
+// The six marks, a separator and the saved-signature entries, their pictures from `textures`.
+void fill_sign_tool_menu(std::optional<std::uint8_t> active_tool, AppCore& app,
+                         fill_sign::EditorTextures& textures);
 
 }  // namespace folionix::ui::canvas

@@ -13,16 +13,17 @@
 #include <variant>
 #include <vector>
 
+#include "i18n/interface_labels.hpp"
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
-#include "i18n/interface_labels.hpp"
 #include "ui/panels/content_edit_rules.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/colour_swatches.hpp"
 #include "ui/widgets/font_lists.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/commands/text_box_format_rows.hpp"
 #include "ui/window/editing/edit_path.hpp"
@@ -55,7 +56,7 @@ void section_end() {
 }
 
 // While the Edit tool is on: how many page objects are selected and how to work them.
-void selection_summary(App& app, const canvas::TabView* view) {
+void selection_summary(AppCore& app, const canvas::TabView* view) {
     if (app.quick_tool.kind != settings::QuickTool::Kind::EditText) return;
     const std::size_t selected = view != nullptr ? view->tab.tools.objects.objects.size() : 0;
     const theme::Color colour = theme::palette().text_secondary;
@@ -80,8 +81,8 @@ struct FontRequest {
 
 // The installed families whose names hold the search text; none listed before the discovery
 // has finished.
-void installed_font_rows(App& app, FontRequest& request) {
-    const auto found = fonts::system_font_families(window_repaint(app));
+void installed_font_rows(AppCore& app, FontRequest& request) {
+    const auto found = fonts::system_font_families(window_repaint(app.whole()));
     if (!found) return;
     // Kept in the toolkit's memory under the popup's id, so it survives closing the popup.
     static std::string search;
@@ -113,7 +114,7 @@ void installed_font_rows(App& app, FontRequest& request) {
 }
 
 // The font box: keep the source font, one of the page's fonts, a font file or an installed font.
-bool document_font_menu(App& app, std::string& font_key,
+bool document_font_menu(AppCore& app, std::string& font_key,
                         std::span<const edit::DocumentFont> page_fonts, FontRequest& request) {
     bool changed = false;
     if (widgets::selectable(i18n::tr("Keep source font").data(), font_key.empty()) &&
@@ -151,10 +152,10 @@ const std::vector<edit::DocumentFont>& paragraph_page_fonts(canvas::ParagraphEdi
     return editing.page_fonts;
 }
 
-void start_font_file_pick(App& app, std::uint64_t page) {
+void start_font_file_pick(AppCore& app, std::uint64_t page) {
     jobs::DialogRequest request;
     request.filters.push_back({std::string(i18n::tr("TrueType / OpenType font")), {"ttf", "otf"}});
-    files::pick_files_for(app, files::PickPurpose::Font, page, std::move(request), false);
+    files::pick_files_for(app.whole(), files::PickPurpose::Font, page, std::move(request), false);
 }
 
 void underline_spacing_row(text_format::ParagraphOptions& options) {
@@ -191,7 +192,8 @@ void number_row(const char* id, std::string_view name, double& value, float spee
 
 // The paragraph's options. They change the paragraph being retyped, whose text box keeps the
 // paragraph open while these rows are used; the whole lot is one edit when it is committed.
-void paragraph_options(App& app, canvas::TabView& view, const engine::OpenDocument* doc) {
+void paragraph_options(AppCore& app, swatches::CommentBarRecord& comment_bar, canvas::TabView& view,
+                       const engine::OpenDocument* doc) {
     canvas::ParagraphEditing& editing = *view.paragraph_edit;
     const ImVec2 top_left = ImGui::GetCursorScreenPos();
     const std::vector<edit::DocumentFont>& page_fonts = paragraph_page_fonts(editing, doc);
@@ -208,7 +210,8 @@ void paragraph_options(App& app, canvas::TabView& view, const engine::OpenDocume
         return;
     }
     if (request.installed) {
-        files::apply_picked_files(app, files::PickPurpose::Font, editing.page, {*request.installed});
+        files::apply_picked_files(app.whole(), files::PickPurpose::Font, editing.page,
+                                  {*request.installed});
         return;
     }
 
@@ -220,7 +223,7 @@ void paragraph_options(App& app, canvas::TabView& view, const engine::OpenDocume
     look.family = editing.style.family;
     look.alignment = editing.alignment.value_or(0);
     if (const auto changed = content::format_text_section(
-            look, theme::packed(theme::palette().text_muted), false, app.comment_bar.recent_colours)) {
+            look, theme::packed(theme::palette().text_muted), false, comment_bar.recent_colours)) {
         editing.style.size = changed->size;
         editing.style.colour = changed->colour;
         editing.style.bold = changed->bold;
@@ -275,7 +278,7 @@ const edit::AddedItem* selected_added_item(canvas::TabView& view) {
     return nullptr;
 }
 
-void picture_options(App& app, std::uint64_t page, std::uint64_t index,
+void picture_options(AppCore& app, std::uint64_t page, std::uint64_t index,
                      const edit::AddedPicture& picture) {
     ImGui::Dummy(ImVec2(0, 6));
     ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12.5f));
@@ -311,24 +314,25 @@ void picture_options(App& app, std::uint64_t page, std::uint64_t index,
         change = panels::cropped_picture(picture, *fields);
         if (change) turned.reset();
     } else if (replace) {
-        pickers::pick_item_replacement(app, page, index);
+        pickers::pick_item_replacement(app.whole(), page, index);
     }
     if (!change) change = turned;
     if (change)
-        editing::apply_edit(app, engine::EditOp{engine::EditOp::EditAddedItem{*change, page, index}});
+        editing::apply_edit(app.whole(),
+                            engine::EditOp{engine::EditOp::EditAddedItem{*change, page, index}});
     section_end();
 }
 
 }  // namespace
 
-void content_edit_options(App& app) {
+void content_edit_options(AppCore& app, swatches::CommentBarRecord& comment_bar) {
     const bool has_tab = app.active_tab && *app.active_tab < app.tabs.size();
     canvas::TabView* view = has_tab ? &canvas::tab_view_for(app, *app.active_tab) : nullptr;
     selection_summary(app, view);
     if (view == nullptr) return;
     const engine::OpenDocument* doc = app.current_document();
     if (view->paragraph_edit) {
-        paragraph_options(app, *view, doc);
+        paragraph_options(app, comment_bar, *view, doc);
         return;
     }
     if (doc != nullptr) {
@@ -342,7 +346,7 @@ void content_edit_options(App& app) {
     }
     // The selected text box's look, the box being typed and the look new boxes get.
     if (doc != nullptr)
-        pickers::text_box_format_rows(view->tab, app.quick_tool, app.comment_bar.recent_colours);
+        pickers::text_box_format_rows(view->tab, app.quick_tool, comment_bar.recent_colours);
 }
 
 }  // namespace folionix::ui::menus

@@ -15,7 +15,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
@@ -24,7 +24,7 @@ namespace folionix::ui::menus {
 
 namespace {
 
-bool custom_stamp_chosen(const App& app, std::size_t index) {
+bool custom_stamp_chosen(const AppCore& app, std::size_t index) {
     return app.quick_tool.kind == settings::QuickTool::Kind::CustomStamp &&
            app.quick_tool.index == index;
 }
@@ -44,7 +44,7 @@ bool stamp_row(const std::string& label, std::string_view icon, bool selected = 
 
 }  // namespace
 
-void custom_stamp_rows(App& app) {
+void custom_stamp_rows(AppCore& app) {
     std::optional<std::size_t> deletion;
     widgets::section_heading("Custom");
     for (const stamps::StampCategory& category : stamps::stamp_categories(app.settings.custom_stamps)) {
@@ -76,7 +76,8 @@ void custom_stamp_rows(App& app) {
     }
     ImGui::Dummy(ImVec2(0, 4));
     const std::string create = std::string(i18n::tr("Create custom stamp…")) + "##create-custom-stamp";
-    if (stamp_row(create, "plus")) dialogs::pick_custom_stamp_file(app);
+    if (stamp_row(create, "plus"))
+        dialogs::pick_custom_stamp_file(app.whole());
     if (ImGui::IsItemHovered())
         ImGui::SetTooltip("%s", std::string(i18n::tr("From a PDF page or an image")).c_str());
     // Removed only after every row is drawn, so the rows of this frame keep their indices.

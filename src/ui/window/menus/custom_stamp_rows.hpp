@@ -1,13 +1,13 @@
 #pragma once
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 // The user's own stamps at the end of the Stamps tool group: one row per saved stamp (choosing
 // it makes it the stamp tool; its menu deletes it) and "Create custom stamp…".
 namespace folionix::ui::menus {
 
-void custom_stamp_rows(App& app);
+void custom_stamp_rows(AppCore& app);
 
 }  // namespace folionix::ui::menus

@@ -11,74 +11,85 @@
 #include "ui/menus/view_menu.hpp"
 #include "ui/widgets/menu_lists.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/commands/window_commands.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/widgets/side_panel_list.hpp"
-#include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui::menus {
 
 namespace {
 
-std::optional<std::uint64_t> shown_document(const App& app) {
+std::optional<std::uint64_t> shown_document(const AppCore& app) {
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return std::nullopt;
     return app.tabs[*app.active_tab].document_id;
 }
 
 // The page view of the shown tab, when one is open.
-DocumentTab* shown_view(App& app) {
+DocumentTab* shown_view(AppCore& app) {
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
     if (app.engine.find(app.tabs[*app.active_tab].document_id) == nullptr) return nullptr;
     return &canvas::tab_view_for(app, *app.active_tab).tab;
 }
 
-void recent_files_body(App& app) {
+void recent_files_body(AppCore& app) {
     widgets::RecentPick pick;
     widgets::recent_files_body(app.settings.recent, pick);
     if (pick.open) app.open_path(*pick.open);
-    if (pick.clear) commands::run_guarded(app, "file.clear_recent");
+    if (pick.clear)
+        commands::run_guarded(app.whole(), "file.clear_recent");
 }
 
-void group_menu(App& app, std::string_view group) {
+void group_menu(AppCore& app, std::string_view group) {
     MenuEntries rows = command_group_entries(group, app.engine, shown_document(app),
                                              !app.settings.recent.empty());
     // The executor knows the page view's newest state; the rows grey out what it would refuse.
     for (MenuEntry& row : rows)
         if (const engine::CommandSpec* spec = engine::find_command(row.action))
-            row.enabled = row.enabled && commands::is_enabled(app, *spec);
+            row.enabled = row.enabled && commands::is_enabled(app.whole(), *spec);
     const auto chosen = draw_menu_rows(rows, [&](std::string_view action) {
         if (action == "file.open_recent") recent_files_body(app);
     });
     if (chosen) {
         ImGui::CloseCurrentPopup();
-        run_window_command(app, *chosen);
+        run_window_command(app.whole(), *chosen);
     }
 }
 
-void theme_body(App& app) {
+void theme_body(AppCore& app) {
     const auto setting = static_cast<std::uint8_t>(app.settings.theme);
     const auto chosen = draw_menu_rows(theme_menu_entries(setting));
     if (!chosen) return;
     if (*chosen == appearance_settings_action) {
-        app.dialog.open(Dialog::Preferences);
+        app.dialog.open(settings::Dialog::Preferences);
     } else {
-        run_window_command(app, *chosen);
+        run_window_command(app.whole(), *chosen);
     }
     ImGui::CloseCurrentPopup();
 }
 
-void side_panels_body(App& app) { side_panel_list(app); }
+void side_panels_body(AppCore& app) {
+    side_panel_list(app);
+}
 
 }  // namespace
 
-void file_menu(App& app) { group_menu(app, "File"); }
-void edit_menu(App& app) { group_menu(app, "Edit"); }
-void pages_menu(App& app) { group_menu(app, "Pages"); }
-void help_menu(App& app) { group_menu(app, "Help"); }
+void file_menu(AppCore& app) {
+    group_menu(app, "File");
+}
+void edit_menu(AppCore& app) {
+    group_menu(app, "Edit");
+}
+void pages_menu(AppCore& app) {
+    group_menu(app, "Pages");
+}
+void help_menu(AppCore& app) {
+    group_menu(app, "Help");
+}
 
-void view_menu(App& app) {
+void view_menu(AppCore& app) {
     DocumentTab* tab = shown_view(app);
     const MenuEntries rows = view_menu_entries(tab, app.engine, shown_document(app));
     const auto chosen = draw_menu_rows(rows, [&](std::string_view action) {
@@ -88,13 +99,15 @@ void view_menu(App& app) {
     if (!chosen) return;
     ImGui::CloseCurrentPopup();
     if (tab != nullptr && apply_view_menu_action(*tab, *chosen)) return;
-    run_window_command(app, *chosen);
+    run_window_command(app.whole(), *chosen);
 }
 
-void classic_menus(App& app) {
-    static constexpr std::pair<const char*, void (*)(App&)> entries[] = {
-        {"File", file_menu}, {"Edit", edit_menu}, {"Pages", pages_menu},
-        {"View", view_menu}, {"Help", help_menu}};
+void classic_menus(AppCore& app) {
+    static constexpr std::pair<const char*, void (*)(AppCore&)> entries[] = {{"File", file_menu},
+                                                                             {"Edit", edit_menu},
+                                                                             {"Pages", pages_menu},
+                                                                             {"View", view_menu},
+                                                                             {"Help", help_menu}};
     const MenuSpacing spacing;
     ImGui::Dummy(ImVec2(main_menu_min_width, 0));
     for (const auto& [title, body] : entries) {

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 // The bodies of the main menu's five submenus. Each draws the entries inside a menu that the
@@ -9,14 +9,14 @@ struct App;
 // through the window's command runner.
 namespace folionix::ui::menus {
 
-void file_menu(App& app);
-void edit_menu(App& app);
-void pages_menu(App& app);
-void view_menu(App& app);
-void help_menu(App& app);
+void file_menu(AppCore& app);
+void edit_menu(AppCore& app);
+void pages_menu(AppCore& app);
+void view_menu(AppCore& app);
+void help_menu(AppCore& app);
 
 // The five entries "File", "Edit", "Pages", "View", "Help" as submenus of an open popup, each
 // body inside a scroll area no taller than the window allows.
-void classic_menus(App& app);
+void classic_menus(AppCore& app);
 
 }  // namespace folionix::ui::menus

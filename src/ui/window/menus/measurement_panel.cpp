@@ -11,17 +11,18 @@
 #include <fmt/format.h>
 
 #include "annot/measure/measurement_list.hpp"
+#include "engine/document/document_facts.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/canvas/overlays/queued_edit.hpp"
+#include "ui/canvas/tools/measure_scale_fields.hpp"
+#include "ui/canvas/tools/measure_session.hpp"
 #include "ui/panels/measurement_rows.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/side_panel_state.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/canvas/tools/measure_scale_fields.hpp"
-#include "ui/canvas/tools/measure_session.hpp"
-#include "ui/canvas/overlays/queued_edit.hpp"
-#include "engine/document/document_facts.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/measure_export.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -44,8 +45,8 @@ void wrapped(std::string_view english) {
 }
 
 // The document's measurements, listed again only when the document changed.
-const annot::measure::MeasurementList& saved_measurements(App& app, const engine::OpenDocument& doc) {
-    widgets::MeasurementsPanelCache& cache = app.side_panels.measurements;
+const annot::measure::MeasurementList& saved_measurements(widgets::MeasurementsPanelCache& cache,
+                                                          const engine::OpenDocument& doc) {
     if (cache.document != doc.id || cache.read_at != doc.revision()) {
         cache.list = doc.document ? annot::measure::list_measurements(*doc.document)
                                   : annot::measure::MeasurementList{};
@@ -151,7 +152,7 @@ ScaleClicks scale_rows(canvas::MeasureScaleFields& fields, bool may_annotate) {
 
 }  // namespace
 
-void measurement_panel(App& app, float height) {
+void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measurements, float height) {
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) {
         widgets::label(i18n::tr("Open a PDF to measure it."));
         return;
@@ -172,7 +173,8 @@ void measurement_panel(App& app, float height) {
     }
     const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
     if (doc == nullptr) {
-        if (chosen) commands::invoke(app, *chosen);
+        if (chosen)
+            commands::invoke(app.whole(), *chosen);
         return;
     }
     const float top = ImGui::GetCursorPosY();
@@ -199,7 +201,7 @@ void measurement_panel(App& app, float height) {
     if (session.notice) coloured_label(*session.notice, message_red);
     ImGui::Separator();
 
-    const annot::measure::MeasurementList& list = saved_measurements(app, *doc);
+    const annot::measure::MeasurementList& list = saved_measurements(measurements, *doc);
     widgets::label(fmt::format("{}: {}", i18n::tr("Saved measurements"), list.saved.size()));
     if (!list.unsupported.empty()) {
         coloured_label(fmt::format("{}: {}", i18n::tr("Unsupported measurements"), list.unsupported.size()),
@@ -246,8 +248,10 @@ void measurement_panel(App& app, float height) {
         app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::Measure,
                                              static_cast<std::uint8_t>(canvas::MeasureToolKind::Calibration)};
     }
-    if (chosen) commands::invoke(app, *chosen);
-    if (export_clicked) commands::export_measurements(app);
+    if (chosen)
+        commands::invoke(app.whole(), *chosen);
+    if (export_clicked)
+        commands::export_measurements(app.whole());
 }
 
 }  // namespace folionix::ui::menus

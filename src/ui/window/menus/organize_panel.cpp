@@ -16,7 +16,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/menus/tool_panel_header.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -108,7 +108,7 @@ void organize_panel(FrameInput& input, DocumentTab& tab, std::span<const engine:
     }
 }
 
-void hand_on_page_request(App& app, DocumentTab& tab, page_ops::PageRequest& request) {
+void hand_on_page_request(AppCore& app, DocumentTab& tab, page_ops::PageRequest& request) {
     using Request = page_ops::PageRequest;
     switch (request.code) {
         case Request::none:
@@ -118,7 +118,7 @@ void hand_on_page_request(App& app, DocumentTab& tab, page_ops::PageRequest& req
                 tab.pending_operation = std::move(*request.edit);
             break;
         case Request::run_command:
-            commands::invoke(app, request.command);
+            commands::invoke(app.whole(), request.command);
             break;
         default:
             tab.pending_action = PendingAction{request.code};
@@ -127,14 +127,14 @@ void hand_on_page_request(App& app, DocumentTab& tab, page_ops::PageRequest& req
     request.set(Request::none);
 }
 
-bool shows_organize_panel(App& app) {
+bool shows_organize_panel(AppCore& app) {
     if (!app.active_tab || app.current_document() == nullptr)
         return false;
     const settings::DocumentTab* stored = app.current_tab();
     return (stored != nullptr && stored->organize) || app.tool_group == "organize";
 }
 
-void organize_tools_view(App& app, FrameInput& input) {
+void organize_tools_view(AppCore& app, FrameInput& input) {
     const ToolPanelHeader header = tool_panel_header("Organize pages", true);
     DocumentTab& tab = canvas::tab_view_for(app, *app.active_tab).tab;
     if (header.back || header.close) {

@@ -10,7 +10,7 @@
 // The organise-pages panel of the tools panel: the selected pages as page-range text, the page
 // operations on them and the page-level tools.
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 namespace folionix::ui::menus {
@@ -22,14 +22,14 @@ void organize_panel(FrameInput& input, DocumentTab& tab, std::span<const engine:
 
 // Carries out a request of the page operations once they are drawn: an edit becomes the tab's
 // pending edit, a command runs as a menu entry would, the rest wait as the tab's pending action.
-void hand_on_page_request(App& app, DocumentTab& tab, page_ops::PageRequest& request);
+void hand_on_page_request(AppCore& app, DocumentTab& tab, page_ops::PageRequest& request);
 
 // Whether the tools panel shows the organise panel: the current tab is in the page grid, or the
 // organise group is chosen while a document is shown.
-bool shows_organize_panel(App& app);
+bool shows_organize_panel(AppCore& app);
 
 // The tools panel's view of the organise panel: its header with back and close, then the panel
 // in a scroll area, its request carried out after drawing.
-void organize_tools_view(App& app, FrameInput& input);
+void organize_tools_view(AppCore& app, FrameInput& input);
 
 }  // namespace folionix::ui::menus

@@ -14,7 +14,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/menus/custom_stamp_rows.hpp"
 
@@ -89,13 +89,13 @@ void category_heading(StampCategory category) {
     ImGui::Separator();
 }
 
-bool stamp_chosen(const App& app, std::uint8_t kind) {
+bool stamp_chosen(const AppCore& app, std::uint8_t kind) {
     return app.quick_tool.kind == settings::QuickTool::Kind::Stamp && app.quick_tool.sub == kind;
 }
 
 }  // namespace
 
-void stamp_picker(App& app) {
+void stamp_picker(AppCore& app) {
     for (const StampCategory category : panels::stamp_categories) {
         category_heading(category);
         for (const std::uint8_t kind : panels::stamps_in(category)) {

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 // The built-in stamps of the Stamps tool group, under their category headings, each row with
@@ -9,6 +9,6 @@ struct App;
 // stamps follow.
 namespace folionix::ui::menus {
 
-void stamp_picker(App& app);
+void stamp_picker(AppCore& app);
 
 }  // namespace folionix::ui::menus

@@ -17,17 +17,17 @@
 #include "ui/theme/motion.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/fields/field_rows.hpp"
-#include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/menus/all_tools_list.hpp"
 #include "ui/window/menus/organize_panel.hpp"
-#include "ui/window/menus/saved_signature_menu.hpp"
 #include "ui/window/menus/popup_toggle.hpp"
+#include "ui/window/menus/saved_signature_menu.hpp"
 #include "ui/window/menus/tool_options_panel.hpp"
 #include "ui/window/menus/tool_panel_header.hpp"
-#include "ui/widgets/section_heading.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::menus {
 
@@ -136,7 +136,7 @@ bool tool_row(const engine::ToolGroup& group, const engine::ToolEntry& entry,
 }
 
 // The open group; none (and the group forgotten) when the catalogue has no such id.
-const engine::ToolGroup* open_group(App& app) {
+const engine::ToolGroup* open_group(AppCore& app) {
     if (!app.tool_group) return nullptr;
     for (const engine::ToolGroup& group : engine::TOOLS_CATALOGUE) {
         if (group.id == *app.tool_group) return &group;
@@ -147,7 +147,8 @@ const engine::ToolGroup* open_group(App& app) {
 
 }  // namespace
 
-void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& chosen, App& app) {
+void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& chosen,
+               AppCore& app, fill_sign::EditorTextures& textures) {
     for (const engine::ToolSection& section : group.sections) {
         widgets::section_heading(section.title);
         for (const engine::ToolEntry& entry : section.tools) {
@@ -159,17 +160,18 @@ void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& 
     }
     if (!tl::has_sign_yourself(group.id)) return;
     widgets::section_heading("Sign yourself");
-    if (const auto command = fill_sign::saved_signature_menu(app.settings, app.signature_textures)) chosen = *command;
+    if (const auto command = fill_sign::saved_signature_menu(app.settings, textures))
+        chosen = *command;
 }
 
-void tools_panel(App& app, FrameInput& input, float width, float height) {
+void tools_panel(AppCore& app, FrameInput& input, float width, float height) {
     ImGui::SetCursorPos(ImVec2(10, 8));
     const ImVec2 size(std::max(width - 20, 1.0f), std::max(height - 16, 1.0f));
     if (widgets::begin_child("##tools-panel", size)) {
         if (shows_organize_panel(app)) {
             organize_tools_view(app, input);
         } else if (const engine::ToolGroup* group = open_group(app)) {
-            tool_options_panel(app, *group, size.y);
+            tool_options_panel(app.whole(), *group, size.y);
         } else {
             if (tool_panel_header("All tools", false).close) app.settings.docking_left_open = false;
             if (widgets::begin_child("##all-tools", ImVec2(0, 0))) all_tools_list(app);

@@ -6,21 +6,26 @@
 #include "engine/commands/tool_types.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 struct FrameInput;
 }  // namespace folionix::ui
+
+namespace folionix::ui::fill_sign {
+struct EditorTextures;
+}  // namespace folionix::ui::fill_sign
 
 // The tools panel: one tool group of the catalogue as sections of clickable rows.
 namespace folionix::ui::menus {
 
 // Draws the group's sections (and, for Fill & Sign, the "Sign yourself" section) and writes the
 // command the user picked this frame into `chosen`; a row with sub-commands opens their menu
-// instead. Runs nothing itself.
-void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& chosen, App& app);
+// instead. Runs nothing itself. The saved signature's pictures come from `textures`.
+void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& chosen,
+               AppCore& app, fill_sign::EditorTextures& textures);
 
 // The Tools panel's body: the organise panel while the current tab is in the page grid or the
 // organise group is chosen, else the group the application shows, else the list of all groups;
 // what the user picked runs after it is drawn.
-void tools_panel(App& app, FrameInput& input, float width, float height);
+void tools_panel(AppCore& app, FrameInput& input, float width, float height);
 
 }  // namespace folionix::ui::menus

@@ -61,7 +61,7 @@ void planned_notice(std::string_view milestone) {
 
 void group_tools(App& app, const engine::ToolGroup& group, Pending& pending, float height) {
     if (widgets::begin_child("##group-tools", ImVec2(0, std::max(1.0f, height)))) {
-        tool_list(group, pending, app);
+        tool_list(group, pending, app, app.signature_textures);
     }
     widgets::end_child();
 }
@@ -115,14 +115,14 @@ void tool_options_panel(App& app, const engine::ToolGroup& group, float height) 
     const std::string_view id = group.id;
     const auto room = [&] { return height - (ImGui::GetCursorPosY() - top); };
     if (id == "edit") {
-        content_edit_options(app);
+        content_edit_options(app, app.comment_bar);
         group_tools(app, group, pending, room());
     } else if (id == "form") {
         form_preview_toggle(app);
         ImGui::Dummy(ImVec2(0, 6));
         group_tools(app, group, pending, room());
     } else if (id == "measure") {
-        measurement_panel(app, room());
+        measurement_panel(app, app.side_panels.measurements, room());
     } else if (id == "stamp") {
         muted_label(i18n::tr("Choose a stamp, then click on the page to place it."),
                     theme::palette().text_muted);

@@ -121,7 +121,8 @@ ImGuiID strip_fill_sign_button(App& app, const ts::StripState& state) {
     }
     strip_flyout_body(f, [&] {
         canvas::fill_sign_tool_menu(
-            state.fill_sign ? std::optional<std::uint8_t>(app.quick_tool.sub) : std::nullopt, app);
+            state.fill_sign ? std::optional<std::uint8_t>(app.quick_tool.sub) : std::nullopt, app,
+            app.signature_textures);
     });
     ImGui::PopID();
     return f.popup;

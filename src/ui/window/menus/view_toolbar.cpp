@@ -17,11 +17,11 @@
 #include "ui/menus/view_toolbar.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
+#include "ui/window/commands/window_commands.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
-#include "ui/window/commands/window_commands.hpp"
 #include "ui_services/icon_set.hpp"
 
 namespace folionix::ui::menus {
@@ -134,7 +134,7 @@ void zoom_field(DocumentTab& tab, std::uint64_t document, float width) {
 
 // The Page display popup, opened beside its button; a registry command chosen in it runs after
 // the popup is drawn.
-void page_display(App& app, DocumentTab& tab, float width) {
+void page_display(AppCore& app, DocumentTab& tab, float width) {
     const std::string tooltip = page_display_tooltip(tab.two_page);
     const bool clicked =
         toolbar_button(width, "page_display", tab.two_page ? "columns-2" : "file-text", big_button, tooltip);
@@ -161,7 +161,8 @@ void page_display(App& app, DocumentTab& tab, float width) {
     const std::optional<std::string> chosen = draw_menu_rows(page_display_popup_entries(tab));
     if (chosen) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
-    if (chosen && !apply_page_display_action(tab, *chosen)) run_window_command(app, *chosen);
+    if (chosen && !apply_page_display_action(tab, *chosen))
+        run_window_command(app.whole(), *chosen);
 }
 
 }  // namespace
@@ -173,7 +174,7 @@ float view_toolbar_top(float height) {
     return std::max(height - bottom_margin - column, 0.0f);
 }
 
-void view_toolbar(App& app, float width, float height) {
+void view_toolbar(AppCore& app, float width, float height) {
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return;
     const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
     if (doc == nullptr) return;
