@@ -260,7 +260,8 @@ TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
 
     // The title fix names the document after its file, runs the check again and shows the
     // title in Document Properties.
-    panels::apply_checker_action(app_, {.kind = a11y::CheckerAction::Kind::Fix, .rule = 5});
+    panels::apply_checker_action(app_, app_.tool_records, app_.side_panels,
+                                 {.kind = a11y::CheckerAction::Kind::Fix, .rule = 5});
     frame();
     EXPECT_NE(node("Title - Passed"), nullptr);
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::Properties));
@@ -268,7 +269,8 @@ TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
     app_.dialog.close();
 
     // A skipped rule stays skipped through later runs until "Start Checking".
-    panels::apply_checker_action(app_, {.kind = a11y::CheckerAction::Kind::SkipRule, .rule = 2});
+    panels::apply_checker_action(app_, app_.tool_records, app_.side_panels,
+                                 {.kind = a11y::CheckerAction::Kind::SkipRule, .rule = 2});
     tool_jobs::run_checker(app_);
     frame();
     EXPECT_NE(node("Tagged PDF - Skipped"), nullptr);
@@ -292,9 +294,9 @@ TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {
     frame();
     ASSERT_NE(node("1 tag"), nullptr);
     widgets::choose_side_panel(app_, settings::SidePanel::Accessibility);
-    panels::apply_checker_action(app_, {.kind = a11y::CheckerAction::Kind::SelectTag,
-                                        .page = 0,
-                                        .element = cos::ObjectId{13, 0}});
+    panels::apply_checker_action(
+        app_, app_.tool_records, app_.side_panels,
+        {.kind = a11y::CheckerAction::Kind::SelectTag, .page = 0, .element = cos::ObjectId{13, 0}});
     frame();
     frame();
     EXPECT_EQ(app_.settings.docking_right, settings::SidePanel::Tags);

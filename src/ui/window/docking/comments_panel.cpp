@@ -10,11 +10,11 @@
 
 #include <fmt/format.h>
 
+#include "annot/edit/comment_style.hpp"
 #include "base/white_space.hpp"
 #include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
-#include "annot/edit/comment_style.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/comments/comment_kinds.hpp"
 #include "ui/dialogs/comment_props.hpp"
@@ -22,9 +22,11 @@
 #include "ui/menus/context_menus.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/bidi_text_item.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/side_panel_state.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 #include "ui/window/menus/attachment_rows.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
@@ -33,7 +35,6 @@
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/panel_fields.hpp"
 #include "ui_services/icon_set.hpp"
-#include "ui/widgets/bidi_text_item.hpp"
 
 namespace folionix::ui::panels {
 namespace {
@@ -239,7 +240,7 @@ void line_ending_entries(const engine::OpenDocument& doc, const annot::Comment& 
     out.edit = engine::EditOp{std::move(restyle)};
 }
 
-void card_menu(App& app, const engine::OpenDocument& doc, const CommentsPageData& page,
+void card_menu(AppCore& app, const engine::OpenDocument& doc, const CommentsPageData& page,
                const annot::Comment& comment, bool marked, CardOutcome& out) {
     ImGui::Dummy(ImVec2(160, 0));
     const std::string author = app.settings.author;
@@ -275,7 +276,7 @@ void card_menu(App& app, const engine::OpenDocument& doc, const CommentsPageData
     }
 }
 
-std::optional<engine::EditOp> composed(App& app, canvas::CommentComposer::Kind kind,
+std::optional<engine::EditOp> composed(AppCore& app, canvas::CommentComposer::Kind kind,
                                        const annot::Comment& comment, std::string text) {
     canvas::CommentComposer composer;
     composer.kind = kind;
@@ -290,7 +291,7 @@ std::optional<engine::EditOp> composed(App& app, canvas::CommentComposer::Kind k
 
 // One card: header row, text or its editor, status, replies and, on the current card, the reply
 // box. Draws at the cursor across the available width.
-CardOutcome comment_card(App& app, FrameInput& input, const engine::OpenDocument& doc,
+CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocument& doc,
                          const CommentsPageData& page, std::size_t at, bool selected,
                          bool may_annotate) {
     const theme::Palette p = theme::palette();
@@ -500,10 +501,11 @@ void page_group_header(cm::PanelState& state, const engine::OpenDocument& doc, s
 
 }  // namespace
 
-CommentsPageData comments_page_data(App& app, const engine::OpenDocument& doc) {
-    std::erase_if(app.side_panels.comments,
+CommentsPageData comments_page_data(AppCore& app, widgets::SidePanelsState& side_panels,
+                                    const engine::OpenDocument& doc) {
+    std::erase_if(side_panels.comments,
                   [&](const auto& entry) { return app.engine.find(entry.first) == nullptr; });
-    widgets::CommentsPanelTab& tab = app.side_panels.comments[doc.id];
+    widgets::CommentsPanelTab& tab = side_panels.comments[doc.id];
     if (tab.read_at != doc.revision()) {
         const auto view = app.tab_views.find(doc.id);
         const auto listed = view != app.tab_views.end() && view->second
@@ -553,9 +555,10 @@ std::optional<std::string> comments_header_buttons(CommentsPageData page, bool c
     return command;
 }
 
-CommentsPageResult comments_page(App& app, FrameInput& input, const engine::OpenDocument& doc,
-                                 CommentsPageData page,
-                                 std::optional<cm::CommentKey> current, bool may_annotate) {
+CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_panels,
+                                 FrameInput& input, const engine::OpenDocument& doc,
+                                 CommentsPageData page, std::optional<cm::CommentKey> current,
+                                 bool may_annotate) {
     CommentsPageResult result;
     const theme::Palette p = theme::palette();
     cm::PanelState& state = page.state;
@@ -566,7 +569,7 @@ CommentsPageResult comments_page(App& app, FrameInput& input, const engine::Open
         ImGui::Dummy(ImVec2(0, 6));
     }
     if (may_annotate) {
-        widgets::CommentsPanelTab& tab = app.side_panels.comments[doc.id];
+        widgets::CommentsPanelTab& tab = side_panels.comments[doc.id];
         const bool enter = hinted_field("##add-comment", "Add a comment", tab.new_comment_text, width);
         const std::string_view text = base::trim_white_space(tab.new_comment_text);
         if (enter && !text.empty() && !doc.pages.empty()) {

@@ -11,8 +11,12 @@
 #include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
+
+namespace folionix::ui::widgets {
+struct SidePanelsState;
+}  // namespace folionix::ui::widgets
 
 // The Comments page of the side panel: the header's sort and filter menus and the cards of the
 // document's comments. Nothing here changes the document: the page hands one edit and one place
@@ -40,7 +44,9 @@ struct CommentsPageData {
     comments::PanelState& state;
     bool reading = false;
 };
-CommentsPageData comments_page_data(App& app, const engine::OpenDocument& doc);
+// Its memory per document is in `side_panels`.
+CommentsPageData comments_page_data(AppCore& app, widgets::SidePanelsState& side_panels,
+                                    const engine::OpenDocument& doc);
 
 // The header's "More options", "Filter comments" and "Search comments" buttons; a command chosen
 // in "More options" (for the host to run).
@@ -50,8 +56,9 @@ std::optional<std::string> comments_header_buttons(CommentsPageData page, bool c
 // empty state or the cards.
 // The reply box posts on Enter, the comment's text box on Ctrl+Enter; other Enter presses break
 // the line.
-CommentsPageResult comments_page(App& app, FrameInput& input, const engine::OpenDocument& doc,
-                                 CommentsPageData page,
-                                 std::optional<comments::CommentKey> current, bool may_annotate);
+CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_panels,
+                                 FrameInput& input, const engine::OpenDocument& doc,
+                                 CommentsPageData page, std::optional<comments::CommentKey> current,
+                                 bool may_annotate);
 
 }  // namespace folionix::ui::panels

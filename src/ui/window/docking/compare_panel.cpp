@@ -6,12 +6,13 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/compare/compare_results.hpp"
+#include "ui/compare/side_by_side.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
-#include "ui/window/docking/side_panel_contents.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/tools/compare_run.hpp"
+#include "ui/window/docking/side_panel_contents.hpp"
 
 namespace folionix::ui::panels {
 
@@ -95,13 +96,14 @@ void difference_rows(const compare::CompareSession& session, std::optional<Chose
 
 }  // namespace
 
-void compare_panel(App& app, const engine::OpenDocument& doc) {
-    if (!app.compare || app.compare->new_document != doc.id || app.compare->changes.empty()) {
+void compare_panel(AppCore& app, const std::optional<compare::CompareSession>& comparison,
+                   const engine::OpenDocument& doc) {
+    if (!comparison || comparison->new_document != doc.id || comparison->changes.empty()) {
         const theme::Palette p = theme::palette();
         ImGui::PushStyleColor(ImGuiCol_Text,
                               ImGui::ColorConvertU32ToFloat4(theme::packed(p.text_secondary)));
         ImGui::PushTextWrapPos(0);
-        widgets::label(app.compare && app.compare->new_document == doc.id
+        widgets::label(comparison && comparison->new_document == doc.id
                            ? i18n::tr("The text is the same")
                            : i18n::tr("Compare this file with an older version: Compare files… "
                                       "in All tools."));
@@ -110,14 +112,15 @@ void compare_panel(App& app, const engine::OpenDocument& doc) {
         return;
     }
     std::optional<Chosen> chosen;
-    legend_row(*app.compare);
+    legend_row(*comparison);
     ImGui::Dummy(ImVec2(0, 6));
-    layout_switch(*app.compare, chosen);
+    layout_switch(*comparison, chosen);
     ImGui::Dummy(ImVec2(0, 4));
     result_actions(chosen);
-    difference_rows(*app.compare, chosen);
+    difference_rows(*comparison, chosen);
     // Carried out after drawing: an action may end the comparison or open a tab.
-    if (chosen) compare::act_on_comparison(app, chosen->action, chosen->value);
+    if (chosen)
+        compare::act_on_comparison(app.whole(), chosen->action, chosen->value);
 }
 
 }  // namespace folionix::ui::panels

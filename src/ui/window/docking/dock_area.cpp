@@ -7,7 +7,7 @@
 #include "i18n/lookup.hpp"
 #include "tolvo/ui/docking/layout_rules.hpp"
 #include "ui/docking/dock_view.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/panel_ops.hpp"
 
 namespace folionix::ui::docking {
@@ -25,14 +25,14 @@ model::LayoutResult follow_panel_flags(DockState& state, const PanelsShown& show
 
 // The arrangement the view draws: on the Home screen there is nothing to inspect, so the
 // inspector is left out of the drawing while the stored layout keeps it.
-model::Layout drawn_layout(const App& app, const model::Layout& layout) {
+model::Layout drawn_layout(const AppCore& app, const model::Layout& layout) {
     model::Layout copy = layout;
     if (!app.active_tab && copy.holds(PanelId::Inspector))
         (void)copy.apply_checked(DockAction::of(DockAction::Kind::Close, PanelId::Inspector));
     return copy;
 }
 
-void send(App& app, const DockAction& action) {
+void send(AppCore& app, const DockAction& action) {
     nlohmann::json request = nlohmann::json::object();
     request["action"] = action.to_value();
     if (auto reply = apply_panel_op(app, false, request); !reply)
@@ -41,14 +41,14 @@ void send(App& app, const DockAction& action) {
 
 }  // namespace
 
-void apply_pending_activations(DockState& state, App& app) {
+void apply_pending_activations(DockState& state, AppCore& app) {
     for (PanelId panel : std::exchange(app.panels_to_reveal, {})) {
         if (state.layout.holds(panel))
             (void)model::apply_change(state, DockAction::of(DockAction::Kind::Activate, panel));
     }
 }
 
-void dock_area(App& app, const PanelContent& content) {
+void dock_area(AppCore& app, const PanelContent& content) {
     const theme::Palette palette = theme::palette();
     // The real state stays in the application throughout the pass, so that a command run from
     // a panel's content while it is drawn changes the state that is kept.

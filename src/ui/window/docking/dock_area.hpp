@@ -5,7 +5,7 @@
 #include "tolvo/ui/docking/geometry.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 // The docking area of the main window: every frame it checks the stored panel arrangement,
@@ -17,10 +17,10 @@ using PanelContent = std::function<void(tolvo_ui::docking::PanelId, const tolvo_
 
 // Brings forward the panels the rest of the window asked to reveal (the list is emptied);
 // panels not in the layout are skipped and refusals ignored.
-void apply_pending_activations(tolvo_ui::docking::DockState& state, App& app);
+void apply_pending_activations(tolvo_ui::docking::DockState& state, AppCore& app);
 
 // The per-frame pass, drawn into the space the current window has left. Failures go to the
 // status line.
-void dock_area(App& app, const PanelContent& content);
+void dock_area(AppCore& app, const PanelContent& content);
 
 }  // namespace folionix::ui::docking

@@ -8,7 +8,7 @@
 
 #include "ui/frame/floating_look.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/home/home_screen.hpp"
 
 namespace folionix::ui::widgets {
@@ -21,7 +21,7 @@ constexpr float kCardWidth = 280;
 
 }  // namespace
 
-void panel_frame(App& app, float width, float height) {
+void panel_frame(AppCore& app, float width, float height) {
     if (width <= 0 || height <= 0)
         return;
     // A panel floated off the left column lands over the start of the content: begin past it.
@@ -42,7 +42,7 @@ void panel_frame(App& app, float width, float height) {
     // Indenting by nothing would indent by the style's default step.
     if (inset > 0)
         ImGui::Indent(inset);
-    home::home_screen(app, std::max(width - 2 * kSideMargin - inset, 0.0f));
+    home::home_screen(app.whole(), std::max(width - 2 * kSideMargin - inset, 0.0f));
     if (inset > 0)
         ImGui::Unindent(inset);
     ImGui::Dummy(ImVec2(0, kTopMargin - ImGui::GetStyle().ItemSpacing.y));

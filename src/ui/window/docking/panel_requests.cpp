@@ -4,7 +4,9 @@
 
 #include "engine/commands/accessibility_fix.hpp"
 #include "ui/canvas/destination_view.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/tool_dialog_state.hpp"
+#include "ui/widgets/side_panel_state.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/docking/tags_panel.hpp"
@@ -21,7 +23,7 @@ constexpr float kRevealMargin = 36;
 constexpr std::uint8_t kLanguageRule = 4;
 constexpr std::uint8_t kTitleRule = 5;
 
-void fix(App& app, std::uint8_t rule) {
+void fix(AppCore& app, std::uint8_t rule) {
     const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr)
         return;
@@ -36,9 +38,9 @@ void fix(App& app, std::uint8_t rule) {
         app.set_status(*refusal);
         return;
     }
-    if (!editing::apply_edit(app, std::move(std::get<engine::EditOp>(edit))))
+    if (!editing::apply_edit(app.whole(), std::move(std::get<engine::EditOp>(edit))))
         return;
-    tool_jobs::run_checker(app);
+    tool_jobs::run_checker(app.whole());
     if (rule == kTitleRule)
         app.dialog.open(PropertiesTab::Description);
 }
@@ -49,7 +51,7 @@ std::optional<float> area_top(const std::optional<std::array<double, 4>>& area) 
     return static_cast<float>(std::max((*area)[1], (*area)[3]));
 }
 
-void go_to_finding(App& app, const a11y::CheckerAction& action) {
+void go_to_finding(AppCore& app, const a11y::CheckerAction& action) {
     if (!action.page || !app.active_tab || *app.active_tab >= app.tabs.size())
         return;
     const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
@@ -61,10 +63,11 @@ void go_to_finding(App& app, const a11y::CheckerAction& action) {
 
 // A finding that names a tag selects it on the Tags page, its folded parents opened, and the
 // page shows where it is.
-void select_tag(App& app, const a11y::CheckerAction& action) {
+void select_tag(AppCore& app, widgets::SidePanelsState& side_panels,
+                const a11y::CheckerAction& action) {
     const engine::OpenDocument* doc = app.current_document();
     if (doc != nullptr && action.element) {
-        tags::TagPanelState& state = app.side_panels.tags;
+        tags::TagPanelState& state = side_panels.tags;
         const std::shared_ptr<const tags::TagNodes> tree = tag_tree_of(state, *doc);
         std::optional<std::size_t> at = tags::find_node(*tree, *action.element);
         if (at) {
@@ -94,26 +97,27 @@ void go_to_area(DocumentTab& tab, const engine::OpenDocument& doc, std::uint64_t
                           doc.pages);
 }
 
-void apply_checker_action(App& app, const a11y::CheckerAction& action) {
+void apply_checker_action(AppCore& app, ToolRecords& records, widgets::SidePanelsState& side_panels,
+                          const a11y::CheckerAction& action) {
     using Kind = a11y::CheckerAction::Kind;
     switch (action.kind) {
         case Kind::Fix:
             fix(app, action.rule);
             return;
         case Kind::SkipRule:
-            a11y::skip_rule(app.tool_records.checker_state, action.rule);
+            a11y::skip_rule(records.checker_state, action.rule);
             return;
         case Kind::CheckAgain:
-            tool_jobs::run_checker(app);
+            tool_jobs::run_checker(app.whole());
             return;
         case Kind::ShowReport:
-            tool_jobs::save_report(app);
+            tool_jobs::save_report(app.whole());
             return;
         case Kind::Options:
             app.dialog.open(Dialog::AccessibilityOptions);
             return;
         case Kind::SelectTag:
-            select_tag(app, action);
+            select_tag(app, side_panels, action);
             return;
         case Kind::GoToPage:
             go_to_finding(app, action);

@@ -8,8 +8,13 @@
 #include "ui/dialogs/checker_results.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
+struct ToolRecords;
 }  // namespace folionix::ui
+
+namespace folionix::ui::widgets {
+struct SidePanelsState;
+}  // namespace folionix::ui::widgets
 
 // Requests of the side panel's pages that the host carries out after drawing them.
 namespace folionix::ui::panels {
@@ -20,7 +25,9 @@ void go_to_area(DocumentTab& tab, const engine::OpenDocument& doc, std::uint64_t
                 std::optional<float> top);
 
 // One request of the Accessibility page: a fix, a skipped rule, a new run, the report, the
-// options, or a finding's place.
-void apply_checker_action(App& app, const a11y::CheckerAction& action);
+// options, or a finding's place. A skipped rule is kept in the check's report in `records`; a
+// selected tag opens on the Tags page of `side_panels`.
+void apply_checker_action(AppCore& app, ToolRecords& records, widgets::SidePanelsState& side_panels,
+                          const a11y::CheckerAction& action);
 
 }  // namespace folionix::ui::panels

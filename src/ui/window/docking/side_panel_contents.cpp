@@ -406,7 +406,7 @@ std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page
     using enum settings::SidePanel;
     switch (page) {
         case Comments: {
-            const CommentsPageData comments = comments_page_data(app, doc);
+            const CommentsPageData comments = comments_page_data(app, app.side_panels, doc);
             if (comments.reading) return std::nullopt;
             return comments::header_count(comments.table.comments);
         }
@@ -463,7 +463,8 @@ void panel_header(App& app, settings::SidePanel page, const engine::OpenDocument
     ImGui::SameLine(std::max(ImGui::GetCursorPosX(), side_panel_padding + width - buttons));
     ImGui::SetCursorPosY(top - 3);
     if (page == settings::SidePanel::Comments) {
-        requests.command = comments_header_buttons(comments_page_data(app, doc), doc.comments_hidden);
+        requests.command = comments_header_buttons(comments_page_data(app, app.side_panels, doc),
+                                                   doc.comments_hidden);
         ImGui::SameLine(0, 2);
     }
     // Named apart from the dialogs' and headers' own "Close" buttons.
@@ -500,7 +501,8 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     widgets::begin_child("##side_panel_content", size, false);
     switch (*chosen) {
         case settings::SidePanel::Comments:
-            requests.comments = comments_page(app, input, *doc, comments_page_data(app, *doc),
+            requests.comments = comments_page(app, app.side_panels, input, *doc,
+                                              comments_page_data(app, app.side_panels, *doc),
                                               current_comment(app), may_annotate);
             break;
         case settings::SidePanel::Bookmarks: bookmarks_panel(app, tab, *doc); break;
@@ -511,7 +513,9 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
         case settings::SidePanel::Attachments: attachments_panel(app, *doc); break;
         case settings::SidePanel::Signatures: signatures_panel(app, *doc); break;
         case settings::SidePanel::Search: search_panel(app.side_panels, tab); break;
-        case settings::SidePanel::Compare: compare_panel(app, *doc); break;
+        case settings::SidePanel::Compare:
+            compare_panel(app, app.compare, *doc);
+            break;
         case settings::SidePanel::Fields:
             if (doc->document) {
                 // The tab's list, read again only when the document changes: not every frame.
@@ -545,7 +549,8 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     if (requests.fields.edit) editing::apply_edit(app, std::move(*requests.fields.edit));
     if (requests.fields.open_properties) dialogs::open_field_properties(app);
     if (requests.tags.edit) editing::apply_edit(app, std::move(*requests.tags.edit));
-    if (requests.checker) apply_checker_action(app, *requests.checker);
+    if (requests.checker)
+        apply_checker_action(app, app.tool_records, app.side_panels, *requests.checker);
     if (auto found = app.side_panels.comments.find(document_id); found != app.side_panels.comments.end()) {
         comments::PanelState& state = found->second.state;
         if (auto key = std::exchange(state.make_default_request, std::nullopt)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/session/open_document.hpp"
 #include "settings/enums.hpp"
 #include "ui/canvas/document_tab.hpp"
@@ -13,6 +15,10 @@ struct AppCore;
 namespace folionix::ui::widgets {
 struct SidePanelsState;
 }  // namespace folionix::ui::widgets
+
+namespace folionix::ui::compare {
+struct CompareSession;
+}  // namespace folionix::ui::compare
 
 // The content of the side area: the panel chosen in View > Side panels, drawn for the shown
 // document. Clicks are recorded while the panel draws and carried out once it has been drawn.
@@ -35,7 +41,8 @@ void signatures_panel(App& app, const engine::OpenDocument& doc);
 void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab);
 // The comparison of the shown document: legend, layout, actions and the list of differences;
 // without one, how to start it.
-void compare_panel(App& app, const engine::OpenDocument& doc);
+void compare_panel(AppCore& app, const std::optional<compare::CompareSession>& comparison,
+                   const engine::OpenDocument& doc);
 
 // The empty state of a panel: its icon over a centred line of text.
 void empty_panel(std::string_view icon, std::string_view text);
