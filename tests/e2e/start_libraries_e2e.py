@@ -4,8 +4,8 @@
 Run by CTest from the repository root: start_libraries_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb or the corpus is missing. The program opens a one-page file named on its command line; once
 the page is on screen and settled, the files mapped into the process (/proc/PID/maps) must hold
-none of the libraries that signing, printing, recognition, OpenSSL's work and some picture kinds
-load when they are first asked for.
+none of the libraries that signing, printing, recognition, OpenSSL's work, some picture kinds and
+form scripts load when they are first asked for.
 """
 
 import os
@@ -29,6 +29,7 @@ LOADED_ON_FIRST_USE = [
     ("libexif.so.12", "a photo's orientation"),
     ("libgif.so.7", "GIF pictures"),
     ("libharfbuzz-subset.so.0", "a font subset written"),
+    ("libmozjs-102.so.0", "the first JavaScript run"),
 ]
 # Loaded at every start: shows that the maps were read, and where the system's libraries are.
 ALWAYS_LOADED = "libfreetype.so.6"

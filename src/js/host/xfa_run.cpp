@@ -210,10 +210,9 @@ bool evaluate_request(JSContext* cx, JS::HandleObject global, const Request& req
 
 }  // namespace
 
-Answer run_javascript(JSContext* cx, RunSlot& slot, const Request& request, const DocumentFacts& facts,
+Answer run_javascript(JSContext* cx, RunSlot& slot, const Request& request, Dom& dom,
                       const std::function<void()>& started) {
     Answer answer;
-    Dom dom = Dom::build(request.form, request.target, facts);
     slot.dom = &dom;
     {
         JS::RealmOptions options;
@@ -233,7 +232,6 @@ Answer run_javascript(JSContext* cx, RunSlot& slot, const Request& request, cons
         }
     }
     slot.dom = nullptr;
-    finish_answer(answer, dom);
     return answer;
 }
 

@@ -8,10 +8,10 @@
 
 namespace folionix::js::xfa {
 
-// Runs one JavaScript XFA request in a fresh global of the script thread's context: builds the
-// arena and the host objects, calls `started` just before the script itself runs, and answers
-// with everything the script did, also after it failed.
-Answer run_javascript(JSContext* cx, RunSlot& slot, const Request& request,
-                      const DocumentFacts& facts, const std::function<void()>& started);
+// Runs one JavaScript XFA request over the request's arena in a fresh global of the script
+// thread's context: builds the host objects, calls `started` just before the script itself runs,
+// and answers with the script's value or failure; the caller finishes the answer from the arena.
+Answer run_javascript(JSContext* cx, RunSlot& slot, const Request& request, Dom& dom,
+                      const std::function<void()>& started);
 
 }  // namespace folionix::js::xfa

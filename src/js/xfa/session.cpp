@@ -1,7 +1,7 @@
 #include "js/xfa/session.hpp"
 
 #include "js/check_source.hpp"
-#include "js/host/engine_thread.hpp"
+#include "js/engine_thread.hpp"
 
 namespace folionix::js::xfa {
 

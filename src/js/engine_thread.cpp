@@ -1,7 +1,8 @@
 // The script thread: one long-lived thread with a large reserved stack and one engine context,
 // a fresh global for each run, the context rebuilt after a run that failed. The caller waits
-// and acts as the watchdog of the run's clock.
-#include "js/host/engine_thread.hpp"
+// and acts as the watchdog of the run's clock. The engine itself is the script host module's,
+// loaded by the first JavaScript run (js/engine_module.hpp); FormCalc runs here without it.
+#include "js/engine_thread.hpp"
 
 #include <pthread.h>
 
@@ -15,92 +16,18 @@
 
 #include <fmt/format.h>
 
-#include "js/host/install.hpp"
-#include "js/host/support.hpp"
-#include "js/host/xfa_run.hpp"
+#include "js/engine_entry.hpp"
+#include "js/engine_module.hpp"
 
 namespace folionix::js {
 namespace {
 
 constexpr std::size_t kThreadStack = std::size_t{1} << 30;  // reserved; committed as used
-constexpr std::size_t kScriptStackQuota = std::size_t{8} << 20;
 // What an XFA run may take before its script starts: building the arena and the host objects.
 constexpr std::chrono::seconds kXfaStartLimit{10};
 // FormCalc stops itself at its own deadline, which comes this long after the caller's, so that
 // an overrun is always the caller's abandonment.
 constexpr std::chrono::seconds kFormCalcGrace{1};
-
-const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps};
-
-// Fires at loop heads and function entries while it keeps asking to be called again: the
-// count of calls is the run's loop budget, and the caller's flag its clock.
-bool on_interrupt(JSContext* cx) {
-    RunSlot* slot = run_slot(cx);
-    if (slot == nullptr) return true;
-    if (slot->stopped != StopReason::None) return false;
-    if (slot->clock_expired.load(std::memory_order_relaxed)) {
-        slot->stopped = StopReason::Clock;
-        return false;
-    }
-    if (++slot->ticks > slot->limits.loop_limit) {
-        slot->stopped = StopReason::Loops;
-        return false;
-    }
-    JS_RequestInterruptCallback(cx);
-    return true;
-}
-
-JSContext* make_context(std::uint64_t heap_limit) {
-    JSContext* cx = JS_NewContext(static_cast<uint32_t>(heap_limit));
-    if (!cx) return nullptr;
-    JS_SetGCParameter(cx, JSGC_MAX_BYTES, static_cast<uint32_t>(heap_limit));
-    JS_SetNativeStackQuota(cx, kScriptStackQuota);
-    if (!JS::InitSelfHostedCode(cx) || !JS_AddInterruptCallback(cx, on_interrupt)) {
-        JS_DestroyContext(cx);
-        return nullptr;
-    }
-    return cx;
-}
-
-bool evaluate(JSContext* cx, std::string_view source, const char* name,
-              JS::MutableHandleValue result) {
-    JS::CompileOptions options(cx);
-    options.setFileAndLine(name, 1);
-    JS::SourceText<mozilla::Utf8Unit> text;
-    if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) return false;
-    return JS::Evaluate(cx, options, text, result);
-}
-
-// The scripts of one run in its global; false with the failure pending or the slot stopped.
-bool run_scripts(JSContext* cx, JS::HandleObject global, const ScriptJob& job,
-                 ScriptOutcome& out) {
-    if (!JS::InitRealmStandardClasses(cx)) return false;
-    JS::RootedObject event(cx);
-    if (!install_host(cx, global, job.event, &event)) return false;
-    JS_RequestInterruptCallback(cx);
-    JS::RootedValue result(cx);
-    for (const std::string& script : job.document.scripts) {
-        if (!evaluate(cx, script, "document script", &result)) return false;
-    }
-    if (!evaluate(cx, job.script, "script", &result)) return false;
-    std::optional<std::string> completion;
-    if (!result.isUndefined()) {
-        std::string text;
-        if (!to_text(cx, result, text)) return false;
-        completion = std::move(text);
-    }
-    JS::RootedValue read(cx);
-    if (!JS_GetProperty(cx, event, "rc", &read)) return false;
-    const bool rc = JS::ToBoolean(read);
-    std::string text;
-    if (!JS_GetProperty(cx, event, "value", &read) || !to_text(cx, read, text)) return false;
-    out.value = std::move(text);
-    if (!JS_GetProperty(cx, event, "change", &read) || !to_text(cx, read, text)) return false;
-    out.change = std::move(text);
-    out.rc = rc;
-    out.completion = std::move(completion);
-    return true;
-}
 
 class ScriptThread {
   public:
@@ -124,7 +51,7 @@ class ScriptThread {
         if (!done_.wait_until(lock, deadline, [&] { return outcome_.has_value(); })) {
             if (running_slot_ != nullptr) {
                 running_slot_->clock_expired.store(true);
-                JS_RequestInterruptCallback(running_cx_);
+                engine_->request_interrupt(running_cx_);
             }
             done_.wait(lock, [&] { return outcome_.has_value(); });
         }
@@ -162,7 +89,7 @@ class ScriptThread {
             // The run is stopped rather than left to finish: the thread serves the next one.
             if (running_slot_ != nullptr) {
                 running_slot_->clock_expired.store(true);
-                JS_RequestInterruptCallback(running_cx_);
+                engine_->request_interrupt(running_cx_);
             }
             done_.wait(lock, [&] { return xfa_answer_.has_value(); });
         }
@@ -193,8 +120,6 @@ class ScriptThread {
         }
         thread_ = thread;
         started_ = true;
-        // The engine's own static state goes at exit; the context must be gone before.
-        std::atexit([] { instance().stop(); });
         return {};
     }
 
@@ -215,7 +140,6 @@ class ScriptThread {
     }
 
     void serve() {
-        const bool engine_ready = JS_Init();
         JSContext* cx = nullptr;
         for (;;) {
             const ScriptJob* job = nullptr;
@@ -230,29 +154,48 @@ class ScriptThread {
                 xfa_job_ = nullptr;
             }
             if (xfa_job != nullptr) {
-                serve_xfa(cx, engine_ready, *xfa_job);
+                serve_xfa(cx, *xfa_job);
                 continue;
             }
-            if (engine_ready && cx == nullptr) cx = make_context(job->limits.heap_limit_bytes);
             ScriptOutcome outcome;
             try {
-                outcome = cx ? execute(cx, *job) : internal_error(*job);
+                if (auto loaded = load_engine(); !loaded) {
+                    outcome = failed_outcome(*job, std::move(loaded.error()));
+                } else {
+                    if (engine_ready_ && cx == nullptr)
+                        cx = engine_->make_context(job->limits.heap_limit_bytes);
+                    outcome = cx ? execute(cx, *job) : internal_error(*job);
+                }
             } catch (...) {
                 outcome = internal_error(*job);
             }
             if (cx && outcome.error) {
-                JS_DestroyContext(cx);
+                engine_->destroy_context(cx);
                 cx = nullptr;
             }
             std::lock_guard lock(mutex_);
             outcome_ = std::move(outcome);
             done_.notify_all();
         }
-        if (cx) JS_DestroyContext(cx);
-        if (engine_ready) JS_ShutDown();
+        if (cx) engine_->destroy_context(cx);
+        if (engine_ready_) engine_->shut_down();
     }
 
-    void serve_xfa(JSContext*& cx, bool engine_ready, const XfaJob& job) {
+    // The engine, loaded and started by the first JavaScript run; the loader's reason when the
+    // module could not be loaded. An engine that failed to start fails each run internally.
+    std::expected<void, std::string> load_engine() {
+        if (engine_ != nullptr) return {};
+        auto loaded = engine_module();
+        if (!loaded) return std::unexpected(std::move(loaded.error()));
+        engine_ = *loaded;
+        engine_ready_ = engine_->init();
+        // The engine's own static state goes at exit; the context must be gone before. Handlers
+        // run in the reverse order of their registration, the engine's when it was loaded.
+        std::atexit([] { instance().stop(); });
+        return {};
+    }
+
+    void serve_xfa(JSContext*& cx, const XfaJob& job) {
         const auto notice = [this] {
             std::lock_guard lock(mutex_);
             xfa_started_ = true;
@@ -265,12 +208,14 @@ class ScriptThread {
                 xfa::Request request = job.request;
                 request.time_limit += kFormCalcGrace;
                 answer = xfa::run_formcalc(request, job.facts);
+            } else if (auto loaded = load_engine(); !loaded) {
+                answer = failed_answer(std::move(loaded.error()), false);
             } else {
-                if (engine_ready && cx == nullptr) cx = make_context(RunLimits{}.heap_limit_bytes);
+                if (engine_ready_ && cx == nullptr) cx = engine_->make_context(RunLimits{}.heap_limit_bytes);
                 answer = cx ? execute_xfa(cx, job, notice)
                             : failed_answer("the script stopped with an internal error", false);
                 if (cx && answer.error) {
-                    JS_DestroyContext(cx);
+                    engine_->destroy_context(cx);
                     cx = nullptr;
                 }
             }
@@ -284,83 +229,52 @@ class ScriptThread {
 
     xfa::Answer execute_xfa(JSContext* cx, const XfaJob& job, const std::function<void()>& started) {
         RunSlot slot;
-        slot.limits.loop_limit = job.request.step_limit;
-        JS_SetContextPrivate(cx, &slot);
+        xfa::Answer answer;
         {
-            std::lock_guard lock(mutex_);
-            running_cx_ = cx;
-            running_slot_ = &slot;
+            const Published published(*this, cx, slot);
+            xfa::Dom dom = xfa::Dom::build(job.request.form, job.request.target, job.facts);
+            answer = engine_->run_xfa(cx, slot, job.request, dom, started);
+            xfa::finish_answer(answer, dom);
         }
-        xfa::Answer answer = xfa::run_javascript(cx, slot, job.request, job.facts, started);
-        {
-            std::lock_guard lock(mutex_);
-            running_cx_ = nullptr;
-            running_slot_ = nullptr;
-        }
-        JS_SetContextPrivate(cx, nullptr);
-        JS_MaybeGC(cx);
         return answer;
     }
 
-    static ScriptOutcome internal_error(const ScriptJob& job) {
+    // The run the waiting caller stops when its clock runs out, for as long as it lasts.
+    class Published {
+      public:
+        Published(ScriptThread& thread, JSContext* cx, RunSlot& slot) : thread_(thread) {
+            std::lock_guard lock(thread_.mutex_);
+            thread_.running_cx_ = cx;
+            thread_.running_slot_ = &slot;
+        }
+        ~Published() {
+            std::lock_guard lock(thread_.mutex_);
+            thread_.running_cx_ = nullptr;
+            thread_.running_slot_ = nullptr;
+        }
+        Published(const Published&) = delete;
+        Published& operator=(const Published&) = delete;
+
+      private:
+        ScriptThread& thread_;
+    };
+
+    static ScriptOutcome failed_outcome(const ScriptJob& job, std::string message) {
         ScriptOutcome out;
         out.value = job.event.value;
         out.change = job.event.change;
-        out.error = "the script stopped with an internal error";
+        out.error = std::move(message);
         return out;
+    }
+
+    static ScriptOutcome internal_error(const ScriptJob& job) {
+        return failed_outcome(job, "the script stopped with an internal error");
     }
 
     ScriptOutcome execute(JSContext* cx, const ScriptJob& job) {
         RunSlot slot;
-        slot.limits = job.limits;
-        HostState& state = slot.state;
-        state.fields = job.fields;
-        state.file_name = job.document.file_name;
-        state.info = job.document.info;
-        state.page_count = job.document.page_count;
-        state.current_page = job.document.current_page;
-        ScriptOutcome out;
-        out.value = job.event.value;
-        out.change = job.event.change;
-        JS_SetContextPrivate(cx, &slot);
-        {
-            std::lock_guard lock(mutex_);
-            running_cx_ = cx;
-            running_slot_ = &slot;
-        }
-        {
-            JS::RealmOptions options;
-            JS::RootedObject global(cx, JS_NewGlobalObject(cx, &kGlobalClass, nullptr,
-                                                           JS::FireOnNewGlobalHook, options));
-            bool ok = global != nullptr;
-            if (ok) {
-                JSAutoRealm realm(cx, global);
-                ok = run_scripts(cx, global, job, out);
-                if (!ok) out.error = failure_text(cx, slot);
-            } else {
-                out.error = failure_text(cx, slot);
-            }
-        }
-        {
-            std::lock_guard lock(mutex_);
-            running_cx_ = nullptr;
-            running_slot_ = nullptr;
-        }
-        JS_SetContextPrivate(cx, nullptr);
-        if (out.error) {
-            out.rc = true;
-            out.completion.reset();
-        }
-        out.timed_out = slot.stopped == StopReason::Clock;
-        for (const std::size_t index : state.changed_fields) {
-            out.changed_fields.push_back(state.fields[index]);
-        }
-        out.alerts = std::move(state.alerts);
-        out.console = std::move(state.console);
-        out.effects = std::move(state.effects);
-        out.dropped = state.dropped;
-        JS_MaybeGC(cx);
-        return out;
+        const Published published(*this, cx, slot);
+        return engine_->run(cx, slot, job);
     }
 
     std::mutex run_mutex_;
@@ -374,6 +288,8 @@ class ScriptThread {
     bool xfa_started_ = false;
     JSContext* running_cx_ = nullptr;
     RunSlot* running_slot_ = nullptr;
+    const EngineEntry* engine_ = nullptr;  // set on the script thread before any run is published
+    bool engine_ready_ = false;
     pthread_t thread_{};
     bool started_ = false;
     bool quit_ = false;

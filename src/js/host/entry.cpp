@@ -1,0 +1,158 @@
+// The module's side of the script thread: the engine's start, the context, and one run of each
+// kind in a fresh global. The thread itself and its waiting caller are the program's
+// (js/engine_thread.cpp), which reaches these through the table of js/engine_entry.hpp.
+#include "js/engine_entry.hpp"
+
+#include <optional>
+#include <string>
+
+#include "js/host/install.hpp"
+#include "js/host/support.hpp"
+#include "js/host/xfa_run.hpp"
+
+namespace folionix::js {
+namespace {
+
+constexpr std::size_t kScriptStackQuota = std::size_t{8} << 20;
+
+const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps};
+
+// Fires at loop heads and function entries while it keeps asking to be called again: the
+// count of calls is the run's loop budget, and the caller's flag its clock.
+bool on_interrupt(JSContext* cx) {
+    RunSlot* slot = run_slot(cx);
+    if (slot == nullptr) return true;
+    if (slot->stopped != StopReason::None) return false;
+    if (slot->clock_expired.load(std::memory_order_relaxed)) {
+        slot->stopped = StopReason::Clock;
+        return false;
+    }
+    if (++slot->ticks > slot->limits.loop_limit) {
+        slot->stopped = StopReason::Loops;
+        return false;
+    }
+    JS_RequestInterruptCallback(cx);
+    return true;
+}
+
+bool init() { return JS_Init(); }
+
+void shut_down() { JS_ShutDown(); }
+
+JSContext* make_context(std::uint64_t heap_limit) {
+    JSContext* cx = JS_NewContext(static_cast<uint32_t>(heap_limit));
+    if (!cx) return nullptr;
+    JS_SetGCParameter(cx, JSGC_MAX_BYTES, static_cast<uint32_t>(heap_limit));
+    JS_SetNativeStackQuota(cx, kScriptStackQuota);
+    if (!JS::InitSelfHostedCode(cx) || !JS_AddInterruptCallback(cx, on_interrupt)) {
+        JS_DestroyContext(cx);
+        return nullptr;
+    }
+    return cx;
+}
+
+void destroy_context(JSContext* cx) { JS_DestroyContext(cx); }
+
+void request_interrupt(JSContext* cx) { JS_RequestInterruptCallback(cx); }
+
+bool evaluate(JSContext* cx, std::string_view source, const char* name,
+              JS::MutableHandleValue result) {
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(name, 1);
+    JS::SourceText<mozilla::Utf8Unit> text;
+    if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) return false;
+    return JS::Evaluate(cx, options, text, result);
+}
+
+// The scripts of one run in its global; false with the failure pending or the slot stopped.
+bool run_scripts(JSContext* cx, JS::HandleObject global, const ScriptJob& job,
+                 ScriptOutcome& out) {
+    if (!JS::InitRealmStandardClasses(cx)) return false;
+    JS::RootedObject event(cx);
+    if (!install_host(cx, global, job.event, &event)) return false;
+    JS_RequestInterruptCallback(cx);
+    JS::RootedValue result(cx);
+    for (const std::string& script : job.document.scripts) {
+        if (!evaluate(cx, script, "document script", &result)) return false;
+    }
+    if (!evaluate(cx, job.script, "script", &result)) return false;
+    std::optional<std::string> completion;
+    if (!result.isUndefined()) {
+        std::string text;
+        if (!to_text(cx, result, text)) return false;
+        completion = std::move(text);
+    }
+    JS::RootedValue read(cx);
+    if (!JS_GetProperty(cx, event, "rc", &read)) return false;
+    const bool rc = JS::ToBoolean(read);
+    std::string text;
+    if (!JS_GetProperty(cx, event, "value", &read) || !to_text(cx, read, text)) return false;
+    out.value = std::move(text);
+    if (!JS_GetProperty(cx, event, "change", &read) || !to_text(cx, read, text)) return false;
+    out.change = std::move(text);
+    out.rc = rc;
+    out.completion = std::move(completion);
+    return true;
+}
+
+ScriptOutcome run(JSContext* cx, RunSlot& slot, const ScriptJob& job) {
+    slot.limits = job.limits;
+    HostState& state = slot.state;
+    state.fields = job.fields;
+    state.file_name = job.document.file_name;
+    state.info = job.document.info;
+    state.page_count = job.document.page_count;
+    state.current_page = job.document.current_page;
+    ScriptOutcome out;
+    out.value = job.event.value;
+    out.change = job.event.change;
+    JS_SetContextPrivate(cx, &slot);
+    {
+        JS::RealmOptions options;
+        JS::RootedObject global(cx, JS_NewGlobalObject(cx, &kGlobalClass, nullptr,
+                                                       JS::FireOnNewGlobalHook, options));
+        bool ok = global != nullptr;
+        if (ok) {
+            JSAutoRealm realm(cx, global);
+            ok = run_scripts(cx, global, job, out);
+            if (!ok) out.error = failure_text(cx, slot);
+        } else {
+            out.error = failure_text(cx, slot);
+        }
+    }
+    JS_SetContextPrivate(cx, nullptr);
+    if (out.error) {
+        out.rc = true;
+        out.completion.reset();
+    }
+    out.timed_out = slot.stopped == StopReason::Clock;
+    for (const std::size_t index : state.changed_fields) {
+        out.changed_fields.push_back(state.fields[index]);
+    }
+    out.alerts = std::move(state.alerts);
+    out.console = std::move(state.console);
+    out.effects = std::move(state.effects);
+    out.dropped = state.dropped;
+    JS_MaybeGC(cx);
+    return out;
+}
+
+xfa::Answer run_xfa(JSContext* cx, RunSlot& slot, const xfa::Request& request, xfa::Dom& dom,
+                    const std::function<void()>& started) {
+    slot.limits.loop_limit = request.step_limit;
+    JS_SetContextPrivate(cx, &slot);
+    xfa::Answer answer = xfa::run_javascript(cx, slot, request, dom, started);
+    JS_SetContextPrivate(cx, nullptr);
+    JS_MaybeGC(cx);
+    return answer;
+}
+
+constexpr EngineEntry kEntry = {init,    shut_down, make_context, destroy_context,
+                                request_interrupt, run, run_xfa};
+
+}  // namespace
+}  // namespace folionix::js
+
+extern "C" [[gnu::visibility("default")]] const folionix::js::EngineEntry* folionix_script_engine() {
+    return &folionix::js::kEntry;
+}
