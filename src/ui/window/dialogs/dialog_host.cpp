@@ -142,8 +142,8 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::FieldProps: field_props_body(app, outcome); return;
     case Dialog::BulkFieldProps: shared_field_props_body(app, outcome); return;
     case Dialog::DuplicateField: duplicate_field_body(app, outcome); return;
-    case Dialog::Properties: properties_body(app, outcome); return;
-    case Dialog::Protect: protect_body(app, outcome); return;
+    case Dialog::Properties: properties_body(app, app.property_dialogs, outcome); return;
+    case Dialog::Protect: protect_body(app.property_dialogs.protect, outcome); return;
     case Dialog::WordCount:
         word_count_body(app.tool_records.word_count, app.engine, app.current_tab(), app.wake,
                         outcome);

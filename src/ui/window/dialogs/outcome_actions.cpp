@@ -122,9 +122,9 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     if (outcome.split)
         split_with(app, *outcome.split);
     if (outcome.apply_document_properties)
-        apply_document_properties(app);
+        apply_document_properties(app, app.property_dialogs);
     if (outcome.apply_protection)
-        apply_protection(app);
+        apply_protection(app, app.property_dialogs.protect);
     if (outcome.open_revision)
         open_saved_revision(app, *outcome.open_revision);
     if (outcome.export_ && shown.id == static_cast<std::uint8_t>(Dialog::Export))
@@ -163,7 +163,7 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     if (!app.dialog.is_open())
         app.page_dialogs.prepared.reset();
     if (app.dialog.id != static_cast<std::uint8_t>(Dialog::Properties))
-        drop_property_drafts(app);
+        drop_property_drafts(app.property_dialogs);
     // Images chosen for a PDF wait only while their dialog is open.
     if (shown.id == static_cast<std::uint8_t>(Dialog::CreateImages) && app.dialog != shown)
         app.page_tools.create_images.files.reset();

@@ -14,7 +14,7 @@
 
 namespace folionix::ui::dialogs {
 
-void trust_certificate(App& app, const sign::x509::Certificate& certificate) {
+void trust_certificate(AppCore& app, const sign::x509::Certificate& certificate) {
     if (!sign_ui::add_trusted(app.settings.trusted, certificate))
         return;
     app.engine.set_trusted_certificates(engine::trusted_from_pem(app.settings.trusted));
@@ -22,13 +22,13 @@ void trust_certificate(App& app, const sign::x509::Certificate& certificate) {
         tab.invalidate_renders();
 }
 
-void export_certificate(App& app, const sign::x509::Certificate& certificate) {
+void export_certificate(AppCore& app, const sign::x509::Certificate& certificate) {
     jobs::DialogRequest request;
     request.kind = jobs::DialogKind::Save;
     request.title = std::string(i18n::tr("Export certificate"));
     request.file_name = sign_ui::export_file_name(certificate);
     const std::string pem = certificate.to_pem();
-    start_picker(app, std::move(request), jobs::DocumentKey{},
+    start_picker(app.whole(), std::move(request), jobs::DocumentKey{},
                  [pem](App& target, jobs::PickedPaths paths) {
                      const std::filesystem::path* path = jobs::first_path(paths);
                      if (path == nullptr)

@@ -5,7 +5,7 @@
 #include "sign/x509/certificate.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 // What the Certificate Viewer and the Signatures panel do with a certificate.
@@ -13,9 +13,9 @@ namespace folionix::ui::dialogs {
 
 // Adds the certificate to the trusted list (once), validates every open document's signatures
 // again and draws every tab anew.
-void trust_certificate(App& app, const sign::x509::Certificate& certificate);
+void trust_certificate(AppCore& app, const sign::x509::Certificate& certificate);
 
 // Asks where to save the certificate and writes it there as PEM text.
-void export_certificate(App& app, const sign::x509::Certificate& certificate);
+void export_certificate(AppCore& app, const sign::x509::Certificate& certificate);
 
 }  // namespace folionix::ui::dialogs

@@ -7,7 +7,7 @@
 #include "ui/dialogs/dialog_outcome.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 namespace folionix::ui::dialogs {
@@ -17,6 +17,6 @@ namespace folionix::ui::dialogs {
 void certificate_rows_area(std::uint8_t key, std::span<const CertificateField> rows);
 
 // The viewer of `app.prompts.certificate_viewer`'s chain; without one both columns stay empty.
-void certificate_viewer_body(App& app, DialogOutcome& outcome);
+void certificate_viewer_body(AppCore& app, DialogOutcome& outcome);
 
 }  // namespace folionix::ui::dialogs

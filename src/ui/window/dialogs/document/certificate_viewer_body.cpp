@@ -9,7 +9,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/document/certificate_actions.hpp"
 #include "ui/window/dialogs/document/certificate_viewer.hpp"
@@ -111,7 +111,7 @@ void details_column(sign_ui::CertificateViewerState& state,
     ImGui::EndGroup();
 }
 
-std::vector<sign::x509::Certificate> trusted_certificates(const App& app) {
+std::vector<sign::x509::Certificate> trusted_certificates(const AppCore& app) {
     std::vector<sign::x509::Certificate> trusted;
     for (const engine::TrustedCertificate& t : engine::trusted_from_pem(app.settings.trusted))
         if (auto parsed = sign::x509::parse_certificate(t.der))
@@ -135,7 +135,7 @@ void certificate_rows_area(std::uint8_t key, std::span<const CertificateField> r
     ImGui::PopStyleVar();
 }
 
-void certificate_viewer_body(App& app, DialogOutcome& outcome) {
+void certificate_viewer_body(AppCore& app, DialogOutcome& outcome) {
     dialog_title("Certificate Viewer");
     message(i18n::tr("This dialog shows the details of a certificate and its chain."),
             theme::rgba(theme::palette().text_muted));

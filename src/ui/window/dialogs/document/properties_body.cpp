@@ -13,7 +13,8 @@
 #include "ui/widgets/option_rows.hpp"
 #include "ui/widgets/property_row.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/properties.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -85,7 +86,7 @@ std::string_view props_yes_no(bool value) {
     return i18n::tr(value ? "Yes" : "No");
 }
 
-void props_tab_row(App& app, PropertiesTab current, DialogOutcome& outcome) {
+void props_tab_row(const AppCore& app, PropertiesTab current, DialogOutcome& outcome) {
     for (std::size_t i = 0; i < properties_tab_labels.size(); ++i) {
         if (i > 0)
             ImGui::SameLine(0, 0);
@@ -111,8 +112,7 @@ void keep_property_drafts(PropertyDialogs& state, const engine::OpenDocument& do
     }
 }
 
-void description_tab(App& app, const engine::OpenDocument& doc) {
-    PropertyDialogs& state = app.property_dialogs;
+void description_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
     const DocumentFacts& facts = *state.facts;
     props_value_row(i18n::tr("File"), doc.name);
     const bool editable = state.doc_info && doc.loaded() && engine::can_modify(doc);
@@ -189,8 +189,7 @@ void props_check(std::string_view english, bool& value) {
     widgets::checkbox(props_id(english, "view").c_str(), &value);
 }
 
-void initial_view_tab(App& app, const engine::OpenDocument& doc) {
-    PropertyDialogs& state = app.property_dialogs;
+void initial_view_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
     if (!state.view_settings)
         return;
     folionix::organize::ViewSettings& view = state.view_settings->settings;
@@ -293,8 +292,8 @@ void fonts_tab(const DocumentFacts& facts) {
         props_value_row(font.name, font_description(font));
 }
 
-void advanced_tab(App& app, const engine::OpenDocument& doc, DialogOutcome& outcome) {
-    PropertyDialogs& state = app.property_dialogs;
+void advanced_tab(const AppCore& app, PropertyDialogs& state, const engine::OpenDocument& doc,
+                  DialogOutcome& outcome) {
     const DocumentFacts& facts = *state.facts;
     props_value_row(i18n::tr("PDF version"), facts.version);
     props_value_row(i18n::tr("Location"), doc.path.value_or(""));
@@ -370,7 +369,7 @@ void advanced_tab(App& app, const engine::OpenDocument& doc, DialogOutcome& outc
     }
 }
 
-const engine::OpenDocument* props_document(const App& app) {
+const engine::OpenDocument* props_document(const AppCore& app) {
     const folionix::settings::DocumentTab* tab =
         app.active_tab && *app.active_tab < app.tabs.size() ? &app.tabs[*app.active_tab] : nullptr;
     return tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
@@ -378,13 +377,13 @@ const engine::OpenDocument* props_document(const App& app) {
 
 }  // namespace
 
-void drop_property_drafts(App& app) {
-    app.property_dialogs.doc_info.reset();
-    app.property_dialogs.view_settings.reset();
-    app.property_dialogs.facts.reset();
+void drop_property_drafts(PropertyDialogs& state) {
+    state.doc_info.reset();
+    state.view_settings.reset();
+    state.facts.reset();
 }
 
-void properties_body(App& app, DialogOutcome& outcome) {
+void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcome) {
     const auto tab = static_cast<PropertiesTab>(
         std::min<std::uint8_t>(app.dialog.data, properties_tab_labels.size() - 1));
     dialog_title("Document Properties");
@@ -393,7 +392,6 @@ void properties_body(App& app, DialogOutcome& outcome) {
     const engine::OpenDocument* doc = props_document(app);
     if (doc == nullptr)
         return;
-    PropertyDialogs& state = app.property_dialogs;
     keep_property_drafts(state, *doc);
 
     // Every tab gets the same area, so the dialog keeps its size and place, and its tab row stays
@@ -406,11 +404,11 @@ void properties_body(App& app, DialogOutcome& outcome) {
             ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed, props_label_column);
             ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
             switch (tab) {
-            case PropertiesTab::Description: description_tab(app, *doc); break;
-            case PropertiesTab::InitialView: initial_view_tab(app, *doc); break;
+            case PropertiesTab::Description: description_tab(state, *doc); break;
+            case PropertiesTab::InitialView: initial_view_tab(state, *doc); break;
             case PropertiesTab::Security: security_tab(*doc, outcome); break;
             case PropertiesTab::Fonts: fonts_tab(*state.facts); break;
-            case PropertiesTab::Advanced: advanced_tab(app, *doc, outcome); break;
+            case PropertiesTab::Advanced: advanced_tab(app, state, *doc, outcome); break;
             }
             ImGui::EndTable();
         }
@@ -432,17 +430,17 @@ void properties_body(App& app, DialogOutcome& outcome) {
         outcome.apply_document_properties = true;
 }
 
-void apply_document_properties(App& app) {
+void apply_document_properties(AppCore& app, PropertyDialogs& state) {
     const engine::OpenDocument* doc = app.current_document();
-    PropertyDialogs& state = app.property_dialogs;
     if (doc == nullptr)
         return;
     std::vector<engine::EditOp> edits =
         pending_property_edits(*doc, state.doc_info, state.view_settings);
     if (edits.empty())
         return;
-    editing::apply_edit(app, engine::EditOp{engine::EditOp::Batch{
-                                 std::string("Change document properties"), std::move(edits)}});
+    engine::EditOp batch{
+        engine::EditOp::Batch{std::string("Change document properties"), std::move(edits)}};
+    editing::apply_edit(app.whole(), std::move(batch));
 }
 
 void certificate_rows(std::span<const std::pair<std::string_view, std::string>> fields) {

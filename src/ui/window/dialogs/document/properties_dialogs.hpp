@@ -10,22 +10,27 @@
 #include "ui/dialogs/dialog_outcome.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
+
+namespace folionix::ui::dialogs {
+struct PropertyDialogs;
+struct ProtectForm;
+}  // namespace folionix::ui::dialogs
 
 // Document Properties and Protect Using Password in the dialog host, and what the pump does
 // with their confirmations.
 namespace folionix::ui::dialogs {
 
-void properties_body(App& app, DialogOutcome& outcome);
-void protect_body(App& app, DialogOutcome& outcome);
+void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcome);
+void protect_body(ProtectForm& form, DialogOutcome& outcome);
 
 // OK of Document Properties: the changed entries and view settings as one undoable change.
-void apply_document_properties(App& app);
+void apply_document_properties(AppCore& app, PropertyDialogs& state);
 // Apply of Protect Using Password: the protection is recorded, written at the next save.
-void apply_protection(App& app);
+void apply_protection(AppCore& app, ProtectForm& form);
 // The working copies live only while Document Properties is open.
-void drop_property_drafts(App& app);
+void drop_property_drafts(PropertyDialogs& state);
 
 // The rows of a certificate grid: label (English, translated under "certificate") and value.
 void certificate_rows(std::span<const std::pair<std::string_view, std::string>> fields);

@@ -9,7 +9,8 @@
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/property_row.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/protection.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -127,8 +128,7 @@ void protect_advanced_rows(ProtectForm& form) {
 
 }  // namespace
 
-void protect_body(App& app, DialogOutcome& outcome) {
-    ProtectForm& form = app.property_dialogs.protect;
+void protect_body(ProtectForm& form, DialogOutcome& outcome) {
     const theme::Palette palette = theme::palette();
     heading(i18n::tr("Protect Using Password"), 18);
     gap(4);
@@ -199,9 +199,8 @@ void protect_body(App& app, DialogOutcome& outcome) {
         outcome.apply_protection = true;
 }
 
-void apply_protection(App& app) {
-    ProtectForm& form = app.property_dialogs.protect;
-    if (editing::apply_edit(app, protect_edit(form))) {
+void apply_protection(AppCore& app, ProtectForm& form) {
+    if (editing::apply_edit(app.whole(), protect_edit(form))) {
         form.reset();
         app.set_status_tr("Password protection will be applied when you save");
     }

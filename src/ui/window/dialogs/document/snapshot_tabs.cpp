@@ -9,7 +9,8 @@
 #include "engine/session/open_options.hpp"
 #include "ui/prefs/pref_choices.hpp"
 #include "ui/sign_ui/snapshot_tabs.hpp"
-#include "ui/window/app.hpp"
+#include "ui/canvas/tab_view.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui::dialogs {
@@ -18,7 +19,7 @@ namespace {
 
 // Shows the tab that already holds the first `length` bytes of the source's file as a snapshot
 // of this kind; false when there is none.
-bool show_existing(App& app, const engine::OpenDocument& source, std::size_t length,
+bool show_existing(AppCore& app, const engine::OpenDocument& source, std::size_t length,
                    bool revision) {
     const cos::ByteView file = source.file_bytes->bytes();
     std::vector<sign_ui::SnapshotCandidate> candidates;
@@ -40,7 +41,7 @@ bool show_existing(App& app, const engine::OpenDocument& source, std::size_t len
 }
 
 // The newly opened document's tab, current and marked; its reading colours follow the setting.
-void mark_snapshot(App& app, std::uint64_t id, ui::Snapshot marker) {
+void mark_snapshot(AppCore& app, std::uint64_t id, ui::Snapshot marker) {
     app.engine.set_reading_colors(id, prefs::render_colors(app.settings.reading_colors));
     if (!app.active_tab)
         return;
@@ -49,7 +50,7 @@ void mark_snapshot(App& app, std::uint64_t id, ui::Snapshot marker) {
 
 }  // namespace
 
-void open_saved_revision(App& app, std::uint64_t n) {
+void open_saved_revision(AppCore& app, std::uint64_t n) {
     const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr)
         return;
@@ -85,7 +86,7 @@ void open_saved_revision(App& app, std::uint64_t n) {
     mark_snapshot(app, *opened, ui::Snapshot{from, n, true});
 }
 
-void open_signed_version(App& app, std::uint64_t signed_length, std::uint64_t revision) {
+void open_signed_version(AppCore& app, std::uint64_t signed_length, std::uint64_t revision) {
     const engine::OpenDocument* source = app.current_document();
     if (source == nullptr)
         return;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 // Earlier states of the current document in tabs of their own, marked as snapshots: the bar
@@ -11,10 +11,10 @@ struct App;
 namespace folionix::ui::dialogs {
 
 // Saved revision `n` (from 1) of the current document.
-void open_saved_revision(App& app, std::uint64_t n);
+void open_saved_revision(AppCore& app, std::uint64_t n);
 
 // The first `signed_length` bytes of the current document's file, what a signature of
 // `revision` covers.
-void open_signed_version(App& app, std::uint64_t signed_length, std::uint64_t revision);
+void open_signed_version(AppCore& app, std::uint64_t signed_length, std::uint64_t revision);
 
 }  // namespace folionix::ui::dialogs
