@@ -18,14 +18,14 @@ std::uint64_t open_corpus(App& app, const char* file) {
 
 TEST(PdfaActions, ADocumentThatIsNotParsedStaysNotVerified) {
     App app;
-    pdfa::verify(app);  // no tab: nothing happens
+    pdfa::verify(app, app.tool_records.pdfa);  // no tab: nothing happens
     EXPECT_FALSE(app.tool_records.pdfa.findings);
     const std::uint64_t id = app.install_document(*engine::Engine::open(
         app.engine.open_options(), "one.pdf", std::nullopt,
         cos::make_buffer(testing::one_page_pdf()), std::nullopt));
     app.tool_records.pdfa.findings.emplace();
     app.engine.find(id)->document.reset();
-    pdfa::verify(app);
+    pdfa::verify(app, app.tool_records.pdfa);
     EXPECT_FALSE(app.tool_records.pdfa.findings);
 }
 
@@ -35,7 +35,7 @@ TEST(PdfaActions, ConvertingSaysWhatIsLeftAndIsOneUndoStepNamedAfterTheLevel) {
         App app;
         const std::uint64_t id = open_corpus(app, "structure/minimal.pdf");
         app.tool_records.pdfa.level = pdfa3 ? pdfa::Level::A3b : pdfa::Level::A2b;
-        ASSERT_TRUE(pdfa::convert(app));
+        ASSERT_TRUE(pdfa::convert(app, app.tool_records.pdfa));
         const engine::OpenDocument* doc = app.engine.find(id);
         ASSERT_EQ(doc->undo.size(), 1u);
         EXPECT_EQ(doc->undo.back().label, pdfa3 ? "Save as PDF/A-3b" : "Save as PDF/A-2b");

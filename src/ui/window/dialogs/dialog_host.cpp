@@ -164,7 +164,7 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     }
     case Dialog::Optimize: optimize_body(app.tool_records, app.current_document(), outcome); return;
     case Dialog::AuditSpace: space_audit_body(app.tool_records.space_audit, outcome); return;
-    case Dialog::PdfA: pdfa_body(app, outcome); return;
+    case Dialog::PdfA: pdfa_body(app, app.tool_records.pdfa, outcome); return;
     case Dialog::AccessibilityOptions:
         accessibility_options_body(app.tool_records.checker, app.current_document(), outcome);
         return;
@@ -177,7 +177,7 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::ReplacePages: replace_pages_body(app, outcome); return;
     case Dialog::SummarizeComments: comment_summary_body(app.page_tools.summary_sort, outcome); return;
     case Dialog::CreateImages: create_images_body(app, outcome); return;
-    case Dialog::CompareFiles: compare_files_body(app, outcome); return;
+    case Dialog::CompareFiles: compare_files_body(app, app.page_tools, outcome); return;
     case Dialog::RedactPages:
         redact_pages_body(app.tool_dialogs.redact.pages, app.current_document(), outcome);
         return;
@@ -189,8 +189,10 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::RedactApply: redact_apply_body(app.current_document(), outcome); return;
     case Dialog::RemoveHidden: remove_hidden_body(app.tool_dialogs.remove_hidden_items, outcome); return;
     case Dialog::Sanitize: sanitize_body(outcome); return;
-    case Dialog::JsConsole: js_console_body(app, outcome); return;
-    case Dialog::DocumentJs: document_js_body(app, outcome); return;
+    case Dialog::JsConsole: js_console_body(app, app.tool_dialogs.js_console, outcome); return;
+    case Dialog::DocumentJs:
+        document_js_body(app, app.tool_dialogs.document_script, outcome);
+        return;
     case Dialog::ActionWizard: action_wizard_body(app, outcome); return;
     case Dialog::Marks: marks_body(app, outcome); return;
     case Dialog::LinkProps: link_body(app.mark_dialogs, app.current_document(), outcome); return;

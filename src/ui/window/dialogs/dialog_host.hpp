@@ -27,6 +27,7 @@ struct RecoverySession;
 
 namespace folionix::ui {
 struct App;
+struct AppCore;
 struct DocumentTab;
 struct ToolRecords;
 struct WordCountState;
@@ -36,6 +37,10 @@ namespace folionix::ui::files {
 struct FileState;
 }  // namespace folionix::ui::files
 
+namespace folionix::ui::pdfa {
+struct PdfaState;
+}  // namespace folionix::ui::pdfa
+
 namespace folionix::ui::printing {
 struct State;
 }  // namespace folionix::ui::printing
@@ -44,6 +49,8 @@ struct State;
 // standard button row under the dialogs that take it. Bodies only change their own working
 // record in the application state; what they decide goes into the frame's outcome.
 namespace folionix::ui::dialogs {
+
+struct PageToolDialogs;
 
 void show_dialog(App& app, DialogOutcome& outcome);
 
@@ -90,7 +97,7 @@ void export_body(ExportOptions& options, const engine::OpenDocument* doc, Export
                  DialogOutcome& outcome);
 void optimize_body(ToolRecords& records, const engine::OpenDocument* doc, DialogOutcome& outcome);
 void space_audit_body(const std::vector<optimize::SpaceUsage>& usage, DialogOutcome& outcome);
-void pdfa_body(App& app, DialogOutcome& outcome);
+void pdfa_body(AppCore& app, pdfa::PdfaState& state, DialogOutcome& outcome);
 void accessibility_options_body(a11y::CheckerOptions& options, const engine::OpenDocument* doc,
                                 DialogOutcome& outcome);
 void alt_text_body(ToolRecords& records, const engine::Engine& engine,
@@ -105,7 +112,7 @@ void shortcuts_body(App& app, DialogOutcome& outcome);
 // The summary's one layout and its order, chosen in place.
 void comment_summary_body(SummarySort& sort, DialogOutcome& outcome);
 void create_images_body(App& app, DialogOutcome& outcome);
-void compare_files_body(App& app, DialogOutcome& outcome);
+void compare_files_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& outcome);
 
 // A dialog title: 18-point semibold, then 8 points of space.
 void dialog_title(std::string_view english);

@@ -9,7 +9,12 @@
 
 namespace folionix::ui {
 struct App;
+struct AppCore;
 }  // namespace folionix::ui
+
+namespace folionix::ui::dialogs {
+struct PageToolDialogs;
+}  // namespace folionix::ui::dialogs
 
 // What the page-tool dialogs start and what their confirmations do: the pickers that come
 // before Replace Pages and Create PDF from images, and the pump's handlers of Replace Pages,
@@ -34,7 +39,7 @@ void open_create_images(App& app, ImageFileList files);
 void create_pdf_from_images(App& app);
 
 // Compare files: the chosen old document against the active one.
-void compare_from_dialog(App& app);
+void compare_from_dialog(AppCore& app, const PageToolDialogs& tools);
 
 }  // namespace folionix::ui::dialogs
 

@@ -5,7 +5,8 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/page_tool_dialogs.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/tools/compare_run.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
@@ -18,7 +19,7 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
-std::vector<CompareCandidate> open_candidates(const App& app, std::uint64_t active) {
+std::vector<CompareCandidate> open_candidates(const AppCore& app, std::uint64_t active) {
     std::vector<OpenTabDocument> tabs;
     for (const settings::DocumentTab& tab : app.tabs) {
         const engine::OpenDocument* doc = app.engine.find(tab.document_id);
@@ -29,7 +30,7 @@ std::vector<CompareCandidate> open_candidates(const App& app, std::uint64_t acti
 
 }  // namespace
 
-void compare_files_body(App& app, DialogOutcome& outcome) {
+void compare_files_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& outcome) {
     dialog_title("Compare Files");
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) {
@@ -38,7 +39,7 @@ void compare_files_body(App& app, DialogOutcome& outcome) {
         return;
     }
     const std::vector<CompareCandidate> candidates = open_candidates(app, tab->document_id);
-    std::optional<std::uint64_t>& selection = app.page_tools.compare_selection;
+    std::optional<std::uint64_t>& selection = tools.compare_selection;
     selection = settle_compare_selection(selection, candidates);
     std::string selected_name(i18n::tr("Open the older version first"));
     for (const CompareCandidate& candidate : candidates) {
@@ -77,12 +78,12 @@ void compare_files_body(App& app, DialogOutcome& outcome) {
     }
 }
 
-void compare_from_dialog(App& app) {
+void compare_from_dialog(AppCore& app, const PageToolDialogs& tools) {
     const settings::DocumentTab* tab = app.current_tab();
-    const std::optional<std::uint64_t> old_file = app.page_tools.compare_selection;
+    const std::optional<std::uint64_t> old_file = tools.compare_selection;
     if (tab == nullptr || !old_file || app.engine.find(*old_file) == nullptr)
         return;
-    compare::run_compare(app, *old_file, ImGui::GetIO().DisplaySize.x);
+    compare::run_compare(app.whole(), *old_file, ImGui::GetIO().DisplaySize.x);
 }
 
 }  // namespace folionix::ui::dialogs

@@ -5,25 +5,26 @@
 #include "engine/document/pdfa.hpp"
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/pdfa_state.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 
 namespace folionix::ui::pdfa {
 
-void verify(App& app) {
+void verify(AppCore& app, PdfaState& state) {
     if (app.current_tab() == nullptr) return;
-    PdfaState& state = app.tool_records.pdfa;
     const engine::OpenDocument* doc = app.current_document();
     state.findings = doc != nullptr ? engine::pdfa_findings(*doc, state.level) : std::nullopt;
 }
 
-bool convert(App& app) {
+bool convert(AppCore& app, PdfaState& state) {
     if (app.current_document() == nullptr) return false;
-    const Level level = app.tool_records.pdfa.level;
-    if (!editing::apply_edit(app, engine::EditOp{engine::EditOp::ConvertToPdfA{level == Level::A3b}}))
+    const Level level = state.level;
+    if (!editing::apply_edit(app.whole(),
+                             engine::EditOp{engine::EditOp::ConvertToPdfA{level == Level::A3b}}))
         return false;
-    verify(app);
-    const std::optional<std::vector<preflight::Issue>>& findings = app.tool_records.pdfa.findings;
+    verify(app, state);
+    const std::optional<std::vector<preflight::Issue>>& findings = state.findings;
     if (!findings) {
         app.set_status_tr("Fixed what could be fixed; the result could not be verified");
     } else if (findings->empty()) {

@@ -1,7 +1,11 @@
 #pragma once
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
+}
+
+namespace folionix::ui::pdfa {
+struct PdfaState;
 }
 
 // The PDF/A dialog's two actions on the current document.
@@ -9,10 +13,10 @@ namespace folionix::ui::pdfa {
 
 // Checks the current document against the dialog's level and keeps the findings; a document
 // that is not parsed is left not verified.
-void verify(App& app);
+void verify(AppCore& app, PdfaState& state);
 
 // Applies the automatic repairs as one undoable change, verifies again and says in the status
 // line what is left. False when the change failed (the edit path said why).
-bool convert(App& app);
+bool convert(AppCore& app, PdfaState& state);
 
 }  // namespace folionix::ui::pdfa

@@ -10,7 +10,8 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/pdfa_state.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/tools/pdfa_actions.hpp"
@@ -63,8 +64,7 @@ void pdfa_findings_view(const pdfa::PdfaState& state) {
 
 }  // namespace
 
-void pdfa_body(App& app, DialogOutcome& outcome) {
-    pdfa::PdfaState& state = app.tool_records.pdfa;
+void pdfa_body(AppCore& app, pdfa::PdfaState& state, DialogOutcome& outcome) {
     dialog_title("PDF/A");
     const engine::OpenDocument* doc = app.current_document();
     const preflight::DeclaredConformance id =
@@ -102,9 +102,9 @@ void pdfa_body(App& app, DialogOutcome& outcome) {
     if (*clicked == 2) {
         outcome.close = true;
     } else if (*clicked == 1) {
-        pdfa::verify(app);
+        pdfa::verify(app, state);
     } else {
-        pdfa::convert(app);
+        pdfa::convert(app, state);
     }
 }
 

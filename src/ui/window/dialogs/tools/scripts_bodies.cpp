@@ -9,7 +9,8 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/scripts_rules.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/commands/script_effects.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
@@ -46,7 +47,7 @@ bool script_field(const char* id, std::string_view name, std::string& text, floa
     return active && ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed(ImGuiKey_Enter, false);
 }
 
-std::vector<::folionix::forms::DocumentScript> listed_scripts(const App& app, bool& split) {
+std::vector<::folionix::forms::DocumentScript> listed_scripts(const AppCore& app, bool& split) {
     split = false;
     const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr || !doc->document)
@@ -57,8 +58,7 @@ std::vector<::folionix::forms::DocumentScript> listed_scripts(const App& app, bo
 
 }  // namespace
 
-void js_console_body(App& app, DialogOutcome& outcome) {
-    JsConsole& console = app.tool_dialogs.js_console;
+void js_console_body(AppCore& app, JsConsole& console, DialogOutcome& outcome) {
     const theme::Palette palette = theme::palette();
     heading(i18n::tr("JavaScript Console"), 18);
     gap(6);
@@ -74,15 +74,14 @@ void js_console_body(App& app, DialogOutcome& outcome) {
                                            scripts_button("Clear")};
     const auto clicked = button_row(buttons);
     if ((clicked && *clicked == 0) || ctrl_enter)
-        js::run_console_input(app);
+        js::run_console_input(app.whole());
     else if (clicked && *clicked == 1)
         outcome.close = true;
     else if (clicked && *clicked == 2)
         console.output.clear();
 }
 
-void document_js_body(App& app, DialogOutcome& outcome) {
-    DocumentScriptEditor& editor = app.tool_dialogs.document_script;
+void document_js_body(AppCore& app, DocumentScriptEditor& editor, DialogOutcome& outcome) {
     const theme::Palette palette = theme::palette();
     heading(i18n::tr("Document JavaScripts"), 18);
     gap(6);
@@ -111,11 +110,11 @@ void document_js_body(App& app, DialogOutcome& outcome) {
         return;
     if (*clicked == 0) {
         if (auto edit = save_script_edit(editor))
-            editing::apply_edit(app, std::move(*edit));
+            editing::apply_edit(app.whole(), std::move(*edit));
     } else if (*clicked == 1) {
         outcome.close = true;
     } else if (auto edit = delete_script_edit(editor, listed)) {
-        if (editing::apply_edit(app, std::move(*edit)))
+        if (editing::apply_edit(app.whole(), std::move(*edit)))
             editor = {};
     }
 }

@@ -7,6 +7,7 @@
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/hidden_info.hpp"
 #include "ui/dialogs/redact_rules.hpp"
+#include "ui/dialogs/scripts_rules.hpp"
 #include "ui/theme/theme.hpp"
 
 namespace folionix::engine {
@@ -15,6 +16,7 @@ struct OpenDocument;
 
 namespace folionix::ui {
 struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 // The script, action, redaction and clean-up dialogs: their bodies, the readying of their
@@ -33,8 +35,8 @@ void redact_apply_body(const engine::OpenDocument* doc, DialogOutcome& outcome);
 // The rows found when the dialog opened, each with its check box.
 void remove_hidden_body(std::vector<HiddenItem>& items, DialogOutcome& outcome);
 void sanitize_body(DialogOutcome& outcome);
-void js_console_body(App& app, DialogOutcome& outcome);
-void document_js_body(App& app, DialogOutcome& outcome);
+void js_console_body(AppCore& app, JsConsole& console, DialogOutcome& outcome);
+void document_js_body(AppCore& app, DocumentScriptEditor& editor, DialogOutcome& outcome);
 void action_wizard_body(App& app, DialogOutcome& outcome);
 
 // The rows of Redaction Tool Properties over one preferences record, changed in place.
