@@ -56,7 +56,7 @@ class FieldDialogsWindow : public folionix::testing::DialogFrames {
 TEST_F(FieldDialogsWindow, ConfirmedChangesBecomeOneEditAndTheRenamedFieldStaysSelected) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open("field-types.pdf");
-    dialogs::open_field_properties(app_);
+    dialogs::open_field_properties(app_, app_.field_dialogs);
     ASSERT_TRUE(app_.field_dialogs.dialog);
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::FieldProps));
     const std::string picked = app_.field_dialogs.dialog->full_name;
@@ -90,7 +90,7 @@ TEST_F(FieldDialogsWindow, ConfirmedChangesBecomeOneEditAndTheRenamedFieldStaysS
 TEST_F(FieldDialogsWindow, OkWithoutChangesLeavesTheDocumentAlone) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open("field-types.pdf");
-    dialogs::open_field_properties(app_);
+    dialogs::open_field_properties(app_, app_.field_dialogs);
     click("OK", "Button");
     EXPECT_FALSE(app_.dialog.is_open());
     EXPECT_FALSE(document(id).modified);
@@ -101,7 +101,7 @@ TEST_F(FieldDialogsWindow, CheckBoxesOfferNoFormatTabAndLockedFieldsWaitForUnloc
     open("field-types.pdf");
     app_.field_dialogs.selections[app_.tabs[0].document_id].primary =
         forms::SelectedWidget{"checkbox1", 0};
-    dialogs::open_field_properties(app_);
+    dialogs::open_field_properties(app_, app_.field_dialogs);
     ASSERT_TRUE(app_.field_dialogs.dialog);
     field_props::FieldDialog& d = *app_.field_dialogs.dialog;
     EXPECT_EQ(d.kind, field_props::kCheckBox);
@@ -130,7 +130,7 @@ TEST_F(FieldDialogsWindow, CheckBoxesOfferNoFormatTabAndLockedFieldsWaitForUnloc
 TEST_F(FieldDialogsWindow, CurrencySymbolIsPickedFromTheOfferedSymbols) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
-    dialogs::open_field_properties(app_);
+    dialogs::open_field_properties(app_, app_.field_dialogs);
     ASSERT_TRUE(app_.field_dialogs.dialog);
     field_props::FieldDialog& d = *app_.field_dialogs.dialog;
     d.tab = field_props::kFormatTab;
@@ -205,7 +205,7 @@ TEST_F(FieldDialogsWindow, EntryFieldsHaveTheirRowsWidths) {
     for (const Case& c : cases) {
         app_.field_dialogs.selections[app_.tabs[0].document_id].primary =
             forms::SelectedWidget{c.field, 0};
-        dialogs::open_field_properties(app_);
+        dialogs::open_field_properties(app_, app_.field_dialogs);
         ASSERT_TRUE(app_.field_dialogs.dialog) << c.entry;
         c.setup(*app_.field_dialogs.dialog);
         const WidgetTree tree = show();
@@ -268,7 +268,7 @@ TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {
     auto& selection = app_.field_dialogs.selections[id];
     selection.primary = forms::SelectedWidget{"text", 0};
     selection.others = {{"text2", 0}, {"text", 0}};
-    dialogs::open_field_properties(app_);
+    dialogs::open_field_properties(app_, app_.field_dialogs);
     ASSERT_TRUE(app_.field_dialogs.shared);
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::BulkFieldProps));
     EXPECT_EQ(app_.field_dialogs.shared->names, (std::vector<std::string>{"text", "text2"}));
@@ -279,7 +279,7 @@ TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {
     EXPECT_FALSE(app_.dialog.is_open()) << "nothing ticked: closes without a change";
     EXPECT_FALSE(document(id).modified);
 
-    dialogs::open_field_properties(app_);
+    dialogs::open_field_properties(app_, app_.field_dialogs);
     ASSERT_TRUE(app_.field_dialogs.shared);
     app_.field_dialogs.shared->read_only = {true, false, true};
     click("OK", "Button");
@@ -389,7 +389,7 @@ TEST_F(FieldDialogsWindow, SharedPropertiesStayOpenWhenTheTabChanged) {
     auto& selection = app_.field_dialogs.selections[id];
     selection.primary = forms::SelectedWidget{"text", 0};
     selection.others = {{"text2", 0}};
-    dialogs::open_field_properties(app_);
+    dialogs::open_field_properties(app_, app_.field_dialogs);
     ASSERT_TRUE(app_.field_dialogs.shared);
     app_.field_dialogs.shared->required = {true, false, true};
     open("listbox.pdf");

@@ -249,7 +249,7 @@ TEST_F(SharedPropsFrames, ThreeTabsOfferTheRowsOfTheSelection) {
     auto& selection = app_.field_dialogs.selections[*opened];
     selection.primary = forms::SelectedWidget{"text", 0};
     selection.others = {{"text2", 0}};
-    dialogs::open_field_properties(app_);
+    dialogs::open_field_properties(app_, app_.field_dialogs);
     ASSERT_TRUE(app_.field_dialogs.shared);
 
     WidgetTree general = show();

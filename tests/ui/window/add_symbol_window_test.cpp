@@ -91,7 +91,7 @@ TEST_F(AddSymbolFrames, APickPlacesTheIconOnTheCurrentPageAsOneEdit) {
     EXPECT_EQ(items[0].page_index, 1u);
     EXPECT_EQ(app_.mode, settings::WorkspaceMode::Edit);
 
-    dialogs::place_symbol(app_, "no-such-symbol");
+    dialogs::place_symbol(app_, app_.add_symbol.colour, "no-such-symbol");
     EXPECT_EQ(app_.status_text, "Symbol not found");
     EXPECT_EQ(edit::list_added_items(*document.document).size(), 1u);
 }

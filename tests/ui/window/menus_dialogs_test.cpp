@@ -31,7 +31,7 @@ class MenusDialogFrames : public folionix::testing::DialogFrames {
 
 TEST_F(MenusDialogFrames, FailedUpdateCheckShowsTheReasonAndOneCloseButton) {
     app_.update_service = [] { return std::expected<void, std::string>(std::unexpect, "service off"); };
-    dialogs::start_update_check(app_);
+    dialogs::start_update_check(app_, app_.update_service);
     EXPECT_TRUE(app_.prompts.update_dialog_open);
     // The check answers on a worker; the window takes its answer on a later frame.
     for (int i = 0; i < 200 && app_.prompts.update_check.state == UpdateCheck::State::Checking;

@@ -16,9 +16,9 @@ bool run_dialog_command(App& app, std::string_view id) {
     } else if (id == "page.replace") {
         dialogs::choose_replacement(app);
     } else if (id == "help.check_updates") {
-        dialogs::start_update_check(app);
+        dialogs::start_update_check(app, app.update_service);
     } else if (id == "form.field.properties") {
-        dialogs::open_field_properties(app);
+        dialogs::open_field_properties(app, app.field_dialogs);
     } else if (id == "a11y.check") {
         if (app.tool_records.checker.show_on_start) {
             app.dialog.open(Dialog::AccessibilityOptions);

@@ -62,7 +62,7 @@ void prepare_dialog(App& app) {
             prepare_rotate(app.page_dialogs.rotate, scope);
         break;
     case Dialog::PageBoxes: app.page_dialogs.page_boxes.loaded_kind = 255; break;
-    case Dialog::DuplicateField: prepare_duplicate_field(app); break;
+    case Dialog::DuplicateField: prepare_duplicate_field(app, app.field_dialogs); break;
     case Dialog::Protect: app.property_dialogs.protect.reset(); break;
     case Dialog::AltText:
         tool_jobs::load_alt_text(app.tool_records, app.engine, app.current_tab());
@@ -139,9 +139,9 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::PageBoxes:
         page_boxes_body(app.page_dialogs.page_boxes, app.engine, app.current_tab(), outcome);
         return;
-    case Dialog::FieldProps: field_props_body(app, outcome); return;
-    case Dialog::BulkFieldProps: shared_field_props_body(app, outcome); return;
-    case Dialog::DuplicateField: duplicate_field_body(app, outcome); return;
+    case Dialog::FieldProps: field_props_body(app.field_dialogs, outcome); return;
+    case Dialog::BulkFieldProps: shared_field_props_body(app.field_dialogs, outcome); return;
+    case Dialog::DuplicateField: duplicate_field_body(app, app.field_dialogs, outcome); return;
     case Dialog::Properties: properties_body(app, app.property_dialogs, outcome); return;
     case Dialog::Protect: protect_body(app.property_dialogs.protect, outcome); return;
     case Dialog::WordCount:
@@ -207,7 +207,10 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         return;
     case Dialog::CertificateViewer: certificate_viewer_body(app, outcome); return;
     case Dialog::Sign: sign_body(app, outcome); return;
-    case Dialog::Signature: fill_sign::signature_editor_body(app, outcome); return;
+    case Dialog::Signature:
+        fill_sign::signature_editor_body(app, app.signature_editor, app.signature_textures,
+                                         outcome);
+        return;
     case Dialog::Shortcuts: shortcuts_body(app, outcome); break;
     case Dialog::NumberPages:
         number_pages_body(app.page_tools.number_pages, app.current_tab(),

@@ -47,7 +47,7 @@ void draw_prompts(App& app, WindowCommands& commands) {
         app.dialog.close();
         app.add_symbol.open = true;
     }
-    dialogs::add_symbol_window(app);
+    dialogs::add_symbol_window(app, app.add_symbol);
     if (app.prompts.full_screen_prompt && !document_open(app, *app.prompts.full_screen_prompt))
         app.prompts.full_screen_prompt.reset();
     if (app.prompts.linked_pdf_prompt &&

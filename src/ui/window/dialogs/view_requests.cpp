@@ -27,7 +27,8 @@ void carry_out_requests(App& app) {
         if (auto link = std::exchange(tools.links.properties_request, std::nullopt)) {
             open_link_properties(app, link->page, link->link);
         }
-        if (std::exchange(tools.open_field_properties, false)) open_field_properties(app);
+        if (std::exchange(tools.open_field_properties, false))
+            open_field_properties(app, app.field_dialogs);
     }
 }
 

@@ -547,7 +547,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     if (comment_requests.edit) editing::apply_edit(app, std::move(*comment_requests.edit));
     if (requests.command && app.run_command) app.run_command(app, *requests.command);
     if (requests.fields.edit) editing::apply_edit(app, std::move(*requests.fields.edit));
-    if (requests.fields.open_properties) dialogs::open_field_properties(app);
+    if (requests.fields.open_properties) dialogs::open_field_properties(app, app.field_dialogs);
     if (requests.tags.edit) editing::apply_edit(app, std::move(*requests.tags.edit));
     if (requests.checker)
         apply_checker_action(app, app.tool_records, app.side_panels, *requests.checker);

@@ -265,7 +265,7 @@ void run_field_action(App& app, DocumentTab& tab, std::uint64_t document, std::s
     ui::forms::FieldSelection& selection = tab.tools.form.selection;
     app.field_dialogs.selections[document] = selection;
     if (action == act::field_properties) {
-        dialogs::open_field_properties(app);
+        dialogs::open_field_properties(app, app.field_dialogs);
     } else if (action == act::duplicate_field && selection.primary) {
         app.field_dialogs.duplicate.reset();
         // The copies go onto every page unless the user narrows the range.

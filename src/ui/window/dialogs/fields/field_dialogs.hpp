@@ -4,19 +4,20 @@
 #include "ui/field_props/field_dialog.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 // The form-field dialogs of the window: Field Properties and Duplicate Field, their openers and
 // the step that carries a confirmed Field Properties dialog into the document.
 namespace folionix::ui::dialogs {
 
-void field_props_body(App& app, DialogOutcome& outcome);
-void duplicate_field_body(App& app, DialogOutcome& outcome);
+void field_props_body(field_props::FieldDialogs& dialogs, DialogOutcome& outcome);
+void duplicate_field_body(AppCore& app, field_props::FieldDialogs& dialogs,
+                          DialogOutcome& outcome);
 // Shared Field Properties; OK asks for apply_shared_field_props, which keeps the dialog open
 // with a message when the change can't be made.
-void shared_field_props_body(App& app, DialogOutcome& outcome);
-void apply_shared_field_props(App& app);
+void shared_field_props_body(field_props::FieldDialogs& dialogs, DialogOutcome& outcome);
+void apply_shared_field_props(AppCore& app, field_props::FieldDialogs& dialogs);
 
 // The Field Properties window: title, tab bar, lock notice, the selected tab, "Locked" and the
 // OK/Cancel row. Gives {confirmed, closed}.
@@ -35,13 +36,13 @@ void actions_tab(field_props::FieldDialog& dialog);
 
 // Takes the confirmed record out of the application and applies what changed to the current
 // tab's document as one undoable step; a renamed field stays selected under its new name.
-void apply_field_dialog(App& app);
+void apply_field_dialog(AppCore& app, field_props::FieldDialogs& dialogs);
 
 // Opens Field Properties for the current tab's selected field (the first field of the current
 // page when none is selected, which then becomes the selection), or Shared Field Properties
 // when the selection holds several fields; a status line says when the page has no field.
-void open_field_properties(App& app);
+void open_field_properties(AppCore& app, field_props::FieldDialogs& dialogs);
 // Fills the Duplicate Field request from the selection when the dialog opens without one.
-void prepare_duplicate_field(App& app);
+void prepare_duplicate_field(AppCore& app, field_props::FieldDialogs& dialogs);
 
 }  // namespace folionix::ui::dialogs

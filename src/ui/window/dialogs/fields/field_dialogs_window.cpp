@@ -16,7 +16,7 @@
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/property_row.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
@@ -32,26 +32,26 @@ namespace fp = field_props;
 namespace {
 
 // The current tab's document with its parsed state, or null.
-const engine::OpenDocument* field_document(const App& app) {
+const engine::OpenDocument* field_document(const AppCore& app) {
     const engine::OpenDocument* doc = app.current_document();
     return doc != nullptr && doc->document ? doc : nullptr;
 }
 
-std::uint64_t field_page_count(const App& app) {
+std::uint64_t field_page_count(const AppCore& app) {
     const engine::OpenDocument* doc = app.current_document();
     return doc != nullptr ? std::max<std::uint64_t>(doc->page_count(), 1) : 1;
 }
 
 // The selected widget of the current tab, else the first widget on its current page (which
 // then becomes the selection, as a click on it would make it).
-std::optional<forms::SelectedWidget> chosen_widget(App& app,
+std::optional<forms::SelectedWidget> chosen_widget(AppCore& app, fp::FieldDialogs& dialogs,
                                                    std::span<const folionix::forms::Field> fields) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr)
         return std::nullopt;
-    if (auto selected = commands::selected_field(app.tabs, *app.active_tab, app.field_dialogs.selections))
+    if (auto selected = commands::selected_field(app.tabs, *app.active_tab, dialogs.selections))
         return selected;
-    forms::FieldSelection& selection = app.field_dialogs.selections[tab->document_id];
+    forms::FieldSelection& selection = dialogs.selections[tab->document_id];
     forms::FieldSelection on_page;
     forms::select_all_on_page(on_page, fields, tab->current_page);
     if (!on_page.primary)
@@ -61,9 +61,9 @@ std::optional<forms::SelectedWidget> chosen_widget(App& app,
 }
 
 // Several distinct fields selected: Shared Field Properties instead of one field's dialog.
-bool open_shared_props(App& app, const engine::OpenDocument& doc,
+bool open_shared_props(AppCore& app, fp::FieldDialogs& dialogs, const engine::OpenDocument& doc,
                        std::span<const folionix::forms::Field> fields) {
-    const forms::FieldSelection& selection = app.field_dialogs.selections[doc.id];
+    const forms::FieldSelection& selection = dialogs.selections[doc.id];
     std::vector<std::string> names{selection.primary->field};
     for (const forms::SelectedWidget& other : selection.others) {
         if (std::ranges::find(names, other.field) == names.end())
@@ -76,7 +76,7 @@ bool open_shared_props(App& app, const engine::OpenDocument& doc,
         app.set_status_tr(shared.error());
         return true;
     }
-    app.field_dialogs.shared = std::move(*shared);
+    dialogs.shared = std::move(*shared);
     app.dialog.open(Dialog::BulkFieldProps);
     return true;
 }
@@ -185,12 +185,12 @@ void shared_option_rows(fp::SharedFieldProps& props) {
 
 }  // namespace
 
-void shared_field_props_body(App& app, DialogOutcome& outcome) {
-    if (!app.field_dialogs.shared) {
+void shared_field_props_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
+    if (!dialogs.shared) {
         outcome.close = true;
         return;
     }
-    fp::SharedFieldProps& props = *app.field_dialogs.shared;
+    fp::SharedFieldProps& props = *dialogs.shared;
     dialog_title("Shared Field Properties");
     message(i18n::fill_placeholders(i18n::tr("{n} fields selected"),
                                     {{"n", fmt::to_string(props.names.size())}}));
@@ -233,10 +233,10 @@ void shared_field_props_body(App& app, DialogOutcome& outcome) {
     }
 }
 
-void apply_shared_field_props(App& app) {
-    if (!app.field_dialogs.shared)
+void apply_shared_field_props(AppCore& app, fp::FieldDialogs& dialogs) {
+    if (!dialogs.shared)
         return;
-    fp::SharedFieldProps& props = *app.field_dialogs.shared;
+    fp::SharedFieldProps& props = *dialogs.shared;
     const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = app.engine.find(props.document);
     if (tab == nullptr || tab->document_id != props.document) {
@@ -257,31 +257,31 @@ void apply_shared_field_props(App& app) {
         app.status_text.reset();
         engine::EditOp batch{engine::EditOp::Batch{.name = "Change field properties",
                                                    .operations = std::move(*edits)}};
-        if (!editing::apply_edit(app, std::move(batch))) {
+        if (!editing::apply_edit(app.whole(), std::move(batch))) {
             props.message = app.status_text.value_or("The field properties could not be changed.");
             return;
         }
     }
-    app.field_dialogs.shared.reset();
+    dialogs.shared.reset();
     app.dialog.close();
 }
 
-void field_props_body(App& app, DialogOutcome& outcome) {
-    if (!app.field_dialogs.dialog) {
+void field_props_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
+    if (!dialogs.dialog) {
         outcome.close = true;
         return;
     }
-    const WindowAnswer answer = field_properties_window(*app.field_dialogs.dialog);
+    const WindowAnswer answer = field_properties_window(*dialogs.dialog);
     outcome.apply_field_properties = answer.confirmed;
     if (answer.confirmed || answer.closed)
         outcome.close = true;
 }
 
-void apply_field_dialog(App& app) {
-    if (!app.field_dialogs.dialog)
+void apply_field_dialog(AppCore& app, fp::FieldDialogs& dialogs) {
+    if (!dialogs.dialog)
         return;
-    const fp::FieldDialog dialog = std::move(*app.field_dialogs.dialog);
-    app.field_dialogs.dialog.reset();
+    const fp::FieldDialog dialog = std::move(*dialogs.dialog);
+    dialogs.dialog.reset();
     std::optional<engine::EditOp> edit = fp::field_dialog_edit(dialog);
     if (!edit)
         return;
@@ -289,23 +289,23 @@ void apply_field_dialog(App& app) {
     const settings::DocumentTab* tab = app.current_tab();
     const std::optional<std::uint64_t> document =
         tab != nullptr ? std::optional(tab->document_id) : std::nullopt;
-    if (!editing::apply_edit(app, std::move(*edit)))
+    if (!editing::apply_edit(app.whole(), std::move(*edit)))
         return;
     if (document && changes && changes->name) {
-        app.field_dialogs.selections[*document] = forms::FieldSelection{
+        dialogs.selections[*document] = forms::FieldSelection{
             forms::SelectedWidget{fp::renamed_full_name(dialog.full_name, *changes->name),
                                   dialog.widget},
             {}};
     }
 }
 
-void open_field_properties(App& app) {
+void open_field_properties(AppCore& app, fp::FieldDialogs& dialogs) {
     const engine::OpenDocument* doc = field_document(app);
     if (doc == nullptr)
         return;
     const folionix::forms::FieldList list = folionix::forms::fields(*doc->document);
-    const std::optional<forms::SelectedWidget> chosen = chosen_widget(app, list.fields);
-    if (chosen && open_shared_props(app, *doc, list.fields))
+    const std::optional<forms::SelectedWidget> chosen = chosen_widget(app, dialogs, list.fields);
+    if (chosen && open_shared_props(app, dialogs, *doc, list.fields))
         return;
     if (!chosen) {
         app.set_status_tr("There is no form field on this page.");
@@ -317,29 +317,30 @@ void open_field_properties(App& app) {
         app.set_status_with("The field {name} no longer exists.", {{"name", chosen->field}});
         return;
     }
-    app.field_dialogs.dialog = std::move(dialog);
+    dialogs.dialog = std::move(dialog);
     app.dialog.open(Dialog::FieldProps);
 }
 
-void prepare_duplicate_field(App& app) {
-    if (app.field_dialogs.duplicate)
+void prepare_duplicate_field(AppCore& app, fp::FieldDialogs& dialogs) {
+    if (dialogs.duplicate)
         return;
     const engine::OpenDocument* doc = field_document(app);
     if (doc == nullptr)
         return;
     const folionix::forms::FieldList list = folionix::forms::fields(*doc->document);
-    if (const std::optional<forms::SelectedWidget> chosen = chosen_widget(app, list.fields))
-        app.field_dialogs.duplicate =
+    if (const std::optional<forms::SelectedWidget> chosen =
+            chosen_widget(app, dialogs, list.fields))
+        dialogs.duplicate =
             fp::DuplicateFieldRequest{chosen->field, 1, field_page_count(app), true};
 }
 
-void duplicate_field_body(App& app, DialogOutcome& outcome) {
+void duplicate_field_body(AppCore& app, fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
     const std::uint64_t n = field_page_count(app);
-    if (!app.field_dialogs.duplicate) {
+    if (!dialogs.duplicate) {
         outcome.close = true;
         return;
     }
-    fp::DuplicateFieldRequest& request = *app.field_dialogs.duplicate;
+    fp::DuplicateFieldRequest& request = *dialogs.duplicate;
     dialog_title("Duplicate Field");
     widgets::label(
         i18n::fill_placeholders(i18n::tr("Duplicate \"{name}\" onto:"), {{"name", request.name}}));
@@ -368,7 +369,7 @@ void duplicate_field_body(App& app, DialogOutcome& outcome) {
         outcome.close = true;
         if (*clicked == 0) {
             outcome.edit = fp::duplicate_edit(request, n);
-            app.field_dialogs.duplicate.reset();
+            dialogs.duplicate.reset();
         }
     }
 }

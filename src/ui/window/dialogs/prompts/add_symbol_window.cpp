@@ -15,7 +15,7 @@
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
@@ -37,7 +37,7 @@ float symbol_scale() {
     return std::isfinite(scale) && scale >= 0.5f ? std::min(scale, 3.0f) : 1.0f;
 }
 
-void symbol_failure(App& app, std::string_view message) {
+void symbol_failure(AppCore& app, std::string_view message) {
     app.set_status_with("{e}", {{"e", std::string(message)}});
 }
 
@@ -113,7 +113,7 @@ std::expected<std::vector<std::uint8_t>, std::string> symbol_png(const icons::Ic
     return codec::write_png(symbol_picture_side, symbol_picture_side, picture->rgba);
 }
 
-void place_symbol(App& app, std::string_view name) {
+void place_symbol(AppCore& app, const SymbolColour& colour, std::string_view name) {
     const std::optional<icons::IconSource> icon = icons::find_icon(name);
     if (!icon) {
         symbol_failure(app, "Symbol not found");
@@ -125,7 +125,7 @@ void place_symbol(App& app, std::string_view name) {
         app.set_status_tr("Open a document first");
         return;
     }
-    auto png = symbol_png(*icon, app.add_symbol.colour);
+    auto png = symbol_png(*icon, colour);
     if (!png) {
         symbol_failure(app, png.error());
         return;
@@ -134,13 +134,12 @@ void place_symbol(App& app, std::string_view name) {
     add.file_name = fmt::format("{}.png", icon->name);
     add.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*png));
     add.page = tab->current_page;
-    if (editing::apply_edit(app, engine::EditOp{std::move(add)})) {
+    if (editing::apply_edit(app.whole(), engine::EditOp{std::move(add)})) {
         app.mode = settings::WorkspaceMode::Edit;
     }
 }
 
-void add_symbol_window(App& app) {
-    AddSymbolWindow& state = app.add_symbol;
+void add_symbol_window(AppCore& app, AddSymbolWindow& state) {
     if (!state.open) return;
     const float scale = symbol_scale();
     // Sized and centred each time it appears, and sized again when the interface scale changes.
@@ -162,7 +161,7 @@ void add_symbol_window(App& app) {
     }
     widgets::end_window();
     state.open = open && !chosen;
-    if (chosen) place_symbol(app, *chosen);
+    if (chosen) place_symbol(app, state.colour, *chosen);
 }
 
 }  // namespace folionix::ui::dialogs

@@ -11,7 +11,7 @@
 #include "ui/dialogs/update_rules.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui_services/updates.hpp"
 #include "ui_services/web_address.hpp"
@@ -46,14 +46,14 @@ void checking_row() {
 
 }  // namespace
 
-void start_update_check(App& app) {
+void start_update_check(AppCore& app, std::function<std::expected<void, std::string>()> service) {
     app.prompts.update_dialog_open = true;
     if (app.prompts.update_check.state == UpdateCheck::State::Checking)
         return;
     auto [tx, rx] = jobs::make_channel<std::expected<std::string, std::string>>();
-    auto service = app.update_service;
     // A service that answers without a version has found nothing newer than this one.
-    auto started = jobs::start_worker("update-check", [service, tx = std::move(tx)]() mutable {
+    auto started = jobs::start_worker("update-check", [service = std::move(service),
+                                                       tx = std::move(tx)]() mutable {
         if (!service) {
             tx.send(std::unexpected(std::string("no update service is installed")));
             return;
@@ -72,7 +72,8 @@ void start_update_check(App& app) {
     app.prompts.update_check = UpdateCheck{UpdateCheck::State::Checking, std::move(rx), {}};
 }
 
-void update_dialog_content(const App& app, std::optional<std::string>& open_address, bool& close) {
+void update_dialog_content(const AppCore& app, std::optional<std::string>& open_address,
+                           bool& close) {
     const theme::Palette p = theme::palette();
     const std::uint32_t secondary = theme::rgba(p.text_secondary);
     ImGui::Dummy(ImVec2(update_dialog_width, 0));
@@ -109,7 +110,7 @@ void update_dialog_content(const App& app, std::optional<std::string>& open_addr
     }
 }
 
-void finish_update_dialog(App& app, bool dismissed, bool close,
+void finish_update_dialog(AppCore& app, bool dismissed, bool close,
                           std::optional<std::string> open_address) {
     if (!dismissed && !close) return;
     app.prompts.update_dialog_open = false;

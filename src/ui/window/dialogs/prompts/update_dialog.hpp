@@ -1,10 +1,12 @@
 #pragma once
 
+#include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 // The "Check for updates" dialog. It contacts nothing by itself: the check is the window's
@@ -15,17 +17,19 @@ namespace folionix::ui::dialogs {
 inline constexpr float update_dialog_width = 420;
 inline constexpr std::string_view running_version = "0.10.4";
 
-// Opens the dialog and starts one check on a worker unless one is running; the result arrives
-// in `app.prompts.update_check` on a later frame.
-void start_update_check(App& app);
+// Opens the dialog and starts one check on a worker through `service` (the window's update
+// service) unless one is running; the result arrives in `app.prompts.update_check` on a later
+// frame.
+void start_update_check(AppCore& app, std::function<std::expected<void, std::string>()> service);
 
 // The dialog's content for one frame. `open_address` is the address to open when the dialog
 // closes; `close` is set by its buttons.
-void update_dialog_content(const App& app, std::optional<std::string>& open_address, bool& close);
+void update_dialog_content(const AppCore& app, std::optional<std::string>& open_address,
+                           bool& close);
 
 // After the frame: a dismissed or closed dialog is closed, and the address chosen with
 // "Download" opens in the browser.
-void finish_update_dialog(App& app, bool dismissed, bool close,
+void finish_update_dialog(AppCore& app, bool dismissed, bool close,
                           std::optional<std::string> open_address);
 
 }  // namespace folionix::ui::dialogs

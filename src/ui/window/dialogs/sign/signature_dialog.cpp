@@ -12,13 +12,15 @@
 #include "i18n/placeholders.hpp"
 #include "ui/canvas/canvas_cursor.hpp"
 #include "ui/canvas/tools/signature_drag_step.hpp"
+#include "ui/fill_sign/signature_editor.hpp"
 #include "ui/fill_sign/signature_import.hpp"
+#include "ui/fill_sign/texture_cache.hpp"
 #include "ui/fill_sign/typed_raster.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/page_view/bars/signature_import_view.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/native/texture_sink.hpp"
@@ -207,7 +209,7 @@ canvas::TextureRef photo_texture(const canvas::ScanPhoto& photo) {
     return upload(rgba, w, h);
 }
 
-void request_scan(App& app, SignatureEditor& editor, bool final) {
+void request_scan(AppCore& app, SignatureEditor& editor, bool final) {
     if (!editor.scan)
         return;
     const std::function<void()> repaint = app.wake ? app.wake : std::function<void()>([] {});
@@ -235,7 +237,7 @@ void show_photo_cursor(SignatureEditor& editor, std::optional<canvas::PointerSha
     editor.photo_cursor = shape.has_value();
 }
 
-void photo_area(App& app, SignatureEditor& editor, PhotoTexture& cache) {
+void photo_area(AppCore& app, SignatureEditor& editor, PhotoTexture& cache) {
     const theme::Palette& palette = theme::palette();
     const ImRect area = framed_box(photo_height, true);
     ImGui::InvisibleButton("##signature-photo", ImVec2(box_width, photo_height));
@@ -314,7 +316,7 @@ void photo_area(App& app, SignatureEditor& editor, PhotoTexture& cache) {
 }
 
 // The photo a quarter turn round with its frame; the scan starts again on the turned photo.
-void turn_photo(App& app, SignatureEditor& editor, bool counterclockwise) {
+void turn_photo(AppCore& app, SignatureEditor& editor, bool counterclockwise) {
     const canvas::SignatureScan& old = *editor.scan;
     const canvas::ScanPhoto& photo = *old.photo();
     auto turned = std::make_shared<const canvas::ScanPhoto>(
@@ -327,7 +329,7 @@ void turn_photo(App& app, SignatureEditor& editor, bool counterclockwise) {
     request_scan(app, editor, true);
 }
 
-bool scan_tab(App& app, SignatureEditor& editor, EditorTextures& textures) {
+bool scan_tab(AppCore& app, SignatureEditor& editor, EditorTextures& textures) {
     help_line(i18n::tr(
         "Sign a sheet of white paper and take a photo of it in bright, even light (use the "
         "flash). Choose the photo or drop it here: Folionix finds the signature and removes the "
@@ -377,7 +379,7 @@ bool scan_tab(App& app, SignatureEditor& editor, EditorTextures& textures) {
 }
 
 // The four tabs as toggle buttons; a change to the Scan tab asks for a final scan.
-void tab_row(App& app, SignatureEditor& editor) {
+void tab_row(AppCore& app, SignatureEditor& editor) {
     const Tab shown = editor.tab();
     const std::pair<Tab, std::string> tabs[] = {
         {Tab::Type, std::string(i18n::tr_ctx("signature pad", "Type"))},
@@ -419,8 +421,8 @@ Outcome footer(SignatureEditor& editor) {
 }
 
 // Apply keeps the mark the shown tab makes (none clears it) and arms the tool that places it.
-void apply(App& app) {
-    const SignatureEditor editor = std::exchange(*app.signature_editor, SignatureEditor{});
+void apply(AppCore& app, SignatureEditor& shown) {
+    const SignatureEditor editor = std::exchange(shown, SignatureEditor{});
     std::optional<settings::SavedSignature> mark = editor.to_saved();
     (editor.for_initials ? app.settings.initials : app.settings.signature) = std::move(mark);
     app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::FillSign,
@@ -430,10 +432,11 @@ void apply(App& app) {
 
 }  // namespace
 
-void signature_editor_body(App& app, DialogOutcome& outcome) {
-    if (!app.signature_editor)
-        app.signature_editor = SignatureEditor::for_name("", false);
-    SignatureEditor& editor = *app.signature_editor;
+void signature_editor_body(AppCore& app, std::optional<SignatureEditor>& signature_editor,
+                           EditorTextures& textures, DialogOutcome& outcome) {
+    if (!signature_editor)
+        signature_editor = SignatureEditor::for_name("", false);
+    SignatureEditor& editor = *signature_editor;
     const std::string what(editor.for_initials ? i18n::tr("initials") : i18n::tr("signature"));
     heading(
         with_what(editor.changing ? i18n::tr("Change {what}") : i18n::tr("Create {what}"), what),
@@ -444,23 +447,23 @@ void signature_editor_body(App& app, DialogOutcome& outcome) {
     bool pick = false;
     switch (editor.tab()) {
         case Tab::Type:
-            type_tab(editor, what, app.signature_textures.typed);
+            type_tab(editor, what, textures.typed);
             break;
         case Tab::Draw:
             draw_tab(editor, what);
             break;
         case Tab::Image:
-            pick = image_tab(editor, app.signature_textures.picture);
+            pick = image_tab(editor, textures.picture);
             break;
         case Tab::Scan:
-            pick = scan_tab(app, editor, app.signature_textures);
+            pick = scan_tab(app, editor, textures);
             break;
     }
     const Outcome out = footer(editor);
     if (pick)
-        pick_signature_file(app);
+        pick_signature_file(app.whole());
     if (out.apply && editor.can_apply()) {
-        apply(app);
+        apply(app, editor);
         outcome.close = true;
     } else if (out.cancel) {
         outcome.close = true;
