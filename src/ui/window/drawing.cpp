@@ -64,7 +64,7 @@ void region(const char* id, Rect r, std::uint32_t fill, Body&& body) {
 
 // The first title row: the document tab strip.
 void title_bar(App& app, Rect) {
-    chrome::title_bar_tabs(app, 28, 30);
+    chrome::title_bar_tabs(app, app.combine, 28, 30);
 }
 
 // The second title row, closed by a hairline in the divider colour.
@@ -263,7 +263,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     widgets::end_window();
     ImGui::PopStyleVar(4);
     if (!(full_screen && tab) && palette_open) {
-        draw_palette(*this);
+        draw_palette(*this, palette, palette_area);
     } else {
         palette_area.reset();
     }

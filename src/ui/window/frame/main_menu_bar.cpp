@@ -14,15 +14,15 @@
 #include "ui/frame/title_row_rules.hpp"
 #include "ui/shortcuts/shortcut_label.hpp"
 #include "ui/theme/motion.hpp"
-#include "ui/window/app.hpp"
-#include "ui/window/frame/quick_actions.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/widgets/icon_button.hpp"
-#include "ui/window/menus/main_menus.hpp"
-#include "ui/window/widgets/menu_rows.hpp"
+#include "ui/window/app_core.hpp"
+#include "ui/window/frame/quick_actions.hpp"
 #include "ui/window/frame/title_area.hpp"
+#include "ui/window/menus/main_menus.hpp"
 #include "ui/window/widgets/flat_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 
 namespace folionix::ui::chrome {
 
@@ -81,7 +81,7 @@ std::string palette_shortcut() {
 
 }  // namespace
 
-void command_search_launcher(App& app) {
+void command_search_launcher(AppCore& app) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4, 0));
     quick_actions(app);
     ImGui::SameLine(0, 8);
@@ -140,7 +140,7 @@ void command_search_launcher(App& app) {
     ImGui::PopStyleVar();
 }
 
-void main_menu_row(App& app, ImU32 divider) {
+void main_menu_row(AppCore& app, ImU32 divider) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, 0));
     const float row_top = ImGui::GetCursorPosY();
     const float row_height = ImGui::GetContentRegionAvail().y;

@@ -2,6 +2,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/commands/command_registry.hpp"
 #include "i18n/language.hpp"
@@ -10,14 +11,15 @@
 #include "ui/frame/colour_mix.hpp"
 #include "ui/frame/tab_strip_layout.hpp"
 #include "ui/frame/title_row_rules.hpp"
+#include "ui/palette/command_palette.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/executor.hpp"
-#include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/drawing.hpp"
 #include "ui/window/frame/palette_search_row.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 // The command palette's box: a query field over at most twelve rows, drawn from the palette's
 // own matching and ranking. Rows of commands that cannot run now are shown greyed with their
@@ -30,14 +32,14 @@ namespace {
 constexpr float palette_width = 560;
 constexpr float row_height = 36;
 
-palette::Sources palette_sources(const App& app) {
+palette::Sources palette_sources(const AppCore& app) {
     palette::Sources sources;
     sources.english_label = [](const engine::CommandSpec& spec) { return std::string(spec.label); };
     sources.enabled = [&app](const engine::CommandSpec& spec) {
-        return commands::is_enabled(app, spec);
+        return commands::is_enabled(app.whole(), spec);
     };
     sources.refusal = [&app](const engine::CommandSpec& spec) {
-        return commands::refusal_text(app, spec);
+        return commands::refusal_text(app.whole(), spec);
     };
     sources.translate = [](std::string_view english) { return std::string(i18n::tr(english)); };
     sources.fold = [](std::string_view text) { return render::fold_for_search(text); };
@@ -45,7 +47,7 @@ palette::Sources palette_sources(const App& app) {
     return sources;
 }
 
-palette::FrameInput palette_input(const App& app) {
+palette::FrameInput palette_input(const std::optional<palette::Rect>& last_area) {
     palette::FrameInput input;
     input.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     input.arrow_down = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_DownArrow));
@@ -53,7 +55,7 @@ palette::FrameInput palette_input(const App& app) {
     input.primary_press = ImGui::IsMouseClicked(ImGuiMouseButton_Left);
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     if (ImGui::IsMousePosValid(&pointer)) input.pointer = palette::Point{pointer.x, pointer.y};
-    input.last_area = app.palette_area;
+    input.last_area = last_area;
     return input;
 }
 
@@ -130,10 +132,11 @@ bool palette_row(const palette::Entry& e, std::size_t index, bool selected) {
 
 }  // namespace
 
-void draw_palette(App& app) {
-    app.palette.open = app.palette_open;
-    app.palette.query = app.palette_query;
-    const palette::Frame frame = palette::run_frame(app.palette, palette_input(app), palette_sources(app));
+void draw_palette(AppCore& app, palette::State& state, std::optional<palette::Rect>& area) {
+    state.open = app.palette_open;
+    state.query = app.palette_query;
+    const palette::Frame frame =
+        palette::run_frame(state, palette_input(area), palette_sources(app));
     std::optional<palette::Entry> chosen;
     if (frame.show) {
         const theme::Palette colours = theme::palette();
@@ -146,7 +149,7 @@ void draw_palette(App& app) {
         widgets::begin_window("##command_palette", nullptr,
                               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
                                   ImGuiWindowFlags_AlwaysAutoResize);
-        palette_search_row(theme::packed(colours.text_secondary), palette_width, app.palette.query,
+        palette_search_row(theme::packed(colours.text_secondary), palette_width, state.query,
                            frame.entries, frame.selected, chosen);
         ImGui::Dummy(ImVec2(0, 4));
         ImGui::Separator();
@@ -163,19 +166,20 @@ void draw_palette(App& app) {
         ImGui::Dummy(ImVec2(0, 2));
         const ImVec2 pos = ImGui::GetWindowPos();
         const ImVec2 size = ImGui::GetWindowSize();
-        app.palette_area = palette::Rect{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+        area = palette::Rect{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
         widgets::end_window();
         ImGui::PopStyleVar(3);
     } else {
-        app.palette_area.reset();
+        area.reset();
     }
     if (chosen) {
-        const palette::Activation activation = palette::activate(app.palette, *chosen);
+        const palette::Activation activation = palette::activate(state, *chosen);
         if (activation.open_tool_group) app.open_tool_panel(*activation.open_tool_group);
-        if (activation.invoke && app.run_command) app.run_command(app, *activation.invoke);
+        if (activation.invoke && app.run_command)
+            app.run_command(app.whole(), *activation.invoke);
     }
-    app.palette_open = app.palette.open;
-    app.palette_query = app.palette.query;
+    app.palette_open = state.open;
+    app.palette_query = state.query;
 }
 
 }  // namespace folionix::ui

@@ -8,9 +8,9 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/shortcuts/shortcut_label.hpp"
-#include "ui/window/app.hpp"
-#include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/window_commands.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::commands {
 
@@ -51,7 +51,7 @@ std::string quick_action_tooltip(std::string_view english, std::string_view comm
     return text;
 }
 
-void quick_actions(App& app) {
+void quick_actions(AppCore& app) {
     const bool document = app.current_document() != nullptr;
     ImGui::BeginDisabled(!document);
     for (const QuickAction& action : quick_action_buttons) {
@@ -64,9 +64,9 @@ void quick_actions(App& app) {
             // The dialog itself, on its first tab: no command runs.
             app.dialog.open(settings::PropertiesTab::Description);
         } else if (app.run_command) {
-            app.run_command(app, action.command);
+            app.run_command(app.whole(), action.command);
         } else {
-            run_window_command(app, action.command);
+            run_window_command(app.whole(), action.command);
         }
     }
     ImGui::EndDisabled();

@@ -5,7 +5,7 @@
 #include <string_view>
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 // The top bar's quick actions: print, save and the document's properties, each an icon button
@@ -17,7 +17,7 @@ namespace folionix::ui::chrome {
 std::string quick_action_tooltip(std::string_view english, std::string_view command);
 
 // The three buttons, enabled while a document is shown.
-void quick_actions(App& app);
+void quick_actions(AppCore& app);
 
 }  // namespace folionix::ui::chrome
 

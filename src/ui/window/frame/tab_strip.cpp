@@ -13,6 +13,7 @@
 #include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/combine/combine_state.hpp"
 #include "ui/files/reveal.hpp"
 #include "ui/frame/colour_mix.hpp"
 #include "ui/frame/tab_strip_layout.hpp"
@@ -21,14 +22,14 @@
 #include "ui/theme/motion.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/file_actions.hpp"
-#include "ui/window/widgets/icon_button.hpp"
-#include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/frame/title_area.hpp"
 #include "ui/window/frame/window_chrome.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 
 namespace folionix::ui::chrome {
 
@@ -281,7 +282,7 @@ void tab_context_menu(const char* popup, StripFrame& strip, std::uint64_t docume
     ImGui::EndPopup();
 }
 
-void reveal_document(App& app, std::uint64_t document) {
+void reveal_document(AppCore& app, std::uint64_t document) {
     const engine::OpenDocument* doc = app.engine.find(document);
     if (doc == nullptr || !doc->path) return;
     if (doc->path->empty()) {
@@ -308,19 +309,19 @@ void reveal_document(App& app, std::uint64_t document) {
     }
 }
 
-void carry_out(App& app, const TabAction& action) {
+void carry_out(AppCore& app, const TabAction& action) {
     switch (action.kind) {
         case TabAction::Kind::Close: {
             for (std::size_t i = 0; i < app.tabs.size(); ++i) {
                 if (app.tabs[i].document_id == action.document) {
-                    commands::close_tab_with_prompt(app, i);
+                    commands::close_tab_with_prompt(app.whole(), i);
                     return;
                 }
             }
             return;
         }
         case TabAction::Kind::ReopenClosed:
-            files::reopen_closed_tab(app);
+            files::reopen_closed_tab(app.whole());
             return;
         case TabAction::Kind::Reveal:
             reveal_document(app, action.document);
@@ -329,7 +330,7 @@ void carry_out(App& app, const TabAction& action) {
 }
 
 // The document tabs, the drag reordering, the frame's tab action and the Combine files tab.
-void tab_bar(App& app, StripFrame& strip) {
+void tab_bar(AppCore& app, combine::CombineState& combine, StripFrame& strip) {
     const ImGuiID region = ImGui::GetID("##tab_row");
     std::vector<TabEntry> entries;
     std::optional<std::size_t> dragged;
@@ -366,7 +367,7 @@ void tab_bar(App& app, StripFrame& strip) {
         ImGui::PopID();
         if (tab.clicked) {
             app.active_tab = k;
-            app.combine.active = false;
+            combine.active = false;
         }
         if (tab.middle_clicked || tab.close_clicked) strip.close_request = k;
         ImGui::SameLine();
@@ -379,7 +380,7 @@ void tab_bar(App& app, StripFrame& strip) {
             if (drag_stopped) {
                 if (!strip.close_request && !strip.action) {
                     if (auto to = frame::drop_target_index(entries, *dragged, slot)) {
-                        files::move_tab(app, *dragged, *to);
+                        files::move_tab(app.whole(), *dragged, *to);
                     }
                 }
             } else {
@@ -401,27 +402,29 @@ void tab_bar(App& app, StripFrame& strip) {
     }
     if (strip.action) carry_out(app, *strip.action);
 
-    if (app.combine.open) {
+    if (combine.open) {
         const ImGuiID id = ImHashData(&combine_salt, sizeof combine_salt, region);
         DocumentTabLook look;
         look.icon = "files";
         look.title = std::string(i18n::tr("Combine files"));
-        look.active = !app.active_tab && app.combine.active;
+        look.active = !app.active_tab && combine.active;
         StripFrame own = strip;
         const TabResult tab = document_tab(id, look, own);
         if (strip.scroll_to_active && look.active) ImGui::SetScrollHereX(0.5f);
         if (tab.clicked) {
-            app.combine.open = true;
-            app.combine.active = true;
+            combine.open = true;
+            combine.active = true;
             app.active_tab.reset();
         }
-        if (tab.close_clicked || tab.middle_clicked) files::discard_combine_workspace(app);
+        if (tab.close_clicked || tab.middle_clicked)
+            files::discard_combine_workspace(app.whole());
     }
 }
 
 // The scrolling area around the tab row: applies a pending scroll target, records how far the
 // row can scroll and scrolls by itself while a tab is dragged near an end.
-void tab_strip_scroll(App& app, float widest, ImGuiID key, StripFrame& strip, float height) {
+void tab_strip_scroll(AppCore& app, combine::CombineState& combine, float widest, ImGuiID key,
+                      StripFrame& strip, float height) {
     if (widest <= 0) {
         ImGui::GetStateStorage()->SetFloat(key ^ 1, 0);
         ImGui::GetStateStorage()->SetFloat(key ^ 2, 0);
@@ -438,7 +441,7 @@ void tab_strip_scroll(App& app, float widest, ImGuiID key, StripFrame& strip, fl
     if (ImGui::IsWindowHovered() && ImGui::GetIO().MouseWheel != 0) {
         ImGui::SetScrollX(ImGui::GetScrollX() - ImGui::GetIO().MouseWheel * 60);
     }
-    tab_bar(app, strip);
+    tab_bar(app, combine, strip);
     const float offset = target ? *target : ImGui::GetScrollX();
     const float largest = std::max(ImGui::GetScrollMaxX(), 0.0f);
     const ImVec2 visible_min = ImGui::GetWindowPos();
@@ -464,13 +467,13 @@ bool tab_scroll_button(const char* id, std::string_view icon, bool enabled,
     return clicked && enabled;
 }
 
-void tab_row_end_buttons(App& app, float icon_side) {
+void tab_row_end_buttons(AppCore& app, float icon_side) {
     const frame::ThemeButton theme_button = frame::theme_button_for(app.settings.theme);
     const std::string theme_tip = std::string(i18n::tr("Display theme")) + ": " +
                                   std::string(i18n::tr(theme_button.name));
     const std::string help_tip(i18n::tr("Keyboard shortcuts"));
     // Right to left: the window buttons at the right edge, the theme button, the help button.
-    const std::vector<frame::WindowButton> buttons = right_window_buttons(app);
+    const std::vector<frame::WindowButton> buttons = right_window_buttons(app.whole());
     float right = ImGui::GetWindowContentRegionMax().x;
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const float y = ImGui::GetCursorPosY();
@@ -478,13 +481,13 @@ void tab_row_end_buttons(App& app, float icon_side) {
         const float row = frame::window_buttons_width(buttons.size());
         right -= row + 4;
         ImGui::SetCursorPos(ImVec2(right, y + (icon_side - 24) / 2));
-        window_buttons(app, buttons);
+        window_buttons(app.whole(), buttons);
         right -= 6;
     }
     ImGui::SetCursorPos(ImVec2(right - icon_side, y));
     if (icons::icon_button("##theme_button", theme_button.icon, icon_side, theme_tip) &&
         app.run_command) {
-        app.run_command(app, theme_button.command);
+        app.run_command(app.whole(), theme_button.command);
     }
     if (ImGui::IsItemHovered() && ImGui::IsMouseReleased(ImGuiMouseButton_Right)) {
         ImGui::OpenPopup("##theme_menu");
@@ -496,13 +499,13 @@ void tab_row_end_buttons(App& app, float icon_side) {
     }
     if (theme_menu_open) {
         if (widgets::menu_item(std::string(i18n::tr("Appearance settings…")).c_str())) {
-            app.dialog.open(Dialog::Preferences);
+            app.dialog.open(settings::Dialog::Preferences);
         }
         ImGui::EndPopup();
     }
     ImGui::SetCursorPos(ImVec2(right - 2 * icon_side - spacing, y));
     if (icons::icon_button("##help_button", "circle-help", icon_side, help_tip)) {
-        app.dialog.open(Dialog::Shortcuts);
+        app.dialog.open(settings::Dialog::Shortcuts);
     }
 }
 
@@ -527,7 +530,8 @@ bool open_button(float height) {
 
 bool take_frame_request() { return std::exchange(frame_wanted, false); }
 
-void title_bar_tabs(App& app, float icon_side, float tab_height) {
+void title_bar_tabs(AppCore& app, combine::CombineState& combine, float icon_side,
+                    float tab_height) {
     const float spacing = frame::tab_item_spacing;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(spacing, 0));
     const float row_height = ImGui::GetContentRegionAvail().y;
@@ -538,21 +542,22 @@ void title_bar_tabs(App& app, float icon_side, float tab_height) {
     const ImGuiID key = ImGui::GetID("##tab_strip") ^ strip_salt;
 
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 8);
-    if (const std::vector<frame::WindowButton> left = left_window_buttons(app); !left.empty()) {
+    if (const std::vector<frame::WindowButton> left = left_window_buttons(app.whole());
+        !left.empty()) {
         centred(24);
-        window_buttons(app, left);
+        window_buttons(app.whole(), left);
         ImGui::SameLine(0, 6);
     }
     centred(icon_side);
-    const bool home_selected = !app.active_tab && !(app.combine.open && app.combine.active);
+    const bool home_selected = !app.active_tab && !(combine.open && combine.active);
     if (icons::icon_button("##home_tab", "house", icon_side, i18n::tr("Home"), home_selected)) {
         app.active_tab.reset();
-        app.combine.active = false;
+        combine.active = false;
     }
     ImGui::SameLine();
 
     const float reserve_right =
-        frame::right_end_reserve(icon_side, right_window_buttons(app).size());
+        frame::right_end_reserve(icon_side, right_window_buttons(app.whole()).size());
     const float reserve_open = chrome::icon_text_button_width(i18n::tr("Open")) + 12;
     const float available =
         std::max(ImGui::GetContentRegionAvail().x - reserve_right - reserve_open, 0.0f);
@@ -560,7 +565,7 @@ void title_bar_tabs(App& app, float icon_side, float tab_height) {
     for (std::size_t k = 0; k < app.tabs.size(); ++k) {
         if (auto title = app.tab_title(k)) widths.push_back(natural_tab_width(*title));
     }
-    if (app.combine.open)
+    if (combine.open)
         widths.push_back(natural_tab_width(i18n::tr("Combine files")));
     const frame::StripLayout layout = frame::lay_out_strip(widths, available, spacing);
 
@@ -574,7 +579,7 @@ void title_bar_tabs(App& app, float icon_side, float tab_height) {
     active.has_document_tab = app.active_tab && *app.active_tab < app.tabs.size();
     if (active.has_document_tab) active.document = app.tabs[*app.active_tab].document_id;
     active.tab_count = app.tabs.size();
-    active.combine_active = app.combine.open && app.combine.active && !app.active_tab;
+    active.combine_active = combine.open && combine.active && !app.active_tab;
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID active_key = key ^ active_salt;
     const frame::ActiveTabKey stored{storage->GetBool(active_key + 1, false),
@@ -601,7 +606,7 @@ void title_bar_tabs(App& app, float icon_side, float tab_height) {
     for (float w : widths) content += layout.cap.capped ? std::min(w, layout.cap.width) : w;
     const float area = std::min(layout.tab_area, std::ceil(content));
     ImGui::SetCursorPosY(row_top + std::max(row_height - tab_height, 0.0f));
-    tab_strip_scroll(app, area, key, strip, std::min(row_height, tab_height));
+    tab_strip_scroll(app, combine, area, key, strip, std::min(row_height, tab_height));
     if (area > 0) ImGui::SameLine();
     if (layout.overflows) {
         centred(frame::scroll_arrow_side);
@@ -619,7 +624,8 @@ void title_bar_tabs(App& app, float icon_side, float tab_height) {
 
     ImGui::SameLine(0, spacing + 4);
     centred(tab_height);
-    if (open_button(tab_height) && app.run_command) app.run_command(app, "file.open");
+    if (open_button(tab_height) && app.run_command)
+        app.run_command(app.whole(), "file.open");
 
     ImGui::SameLine();
     centred(icon_side);

@@ -6,8 +6,12 @@
 #include "ui/window/widgets/flat_button.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
+
+namespace folionix::ui::combine {
+struct CombineState;
+}  // namespace folionix::ui::combine
 
 // The two title rows of the main window: the document tab strip with the Home tab, the Open
 // button and the theme and help buttons; then the menu row with the main menu, the workspace
@@ -15,18 +19,20 @@ struct App;
 namespace folionix::ui::chrome {
 
 // The tab strip, filling the current region left to right. Tab actions (selecting, closing,
-// moving, reopening) are carried out after the whole strip is drawn.
-void title_bar_tabs(App& app, float icon_button_side, float tab_height);
+// moving, reopening) are carried out after the whole strip is drawn. The Combine files tab shows
+// while the workspace in `combine` is open.
+void title_bar_tabs(AppCore& app, combine::CombineState& combine, float icon_button_side,
+                    float tab_height);
 
 // True once after a frame that left work for the next one (a scroll target); the window then
 // draws another frame instead of waiting for input.
 bool take_frame_request();
 
 // The menu row, filling the current region; `divider` is the packed colour of its separators.
-void main_menu_row(App& app, ImU32 divider);
+void main_menu_row(AppCore& app, ImU32 divider);
 
 // The launcher at the end of the menu row: the quick actions and the search pill that opens
 // the command palette.
-void command_search_launcher(App& app);
+void command_search_launcher(AppCore& app);
 
 }  // namespace folionix::ui::chrome
