@@ -176,18 +176,14 @@ struct Rewrite {
     }
 
     void write_cross_reference(Dictionary w) {
+        XrefEntries sorted = std::move(entries).sorted();
         if (options.object_streams) {
-            StreamEntries sorted = entries.sorted();
             write_xref_stream(out, 0, w, sorted, next_number);
             return;
         }
         w.set("Size", static_cast<std::int64_t>(next_number));
         const std::uint64_t xref_offset = out.size();
-        TableEntries table;
-        for (const auto& [number, entry] : entries.sorted()) {
-            table.push_back({number, TableEntry{entry.offset(), entry.generation(), true}});
-        }
-        write_xref_table(out, table, true);
+        write_xref_table(out, sorted, true);
         append(out, "trailer\n");
         w.write_to(out);
         write_file_end(out, xref_offset);

@@ -49,14 +49,14 @@ Bytes write_incremental_appendix(const Document& document, const SaveOptions& op
     }
 
     Bytes body;
-    TableEntries table;
-    table.reserve(copy.changes.size());
+    XrefEntries table;
+    table.reserve(copy.changes.size() + 1);
     for (const auto& [number, slot] : copy.changes) {
         if (slot.freed()) {
-            table.push_back({number, TableEntry{0, slot.generation, false}});
+            table.emplace_back(number, XrefEntry::free(slot.generation));
             continue;
         }
-        table.push_back({number, TableEntry{base + body.size(), slot.generation, true}});
+        table.emplace_back(number, XrefEntry::in_use(base + body.size(), slot.generation));
         if (writing.encrypts(number)) {
             write_indirect_object(
                 number, slot.generation,
@@ -74,14 +74,7 @@ Bytes write_incremental_appendix(const Document& document, const SaveOptions& op
     const std::uint32_t size = update_size(copy.next_number, copy.trailer);
 
     if (newest.is_stream) {
-        StreamEntries entries;
-        entries.reserve(table.size() + 1);
-        for (const auto& [number, entry] : table) {
-            entries.emplace_back(number, entry.in_use
-                                             ? XrefEntry::in_use(entry.offset, entry.generation)
-                                             : XrefEntry::free(entry.generation));
-        }
-        write_xref_stream(body, base, trailer, entries, size);
+        write_xref_stream(body, base, trailer, table, size);
     } else {
         trailer.set("Size", static_cast<std::int64_t>(size));
         const std::uint64_t xref_offset = base + body.size();

@@ -1,5 +1,7 @@
 #include "cos/object_stream_batch.hpp"
 
+#include <algorithm>
+
 #include "cos/crypt_object.hpp"
 #include "cos/save_options.hpp"
 #include "cos/stream_data.hpp"
@@ -14,21 +16,27 @@ constexpr std::uint32_t kNoNumber = 4294967295u;
 }  // namespace
 
 void RewriteEntries::set(std::uint32_t number, XrefEntry entry) {
-    if (number >= by_number_.size()) {
-        by_number_.resize(std::size_t{number} + 1);
+    if (!items_.empty() && number <= items_.back().first) {
+        ascending_ = false;
     }
-    by_number_[number] = entry;
+    items_.emplace_back(number, entry);
 }
 
-StreamEntries RewriteEntries::sorted() const {
-    StreamEntries out;
-    out.reserve(by_number_.size());
-    for (std::size_t n = 0; n < by_number_.size(); ++n) {
-        if (by_number_[n]) {
-            out.emplace_back(static_cast<std::uint32_t>(n), *by_number_[n]);
+XrefEntries RewriteEntries::sorted() && {
+    if (!ascending_) {
+        std::ranges::stable_sort(items_, {}, &std::pair<std::uint32_t, XrefEntry>::first);
+        std::size_t kept = 0;
+        for (const auto& item : items_) {
+            if (kept > 0 && items_[kept - 1].first == item.first) {
+                items_[kept - 1] = item;
+            } else {
+                items_[kept++] = item;
+            }
         }
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.end());
+        ascending_ = true;
     }
-    return out;
+    return std::move(items_);
 }
 
 Result<void> ObjectStreamBatch::flush(std::uint32_t& next_number, const ForkedDocument& fork,

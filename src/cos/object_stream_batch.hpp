@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,16 +14,19 @@ namespace folionix::cos {
 inline constexpr std::uint32_t kObjectStreamMaxMembers = 100;
 inline constexpr std::uint64_t kObjectStreamMaxBytes = 8ull << 20;
 
-// The entries of a new file by object number. The rewrite numbers densely from 1, so a vector
-// indexed by number holds them without a search.
+// The entries of a new file, in the order they are set. The rewrite sets most in ascending
+// order of number, so they are kept as the list the writers take and sorted only when some came
+// out of order: at the end, when the whole output is held, a copy of hundreds of thousands of
+// entries would be the rewrite's peak of memory.
 class RewriteEntries {
   public:
     void set(std::uint32_t number, XrefEntry entry);
-    // Every set entry, ascending by number.
-    StreamEntries sorted() const;
+    // Every number set, ascending, with the last entry set for it; leaves nothing behind.
+    XrefEntries sorted() &&;
 
   private:
-    std::vector<std::optional<XrefEntry>> by_number_;
+    XrefEntries items_;
+    bool ascending_ = true;
 };
 
 // The object stream being filled: its header ("number offset " per member), the members'

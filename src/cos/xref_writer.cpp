@@ -35,11 +35,11 @@ void append_decimal(Bytes& out, std::uint64_t value) {
     append_padded(out, value, 1);
 }
 
-void append_table_line(Bytes& out, const TableEntry& entry) {
-    append_padded(out, entry.in_use ? entry.offset : 0, 10);
+void append_table_line(Bytes& out, const XrefEntry& entry) {
+    append_padded(out, entry.offset(), 10);
     out.push_back(' ');
-    append_padded(out, entry.generation, 5);
-    append_text(out, entry.in_use ? " n \n" : " f \n");
+    append_padded(out, entry.generation(), 5);
+    append_text(out, entry.kind() == XrefEntry::Kind::InUse ? " n \n" : " f \n");
 }
 
 // Bytes that the big-endian form of `value` needs without leading zero bytes; at least 1.
@@ -86,7 +86,7 @@ void put_big_endian(std::uint64_t value, std::uint8_t width, std::uint8_t* row) 
 }
 
 // Replaces or inserts the entry of `number`, keeping the order.
-void put_entry(StreamEntries& entries, std::uint32_t number, XrefEntry entry) {
+void put_entry(XrefEntries& entries, std::uint32_t number, XrefEntry entry) {
     auto at = std::lower_bound(entries.begin(), entries.end(), number,
                                [](const auto& item, std::uint32_t n) { return item.first < n; });
     if (at != entries.end() && at->first == number) {
@@ -104,18 +104,18 @@ void write_file_end(Bytes& out, std::uint64_t xref_offset) {
     append_text(out, "\n%%EOF\n");
 }
 
-void write_xref_table(Bytes& out, const TableEntries& entries, bool free_list_head) {
+void write_xref_table(Bytes& out, const XrefEntries& entries, bool free_list_head) {
     append_text(out, "xref\n");
     if (entries.empty() && !free_list_head) {
         append_text(out, "0 0\n");
         return;
     }
-    const TableEntry head{0, kFreeHeadGeneration, false};
+    const XrefEntry head = XrefEntry::free(kFreeHeadGeneration);
     const std::size_t total = entries.size() + (free_list_head ? 1 : 0);
     auto number_at = [&](std::size_t i) {
         return free_list_head ? (i == 0 ? 0u : entries[i - 1].first) : entries[i].first;
     };
-    auto entry_at = [&](std::size_t i) -> const TableEntry& {
+    auto entry_at = [&](std::size_t i) -> const XrefEntry& {
         return free_list_head ? (i == 0 ? head : entries[i - 1].second) : entries[i].second;
     };
     for (std::size_t start = 0; start < total;) {
@@ -136,7 +136,7 @@ void write_xref_table(Bytes& out, const TableEntries& entries, bool free_list_he
 }
 
 void write_xref_stream(Bytes& out, std::uint64_t base_offset, const Dictionary& trailer,
-                       StreamEntries& entries, std::uint32_t number) {
+                       XrefEntries& entries, std::uint32_t number) {
     const std::uint64_t position = base_offset + out.size();
     put_entry(entries, number, XrefEntry::in_use(position, 0));
     if (!trailer.contains_key("Prev") && (entries.empty() || entries.front().first != 0)) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cos/object_stream_batch.hpp"
 #include "cos/rewrite_reserve.hpp"
 #include "cos/rewrite_walk.hpp"
 #include "document_fixture.hpp"
@@ -128,6 +129,21 @@ TEST(FullRewrite, ObjectStreamsHoldAtMostHundredMembers) {
     const auto entry = saved.xref->lookup(254, saved.file_bytes->bytes());
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->kind(), XrefEntry::Kind::InUse);  // streams stay plain objects
+}
+
+// Packed objects get their entries after the plain ones with higher numbers.
+TEST(FullRewrite, EntriesComeOutAscendingOncePerNumber) {
+    RewriteEntries entries;
+    entries.set(1, XrefEntry::in_use(15, 0));
+    entries.set(4, XrefEntry::in_use(90, 0));
+    entries.set(2, XrefEntry::compressed(5, 0));
+    entries.set(3, XrefEntry::compressed(5, 1));
+    entries.set(2, XrefEntry::compressed(5, 7));
+    EXPECT_EQ(std::move(entries).sorted(),
+              (XrefEntries{{1, XrefEntry::in_use(15, 0)},
+                           {2, XrefEntry::compressed(5, 7)},
+                           {3, XrefEntry::compressed(5, 1)},
+                           {4, XrefEntry::in_use(90, 0)}}));
 }
 
 TEST(FullRewrite, LargeObjectFillsAnObjectStreamAlone) {

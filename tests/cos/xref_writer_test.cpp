@@ -16,21 +16,24 @@ std::string text_of(const Bytes& bytes) {
 
 TEST(XrefTable, LinesRunsAndHead) {
     struct Case {
-        TableEntries entries;
+        XrefEntries entries;
         bool head;
         std::string expected;
     };
+    const auto in_use = [](std::uint64_t offset, std::uint16_t generation) {
+        return XrefEntry::in_use(offset, generation);
+    };
     const Case cases[] = {
         {{}, false, "xref\n0 0\n"},
-        {{{7, {0, 1, false}}, {12, {1234, 0, true}}},
+        {{{7, XrefEntry::free(1)}, {12, in_use(1234, 0)}},
          false,
          "xref\n7 1\n0000000000 00001 f \n12 1\n0000001234 00000 n \n"},
-        {{{3, {10, 0, true}}, {4, {20, 0, true}}, {5, {30, 2, true}}, {9, {40, 0, true}}},
+        {{{3, in_use(10, 0)}, {4, in_use(20, 0)}, {5, in_use(30, 2)}, {9, in_use(40, 0)}},
          false,
          "xref\n3 3\n0000000010 00000 n \n0000000020 00000 n \n0000000030 00002 n \n"
          "9 1\n0000000040 00000 n \n"},
-        // A free entry names object 0 as the next free one, whatever offset it carried.
-        {{{1, {15, 0, true}}, {2, {99, 3, false}}, {3, {12345678901, 0, true}}},
+        // A free entry names object 0 as the next free one.
+        {{{1, in_use(15, 0)}, {2, XrefEntry::free(3)}, {3, in_use(12345678901, 0)}},
          true,
          "xref\n0 4\n0000000000 65535 f \n0000000015 00000 n \n0000000000 00003 f \n"
          "12345678901 00000 n \n"},
@@ -48,7 +51,7 @@ struct WrittenStream {
     Stream stream;
 };
 
-WrittenStream write_stream(const Dictionary& trailer, StreamEntries& entries,
+WrittenStream write_stream(const Dictionary& trailer, XrefEntries& entries,
                            std::uint64_t base_offset, std::uint32_t number) {
     Bytes out;
     write_xref_stream(out, base_offset, trailer, entries, number);
@@ -59,7 +62,7 @@ WrittenStream write_stream(const Dictionary& trailer, StreamEntries& entries,
 }
 
 TEST(XrefStream, RowsWidthsIndexAndDictionary) {
-    StreamEntries entries = {
+    XrefEntries entries = {
         {1, XrefEntry::in_use(15, 0)}, {2, XrefEntry::free(1)}, {4, XrefEntry::compressed(3, 2)}};
     const Dictionary trailer{{"Root", ObjectId{1, 0}}, {"Prev", 100}, {"Size", 3}};
     // The stream sits at 70000 = 0x011170, so the offsets need three bytes.
@@ -100,11 +103,11 @@ TEST(XrefStream, RowsWidthsIndexAndDictionary) {
 }
 
 TEST(XrefStream, FreeHeadOnlyWithoutPrev) {
-    StreamEntries with_prev = {{1, XrefEntry::in_use(9, 0)}};
+    XrefEntries with_prev = {{1, XrefEntry::in_use(9, 0)}};
     write_stream(Dictionary{{"Prev", 5}}, with_prev, 0, 2);
     EXPECT_EQ(with_prev.front().first, 1u);
 
-    StreamEntries fresh = {{1, XrefEntry::in_use(9, 0)}};
+    XrefEntries fresh = {{1, XrefEntry::in_use(9, 0)}};
     const WrittenStream written = write_stream(Dictionary{}, fresh, 0, 2);
     EXPECT_EQ(fresh.front(), (std::pair<std::uint32_t, XrefEntry>{0, XrefEntry::free(65535)}));
     EXPECT_EQ(*written.stream.dict.get("Index"), Object(Array{0, 3}));
