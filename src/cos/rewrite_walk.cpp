@@ -1,13 +1,12 @@
 #include "cos/rewrite_walk.hpp"
 
 #include <array>
-#include <deque>
 
 #include <fmt/format.h>
 
 #include "base/try.hpp"
-#include "cos/parallel_reading.hpp"
 #include "cos/parser.hpp"
+#include "cos/rewrite_waiting_line.hpp"
 
 namespace folionix::cos {
 
@@ -29,28 +28,6 @@ SharedObject load_or_null(ForkedDocument& fork, std::uint32_t number) {
 SharedObject meet_object(ForkedDocument& fork, std::uint32_t number) {
     auto loaded = fork.document.load_object_entries(number, {});
     return loaded ? std::move(*loaded) : share(Object());
-}
-
-// How many of the objects that wait unloaded are read ahead of their turn at once: enough to
-// share among reading threads, few enough that holding them costs a few megabytes.
-constexpr std::size_t kRewriteReadAhead = 4 * 2 * kParallelReadMinimum;
-
-// Reads the next objects that wait unloaded (`waiting` lines up with `order` from `next` on)
-// in one batch, on several threads when there are enough, as load_or_null reads each.
-void read_ahead(ForkedDocument& fork, const std::vector<WalkRecord>& order, std::size_t next,
-                std::deque<SharedObject>& waiting) {
-    std::vector<std::uint32_t> numbers;
-    std::vector<std::size_t> slots;
-    for (std::size_t i = 0; i < waiting.size() && numbers.size() < kRewriteReadAhead; ++i) {
-        if (!waiting[i]) {
-            numbers.push_back(order[next + i].id.number);
-            slots.push_back(i);
-        }
-    }
-    std::vector<SharedObject> loaded = load_objects(fork.document, numbers);
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        waiting[slots[i]] = std::move(loaded[i]);
-    }
 }
 
 }  // namespace
@@ -152,10 +129,10 @@ Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& tra
     // Numbers that loaded as Null: loading is deterministic, so a later reference to one of them
     // would only read (or search the file for) it again.
     std::unordered_set<std::uint32_t> null_numbers;
-    // An object is numbered when it is first met and waits here until its own references are
-    // numbered: first met is first numbered and first out, so the numbers are those of a walk that
-    // numbered objects as it took them out, and a visitor can write each object at its turn.
-    std::deque<SharedObject> waiting;
+    // An object is numbered when it is first met and waits in line until its own references are
+    // numbered: first met is first numbered and first out, so the numbers are those of a walk
+    // that numbered objects as it took them out, and a visitor can write each object at its turn.
+    RewriteWaitingLine waiting(fork.document);
     const auto meet = [&](const ObjectId& id) -> Result<void> {
         if (walk.numbers.contains(id) || null_numbers.contains(id.number)) {
             return {};
@@ -169,23 +146,18 @@ Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& tra
             return std::unexpected(Error::syntax("too many objects to save", 0));
         }
         walk.numbers.emplace(id, static_cast<std::uint32_t>(walk.order.size() + 1));
-        walk.order.push_back({id, object->kind() == Kind::Stream});
+        const bool is_stream = object->kind() == Kind::Stream;
+        walk.order.push_back({id, is_stream});
         // Streams wait loaded: their data is a window into the file, so holding them costs
         // little, while reading one again (its /Length often another object) costs the most.
-        // Other objects are read again shortly before their turn, a batch at a time, or the
-        // waiting line alone would hold most of a large document parsed.
-        waiting.push_back(object->kind() == Kind::Stream ? std::move(object) : SharedObject());
+        waiting.push(id.number, is_stream ? std::move(object) : SharedObject());
         return {};
     };
     for (const ObjectId& id : found) {
         FOLIONIX_TRY_VOID(meet(id));
     }
     for (std::size_t next = 0; !waiting.empty(); ++next) {
-        if (!waiting.front()) {
-            read_ahead(fork, walk.order, next, waiting);
-        }
-        SharedObject object = std::move(waiting.front());
-        waiting.pop_front();
+        SharedObject object = waiting.pop();
         // An object that waited unloaded was read again: it must read as it did when met.
         if (!walk.order[next].is_stream) {
             if (object->is_null() || object->kind() == Kind::Stream) {

@@ -4,6 +4,7 @@
 
 #include "cos/object_stream_batch.hpp"
 #include "cos/rewrite_reserve.hpp"
+#include "cos/rewrite_waiting_line.hpp"
 #include "cos/rewrite_walk.hpp"
 #include "document_fixture.hpp"
 #include "save_fixture.hpp"
@@ -251,6 +252,36 @@ TEST(FullRewrite, EncryptsUnderTheNewNumbers) {
             EXPECT_EQ(entry->kind(), XrefEntry::Kind::InUse);
         }
     }
+}
+
+// A file of more objects than several batches that wait to be read, in the order the walk
+// meets them: pages, each page's content stream (waiting loaded) and resources (waiting
+// unloaded), and references to objects that read as Null. Every object must be written at its
+// own number, whichever batch read it.
+TEST(FullRewrite, ObjectsReadInBatchesKeepTheirPlaces) {
+    testing::FileBuilder file;
+    const std::uint32_t pages = kRewriteReadBatch * 5 / 4;
+    std::string kids;
+    for (std::uint32_t i = 0; i < pages; ++i) {
+        const std::uint32_t page = 3 + 3 * i;
+        kids += std::to_string(page) + " 0 R ";
+        const std::string gone = i % 7 == 0 ? " /Gone 9999999 0 R" : "";
+        file.in_use(page, file.add(page, "<< /Type /Page /Parent 2 0 R /Contents " +
+                                             std::to_string(page + 1) + " 0 R /Resources " +
+                                             std::to_string(page + 2) + " 0 R" + gone + " >>"));
+        const std::string content = "0 0 " + std::to_string(i) + " re f";
+        file.in_use(page + 1, file.add(page + 1, "<< /Length " + std::to_string(content.size()) +
+                                                     " >>\nstream\n" + content + "\nendstream"));
+        file.in_use(page + 2, file.add(page + 2, "<< /Page " + std::to_string(i) + " >>"));
+    }
+    file.in_use(1, file.add(1, "<< /Type /Catalog /Pages 2 0 R >>"));
+    file.in_use(2, file.add(2, "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                                   std::to_string(pages) + " >>"));
+    Document doc = file.document();
+    doc.trailer.set("Root", ObjectId{1, 0});
+
+    const Document saved = open_bytes(write(doc, false));
+    EXPECT_EQ(testing::expect_same_objects(doc, saved, "batches"), 2 + 3 * std::size_t{pages});
 }
 
 TEST(FullRewrite, LoadingForTheRewriteChecksWhatTheWalkSaw) {
