@@ -145,7 +145,7 @@ TEST(NewDocuments, CreateImagesOnTheCommandLineFillsTheDialog) {
 
     // Create: one page per image, in the order given, at 72 DPI one point per pixel.
     app->page_tools.create_images.options.mode = dialogs::ImageResolution::Fixed72;
-    dialogs::create_pdf_from_images(*app);
+    dialogs::create_pdf_from_images(*app, app->page_tools);
     const engine::OpenDocument& made = shown_doc(*app);
     EXPECT_EQ(made.name, "Images.pdf");
     ASSERT_EQ(made.page_count(), 3u);

@@ -39,7 +39,7 @@ void dialog_title(std::string_view english) {
     gap(8);
 }
 
-PageScope page_scope(const App& app) {
+PageScope page_scope(const AppCore& app) {
     PageScope scope;
     if (!app.active_tab || *app.active_tab >= app.tabs.size())
         return scope;
@@ -174,9 +174,9 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::RecognizeText:
         recognize_text_body(app.tool_records.ocr, app.current_document(), outcome);
         return;
-    case Dialog::ReplacePages: replace_pages_body(app, outcome); return;
+    case Dialog::ReplacePages: replace_pages_body(app, app.page_tools, outcome); return;
     case Dialog::SummarizeComments: comment_summary_body(app.page_tools.summary_sort, outcome); return;
-    case Dialog::CreateImages: create_images_body(app, outcome); return;
+    case Dialog::CreateImages: create_images_body(app.page_tools, outcome); return;
     case Dialog::CompareFiles: compare_files_body(app, app.page_tools, outcome); return;
     case Dialog::RedactPages:
         redact_pages_body(app.tool_dialogs.redact.pages, app.current_document(), outcome);
@@ -193,8 +193,8 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::DocumentJs:
         document_js_body(app, app.tool_dialogs.document_script, outcome);
         return;
-    case Dialog::ActionWizard: action_wizard_body(app, outcome); return;
-    case Dialog::Marks: marks_body(app, outcome); return;
+    case Dialog::ActionWizard: action_wizard_body(app, app.tool_dialogs.wizard, outcome); return;
+    case Dialog::Marks: marks_body(app, app.mark_dialogs, outcome); return;
     case Dialog::LinkProps: link_body(app.mark_dialogs, app.current_document(), outcome); return;
     case Dialog::CommentProps: {
         const engine::OpenDocument* doc = app.current_document();

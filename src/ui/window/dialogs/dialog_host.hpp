@@ -60,7 +60,7 @@ void show_dialog(App& app, DialogOutcome& outcome);
 void prepare_dialog(App& app);
 
 // The current tab's pages as the page dialogs see them; empty without a document tab.
-PageScope page_scope(const App& app);
+PageScope page_scope(const AppCore& app);
 
 // The standard row of Split, NumberPages, Recovery and the dialogs without buttons of their own.
 void standard_footer(const App& app, DialogOutcome& outcome);
@@ -107,11 +107,11 @@ void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* d
 // The labels of the tab's pages; without a tab only the title shows.
 void number_pages_body(NumberPagesForm& form, const settings::DocumentTab* tab,
                        std::uint64_t page_count, DialogOutcome& outcome);
-void replace_pages_body(App& app, DialogOutcome& outcome);
+void replace_pages_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& outcome);
 void shortcuts_body(App& app, DialogOutcome& outcome);
 // The summary's one layout and its order, chosen in place.
 void comment_summary_body(SummarySort& sort, DialogOutcome& outcome);
-void create_images_body(App& app, DialogOutcome& outcome);
+void create_images_body(PageToolDialogs& tools, DialogOutcome& outcome);
 void compare_files_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& outcome);
 
 // A dialog title: 18-point semibold, then 8 points of space.

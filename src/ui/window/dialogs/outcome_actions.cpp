@@ -138,11 +138,11 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     if (outcome.apply_alt_text)
         tool_jobs::save_alt_text(app);
     if (outcome.replace_pages)
-        replace_from_dialog(app);
+        replace_from_dialog(app, app.page_tools);
     if (outcome.summarize_comments)
         files::summarize_comments(app);
     if (outcome.create_from_images)
-        create_pdf_from_images(app);
+        create_pdf_from_images(app, app.page_tools);
     if (outcome.compare)
         compare_from_dialog(app, app.page_tools);
     // The Print dialog stays open when its job could not start, the reason in the status line.

@@ -5,11 +5,11 @@
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/dialogs/protection.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/property_row.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/dialogs/protection.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"

@@ -7,9 +7,9 @@
 
 #include "cos/bulk_reading.hpp"
 #include "engine/session/open_options.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/prefs/pref_choices.hpp"
 #include "ui/sign_ui/snapshot_tabs.hpp"
-#include "ui/canvas/tab_view.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/page_view/document_view.hpp"
 

@@ -8,17 +8,15 @@
 #include <imgui_internal.h>
 
 #include "i18n/lookup.hpp"
-#include "jobs/whole_file.hpp"
 #include "ui/dialogs/marks_form.hpp"
+#include "ui/dialogs/marks_records.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
-#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/dialogs/pages/page_tool_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
-#include "ui/window/native/file_pickers.hpp"
 
 // The page marks dialog: headers and footers, watermarks and backgrounds on a page range, with
 // a schematic marks_preview of the current page.
@@ -376,14 +374,14 @@ void marks_preview(const MarksDialogState& s, MarksKind kind, double width, doub
 
 }  // namespace
 
-void marks_body(App& app, DialogOutcome& outcome) {
+void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcome) {
     const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     if (doc == nullptr) {
         outcome.close = true;
         return;
     }
-    MarksDialogState& s = app.mark_dialogs.marks;
+    MarksDialogState& s = dialogs.marks;
     const auto kind = static_cast<MarksKind>(std::min<std::uint8_t>(app.dialog.data, 2));
     const std::uint64_t page_count = doc->page_count();
     const std::uint64_t current = tab->current_page;
@@ -447,44 +445,7 @@ void marks_body(App& app, DialogOutcome& outcome) {
         outcome.close = true;
     }
     if (browse)
-        browse_marks_source(app);
-}
-
-void browse_marks_source(App& app) {
-    jobs::DialogRequest request;
-    request.kind = jobs::DialogKind::OpenOne;
-    request.filters = {{std::string(i18n::tr("PDF or image")),
-                        {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
-    // The answer belongs to this opening of the dialog and this kind: a later one drops it.
-    const std::uint64_t generation = app.dialog_generation;
-    start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [generation](App& target, jobs::PickedPaths paths) {
-                     if (paths.empty() || target.dialog_generation != generation)
-                         return;
-                     load_marks_source(target, paths.front());
-                 });
-}
-
-void load_marks_source(App& app, const std::filesystem::path& path) {
-    MarksDialogState& s = app.mark_dialogs.marks;
-    auto bytes = jobs::read_whole_file(path, marks::max_source_bytes);
-    if (!bytes) {
-        s.source_file.reset();
-        app.set_status_with("Couldn't use {name}: {e}",
-                            {{"name", path.filename().string()}, {"e", bytes.error().to_string()}});
-        return;
-    }
-    s.source_file = marks::SourceFile{
-        path.filename().string(),
-        std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes))};
-}
-
-void apply_marks_form(App& app, const OpenDialog& shown) {
-    const engine::OpenDocument* doc = app.current_document();
-    if (doc == nullptr)
-        return;
-    const auto kind = static_cast<MarksKind>(std::min<std::uint8_t>(shown.data, 2));
-    editing::apply_edit(app, marks::marks_edit(app.mark_dialogs.marks, kind, doc->page_count()));
+        browse_marks_source(app.whole());
 }
 
 }  // namespace folionix::ui::dialogs

@@ -6,6 +6,7 @@
 #include "annot/edit/comment_style.hpp"
 #include "i18n/lookup.hpp"
 #include "jobs/whole_file.hpp"
+#include "ui/dialogs/marks_form.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
@@ -112,6 +113,43 @@ void pick_custom_stamp_file(App& app) {
         if (!paths.empty())
             open_create_stamp(target, paths.front());
     });
+}
+
+void browse_marks_source(App& app) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::OpenOne;
+    request.filters = {{std::string(i18n::tr("PDF or image")),
+                        {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
+    // The answer belongs to this opening of the dialog and this kind: a later one drops it.
+    const std::uint64_t generation = app.dialog_generation;
+    start_picker(app, std::move(request), jobs::DocumentKey{},
+                 [generation](App& target, jobs::PickedPaths paths) {
+                     if (paths.empty() || target.dialog_generation != generation)
+                         return;
+                     load_marks_source(target, paths.front());
+                 });
+}
+
+void load_marks_source(App& app, const std::filesystem::path& path) {
+    marks::MarksDialogState& s = app.mark_dialogs.marks;
+    auto bytes = jobs::read_whole_file(path, marks::max_source_bytes);
+    if (!bytes) {
+        s.source_file.reset();
+        app.set_status_with("Couldn't use {name}: {e}",
+                            {{"name", path.filename().string()}, {"e", bytes.error().to_string()}});
+        return;
+    }
+    s.source_file = marks::SourceFile{
+        path.filename().string(),
+        std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes))};
+}
+
+void apply_marks_form(App& app, const OpenDialog& shown) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr)
+        return;
+    const auto kind = static_cast<MarksKind>(std::min<std::uint8_t>(shown.data, 2));
+    editing::apply_edit(app, marks::marks_edit(app.mark_dialogs.marks, kind, doc->page_count()));
 }
 
 namespace {

@@ -19,6 +19,7 @@ struct CustomStamp;
 
 namespace folionix::ui {
 struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 namespace folionix::ui::canvas {
@@ -34,7 +35,7 @@ struct MarkDialogs;
 namespace folionix::ui::dialogs {
 
 // Bodies, drawn by the dialog host.
-void marks_body(App& app, DialogOutcome& outcome);
+void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcome);
 void link_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
                DialogOutcome& outcome);
 // The shown document's comment (`view` is its page view, if it has one).

@@ -29,14 +29,14 @@ void choose_replacement(App& app);
 void offer_replacement(App& app, std::string name, cos::Bytes bytes);
 // OK of Replace Pages: one undoable replacement when the document is as it was when the file
 // was chosen; otherwise nothing changes and the status line says why.
-void replace_from_dialog(App& app);
+void replace_from_dialog(AppCore& app, PageToolDialogs& tools);
 
 // Create PDF from images: asks for image files, reads them and opens the dialog.
 void pick_images_for_pdf(App& app);
 // Opens the dialog for files already read; an empty list opens nothing.
 void open_create_images(App& app, ImageFileList files);
 // Create of that dialog: consumes the list and makes the new document.
-void create_pdf_from_images(App& app);
+void create_pdf_from_images(AppCore& app, PageToolDialogs& tools);
 
 // Compare files: the chosen old document against the active one.
 void compare_from_dialog(AppCore& app, const PageToolDialogs& tools);

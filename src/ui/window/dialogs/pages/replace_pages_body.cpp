@@ -3,17 +3,15 @@
 #include "engine/session/engine.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
-#include "jobs/whole_file.hpp"
-#include "organize/page_tree.hpp"
+#include "ui/dialogs/page_tool_dialogs.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/dialogs/pages/page_tool_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
-#include "ui/window/native/file_pickers.hpp"
 
 // Replace Pages: the replacement file is chosen first; the dialog then picks which pages of
 // the document take which pages of the file.
@@ -32,71 +30,12 @@ void replace_muted_label(const std::string& text) {
 
 }  // namespace
 
-void offer_replacement(App& app, std::string name, cos::Bytes bytes) {
-    const settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr)
-        return;
-    auto buffer = cos::make_buffer(std::move(bytes));
-    auto parsed = engine::open_pdf_bytes_named(name, buffer, std::nullopt);
-    std::optional<std::uint64_t> pages;
-    std::string error;
-    if (!parsed) {
-        error = parsed.error().to_string();
-    } else if (auto count = organize::page_count(*parsed); !count) {
-        error = count.error().to_string();
-    } else {
-        pages = *count;
-    }
-    if (!pages) {
-        app.set_status_with("Couldn't use {name}: {e}", {{"name", name}, {"e", error}});
-        return;
-    }
-    const engine::OpenDocument* doc = app.engine.find(tab->document_id);
-    std::optional<std::uint64_t> revision;
-    if (doc != nullptr)
-        revision = doc->revision();
-    app.page_tools.replace =
-        make_replace_request(tab->document_id, revision, std::move(name),
-                             cos::shared_vector(buffer),
-                             *pages, page_scope(app));
-    app.dialog.open(Dialog::ReplacePages);
-}
-
-void choose_replacement(App& app) {
-    const settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr) {
-        app.set_status_tr("Open a document first");
-        return;
-    }
-    jobs::DialogRequest request;
-    request.kind = jobs::DialogKind::OpenOne;
-    request.filters = {{"PDF", {"pdf"}}};
-    // Bound to the document as it is now: pages chosen on a document that has since changed
-    // would replace the wrong ones.
-    launch_picker(app, std::move(request), tab->document_id,
-                  [](App& target, jobs::PickedPaths paths) {
-                      const std::filesystem::path* path = jobs::first_path(paths);
-                      if (path == nullptr)
-                          return;
-                      std::string name = path->filename().string();
-                      if (name.empty())
-                          name = path->string();
-                      auto bytes = jobs::read_whole_file(*path, jobs::kInterfaceReadLimit);
-                      if (!bytes) {
-                          target.set_status_with("Couldn't use {name}: {e}",
-                                                 {{"name", name}, {"e", bytes.error().to_string()}});
-                          return;
-                      }
-                      offer_replacement(target, std::move(name), std::move(*bytes));
-                  });
-}
-
-void replace_pages_body(App& app, DialogOutcome& outcome) {
-    if (!app.page_tools.replace) {
+void replace_pages_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& outcome) {
+    if (!tools.replace) {
         outcome.close = true;
         return;
     }
-    ReplaceRequest& request = *app.page_tools.replace;
+    ReplaceRequest& request = *tools.replace;
     const std::uint64_t n =
         app.current_tab() != nullptr ? std::max<std::uint64_t>(page_scope(app).page_count, 1) : 1;
     dialog_title("Replace Pages");
@@ -148,8 +87,8 @@ void replace_pages_body(App& app, DialogOutcome& outcome) {
     }
 }
 
-void replace_from_dialog(App& app) {
-    std::optional<ReplaceRequest> request = std::exchange(app.page_tools.replace, std::nullopt);
+void replace_from_dialog(AppCore& app, PageToolDialogs& tools) {
+    std::optional<ReplaceRequest> request = std::exchange(tools.replace, std::nullopt);
     if (!request)
         return;
     const settings::DocumentTab* tab = app.current_tab();
@@ -165,7 +104,7 @@ void replace_from_dialog(App& app) {
             "The document changed while you were choosing a file, so nothing was changed.");
         return;
     }
-    editing::apply_edit(app, replace_edit(*request));
+    editing::apply_edit(app.whole(), replace_edit(*request));
 }
 
 }  // namespace folionix::ui::dialogs

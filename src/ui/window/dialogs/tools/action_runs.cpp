@@ -7,6 +7,7 @@
 
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "jobs/action_jobs.hpp"
 #include "jobs/worker.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
@@ -39,6 +40,18 @@ void install_poll(App& app) {
 }
 
 }  // namespace
+
+void choose_files(App& app, const settings::actions::CustomAction& action) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::OpenMany;
+    request.title = i18n::fill_placeholders(i18n::tr("Files for {name}"), {{"name", action.name}});
+    request.filters = {{"PDF", {"pdf"}}};
+    // The run takes the action as it was at the click, whatever is edited meanwhile.
+    launch_picker(app, std::move(request), std::nullopt,
+                  [copy = action](App& target, jobs::PickedPaths paths) {
+                      choose_results_folder(target, copy, std::move(paths));
+                  });
+}
 
 void choose_results_folder(App& app, const settings::actions::CustomAction& action,
                            std::vector<std::filesystem::path> files) {

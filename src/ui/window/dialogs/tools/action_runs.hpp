@@ -15,6 +15,10 @@ struct App;
 // line and a Cancel that stops before the next file.
 namespace folionix::ui::actions_ui {
 
+// "Start" of the Action Wizard: asks for the files to run the action on ("Files for {name}"),
+// then goes on as below.
+void choose_files(App& app, const settings::actions::CustomAction& action);
+
 // The continuation of the "Files for {name}" picker: asks for the results folder, then starts.
 // No files: nothing happens.
 void choose_results_folder(App& app, const settings::actions::CustomAction& action,

@@ -2,10 +2,10 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/dialogs/compare_files.hpp"
+#include "ui/dialogs/page_tool_dialogs.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/dialogs/page_tool_dialogs.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/tools/compare_run.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"

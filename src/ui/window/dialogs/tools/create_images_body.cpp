@@ -3,16 +3,15 @@
 #include "engine/output/images_pdf.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
-#include "jobs/whole_file.hpp"
+#include "ui/dialogs/page_tool_dialogs.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/dialogs/pages/page_tool_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
-#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 // Create PDF from images: the files are chosen and read first; the dialog asks how the pages
@@ -20,10 +19,6 @@
 namespace folionix::ui::dialogs {
 
 namespace {
-
-// Image files larger than this are refused before reading: a picture that big would not decode
-// into a page anyway, and reading it would stall the window.
-constexpr std::uint64_t max_image_file_bytes = 256ull << 20;
 
 void image_note(std::string_view english) {
     ImGui::Indent(24);
@@ -33,42 +28,9 @@ void image_note(std::string_view english) {
 
 }  // namespace
 
-void open_create_images(App& app, ImageFileList files) {
-    if (take_images_for_pdf(app.page_tools.create_images, std::move(files)))
-        app.dialog.open(Dialog::CreateImages);
-}
-
-void pick_images_for_pdf(App& app) {
-    jobs::DialogRequest request;
-    request.kind = jobs::DialogKind::OpenMany;
-    request.title = std::string(i18n::tr("Choose images"));
-    request.filters = {{std::string(i18n::tr("Images")),
-                        {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
-    start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [](App& target, jobs::PickedPaths paths) {
-                     ImageFileList files;
-                     for (const std::filesystem::path& path : paths) {
-                         std::string name = path.filename().string();
-                         if (name.empty())
-                             name = path.string();
-                         auto bytes = jobs::read_whole_file(path, max_image_file_bytes);
-                         if (!bytes) {
-                             // One unreadable file stops the whole creation: a PDF silently
-                             // missing a page is worse than asking again.
-                             target.set_status_with("Couldn't read {name}: {e}",
-                                                    {{"name", path.string()},
-                                                     {"e", bytes.error().to_string()}});
-                             return;
-                         }
-                         files.push_back({std::move(name), engine::share_bytes(std::move(*bytes))});
-                     }
-                     open_create_images(target, std::move(files));
-                 });
-}
-
-void create_images_body(App& app, DialogOutcome& outcome) {
+void create_images_body(PageToolDialogs& tools, DialogOutcome& outcome) {
     dialog_title("Create PDF from images");
-    CreateImagesState& state = app.page_tools.create_images;
+    CreateImagesState& state = tools.create_images;
     if (!state.files) {
         outcome.create_from_images = false;
         outcome.close = true;
@@ -106,21 +68,21 @@ void create_images_body(App& app, DialogOutcome& outcome) {
     }
 }
 
-void create_pdf_from_images(App& app) {
+void create_pdf_from_images(AppCore& app, PageToolDialogs& tools) {
     std::optional<ImageFileList> files =
-        std::exchange(app.page_tools.create_images.files, std::nullopt);
+        std::exchange(tools.create_images.files, std::nullopt);
     if (!files)
         return;
     std::vector<engine::ImageInput> images;
     for (const ImageFile& file : *files)
         images.push_back({file.name, file.bytes});
-    auto pdf = engine::pdf_from_images(images, fixed_resolution(app.page_tools.create_images.options),
+    auto pdf = engine::pdf_from_images(images, fixed_resolution(tools.create_images.options),
                                        app.engine.clock);
     if (!pdf) {
         app.set_status_with("Couldn't create a PDF: {e}", {{"e", pdf.error().to_string()}});
         return;
     }
-    files::open_result(app, images_document_name(*files), std::move(*pdf),
+    files::open_result(app.whole(), images_document_name(*files), std::move(*pdf),
                        "Created a PDF from images");
 }
 

@@ -23,6 +23,8 @@ struct AppCore;
 // records when they open, and what the pump does after a frame that confirmed one of them.
 namespace folionix::ui::dialogs {
 
+struct ActionWizardState;
+
 // The redaction bodies over their forms and the shown document (none on Home). The
 // properties change the working preferences in place; "OK" with "make default" also sets them
 // as the defaults.
@@ -37,7 +39,7 @@ void remove_hidden_body(std::vector<HiddenItem>& items, DialogOutcome& outcome);
 void sanitize_body(DialogOutcome& outcome);
 void js_console_body(AppCore& app, JsConsole& console, DialogOutcome& outcome);
 void document_js_body(AppCore& app, DocumentScriptEditor& editor, DialogOutcome& outcome);
-void action_wizard_body(App& app, DialogOutcome& outcome);
+void action_wizard_body(AppCore& app, ActionWizardState& state, DialogOutcome& outcome);
 
 // The rows of Redaction Tool Properties over one preferences record, changed in place.
 void redact_props_body(settings::RedactPrefs& prefs);

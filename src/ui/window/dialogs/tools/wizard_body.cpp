@@ -6,18 +6,17 @@
 
 #include "base/white_space.hpp"
 #include "i18n/lookup.hpp"
-#include "i18n/placeholders.hpp"
+#include "ui/dialogs/wizard_rules.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/tools/action_runs.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
-#include "ui/window/native/file_pickers.hpp"
 
 // The Action Wizard: the list of actions with the selected one's steps, and the editor of a
 // saved action. Running an action starts from "Start", which asks for the files first.
@@ -87,23 +86,13 @@ void wizard_action_details(const std::vector<CustomAction>& actions, const Actio
 }
 
 // "Start": closes the wizard and asks for the files to run the selected action on.
-void start_selected_action(App& app, const std::vector<CustomAction>& actions) {
-    const CustomAction* action = selected_action(app.tool_dialogs.wizard, actions);
-    if (action == nullptr)
-        return;
-    jobs::DialogRequest request;
-    request.kind = jobs::DialogKind::OpenMany;
-    request.title = i18n::fill_placeholders(i18n::tr("Files for {name}"), {{"name", action->name}});
-    request.filters = {{"PDF", {"pdf"}}};
-    // The run takes the action as it was at the click, whatever is edited meanwhile.
-    launch_picker(app, std::move(request), std::nullopt,
-                  [copy = *action](App& target, jobs::PickedPaths paths) {
-                      actions_ui::choose_results_folder(target, copy, std::move(paths));
-                  });
+void start_selected_action(AppCore& app, const ActionWizardState& state,
+                           const std::vector<CustomAction>& actions) {
+    if (const CustomAction* action = selected_action(state, actions))
+        actions_ui::choose_files(app.whole(), *action);
 }
 
-void wizard_list_mode(App& app, DialogOutcome& outcome) {
-    ActionWizardState& state = app.tool_dialogs.wizard;
+void wizard_list_mode(AppCore& app, ActionWizardState& state, DialogOutcome& outcome) {
     std::vector<CustomAction>& saved = app.settings.actions;
     dialog_title("Action Wizard");
     const std::vector<CustomAction> actions = all_actions(saved);
@@ -133,12 +122,11 @@ void wizard_list_mode(App& app, DialogOutcome& outcome) {
     if (const auto clicked = button_row(buttons)) {
         outcome.close = true;
         if (*clicked == 0)
-            start_selected_action(app, actions);
+            start_selected_action(app, state, actions);
     }
 }
 
-void wizard_editor_mode(App& app) {
-    ActionWizardState& state = app.tool_dialogs.wizard;
+void wizard_editor_mode(AppCore& app, ActionWizardState& state) {
     std::vector<CustomAction>& saved = app.settings.actions;
     CustomAction& working = *state.working;
     dialog_title(state.edited_name ? "Edit Action" : "New Action");
@@ -225,11 +213,11 @@ void wizard_editor_mode(App& app) {
 
 }  // namespace
 
-void action_wizard_body(App& app, DialogOutcome& outcome) {
-    if (app.tool_dialogs.wizard.working)
-        wizard_editor_mode(app);
+void action_wizard_body(AppCore& app, ActionWizardState& state, DialogOutcome& outcome) {
+    if (state.working)
+        wizard_editor_mode(app, state);
     else
-        wizard_list_mode(app, outcome);
+        wizard_list_mode(app, state, outcome);
 }
 
 }  // namespace folionix::ui::dialogs
