@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "jobs/dialog_thread.hpp"
 #include "jobs/open_worker.hpp"
 #include "jobs/shared_slot.hpp"
 #include "settings/app_state.hpp"
@@ -112,10 +111,6 @@ struct App final : AppCore {
     // Documents arriving: requests waiting for the open worker, documents and picked files handed
     // over by other threads, files dropped on a document.
     opening::State opening;
-    // The file dialogs: the picker back end (chosen at creation), the busy flag that allows one
-    // dialog at a time, the queue of their answers (drained at the end of every frame) and the
-    // control that ends a dialog still open when the application goes away.
-    jobs::DialogServices<App> dialogs;
 
     // Quitting and commands.
     std::vector<QueuedCommand> queued_commands;

@@ -13,6 +13,7 @@
 
 #include "engine/error.hpp"
 #include "engine/session/engine.hpp"
+#include "jobs/dialog_thread.hpp"
 #include "settings/app_state.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/commands/command_state.hpp"
@@ -40,9 +41,10 @@ enum class ViewKind : std::uint8_t { Home = 0, Tab = 1 };
 
 // What every part of the window reads beside its own record: the settings part, the document
 // session with its files on disk and its crash recovery, the status line, the prompts, the
-// command layer's state, the tab views and the hooks to run a command or wake the window. A part's function that needs no more than this and its own record takes `AppCore&`,
-// so its file does not parse the records of every other part. `ui::App` is its one derived
-// record (inside the core, plain `App` names the settings part it derives from).
+// command layer's state, the file dialogs, the tab views and the hooks to run a command or wake
+// the window. A part's function that needs no more than this and its own record takes
+// `AppCore&`, so its file does not parse the records of every other part. `ui::App` is its one
+// derived record (inside the core, plain `App` names the settings part it derives from).
 struct AppCore : settings::App {
     AppCore();
     ~AppCore();
@@ -68,6 +70,11 @@ struct AppCore : settings::App {
     // The command layer's own state: page clipboard, pending close, the one-shot tool's flags
     // (the edit path reads them after every change).
     commands::CommandState command_state;
+
+    // The file dialogs: the picker back end (chosen at creation), the busy flag that allows one
+    // dialog at a time, the queue of their answers (drained at the end of every frame) and the
+    // control that ends a dialog still open when the application goes away.
+    jobs::DialogServices<ui::App> dialogs;
 
     CommandRunner run_command;
     // Wakes the window from a worker thread; installed by the window.
