@@ -8,7 +8,7 @@
 
 namespace folionix::ui {
 
-bool apply_edit(App& app, const engine::EditOp& op) {
+bool apply_edit(AppCore& app, const engine::EditOp& op) {
     return editing::apply_edit(app, op);
 }
 

@@ -7,6 +7,7 @@
 namespace folionix::ui {
 
 struct App;
+struct AppCore;
 
 // Runs a command from the frame (menus, shortcuts, the palette, automation): availability with
 // the reason of a refusal, the guard against internal failures, then the command's action. An
@@ -16,6 +17,6 @@ void run_window_command(App& app, std::string_view id);
 // Commits one edit operation as one undoable revision of the shown document (the edit path).
 // A failure is shown as "{label} failed: {e}" under the operation's undo name; false then, or
 // when no document is shown.
-bool apply_edit(App& app, const engine::EditOp& op);
+bool apply_edit(AppCore& app, const engine::EditOp& op);
 
 }  // namespace folionix::ui

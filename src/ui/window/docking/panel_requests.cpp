@@ -38,7 +38,7 @@ void fix(AppCore& app, std::uint8_t rule) {
         app.set_status(*refusal);
         return;
     }
-    if (!editing::apply_edit(app.whole(), std::move(std::get<engine::EditOp>(edit))))
+    if (!editing::apply_edit(app, std::move(std::get<engine::EditOp>(edit))))
         return;
     tool_jobs::run_checker(app.whole());
     if (rule == kTitleRule)

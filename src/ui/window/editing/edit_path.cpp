@@ -9,7 +9,8 @@
 #include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/commands/command_rules.hpp"
-#include "ui/window/app.hpp"
+#include "ui/combine/combine_state.hpp"
+#include "ui/window/app_core.hpp"
 
 namespace folionix::ui::editing {
 
@@ -22,7 +23,7 @@ std::string status_label(const engine::ActionName& name) {
     return name.render(i18n::tr(name.template_text));
 }
 
-void show_failure(App& app, const engine::EditOp& op, const engine::ActionName& name,
+void show_failure(AppCore& app, const engine::EditOp& op, const engine::ActionName& name,
                   const engine::Error& error) {
     std::string e = error.to_string();
     if (commands::is_object_move(op)) {
@@ -33,7 +34,8 @@ void show_failure(App& app, const engine::EditOp& op, const engine::ActionName& 
 
 // A filled value its field's font can't draw is kept, and its appearance shows "?" in the
 // character's place (other viewers are asked to draw the field themselves): the user is told.
-void warn_of_undrawn_value(App& app, const engine::EditOp& op, const engine::OpenDocument& doc) {
+void warn_of_undrawn_value(AppCore& app, const engine::EditOp& op,
+                           const engine::OpenDocument& doc) {
     const auto* fill = std::get_if<engine::EditOp::FillField>(&op.data);
     if (fill == nullptr || !doc.document) return;
     const std::optional<char32_t> c = engine::undrawn_field_character(*doc.document, fill->name);
@@ -59,7 +61,7 @@ void apply_selection(settings::DocumentTab& tab, const commands::SelectionAfterE
 
 }  // namespace
 
-void clamp_tab_to_document(App& app, std::size_t index) {
+void clamp_tab_to_document(AppCore& app, std::size_t index) {
     if (index >= app.tabs.size()) return;
     settings::DocumentTab& tab = app.tabs[index];
     const engine::OpenDocument* doc = app.engine.find(tab.document_id);
@@ -72,7 +74,7 @@ void clamp_tab_to_document(App& app, std::size_t index) {
     tab.invalidate_renders();
 }
 
-bool apply_edit(App& app, engine::EditOp op) {
+bool apply_edit(AppCore& app, engine::EditOp op) {
     settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return false;
     const std::size_t index = *app.active_tab;
@@ -97,7 +99,7 @@ bool apply_edit(App& app, engine::EditOp op) {
     return true;
 }
 
-void undo_redo(App& app, bool undo) {
+void undo_redo(AppCore& app, bool undo) {
     settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     auto stepped = undo ? app.engine.undo(tab->document_id) : app.engine.redo(tab->document_id);
@@ -112,7 +114,7 @@ void undo_redo(App& app, bool undo) {
                         {{"label", i18n::undo_action_label(*stepped)}});
 }
 
-void revert_to_saved(App& app) {
+void revert_to_saved(AppCore& app) {
     settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     if (auto reverted = app.engine.revert_to_saved(tab->document_id); !reverted) {
@@ -130,22 +132,22 @@ namespace folionix::ui::commands {
 namespace {
 
 // The combine workspace keeps no history of its own yet: its undo and redo find nothing.
-bool combine_shown(const App& app) {
-    return !app.active_tab && app.combine.open && app.combine.active;
+bool combine_shown(const AppCore& app, const combine::CombineState& combine) {
+    return !app.active_tab && combine.open && combine.active;
 }
 
 }  // namespace
 
-void undo(App& app) {
-    if (combine_shown(app)) {
+void undo(AppCore& app, const combine::CombineState& combine) {
+    if (combine_shown(app, combine)) {
         app.set_status_tr("Nothing to undo");
         return;
     }
     editing::undo_redo(app, true);
 }
 
-void redo(App& app) {
-    if (combine_shown(app)) {
+void redo(AppCore& app, const combine::CombineState& combine) {
+    if (combine_shown(app, combine)) {
         app.set_status_tr("Nothing to redo");
         return;
     }

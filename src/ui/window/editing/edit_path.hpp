@@ -3,7 +3,11 @@
 #include "engine/commands/edit_op.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
+}
+
+namespace folionix::ui::combine {
+struct CombineState;
 }
 
 // The one road by which the interface changes a document: each edit is one undoable revision of
@@ -12,17 +16,17 @@ namespace folionix::ui::editing {
 
 // Commits the operation as one revision of the active tab's document. A failure is shown as
 // "{label} failed: {e}" under the operation's undo name; false then, or without an active tab.
-bool apply_edit(App& app, engine::EditOp op);
+bool apply_edit(AppCore& app, engine::EditOp op);
 
 // Undoes (true) or redoes (false) the newest revision of the active tab's document.
-void undo_redo(App& app, bool undo);
+void undo_redo(AppCore& app, bool undo);
 
 // Goes back to the bytes last opened or saved (the confirmed Revert dialog).
-void revert_to_saved(App& app);
+void revert_to_saved(AppCore& app);
 
 // Brings the stored tab record of a document in line with its page list after a change made
 // elsewhere: current page and selection are kept inside the document.
-void clamp_tab_to_document(App& app, std::size_t tab);
+void clamp_tab_to_document(AppCore& app, std::size_t tab);
 
 }  // namespace folionix::ui::editing
 
@@ -30,7 +34,7 @@ namespace folionix::ui::commands {
 
 // `edit.undo` and `edit.redo`: the combine workspace's own history while it is shown without a
 // tab, else the active document's.
-void undo(App& app);
-void redo(App& app);
+void undo(AppCore& app, const combine::CombineState& combine);
+void redo(AppCore& app, const combine::CombineState& combine);
 
 }  // namespace folionix::ui::commands

@@ -175,9 +175,9 @@ bool run_file_command(App& app, std::string_view id) {
     } else if ((id == "edit.undo" || id == "edit.redo") && files::combine_showing(app)) {
         files::combine_undo_redo(app, id == "edit.undo");
     } else if (id == "edit.undo") {
-        undo(app);
+        undo(app, app.combine);
     } else if (id == "edit.redo") {
-        redo(app);
+        redo(app, app.combine);
     } else if (files::run_data_exchange_command(app, id)) {
     } else {
         return false;

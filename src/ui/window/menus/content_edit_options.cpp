@@ -318,7 +318,7 @@ void picture_options(AppCore& app, std::uint64_t page, std::uint64_t index,
     }
     if (!change) change = turned;
     if (change)
-        editing::apply_edit(app.whole(),
+        editing::apply_edit(app,
                             engine::EditOp{engine::EditOp::EditAddedItem{*change, page, index}});
     section_end();
 }

@@ -440,7 +440,7 @@ void apply_document_properties(AppCore& app, PropertyDialogs& state) {
         return;
     engine::EditOp batch{
         engine::EditOp::Batch{std::string("Change document properties"), std::move(edits)}};
-    editing::apply_edit(app.whole(), std::move(batch));
+    editing::apply_edit(app, std::move(batch));
 }
 
 void certificate_rows(std::span<const std::pair<std::string_view, std::string>> fields) {

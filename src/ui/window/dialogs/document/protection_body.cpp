@@ -200,7 +200,7 @@ void protect_body(ProtectForm& form, DialogOutcome& outcome) {
 }
 
 void apply_protection(AppCore& app, ProtectForm& form) {
-    if (editing::apply_edit(app.whole(), protect_edit(form))) {
+    if (editing::apply_edit(app, protect_edit(form))) {
         form.reset();
         app.set_status_tr("Password protection will be applied when you save");
     }

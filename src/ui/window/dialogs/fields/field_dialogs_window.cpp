@@ -257,7 +257,7 @@ void apply_shared_field_props(AppCore& app, fp::FieldDialogs& dialogs) {
         app.status_text.reset();
         engine::EditOp batch{engine::EditOp::Batch{.name = "Change field properties",
                                                    .operations = std::move(*edits)}};
-        if (!editing::apply_edit(app.whole(), std::move(batch))) {
+        if (!editing::apply_edit(app, std::move(batch))) {
             props.message = app.status_text.value_or("The field properties could not be changed.");
             return;
         }
@@ -289,7 +289,7 @@ void apply_field_dialog(AppCore& app, fp::FieldDialogs& dialogs) {
     const settings::DocumentTab* tab = app.current_tab();
     const std::optional<std::uint64_t> document =
         tab != nullptr ? std::optional(tab->document_id) : std::nullopt;
-    if (!editing::apply_edit(app.whole(), std::move(*edit)))
+    if (!editing::apply_edit(app, std::move(*edit)))
         return;
     if (document && changes && changes->name) {
         dialogs.selections[*document] = forms::FieldSelection{

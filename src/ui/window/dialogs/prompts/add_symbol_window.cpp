@@ -134,7 +134,7 @@ void place_symbol(AppCore& app, const SymbolColour& colour, std::string_view nam
     add.file_name = fmt::format("{}.png", icon->name);
     add.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*png));
     add.page = tab->current_page;
-    if (editing::apply_edit(app.whole(), engine::EditOp{std::move(add)})) {
+    if (editing::apply_edit(app, engine::EditOp{std::move(add)})) {
         app.mode = settings::WorkspaceMode::Edit;
     }
 }

@@ -20,7 +20,7 @@ void verify(AppCore& app, PdfaState& state) {
 bool convert(AppCore& app, PdfaState& state) {
     if (app.current_document() == nullptr) return false;
     const Level level = state.level;
-    if (!editing::apply_edit(app.whole(),
+    if (!editing::apply_edit(app,
                              engine::EditOp{engine::EditOp::ConvertToPdfA{level == Level::A3b}}))
         return false;
     verify(app, state);

@@ -110,11 +110,11 @@ void document_js_body(AppCore& app, DocumentScriptEditor& editor, DialogOutcome&
         return;
     if (*clicked == 0) {
         if (auto edit = save_script_edit(editor))
-            editing::apply_edit(app.whole(), std::move(*edit));
+            editing::apply_edit(app, std::move(*edit));
     } else if (*clicked == 1) {
         outcome.close = true;
     } else if (auto edit = delete_script_edit(editor, listed)) {
-        if (editing::apply_edit(app.whole(), std::move(*edit)))
+        if (editing::apply_edit(app, std::move(*edit)))
             editor = {};
     }
 }
