@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cos/lexer.hpp"
+#include "cos/xref_plain_entry.hpp"
 #include "cos/xref_stream_fields.hpp"
 #include "cos/xref_tokens.hpp"
 
@@ -20,6 +21,15 @@ std::optional<XrefEntry> read_stream_row(const XrefSection& section, std::uint64
 }
 
 std::optional<XrefEntry> read_table_line(ByteView file, std::uint64_t position) {
+    // A large file's rewrite looks up every object twice.
+    if (const auto plain = read_plain_xref_entry(file, position)) {
+        const auto generation = static_cast<std::uint16_t>(std::min(plain->generation, 65535u));
+        if (plain->free) {
+            return XrefEntry::free(generation);
+        }
+        return plain->offset == 0 ? std::nullopt
+                                  : std::optional(XrefEntry::in_use(plain->offset, generation));
+    }
     parser::Lexer lexer(file, position);
     lexer.skip_whitespace();
     const ByteView first = lexer.read_token();

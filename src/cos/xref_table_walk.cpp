@@ -1,77 +1,32 @@
 #include "cos/xref_table_walk.hpp"
 
-#include <bit>
-#include <cstring>
-
 #include "base/try.hpp"
 
 #include "cos/parser.hpp"
 #include "cos/xref_entry_line.hpp"
 #include "cos/xref_limits.hpp"
+#include "cos/xref_plain_entry.hpp"
 #include "cos/xref_tokens.hpp"
 
 namespace folionix::cos {
 namespace {
 
-// An entry written the usual way, "oooooooooo ggggg n" with white space after it, read at once:
-// a large file's table has hundreds of thousands. It reads as tokenised_xref_entry reads it.
-constexpr std::uint64_t kPlainEntryLength = 18;
 // The plain reading looks at the entry, a line break of two bytes and the byte after it; nearer
 // the end of the bytes an entry takes the tokenised reading.
 constexpr std::uint64_t kPlainReadLength = kPlainEntryLength + 3;
-
-std::uint64_t load_word(const std::uint8_t* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) {
-        word = std::byteswap(word);
-    }
-    return word;  // p[0] in the lowest byte
-}
-
-constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0;
-constexpr std::uint64_t kZeros = 0x3030303030303030;
-
-// All eight bytes are ASCII digits: each lies in 0x30..0x3F, and adding 6 keeps it there.
-constexpr bool eight_digits(std::uint64_t word) {
-    return (((word & kHighNibbles) ^ kZeros) |
-            (((word + 0x0606060606060606) & kHighNibbles) ^ kZeros)) == 0;
-}
-
-// The value of eight ASCII digits, the first in the lowest byte.
-constexpr std::uint32_t eight_digits_value(std::uint64_t word) {
-    word -= kZeros;
-    word = word * 10 + (word >> 8);
-    word = ((word & 0x000000FF000000FF) * (100 + (1000000ull << 32)) +
-            ((word >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >>
-           32;
-    return static_cast<std::uint32_t>(word);
-}
-
-constexpr std::uint64_t byte_at(std::uint64_t word, int index) {
-    return (word >> (8 * index)) & 0xFF;
-}
 
 bool plain_xref_entry(ByteView bytes, std::uint64_t at, XrefTableVisitor::Entry& entry) {
     if (bytes.size() - at < kPlainReadLength) {
         return false;
     }
-    const std::uint8_t* p = bytes.data() + at;
-    const std::uint64_t head = load_word(p);        // offset digits 1-8
-    const std::uint64_t middle = load_word(p + 8);  // offset digits 9-10, space, generation
-    const std::uint8_t type = p[17];
-    // The space at byte 2 of the middle word stands in for a digit while the rest is checked.
-    const std::uint64_t middle_digits = (middle & ~(0xFFull << 16)) | (0x30ull << 16);
-    if (!eight_digits(head) || !eight_digits(middle_digits) || byte_at(middle, 2) != ' ' ||
-        p[16] != ' ' || (type != 'n' && type != 'f') || !parser::is_whitespace(p[18])) {
+    const std::optional<PlainXrefEntry> plain = read_plain_xref_entry(bytes, at);
+    if (!plain) {
         return false;
     }
     entry.token_start = at;
-    entry.generation_token = bytes.subspan(at + 11, 5);
-    entry.free = type == 'f';
-    entry.offset = entry.free ? 0
-                              : std::uint64_t{eight_digits_value(head)} * 100 +
-                                    (byte_at(middle, 0) - '0') * 10 + (byte_at(middle, 1) - '0');
+    entry.generation_token = bytes.subspan(at + PlainXrefEntry::kGenerationStart, 5);
+    entry.free = plain->free;
+    entry.offset = plain->offset;
     return true;
 }
 

@@ -72,7 +72,17 @@ TEST(XrefSection, TableEntryLines) {
         Entry expected;
     };
     const Case cases[] = {
+        // Lines of the usual width, and ones that differ from it in a single place.
         {"0000000017 00000 n\r\n", XrefEntry::in_use(17, 0)},
+        {"0000000017 00003 f \n", XrefEntry::free(3)},
+        {"0000000000 00000 n \n", kNone},
+        {"9999999999 99999 n\r\n", XrefEntry::in_use(9999999999, 65535)},
+        {"0000000017 00000 nx\n", kNone},
+        {"0000000017 00000 n%\n", XrefEntry::in_use(17, 0)},
+        {"0000000017 00000 n", XrefEntry::in_use(17, 0)},
+        {"000000001a 00000 n\r\n", kNone},
+        {"0000000017  0000 n\r\n", XrefEntry::in_use(17, 0)},
+        {"0000000017 00000\nn\r\n", XrefEntry::in_use(17, 0)},
         {"17 0 n", XrefEntry::in_use(17, 0)},
         {"  % note\n17\t0\r\nn", XrefEntry::in_use(17, 0)},
         {"+17 +3 n", XrefEntry::in_use(17, 3)},
