@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cos/rewrite_walk.hpp"
+
 namespace folionix::cos {
 
 RewriteWaitingLine::~RewriteWaitingLine() {
@@ -14,7 +16,7 @@ void RewriteWaitingLine::push(std::uint32_t number, SharedObject loaded) {
     waiting_.push_back({number, std::move(loaded)});
 }
 
-SharedObject RewriteWaitingLine::pop() {
+RewriteWaitingLine::Taken RewriteWaitingLine::pop() {
     if (!waiting_.front().object) {
         settle_batch();
         if (!waiting_.front().object) {
@@ -25,11 +27,22 @@ SharedObject RewriteWaitingLine::pop() {
         }
         start_batch();
     }
-    SharedObject object = std::move(waiting_.front().object);
+    Taken taken{std::move(waiting_.front().object), {}, true};
     waiting_.pop_front();
-    ++front_;
-    taken_.push_back(object);
-    return object;
+    const std::size_t position = front_++;
+    taken_.push_back(taken.object);
+    if (placed_next_ < placed_positions_.size() && placed_positions_[placed_next_] == position) {
+        const std::size_t begin = placed_next_ == 0 ? 0 : placed_.references_end[placed_next_ - 1];
+        taken.references = std::span(placed_.references)
+                               .subspan(begin, placed_.references_end[placed_next_] - begin);
+        taken.within_depth = placed_.within_depth[placed_next_] != 0;
+        ++placed_next_;
+    } else {
+        collected_.clear();
+        taken.within_depth = collect_references_within_depth(*taken.object, collected_);
+        taken.references = collected_;
+    }
+    return taken;
 }
 
 void RewriteWaitingLine::start_batch() {
@@ -56,19 +69,37 @@ void RewriteWaitingLine::start_batch() {
     batch_ = std::async(std::launch::async | std::launch::deferred,
                         [this, spent = std::move(taken_)]() mutable {
                             spent.clear();
-                            return load_objects(reading_.document, batch_numbers_);
+                            return read_batch();
                         });
     taken_.clear();
+}
+
+RewriteWaitingLine::ReadBatch RewriteWaitingLine::read_batch() const {
+    ReadBatch batch;
+    batch.objects = load_objects(reading_.document, batch_numbers_);
+    batch.references_end.reserve(batch.objects.size());
+    batch.within_depth.reserve(batch.objects.size());
+    for (SharedObject& object : batch.objects) {
+        if (!object) {
+            object = share(Object());
+        }
+        batch.within_depth.push_back(collect_references_within_depth(*object, batch.references));
+        batch.references_end.push_back(batch.references.size());
+    }
+    return batch;
 }
 
 void RewriteWaitingLine::settle_batch() {
     if (!batch_.valid()) {
         return;
     }
-    std::vector<SharedObject> objects = batch_.get();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        SharedObject& slot = waiting_[batch_positions_[i] - front_].object;
-        slot = objects[i] ? std::move(objects[i]) : share(Object());
+    // Every object of the batch settled before this one has been taken.
+    placed_ = batch_.get();
+    placed_positions_ = std::move(batch_positions_);
+    batch_positions_.clear();
+    placed_next_ = 0;
+    for (std::size_t i = 0; i < placed_.objects.size(); ++i) {
+        waiting_[placed_positions_[i] - front_].object = std::move(placed_.objects[i]);
     }
 }
 

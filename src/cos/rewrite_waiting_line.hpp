@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <future>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -33,20 +34,37 @@ public:
     // The next object numbered: `loaded` when it waits loaded, null when it is read at its turn.
     void push(std::uint32_t number, SharedObject loaded);
     bool empty() const { return waiting_.empty(); }
+    // An object taken, with the references inside it (see collect_references_within_depth),
+    // which stay valid until the next object is taken.
+    struct Taken {
+        SharedObject object;
+        std::span<const ObjectId> references;
+        bool within_depth = true;
+    };
     // Takes the first object, read as get_object reads it (every failure a Null) when it waited
-    // unloaded.
-    SharedObject pop();
+    // unloaded. The references of an object read in a batch were collected on the batch's thread.
+    Taken pop();
 
 private:
     struct Waiting {
         std::uint32_t number = 0;
         SharedObject object;
     };
+    // What a batch read: its objects, and the references of each, one object after another.
+    struct ReadBatch {
+        std::vector<SharedObject> objects;
+        std::vector<ObjectId> references;
+        std::vector<std::size_t> references_end;
+        std::vector<char> within_depth;
+    };
 
     // Starts reading the next objects that wait unloaded and are in no batch yet, if any.
     void start_batch();
     // Waits for the batch being read, if any, and puts its objects in their places.
     void settle_batch();
+    // Reads the objects numbered batch_numbers_ and collects their references (on the batch's
+    // thread).
+    ReadBatch read_batch() const;
 
     ForkedDocument reading_;
     std::deque<Waiting> waiting_;
@@ -56,7 +74,14 @@ private:
     std::size_t scheduled_ = 0;
     std::vector<std::uint32_t> batch_numbers_;
     std::vector<std::size_t> batch_positions_;
-    std::future<std::vector<SharedObject>> batch_;
+    std::future<ReadBatch> batch_;
+    // The batch settled last, whose objects are being taken: the positions it read, ascending,
+    // the references it collected and the next of its objects to be taken.
+    std::vector<std::size_t> placed_positions_;
+    ReadBatch placed_;
+    std::size_t placed_next_ = 0;
+    // The references of an object that waited loaded, collected as it is taken.
+    std::vector<ObjectId> collected_;
     // The objects taken since the last batch started. The walk is done with each before it
     // takes the next; they are freed by the next batch, off the walk's thread.
     std::vector<SharedObject> taken_;

@@ -92,6 +92,10 @@ void collect_references(const Object& object, std::vector<ObjectId>& out) {
     (void)collect_within_depth(object, out, 0);
 }
 
+bool collect_references_within_depth(const Object& object, std::vector<ObjectId>& out) {
+    return collect_within_depth(object, out, 0);
+}
+
 Result<SharedObject> load_rewrite_object(ForkedDocument& fork, std::uint32_t number) {
     // The walk reads an object when it meets it and again at its turn, far apart in a large
     // file, and never after: the fork's cache would only cost its upkeep.
@@ -157,7 +161,8 @@ Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& tra
         FOLIONIX_TRY_VOID(meet(id));
     }
     for (std::size_t next = 0; !waiting.empty(); ++next) {
-        SharedObject object = waiting.pop();
+        const RewriteWaitingLine::Taken taken = waiting.pop();
+        const SharedObject& object = taken.object;
         // An object that waited unloaded was read again: it must read as it did when met.
         if (!walk.order[next].is_stream) {
             if (object->is_null() || object->kind() == Kind::Stream) {
@@ -167,11 +172,10 @@ Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& tra
                     0));
             }
         }
-        found.clear();
-        if (!collect_within_depth(*object, found, 0)) {
+        if (!taken.within_depth) {
             return std::unexpected(nested_too_deep(walk.order[next].id.number));
         }
-        for (const ObjectId& id : found) {
+        for (const ObjectId& id : taken.references) {
             FOLIONIX_TRY_VOID(meet(id));
         }
         if (visit) {

@@ -18,6 +18,9 @@ bool is_regenerated_trailer_key(std::string_view key);
 // Appends every reference inside the value, depth-first in document order; stream data is never
 // looked at, nor anything below the parser's depth limit.
 void collect_references(const Object& object, std::vector<ObjectId>& out);
+// As collect_references; false, with the references found so far, when a container lies at the
+// parser's depth limit, where reading the file may have dropped what it held.
+bool collect_references_within_depth(const Object& object, std::vector<ObjectId>& out);
 
 // The object of the number through the rewrite's fork. Unlike the bulk readers' trimmed loading,
 // this keeps the fork's caches at their ordinary bounds: the walk visits objects breadth-first,

@@ -282,6 +282,19 @@ TEST(FullRewrite, ObjectsReadInBatchesKeepTheirPlaces) {
 
     const Document saved = open_bytes(write(doc, false));
     EXPECT_EQ(testing::expect_same_objects(doc, saved, "batches"), 2 + 3 * std::size_t{pages});
+    // Each page still leads to its own content and resources, whatever the walk numbered.
+    const Dictionary* tree = saved.get_object(2)->as_dict();
+    ASSERT_TRUE(tree);
+    const Array* saved_kids = tree->get("Kids")->as_array();
+    ASSERT_EQ(saved_kids->size(), pages);
+    for (std::uint32_t i = 0; i < pages; i += 97) {
+        const SharedObject page = saved.resolve((*saved_kids)[i]);
+        const SharedObject content = saved.resolve(*page->as_dict()->get("Contents"));
+        ASSERT_TRUE(content->as_stream()) << i;
+        EXPECT_EQ(text_of(content->as_stream()->raw_data()), "0 0 " + std::to_string(i) + " re f");
+        EXPECT_EQ(saved.resolve(*page->as_dict()->get("Resources"))->as_dict()->get_integer("Page"),
+                  std::int64_t{i});
+    }
 }
 
 TEST(FullRewrite, LoadingForTheRewriteChecksWhatTheWalkSaw) {
