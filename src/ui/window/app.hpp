@@ -48,7 +48,6 @@
 #include "ui/window/frame/shortcut_row.hpp"
 #include "ui/frame/frame_input.hpp"
 #include "ui/window/native/memory_trim.hpp"
-#include "ui/window/open/open_state.hpp"
 #include "ui/window/open/pending_open.hpp"
 #include "ui/window/page_view/view_menus.hpp"
 
@@ -107,10 +106,6 @@ struct App final : AppCore {
     std::optional<compare::CompareSession> compare;
     // The comment tool bar's recent colours and this frame's chosen colour.
     swatches::CommentBarRecord comment_bar;
-
-    // Documents arriving: requests waiting for the open worker, documents and picked files handed
-    // over by other threads, files dropped on a document.
-    opening::State opening;
 
     // Quitting and commands.
     std::vector<QueuedCommand> queued_commands;

@@ -19,6 +19,7 @@
 #include "ui/commands/command_state.hpp"
 #include "ui/window/dialogs/prompts/prompts_state.hpp"
 #include "ui/window/files/file_state.hpp"
+#include "ui/window/open/open_state.hpp"
 
 namespace folionix::ui {
 
@@ -40,11 +41,12 @@ using CommandRunner = std::function<void(App&, std::string_view id)>;
 enum class ViewKind : std::uint8_t { Home = 0, Tab = 1 };
 
 // What every part of the window reads beside its own record: the settings part, the document
-// session with its files on disk and its crash recovery, the status line, the prompts, the
-// command layer's state, the file dialogs, the tab views and the hooks to run a command or wake
-// the window. A part's function that needs no more than this and its own record takes
-// `AppCore&`, so its file does not parse the records of every other part. `ui::App` is its one
-// derived record (inside the core, plain `App` names the settings part it derives from).
+// session with the documents arriving, their files on disk and their crash recovery, the status
+// line, the prompts, the command layer's state, the file dialogs, the tab views and the hooks to
+// run a command or wake the window. A part's function that needs no more than this and its own
+// record takes `AppCore&`, so its file does not parse the records of every other part. `ui::App`
+// is its one derived record (inside the core, plain `App` names the settings part it derives
+// from).
 struct AppCore : settings::App {
     AppCore();
     ~AppCore();
@@ -81,6 +83,9 @@ struct AppCore : settings::App {
     std::function<void()> wake;
     std::vector<std::function<void(ui::App&)>> job_polls;  // text recognition, optimisation, actions
 
+    // Documents arriving: requests waiting for the open worker, documents and picked files handed
+    // over by other threads, files dropped on a document.
+    opening::State opening;
     // Files of the open documents on disk: stamps, the watcher, held saves, closed files.
     files::FileState file_state;
     // The snapshots of unsaved documents; none when no recovery folder could be had.
@@ -119,9 +124,9 @@ struct AppCore : settings::App {
     bool any_unsaved_changes() const;
     std::optional<std::string> tab_title(std::size_t tab) const;
 
-    // Hands a file to the open worker; its answer arrives in `pending_opens`. A refusal (too many
-    // documents waiting, worker stopped) goes to the status line. `then_command` runs once the
-    // document is shown.
+    // Hands a file to the open worker; its answer arrives in `opening.pending_opens`. A refusal
+    // (too many documents waiting, worker stopped) goes to the status line. `then_command` runs
+    // once the document is shown.
     void open_path(const std::string& path, std::optional<std::string> then_command = std::nullopt);
     // Opens bytes at once on this thread and shows them in a new tab.
     std::expected<std::uint64_t, std::string> finish_open(const std::string& name,
