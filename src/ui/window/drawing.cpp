@@ -120,7 +120,7 @@ void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
             compare::page_area(app, input, box.width(), box.height());
         } else if (files::combine_showing(app)) {
             ImGui::SetCursorScreenPos(ImVec2(box.min_x, box.min_y));
-            combine::combine_view(app, box.width(), box.height());
+            combine::combine_view(app, app.combine, box.width(), box.height());
         } else {
             ImGui::SetCursorScreenPos(ImVec2(box.min_x, box.min_y));
             widgets::panel_frame(app, box.width(), box.height());
@@ -279,7 +279,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     draw_prompts(*this, commands);
     prefs::draw_preferences(*this, input);
     status_display(*this, input, commands);
-    combine::schedule_combine_thumbnails(*this, input.time, commands);
+    combine::schedule_combine_thumbnails(*this, combine, input.time, commands);
     canvas::schedule_renders(*this, input.time, commands);
     trim_memory_when_settled(memory_trim, engine, tab_views, input.time, commands);
     chrome::resize_grips(*this);

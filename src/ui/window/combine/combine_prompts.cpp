@@ -16,6 +16,7 @@
 #include "i18n/placeholders.hpp"
 #include "jobs/repaint.hpp"
 #include "jobs/worker.hpp"
+#include "ui/combine/combine_state.hpp"
 #include "ui/combine/unlocking.hpp"
 #include "ui/combine/view_rules.hpp"
 #include "ui/theme/interface_fonts.hpp"
@@ -26,7 +27,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/open/open_submit.hpp"
@@ -168,15 +169,14 @@ bool clicked_outside(const ImRect& card) {
 
 // Opening encrypted files can take a while: the checks run on a worker and the card waits
 // for them.
-void start_unlock(App& app, UnlockCard& prompt) {
-    CombineState& state = app.combine;
+void start_unlock(AppCore& app, CombineState& state, UnlockCard& prompt) {
     UnlockRun run;
     run.ids = prompt.ids;
     run.password = prompt.password;
     std::vector<UnlockTarget> targets = unlock_targets(state, run.ids);
     run.tried = targets.size();
     auto job = [slot = run.slot, targets = std::move(targets), password = run.password,
-                repaint = window_repaint(app)] {
+                repaint = window_repaint(app.whole())] {
         UnlockChecks checks = check_unlock_targets(targets, password);
         {
             std::lock_guard lock(slot->mutex);
@@ -206,8 +206,7 @@ bool backdrop_clicked() {
                                    ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
 }
 
-void combine_unlock_prompt(App& app) {
-    CombineState& state = app.combine;
+void combine_unlock_prompt(AppCore& app, CombineState& state) {
     if (state.unlocking) {
         std::optional<UnlockChecks> checks;
         {
@@ -287,7 +286,7 @@ void combine_unlock_prompt(App& app) {
         if (clicked == 1 || escape_pressed())
             close = true;
         if (submit && !busy && !prompt.password.empty())
-            start_unlock(app, prompt);
+            start_unlock(app, state, prompt);
     }
     const ImRect bounds = card->Rect();
     widgets::end_window();
@@ -297,8 +296,7 @@ void combine_unlock_prompt(App& app) {
         state.unlock.reset();
 }
 
-void combine_unreadable_prompt(App& app) {
-    CombineState& state = app.combine;
+void combine_unreadable_prompt(AppCore& app, CombineState& state) {
     if (!state.unreadable_prompt)
         return;
     const char* popup = "##combine-unreadable";
@@ -342,7 +340,7 @@ void combine_unreadable_prompt(App& app) {
     if (combine_rest || close)
         state.unreadable_prompt = false;
     if (combine_rest)
-        files::run_combine(app);
+        files::run_combine(app.whole());
 }
 
 }  // namespace folionix::ui::combine

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 namespace folionix::ui::theme {
@@ -10,10 +10,12 @@ struct Palette;
 
 namespace folionix::ui::combine {
 
+struct CombineState;
+
 // The password card over the files it unlocks, floating at its anchor: the typed password is
 // tried on each on a worker; a wrong one keeps the card open with "Wrong password". Cancel,
 // Escape or a click outside the card closes it and forgets what was typed.
-void combine_unlock_prompt(App& app);
+void combine_unlock_prompt(AppCore& app, CombineState& state);
 
 // The password card's row: the field bound to the typed password (masked unless shown, taking
 // the keyboard when the card opens) and the button that shows or hides it. True when Enter was
@@ -29,6 +31,6 @@ bool backdrop_clicked();
 
 // The question before combining with files that can't be read: "Combine the rest" combines
 // without them.
-void combine_unreadable_prompt(App& app);
+void combine_unreadable_prompt(AppCore& app, CombineState& state);
 
 }  // namespace folionix::ui::combine

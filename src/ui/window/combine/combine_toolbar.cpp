@@ -8,11 +8,12 @@
 #include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/combine/combine_state.hpp"
 #include "ui/combine/toolbar_rules.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/combine/page_size_control.hpp"
 #include "ui/window/combine/split_pill.hpp"
 #include "ui/window/combine/tool_button.hpp"
@@ -63,20 +64,20 @@ void hover_tip(std::string_view english) {
         ImGui::SetTooltip("%s", std::string(i18n::tr(english)).c_str());
 }
 
-void add_files_menu(App& app) {
+void add_files_menu(AppCore& app) {
     ImGui::Dummy(ImVec2(220, 0));
     if (icon_menu_item("file-plus", i18n::tr("Add files…")))
-        files::pick_combine_files(app);
+        files::pick_combine_files(app.whole());
     if (icon_menu_item("folder", i18n::tr("Add folder…")))
-        files::pick_combine_folder(app, false);
+        files::pick_combine_folder(app.whole(), false);
     hover_tip("Every PDF, image and text file in the folder");
     if (icon_menu_item("folder-open", i18n::tr("Add folder and subfolders…")))
-        files::pick_combine_folder(app, true);
+        files::pick_combine_folder(app.whole(), true);
     hover_tip("Every PDF, image and text file in the folder and the folders inside it");
 }
 
 // (tab index, title) of every tab showing an open document, in tab order.
-std::vector<std::pair<std::size_t, std::string>> open_documents(const App& app) {
+std::vector<std::pair<std::size_t, std::string>> open_documents(const AppCore& app) {
     std::vector<std::pair<std::size_t, std::string>> documents;
     for (std::size_t i = 0; i < app.tabs.size(); ++i) {
         if (std::optional<std::string> title = app.tab_title(i))
@@ -85,17 +86,18 @@ std::vector<std::pair<std::size_t, std::string>> open_documents(const App& app) 
     return documents;
 }
 
-void open_documents_menu(App& app, const std::vector<std::pair<std::size_t, std::string>>& documents) {
+void open_documents_menu(AppCore& app,
+                         const std::vector<std::pair<std::size_t, std::string>>& documents) {
     if (documents.size() >= 2 && widgets::menu_item(i18n::tr("All open documents").data())) {
         std::vector<std::size_t> all;
         for (const auto& [tab, title] : documents)
             all.push_back(tab);
-        files::add_open_documents(app, all);
+        files::add_open_documents(app.whole(), all);
     }
     for (const auto& [tab, title] : documents) {
         const std::string label = i18n::bidi::to_visual(title) + "##tab" + std::to_string(tab);
         if (widgets::menu_item(label.c_str()))
-            files::add_open_documents(app, {tab});
+            files::add_open_documents(app.whole(), {tab});
     }
 }
 
@@ -107,11 +109,11 @@ void menu_under_button(bool clicked, const char* popup) {
                             ImGuiCond_Appearing);
 }
 
-void add_group(App& app) {
+void add_group(AppCore& app) {
     const SplitPillClicks add = split_pill("plus", i18n::tr("Add files…"),
                                            i18n::tr("More ways to add files"));
     if (add.main)
-        files::pick_combine_files(app);
+        files::pick_combine_files(app.whole());
     menu_under_button(add.more, kAddMenu);
     if (ImGui::BeginPopup(kAddMenu)) {
         add_files_menu(app);
@@ -151,23 +153,22 @@ void selection_group(const ToolbarStates& states, WorkspaceFrame& frame) {
     }
 }
 
-void history_group(App& app) {
-    const CombineState& state = app.combine;
+void history_group(AppCore& app, const CombineState& state) {
     if (tool_button(!state.undo.empty(), "undo-2", "Undo", "Nothing to undo"))
-        commands::run_guarded(app, "edit.undo");
+        commands::run_guarded(app.whole(), "edit.undo");
     ImGui::SameLine();
     if (tool_button(!state.redo.empty(), "redo-2", "Redo", "Nothing to redo"))
-        commands::run_guarded(app, "edit.redo");
+        commands::run_guarded(app.whole(), "edit.redo");
 }
 
-void view_group(App& app) {
+void view_group(AppCore& app, const CombineState& state) {
     bool& list_view = app.settings.combine_list_view;
     if (tool_button(true, "layout-grid", "Grid view", "", !list_view))
         list_view = false;
     ImGui::SameLine();
     if (tool_button(true, "list", "List view", "", list_view))
         list_view = true;
-    const std::size_t selected = app.combine.selection.size();
+    const std::size_t selected = state.selection.size();
     if (selected >= 2) {
         // Painted in the middle of a row-high item, so the row's later buttons stay level.
         ImGui::SameLine(0, kToolbarGap);
@@ -181,7 +182,7 @@ void view_group(App& app) {
     }
 }
 
-void grid_group(App& app, const ToolbarStates& states, float right, WorkspaceFrame& frame) {
+void grid_group(AppCore& app, const ToolbarStates& states, float right, WorkspaceFrame& frame) {
     if (tool_button(states.expand_all, "maximize-2", "Expand all", ""))
         frame.action = action::SetAllExpanded{true};
     ImGui::SameLine();
@@ -198,8 +199,7 @@ void grid_group(App& app, const ToolbarStates& states, float right, WorkspaceFra
 
 }  // namespace
 
-void combine_toolbar(App& app, WorkspaceFrame& frame) {
-    CombineState& state = app.combine;
+void combine_toolbar(AppCore& app, CombineState& state, WorkspaceFrame& frame) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kToolbarGap, ImGui::GetStyle().ItemSpacing.y));
     const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
     const ToolbarStates states = toolbar_states(state);
@@ -207,9 +207,9 @@ void combine_toolbar(App& app, WorkspaceFrame& frame) {
     next_group(148, right);
     selection_group(states, frame);
     next_group(76, right);
-    history_group(app);
+    history_group(app, state);
     next_group(76, right);
-    view_group(app);
+    view_group(app, state);
     if (!app.settings.combine_list_view && !state.files.empty()) {
         next_group(76, right);
         grid_group(app, states, right, frame);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "i18n/lookup.hpp"
+#include "ui/combine/combine_state.hpp"
 #include "ui/combine/list_actions.hpp"
 #include "ui/combine/page_size.hpp"
 #include "ui/combine/totals.hpp"
@@ -19,7 +20,7 @@
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/combine/card_grid_view.hpp"
 #include "ui/window/combine/combine_prompts.hpp"
 #include "ui/window/combine/combine_toolbar.hpp"
@@ -89,7 +90,7 @@ void heading_row(const std::optional<std::string>& blocked, WorkspaceFrame& fram
 }
 
 // The empty list: what to do, and the two ways to start.
-void drop_zone(App& app) {
+void drop_zone(AppCore& app) {
     const theme::Palette palette = theme::palette();
     const float room = ImGui::GetContentRegionAvail().x;
     const float left = ImGui::GetCursorScreenPos().x;
@@ -128,19 +129,19 @@ void drop_zone(App& app) {
     centred(width);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, ImGui::GetStyle().ItemSpacing.y));
     if (widgets::pill_icon_button("drop-zone-folder", "folder", folder, false))
-        files::pick_combine_folder(app, false);
+        files::pick_combine_folder(app.whole(), false);
     ImGui::SameLine();
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() +
                          (widgets::pill_icon_height - widgets::pill_height) / 2);
     if (widgets::pill_button("drop-zone-files", files_label, true))
-        files::pick_combine_files(app);
+        files::pick_combine_files(app.whole());
     ImGui::PopStyleVar();
 }
 
 // The framed box under the toolbar: the empty state, the list or the grid.
-void files_box(App& app, WorkspaceFrame& frame, const std::vector<bool>& duplicates,
+void files_box(AppCore& app, CombineState& state, WorkspaceFrame& frame,
+               const std::vector<bool>& duplicates,
                const std::vector<FieldCollisions>& collisions) {
-    CombineState& state = app.combine;
     const theme::Palette palette = theme::palette();
     const float h = std::max(ImGui::GetContentRegionAvail().y - 34, 120.0f);
     const ImVec2 min = ImGui::GetCursorScreenPos();
@@ -186,7 +187,7 @@ void totals_row(CombineState& state) {
 
 // The card size asked for this frame takes effect from the next one; never while a card is
 // dragged, nor in the list, which has no cards.
-void apply_zoom_request(App& app, const WorkspaceFrame& frame) {
+void apply_zoom_request(AppCore& app, CombineState& state, const WorkspaceFrame& frame) {
     if (!frame.zoom_request || app.settings.combine_list_view) return;
     const ImGuiPayload* payload = ImGui::GetDragDropPayload();
     if (payload && payload->IsDataType(card_payload)) return;
@@ -197,7 +198,6 @@ void apply_zoom_request(App& app, const WorkspaceFrame& frame) {
 
     // One card stays where it was: the one of a quick series of steps, else the one under the
     // pointer, else the first in view.
-    CombineState& state = app.combine;
     const double now = ImGui::GetTime();
     std::optional<std::pair<std::size_t, float>> anchor;
     if (state.zoom_anchor && now - state.zoom_anchor->time < 0.5 &&
@@ -219,16 +219,14 @@ void apply_zoom_request(App& app, const WorkspaceFrame& frame) {
         0.0f, static_cast<float>(anchor->first / columns) * cell_height + 12 - anchor->second);
 }
 
-bool has_keyboard(const App& app) {
-    const CombineState& state = app.combine;
+bool has_keyboard(const CombineState& state) {
     return !state.files.empty() && !state.unlock && !state.unreadable_prompt &&
            !ImGui::GetIO().WantTextInput && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
 }
 
-void keys(App& app, WorkspaceFrame& frame) {
-    if (!has_keyboard(app) || frame.action)
+void keys(const AppCore& app, const CombineState& state, WorkspaceFrame& frame) {
+    if (!has_keyboard(state) || frame.action)
         return;
-    const CombineState& state = app.combine;
     const ImGuiIO& io = ImGui::GetIO();
     const bool any = !state.selection.empty() || !state.selected_pages.empty();
     const bool plain = !io.KeyCtrl && !io.KeyAlt && !io.KeySuper;
@@ -266,8 +264,7 @@ void keys(App& app, WorkspaceFrame& frame) {
 
 }  // namespace
 
-void combine_view(App& app, float width, float height) {
-    CombineState& state = app.combine;
+void combine_view(AppCore& app, CombineState& state, float width, float height) {
     // Ids the list no longer has leave the selection; folded or unreadable cards keep no pages.
     std::erase_if(state.selection, [&](std::uint64_t id) { return !state.find(id); });
     std::erase_if(state.expanded, [&](std::uint64_t id) {
@@ -292,20 +289,20 @@ void combine_view(App& app, float width, float height) {
                            : "Files are combined in the order shown. Drag them to change it.")),
                    theme::packed(theme::palette().text_muted));
     space(12);
-    combine_toolbar(app, frame);
+    combine_toolbar(app, state, frame);
     space(10);
     const std::vector<bool> duplicates = duplicate_marks(state.files);
     const std::vector<FieldCollisions>& collisions =
         field_collisions(state.field_collisions, state.files);
-    files_box(app, frame, duplicates, collisions);
+    files_box(app, state, frame, duplicates, collisions);
     space(8);
     state.footer_top = ImGui::GetCursorScreenPos().y;
     if (!state.files.empty())
         totals_row(state);
-    keys(app, frame);
-    apply_zoom_request(app, frame);
-    combine_unlock_prompt(app);
-    combine_unreadable_prompt(app);
+    keys(app, state, frame);
+    apply_zoom_request(app, state, frame);
+    combine_unlock_prompt(app, state);
+    combine_unreadable_prompt(app, state);
     page_preview(state, canvas::max_texture_side());
     widgets::end_child();
     ImGui::PopStyleVar();
@@ -316,14 +313,15 @@ void combine_view(App& app, float width, float height) {
         if (!unreadable_files(state).empty()) {
             state.unreadable_prompt = true;
         } else {
-            files::run_combine(app);
+            files::run_combine(app.whole());
         }
     }
 }
 
-void schedule_combine_thumbnails(App& app, double now, WindowCommands& commands) {
+void schedule_combine_thumbnails(AppCore& app, CombineState& state, double now,
+                                 WindowCommands& commands) {
     canvas::WindowTextureSink sink(now);
-    if (const auto after = schedule_thumbnails(app.combine, files::combine_showing(app),
+    if (const auto after = schedule_thumbnails(state, files::combine_showing(app.whole()),
                                                make_thumbnail_renderer, sink))
         commands.request_repaint_after(*after);
     if (sink.repaint_requested())

@@ -3,16 +3,19 @@
 #include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 namespace folionix::ui::combine {
 
+struct CombineState;
+
 // The Combine files tab: its toolbar, the list or card grid, the Combine button or what it
 // waits for, and its prompts; applies the frame's list action. Called while the tab shows.
-void combine_view(App& app, float width, float height);
+void combine_view(AppCore& app, CombineState& state, float width, float height);
 
 // Once a frame, shown or not: the page pictures the cards and the preview asked for.
-void schedule_combine_thumbnails(App& app, double now, WindowCommands& commands);
+void schedule_combine_thumbnails(AppCore& app, CombineState& state, double now,
+                                 WindowCommands& commands);
 
 }  // namespace folionix::ui::combine
