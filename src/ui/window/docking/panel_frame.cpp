@@ -42,7 +42,7 @@ void panel_frame(AppCore& app, float width, float height) {
     // Indenting by nothing would indent by the style's default step.
     if (inset > 0)
         ImGui::Indent(inset);
-    home::home_screen(app.whole(), std::max(width - 2 * kSideMargin - inset, 0.0f));
+    home::home_screen(app, std::max(width - 2 * kSideMargin - inset, 0.0f));
     if (inset > 0)
         ImGui::Unindent(inset);
     ImGui::Dummy(ImVec2(0, kTopMargin - ImGui::GetStyle().ItemSpacing.y));

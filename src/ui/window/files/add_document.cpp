@@ -3,7 +3,7 @@
 #include "engine/output/file_to_pdf.hpp"
 #include "i18n/lookup.hpp"
 #include "organize/view_settings.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui::files {
@@ -52,7 +52,7 @@ std::string stem_of(const std::string& name) {
 
 }  // namespace
 
-void remember_recent_file(App& app, const std::string& name, const std::string& path,
+void remember_recent_file(AppCore& app, const std::string& name, const std::string& path,
                           std::uint64_t pages, std::uint64_t size) {
     auto& recent = app.settings.recent;
     // Exact bytes: two spellings of one file keep their own entries, as the user typed them.
@@ -61,7 +61,7 @@ void remember_recent_file(App& app, const std::string& name, const std::string& 
     if (recent.size() > kMaxRecentFiles) recent.resize(kMaxRecentFiles);
 }
 
-std::uint64_t add_opened_document(App& app, const std::string& name,
+std::uint64_t add_opened_document(AppCore& app, const std::string& name,
                                   const std::optional<std::string>& path, std::uint64_t size,
                                   engine::OpenDocument document, bool activate) {
     document.name = name;
@@ -83,7 +83,7 @@ std::uint64_t add_opened_document(App& app, const std::string& name,
     return id;
 }
 
-std::expected<void, std::string> open_converted(App& app, const std::string& name,
+std::expected<void, std::string> open_converted(AppCore& app, const std::string& name,
                                                 cos::SharedBuffer bytes) {
     auto made = engine::file_to_pdf(name, std::move(bytes), app.engine.clock);
     if (!made) return std::unexpected(made.error().to_string());

@@ -23,6 +23,7 @@
 // those that ask for a file or folder finish in a later frame, when the picker answers.
 namespace folionix::ui {
 struct App;
+struct AppCore;
 }
 
 namespace folionix::ui::files {
@@ -32,26 +33,26 @@ namespace folionix::ui::files {
 // Opens a file: a tab already showing the same file becomes current, a path already waiting to
 // open is not queued twice, anything else goes to the open worker. `then_command` runs once the
 // document is shown (on the existing tab at once).
-void open_file(App& app, const std::filesystem::path& path,
+void open_file(AppCore& app, const std::filesystem::path& path,
                std::optional<std::string> then_command = std::nullopt);
 // Opens a file of the last session again: its tab goes to the saved page when it arrives.
-void reopen_session_file(App& app, const std::filesystem::path& path, SessionPlace place);
+void reopen_session_file(AppCore& app, const std::filesystem::path& path, SessionPlace place);
 // Opens the stored last session's files (when the setting asks for it) beside the files named
 // on the command line and those a recovery snapshot offers; the stored session is emptied.
-void reopen_last_session(App& app, std::span<const std::string> launch_files);
+void reopen_last_session(AppCore& app, std::span<const std::string> launch_files);
 
 // File > Open: picks several files and opens each as above.
 void pick_and_open(App& app);
 
 // Closes a tab that has nothing unsaved and answers true; a tab with unsaved changes stays and
 // the answer is false, so the caller asks the user first.
-bool request_close_tab(App& app, std::size_t tab);
+bool request_close_tab(AppCore& app, std::size_t tab);
 
 // Reopens the most recently closed file, if any.
-void reopen_closed_tab(App& app);
+void reopen_closed_tab(AppCore& app);
 
 // Moves a tab; the current tab stays current. Out-of-range or equal indices do nothing.
-void move_tab(App& app, std::size_t from, std::size_t to);
+void move_tab(AppCore& app, std::size_t from, std::size_t to);
 
 // --- Saving ---
 
@@ -111,10 +112,10 @@ void rotate_pages(App& app, std::vector<std::uint64_t> pages, int degrees);
 // Once per frame: hands the watcher the files of the open documents and applies the changes it
 // found. An unchanged document is reloaded from the new bytes; one with unsaved changes is only
 // marked changed on disk, so nothing typed is lost.
-void sync_file_watch(App& app);
+void sync_file_watch(AppCore& app);
 
 // Reads a tab's document again from new bytes, keeping the tab.
-bool reload_document(App& app, std::size_t tab, cos::SharedBuffer bytes);
+bool reload_document(AppCore& app, std::size_t tab, cos::SharedBuffer bytes);
 
 }  // namespace folionix::ui::files
 
@@ -125,35 +126,35 @@ namespace folionix::ui::files {
 // Makes a parsed document part of the session and shows it: its tab (current when `activate`),
 // the view the document asks for (layout, zoom, first page) and, for a document with a file, a
 // place at the top of the recent files. Answers the new document's id.
-std::uint64_t add_opened_document(App& app, const std::string& name,
+std::uint64_t add_opened_document(AppCore& app, const std::string& name,
                                   const std::optional<std::string>& path, std::uint64_t size,
                                   engine::OpenDocument document, bool activate);
 
 // Puts a file at the front of the recent files: an entry with the same path bytes goes, and the
 // list keeps its newest `kMaxRecentFiles`.
 inline constexpr std::size_t kMaxRecentFiles = 12;
-void remember_recent_file(App& app, const std::string& name, const std::string& path,
+void remember_recent_file(AppCore& app, const std::string& name, const std::string& path,
                           std::uint64_t pages, std::uint64_t size);
 
 // Turns the bytes of a picture (PNG or JPEG) into a new, unsaved PDF named after the file;
 // other pictures and text files are refused with the reason. Errors as text for
 // "Couldn't open {name}: {e}".
-std::expected<void, std::string> open_converted(App& app, const std::string& name,
+std::expected<void, std::string> open_converted(AppCore& app, const std::string& name,
                                                 cos::SharedBuffer bytes);
 
 // --- Passwords ---
 
 // The open-password prompt's answer: the typed password, or none when it was cancelled.
-void answer_open_password(App& app, std::optional<std::string> password);
+void answer_open_password(AppCore& app, std::optional<std::string> password);
 
 // Asks for the permissions password of the active tab's document; `then` runs once the
 // restrictions are lifted. Nothing happens without an active document.
-void ask_permissions_password(App& app, std::optional<std::string> then);
+void ask_permissions_password(AppCore& app, std::optional<std::string> then);
 
 // The permissions-password prompt's answer: the typed password, or none when it was cancelled.
 // A wrong password asks again; the follow-up runs only while its document is still the active
 // tab's.
-void answer_permissions_password(App& app, std::optional<std::string> password);
+void answer_permissions_password(AppCore& app, std::optional<std::string> password);
 
 }  // namespace folionix::ui::files
 
@@ -161,22 +162,22 @@ namespace folionix::ui::files {
 
 // Applies the open worker's answer to one request: the new tab with its stamp, destination,
 // recovery entry and follow-up command, a converted picture, a password prompt or the failure.
-void apply_open_reply(App& app, PendingOpen& open, OpenReply& reply);
+void apply_open_reply(AppCore& app, PendingOpen& open, OpenReply& reply);
 
 // --- Linked PDFs ---
 
 // A link asked to open another PDF. The link's file specification is resolved against the
 // linking document's folder; a file outside that folder is only opened once the user agreed.
-void follow_file_link(App& app, std::uint64_t document, std::string_view spec,
+void follow_file_link(AppCore& app, std::uint64_t document, std::string_view spec,
                       LinkDestination destination);
 // The destination a go-to-remote link names, as the opened file's tab applies it.
 LinkDestination remote_destination(const annot::RemoteFile& file);
 // Queues the linked file on the open worker; it opens in a new current tab.
-void open_linked_pdf(App& app, const std::filesystem::path& path, LinkDestination destination);
+void open_linked_pdf(AppCore& app, const std::filesystem::path& path, LinkDestination destination);
 // The linked-PDF prompt's answer; the prompt is cleared either way.
-void answer_linked_pdf_prompt(App& app, bool accepted);
+void answer_linked_pdf_prompt(AppCore& app, bool accepted);
 // Shows the destination in the newest tab, which a linked document has just opened in.
-void apply_linked_destination(App& app, const LinkDestination& destination);
+void apply_linked_destination(AppCore& app, const LinkDestination& destination);
 
 }  // namespace folionix::ui::files
 
@@ -218,15 +219,15 @@ namespace folionix::ui::files {
 // --- Folders pinned to Home ---
 
 // Pins a folder (the status line says whether it was pinned); true when it is pinned afterwards.
-bool pin_folder(App& app, std::string_view folder);
+bool pin_folder(AppCore& app, std::string_view folder);
 // Unpins a folder: it leaves the pinned list, its listing and Home's expanded folders.
-void unpin_folder(App& app, std::string_view folder);
+void unpin_folder(AppCore& app, std::string_view folder);
 // "Pin folder to Home…": asks for a folder and pins it.
 void pick_pinned_folder(App& app);
 // Called on every frame Home draws, with the frame time in seconds: takes a finished listing
 // and starts a new one after a pin or when the last one is 5 seconds old.
 inline constexpr double kPinnedRelistSeconds = 5;
-void refresh_pinned_folders(App& app, double now);
+void refresh_pinned_folders(AppCore& app, double now);
 
 }  // namespace folionix::ui::files
 

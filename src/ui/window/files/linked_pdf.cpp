@@ -1,5 +1,5 @@
 #include "engine/links/file_link.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/open/open_submit.hpp"
 
@@ -59,7 +59,7 @@ LinkDestination remote_destination(const annot::RemoteFile& file) {
     return destination;
 }
 
-void follow_file_link(App& app, std::uint64_t document, std::string_view spec,
+void follow_file_link(AppCore& app, std::uint64_t document, std::string_view spec,
                       LinkDestination destination) {
     // One document prompt at a time: a link clicked while one waits is not followed.
     if (app.prompts.link_prompt || app.prompts.linked_pdf_prompt)
@@ -83,7 +83,7 @@ void follow_file_link(App& app, std::uint64_t document, std::string_view spec,
     app.prompts.linked_pdf_prompt = prompt_for(*resolved, destination, document);
 }
 
-void open_linked_pdf(App& app, const fs::path& path, LinkDestination destination) {
+void open_linked_pdf(AppCore& app, const fs::path& path, LinkDestination destination) {
     const fs::path shown = path.filename();
     const std::optional<FileStamp> stamp = stamp_of(path);
     OpenRequest request;
@@ -100,7 +100,7 @@ void open_linked_pdf(App& app, const fs::path& path, LinkDestination destination
     app.file_state.requested[path.string()] = stamp;
 }
 
-void answer_linked_pdf_prompt(App& app, bool accepted) {
+void answer_linked_pdf_prompt(AppCore& app, bool accepted) {
     if (!app.prompts.linked_pdf_prompt)
         return;
     const dialogs::LinkedPdfPrompt prompt = std::move(*app.prompts.linked_pdf_prompt);
@@ -111,7 +111,7 @@ void answer_linked_pdf_prompt(App& app, bool accepted) {
                     remote_destination({"", prompt.page, prompt.named_destination}));
 }
 
-void apply_linked_destination(App& app, const LinkDestination& destination) {
+void apply_linked_destination(AppCore& app, const LinkDestination& destination) {
     if (app.tabs.empty()) return;
     settings::DocumentTab& tab = app.tabs.back();
     const engine::OpenDocument* doc = app.engine.find(tab.document_id);

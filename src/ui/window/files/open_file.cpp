@@ -2,7 +2,7 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/files/same_path.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/open/open_submit.hpp"
@@ -27,14 +27,14 @@ std::optional<FileStamp> stamp_of(const std::filesystem::path& path) {
 
 namespace {
 
-void submit_file(App& app, const std::filesystem::path& path,
+void submit_file(AppCore& app, const std::filesystem::path& path,
                  std::optional<std::string> then_command,
                  std::optional<SessionPlace> session_place) {
     for (std::size_t i = 0; i < app.tabs.size(); ++i) {
         const engine::OpenDocument* doc = app.engine.find(app.tabs[i].document_id);
         if (doc == nullptr || !doc->path || !same_path(*doc->path, path)) continue;
         app.active_tab = i;
-        if (then_command && app.run_command) app.run_command(app, *then_command);
+        if (then_command && app.run_command) app.run_command(app.whole(), *then_command);
         return;
     }
     // The earlier request stands; opening it twice would only give a second tab.
@@ -64,16 +64,16 @@ void submit_file(App& app, const std::filesystem::path& path,
 
 }  // namespace
 
-void open_file(App& app, const std::filesystem::path& path,
+void open_file(AppCore& app, const std::filesystem::path& path,
                std::optional<std::string> then_command) {
     submit_file(app, path, std::move(then_command), std::nullopt);
 }
 
-void reopen_session_file(App& app, const std::filesystem::path& path, SessionPlace place) {
+void reopen_session_file(AppCore& app, const std::filesystem::path& path, SessionPlace place) {
     submit_file(app, path, std::nullopt, place);
 }
 
-void reopen_last_session(App& app, std::span<const std::string> launch_files) {
+void reopen_last_session(AppCore& app, std::span<const std::string> launch_files) {
     const settings::Workspace session = std::exchange(app.settings.last_session, {});
     if (!app.settings.reopen_last_session) return;
     std::vector<std::string> skipped;
@@ -97,21 +97,21 @@ void reopen_last_session(App& app, std::span<const std::string> launch_files) {
 
 void pick_and_open(App& app) { pick_files_to_open(app); }
 
-bool request_close_tab(App& app, std::size_t tab) {
+bool request_close_tab(AppCore& app, std::size_t tab) {
     if (tab >= app.tabs.size()) return false;
     if (app.tab_has_unsaved_changes(tab)) return false;
     app.close_tab(tab);
     return true;
 }
 
-void reopen_closed_tab(App& app) {
+void reopen_closed_tab(AppCore& app) {
     if (app.file_state.closed_tabs.empty()) return;
     const std::string path = app.file_state.closed_tabs.back();
     app.file_state.closed_tabs.pop_back();
     open_file(app, path);
 }
 
-void move_tab(App& app, std::size_t from, std::size_t to) {
+void move_tab(AppCore& app, std::size_t from, std::size_t to) {
     if (from >= app.tabs.size() || to >= app.tabs.size() || from == to) return;
     const std::optional<std::uint64_t> shown =
         app.active_tab && *app.active_tab < app.tabs.size()

@@ -1,6 +1,6 @@
 #include "settings/recovery_session.hpp"
 #include "ui/dialogs/dialog.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
 
@@ -21,7 +21,7 @@ struct ArrivalExtras {
 };
 
 // A reopened file of the last session goes back to the page it showed.
-void go_to_session_page(App& app, std::uint64_t id, const SessionPlace& place) {
+void go_to_session_page(AppCore& app, std::uint64_t id, const SessionPlace& place) {
     for (settings::DocumentTab& tab : app.tabs) {
         if (tab.document_id != id) continue;
         tab.go_to_page(place.page);
@@ -32,7 +32,7 @@ void go_to_session_page(App& app, std::uint64_t id, const SessionPlace& place) {
 // The steps after a document joined the session, in the order the user sees them: the file's
 // stamp (so a change made while it opened is noticed), the link's destination, the recovery
 // entry and the command that waited for the document.
-void after_arrival(App& app, std::uint64_t id, const std::optional<std::string>& path,
+void after_arrival(AppCore& app, std::uint64_t id, const std::optional<std::string>& path,
                    ArrivalExtras extras) {
     if (path) {
         const auto requested = app.file_state.requested.find(*path);
@@ -47,11 +47,11 @@ void after_arrival(App& app, std::uint64_t id, const std::optional<std::string>&
     if (extras.destination) apply_linked_destination(app, *extras.destination);
     if (extras.recovery && app.recovery)
         settings::recovery::register_document(*app.recovery, app.engine, id, *extras.recovery);
-    if (extras.then_command && app.run_command) app.run_command(app, *extras.then_command);
+    if (extras.then_command && app.run_command) app.run_command(app.whole(), *extras.then_command);
 }
 
 // Leaves the parse begun beside the open with the document's view, for its first renderer.
-void hand_early_parse(App& app, std::uint64_t id, std::shared_ptr<render::EarlyParse> early) {
+void hand_early_parse(AppCore& app, std::uint64_t id, std::shared_ptr<render::EarlyParse> early) {
     if (!early) return;
     for (std::size_t index = 0; index < app.tabs.size(); ++index) {
         if (app.tabs[index].document_id != id) continue;
@@ -69,7 +69,7 @@ bool password_problem(const engine::OpenError& error) {
 
 }  // namespace
 
-void apply_open_reply(App& app, PendingOpen& open, OpenReply& reply) {
+void apply_open_reply(AppCore& app, PendingOpen& open, OpenReply& reply) {
     switch (reply.kind) {
     case OpenReplyKind::Convert:
         if (auto done = open_converted(app, open.name, reply.bytes); !done)
@@ -133,7 +133,7 @@ void apply_open_reply(App& app, PendingOpen& open, OpenReply& reply) {
     }
 }
 
-void answer_open_password(App& app, std::optional<std::string> password) {
+void answer_open_password(AppCore& app, std::optional<std::string> password) {
     if (!app.prompts.open_password_prompt)
         return;
     PasswordPrompt prompt = std::move(*app.prompts.open_password_prompt);

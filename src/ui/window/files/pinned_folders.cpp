@@ -10,7 +10,7 @@ namespace folionix::ui::files {
 
 namespace {
 
-void collect_listing(App& app) {
+void collect_listing(AppCore& app) {
     PinnedListings& pinned = app.file_state.pinned;
     if (auto scans = folders_ui::collect_scans(pinned.running, app.settings.pinned_folders))
         pinned.listings = std::move(*scans);
@@ -18,13 +18,13 @@ void collect_listing(App& app) {
 
 }  // namespace
 
-bool pin_folder(App& app, std::string_view folder) {
+bool pin_folder(AppCore& app, std::string_view folder) {
     folders_ui::PinOutcome outcome = folders_ui::pin_folder(app, folder);
     app.set_status(std::move(outcome.message));
     return outcome.pinned;
 }
 
-void unpin_folder(App& app, std::string_view folder) {
+void unpin_folder(AppCore& app, std::string_view folder) {
     std::erase(app.settings.pinned_folders, folder);
     std::erase_if(app.file_state.pinned.listings,
                   [&](const folders_ui::FolderScan& scan) { return scan.folder == folder; });
@@ -37,7 +37,7 @@ void pick_pinned_folder(App& app) {
                      [](App& target, std::string message) { target.set_status(std::move(message)); }));
 }
 
-void refresh_pinned_folders(App& app, double now) {
+void refresh_pinned_folders(AppCore& app, double now) {
     PinnedListings& pinned = app.file_state.pinned;
     collect_listing(app);
     if (pinned.running) return;
@@ -52,7 +52,8 @@ void refresh_pinned_folders(App& app, double now) {
     pinned.last_start = now;
     pinned.listed_once = true;
     // A thread that can't start is tried again by the 5-second rule; nothing to tell the user.
-    if (auto started = folders_ui::start_scan(app.settings.pinned_folders, window_repaint(app)))
+    if (auto started =
+            folders_ui::start_scan(app.settings.pinned_folders, window_repaint(app.whole())))
         pinned.running = std::move(*started);
     collect_listing(app);
 }

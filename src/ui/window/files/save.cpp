@@ -147,7 +147,7 @@ void answer_overwrite(App& app, OverwriteAnswer answer) {
     }
 }
 
-void sync_tab_pages(App& app, std::uint64_t document) {
+void sync_tab_pages(AppCore& app, std::uint64_t document) {
     const engine::OpenDocument* doc = app.engine.find(document);
     if (doc == nullptr) return;
     for (settings::DocumentTab& tab : app.tabs) {

@@ -10,6 +10,7 @@
 // The steps of saving that the prompts and the file watch share with the Save commands.
 namespace folionix::ui {
 struct App;
+struct AppCore;
 }
 
 namespace folionix::ui::files {
@@ -38,9 +39,9 @@ void answer_overwrite(App& app, OverwriteAnswer answer);
 
 // Sets or clears the document's changed-on-disk mark, which the page view shows as a bar
 // offering to reload.
-void mark_changed_on_disk(App& app, std::uint64_t document, bool changed);
+void mark_changed_on_disk(AppCore& app, std::uint64_t document, bool changed);
 
 // The tabs of a document take its page count after the document changed underneath them.
-void sync_tab_pages(App& app, std::uint64_t document);
+void sync_tab_pages(AppCore& app, std::uint64_t document);
 
 }  // namespace folionix::ui::files

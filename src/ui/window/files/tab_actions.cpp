@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/camera_enhance.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/page_clipboard.hpp"
@@ -13,7 +13,7 @@ namespace folionix::ui::commands {
 
 namespace {
 
-void leave_camera_tool(App& app, DocumentTab& tab) {
+void leave_camera_tool(AppCore& app, DocumentTab& tab) {
     tab.tools.camera = {};
     tab.tools.camera_tool.reset();
     tab.tools.camera_job.reset();
@@ -23,8 +23,8 @@ void leave_camera_tool(App& app, DocumentTab& tab) {
 
 }  // namespace
 
-void run_pending_tab_action(App& app) {
-    camera::poll_enhancements(app);
+void run_pending_tab_action(AppCore& app) {
+    camera::poll_enhancements(app.whole());
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return;
     const std::size_t index = *app.active_tab;
     if (canvas::find_tab_view(app, app.tabs[index].document_id) == nullptr) return;
@@ -32,33 +32,34 @@ void run_pending_tab_action(App& app) {
     const std::optional<PendingAction> action = std::exchange(tab.pending_action, std::nullopt);
     if (!action) return;
     switch (action->code) {
-        case PendingAction::insert_pages: run_guarded(app, "page.insert"); break;
+        case PendingAction::insert_pages: run_guarded(app.whole(), "page.insert"); break;
         case PendingAction::insert_pages_at:
-            guarded(app, "page.insert", [&] {
-                files::pick_pages_to_insert(app, action->position);
+            guarded(app.whole(), "page.insert", [&] {
+                files::pick_pages_to_insert(app.whole(), action->position);
                 return true;
             });
             break;
-        case PendingAction::replace_pages: run_guarded(app, "page.replace"); break;
+        case PendingAction::replace_pages: run_guarded(app.whole(), "page.replace"); break;
         case PendingAction::save:
-            guarded(app, "file.save", [&] { return files::save_tab(app, index, false); });
+            guarded(app.whole(), "file.save",
+                    [&] { return files::save_tab(app.whole(), index, false); });
             break;
-        case PendingAction::extract: run_guarded(app, "page.extract"); break;
-        case PendingAction::split: run_guarded(app, "page.split"); break;
+        case PendingAction::extract: run_guarded(app.whole(), "page.extract"); break;
+        case PendingAction::split: run_guarded(app.whole(), "page.split"); break;
         case PendingAction::cut_or_copy:
-            run_guarded(app, action->argument != 0 ? "page.cut" : "page.copy");
+            run_guarded(app.whole(), action->argument != 0 ? "page.cut" : "page.copy");
             break;
-        case PendingAction::paste: run_guarded(app, "page.paste"); break;
+        case PendingAction::paste: run_guarded(app.whole(), "page.paste"); break;
         case PendingAction::leave_tool: leave_camera_tool(app, tab); break;
         case PendingAction::run_command:
             leave_camera_tool(app, tab);
-            run_guarded(app, action->text);
+            run_guarded(app.whole(), action->text);
             break;
-        case PendingAction::enhance_camera: camera::start_enhance(app, index); break;
+        case PendingAction::enhance_camera: camera::start_enhance(app.whole(), index); break;
         case PendingAction::rotate_camera:
-            camera::rotate(app, index, (action->argument & 1) != 0);
+            camera::rotate(app.whole(), index, (action->argument & 1) != 0);
             break;
-        case PendingAction::apply_camera: camera::apply(app, index); break;
+        case PendingAction::apply_camera: camera::apply(app.whole(), index); break;
         default: break;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 namespace folionix::ui::commands {
@@ -11,6 +11,6 @@ namespace folionix::ui::commands {
 // pickers or dialogs, or close the tool being drawn, so they wait for a quiet point of the frame.
 // The frame logic and the drawing pass each call this once. The action is taken out of the tab
 // before it runs; one queued in a tab that is not active waits until that tab is shown again.
-void run_pending_tab_action(App& app);
+void run_pending_tab_action(AppCore& app);
 
 }  // namespace folionix::ui::commands

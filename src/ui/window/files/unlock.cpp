@@ -2,13 +2,13 @@
 
 #include "engine/error.hpp"
 #include "i18n/lookup.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui::files {
 
-void ask_permissions_password(App& app, std::optional<std::string> then) {
+void ask_permissions_password(AppCore& app, std::optional<std::string> then) {
     const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = app.current_document();
     if (tab == nullptr || doc == nullptr) return;
@@ -19,7 +19,7 @@ void ask_permissions_password(App& app, std::optional<std::string> then) {
                                              .then_command = std::move(then)};
 }
 
-void answer_permissions_password(App& app, std::optional<std::string> password) {
+void answer_permissions_password(AppCore& app, std::optional<std::string> password) {
     std::optional<UnlockPrompt> prompt = std::exchange(app.prompts.unlock_prompt, std::nullopt);
     if (!prompt || !password) return;
     auto unlocked = app.engine.unlock(prompt->document_id, *password);
@@ -37,7 +37,7 @@ void answer_permissions_password(App& app, std::optional<std::string> password) 
     // A follow-up meant for a document the user has since left would act on the wrong one.
     const settings::DocumentTab* tab = app.current_tab();
     if (prompt->then_command && tab != nullptr && tab->document_id == prompt->document_id) {
-        commands::run_guarded(app, *prompt->then_command);
+        commands::run_guarded(app.whole(), *prompt->then_command);
     } else {
         app.set_status_tr("Restrictions lifted");
     }

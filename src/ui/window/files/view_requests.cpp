@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ui/canvas/tab_view.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
@@ -19,7 +19,7 @@ namespace {
 
 // Two tabs on one document share its page view: the active tab is the one that asked when it
 // shows the document, so one click never closes two tabs.
-std::optional<std::size_t> closing_tab(const App& app, std::uint64_t document) {
+std::optional<std::size_t> closing_tab(const AppCore& app, std::uint64_t document) {
     if (app.active_tab && *app.active_tab < app.tabs.size() &&
         app.tabs[*app.active_tab].document_id == document) {
         return app.active_tab;
@@ -31,11 +31,11 @@ std::optional<std::size_t> closing_tab(const App& app, std::uint64_t document) {
 }
 
 // Closing changes the tabs and their views: one close per frame, the next waits.
-void close_requested_tab(App& app) {
+void close_requested_tab(AppCore& app) {
     for (auto& [document, view] : app.tab_views) {
         if (!view || !std::exchange(view->tab.close_requested, false)) continue;
         if (const std::optional<std::size_t> tab = closing_tab(app, document)) {
-            commands::close_tab_with_prompt(app, *tab);
+            commands::close_tab_with_prompt(app.whole(), *tab);
         }
         return;
     }
@@ -43,7 +43,7 @@ void close_requested_tab(App& app) {
 
 }  // namespace
 
-void carry_out_requests(App& app) {
+void carry_out_requests(AppCore& app) {
     close_requested_tab(app);
     FileState& state = app.file_state;
     if (auto document = std::exchange(state.keep_changes_request, std::nullopt)) {
@@ -51,7 +51,7 @@ void carry_out_requests(App& app) {
     }
     if (std::exchange(state.permissions_request, false)) ask_permissions_password(app, std::nullopt);
     if (auto before = std::exchange(state.insert_pages_request, std::nullopt)) {
-        pick_pages_to_insert(app, *before);
+        pick_pages_to_insert(app.whole(), *before);
     }
     // Taken out of the views first: what they ask for may open or close documents.
     std::vector<canvas::AttachRequest> attachments;
@@ -66,7 +66,7 @@ void carry_out_requests(App& app) {
     }
     // A click with the attach tool asks for the file that goes at that point.
     for (const canvas::AttachRequest& attach : attachments) {
-        pick_file_to_attach(app, attach.page, attach.at.x, attach.at.y);
+        pick_file_to_attach(app.whole(), attach.page, attach.at.x, attach.at.y);
     }
     // Resolving, asking first when the file lies outside the linking document's folder, and
     // opening on the open worker at the link's destination.

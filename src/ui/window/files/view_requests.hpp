@@ -1,7 +1,7 @@
 #pragma once
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 namespace folionix::ui::files {
@@ -10,6 +10,6 @@ namespace folionix::ui::files {
 // its unsaved-changes prompt), the bars' Dismiss and password prompt, the files to insert at a
 // gap of the page grid or to attach at a point, a linked PDF, and the tab's queued action. The
 // drawing pass calls it once its pages are drawn.
-void carry_out_requests(App& app);
+void carry_out_requests(AppCore& app);
 
 }  // namespace folionix::ui::files

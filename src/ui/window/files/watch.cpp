@@ -3,7 +3,7 @@
 #include "i18n/lookup.hpp"
 #include "settings/recovery_session.hpp"
 #include "jobs/whole_file.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
 #include "ui/window/open/open_submit.hpp"
@@ -15,14 +15,14 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-std::optional<std::size_t> tab_showing(const App& app, std::uint64_t document) {
+std::optional<std::size_t> tab_showing(const AppCore& app, std::uint64_t document) {
     for (std::size_t i = 0; i < app.tabs.size(); ++i) {
         if (app.tabs[i].document_id == document) return i;
     }
     return std::nullopt;
 }
 
-void carry_out_reload_request(App& app) {
+void carry_out_reload_request(AppCore& app) {
     const std::optional<std::uint64_t> document =
         std::exchange(app.file_state.reload_request, std::nullopt);
     if (!document) return;
@@ -42,7 +42,7 @@ void carry_out_reload_request(App& app) {
 
 // A document that arrived since the last frame takes the stamp of its file as it was when the
 // open was asked for (or as it is now, for opens that did not go through the file actions).
-void stamp_new_documents(App& app) {
+void stamp_new_documents(AppCore& app) {
     FileState& state = app.file_state;
     for (const settings::DocumentTab& tab : app.tabs) {
         if (state.stamps.contains(tab.document_id)) continue;
@@ -69,7 +69,7 @@ void stamp_new_documents(App& app) {
     });
 }
 
-file_watch::WatchSet watch_set(const App& app) {
+file_watch::WatchSet watch_set(const AppCore& app) {
     file_watch::WatchSet set;
     if (!app.settings.reload_changed_files) return set;
     for (const settings::DocumentTab& tab : app.tabs) {
@@ -90,7 +90,7 @@ file_watch::WatchSet watch_set(const App& app) {
     return set;
 }
 
-void forget_closed_documents(App& app) {
+void forget_closed_documents(AppCore& app) {
     FileState& state = app.file_state;
     auto shown = [&](std::uint64_t id) { return tab_showing(app, id).has_value(); };
     std::erase_if(state.stamps, [&](const auto& entry) { return !shown(entry.first); });
@@ -98,17 +98,18 @@ void forget_closed_documents(App& app) {
     std::erase_if(state.changed_on_disk, [&](std::uint64_t id) { return !shown(id); });
 }
 
-void deliver_watch_set(App& app, const file_watch::WatchSet& set) {
+void deliver_watch_set(AppCore& app, const file_watch::WatchSet& set) {
     FileState& state = app.file_state;
     if (!state.watcher) {
         if (set.empty()) return;  // no thread for nothing to watch
-        state.watcher = std::make_unique<file_watch::Watcher>(state.changes, window_repaint(app));
+        state.watcher =
+            std::make_unique<file_watch::Watcher>(state.changes, window_repaint(app.whole()));
     }
     // A thread that could not start is tried again on a later frame.
     if (!state.watcher->sync(set)) state.watcher.reset();
 }
 
-void apply_change(App& app, const file_watch::FileChange& change) {
+void apply_change(AppCore& app, const file_watch::FileChange& change) {
     FileState& state = app.file_state;
     const std::optional<std::size_t> tab = tab_showing(app, change.document);
     const engine::OpenDocument* doc = app.engine.find(change.document);
@@ -131,7 +132,7 @@ void apply_change(App& app, const file_watch::FileChange& change) {
 
 }  // namespace
 
-void sync_file_watch(App& app) {
+void sync_file_watch(AppCore& app) {
     carry_out_reload_request(app);
     stamp_new_documents(app);
     const file_watch::WatchSet set = watch_set(app);
@@ -140,7 +141,7 @@ void sync_file_watch(App& app) {
     for (const file_watch::FileChange& change : app.file_state.changes->take()) apply_change(app, change);
 }
 
-bool reload_document(App& app, std::size_t tab, cos::SharedBuffer bytes) {
+bool reload_document(AppCore& app, std::size_t tab, cos::SharedBuffer bytes) {
     if (tab >= app.tabs.size()) return false;
     const std::uint64_t id = app.tabs[tab].document_id;
     auto reloaded = app.engine.reload(id, std::move(bytes));
@@ -157,7 +158,7 @@ bool reload_document(App& app, std::size_t tab, cos::SharedBuffer bytes) {
     return true;
 }
 
-void mark_changed_on_disk(App& app, std::uint64_t document, bool changed) {
+void mark_changed_on_disk(AppCore& app, std::uint64_t document, bool changed) {
     if (changed)
         app.file_state.changed_on_disk.insert(document);
     else

@@ -15,7 +15,7 @@
 #include "ui/menus/popup_rules.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/home/home_parts.hpp"
 #include "ui/window/home/home_screen.hpp"
@@ -141,7 +141,7 @@ void folder_note(const theme::Palette& p, std::string_view english, float width)
     text_item(i18n::tr(english), theme::FontFamily::Proportional, 13, p.text_secondary, width);
 }
 
-void pinned_folders(App& app, const theme::Palette& p, float width) {
+void pinned_folders(AppCore& app, const theme::Palette& p, float width) {
     files::refresh_pinned_folders(app, ImGui::GetTime());
     FolderRequests requests;
     text_item(i18n::tr("Folders"), theme::FontFamily::Semibold, 17, p.text);
@@ -177,7 +177,7 @@ void pinned_folders(App& app, const theme::Palette& p, float width) {
         }
         ImGui::PopID();
     }
-    if (requests.pin) files::pick_pinned_folder(app);
+    if (requests.pin) files::pick_pinned_folder(app.whole());
     if (requests.unpin) files::unpin_folder(app, *requests.unpin);
     if (requests.toggle) {
         std::vector<std::string>& open = app.file_state.pinned.expanded;

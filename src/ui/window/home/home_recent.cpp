@@ -12,7 +12,7 @@
 #include "ui/home/home_rules.hpp"
 #include "ui/menus/popup_rules.hpp"
 #include "ui/widgets/elided_label.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/home/home_parts.hpp"
 #include "ui/window/home/home_screen.hpp"
@@ -91,7 +91,7 @@ void recent_row(ImDrawList& painter, const theme::Palette& p, const settings::Re
 
 }  // namespace
 
-void recent_files(App& app, const theme::Palette& p, float width) {
+void recent_files(AppCore& app, const theme::Palette& p, float width) {
     text_item(i18n::tr("Recent"), theme::FontFamily::Semibold, 17, p.text);
     bool clear = false;
     if (!app.settings.recent.empty()) {
@@ -117,7 +117,7 @@ void recent_files(App& app, const theme::Palette& p, float width) {
     if (requests.remove)
         std::erase_if(app.settings.recent,
                       [&](const settings::RecentFile& r) { return r.path == *requests.remove; });
-    if (clear) commands::run_guarded(app, "file.clear_recent");
+    if (clear) commands::run_guarded(app.whole(), "file.clear_recent");
 }
 
 }  // namespace folionix::ui::home

@@ -4,7 +4,7 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/files/same_path.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/home/home_parts.hpp"
 #include "ui/widgets/section_heading.hpp"
 
@@ -18,7 +18,7 @@ constexpr float card_radius = 12;
 void home_gap(float points) { ImGui::Dummy(ImVec2(0, points - ImGui::GetStyle().ItemSpacing.y)); }
 
 // The card drawn behind the recommended tools once their height is known.
-void tools_card(App& app, const theme::Palette& p, float width) {
+void tools_card(AppCore& app, const theme::Palette& p, float width) {
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     const ImVec2 top = ImGui::GetCursorScreenPos();
     painter.ChannelsSplit(2);
@@ -38,7 +38,7 @@ void tools_card(App& app, const theme::Palette& p, float width) {
 
 }  // namespace
 
-void open_listed_file(App& app, const std::string& path) {
+void open_listed_file(AppCore& app, const std::string& path) {
     for (std::size_t i = 0; i < app.tabs.size(); ++i) {
         const engine::OpenDocument* doc = app.engine.find(app.tabs[i].document_id);
         if (doc != nullptr && doc->path && files::same_path(*doc->path, path)) {
@@ -49,7 +49,7 @@ void open_listed_file(App& app, const std::string& path) {
     app.open_path(path);
 }
 
-void home_screen(App& app, float width) {
+void home_screen(AppCore& app, float width) {
     const theme::Palette p = theme::palette();
     text_item(i18n::tr("Welcome to Quib"), theme::FontFamily::Semibold, 24, p.text);
     text_item(i18n::tr("Open a PDF or choose a tool to begin."), theme::FontFamily::Proportional,

@@ -6,7 +6,7 @@
 #include "ui/theme/theme.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 // The Home screen: what the document area shows while no document is: a greeting, the
@@ -14,15 +14,15 @@ struct App;
 namespace folionix::ui::home {
 
 // The whole page, at the cursor, `width` points wide.
-void home_screen(App& app, float width);
+void home_screen(AppCore& app, float width);
 
 // Brings forward the tab that already shows the file, or opens it.
-void open_listed_file(App& app, const std::string& path);
+void open_listed_file(AppCore& app, const std::string& path);
 
 // The sections, each drawn at the cursor.
-void recommended_tools(App& app, const theme::Palette& p, float width);
-void pinned_folders(App& app, const theme::Palette& p, float width);
-void recent_files(App& app, const theme::Palette& p, float width);
+void recommended_tools(AppCore& app, const theme::Palette& p, float width);
+void pinned_folders(AppCore& app, const theme::Palette& p, float width);
+void recent_files(AppCore& app, const theme::Palette& p, float width);
 
 // A pinned folder's note in place of its files (English, shown translated): 2 points below the
 // heading, wrapped to the width.

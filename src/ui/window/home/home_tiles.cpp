@@ -9,7 +9,7 @@
 #include "ui/home/home_rules.hpp"
 #include "ui/widgets/card_shadow.hpp"
 #include "ui/widgets/elided_label.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/home/home_parts.hpp"
 #include "ui/window/home/home_screen.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -89,7 +89,7 @@ bool open_file_tile(ImDrawList& painter, const theme::Palette& p) {
 
 }  // namespace
 
-void recommended_tools(App& app, const theme::Palette& p, float width) {
+void recommended_tools(AppCore& app, const theme::Palette& p, float width) {
     text_item(i18n::tr("Recommended tools"), theme::FontFamily::Semibold, 15, p.text);
     ImGui::Dummy(ImVec2(0, 10 - ImGui::GetStyle().ItemSpacing.y));
     ImDrawList& painter = *ImGui::GetWindowDrawList();
@@ -117,7 +117,7 @@ void recommended_tools(App& app, const theme::Palette& p, float width) {
     place(open_tile.x);
     open = open_file_tile(painter, p);
     if (chosen) app.open_tool_panel(*chosen);
-    if (open && app.run_command) app.run_command(app, "file.open");
+    if (open && app.run_command) app.run_command(app.whole(), "file.open");
 }
 
 }  // namespace folionix::ui::home

@@ -14,15 +14,15 @@ jobs::RepaintHandle window_repaint(App& app) {
     return app.dialogs.repaint;
 }
 
-std::expected<std::uint64_t, std::string> submit_open(App& app, OpenRequest request) {
+std::expected<std::uint64_t, std::string> submit_open(AppCore& app, OpenRequest request) {
     if (!app.opening.open_worker)
         return std::unexpected(std::string(jobs::open_worker::kStoppedMessage));
     std::string name = request.submission.name;
     std::optional<std::string> path = request.submission.path_text;
     // PDFs are parsed for their renderer while the session opens them.
     app.opening.open_worker->set_early_engine(render::mupdf::mupdf_engine());
-    auto queued = app.opening.open_worker->submit(std::move(request.submission),
-                                                  app.engine.open_options(), window_repaint(app));
+    auto queued = app.opening.open_worker->submit(
+        std::move(request.submission), app.engine.open_options(), window_repaint(app.whole()));
     if (!queued)
         return std::unexpected(std::move(queued.error()));
 
@@ -41,9 +41,9 @@ std::expected<std::uint64_t, std::string> submit_open(App& app, OpenRequest requ
     return queued->id;
 }
 
-void refresh_open_notifier(App& app) {
+void refresh_open_notifier(AppCore& app) {
     if (app.opening.open_worker && app.opening.open_worker->exists()) {
-        app.opening.open_worker->set_notifier(window_repaint(app));
+        app.opening.open_worker->set_notifier(window_repaint(app.whole()));
     }
 }
 

@@ -13,6 +13,7 @@
 namespace folionix::ui {
 
 struct App;
+struct AppCore;
 
 // One document handed to the open worker, with what the frame needs once its answer arrives.
 struct OpenRequest {
@@ -28,12 +29,12 @@ struct OpenRequest {
 // Queues the request on the application's open worker (starting it on first use) and records
 // the pending open behind the ones already waiting. Returns the request number, or the refusal
 // the caller shows as "Couldn't open {name}: {e}".
-std::expected<std::uint64_t, std::string> submit_open(App& app, OpenRequest request);
+std::expected<std::uint64_t, std::string> submit_open(AppCore& app, OpenRequest request);
 
 // The handle through which workers wake the window; none before the window exists.
 jobs::RepaintHandle window_repaint(App& app);
 
 // Once per frame: a running worker wakes the window that is drawing now.
-void refresh_open_notifier(App& app);
+void refresh_open_notifier(AppCore& app);
 
 }  // namespace folionix::ui

@@ -2,14 +2,14 @@
 #include "i18n/placeholders.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/dialogs/dialog.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/open/recovery_prompt.hpp"
 
 // The answers to the offer of documents an earlier run left unsaved: Recover and Discard act on
 // every entry listed.
 namespace folionix::ui {
 
-void recover_offered(App& app) {
+void recover_offered(AppCore& app) {
     if (!app.recovery)
         return;
     std::vector<std::string> keys;
@@ -40,7 +40,7 @@ void recover_offered(App& app) {
     }
 }
 
-void discard_offered(App& app) {
+void discard_offered(AppCore& app) {
     if (!app.recovery)
         return;
     std::vector<std::string> keys;
