@@ -176,7 +176,7 @@ void start_unlock(AppCore& app, CombineState& state, UnlockCard& prompt) {
     std::vector<UnlockTarget> targets = unlock_targets(state, run.ids);
     run.tried = targets.size();
     auto job = [slot = run.slot, targets = std::move(targets), password = run.password,
-                repaint = window_repaint(app.whole())] {
+                repaint = window_repaint(app)] {
         UnlockChecks checks = check_unlock_targets(targets, password);
         {
             std::lock_guard lock(slot->mutex);

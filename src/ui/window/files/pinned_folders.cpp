@@ -52,8 +52,7 @@ void refresh_pinned_folders(AppCore& app, double now) {
     pinned.last_start = now;
     pinned.listed_once = true;
     // A thread that can't start is tried again by the 5-second rule; nothing to tell the user.
-    if (auto started =
-            folders_ui::start_scan(app.settings.pinned_folders, window_repaint(app.whole())))
+    if (auto started = folders_ui::start_scan(app.settings.pinned_folders, window_repaint(app)))
         pinned.running = std::move(*started);
     collect_listing(app);
 }

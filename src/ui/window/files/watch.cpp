@@ -102,8 +102,7 @@ void deliver_watch_set(AppCore& app, const file_watch::WatchSet& set) {
     FileState& state = app.file_state;
     if (!state.watcher) {
         if (set.empty()) return;  // no thread for nothing to watch
-        state.watcher =
-            std::make_unique<file_watch::Watcher>(state.changes, window_repaint(app.whole()));
+        state.watcher = std::make_unique<file_watch::Watcher>(state.changes, window_repaint(app));
     }
     // A thread that could not start is tried again on a later frame.
     if (!state.watcher->sync(set)) state.watcher.reset();

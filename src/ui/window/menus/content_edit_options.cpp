@@ -82,7 +82,7 @@ struct FontRequest {
 // The installed families whose names hold the search text; none listed before the discovery
 // has finished.
 void installed_font_rows(AppCore& app, FontRequest& request) {
-    const auto found = fonts::system_font_families(window_repaint(app.whole()));
+    const auto found = fonts::system_font_families(window_repaint(app));
     if (!found) return;
     // Kept in the toolkit's memory under the popup's id, so it survives closing the popup.
     static std::string search;

@@ -1,12 +1,12 @@
 #include "ui/window/open/open_submit.hpp"
 
 #include "render/mupdf/mupdf_engine.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
 namespace folionix::ui {
 
-jobs::RepaintHandle window_repaint(App& app) {
+jobs::RepaintHandle window_repaint(AppCore& app) {
     // The window installs its wake-up after the state is built, so the handle is made on first
     // need and shared with the file dialogs.
     if (!app.dialogs.repaint && app.wake)
@@ -22,7 +22,7 @@ std::expected<std::uint64_t, std::string> submit_open(AppCore& app, OpenRequest 
     // PDFs are parsed for their renderer while the session opens them.
     app.opening.open_worker->set_early_engine(render::mupdf::mupdf_engine());
     auto queued = app.opening.open_worker->submit(
-        std::move(request.submission), app.engine.open_options(), window_repaint(app.whole()));
+        std::move(request.submission), app.engine.open_options(), window_repaint(app));
     if (!queued)
         return std::unexpected(std::move(queued.error()));
 
@@ -43,7 +43,7 @@ std::expected<std::uint64_t, std::string> submit_open(AppCore& app, OpenRequest 
 
 void refresh_open_notifier(AppCore& app) {
     if (app.opening.open_worker && app.opening.open_worker->exists()) {
-        app.opening.open_worker->set_notifier(window_repaint(app.whole()));
+        app.opening.open_worker->set_notifier(window_repaint(app));
     }
 }
 

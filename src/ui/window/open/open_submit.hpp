@@ -12,7 +12,6 @@
 
 namespace folionix::ui {
 
-struct App;
 struct AppCore;
 
 // One document handed to the open worker, with what the frame needs once its answer arrives.
@@ -32,7 +31,7 @@ struct OpenRequest {
 std::expected<std::uint64_t, std::string> submit_open(AppCore& app, OpenRequest request);
 
 // The handle through which workers wake the window; none before the window exists.
-jobs::RepaintHandle window_repaint(App& app);
+jobs::RepaintHandle window_repaint(AppCore& app);
 
 // Once per frame: a running worker wakes the window that is drawing now.
 void refresh_open_notifier(AppCore& app);
