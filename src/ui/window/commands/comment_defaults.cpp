@@ -6,14 +6,14 @@
 #include "annot/edit/comment_style.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/canvas/overlays/tool_style.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 
 namespace folionix::ui::comments {
 
 namespace {
 
-const engine::OpenDocument* loaded_current_document(const App& app) {
+const engine::OpenDocument* loaded_current_document(const AppCore& app) {
     const engine::OpenDocument* doc = app.current_document();
     return doc != nullptr && doc->document ? doc : nullptr;
 }
@@ -27,7 +27,7 @@ std::string lower_cased(std::string text) {
 
 }  // namespace
 
-void make_style_default(App& app, std::uint64_t page, std::uint64_t index) {
+void make_style_default(AppCore& app, std::uint64_t page, std::uint64_t index) {
     const engine::OpenDocument* doc = loaded_current_document(app);
     if (doc == nullptr) return;
     const auto style = annot::comment_style(*doc->document, page, index);
@@ -37,7 +37,7 @@ void make_style_default(App& app, std::uint64_t page, std::uint64_t index) {
     set_tool_style_from(app, page, index, look);
 }
 
-void set_tool_style_from(App& app, std::uint64_t page, std::uint64_t index,
+void set_tool_style_from(AppCore& app, std::uint64_t page, std::uint64_t index,
                          const comment_props::Appearance& look) {
     const engine::OpenDocument* doc = loaded_current_document(app);
     if (doc == nullptr) return;
@@ -58,8 +58,8 @@ void set_tool_style_from(App& app, std::uint64_t page, std::uint64_t index,
         {{"tool", lower_cased(std::string(i18n::tr(comment_props::tool_label(*tool))))}});
 }
 
-bool add_attachment_comment(App& app, std::uint64_t page, engine::Point at, std::string file_name,
-                            engine::SharedBytes bytes) {
+bool add_attachment_comment(AppCore& app, std::uint64_t page, engine::Point at,
+                            std::string file_name, engine::SharedBytes bytes) {
     // One comment per pick: afterwards the view goes back to selecting unless tools are kept.
     app.command_state.tool_used = true;
     engine::EditOp edit = canvas::tool_comment_edit(

@@ -7,7 +7,7 @@
 #include "ui/dialogs/comment_props.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 // A comment's look as the default of its tool, and new attachment comments in the attachment
@@ -16,16 +16,16 @@ namespace folionix::ui::comments {
 
 // "Make Current Properties Default": the comment's look, read from the current document,
 // becomes its tool's style. Nothing happens when the comment can't be read.
-void make_style_default(App& app, std::uint64_t page, std::uint64_t index);
+void make_style_default(AppCore& app, std::uint64_t page, std::uint64_t index);
 
 // Stores `look` as the style of the tool that makes this comment (a line with an arrow end
 // counts as the arrow tool) and says so. Replies and comments no tool makes are left alone.
-void set_tool_style_from(App& app, std::uint64_t page, std::uint64_t index,
+void set_tool_style_from(AppCore& app, std::uint64_t page, std::uint64_t index,
                          const comment_props::Appearance& look);
 
 // A file-attachment comment at the page point, drawn in the attachment tool's saved style, as
 // one edit; the tool counts as used once. False when the edit failed (the edit path said why).
-bool add_attachment_comment(App& app, std::uint64_t page, engine::Point at, std::string file_name,
-                            engine::SharedBytes bytes);
+bool add_attachment_comment(AppCore& app, std::uint64_t page, engine::Point at,
+                            std::string file_name, engine::SharedBytes bytes);
 
 }  // namespace folionix::ui::comments

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "ui/canvas/overlays/paragraph_editing.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui::commands {
 
-bool commit_edits_before_save(App& app, std::size_t tab_index) {
+bool commit_edits_before_save(AppCore& app, std::size_t tab_index) {
     if (tab_index >= app.tabs.size()) return false;
     if (canvas::find_tab_view(app, app.tabs[tab_index].document_id) == nullptr) return true;
     canvas::TabView& view = canvas::tab_view_for(app, tab_index);

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 namespace folionix::ui::commands {
@@ -12,6 +12,6 @@ namespace folionix::ui::commands {
 // gesture left queued become part of the document first, so that Save writes what the user
 // sees. False when one of them could not be applied: the status line says why and the caller
 // must not save (saving then would drop the typed text while reporting success).
-bool commit_edits_before_save(App& app, std::size_t tab);
+bool commit_edits_before_save(AppCore& app, std::size_t tab);
 
 }  // namespace folionix::ui::commands

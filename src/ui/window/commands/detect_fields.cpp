@@ -4,13 +4,13 @@
 
 #include "engine/commands/detect_form_fields.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/editing/edit_path.hpp"
 
 namespace folionix::ui::js {
 
-void detect_form_fields(App& app) {
+void detect_form_fields(AppCore& app) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr)
         return;

@@ -4,7 +4,7 @@
 #include "i18n/lookup.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/commands/web_links.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
 
@@ -21,7 +21,7 @@ std::vector<std::array<double, 4>> link_rects_on(const canvas::PageLinks& links,
 
 }  // namespace
 
-void create_from_text(App& app) {
+void create_from_text(AppCore& app) {
     const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr || !doc->document) return;
     auto context = doc->render_context(render::mupdf::mupdf_engine());
@@ -52,7 +52,7 @@ void create_from_text(App& app) {
         app.set_status(created_links_text(addresses));
 }
 
-void remove_all(App& app) {
+void remove_all(AppCore& app) {
     const engine::OpenDocument* doc = app.current_document();
     const std::size_t count =
         doc != nullptr && doc->document ? annot::count_links(*doc->document) : 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 // The link commands on the active document: every web address in its text made a link, and
@@ -9,8 +9,8 @@ struct App;
 namespace folionix::ui::links {
 
 // `edit.links_from_urls`
-void create_from_text(App& app);
+void create_from_text(AppCore& app);
 // `edit.remove_links`
-void remove_all(App& app);
+void remove_all(AppCore& app);
 
 }  // namespace folionix::ui::links

@@ -7,11 +7,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/output/file_to_pdf.hpp"
 #include "engine/output/images_pdf.hpp"
 #include "engine/session/engine.hpp"
 #include "jobs/whole_file.hpp"
-#include "engine/output/file_to_pdf.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 
 namespace folionix::ui::commands {
 
@@ -25,17 +25,17 @@ std::optional<std::string> desktop_clipboard_text() {
     return std::string(text);
 }
 
-std::expected<std::optional<ClipboardImage>, std::string> clipboard_image(App& app) {
+std::expected<std::optional<ClipboardImage>, std::string> clipboard_image(AppCore& app) {
     const ClipboardReaders& readers = app.command_state.clipboard;
     return readers.image ? readers.image() : read_clipboard_image_with_xclip();
 }
 
-std::optional<std::string> clipboard_text(App& app) {
+std::optional<std::string> clipboard_text(AppCore& app) {
     const ClipboardReaders& readers = app.command_state.clipboard;
     return readers.text ? readers.text() : desktop_clipboard_text();
 }
 
-std::expected<cos::SharedBuffer, std::string> one_image_pdf(App& app, std::string name,
+std::expected<cos::SharedBuffer, std::string> one_image_pdf(AppCore& app, std::string name,
                                                             engine::SharedBytes bytes) {
     const std::array<engine::ImageInput, 1> images{engine::ImageInput{std::move(name), bytes}};
     // None: the picture's own resolution.
@@ -46,7 +46,7 @@ std::expected<cos::SharedBuffer, std::string> one_image_pdf(App& app, std::strin
 
 }  // namespace
 
-std::optional<std::string> open_created_pdf(App& app, const std::string& name,
+std::optional<std::string> open_created_pdf(AppCore& app, const std::string& name,
                                             cos::SharedBuffer bytes) {
     auto opened = engine::Engine::open(app.engine.open_options(), name, std::nullopt,
                                        std::move(bytes), std::nullopt);
@@ -59,7 +59,7 @@ std::optional<std::string> open_created_pdf(App& app, const std::string& name,
     return std::nullopt;
 }
 
-std::optional<std::string> clipboard_to_pdf(App& app, const ClipboardContent& content) {
+std::optional<std::string> clipboard_to_pdf(AppCore& app, const ClipboardContent& content) {
     const std::string name = "Clipboard.pdf";
     if (const auto* image = std::get_if<ClipboardImage>(&content)) {
         auto png = clipboard_image_png(*image);
@@ -74,7 +74,7 @@ std::optional<std::string> clipboard_to_pdf(App& app, const ClipboardContent& co
     return open_created_pdf(app, name, std::move(*pdf));
 }
 
-void pdf_from_clipboard(App& app) {
+void pdf_from_clipboard(AppCore& app) {
     auto image = clipboard_image(app);
     std::optional<ClipboardContent> content;
     if (image && *image) {

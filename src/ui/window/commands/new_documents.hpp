@@ -9,7 +9,7 @@
 #include "ui/commands/clipboard_content.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 // New documents made in memory from the clipboard and from images named at start-up.
@@ -18,13 +18,13 @@ namespace folionix::ui::commands {
 
 // Create PDF from clipboard: an image on the clipboard wins over text; the status line says
 // what went wrong.
-void pdf_from_clipboard(App& app);
+void pdf_from_clipboard(AppCore& app);
 
 // Makes and opens "Clipboard.pdf" from the content; the failure text, if any.
-std::optional<std::string> clipboard_to_pdf(App& app, const ClipboardContent& content);
+std::optional<std::string> clipboard_to_pdf(AppCore& app, const ClipboardContent& content);
 
 // Opens a PDF made in memory as an unsaved document in a new current tab; the failure text.
-std::optional<std::string> open_created_pdf(App& app, const std::string& name,
+std::optional<std::string> open_created_pdf(AppCore& app, const std::string& name,
                                             cos::SharedBuffer bytes);
 
 }  // namespace folionix::ui::commands

@@ -5,7 +5,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/commands/command_rules.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/editing/edit_path.hpp"
 
@@ -20,7 +20,7 @@ std::string what_text(std::uint64_t n) {
 
 }  // namespace
 
-void cut_or_copy(App& app, bool cut) {
+void cut_or_copy(AppCore& app, bool cut) {
     settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);
@@ -45,7 +45,7 @@ void cut_or_copy(App& app, bool cut) {
     app.set_status_with(cut ? "Cut {what}" : "Copied {what}", {{"what", what_text(pages.size())}});
 }
 
-void paste(App& app) {
+void paste(AppCore& app) {
     const std::optional<commands::PageClipboard>& clipboard = app.command_state.page_clipboard;
     if (!clipboard) {
         app.set_status_tr("Copy or cut pages first");

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 // The application's own clipboard of pages: copied or cut from one document, pasted into the
@@ -9,9 +9,9 @@ struct App;
 namespace folionix::ui::pages {
 
 // Copies the target pages of the active tab; a cut also deletes them (never all of them).
-void cut_or_copy(App& app, bool cut);
+void cut_or_copy(AppCore& app, bool cut);
 
 // Inserts the clipboard's pages after the selection (or the current page) and selects them.
-void paste(App& app);
+void paste(AppCore& app);
 
 }  // namespace folionix::ui::pages

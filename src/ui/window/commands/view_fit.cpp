@@ -6,7 +6,7 @@
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/page_job.hpp"
 #include "ui/commands/fit_visible.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui::commands {
@@ -19,7 +19,7 @@ constexpr float fit_visible_offset_y = 28;
 
 }  // namespace
 
-std::optional<std::string> fit_visible(App& app, std::size_t tab_index) {
+std::optional<std::string> fit_visible(AppCore& app, std::size_t tab_index) {
     if (tab_index >= app.tabs.size()) return std::string("no document");
     const engine::OpenDocument* doc = app.engine.find(app.tabs[tab_index].document_id);
     if (doc == nullptr) return std::string("no document");

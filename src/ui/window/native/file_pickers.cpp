@@ -25,7 +25,7 @@ jobs::RepaintHandle wake_repaint(std::function<void()> wake) {
     return std::make_shared<WakeRepaint>(std::move(wake));
 }
 
-jobs::DocumentState shown_document_state(const App& app) {
+jobs::DocumentState shown_document_state(const AppCore& app) {
     jobs::DocumentState state;
     if (!app.active_tab || *app.active_tab >= app.tabs.size())
         return state;
@@ -37,7 +37,7 @@ jobs::DocumentState shown_document_state(const App& app) {
     return state;
 }
 
-jobs::DocumentKey document_key_for(const App& app, std::optional<std::uint64_t> document) {
+jobs::DocumentKey document_key_for(const AppCore& app, std::optional<std::uint64_t> document) {
     if (!document) return {};
     if (const engine::OpenDocument* doc = app.engine.find(*document)) {
         return {jobs::DocumentKey::Tag::Counted, doc->change_counter, *document};
@@ -45,7 +45,7 @@ jobs::DocumentKey document_key_for(const App& app, std::optional<std::uint64_t> 
     return {jobs::DocumentKey::Tag::Uncounted, 0, *document};
 }
 
-bool start_picker(App& app, jobs::DialogRequest request, jobs::DocumentKey key,
+bool start_picker(AppCore& app, jobs::DialogRequest request, jobs::DocumentKey key,
                   PickerContinuation continuation) {
     if (!app.dialogs.picker) {
         log::warn("folionix", "no file picker is set up for \"{}\"", request.title);
@@ -66,7 +66,7 @@ bool start_picker(App& app, jobs::DialogRequest request, jobs::DocumentKey key,
     return false;
 }
 
-bool launch_picker(App& app, jobs::DialogRequest request, std::optional<std::uint64_t> document,
+bool launch_picker(AppCore& app, jobs::DialogRequest request, std::optional<std::uint64_t> document,
                    PickerContinuation continuation) {
     return start_picker(app, std::move(request), document_key_for(app, document),
                         std::move(continuation));

@@ -11,6 +11,7 @@
 namespace folionix::ui {
 
 struct App;
+struct AppCore;
 
 using PickerContinuation = jobs::Continuation<App>;
 
@@ -19,21 +20,21 @@ using PickerContinuation = jobs::Continuation<App>;
 jobs::RepaintHandle wake_repaint(std::function<void()> wake);
 
 // The shown document and its change counter, which a dialog's answer is checked against.
-jobs::DocumentState shown_document_state(const App& app);
+jobs::DocumentState shown_document_state(const AppCore& app);
 
 // The document an answer is bound to: none without an id; else the id with the change counter
 // of the open document that has it now, or with no counter when no open document has it (the
 // answer then applies only while that id is still absent and shown).
-jobs::DocumentKey document_key_for(const App& app, std::optional<std::uint64_t> document);
+jobs::DocumentKey document_key_for(const AppCore& app, std::optional<std::uint64_t> document);
 
 // Starts a dialog and answers true; when another one is still open, or no thread (or no picker)
 // is there, the status line says so, the continuation is dropped and the answer is false, so a
 // caller that waits for the result can reset its own state.
-bool start_picker(App& app, jobs::DialogRequest request, jobs::DocumentKey key,
+bool start_picker(AppCore& app, jobs::DialogRequest request, jobs::DocumentKey key,
                   PickerContinuation continuation);
 
 // start_picker for the answer bound to `document` (see document_key_for).
-bool launch_picker(App& app, jobs::DialogRequest request, std::optional<std::uint64_t> document,
+bool launch_picker(AppCore& app, jobs::DialogRequest request, std::optional<std::uint64_t> document,
                    PickerContinuation continuation);
 
 // File > Open: several files, PDF first, then images and text; every chosen file is opened.
