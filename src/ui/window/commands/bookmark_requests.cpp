@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "i18n/lookup.hpp"
-#include "ui/window/app.hpp"
+#include "ui/widgets/side_panel_state.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/editing/edit_path.hpp"
 
@@ -21,7 +22,8 @@ std::vector<panels::BookmarkNode> tree_of(const engine::OpenDocument* doc) {
 
 }  // namespace
 
-void apply_bookmark_request(App& app, const panels::BookmarkRequest& request) {
+void apply_bookmark_request(AppCore& app, widgets::SidePanelsState& side_panels,
+                            const panels::BookmarkRequest& request) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr)
         return;
@@ -29,7 +31,7 @@ void apply_bookmark_request(App& app, const panels::BookmarkRequest& request) {
     const std::uint64_t page = tab->current_page;
 
     if (const auto* start = std::get_if<panels::bookmark_request::StartRename>(&request)) {
-        app.side_panels.bookmark_rename = panels::BookmarkRename{
+        side_panels.bookmark_rename = panels::BookmarkRename{
             start->path, panels::bookmark_title_at(tree_of(doc), start->path).value_or("")};
         return;
     }
@@ -41,7 +43,7 @@ void apply_bookmark_request(App& app, const panels::BookmarkRequest& request) {
     if (std::holds_alternative<panels::bookmark_request::Add>(request)) {
         // The new bookmark's title is ready to be typed over.
         if (committed) {
-            app.side_panels.bookmark_rename =
+            side_panels.bookmark_rename =
                 panels::BookmarkRename{{top_level}, std::string(i18n::tr("Untitled"))};
         }
         commands::show_side_panel(app, settings::SidePanel::Bookmarks);

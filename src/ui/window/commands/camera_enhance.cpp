@@ -9,14 +9,14 @@
 #include "jobs/worker.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/bars/camera_tool.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/canvas/tools/camera_frame.hpp"
 #include "ui/commands/camera_pixels.hpp"
 #include "ui/commands/page_lookups.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
-#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/image_overlay_view.hpp"
-#include "ui/canvas/tab_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui::camera {
 
@@ -28,12 +28,12 @@ PageFrame frame_of(const engine::PageInfo& info) {
     return {info.x0, info.y0, info.x1, info.y1, info.width, info.height, info.rotation};
 }
 
-void enhance_failed(App& app, const std::string& e) {
+void enhance_failed(AppCore& app, const std::string& e) {
     app.set_status_with("{label} failed: {e}",
                         {{"label", std::string(i18n::tr(kEnhanceUndoName))}, {"e", e}});
 }
 
-DocumentTab* canvas_tab(App& app, std::size_t tab) {
+DocumentTab* canvas_tab(AppCore& app, std::size_t tab) {
     if (tab >= app.tabs.size()) return nullptr;
     if (canvas::find_tab_view(app, app.tabs[tab].document_id) == nullptr) return nullptr;
     return &canvas::tab_view_for(app, tab).tab;
@@ -41,7 +41,7 @@ DocumentTab* canvas_tab(App& app, std::size_t tab) {
 
 // Takes back the tool's revisions, newest first; on any mismatch what was undone here is redone
 // and false returned, so revisions made behind the tool are never lost.
-bool take_back_tool_revisions(App& app, std::uint64_t document_id, std::uint64_t entries) {
+bool take_back_tool_revisions(AppCore& app, std::uint64_t document_id, std::uint64_t entries) {
     std::uint64_t undone = 0;
     bool matched = true;
     for (std::uint64_t step = 0; step < entries; ++step) {
@@ -115,7 +115,7 @@ std::expected<CameraPhotoSource, std::string> camera_photo_source(
 
 // Runs `work` on a worker and records the request in the tab; says so when no worker could be
 // started.
-void start_camera_job(App& app, DocumentTab& view, const EnhanceRequest& request,
+void start_camera_job(AppCore& app, DocumentTab& view, const EnhanceRequest& request,
                       std::move_only_function<EnhanceResult(const StillWanted&)> work) {
     EnhanceJob job{request, {}};
     auto started = jobs::start_worker(
@@ -133,7 +133,7 @@ void start_camera_job(App& app, DocumentTab& view, const EnhanceRequest& request
 }
 
 // The page is replaced by a one-page PDF of the picture, at the resolution the sheet had.
-std::expected<void, std::string> replace_page(App& app, const EnhanceRequest& request,
+std::expected<void, std::string> replace_page(AppCore& app, const EnhanceRequest& request,
                                               const EnhancedPicture& picture) {
     auto change = engine::camera::page_replacement(request.page, picture.picture,
                                                    picture.straight->dpi, app.engine.clock);
@@ -143,8 +143,8 @@ std::expected<void, std::string> replace_page(App& app, const EnhanceRequest& re
     return {};
 }
 
-void finish_first_enhancement(App& app, std::size_t tab, const EnhanceRequest& request,
-                  EnhancedPicture picture) {
+void finish_first_enhancement(AppCore& app, std::size_t tab, const EnhanceRequest& request,
+                              EnhancedPicture picture) {
     if (auto done = replace_page(app, request, picture); !done) {
         enhance_failed(app, done.error());
         return;
@@ -161,8 +161,8 @@ void finish_first_enhancement(App& app, std::size_t tab, const EnhanceRequest& r
     view->tools.camera_tool = tool;
 }
 
-void finish_reapplied_enhancement(App& app, std::size_t tab, const EnhanceRequest& request,
-                  EnhanceResult result) {
+void finish_reapplied_enhancement(AppCore& app, std::size_t tab, const EnhanceRequest& request,
+                                  EnhanceResult result) {
     const std::uint64_t document_id = request.document_id;
     CameraTool tool = *canvas_tab(app, tab)->tools.camera_tool;
     const auto restore_settings = [&] {
@@ -222,7 +222,7 @@ void finish_reapplied_enhancement(App& app, std::size_t tab, const EnhanceReques
 
 }  // namespace
 
-void propose_frame(App& app, std::size_t tab) {
+void propose_frame(AppCore& app, std::size_t tab) {
     DocumentTab* view = canvas_tab(app, tab);
     if (view == nullptr || view->tools.camera.state != canvas::CameraFrame::State::NotSetUp) return;
     const engine::OpenDocument* doc = app.engine.find(app.tabs[tab].document_id);
@@ -244,7 +244,7 @@ void propose_frame(App& app, std::size_t tab) {
         frame.corners[i] = {shown.points[i].first, shown.points[i].second};
 }
 
-void start_enhance(App& app, std::size_t tab) {
+void start_enhance(AppCore& app, std::size_t tab) {
     DocumentTab* view = canvas_tab(app, tab);
     if (view == nullptr || view->tools.camera_job) return;
     const canvas::CameraFrame& frame = view->tools.camera;
@@ -278,7 +278,7 @@ void start_enhance(App& app, std::size_t tab) {
                      });
 }
 
-void apply(App& app, std::size_t tab) {
+void apply(AppCore& app, std::size_t tab) {
     DocumentTab* view = canvas_tab(app, tab);
     if (view == nullptr || !view->tools.camera_tool) return;
     const CameraTool& tool = *view->tools.camera_tool;
@@ -297,7 +297,7 @@ void apply(App& app, std::size_t tab) {
                      });
 }
 
-void poll_enhancements(App& app) {
+void poll_enhancements(AppCore& app) {
     for (std::size_t tab = 0; tab < app.tabs.size(); ++tab) {
         DocumentTab* view = canvas_tab(app, tab);
         if (view == nullptr || !view->tools.camera_job) continue;
@@ -335,7 +335,7 @@ void poll_enhancements(App& app) {
     }
 }
 
-void rotate(App& app, std::size_t tab, bool clockwise) {
+void rotate(AppCore& app, std::size_t tab, bool clockwise) {
     DocumentTab* view = canvas_tab(app, tab);
     if (view == nullptr || !view->tools.camera_tool) return;
     const std::int32_t angle = clockwise ? 90 : -90;

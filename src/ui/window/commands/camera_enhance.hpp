@@ -14,7 +14,7 @@
 #include "ui/bars/camera_job.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 // "Enhance camera image" from the page view: the photographed paper inside the frame drawn on a
@@ -46,23 +46,23 @@ EnhanceResult clean_and_encode(const std::shared_ptr<const StraightPhoto>& strai
 
 // Sets the tab's camera frame, before it is first drawn on the current page, on the corners of
 // the sheet found in the page's picture, or 5 % in from the page's edges when none is found.
-void propose_frame(App& app, std::size_t tab);
+void propose_frame(AppCore& app, std::size_t tab);
 
 // Takes the tabs' finished enhancements: a stale one is dropped (the document moved on, or the
 // bar's settings did), a fresh one is committed as one revision.
-void poll_enhancements(App& app);
+void poll_enhancements(AppCore& app);
 
 // The tab's framed photograph enhanced with the first settings; the camera tool opens on it when
 // the worker's result arrives.
-void start_enhance(App& app, std::size_t tab);
+void start_enhance(AppCore& app, std::size_t tab);
 
 // Starts a fresh enhancement with the tool's current settings; when it arrives, the tool's own
 // revisions are replaced by it and at most one rotation. When the history changed behind the
 // tool, nothing is changed.
-void apply(App& app, std::size_t tab);
+void apply(AppCore& app, std::size_t tab);
 
 // Turns the tool's page by a quarter turn (clockwise for +90) as an ordinary revision that the
 // tool counts as its own.
-void rotate(App& app, std::size_t tab, bool clockwise);
+void rotate(AppCore& app, std::size_t tab, bool clockwise);
 
 }  // namespace folionix::ui::camera

@@ -90,9 +90,10 @@ bool run_page_command(App& app, std::string_view id, const std::vector<std::uint
     } else if (id == "page.organize") {
         toggle_organize(app);
     } else if (id == "bookmark.add") {
-        editing::apply_bookmark_request(app, panels::bookmark_request::Add{});
+        editing::apply_bookmark_request(app, app.side_panels, panels::bookmark_request::Add{});
     } else if (id == "bookmark.from_structure") {
-        editing::apply_bookmark_request(app, panels::bookmark_request::FromStructure{});
+        editing::apply_bookmark_request(app, app.side_panels,
+                                        panels::bookmark_request::FromStructure{});
     } else {
         return false;
     }

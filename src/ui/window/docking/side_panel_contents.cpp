@@ -573,7 +573,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
         app.run_command(app, "bookmark.from_structure");
     }
     if (auto request = std::exchange(app.side_panels.bookmark_request, std::nullopt)) {
-        editing::apply_bookmark_request(app, *request);
+        editing::apply_bookmark_request(app, app.side_panels, *request);
     }
     if (auto toggle = std::exchange(app.side_panels.layer_toggle, std::nullopt)) {
         if (app.engine.set_layer_visible(document_id, toggle->first, toggle->second)) {

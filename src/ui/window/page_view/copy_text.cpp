@@ -4,19 +4,19 @@
 
 #include "engine/document/document_facts.hpp"
 #include "ui/canvas/selected_text.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui {
 
-bool copy_allowed(App& app, std::uint64_t document_id) {
+bool copy_allowed(AppCore& app, std::uint64_t document_id) {
     const engine::OpenDocument* document = app.engine.find(document_id);
     if (document == nullptr || engine::can_copy(*document)) return true;
     app.set_status_tr("The document's security settings don't allow copying text and images");
     return false;
 }
 
-bool copy_selected_text(App& app, std::size_t tab) {
+bool copy_selected_text(AppCore& app, std::size_t tab) {
     if (tab >= app.tabs.size()) return false;
     const canvas::TabView* view = canvas::find_tab_view(app, app.tabs[tab].document_id);
     if (view == nullptr) return false;

@@ -4,14 +4,14 @@
 
 #include "ui/dialogs/comment_props.hpp"
 #include "ui/widgets/colour_swatches.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui::canvas {
 
-void recolour_selected_comment(App& app, settings::CommentToolKind tool,
+void recolour_selected_comment(AppCore& app, settings::CommentToolKind tool,
                                const settings::Rgb& colour) {
     if (!app.active_tab || *app.active_tab >= app.tabs.size())
         return;

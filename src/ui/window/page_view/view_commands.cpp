@@ -1,6 +1,6 @@
 #include "ui/window/page_view/view_commands.hpp"
 
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/page_view/copy_text.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
@@ -22,7 +22,7 @@ bool is_view_command(std::string_view id) {
 
 }  // namespace
 
-bool run_view_command(App& app, std::string_view id) {
+bool run_view_command(AppCore& app, std::string_view id) {
     if (!is_view_command(id)) return false;
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
     DocumentTab& tab = canvas::tab_view_for(app, *app.active_tab).tab;
