@@ -120,7 +120,6 @@ struct App final : AppCore {
     bool full_screen = false;
     // The combine-files workspace: its list, history and view state.
     combine::CombineState combine;
-    std::uint8_t tool = 0;  // 0 Select, 1 Hand
     // The form is shown as people filling it in will see it, its preparation paused.
     bool form_preview = false;
     // The side-panel page last chosen from View > Side panels (Comments 0 … Compare 10); 255 none.

@@ -42,11 +42,11 @@ enum class ViewKind : std::uint8_t { Home = 0, Tab = 1 };
 
 // What every part of the window reads beside its own record: the settings part, the document
 // session with the documents arriving, their files on disk and their crash recovery, the status
-// line, the prompts, the command layer's state, the file dialogs, the tab views and the hooks to
-// run a command or wake the window. A part's function that needs no more than this and its own
-// record takes `AppCore&`, so its file does not parse the records of every other part. `ui::App`
-// is its one derived record (inside the core, plain `App` names the settings part it derives
-// from).
+// line, the prompts, the command layer's state, the file dialogs, the pointer tool, the tab views
+// and the hooks to run a command or wake the window. A part's function that needs no more than
+// this and its own record takes `AppCore&`, so its file does not parse the records of every other
+// part. `ui::App` is its one derived record (inside the core, plain `App` names the settings part
+// it derives from).
 struct AppCore : settings::App {
     AppCore();
     ~AppCore();
@@ -90,6 +90,10 @@ struct AppCore : settings::App {
     files::FileState file_state;
     // The snapshots of unsaved documents; none when no recovery folder could be had.
     std::optional<RecoveryState> recovery;
+
+    // The page area's pointer tool, which the keys, the tool strip, the overlays and the page
+    // view all read: 0 Select, 1 Hand.
+    std::uint8_t tool = 0;
 
     // Page views of the document tabs, by document id.
     std::map<std::uint64_t, std::unique_ptr<canvas::TabView>> tab_views;
