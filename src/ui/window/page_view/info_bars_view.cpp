@@ -10,7 +10,7 @@
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui_services/icon_set.hpp"
@@ -217,7 +217,7 @@ DocumentNotes document_notes(const engine::OpenDocument& document) {
     return notes;
 }
 
-std::optional<BarAction> info_bars(App& app, std::size_t tab_index, TabView& view,
+std::optional<BarAction> info_bars(AppCore& app, std::size_t tab_index, TabView& view,
                                    const engine::OpenDocument& document, float width) {
     DocumentTab& tab = view.tab;
     (void)tab_index;
@@ -260,7 +260,7 @@ std::optional<BarAction> info_bars(App& app, std::size_t tab_index, TabView& vie
     return std::nullopt;
 }
 
-void apply_bar_action(App& app, std::size_t tab_index, BarAction action) {
+void apply_bar_action(AppCore& app, std::size_t tab_index, BarAction action) {
     if (tab_index >= app.tabs.size()) return;
     settings::DocumentTab& stored = app.tabs[tab_index];
     const engine::OpenDocument* document = app.engine.find(stored.document_id);

@@ -10,7 +10,7 @@
 // The information bars above a document tab's pages, drawn at the cursor across `width`, and
 // what their buttons ask for.
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 namespace folionix::ui::canvas {
@@ -19,10 +19,10 @@ namespace folionix::ui::canvas {
 DocumentNotes document_notes(const engine::OpenDocument& document);
 
 // Draws the bars; returns the action of a button clicked in this frame.
-std::optional<BarAction> info_bars(App& app, std::size_t tab, TabView& view,
+std::optional<BarAction> info_bars(AppCore& app, std::size_t tab, TabView& view,
                                    const engine::OpenDocument& document, float width);
 
 // Carries out a bar's action for the tab.
-void apply_bar_action(App& app, std::size_t tab, BarAction action);
+void apply_bar_action(AppCore& app, std::size_t tab, BarAction action);
 
 }  // namespace folionix::ui::canvas

@@ -10,7 +10,7 @@
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/object_nudge.hpp"
 #include "ui/canvas/tab_view.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 
 namespace folionix::ui {
 
@@ -59,7 +59,7 @@ canvas::LaidOutPage laid_out(const DocumentTab& tab, const engine::PageInfo& pag
 
 }  // namespace
 
-bool nudge_selected_objects(App& app, FrameInput& input) {
+bool nudge_selected_objects(AppCore& app, FrameInput& input) {
     if (app.quick_tool.kind != settings::QuickTool::Kind::EditText || app.tool != 0) return false;
     if (input.text_input_focused) return false;
     const settings::DocumentTab* stored = app.current_tab();

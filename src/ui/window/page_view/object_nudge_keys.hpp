@@ -4,12 +4,12 @@
 
 namespace folionix::ui {
 
-struct App;
+struct AppCore;
 
 // The arrow keys move what "Edit text & images" has selected on the current tab's page by one
 // page unit each (ten with Shift): only in a document that may be changed, while no text field
 // has the keys and no edit of the tab waits to be committed. Consumes the arrows it uses, so the
 // view does not scroll with them too; true when a move was queued.
-bool nudge_selected_objects(App& app, FrameInput& input);
+bool nudge_selected_objects(AppCore& app, FrameInput& input);
 
 }  // namespace folionix::ui
