@@ -20,10 +20,11 @@
 #include "ui/canvas/overlays/selection_actions.hpp"
 #include "ui/canvas/page_view_helpers.hpp"
 #include "ui/canvas/selected_text.hpp"
+#include "ui/canvas/tab_view.hpp"
+#include "ui/field_props/field_dialog.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
-#include "ui/canvas/tab_view.hpp"
+#include "ui/window/app_core.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -72,7 +73,7 @@ std::uint8_t selection_row(ScreenPoint at, std::uint64_t document_id, bool comme
 
 }  // namespace
 
-void check_and_open_uri(App& app, std::string_view address, dialogs::LinkSource who) {
+void check_and_open_uri(AppCore& app, std::string_view address, dialogs::LinkSource who) {
     auto checked = engine::check_link_uri(address);
     if (!checked) {
         app.set_status(uri_refusal_status(checked.error(), who));
@@ -83,7 +84,7 @@ void check_and_open_uri(App& app, std::string_view address, dialogs::LinkSource 
                         who);
 }
 
-void follow_link(App& app, DocumentTab& tab, const LinkAction& link) {
+void follow_link(AppCore& app, DocumentTab& tab, const LinkAction& link) {
     if (const auto* page = std::get_if<annot::PageTarget>(&link.target)) {
         if (page->index < tab.page_count) tab.jump_to(page->index);
     } else if (const auto* uri = std::get_if<annot::UriTarget>(&link.target)) {
@@ -103,7 +104,7 @@ void follow_link(App& app, DocumentTab& tab, const LinkAction& link) {
     }
 }
 
-bool text_selection_actions(App& app, TabView& view, const engine::OpenDocument& doc,
+bool text_selection_actions(AppCore& app, TabView& view, const engine::OpenDocument& doc,
                             bool interactive, double now) {
     DocumentTab& tab = view.tab;
     const bool select_tool = app.quick_tool.kind == settings::QuickTool::Kind::Select ||
@@ -140,7 +141,7 @@ bool text_selection_actions(App& app, TabView& view, const engine::OpenDocument&
     return carry_out_selection_action(tab, action, context);
 }
 
-void comment_composer_step(App& app, TabView& view, const engine::OpenDocument& doc) {
+void comment_composer_step(AppCore& app, TabView& view, const engine::OpenDocument& doc) {
     DocumentTab& tab = view.tab;
     auto& slot = tab.tools.comments.composer;
     if (!slot) return;
@@ -169,8 +170,8 @@ void comment_composer_step(App& app, TabView& view, const engine::OpenDocument& 
     if (auto edit = composed_comment(composer, post)) replace_queued_edit(tab, std::move(*edit));
 }
 
-void page_view_keys(App& app, std::size_t index, TabView& view, const engine::OpenDocument& doc,
-                    const FrameInput& input) {
+void page_view_keys(AppCore& app, field_props::FieldDialogs& field_dialogs, std::size_t index,
+                    TabView& view, const engine::OpenDocument& doc, const FrameInput& input) {
     if (index >= app.tabs.size()) return;
     settings::DocumentTab& stored = app.tabs[index];
     DocumentTab& tab = view.tab;
@@ -211,7 +212,7 @@ void page_view_keys(App& app, std::size_t index, TabView& view, const engine::Op
     if (out.clear_fields) {
         // The field dialogs keep the same selection; both forget it.
         fields = {};
-        app.field_dialogs.selections[doc.id] = {};
+        field_dialogs.selections[doc.id] = {};
     }
     if (out.clear_content) tab.tools.text_boxes.selected.reset();
     if (out.clear_link) tab.tools.links.selected.reset();

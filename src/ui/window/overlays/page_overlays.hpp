@@ -12,7 +12,11 @@
 #include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
+}
+
+namespace folionix::ui::field_props {
+struct FieldDialogs;
 }
 
 // The overlays and deferred actions the page view runs after its page area each frame: the
@@ -29,21 +33,22 @@ std::optional<PagePlacement> drawn_placement(const DocumentTab& tab, const engin
 // Checks an address a link, button or script of a document asks to open: a refused one leaves
 // its reason in the status line, an accepted one waits for the user's consent in the link
 // prompt (dropped while another document prompt waits). Nothing is opened here.
-void check_and_open_uri(App& app, std::string_view address, dialogs::LinkSource who);
+void check_and_open_uri(AppCore& app, std::string_view address, dialogs::LinkSource who);
 
 // Follows a clicked link: a page of this document, or an address through its prompt.
-void follow_link(App& app, DocumentTab& tab, const LinkAction& link);
+void follow_link(AppCore& app, DocumentTab& tab, const LinkAction& link);
 
 // The row of actions beside selected text, and what its clicked button does; true when the
 // selected text is to be copied at the end of the frame. `now`: the input clock.
-bool text_selection_actions(App& app, TabView& view, const engine::OpenDocument& doc,
+bool text_selection_actions(AppCore& app, TabView& view, const engine::OpenDocument& doc,
                             bool interactive, double now);
 
 // The composer of the tab's open comment, and the edit it becomes when posted.
-void comment_composer_step(App& app, TabView& view, const engine::OpenDocument& doc);
+void comment_composer_step(AppCore& app, TabView& view, const engine::OpenDocument& doc);
 
-// Delete and Escape on the page view: the selected comment or link deleted or deselected.
-void page_view_keys(App& app, std::size_t index, TabView& view, const engine::OpenDocument& doc,
-                    const FrameInput& input);
+// Delete and Escape on the page view: the selected comment or link deleted or deselected (a
+// field selection also in the field dialogs' record).
+void page_view_keys(AppCore& app, field_props::FieldDialogs& field_dialogs, std::size_t index,
+                    TabView& view, const engine::OpenDocument& doc, const FrameInput& input);
 
 }  // namespace folionix::ui::canvas

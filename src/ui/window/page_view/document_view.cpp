@@ -557,7 +557,8 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
                        frame.press ? std::optional<ScreenPoint>({frame.press->x, frame.press->y})
                                    : std::nullopt);
     }
-    if (active) page_view_keys(app, index, view, *doc, input);
+    if (active)
+        page_view_keys(app, app.field_dialogs, index, view, *doc, input);
 
     scroll_outcome(view, output.visible, max_y, frame.visible.height(), input.time);
     FrameRenderInput render;
