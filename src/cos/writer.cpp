@@ -43,6 +43,8 @@ public:
     void put(std::string_view text) { put(as_bytes(text)); }
     // Large runs (stream data) go to the output directly.
     void put(ByteView bytes) {
+        // An empty view may have no data at all, which memcpy must not be given.
+        if (bytes.empty()) return;
         if (bytes.size() > static_cast<std::size_t>(end_ - at_)) {
             flush();
             if (bytes.size() > kRoom / 2) {
