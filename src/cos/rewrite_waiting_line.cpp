@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "cos/bulk_reading.hpp"
 #include "cos/rewrite_walk.hpp"
 
 namespace folionix::cos {
 
 RewriteWaitingLine::~RewriteWaitingLine() {
-    if (batch_.valid()) {
-        batch_.wait();
+    for (std::future<ReadBatch>& part : batch_parts_) {
+        part.wait();
     }
 }
 
@@ -61,46 +62,78 @@ void RewriteWaitingLine::start_batch() {
     if (batch_numbers_.empty()) {
         return;
     }
-    // On a thread of its own when one can be started, else read when waited for. The numbers
-    // stay in the line, untouched until the batch is settled: a task that failed to start a
-    // thread would have lost them with itself. The objects taken since the last batch are freed
-    // there first, while no other thread reads: most were made by the last batch's threads, and
-    // freeing them while those make the next would have both sides wait for the allocator.
-    batch_ = std::async(std::launch::async | std::launch::deferred,
-                        [this, spent = std::move(taken_)]() mutable {
-                            spent.clear();
-                            return read_batch();
-                        });
-    taken_.clear();
+    const std::size_t count = batch_numbers_.size();
+    const std::size_t parts =
+        std::clamp<std::size_t>(count / kParallelReadMinimum, 1, kParallelReadThreads);
+    for (std::size_t part = 0; part < parts; ++part) {
+        const std::size_t begin = count * part / parts;
+        const std::size_t end = count * (part + 1) / parts;
+        // On a thread of its own when one can be started, else read when waited for. The
+        // numbers stay in the line, untouched until the batch is settled: a task that failed to
+        // start a thread would have lost them with itself.
+        batch_part_ends_.push_back(end);
+        batch_parts_.push_back(std::async(std::launch::async | std::launch::deferred,
+                                          [this, begin, end] { return read_part(begin, end); }));
+    }
 }
 
-RewriteWaitingLine::ReadBatch RewriteWaitingLine::read_batch() const {
-    ReadBatch batch;
-    batch.objects = load_objects(reading_.document, batch_numbers_);
-    batch.references_end.reserve(batch.objects.size());
-    batch.within_depth.reserve(batch.objects.size());
-    for (SharedObject& object : batch.objects) {
-        if (!object) {
-            object = share(Object());
+RewriteWaitingLine::ReadBatch RewriteWaitingLine::read_part(std::size_t begin,
+                                                            std::size_t end) const {
+    ReadBatch part;
+    try {
+        part.objects.reserve(end - begin);
+        part.references_end.reserve(end - begin);
+        part.within_depth.reserve(end - begin);
+        ForkedDocument fork = document_.fork();
+        for (std::size_t i = begin; i < end; ++i) {
+            const SharedObject& object =
+                part.objects.emplace_back(get_object_trimmed(fork, batch_numbers_[i]));
+            part.within_depth.push_back(
+                collect_references_within_depth(*object, part.references));
+            part.references_end.push_back(part.references.size());
         }
-        batch.within_depth.push_back(collect_references_within_depth(*object, batch.references));
-        batch.references_end.push_back(batch.references.size());
+    } catch (...) {
+        // Memory ran out: the objects not read whole are left for settle_batch to read as Null.
+        part.objects.resize(part.references_end.size());
+        part.within_depth.resize(part.references_end.size());
     }
-    return batch;
+    return part;
 }
 
 void RewriteWaitingLine::settle_batch() {
-    if (!batch_.valid()) {
+    if (batch_parts_.empty()) {
         return;
     }
     // Every object of the batch settled before this one has been taken.
-    placed_ = batch_.get();
     placed_positions_ = std::move(batch_positions_);
     batch_positions_.clear();
     placed_next_ = 0;
-    for (std::size_t i = 0; i < placed_.objects.size(); ++i) {
-        waiting_[placed_positions_[i] - front_].object = std::move(placed_.objects[i]);
+    placed_.references.clear();
+    placed_.references_end.clear();
+    placed_.within_depth.clear();
+    std::size_t placed = 0;
+    for (std::size_t k = 0; k < batch_parts_.size(); ++k) {
+        ReadBatch part = batch_parts_[k].get();
+        const std::size_t base = placed_.references.size();
+        placed_.references.insert(placed_.references.end(), part.references.begin(),
+                                  part.references.end());
+        for (std::size_t i = 0; i < part.objects.size(); ++i) {
+            waiting_[placed_positions_[placed++] - front_].object = std::move(part.objects[i]);
+            placed_.references_end.push_back(base + part.references_end[i]);
+            placed_.within_depth.push_back(part.within_depth[i]);
+        }
+        // A part that ran out of memory read fewer: the rest read as Null, which fails the save.
+        for (; placed < batch_part_ends_[k]; ++placed) {
+            waiting_[placed_positions_[placed] - front_].object = null_;
+            placed_.references_end.push_back(placed_.references.size());
+            placed_.within_depth.push_back(1);
+        }
     }
+    batch_parts_.clear();
+    batch_part_ends_.clear();
+    // Freed here, while no part is read: most were made by the parts' threads, and freeing them
+    // while those threads make the next batch would have both wait for the allocator's locks.
+    taken_.clear();
 }
 
 }  // namespace folionix::cos

@@ -20,12 +20,11 @@ inline constexpr std::size_t kRewriteReadBatch = 4 * kParallelReadMinimum;
 // The objects that the rewrite's walk has numbered and not yet taken, first numbered first out.
 // Most wait unloaded, or the line alone would hold most of a large document parsed, and are
 // read a batch at a time on other threads: while the walk takes the objects of one batch, the
-// next batch is read, so the walk seldom waits for them.
+// next batch is read, so the walk seldom waits for them. Each thread reads its part of a batch
+// through a fork of its own, so none locks the caches of the walk's document.
 class RewriteWaitingLine {
 public:
-    // Reads through a fork of its own: its caches are then none of the walk's, which the walk
-    // locks for every object it meets.
-    explicit RewriteWaitingLine(const Document& document) : reading_(document.fork()) {}
+    explicit RewriteWaitingLine(const Document& document) : document_(document) {}
     // Waits for a batch still being read: it reads the document.
     ~RewriteWaitingLine();
     RewriteWaitingLine(const RewriteWaitingLine&) = delete;
@@ -50,7 +49,8 @@ private:
         std::uint32_t number = 0;
         SharedObject object;
     };
-    // What a batch read: its objects, and the references of each, one object after another.
+    // What a batch, or a part of one, read: its objects, and the references of each, one object
+    // after another.
     struct ReadBatch {
         std::vector<SharedObject> objects;
         std::vector<ObjectId> references;
@@ -62,11 +62,13 @@ private:
     void start_batch();
     // Waits for the batch being read, if any, and puts its objects in their places.
     void settle_batch();
-    // Reads the objects numbered batch_numbers_ and collects their references (on the batch's
-    // thread).
-    ReadBatch read_batch() const;
+    // Reads the objects batch_numbers_[begin, end) and collects their references, on the part's
+    // thread; what memory ran out for reads as Null.
+    ReadBatch read_part(std::size_t begin, std::size_t end) const;
 
-    ForkedDocument reading_;
+    const Document& document_;
+    // At hand for objects that could not be read for want of memory.
+    const SharedObject null_ = share(Object());
     std::deque<Waiting> waiting_;
     // Positions counted from the first object ever pushed: the front's, and the one after the
     // last object in a batch (those before it that wait unloaded are in the batch being read).
@@ -74,7 +76,9 @@ private:
     std::size_t scheduled_ = 0;
     std::vector<std::uint32_t> batch_numbers_;
     std::vector<std::size_t> batch_positions_;
-    std::future<ReadBatch> batch_;
+    // The parts of the batch being read, in order, on a thread each.
+    std::vector<std::future<ReadBatch>> batch_parts_;
+    std::vector<std::size_t> batch_part_ends_;
     // The batch settled last, whose objects are being taken: the positions it read, ascending,
     // the references it collected and the next of its objects to be taken.
     std::vector<std::size_t> placed_positions_;
@@ -82,8 +86,8 @@ private:
     std::size_t placed_next_ = 0;
     // The references of an object that waited loaded, collected as it is taken.
     std::vector<ObjectId> collected_;
-    // The objects taken since the last batch started. The walk is done with each before it
-    // takes the next; they are freed by the next batch, off the walk's thread.
+    // The objects taken since the last batch settled. The walk is done with each before it
+    // takes the next; they are freed when the next batch settles.
     std::vector<SharedObject> taken_;
 };
 
