@@ -173,7 +173,7 @@ TEST_F(PageViewSteps, SnapshotRendersTheDraggedAreaAtTheViewScale) {
     canvas::MarqueeRequest request;
     request.page = 0;
     request.screen = {{page.min.x + 10, page.min.y + 20}, {page.min.x + 10 + 100 * 4.0f / 3, page.min.y + 20 + 40 * 4.0f / 3}};
-    canvas::area_request_step(app_, tab(), *app_.current_document(), request);
+    canvas::area_request_step(app_, app_.last_snapshot, tab(), *app_.current_document(), request);
     ASSERT_TRUE(app_.last_snapshot);
     EXPECT_EQ(app_.last_snapshot->width, 100u);
     EXPECT_EQ(app_.last_snapshot->height, 40u);
@@ -187,7 +187,7 @@ TEST_F(PageViewSteps, SnapshotRendersTheDraggedAreaAtTheViewScale) {
     app_.last_snapshot.reset();
     app_.status_text.reset();
     request.screen.max.x = request.screen.min.x + 1;
-    canvas::area_request_step(app_, tab(), *app_.current_document(), request);
+    canvas::area_request_step(app_, app_.last_snapshot, tab(), *app_.current_document(), request);
     EXPECT_FALSE(app_.last_snapshot);
     EXPECT_FALSE(app_.status_text);
 }

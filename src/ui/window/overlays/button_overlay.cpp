@@ -7,10 +7,10 @@
 #include "engine/document/layers.hpp"
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
-#include "ui/window/app.hpp"
+#include "ui/canvas/tab_view.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
-#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -27,7 +27,7 @@ std::vector<engine::LayerStateChange> layer_changes(const folionix::forms::SetOc
 
 }  // namespace
 
-void run_button_action(App& app, TabView& view, const engine::OpenDocument& doc,
+void run_button_action(AppCore& app, TabView& view, const engine::OpenDocument& doc,
                        std::string_view button, const folionix::forms::ButtonAction& action) {
     DocumentTab& tab = view.tab;
     // The last page of the document and of the tab, whichever is smaller (0 without pages).
@@ -44,8 +44,8 @@ void run_button_action(App& app, TabView& view, const engine::OpenDocument& doc,
     using Request = ButtonOutcome::Request;
     switch (out.request) {
     case Request::None: break;
-    case Request::Print: app.run_command(app, "print.dialog"); break;
-    case Request::SaveAs: app.run_command(app, "file.save_as"); break;
+    case Request::Print: app.run_command(app.whole(), "print.dialog"); break;
+    case Request::SaveAs: app.run_command(app.whole(), "file.save_as"); break;
     case Request::NextPage: tab.step_page(true); break;
     case Request::PreviousPage: tab.step_page(false); break;
     case Request::GoToPage: tab.go_to_page(out.page); break;

@@ -6,7 +6,7 @@
 #include "forms/button_action.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 // What a push button of a form does when the user clicks it on the page.
@@ -17,7 +17,7 @@ struct TabView;
 // Carries the button's action out in the frame of the click: navigation and the link prompt
 // at once, a reset or hide as the tab's queued edit, a form submission or an unknown named
 // action only as a status line.
-void run_button_action(App& app, TabView& view, const engine::OpenDocument& doc,
+void run_button_action(AppCore& app, TabView& view, const engine::OpenDocument& doc,
                        std::string_view button, const folionix::forms::ButtonAction& action);
 
 }  // namespace folionix::ui::canvas

@@ -12,12 +12,12 @@
 #include "ui/canvas/overlays/field_navigation.hpp"
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
-#include "ui/window/app.hpp"
+#include "ui/canvas/tab_view.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/overlays/button_overlay.hpp"
 #include "ui/window/overlays/choice_overlay.hpp"
 #include "ui/window/overlays/date_picker.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
-#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -52,7 +52,7 @@ void commit_text(DocumentTab& tab, const folionix::forms::FieldList& fields, Fie
 
 // A push button acts at once; a read-only one or one without an action only says so. Its
 // reset or hide changes the form, which the document's fill permission must allow.
-void press_button(App& app, TabView& view, const engine::OpenDocument& doc,
+void press_button(AppCore& app, TabView& view, const engine::OpenDocument& doc,
                   const folionix::forms::Field& field) {
     if (field.read_only()) {
         app.set_status(field_notice_status(FieldNotice::ReadOnly, field.name));
@@ -127,7 +127,8 @@ const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::Op
     return *view.form_fields;
 }
 
-bool open_field_editor_at(App& app, TabView& view, const engine::OpenDocument& doc, ScreenPoint at) {
+bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocument& doc,
+                          ScreenPoint at) {
     DocumentTab& tab = view.tab;
     const auto hit_page = std::ranges::find_if(
         tab.page_rects, [&](const auto& entry) { return entry.second.contains(at); });
@@ -165,7 +166,7 @@ bool open_field_editor_at(App& app, TabView& view, const engine::OpenDocument& d
     return false;
 }
 
-void field_editor_step(App& app, TabView& view, const engine::OpenDocument& doc) {
+void field_editor_step(AppCore& app, TabView& view, const engine::OpenDocument& doc) {
     (void)app;
     FieldEditorState& state = view.field_editor;
     if (!state.editor) return;

@@ -7,7 +7,7 @@
 #include "ui/canvas/screen_geometry.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 // The inline editor of a text form field, laid over the field's widget on the page.
@@ -20,11 +20,12 @@ const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::Op
 
 // A primary click at `at` with the select tool: opens the editor on the text field under it,
 // or says why the field can't be typed into. True when the click was a field's.
-bool open_field_editor_at(App& app, TabView& view, const engine::OpenDocument& doc, ScreenPoint at);
+bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocument& doc,
+                          ScreenPoint at);
 
 // The open editor for this frame: drawn over its widget while the widget's page is shown,
 // committed when it loses the focus, moved on by Tab and Shift+Tab, dropped by Escape or when
 // its field is gone.
-void field_editor_step(App& app, TabView& view, const engine::OpenDocument& doc);
+void field_editor_step(AppCore& app, TabView& view, const engine::OpenDocument& doc);
 
 }  // namespace folionix::ui::canvas

@@ -300,7 +300,7 @@ void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& 
     const RectangleRequest request = std::exchange(tab.tools.rectangle_request, {});
     if (const auto* marquee = std::get_if<MarqueeRequest>(&request)) {
         if (const engine::OpenDocument* doc = app.engine.find(tab.document_id)) {
-            area_request_step(app, tab, *doc, *marquee);
+            area_request_step(app, app.last_snapshot, tab, *doc, *marquee);
         }
     } else if (const auto* crop = std::get_if<CropDialogRequest>(&request)) {
         // A double click with the crop tool opens the page boxes for that page, as the command does.

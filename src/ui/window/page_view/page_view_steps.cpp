@@ -14,9 +14,9 @@
 #include "ui/canvas/linked_pdf.hpp"
 #include "ui/canvas/page_view_helpers.hpp"
 #include "ui/canvas/page_view_tips.hpp"
-#include "ui/window/app.hpp"
-#include "ui/window/page_view/copy_text.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/native/image_clipboard.hpp"
+#include "ui/window/page_view/copy_text.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -67,8 +67,9 @@ std::expected<SnapshotImage, std::string> render_area(const engine::OpenDocument
     return SnapshotImage{drawn.width, drawn.height, std::move(drawn.pixels)};
 }
 
-void take_snapshot(App& app, DocumentTab& tab, const engine::OpenDocument& doc,
-                   std::uint64_t page, const ScreenRect& page_rect) {
+void take_snapshot(AppCore& app, std::optional<SnapshotImage>& last_snapshot, DocumentTab& tab,
+                   const engine::OpenDocument& doc, std::uint64_t page,
+                   const ScreenRect& page_rect) {
     if (snapshot_too_small(page_rect)) return;
     if (!copy_allowed(app, tab.document_id)) return;
     const auto failed = [&](const std::string& e) {
@@ -81,7 +82,7 @@ void take_snapshot(App& app, DocumentTab& tab, const engine::OpenDocument& doc,
     if (!image) return failed(image.error());
     const std::uint32_t w = image->width, h = image->height;
     auto copied = copy_picture_to_clipboard(w, h, image->pixels);
-    app.last_snapshot = std::move(*image);
+    last_snapshot = std::move(*image);
     if (!copied) return failed(copied.error());
     app.set_status_with("The selected area has been copied ({w} \u00D7 {h} pixels)",
                         {{"w", fmt::format("{}", w)}, {"h", fmt::format("{}", h)}});
@@ -89,7 +90,7 @@ void take_snapshot(App& app, DocumentTab& tab, const engine::OpenDocument& doc,
 
 }  // namespace
 
-void page_view_tips(App& app, const DocumentTab& tab, std::span<const engine::PageInfo> pages,
+void page_view_tips(AppCore& app, const DocumentTab& tab, std::span<const engine::PageInfo> pages,
                     bool interactive, std::optional<ScreenPoint> pointer,
                     const std::optional<std::string>& hover_text) {
     if (hover_text && pointer) {
@@ -137,14 +138,14 @@ std::optional<ScreenRect> page_image_rect(const DocumentTab& tab,
                       {std::max(a.x, b.x) * w, std::max(a.y, b.y) * h}};
 }
 
-void area_request_step(App& app, DocumentTab& tab, const engine::OpenDocument& doc,
-                       const MarqueeRequest& request) {
+void area_request_step(AppCore& app, std::optional<SnapshotImage>& last_snapshot, DocumentTab& tab,
+                       const engine::OpenDocument& doc, const MarqueeRequest& request) {
     using Kind = settings::QuickTool::Kind;
     if (app.quick_tool.kind == Kind::MarqueeZoom) {
         marquee_zoom(tab, request.screen);
     } else if (app.quick_tool.kind == Kind::Snapshot) {
         if (const auto rect = page_image_rect(tab, doc.pages, request.page, request.screen)) {
-            take_snapshot(app, tab, doc, request.page, *rect);
+            take_snapshot(app, last_snapshot, tab, doc, request.page, *rect);
         }
     }
 }

@@ -9,26 +9,28 @@
 #include "engine/document/page_info.hpp"
 #include "engine/session/open_document.hpp"
 #include "ui/canvas/screen_geometry.hpp"
-#include "ui/canvas/tools/rectangle_tools.hpp"
+#include "ui/canvas/snapshot_image.hpp"
 #include "ui/canvas/tab_view.hpp"
+#include "ui/canvas/tools/rectangle_tools.hpp"
 
 // Steps of the page view's frame that run around the page area: the close request at the start,
 // the tips over the pages, the finished drag of the snapshot and marquee tools and the links into
 // other PDF files at the end.
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 namespace folionix::ui::canvas {
 
 // The hover tip the canvas chose, and the current page's size in the lower-left quarter.
-void page_view_tips(App& app, const DocumentTab& tab, std::span<const engine::PageInfo> pages,
+void page_view_tips(AppCore& app, const DocumentTab& tab, std::span<const engine::PageInfo> pages,
                     bool interactive, std::optional<ScreenPoint> pointer,
                     const std::optional<std::string>& hover_text);
 
-// The finished drag of the snapshot or marquee-zoom tool, by the current tool.
-void area_request_step(App& app, DocumentTab& tab, const engine::OpenDocument& doc,
-                       const MarqueeRequest& request);
+// The finished drag of the snapshot or marquee-zoom tool, by the current tool; a snapshot is
+// also kept in `last_snapshot`.
+void area_request_step(AppCore& app, std::optional<SnapshotImage>& last_snapshot, DocumentTab& tab,
+                       const engine::OpenDocument& doc, const MarqueeRequest& request);
 
 // The rectangle of a screen drag on a drawn page in points of the rendered page image (its
 // top-left corner the origin, the page's own rotation applied, the view's undone); none when
