@@ -21,8 +21,15 @@
 
 namespace folionix::ui {
 
-AppCore::AppCore() = default;
-AppCore::~AppCore() = default;
+AppCore::AppCore() {
+    dialogs.busy = jobs::make_busy_flag();
+    dialogs.queue = std::make_shared<jobs::PickerQueue<AppCore>>();
+    dialogs.control = std::make_shared<jobs::DialogControl>();
+}
+
+// A dialog still open would otherwise keep its thread (and a dialog program) alive after the
+// window has gone; its answer could no longer be applied anyway.
+AppCore::~AppCore() { dialogs.control->stop(); }
 
 // `App` is the one record derived from the core.
 ui::App& AppCore::whole() { return static_cast<ui::App&>(*this); }
@@ -33,15 +40,9 @@ App::App()
       command_families{commands::run_file_command, commands::run_dialog_command},
       view_menus{menus::canvas_context_menu, menus::tool_strip} {
     run_command = run_window_command;
-    dialogs.busy = jobs::make_busy_flag();
-    dialogs.queue = std::make_shared<jobs::PickerQueue<App>>();
-    dialogs.control = std::make_shared<jobs::DialogControl>();
 }
 
-// A dialog still open would otherwise keep its thread (and a dialog program) alive after the
-// window has gone; its answer could no longer be applied anyway.
 App::~App() {
-    dialogs.control->stop();
     // The worker holds nothing of the state, only its queue; stopping drops what is still
     // queued so nothing is opened for a window that is gone.
     if (opening.open_worker)

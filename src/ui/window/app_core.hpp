@@ -76,7 +76,7 @@ struct AppCore : settings::App {
     // The file dialogs: the picker back end (chosen at creation), the busy flag that allows one
     // dialog at a time, the queue of their answers (drained at the end of every frame) and the
     // control that ends a dialog still open when the application goes away.
-    jobs::DialogServices<ui::App> dialogs;
+    jobs::DialogServices<AppCore> dialogs;
 
     CommandRunner run_command;
     // Wakes the window from a worker thread; installed by the window.

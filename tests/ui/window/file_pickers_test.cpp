@@ -94,7 +94,7 @@ TEST(FilePickers, AnAnswerForTheShownDocumentIsDroppedOnceTheDocumentChanged) {
         bool ran = false;
         app.dialogs.busy->store(true);
         app.dialogs.queue->push(
-            {key, {"/nowhere/x.pdf"}, [&](App&, jobs::PickedPaths) { ran = true; }});
+            {key, {"/nowhere/x.pdf"}, [&](AppCore&, jobs::PickedPaths) { ran = true; }});
         step(app, 1);
         EXPECT_EQ(ran, !edited);
         EXPECT_EQ(app.status_text == changed, edited);
@@ -117,7 +117,7 @@ TEST(FilePickers, LaunchAnswersWhetherADialogStartedAndBindsTheAnswerToTheGivenD
               (jobs::DocumentKey{jobs::DocumentKey::Tag::Uncounted, 0, kNoSuchDocument}));
 
     int ran = 0;
-    auto count_run = [&ran](App&, jobs::PickedPaths) { ++ran; };
+    auto count_run = [&ran](AppCore&, jobs::PickedPaths) { ++ran; };
     EXPECT_TRUE(launch_picker(app, {}, id, count_run));
     EXPECT_FALSE(app.status_text.has_value());
     EXPECT_FALSE(launch_picker(app, {}, id, count_run)) << "the first dialog is still open";

@@ -197,7 +197,7 @@ TEST(PickerResults, RunAfterEveryOtherStep) {
     App app;
     std::vector<std::string> order;
     app.opening.picked_files_handler = [&](App&, const PickedFiles&) { order.push_back("picked"); };
-    app.dialogs.queue->push({{}, {"/tmp/a.pdf"}, [&](App&, jobs::PickedPaths) { order.push_back("picker"); }});
+    app.dialogs.queue->push({{}, {"/tmp/a.pdf"}, [&](AppCore&, jobs::PickedPaths) { order.push_back("picker"); }});
     app.opening.picked_files->push({std::nullopt, 0, "", {}});
     step(app, 1);
     EXPECT_EQ(order, (std::vector<std::string>{"picked", "picker"}));

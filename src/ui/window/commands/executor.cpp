@@ -43,7 +43,7 @@ void pick_document_for(App& app, const engine::CommandSpec& spec) {
     };
     std::string then(spec.id);
     start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [then](App& target, jobs::PickedPaths paths) {
+                 [then](AppCore& target, jobs::PickedPaths paths) {
                      if (const std::filesystem::path* first = jobs::first_path(paths))
                          target.open_path(first->string(), then);
                  });

@@ -224,11 +224,11 @@ void save_image_as(App& app, std::uint64_t page, std::uint64_t image) {
     // The bytes travel with the answer: closing the document meanwhile loses nothing.
     auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(exported->bytes));
     start_picker(app, std::move(dialog), jobs::DocumentKey{},
-                 [bytes, failed](App& target, jobs::PickedPaths paths) {
+                 [bytes, failed](AppCore& target, jobs::PickedPaths paths) {
                      const std::filesystem::path* path = jobs::first_path(paths);
                      if (path == nullptr) return;
                      if (auto written = platform::write_file_atomic(*path, *bytes); !written)
-                         return failed(target, written.error().to_string());
+                         return failed(target.whole(), written.error().to_string());
                      target.set_status_with("Saved {name}", StatusPairs{{"name", path->string()}});
                  });
 }

@@ -66,9 +66,9 @@ std::optional<PickedPicture> read_picked_picture(App& app, const std::filesystem
 
 void pick_image_to_add(App& app) {
     launch_picker(app, picture_request("Choose an image"), current_document_id(app),
-                  [](App& target, jobs::PickedPaths paths) {
+                  [](AppCore& target, jobs::PickedPaths paths) {
                       if (paths.empty()) return;
-                      auto picture = read_picked_picture(target, paths.front());
+                      auto picture = read_picked_picture(target.whole(), paths.front());
                       const settings::DocumentTab* tab = target.current_tab();
                       if (!picture || tab == nullptr) return;
                       engine::EditOp::AddPicture add;
@@ -76,32 +76,32 @@ void pick_image_to_add(App& app) {
                       add.bytes = std::move(picture->bytes);
                       add.page = tab->current_page;
                       const std::uint64_t page = add.page;
-                      if (!editing::apply_edit(target, engine::EditOp{std::move(add)})) return;
+                      if (!editing::apply_edit(target.whole(), engine::EditOp{std::move(add)})) return;
                       // The new picture is moved and sized with the editing tools.
                       target.quick_tool =
                           settings::QuickTool{settings::QuickTool::Kind::EditText, 0, 0};
-                      select_newest_item(target, page);
+                      select_newest_item(target.whole(), page);
                   });
 }
 
 void pick_field_icon(App& app, std::string field_name) {
     launch_picker(app, picture_request("Select Icon"), current_document_id(app),
-                  [name = std::move(field_name)](App& target, jobs::PickedPaths paths) {
+                  [name = std::move(field_name)](AppCore& target, jobs::PickedPaths paths) {
                       if (paths.empty()) return;
-                      auto picture = read_picked_picture(target, paths.front());
+                      auto picture = read_picked_picture(target.whole(), paths.front());
                       if (!picture) return;
-                      editing::apply_edit(target, engine::EditOp{engine::EditOp::SetFieldImage{
+                      editing::apply_edit(target.whole(), engine::EditOp{engine::EditOp::SetFieldImage{
                                                       name, std::move(picture->bytes)}});
                   });
 }
 
 void pick_item_replacement(App& app, std::uint64_t page, std::uint64_t item) {
     launch_picker(app, picture_request("Replace image"), current_document_id(app),
-                  [page, item](App& target, jobs::PickedPaths paths) {
+                  [page, item](AppCore& target, jobs::PickedPaths paths) {
                       if (paths.empty()) return;
-                      auto picture = read_picked_picture(target, paths.front());
+                      auto picture = read_picked_picture(target.whole(), paths.front());
                       if (!picture) return;
-                      editing::apply_edit(target, engine::EditOp{engine::EditOp::ReplaceImage{
+                      editing::apply_edit(target.whole(), engine::EditOp{engine::EditOp::ReplaceImage{
                                                       std::move(picture->file_name),
                                                       std::move(picture->bytes), page, item}});
                   });
@@ -109,13 +109,13 @@ void pick_item_replacement(App& app, std::uint64_t page, std::uint64_t item) {
 
 void pick_image_replacement(App& app, std::uint64_t page, std::uint64_t image) {
     launch_picker(app, picture_request("Replace image"), current_document_id(app),
-                  [page, image](App& target, jobs::PickedPaths paths) {
+                  [page, image](AppCore& target, jobs::PickedPaths paths) {
                       if (paths.empty()) return;
-                      auto picture = read_picked_picture(target, paths.front());
+                      auto picture = read_picked_picture(target.whole(), paths.front());
                       if (!picture) return;
                       engine::ImageAction replace{engine::ImageAction::Replace{
                           std::move(picture->bytes), std::move(picture->file_name)}};
-                      editing::apply_edit(target,
+                      editing::apply_edit(target.whole(),
                                           canvas::image_edit(std::move(replace), page, image));
                   });
 }

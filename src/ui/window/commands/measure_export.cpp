@@ -35,8 +35,8 @@ void export_measurements(App& app) {
     }
     // Tied to no document: the file is written even when the document closed meanwhile.
     start_picker(app, measure_ui::measurements_csv_dialog({}), jobs::DocumentKey{},
-                 measure_ui::measurements_csv_continuation<App>(
-                     std::move(csv), [](App& target, std::string message) {
+                 measure_ui::measurements_csv_continuation<AppCore>(
+                     std::move(csv), [](AppCore& target, std::string message) {
                          target.set_status(std::move(message));
                      }));
 }

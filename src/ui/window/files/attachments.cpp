@@ -51,7 +51,7 @@ void save_attachment_bytes(App& app, const std::string& file_name, cos::SharedBu
     request.file_name = attachment_file_name(file_name);
     // The bytes travel with the answer: closing the document meanwhile loses nothing.
     start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [bytes = std::move(bytes)](App& target, jobs::PickedPaths paths) {
+                 [bytes = std::move(bytes)](AppCore& target, jobs::PickedPaths paths) {
                      if (paths.empty()) return;
                      const std::filesystem::path& chosen = paths.front();
                      if (auto written = platform::write_file_atomic(chosen, bytes->bytes());
@@ -127,8 +127,8 @@ void pick_file_to_attach(App& app, std::uint64_t page, double x, double y) {
     request.title = std::string(i18n::tr("Choose a file to attach"));
     // Bound to the document as it is now: the place was chosen on the pages as they were.
     launch_picker(app, std::move(request), tab->document_id,
-                  [page, x, y](App& target, jobs::PickedPaths paths) {
-                      if (!paths.empty()) attach_file(target, page, x, y, paths.front());
+                  [page, x, y](AppCore& target, jobs::PickedPaths paths) {
+                      if (!paths.empty()) attach_file(target.whole(), page, x, y, paths.front());
                   });
 }
 

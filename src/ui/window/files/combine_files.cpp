@@ -112,9 +112,9 @@ void pick_combine_folder(App& app, bool subfolders) {
     request.kind = jobs::DialogKind::Folder;
     request.title = std::string(i18n::tr(subfolders ? "Add folder and subfolders" : "Add folder"));
     start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [subfolders](App& target, jobs::PickedPaths paths) {
+                 [subfolders](AppCore& target, jobs::PickedPaths paths) {
                      if (!paths.empty())
-                         add_scanned_folder(target, paths.front(), subfolders);
+                         add_scanned_folder(target.whole(), paths.front(), subfolders);
                  });
 }
 

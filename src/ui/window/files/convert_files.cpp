@@ -31,10 +31,10 @@ void pick_folder_and_convert(App& app, std::vector<std::filesystem::path> paths)
     request.kind = jobs::DialogKind::Folder;
     request.title = std::string(i18n::tr("Choose a folder for the exported files"));
     start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [paths = std::move(paths)](App& target, jobs::PickedPaths folders) {
+                 [paths = std::move(paths)](AppCore& target, jobs::PickedPaths folders) {
                      // Cancelled: the picked files are dropped without a word.
                      if (const std::filesystem::path* folder = jobs::first_path(folders)) {
-                         convert_files_to_pdf(target, paths, *folder);
+                         convert_files_to_pdf(target.whole(), paths, *folder);
                      }
                  });
 }

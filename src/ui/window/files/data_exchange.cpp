@@ -61,9 +61,9 @@ void export_data(App& app, bool comments, bool form_data) {
         files::export_data_request(comments, has_xfa_form(*doc), files::document_stem(doc->name));
     const std::uint64_t id = doc->id;
     launch_picker(app, std::move(request), std::nullopt,
-                  [id, comments, form_data](App& target, jobs::PickedPaths paths) {
+                  [id, comments, form_data](AppCore& target, jobs::PickedPaths paths) {
                       if (const std::filesystem::path* path = jobs::first_path(paths))
-                          files::write_exported_data(target, id, comments, form_data, *path);
+                          files::write_exported_data(target.whole(), id, comments, form_data, *path);
                   });
 }
 
@@ -72,16 +72,16 @@ void import_data(App& app) {
     if (app.active_tab && *app.active_tab < app.tabs.size())
         bound = app.tabs[*app.active_tab].document_id;
     launch_picker(app, files::import_data_request(), bound,
-                  [](App& target, jobs::PickedPaths paths) {
+                  [](AppCore& target, jobs::PickedPaths paths) {
                       if (const std::filesystem::path* path = jobs::first_path(paths))
-                          files::import_data_file(target, *path);
+                          files::import_data_file(target.whole(), *path);
                   });
 }
 
 void pick_data_files_to_merge(App& app) {
     launch_picker(app, files::merge_files_request(), std::nullopt,
-                  [](App& target, jobs::PickedPaths paths) {
-                      files::read_data_files_to_merge(target, paths);
+                  [](AppCore& target, jobs::PickedPaths paths) {
+                      files::read_data_files_to_merge(target.whole(), paths);
                   });
 }
 
@@ -93,9 +93,9 @@ void save_spreadsheet(App& app, std::vector<std::pair<std::string, cos::Bytes>> 
         return;
     }
     launch_picker(app, files::save_spreadsheet_request(), std::nullopt,
-                  [table = std::move(*table), count](App& target, jobs::PickedPaths paths) {
+                  [table = std::move(*table), count](AppCore& target, jobs::PickedPaths paths) {
                       if (const std::filesystem::path* path = jobs::first_path(paths))
-                          files::write_spreadsheet(target, table, count, *path);
+                          files::write_spreadsheet(target.whole(), table, count, *path);
                   });
 }
 
@@ -105,11 +105,11 @@ void export_office(App& app, std::uint8_t kind) {
     auto bytes = engine::export_office_document(*doc, static_cast<engine::OfficeKind>(kind));
     launch_picker(app, files::office_export_request(kind, files::document_stem(doc->name)),
                   std::nullopt,
-                  [bytes = std::move(bytes)](App& target, jobs::PickedPaths paths) {
+                  [bytes = std::move(bytes)](AppCore& target, jobs::PickedPaths paths) {
                       const std::filesystem::path* path = jobs::first_path(paths);
                       if (path == nullptr) return;
                       if (!bytes) target.set_status_error(bytes.error());
-                      else files::write_office_export(target, *bytes, *path);
+                      else files::write_office_export(target.whole(), *bytes, *path);
                   });
 }
 

@@ -27,13 +27,13 @@ void pick_pages_to_insert(App& app, std::optional<std::uint64_t> before) {
     // Bound to the document as it is now: an answer that finds it edited or hidden changes
     // nothing, since the insertion point was chosen on the pages as they were.
     launch_picker(app, std::move(request), tab->document_id,
-                  [before](App& target, jobs::PickedPaths paths) {
+                  [before](AppCore& target, jobs::PickedPaths paths) {
                       std::vector<FileToInsert> files;
                       for (const std::filesystem::path& path : paths) {
                           const std::string name = path.filename().string();
                           files.push_back({name.empty() ? path.string() : name, path});
                       }
-                      if (!files.empty()) insert_files_as_pages(target, std::move(files), before);
+                      if (!files.empty()) insert_files_as_pages(target.whole(), std::move(files), before);
                   });
 }
 

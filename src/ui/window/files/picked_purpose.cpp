@@ -199,8 +199,8 @@ void pick_files_for(App& app, PickPurpose purpose, std::uint64_t data, jobs::Dia
         if (tab != nullptr) bound = tab->document_id;
     }
     launch_picker(app, std::move(request), bound,
-                  [purpose, data](App& target, jobs::PickedPaths paths) {
-                      apply_picked_files(target, purpose, data, paths);
+                  [purpose, data](AppCore& target, jobs::PickedPaths paths) {
+                      apply_picked_files(target.whole(), purpose, data, paths);
                   });
 }
 

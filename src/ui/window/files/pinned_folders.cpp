@@ -33,8 +33,8 @@ void unpin_folder(AppCore& app, std::string_view folder) {
 
 void pick_pinned_folder(App& app) {
     start_picker(app, folders_ui::pin_folder_dialog(), jobs::DocumentKey{},
-                 folders_ui::pin_folder_continuation<App>(
-                     [](App& target, std::string message) { target.set_status(std::move(message)); }));
+                 folders_ui::pin_folder_continuation<AppCore>(
+                     [](AppCore& target, std::string message) { target.set_status(std::move(message)); }));
 }
 
 void refresh_pinned_folders(AppCore& app, double now) {

@@ -193,10 +193,10 @@ void choose_folder_for_files(App& app, std::vector<std::filesystem::path> files)
     request.title = std::string(i18n::tr("Choose a folder for the searchable files"));
     start_picker(app, std::move(request), jobs::DocumentKey{},
                  [files = std::move(files), options = std::move(options)](
-                     App& target, jobs::PickedPaths folders) mutable {
+                     AppCore& target, jobs::PickedPaths folders) mutable {
                      // Cancelled: no job and no message.
                      if (const std::filesystem::path* folder = jobs::first_path(folders))
-                         start_file_batch(target, std::move(files), std::move(options), *folder);
+                         start_file_batch(target.whole(), std::move(files), std::move(options), *folder);
                  });
 }
 

@@ -39,9 +39,9 @@ bool pick_save_path(App& app, std::uint64_t document, bool rewrite_allowed, Afte
     // the user asked for; a closed document is reported by the save itself.
     return start_picker(app, std::move(request), jobs::DocumentKey{},
                         [document, rewrite_allowed, then = std::move(then)](
-                            App& target, jobs::PickedPaths paths) {
+                            AppCore& target, jobs::PickedPaths paths) {
                             if (const std::filesystem::path* path = jobs::first_path(paths))
-                                save_to_path(target, document, *path, rewrite_allowed, then);
+                                save_to_path(target.whole(), document, *path, rewrite_allowed, then);
                         });
 }
 
@@ -172,9 +172,9 @@ void save_files_into_folder(App& app, std::vector<jobs::OutputFile> files, std::
     request.kind = jobs::DialogKind::Folder;
     request.title = std::move(title);
     start_picker(app, std::move(request), jobs::DocumentKey{},
-                 jobs::files_folder_continuation<App>(
+                 jobs::files_folder_continuation<AppCore>(
                      std::move(files),
-                     [](App& target, std::string message) { target.set_status(std::move(message)); }));
+                     [](AppCore& target, std::string message) { target.set_status(std::move(message)); }));
 }
 
 }  // namespace folionix::ui::files

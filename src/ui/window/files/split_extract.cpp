@@ -137,10 +137,10 @@ void extract_pages(App& app, const ExtractChoice& choice) {
         jobs::DialogRequest dialog;
         dialog.kind = jobs::DialogKind::Folder;
         dialog.title = std::string(i18n::tr("Choose a folder for the extracted pages"));
-        auto set_status = [](App& target, std::string message) {
+        auto set_status = [](AppCore& target, std::string message) {
             target.set_status(std::move(message));
         };
-        auto document_state = [](App& target, std::uint64_t document) {
+        auto document_state = [](AppCore& target, std::uint64_t document) {
             std::optional<std::uint64_t> shown;
             if (const settings::DocumentTab* current = target.current_tab())
                 shown = current->document_id;
@@ -149,13 +149,13 @@ void extract_pages(App& app, const ExtractChoice& choice) {
                 revision = doc->change_counter;
             return std::pair{shown, revision};
         };
-        auto delete_pages = [id](App& target, const std::vector<std::uint64_t>& gone,
+        auto delete_pages = [id](AppCore& target, const std::vector<std::uint64_t>& gone,
                                  std::string_view) {
-            if (apply_edit(target, engine::EditOp{engine::EditOp::DeletePages{gone}}))
-                sync_tab_pages(target, id);
+            if (apply_edit(target.whole(), engine::EditOp{engine::EditOp::DeletePages{gone}}))
+                sync_tab_pages(target.whole(), id);
         };
         start_picker(app, std::move(dialog), jobs::DocumentKey{},
-                     jobs::extract_folder_continuation<App>(std::move(request), set_status,
+                     jobs::extract_folder_continuation<AppCore>(std::move(request), set_status,
                                                             document_state, delete_pages));
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "i18n/lookup.hpp"
 #include "log/log.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 
 namespace folionix::ui {
 
@@ -72,7 +72,7 @@ bool launch_picker(AppCore& app, jobs::DialogRequest request, std::optional<std:
                         std::move(continuation));
 }
 
-void pick_files_to_open(App& app) {
+void pick_files_to_open(AppCore& app) {
     jobs::DialogRequest request;
     request.kind = jobs::DialogKind::OpenMany;
     // "PDF" is the format's name in every language.
@@ -83,13 +83,13 @@ void pick_files_to_open(App& app) {
     };
     // The files open whatever is shown by the time the answer comes: no document is bound.
     start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [](App& target, jobs::PickedPaths paths) {
+                 [](AppCore& target, jobs::PickedPaths paths) {
                      for (const std::filesystem::path& path : paths)
                          target.open_path(path.string());
                  });
 }
 
-void drain_picker_results(App& app) {
+void drain_picker_results(AppCore& app) {
     jobs::drain_results(*app.dialogs.queue, app, app.dialogs.busy, shown_document_state(app),
                         app.dialogs.repaint, [&app](std::string_view message, std::string_view m) {
                             app.set_status_with(message, {{"m", std::string(m)}});

@@ -10,10 +10,9 @@
 // applies their answers.
 namespace folionix::ui {
 
-struct App;
 struct AppCore;
 
-using PickerContinuation = jobs::Continuation<App>;
+using PickerContinuation = jobs::Continuation<AppCore>;
 
 // A repaint target that runs the window's wake-up, so a dialog's answer is applied without
 // waiting for input.
@@ -38,9 +37,9 @@ bool launch_picker(AppCore& app, jobs::DialogRequest request, std::optional<std:
                    PickerContinuation continuation);
 
 // File > Open: several files, PDF first, then images and text; every chosen file is opened.
-void pick_files_to_open(App& app);
+void pick_files_to_open(AppCore& app);
 
 // The frame's last step: applies every answered dialog in the order they were answered.
-void drain_picker_results(App& app);
+void drain_picker_results(AppCore& app);
 
 }  // namespace folionix::ui

@@ -29,7 +29,7 @@ void export_certificate(AppCore& app, const sign::x509::Certificate& certificate
     request.file_name = sign_ui::export_file_name(certificate);
     const std::string pem = certificate.to_pem();
     start_picker(app.whole(), std::move(request), jobs::DocumentKey{},
-                 [pem](App& target, jobs::PickedPaths paths) {
+                 [pem](AppCore& target, jobs::PickedPaths paths) {
                      const std::filesystem::path* path = jobs::first_path(paths);
                      if (path == nullptr)
                          return;

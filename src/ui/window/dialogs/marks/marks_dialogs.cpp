@@ -109,9 +109,9 @@ void pick_custom_stamp_file(App& app) {
     request.title = std::string(i18n::tr("Select a file for the stamp"));
     request.filters = {{std::string(i18n::tr("PDF or image")),
                         {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
-    start_picker(app, std::move(request), jobs::DocumentKey{}, [](App& target, jobs::PickedPaths paths) {
+    start_picker(app, std::move(request), jobs::DocumentKey{}, [](AppCore& target, jobs::PickedPaths paths) {
         if (!paths.empty())
-            open_create_stamp(target, paths.front());
+            open_create_stamp(target.whole(), paths.front());
     });
 }
 
@@ -123,10 +123,10 @@ void browse_marks_source(App& app) {
     // The answer belongs to this opening of the dialog and this kind: a later one drops it.
     const std::uint64_t generation = app.dialog_generation;
     start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [generation](App& target, jobs::PickedPaths paths) {
+                 [generation](AppCore& target, jobs::PickedPaths paths) {
                      if (paths.empty() || target.dialog_generation != generation)
                          return;
-                     load_marks_source(target, paths.front());
+                     load_marks_source(target.whole(), paths.front());
                  });
 }
 

@@ -69,7 +69,7 @@ void choose_replacement(App& app) {
     // Bound to the document as it is now: pages chosen on a document that has since changed
     // would replace the wrong ones.
     launch_picker(app, std::move(request), tab->document_id,
-                  [](App& target, jobs::PickedPaths paths) {
+                  [](AppCore& target, jobs::PickedPaths paths) {
                       const std::filesystem::path* path = jobs::first_path(paths);
                       if (path == nullptr)
                           return;
@@ -82,7 +82,7 @@ void choose_replacement(App& app) {
                                                  {{"name", name}, {"e", bytes.error().to_string()}});
                           return;
                       }
-                      offer_replacement(target, std::move(name), std::move(*bytes));
+                      offer_replacement(target.whole(), std::move(name), std::move(*bytes));
                   });
 }
 
@@ -98,7 +98,7 @@ void pick_images_for_pdf(App& app) {
     request.filters = {{std::string(i18n::tr("Images")),
                         {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
     start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [](App& target, jobs::PickedPaths paths) {
+                 [](AppCore& target, jobs::PickedPaths paths) {
                      ImageFileList files;
                      for (const std::filesystem::path& path : paths) {
                          std::string name = path.filename().string();
@@ -115,7 +115,7 @@ void pick_images_for_pdf(App& app) {
                          }
                          files.push_back({std::move(name), engine::share_bytes(std::move(*bytes))});
                      }
-                     open_create_images(target, std::move(files));
+                     open_create_images(target.whole(), std::move(files));
                  });
 }
 

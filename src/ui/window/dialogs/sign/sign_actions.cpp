@@ -197,13 +197,13 @@ void pick_digital_id_file(App& app) {
     request.filters = {{request.title, {"p12", "pfx"}}};
     const std::uint64_t generation = app.dialog_generation;
     start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [generation](App& target, jobs::PickedPaths paths) {
+                 [generation](AppCore& target, jobs::PickedPaths paths) {
                      const std::filesystem::path* first = jobs::first_path(paths);
-                     if (first == nullptr || !target.sign_dialog ||
+                     if (first == nullptr || !target.whole().sign_dialog ||
                          target.dialog_generation != generation ||
                          target.dialog.id != static_cast<std::uint8_t>(Dialog::Sign))
                          return;
-                     target.sign_dialog->form.file = base::to_valid_utf8(first->string());
+                     target.whole().sign_dialog->form.file = base::to_valid_utf8(first->string());
                  });
 }
 
@@ -215,23 +215,23 @@ void pick_signature_picture(App& app) {
     const std::uint64_t generation = app.dialog_generation;
     start_picker(
         app, std::move(request), jobs::DocumentKey{},
-        [generation](App& target, jobs::PickedPaths paths) {
+        [generation](AppCore& target, jobs::PickedPaths paths) {
             const std::filesystem::path* first = jobs::first_path(paths);
-            if (first == nullptr || !target.sign_dialog || target.dialog_generation != generation ||
+            if (first == nullptr || !target.whole().sign_dialog || target.dialog_generation != generation ||
                 target.dialog.id != static_cast<std::uint8_t>(Dialog::Sign))
                 return;
             auto bytes = read_whole_file(first->string());
             if (!bytes) {
-                target.sign_dialog->error = bytes.error();
+                target.whole().sign_dialog->error = bytes.error();
                 return;
             }
             auto picture = signature_image::load(*bytes);
             if (!picture) {
-                target.sign_dialog->error = picture.error().to_string();
+                target.whole().sign_dialog->error = picture.error().to_string();
                 return;
             }
-            target.sign_dialog->picture = *picture;
-            target.sign_dialog->graphic = GraphicChoice{GraphicChoice::Kind::Image, *picture};
+            target.whole().sign_dialog->picture = *picture;
+            target.whole().sign_dialog->graphic = GraphicChoice{GraphicChoice::Kind::Image, *picture};
         });
 }
 
@@ -291,9 +291,9 @@ bool start_signing(App& app) {
     save.filters = {{"PDF", {"pdf"}}};
     save.file_name = suggested;
     const bool shown =
-        launch_picker(app, std::move(save), document, [run](App& target, jobs::PickedPaths paths) {
+        launch_picker(app, std::move(save), document, [run](AppCore& target, jobs::PickedPaths paths) {
             if (const auto* path = jobs::first_path(paths))
-                run(target, *path);
+                run(target.whole(), *path);
         });
     if (!shown) {
         state.error = std::string();

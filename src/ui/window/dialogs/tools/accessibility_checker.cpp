@@ -95,7 +95,7 @@ void save_report(App& app) {
     request.file_name = a11y::report_file_name(doc->name);
     request.filters = {{"HTML", {"html"}}};
     start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [html = std::move(html)](App& target, jobs::PickedPaths paths) {
+                 [html = std::move(html)](AppCore& target, jobs::PickedPaths paths) {
                      if (paths.empty()) return;
                      const std::filesystem::path& chosen = paths.front();
                      if (auto written = platform::write_file_atomic(chosen, std::string_view(html));

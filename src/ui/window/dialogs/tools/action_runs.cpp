@@ -48,8 +48,8 @@ void choose_files(App& app, const settings::actions::CustomAction& action) {
     request.filters = {{"PDF", {"pdf"}}};
     // The run takes the action as it was at the click, whatever is edited meanwhile.
     launch_picker(app, std::move(request), std::nullopt,
-                  [copy = action](App& target, jobs::PickedPaths paths) {
-                      choose_results_folder(target, copy, std::move(paths));
+                  [copy = action](AppCore& target, jobs::PickedPaths paths) {
+                      choose_results_folder(target.whole(), copy, std::move(paths));
                   });
 }
 
@@ -66,10 +66,10 @@ void choose_results_folder(App& app, const settings::actions::CustomAction& acti
     request.title = std::string(i18n::tr("Choose a folder for the results"));
     start_picker(
         app, std::move(request), jobs::DocumentKey{},
-        [action, files = std::move(files)](App& target, jobs::PickedPaths folders) mutable {
+        [action, files = std::move(files)](AppCore& target, jobs::PickedPaths folders) mutable {
             // Cancelled: no run and no message.
             if (const std::filesystem::path* folder = jobs::first_path(folders))
-                start_run_in_folder(target, action, std::move(files), *folder);
+                start_run_in_folder(target.whole(), action, std::move(files), *folder);
         });
 }
 

@@ -49,7 +49,7 @@ bool save_as_pdf(App& app, std::uint64_t document, print_ui::PreparedJob job,
     request.file_name = print_ui::print_ready_file_name(name);
     return start_picker(
         app, std::move(request), jobs::DocumentKey{},
-        [document, layout = std::move(job.layout)](App& target, jobs::PickedPaths paths) {
+        [document, layout = std::move(job.layout)](AppCore& target, jobs::PickedPaths paths) {
             const std::filesystem::path* path = jobs::first_path(paths);
             if (path == nullptr)
                 return;

@@ -98,7 +98,7 @@ void import_redact_word_list(App& app) {
     request.kind = jobs::DialogKind::OpenOne;
     request.title = std::string(i18n::tr("Import list…"));
     request.filters = {{std::string(i18n::tr("Text")), {"txt", "text", "csv"}}};
-    launch_picker(app, std::move(request), std::nullopt, [](App& target, jobs::PickedPaths paths) {
+    launch_picker(app, std::move(request), std::nullopt, [](AppCore& target, jobs::PickedPaths paths) {
         const std::filesystem::path* path = jobs::first_path(paths);
         if (path == nullptr)
             return;
@@ -130,7 +130,7 @@ void import_redact_word_list(App& app) {
                 joined.push_back('\n');
             joined += entry;
         }
-        RedactSearchForm& form = target.tool_dialogs.redact.search;
+        RedactSearchForm& form = target.whole().tool_dialogs.redact.search;
         form.word_list = std::move(joined);
         form.mode = RedactSearchMode::WordList;
     });

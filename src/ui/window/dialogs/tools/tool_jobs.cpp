@@ -228,7 +228,7 @@ void poll_optimize(App& app) {
         copy.advanced ? optimize::optimize_summary(copy.report, copy.items_discarded) : "";
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(copy.bytes));
     start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [bytes, before, detail](App& target, jobs::PickedPaths paths) {
+                 [bytes, before, detail](AppCore& target, jobs::PickedPaths paths) {
                      const std::filesystem::path* path = jobs::first_path(paths);
                      if (path == nullptr) return;
                      auto written = platform::write_file_atomic(*path, *bytes);
@@ -297,7 +297,7 @@ void export_from_dialog(App& app) {
     render::RenderSettings settings = doc->render_settings();
     start_picker(app, std::move(dialog), jobs::DocumentKey{},
                  [request = std::move(*request), snapshot = std::move(snapshot),
-                  settings = std::move(settings), one_file](App& target,
+                  settings = std::move(settings), one_file](AppCore& target,
                                                             jobs::PickedPaths paths) mutable {
                      const std::filesystem::path* picked = jobs::first_path(paths);
                      if (picked == nullptr) return;
@@ -314,7 +314,7 @@ void export_from_dialog(App& app) {
                                                  .to_string()}});
                          return;
                      }
-                     start_export_job(target, std::move(request), std::move(snapshot),
+                     start_export_job(target.whole(), std::move(request), std::move(snapshot),
                                       std::move(settings), folder);
                  });
 }

@@ -83,9 +83,9 @@ void pick_signature_file(App& app) {
                                      editor.for_initials,
                                      editor.photo};
     launch_picker(app, std::move(request), std::nullopt,
-                  [asked](App& target, jobs::PickedPaths paths) {
+                  [asked](AppCore& target, jobs::PickedPaths paths) {
                       if (paths.empty()) return;
-                      take_picked_file(target, asked, paths.front());
+                      take_picked_file(target.whole(), asked, paths.front());
                   });
 }
 
