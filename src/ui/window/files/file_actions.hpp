@@ -42,7 +42,7 @@ void reopen_session_file(AppCore& app, const std::filesystem::path& path, Sessio
 void reopen_last_session(AppCore& app, std::span<const std::string> launch_files);
 
 // File > Open: picks several files and opens each as above.
-void pick_and_open(App& app);
+void pick_and_open(AppCore& app);
 
 // Closes a tab that has nothing unsaved and answers true; a tab with unsaved changes stays and
 // the answer is false, so the caller asks the user first.

@@ -95,7 +95,7 @@ void reopen_last_session(AppCore& app, std::span<const std::string> launch_files
         reopen_session_file(app, entry.path, entry.place);
 }
 
-void pick_and_open(App& app) { pick_files_to_open(app); }
+void pick_and_open(AppCore& app) { pick_files_to_open(app); }
 
 bool request_close_tab(AppCore& app, std::size_t tab) {
     if (tab >= app.tabs.size()) return false;
