@@ -223,7 +223,7 @@ bool pin_folder(AppCore& app, std::string_view folder);
 // Unpins a folder: it leaves the pinned list, its listing and Home's expanded folders.
 void unpin_folder(AppCore& app, std::string_view folder);
 // "Pin folder to Home…": asks for a folder and pins it.
-void pick_pinned_folder(App& app);
+void pick_pinned_folder(AppCore& app);
 // Called on every frame Home draws, with the frame time in seconds: takes a finished listing
 // and starts a new one after a pin or when the last one is 5 seconds old.
 inline constexpr double kPinnedRelistSeconds = 5;

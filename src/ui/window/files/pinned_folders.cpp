@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/open/open_submit.hpp"
@@ -31,7 +31,7 @@ void unpin_folder(AppCore& app, std::string_view folder) {
     std::erase(app.file_state.pinned.expanded, folder);
 }
 
-void pick_pinned_folder(App& app) {
+void pick_pinned_folder(AppCore& app) {
     start_picker(app, folders_ui::pin_folder_dialog(), jobs::DocumentKey{},
                  folders_ui::pin_folder_continuation<AppCore>(
                      [](AppCore& target, std::string message) { target.set_status(std::move(message)); }));

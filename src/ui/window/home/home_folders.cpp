@@ -177,7 +177,7 @@ void pinned_folders(AppCore& app, const theme::Palette& p, float width) {
         }
         ImGui::PopID();
     }
-    if (requests.pin) files::pick_pinned_folder(app.whole());
+    if (requests.pin) files::pick_pinned_folder(app);
     if (requests.unpin) files::unpin_folder(app, *requests.unpin);
     if (requests.toggle) {
         std::vector<std::string>& open = app.file_state.pinned.expanded;

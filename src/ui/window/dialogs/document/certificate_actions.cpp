@@ -9,7 +9,7 @@
 #include "jobs/file_dialog.hpp"
 #include "platform/atomic_writer.hpp"
 #include "ui/sign_ui/certificate_texts.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
 namespace folionix::ui::dialogs {
@@ -28,7 +28,7 @@ void export_certificate(AppCore& app, const sign::x509::Certificate& certificate
     request.title = std::string(i18n::tr("Export certificate"));
     request.file_name = sign_ui::export_file_name(certificate);
     const std::string pem = certificate.to_pem();
-    start_picker(app.whole(), std::move(request), jobs::DocumentKey{},
+    start_picker(app, std::move(request), jobs::DocumentKey{},
                  [pem](AppCore& target, jobs::PickedPaths paths) {
                      const std::filesystem::path* path = jobs::first_path(paths);
                      if (path == nullptr)
