@@ -164,7 +164,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     apply_handover_queues(*this);
     apply_external_requests(*this, commands);
     js::take_script_effects(*this);
-    handle_automation(*this, input, commands);
+    handle_automation(*this, control.get(), input, commands);
     apply_quit_and_close(*this, input, commands);
     run_periodic_tasks(*this, input, commands);
     poll_update_check(*this);

@@ -470,7 +470,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         input.pointer_y = static_cast<float>(cy);
         native_frame.read_state(window, input);
 
-        apply_synthetic_input(*app, input);
+        apply_synthetic_input(*app, app->control, app->control_path, input);
         if (options.gpu) {
             ImGui_ImplOpenGL3_NewFrame();
         } else {
@@ -492,7 +492,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         const theme::Color c = theme::palette().canvas_bg;
         const bool same = repeated.same_as_shown(*ImGui::GetDrawData(), fw, fh,
                                                  theme::packed(c), texture_changes);
-        kept_last = same && !screenshot_wanted(*app) && !hooks.before_swap;
+        kept_last = same && !screenshot_wanted(app->control.get()) && !hooks.before_swap;
         // The first idle frame with plain draws draws its picture without showing it (the next
         // drawn frame clears the buffer first).
         const bool first_plain = same && unfiltered_sampler != 0 && !plain_draws;
@@ -515,7 +515,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
             if (kept_last) {
                 glFlush();  // rasterised now, not in the next frame's time
             } else {
-                read_back_screenshot(*app, fw, fh);
+                read_back_screenshot(app->control.get(), fw, fh);
                 if (hooks.before_swap) hooks.before_swap(*app, fw, fh);
                 glfwSwapBuffers(window);
             }

@@ -3,10 +3,14 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "log/log.hpp"
 #include "ui/automation/frame_hooks.hpp"
 #include "ui/automation/step.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/automation/automation_app_host.hpp"
 #include "ui/window/automation/automation_state.hpp"
 
@@ -51,12 +55,13 @@ std::uint8_t mods_of(const control::Modifiers& m) {
 }
 
 // Starts the channel once when "--control" or the environment names a socket.
-void enable_automation(App& app) {
+void enable_automation(AppCore& app, std::shared_ptr<control::State>& control,
+                       const std::optional<std::string>& control_path) {
     static bool tried = false;
-    if (app.control || tried)
+    if (control || tried)
         return;
     tried = true;
-    const auto path = control::socket_path(app.control_path);
+    const auto path = control::socket_path(control_path);
     if (!path)
         return;
     auto state = std::make_shared<control::State>();
@@ -66,15 +71,16 @@ void enable_automation(App& app) {
     } else {
         log::warn(control::log_target, "automation is off: {}", server.error());
     }
-    app.control = std::move(state);
+    control = std::move(state);
 }
 
 }  // namespace
 
-void apply_synthetic_input(App& app, FrameInput& input) {
-    enable_automation(app);
+void apply_synthetic_input(AppCore& app, std::shared_ptr<control::State>& control,
+                           const std::optional<std::string>& control_path, FrameInput& input) {
+    enable_automation(app, control, control_path);
     install_toolkit_hooks();
-    current_link = app.control ? &app.control->link : nullptr;
+    current_link = control ? &control->link : nullptr;
     const auto& frame = control::prepare_frame_input(current_link);
     if (!frame)
         return;
@@ -94,20 +100,21 @@ void apply_synthetic_input(App& app, FrameInput& input) {
     }
 }
 
-void handle_automation(App& app, FrameInput& input, WindowCommands& commands) {
-    if (!app.control)
+void handle_automation(AppCore& app, control::State* control, FrameInput& input,
+                       WindowCommands& commands) {
+    if (control == nullptr)
         return;
-    control::AppHost host(app, commands);
-    control::run_step(app.control->link, host, input.time);
+    control::AppHost host(app.whole(), commands);
+    control::run_step(control->link, host, input.time);
 }
 
-void read_back_screenshot(App& app, int framebuffer_width, int framebuffer_height) {
-    control::capture_screenshots(app.control ? &app.control->link : nullptr, framebuffer_width,
+void read_back_screenshot(control::State* control, int framebuffer_width, int framebuffer_height) {
+    control::capture_screenshots(control ? &control->link : nullptr, framebuffer_width,
                                  framebuffer_height);
 }
 
-bool screenshot_wanted(const App& app) {
-    return app.control && !app.control->link.screenshots_wanted.empty();
+bool screenshot_wanted(const control::State* control) {
+    return control && !control->link.screenshots_wanted.empty();
 }
 
 }  // namespace folionix::ui
