@@ -54,7 +54,7 @@ const engine::OpenDocument* AppCore::current_document() const {
     return engine.find(tabs[*active_tab].document_id);
 }
 
-void App::switch_theme(theme::ThemeMode mode) {
+void AppCore::switch_theme(theme::ThemeMode mode) {
     settings::App::set_theme(mode);
     if (!theme.apply_theme) {
         theme.dark = mode == theme::ThemeMode::Dark;

@@ -79,11 +79,6 @@ struct App final : AppCore {
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Stores the appearance mode and applies the theme it gives when that differs from the one
-    // shown. Without the toolkit's side (before the window exists) only the mode and the flag
-    // are set.
-    void switch_theme(theme::ThemeMode mode);
-
     std::optional<std::uint8_t> seen_dialog;  // none: no dialog was open
     std::uint8_t seen_dialog_arg = 0;
     // The last area snapshot, kept even when no clipboard program takes pictures.
@@ -152,8 +147,6 @@ struct App final : AppCore {
     std::optional<std::pair<std::string, std::string>> custom_frame;
     std::uint8_t decorations_applied = 2;  // 1 hidden, 0 shown, 2 unknown
     frame::WindowFrameState window_frame;
-    // Theme, fonts, interface zoom, scroll speed and motion as last applied.
-    theme::State theme;
     bool frame_ready = false;
     bool shown_content = false;
     bool sync_open = false;

@@ -17,6 +17,8 @@
 #include "settings/app_state.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/commands/command_state.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/theme/theme_state.hpp"
 #include "ui/window/dialogs/prompts/prompts_state.hpp"
 #include "ui/window/files/file_state.hpp"
 #include "ui/window/open/open_state.hpp"
@@ -42,11 +44,11 @@ enum class ViewKind : std::uint8_t { Home = 0, Tab = 1 };
 
 // What every part of the window reads beside its own record: the settings part, the document
 // session with the documents arriving, their files on disk and their crash recovery, the status
-// line, the prompts, the command layer's state, the file dialogs, the pointer tool, the tab views
-// and the hooks to run a command or wake the window. A part's function that needs no more than
-// this and its own record takes `AppCore&`, so its file does not parse the records of every other
-// part. `ui::App` is its one derived record (inside the core, plain `App` names the settings part
-// it derives from).
+// line, the prompts, the command layer's state, the file dialogs, the pointer tool, the
+// appearance as last applied, the tab views and the hooks to run a command or wake the window. A
+// part's function that needs no more than this and its own record takes `AppCore&`, so its file
+// does not parse the records of every other part. `ui::App` is its one derived record (inside
+// the core, plain `App` names the settings part it derives from).
 struct AppCore : settings::App {
     AppCore();
     ~AppCore();
@@ -54,6 +56,14 @@ struct AppCore : settings::App {
     AppCore& operator=(const AppCore&) = delete;
 
     engine::Engine engine;
+
+    // Theme, fonts, interface zoom, scroll speed and motion as last applied: the page view
+    // scrolls and zooms by it, the commands, Preferences and the frame change it.
+    theme::State theme;
+    // Stores the appearance mode and applies the theme it gives when that differs from the one
+    // shown. Without the toolkit's side (before the window exists) only the mode and the flag
+    // are set.
+    void switch_theme(theme::ThemeMode mode);
 
     // The whole application record, for a call into a function that needs more than this.
     ui::App& whole();
