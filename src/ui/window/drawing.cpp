@@ -277,7 +277,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     if (theme::take_animation_pending() || chrome::take_frame_request()) commands.repaint = true;
     toasts::job_toasts(exports, tool_records, printing, theme.animations_on, input.time);
     draw_prompts(*this, commands);
-    prefs::draw_preferences(*this, input);
+    prefs::draw_preferences(*this, date_pattern_edit, input);
     status_display(*this, input, commands);
     combine::schedule_combine_thumbnails(*this, combine, input.time, commands);
     canvas::schedule_renders(*this, input.time, commands);

@@ -33,7 +33,7 @@ class PreferencesWindow : public ::testing::Test {
         widgets::registry().begin_frame(std::move(actions));
         ImGui::NewFrame();
         FrameInput input;
-        prefs::draw_preferences(*app_, input);
+        prefs::draw_preferences(*app_, app_->date_pattern_edit, input);
         ImGui::EndFrame();
         tree_ = widgets::registry().end_frame();
     }

@@ -16,7 +16,7 @@
 #include "ui/theme/theme_preview.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/widgets/theme_tile.hpp"
@@ -71,7 +71,7 @@ void row_label(std::string_view english) {
     ImGui::SameLine(label_column);
 }
 
-void interface_language_row(App& app) {
+void interface_language_row(AppCore& app) {
     row_label("Interface language");
     std::string& setting = app.settings.language;
     const std::string before = setting;
@@ -96,7 +96,7 @@ void interface_language_row(App& app) {
         install_language(setting);
 }
 
-void interface_size_row(App& app, const FrameInput& input) {
+void interface_size_row(AppCore& app, const FrameInput& input) {
     row_label("Interface size");
     std::optional<float>& scale = app.settings.ui_scale;
     const int automatic = automatic_percent(input.native_pixels_per_point, app.theme.auto_scale);
@@ -118,7 +118,7 @@ void interface_size_row(App& app, const FrameInput& input) {
     }
 }
 
-void tools_panel_side_row(App& app) {
+void tools_panel_side_row(AppCore& app) {
     row_label("Tools panel side");
     const bool right = tolvo_ui::docking::tools_panel_side(app.settings.docking);
     const float width = 90;
@@ -143,7 +143,7 @@ void tools_panel_side_row(App& app) {
     }
 }
 
-void appearance_mode_row(App& app) {
+void appearance_mode_row(AppCore& app) {
     row_label("Appearance mode");
     const std::string closed(i18n::tr(theme::mode_label(app.settings.theme)));
     if (widgets::begin_combo("##appearance_mode", "Appearance mode", closed, 240)) {
@@ -151,7 +151,7 @@ void appearance_mode_row(App& app) {
             const std::string id = keyed(i18n::tr(entry.label), entry.command);
             // Run as the menu's entries run, also for the mode already chosen.
             if (widgets::selectable(id.c_str(), app.settings.theme == entry.mode)) {
-                commands::run_guarded(app, entry.command);
+                commands::run_guarded(app.whole(), entry.command);
                 ImGui::CloseCurrentPopup();
             }
         }
@@ -159,7 +159,7 @@ void appearance_mode_row(App& app) {
     }
 }
 
-void theme_cards(App& app) {
+void theme_cards(AppCore& app) {
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const float column = (ImGui::GetContentRegionAvail().x - spacing) / 2;
     const theme::Palette p = theme::palette();
@@ -193,12 +193,12 @@ void theme_cards(App& app) {
     }
 }
 
-void default_mode_row(App& app) {
+void default_mode_row(AppCore& app) {
     row_label("Default workspace mode");
     radio_choices(workspace_modes, app.settings.default_mode, "mode");
 }
 
-void default_page_display_row(App& app) {
+void default_page_display_row(AppCore& app) {
     row_label("Default page display");
     const std::string single = keyed(i18n::tr("Single page"), "single_page");
     const std::string two = keyed(i18n::tr("Two-page view"), "two_page");
@@ -214,7 +214,7 @@ void default_page_display_row(App& app) {
     widgets::checkbox(continuous.c_str(), &app.settings.default_continuous);
 }
 
-void default_zoom_row(App& app) {
+void default_zoom_row(AppCore& app) {
     row_label("Default zoom");
     settings::ZoomSetting& zoom = app.settings.default_zoom;
     radio_choices(zoom_kinds, zoom.kind, "zoom");
@@ -228,23 +228,23 @@ void default_zoom_row(App& app) {
     }
 }
 
-void units_row(App& app) {
+void units_row(AppCore& app) {
     row_label("Units");
     radio_choices(units, app.settings.units, "units", {}, false);
 }
 
-void scroll_speed_row(App& app) {
+void scroll_speed_row(AppCore& app) {
     row_label("Scroll speed (mouse wheel and arrow keys)");
     radio_choices(scroll_speeds, app.settings.scroll_speed, "scroll", scroll_speed_context);
 }
 
-void animation_effects_row(App& app) {
+void animation_effects_row(AppCore& app) {
     row_label("Animation effects");
     radio_choices(animation_effects, app.settings.animation_effects, "animation",
                   animation_context);
 }
 
-void apply_reading_colours(App& app) {
+void apply_reading_colours(AppCore& app) {
     const auto colours = render_colors(app.settings.reading_colors);
     for (settings::DocumentTab& tab : app.tabs) {
         if (app.engine.set_reading_colors(tab.document_id, colours))
@@ -252,7 +252,7 @@ void apply_reading_colours(App& app) {
     }
 }
 
-void reading_colours_row(App& app) {
+void reading_colours_row(AppCore& app) {
     row_label("Replace document colours");
     const ReadingChoice current = reading_choice_of(app.settings.reading_colors);
     if (widgets::begin_combo("##reading_colours", "Replace document colours",
@@ -270,7 +270,7 @@ void reading_colours_row(App& app) {
     }
 }
 
-bool reading_colour_pickers_row(App&, settings::ReadingParams& colours) {
+bool reading_colour_pickers_row(AppCore&, settings::ReadingParams& colours) {
     row_label("Text");
     bool changed = widgets::colour_button("##reading_text", "Text colour", colours.text);
     ImGui::SameLine(0, 24);
@@ -283,12 +283,12 @@ bool reading_colour_pickers_row(App&, settings::ReadingParams& colours) {
     return changed;
 }
 
-void author_row(App& app) {
+void author_row(AppCore& app) {
     row_label("Name on new comments");
     widgets::limited_text_field("##author", "Name on new comments", app.settings.author, 200, 220);
 }
 
-void date_format_row(App& app) {
+void date_format_row(AppCore& app, std::optional<std::string>& date_pattern_edit) {
     row_label("Fill & Sign dates");
     const std::string current =
         app.engine.date_format.value_or(std::string(engine::DEFAULT_DATE_FORMAT));
@@ -302,7 +302,7 @@ void date_format_row(App& app) {
             const std::string id = keyed(preview(pattern), pattern);
             if (widgets::selectable(id.c_str(), pattern == current) &&
                 engine::set_date_format(app.engine, pattern)) {
-                app.date_pattern_edit.reset();
+                date_pattern_edit.reset();
                 ImGui::CloseCurrentPopup();
             }
         }
@@ -310,18 +310,19 @@ void date_format_row(App& app) {
     }
 }
 
-void date_pattern_row(App& app, const theme::Palette& palette) {
+void date_pattern_row(AppCore& app, std::optional<std::string>& date_pattern_edit,
+                      const theme::Palette& palette) {
     row_label("Pattern");
-    std::string text = shown_pattern(app.date_pattern_edit, app.engine.date_format);
+    std::string text = shown_pattern(date_pattern_edit, app.engine.date_format);
     if (widgets::limited_text_field("##date_pattern", "Pattern", text,
                                     engine::MAX_DATE_FORMAT_CHARS, 160)) {
         // A pattern the session refuses leaves its own in force; the message below says why.
         (void)engine::set_date_format(app.engine, text);
-        app.date_pattern_edit = text;
+        date_pattern_edit = text;
     }
     // Once the field is left holding a good pattern, it shows the session's from then on.
-    if (!ImGui::IsItemActive() && app.date_pattern_edit && engine::check_date_format(text)) {
-        app.date_pattern_edit.reset();
+    if (!ImGui::IsItemActive() && date_pattern_edit && engine::check_date_format(text)) {
+        date_pattern_edit.reset();
     }
     const std::string language = app.engine.date_language.value_or(std::string(interface_tag()));
     ImGui::SetCursorPosX(label_column);
@@ -336,7 +337,7 @@ void date_pattern_row(App& app, const theme::Palette& palette) {
     }
 }
 
-void date_language_row(App& app) {
+void date_language_row(AppCore& app) {
     row_label("Language");
     const std::string_view interface_name = i18n::current_language().name;
     if (widgets::begin_combo("##date_language", "Date language",
@@ -358,7 +359,7 @@ void date_language_row(App& app) {
     }
 }
 
-void javascript_box(App& app, const theme::Palette& palette) {
+void javascript_box(AppCore& app, const theme::Palette& palette) {
     bool enabled = !app.engine.javascript_off;
     const std::string id = keyed(i18n::tr("Enable document JavaScript"), "javascript");
     if (widgets::checkbox(id.c_str(), &enabled))

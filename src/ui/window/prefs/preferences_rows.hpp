@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "settings/reading_params.hpp"
@@ -7,7 +9,7 @@
 #include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 // The rows of the Preferences window: a label in the window's label column, then the row's
@@ -20,28 +22,30 @@ inline constexpr float label_column = 300;
 // The translated label, then the cursor at the controls' column of the same line.
 void row_label(std::string_view english);
 
-void interface_language_row(App& app);
-void interface_size_row(App& app, const FrameInput& input);
-void tools_panel_side_row(App& app);
-void appearance_mode_row(App& app);
-void theme_cards(App& app);
-void default_mode_row(App& app);
-void default_page_display_row(App& app);
-void default_zoom_row(App& app);
-void units_row(App& app);
-void scroll_speed_row(App& app);
-void animation_effects_row(App& app);
-void reading_colours_row(App& app);
+void interface_language_row(AppCore& app);
+void interface_size_row(AppCore& app, const FrameInput& input);
+void tools_panel_side_row(AppCore& app);
+void appearance_mode_row(AppCore& app);
+void theme_cards(AppCore& app);
+void default_mode_row(AppCore& app);
+void default_page_display_row(AppCore& app);
+void default_zoom_row(AppCore& app);
+void units_row(AppCore& app);
+void scroll_speed_row(AppCore& app);
+void animation_effects_row(AppCore& app);
+void reading_colours_row(AppCore& app);
 // True when either colour changed.
-bool reading_colour_pickers_row(App& app, settings::ReadingParams& colours);
-void author_row(App& app);
-void date_format_row(App& app);
-void date_pattern_row(App& app, const theme::Palette& palette);
-void date_language_row(App& app);
-void javascript_box(App& app, const theme::Palette& palette);
+bool reading_colour_pickers_row(AppCore& app, settings::ReadingParams& colours);
+void author_row(AppCore& app);
+// The pattern being typed, none while the field shows the session's, is `date_pattern_edit`.
+void date_format_row(AppCore& app, std::optional<std::string>& date_pattern_edit);
+void date_pattern_row(AppCore& app, std::optional<std::string>& date_pattern_edit,
+                      const theme::Palette& palette);
+void date_language_row(AppCore& app);
+void javascript_box(AppCore& app, const theme::Palette& palette);
 
 // Gives the open documents the current reading colours; a document whose setting changed is
 // drawn again.
-void apply_reading_colours(App& app);
+void apply_reading_colours(AppCore& app);
 
 }  // namespace folionix::ui::prefs

@@ -15,7 +15,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/dialog_buttons.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/prefs/preferences_rows.hpp"
 
@@ -55,7 +55,7 @@ void check_box(std::string_view english, bool& flag) {
 }
 
 // Dates are written into the form with WinAnsi text, which holds Western European letters only.
-void unwritable_warning(App& app) {
+void unwritable_warning(AppCore& app) {
     const std::string language =
         app.engine.date_language.value_or(std::string(i18n::current_language().tag));
     const auto today = engine::format_today(app.engine, std::nullopt, language);
@@ -72,7 +72,7 @@ void unwritable_warning(App& app) {
 }
 
 // The custom reading colours, shown while reading colours are on.
-void reading_colour_controls(App& app) {
+void reading_colour_controls(AppCore& app) {
     if (!app.settings.reading_colors)
         return;
     settings::ReadingParams& colours = *app.settings.reading_colors;
@@ -114,7 +114,8 @@ void filled_box(const theme::Palette& p, Content&& content) {
 
 }  // namespace
 
-bool preferences_window(App& app, const FrameInput& input, const theme::Palette& p) {
+bool preferences_window(AppCore& app, std::optional<std::string>& date_pattern_edit,
+                        const FrameInput& input, const theme::Palette& p) {
     strong_text(i18n::tr("Preferences"), 18);
     ImGui::Dummy(ImVec2(0, 4));
     interface_language_row(app);
@@ -165,8 +166,8 @@ bool preferences_window(App& app, const FrameInput& input, const theme::Palette&
          p);
 
     heading(i18n::tr("Date format"));
-    date_format_row(app);
-    date_pattern_row(app, p);
+    date_format_row(app, date_pattern_edit);
+    date_pattern_row(app, date_pattern_edit, p);
     unwritable_warning(app);
     date_language_row(app);
     note(i18n::fill_placeholders(
@@ -185,21 +186,22 @@ bool preferences_window(App& app, const FrameInput& input, const theme::Palette&
     return clicked == "OK";
 }
 
-void session_from_settings(App& app) {
+void session_from_settings(AppCore& app) {
     app.engine.date_format = app.settings.date_pattern;
     app.engine.date_language = app.settings.date_language;
     app.engine.javascript_off = app.settings.scripts_disabled;
 }
 
-void settings_from_session(App& app) {
+void settings_from_session(AppCore& app) {
     app.settings.date_pattern = app.engine.date_format;
     app.settings.date_language = app.engine.date_language;
     app.settings.scripts_disabled = app.engine.javascript_off;
 }
 
-void draw_preferences(App& app, const FrameInput& input) {
+void draw_preferences(AppCore& app, std::optional<std::string>& date_pattern_edit,
+                      const FrameInput& input) {
     if (app.dialog.id != static_cast<std::uint8_t>(Dialog::Preferences)) {
-        app.date_pattern_edit.reset();
+        date_pattern_edit.reset();
         return;
     }
     // The stored record is what gets saved; the session follows it while the window edits it.
@@ -212,7 +214,7 @@ void draw_preferences(App& app, const FrameInput& input) {
         // Outlined controls: on the dialog's plain ground, fields and options need an edge.
         ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
         ImGui::PushStyleColor(ImGuiCol_Border, colour(p.border));
-        ok = preferences_window(app, input, p);
+        ok = preferences_window(app, date_pattern_edit, input, p);
         ImGui::PopStyleColor();
         ImGui::PopStyleVar();
         // Its changes apply as they are made, so dismissing it is the same as OK.
