@@ -321,7 +321,7 @@ void carry_out(AppCore& app, const TabAction& action) {
             return;
         }
         case TabAction::Kind::ReopenClosed:
-            files::reopen_closed_tab(app.whole());
+            files::reopen_closed_tab(app);
             return;
         case TabAction::Kind::Reveal:
             reveal_document(app, action.document);
@@ -380,7 +380,7 @@ void tab_bar(AppCore& app, combine::CombineState& combine, StripFrame& strip) {
             if (drag_stopped) {
                 if (!strip.close_request && !strip.action) {
                     if (auto to = frame::drop_target_index(entries, *dragged, slot)) {
-                        files::move_tab(app.whole(), *dragged, *to);
+                        files::move_tab(app, *dragged, *to);
                     }
                 }
             } else {
