@@ -19,7 +19,7 @@
 #include "platform/portable.hpp"
 #include "ui/canvas/overlays/image_editing.hpp"
 #include "ui/files/copied_image_name.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/copy_text.hpp"
 #include "ui/window/native/file_pickers.hpp"
@@ -154,7 +154,7 @@ std::expected<codec::Rgba, std::string> image_pixels(const engine::OpenDocument&
     return drawn_picture(doc, page, image);
 }
 
-bool copy_image(App& app, std::uint64_t page, std::uint64_t image) {
+bool copy_image(AppCore& app, std::uint64_t page, std::uint64_t image) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return false;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);
@@ -175,13 +175,13 @@ bool copy_image(App& app, std::uint64_t page, std::uint64_t image) {
     return true;
 }
 
-bool cut_image(App& app, std::uint64_t page, std::uint64_t image) {
+bool cut_image(AppCore& app, std::uint64_t page, std::uint64_t image) {
     if (!copy_image(app, page, image)) return false;
     return editing::apply_edit(
         app, canvas::image_edit(engine::ImageAction{engine::ImageAction::Delete{}}, page, image));
 }
 
-void copy_image_as_file(App& app, std::uint64_t page, std::uint64_t image) {
+void copy_image_as_file(AppCore& app, std::uint64_t page, std::uint64_t image) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);
@@ -203,12 +203,12 @@ void copy_image_as_file(App& app, std::uint64_t page, std::uint64_t image) {
     app.set_status_with("The image has been copied as a {ext} file", StatusPairs{{"ext", upper}});
 }
 
-void save_image_as(App& app, std::uint64_t page, std::uint64_t image) {
+void save_image_as(AppCore& app, std::uint64_t page, std::uint64_t image) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);
     if (doc == nullptr || !copy_allowed(app, doc->id)) return;
-    const auto failed = [](App& target, const std::string& e) {
+    const auto failed = [](AppCore& target, const std::string& e) {
         target.set_status_with("Couldn't save the image: {e}", StatusPairs{{"e", e}});
     };
     auto exported = file_or_drawn(engine::save_image_bytes(*doc, page, image), *doc, page, image);
@@ -228,7 +228,7 @@ void save_image_as(App& app, std::uint64_t page, std::uint64_t image) {
                      const std::filesystem::path* path = jobs::first_path(paths);
                      if (path == nullptr) return;
                      if (auto written = platform::write_file_atomic(*path, *bytes); !written)
-                         return failed(target.whole(), written.error().to_string());
+                         return failed(target, written.error().to_string());
                      target.set_status_with("Saved {name}", StatusPairs{{"name", path->string()}});
                  });
 }

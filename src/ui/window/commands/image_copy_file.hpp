@@ -13,7 +13,7 @@
 #include "engine/session/open_document.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 // A placed picture as its own file: "Copy Image in Original Format" writes it into a private
@@ -45,16 +45,16 @@ std::expected<codec::Rgba, std::string> image_pixels(const engine::OpenDocument&
 
 // "Copy Image": the current document's picture as a bitmap on the clipboard; true when it is
 // there. The status line says how it went.
-bool copy_image(App& app, std::uint64_t page, std::uint64_t image);
+bool copy_image(AppCore& app, std::uint64_t page, std::uint64_t image);
 
 // "Cut Image": copied, then deleted as one undoable edit; a failed copy keeps the picture.
-bool cut_image(App& app, std::uint64_t page, std::uint64_t image);
+bool cut_image(AppCore& app, std::uint64_t page, std::uint64_t image);
 
 // The image of the current document's page written as a file and copied; the status line says
 // how it went.
-void copy_image_as_file(App& app, std::uint64_t page, std::uint64_t image);
+void copy_image_as_file(AppCore& app, std::uint64_t page, std::uint64_t image);
 
 // "Save Image As…": the picture's own file offered for saving as "Image page {p} #{i}.{ext}".
-void save_image_as(App& app, std::uint64_t page, std::uint64_t image);
+void save_image_as(AppCore& app, std::uint64_t page, std::uint64_t image);
 
 }  // namespace folionix::ui::clipboard

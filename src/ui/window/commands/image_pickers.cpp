@@ -9,7 +9,7 @@
 #include "engine/session/page_objects.hpp"
 #include "jobs/whole_file.hpp"
 #include "ui/canvas/overlays/image_editing.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/native/file_pickers.hpp"
@@ -29,7 +29,7 @@ jobs::DialogRequest picture_request(std::string_view title) {
     return request;
 }
 
-std::optional<std::uint64_t> current_document_id(App& app) {
+std::optional<std::uint64_t> current_document_id(AppCore& app) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return std::nullopt;
     return tab->document_id;
@@ -37,7 +37,7 @@ std::optional<std::uint64_t> current_document_id(App& app) {
 
 // An added item goes last among its page's items: that one becomes the selection of the
 // active tab, as if the user had just clicked it.
-void select_newest_item(App& app, std::uint64_t page) {
+void select_newest_item(AppCore& app, std::uint64_t page) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr || !app.active_tab) return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);
@@ -50,7 +50,7 @@ void select_newest_item(App& app, std::uint64_t page) {
 
 }  // namespace
 
-std::optional<PickedPicture> read_picked_picture(App& app, const std::filesystem::path& path) {
+std::optional<PickedPicture> read_picked_picture(AppCore& app, const std::filesystem::path& path) {
     const std::filesystem::path last = path.filename();
     // Regular files only, and within what the session decodes: a FIFO would never end.
     auto read = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
@@ -64,11 +64,11 @@ std::optional<PickedPicture> read_picked_picture(App& app, const std::filesystem
                          std::make_shared<const std::vector<std::uint8_t>>(std::move(*read))};
 }
 
-void pick_image_to_add(App& app) {
+void pick_image_to_add(AppCore& app) {
     launch_picker(app, picture_request("Choose an image"), current_document_id(app),
                   [](AppCore& target, jobs::PickedPaths paths) {
                       if (paths.empty()) return;
-                      auto picture = read_picked_picture(target.whole(), paths.front());
+                      auto picture = read_picked_picture(target, paths.front());
                       const settings::DocumentTab* tab = target.current_tab();
                       if (!picture || tab == nullptr) return;
                       engine::EditOp::AddPicture add;
@@ -76,46 +76,46 @@ void pick_image_to_add(App& app) {
                       add.bytes = std::move(picture->bytes);
                       add.page = tab->current_page;
                       const std::uint64_t page = add.page;
-                      if (!editing::apply_edit(target.whole(), engine::EditOp{std::move(add)})) return;
+                      if (!editing::apply_edit(target, engine::EditOp{std::move(add)})) return;
                       // The new picture is moved and sized with the editing tools.
                       target.quick_tool =
                           settings::QuickTool{settings::QuickTool::Kind::EditText, 0, 0};
-                      select_newest_item(target.whole(), page);
+                      select_newest_item(target, page);
                   });
 }
 
-void pick_field_icon(App& app, std::string field_name) {
+void pick_field_icon(AppCore& app, std::string field_name) {
     launch_picker(app, picture_request("Select Icon"), current_document_id(app),
                   [name = std::move(field_name)](AppCore& target, jobs::PickedPaths paths) {
                       if (paths.empty()) return;
-                      auto picture = read_picked_picture(target.whole(), paths.front());
+                      auto picture = read_picked_picture(target, paths.front());
                       if (!picture) return;
-                      editing::apply_edit(target.whole(), engine::EditOp{engine::EditOp::SetFieldImage{
+                      editing::apply_edit(target, engine::EditOp{engine::EditOp::SetFieldImage{
                                                       name, std::move(picture->bytes)}});
                   });
 }
 
-void pick_item_replacement(App& app, std::uint64_t page, std::uint64_t item) {
+void pick_item_replacement(AppCore& app, std::uint64_t page, std::uint64_t item) {
     launch_picker(app, picture_request("Replace image"), current_document_id(app),
                   [page, item](AppCore& target, jobs::PickedPaths paths) {
                       if (paths.empty()) return;
-                      auto picture = read_picked_picture(target.whole(), paths.front());
+                      auto picture = read_picked_picture(target, paths.front());
                       if (!picture) return;
-                      editing::apply_edit(target.whole(), engine::EditOp{engine::EditOp::ReplaceImage{
+                      editing::apply_edit(target, engine::EditOp{engine::EditOp::ReplaceImage{
                                                       std::move(picture->file_name),
                                                       std::move(picture->bytes), page, item}});
                   });
 }
 
-void pick_image_replacement(App& app, std::uint64_t page, std::uint64_t image) {
+void pick_image_replacement(AppCore& app, std::uint64_t page, std::uint64_t image) {
     launch_picker(app, picture_request("Replace image"), current_document_id(app),
                   [page, image](AppCore& target, jobs::PickedPaths paths) {
                       if (paths.empty()) return;
-                      auto picture = read_picked_picture(target.whole(), paths.front());
+                      auto picture = read_picked_picture(target, paths.front());
                       if (!picture) return;
                       engine::ImageAction replace{engine::ImageAction::Replace{
                           std::move(picture->bytes), std::move(picture->file_name)}};
-                      editing::apply_edit(target.whole(),
+                      editing::apply_edit(target,
                                           canvas::image_edit(std::move(replace), page, image));
                   });
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 // The pickers by which the user chooses a picture file for the current document; each picked
@@ -17,22 +17,22 @@ namespace folionix::ui::pickers {
 
 // "Add image…": the picture becomes a new picture item on the current page, and the editing
 // tools take over so it can be moved at once.
-void pick_image_to_add(App& app);
+void pick_image_to_add(AppCore& app);
 
 // "Select Icon": the picture of the button field with this full name.
-void pick_field_icon(App& app, std::string field_name);
+void pick_field_icon(AppCore& app, std::string field_name);
 
 // "Replace image" for a picture item made with the content editor.
-void pick_item_replacement(App& app, std::uint64_t page, std::uint64_t item);
+void pick_item_replacement(AppCore& app, std::uint64_t page, std::uint64_t item);
 
 // "Replace Image…" of the page view's image menu: the picture placed on the page.
-void pick_image_replacement(App& app, std::uint64_t page, std::uint64_t image);
+void pick_image_replacement(AppCore& app, std::uint64_t page, std::uint64_t image);
 
 // The picked file as the edit's name and bytes; none after "Couldn't read {name}: {e}".
 struct PickedPicture {
     std::string file_name;
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
 };
-std::optional<PickedPicture> read_picked_picture(App& app, const std::filesystem::path& path);
+std::optional<PickedPicture> read_picked_picture(AppCore& app, const std::filesystem::path& path);
 
 }  // namespace folionix::ui::pickers

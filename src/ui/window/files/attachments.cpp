@@ -7,7 +7,7 @@
 #include "ui/files/attachments.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -21,7 +21,7 @@ using AttachPairs = std::vector<std::pair<std::string, std::string>>;
 
 // Bytes already in memory opened in a new current tab: pictures and text are converted, a
 // protected PDF leaves the password prompt behind. Errors as text for "Couldn't open".
-std::expected<void, std::string> open_bytes_in_tab(App& app, const std::string& name,
+std::expected<void, std::string> open_bytes_in_tab(AppCore& app, const std::string& name,
                                                    cos::SharedBuffer bytes) {
     const auto kind = create::detect_input_kind(name, bytes->bytes());
     if (kind == create::InputKind::Image || kind == create::InputKind::Text)
@@ -45,7 +45,7 @@ std::expected<void, std::string> open_bytes_in_tab(App& app, const std::string& 
     return {};
 }
 
-void save_attachment_bytes(App& app, const std::string& file_name, cos::SharedBuffer bytes) {
+void save_attachment_bytes(AppCore& app, const std::string& file_name, cos::SharedBuffer bytes) {
     jobs::DialogRequest request;
     request.kind = jobs::DialogKind::Save;
     request.file_name = attachment_file_name(file_name);
@@ -66,7 +66,7 @@ void save_attachment_bytes(App& app, const std::string& file_name, cos::SharedBu
 
 }  // namespace
 
-void open_attachment(App& app, std::uint64_t document, std::size_t index, bool open_in_tab) {
+void open_attachment(AppCore& app, std::uint64_t document, std::size_t index, bool open_in_tab) {
     const engine::OpenDocument* doc = app.engine.find(document);
     const auto report = doc != nullptr ? doc->report() : nullptr;
     if (!report || !doc->document) return;
@@ -91,7 +91,7 @@ void open_attachment(App& app, std::uint64_t document, std::size_t index, bool o
     }
 }
 
-void open_comment_attachment(App& app, std::size_t page, std::size_t annotation,
+void open_comment_attachment(AppCore& app, std::size_t page, std::size_t annotation,
                              bool open_in_tab) {
     const engine::OpenDocument* doc = app.current_document();
     const auto report = doc != nullptr ? doc->report() : nullptr;
@@ -100,7 +100,7 @@ void open_comment_attachment(App& app, std::size_t page, std::size_t annotation,
         open_attachment(app, doc->id, *index, open_in_tab);
 }
 
-bool attach_file(App& app, std::uint64_t page, double x, double y,
+bool attach_file(AppCore& app, std::uint64_t page, double x, double y,
                  const std::filesystem::path& path) {
     const std::filesystem::path last = path.filename();
     const std::string name = last.empty() ? path.string() : last.string();
@@ -116,7 +116,7 @@ bool attach_file(App& app, std::uint64_t page, double x, double y,
         std::make_shared<const std::vector<std::uint8_t>>(std::move(*read)));
 }
 
-void pick_file_to_attach(App& app, std::uint64_t page, double x, double y) {
+void pick_file_to_attach(AppCore& app, std::uint64_t page, double x, double y) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) {
         app.set_status_tr("Open a document first");
@@ -128,7 +128,7 @@ void pick_file_to_attach(App& app, std::uint64_t page, double x, double y) {
     // Bound to the document as it is now: the place was chosen on the pages as they were.
     launch_picker(app, std::move(request), tab->document_id,
                   [page, x, y](AppCore& target, jobs::PickedPaths paths) {
-                      if (!paths.empty()) attach_file(target.whole(), page, x, y, paths.front());
+                      if (!paths.empty()) attach_file(target, page, x, y, paths.front());
                   });
 }
 
@@ -136,7 +136,7 @@ void pick_file_to_attach(App& app, std::uint64_t page, double x, double y) {
 
 namespace folionix::ui::files {
 
-void attach_file_to_current_page(App& app) {
+void attach_file_to_current_page(AppCore& app) {
     const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = app.current_document();
     if (tab == nullptr || doc == nullptr || doc->pages.empty()) {
@@ -154,7 +154,7 @@ void attach_file_to_current_page(App& app) {
 
 namespace folionix::ui::files {
 
-std::optional<std::string> comment_attachment_name(const App& app, std::size_t page,
+std::optional<std::string> comment_attachment_name(const AppCore& app, std::size_t page,
                                                    std::size_t annotation) {
     const engine::OpenDocument* doc = app.current_document();
     const auto report = doc != nullptr ? doc->report_now() : nullptr;

@@ -8,7 +8,7 @@
 #include "jobs/path_text.hpp"
 #include "platform/atomic_writer.hpp"
 #include "ui/files/batch_names.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
 namespace folionix::ui::files {
@@ -26,7 +26,7 @@ std::string left_out(std::string_view name, std::string_view reason) {
 
 }  // namespace
 
-void pick_folder_and_convert(App& app, std::vector<std::filesystem::path> paths) {
+void pick_folder_and_convert(AppCore& app, std::vector<std::filesystem::path> paths) {
     jobs::DialogRequest request;
     request.kind = jobs::DialogKind::Folder;
     request.title = std::string(i18n::tr("Choose a folder for the exported files"));
@@ -34,12 +34,12 @@ void pick_folder_and_convert(App& app, std::vector<std::filesystem::path> paths)
                  [paths = std::move(paths)](AppCore& target, jobs::PickedPaths folders) {
                      // Cancelled: the picked files are dropped without a word.
                      if (const std::filesystem::path* folder = jobs::first_path(folders)) {
-                         convert_files_to_pdf(target.whole(), paths, *folder);
+                         convert_files_to_pdf(target, paths, *folder);
                      }
                  });
 }
 
-void convert_files_to_pdf(App& app, const std::vector<std::filesystem::path>& paths,
+void convert_files_to_pdf(AppCore& app, const std::vector<std::filesystem::path>& paths,
                           const std::optional<std::filesystem::path>& folder) {
     std::unordered_set<std::string> taken;
     std::vector<std::string> missing;

@@ -11,7 +11,7 @@
 #include "jobs/whole_file.hpp"
 #include "platform/atomic_writer.hpp"
 #include "ui/files/data_pickers.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/page_view/copy_text.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/editing/edit_path.hpp"
@@ -30,7 +30,7 @@ bool has_xfa_form(const engine::OpenDocument& doc) {
 }
 
 // The current tab's document, once its queued and typed edits are part of it.
-const engine::OpenDocument* settled_document(App& app) {
+const engine::OpenDocument* settled_document(AppCore& app) {
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
     if (!commands::commit_edits_before_save(app, *app.active_tab)) return nullptr;
     return app.engine.find(app.tabs[*app.active_tab].document_id);
@@ -38,7 +38,7 @@ const engine::OpenDocument* settled_document(App& app) {
 
 // `shown` names the file in a failure: the data files by their whole path, an office export by
 // its file name.
-void report_write(App& app, std::string shown, const platform::Result<void>& done,
+void report_write(AppCore& app, std::string shown, const platform::Result<void>& done,
                   std::string_view success, Pairs success_pairs) {
     if (!done) {
         app.set_status_with("Couldn't write {name}: {e}",
@@ -53,7 +53,7 @@ void report_write(App& app, std::string shown, const platform::Result<void>& don
 
 namespace folionix::ui::pickers {
 
-void export_data(App& app, bool comments, bool form_data) {
+void export_data(AppCore& app, bool comments, bool form_data) {
     if (!comments && !form_data) return;
     const engine::OpenDocument* doc = settled_document(app);
     if (doc == nullptr) return;
@@ -63,29 +63,29 @@ void export_data(App& app, bool comments, bool form_data) {
     launch_picker(app, std::move(request), std::nullopt,
                   [id, comments, form_data](AppCore& target, jobs::PickedPaths paths) {
                       if (const std::filesystem::path* path = jobs::first_path(paths))
-                          files::write_exported_data(target.whole(), id, comments, form_data, *path);
+                          files::write_exported_data(target, id, comments, form_data, *path);
                   });
 }
 
-void import_data(App& app) {
+void import_data(AppCore& app) {
     std::optional<std::uint64_t> bound;
     if (app.active_tab && *app.active_tab < app.tabs.size())
         bound = app.tabs[*app.active_tab].document_id;
     launch_picker(app, files::import_data_request(), bound,
                   [](AppCore& target, jobs::PickedPaths paths) {
                       if (const std::filesystem::path* path = jobs::first_path(paths))
-                          files::import_data_file(target.whole(), *path);
+                          files::import_data_file(target, *path);
                   });
 }
 
-void pick_data_files_to_merge(App& app) {
+void pick_data_files_to_merge(AppCore& app) {
     launch_picker(app, files::merge_files_request(), std::nullopt,
                   [](AppCore& target, jobs::PickedPaths paths) {
-                      files::read_data_files_to_merge(target.whole(), paths);
+                      files::read_data_files_to_merge(target, paths);
                   });
 }
 
-void save_spreadsheet(App& app, std::vector<std::pair<std::string, cos::Bytes>> files) {
+void save_spreadsheet(AppCore& app, std::vector<std::pair<std::string, cos::Bytes>> files) {
     const std::size_t count = files.size();
     auto table = engine::merge_data_files(std::move(files));
     if (!table) {
@@ -95,11 +95,11 @@ void save_spreadsheet(App& app, std::vector<std::pair<std::string, cos::Bytes>> 
     launch_picker(app, files::save_spreadsheet_request(), std::nullopt,
                   [table = std::move(*table), count](AppCore& target, jobs::PickedPaths paths) {
                       if (const std::filesystem::path* path = jobs::first_path(paths))
-                          files::write_spreadsheet(target.whole(), table, count, *path);
+                          files::write_spreadsheet(target, table, count, *path);
                   });
 }
 
-void export_office(App& app, std::uint8_t kind) {
+void export_office(AppCore& app, std::uint8_t kind) {
     const engine::OpenDocument* doc = settled_document(app);
     if (doc == nullptr || !copy_allowed(app, doc->id)) return;
     auto bytes = engine::export_office_document(*doc, static_cast<engine::OfficeKind>(kind));
@@ -109,7 +109,7 @@ void export_office(App& app, std::uint8_t kind) {
                       const std::filesystem::path* path = jobs::first_path(paths);
                       if (path == nullptr) return;
                       if (!bytes) target.set_status_error(bytes.error());
-                      else files::write_office_export(target.whole(), *bytes, *path);
+                      else files::write_office_export(target, *bytes, *path);
                   });
 }
 
@@ -117,7 +117,7 @@ void export_office(App& app, std::uint8_t kind) {
 
 namespace folionix::ui::files {
 
-void write_exported_data(App& app, std::uint64_t document, bool comments, bool fields,
+void write_exported_data(AppCore& app, std::uint64_t document, bool comments, bool fields,
                          const std::filesystem::path& path) {
     for (std::size_t tab = 0; tab < app.tabs.size(); ++tab)
         if (app.tabs[tab].document_id == document && app.active_tab == tab &&
@@ -134,7 +134,7 @@ void write_exported_data(App& app, std::uint64_t document, bool comments, bool f
                  "Exported to {path}", {{"path", path.string()}});
 }
 
-void import_data_file(App& app, const std::filesystem::path& path) {
+void import_data_file(AppCore& app, const std::filesystem::path& path) {
     auto bytes = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
     if (!bytes) {
         app.set_status_with("Couldn't read {name}: {e}",
@@ -148,7 +148,7 @@ void import_data_file(App& app, const std::filesystem::path& path) {
         app.set_status_with("Imported form data from {name}", {{"name", name}});
 }
 
-void read_data_files_to_merge(App& app, const jobs::PickedPaths& paths) {
+void read_data_files_to_merge(AppCore& app, const jobs::PickedPaths& paths) {
     if (paths.empty()) return;
     std::vector<std::pair<std::string, cos::Bytes>> files;
     for (const std::filesystem::path& path : paths) {
@@ -163,7 +163,7 @@ void read_data_files_to_merge(App& app, const jobs::PickedPaths& paths) {
     pickers::save_spreadsheet(app, std::move(files));
 }
 
-void write_spreadsheet(App& app, const std::string& table, std::size_t files,
+void write_spreadsheet(AppCore& app, const std::string& table, std::size_t files,
                        const std::filesystem::path& path) {
     const auto done = platform::write_file_atomic(path, std::string_view(table));
     if (files == 1)
@@ -174,7 +174,7 @@ void write_spreadsheet(App& app, const std::string& table, std::size_t files,
                      {{"n", std::to_string(files)}, {"path", path.string()}});
 }
 
-void write_office_export(App& app, const std::vector<std::uint8_t>& bytes,
+void write_office_export(AppCore& app, const std::vector<std::uint8_t>& bytes,
                          const std::filesystem::path& path) {
     const std::string file_name = path.filename().string();
     report_write(app, file_name.empty() ? path.string() : file_name,
@@ -182,7 +182,7 @@ void write_office_export(App& app, const std::vector<std::uint8_t>& bytes,
                  "Exported to {path}", {{"path", path.string()}});
 }
 
-bool run_data_exchange_command(App& app, std::string_view id) {
+bool run_data_exchange_command(AppCore& app, std::string_view id) {
     static constexpr std::array<std::string_view, 4> kOfficeCommands{"export.docx", "export.pptx",
                                                                      "export.html", "export.rtf"};
     if (const auto office = std::find(kOfficeCommands.begin(), kOfficeCommands.end(), id);

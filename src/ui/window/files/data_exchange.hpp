@@ -10,7 +10,7 @@
 #include "jobs/continuation.hpp"
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }
 
 // Form data in and out of documents: each command asks for a file, and its answer is handled
@@ -18,33 +18,33 @@ struct App;
 namespace folionix::ui::pickers {
 
 // "comment.export" (true, false) and "form.export_data" (false, true).
-void export_data(App& app, bool comments, bool form_data);
+void export_data(AppCore& app, bool comments, bool form_data);
 // "comment.import" and "form.import_data": the answer is bound to the current document, so a file chosen after the
 // document changed or lost its tab is refused.
-void import_data(App& app);
+void import_data(AppCore& app);
 // "form.merge_data": several data files or PDF forms into one CSV table.
-void pick_data_files_to_merge(App& app);
+void pick_data_files_to_merge(AppCore& app);
 // Builds the table of the files read for merging and asks where to save it.
-void save_spreadsheet(App& app, std::vector<std::pair<std::string, cos::Bytes>> files);
+void save_spreadsheet(AppCore& app, std::vector<std::pair<std::string, cos::Bytes>> files);
 // "export.docx", "export.pptx", "export.html", "export.rtf" (kinds 0 to 3): the file is made
 // before the picker opens, so the picked path only receives bytes.
-void export_office(App& app, std::uint8_t kind);
+void export_office(AppCore& app, std::uint8_t kind);
 
 }  // namespace folionix::ui::pickers
 
 namespace folionix::ui::files {
 
 // The bodies the pickers' answers run.
-void write_exported_data(App& app, std::uint64_t document, bool comments, bool fields,
+void write_exported_data(AppCore& app, std::uint64_t document, bool comments, bool fields,
                          const std::filesystem::path& path);
-void import_data_file(App& app, const std::filesystem::path& path);
-void read_data_files_to_merge(App& app, const jobs::PickedPaths& paths);
-void write_spreadsheet(App& app, const std::string& table, std::size_t files,
+void import_data_file(AppCore& app, const std::filesystem::path& path);
+void read_data_files_to_merge(AppCore& app, const jobs::PickedPaths& paths);
+void write_spreadsheet(AppCore& app, const std::string& table, std::size_t files,
                        const std::filesystem::path& path);
-void write_office_export(App& app, const std::vector<std::uint8_t>& bytes,
+void write_office_export(AppCore& app, const std::vector<std::uint8_t>& bytes,
                          const std::filesystem::path& path);
 
 // Runs the data exchange command `id`; false when the id is not one of them.
-bool run_data_exchange_command(App& app, std::string_view id);
+bool run_data_exchange_command(AppCore& app, std::string_view id);
 
 }  // namespace folionix::ui::files

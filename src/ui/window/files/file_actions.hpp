@@ -101,11 +101,11 @@ bool open_result(App& app, const std::string& name, cos::SharedBuffer bytes,
 
 // Asks for files whose pages go before page `before` (0-based; none: after the selection or at
 // the end) of the current document.
-void pick_pages_to_insert(App& app, std::optional<std::uint64_t> before);
+void pick_pages_to_insert(AppCore& app, std::optional<std::uint64_t> before);
 
 // Rotates the given pages (the selection when empty) of the current document by a multiple
 // of 90 degrees, as one undoable step.
-void rotate_pages(App& app, std::vector<std::uint64_t> pages, int degrees);
+void rotate_pages(AppCore& app, std::vector<std::uint64_t> pages, int degrees);
 
 // --- Watching open files ---
 
@@ -187,30 +187,30 @@ namespace folionix::ui::files {
 
 // Reads attachment `index` of a document's inspection report and either opens it as a new,
 // unsaved document in a tab or asks where to save it. A missing document or index does nothing.
-void open_attachment(App& app, std::uint64_t document, std::size_t index, bool open_in_tab);
+void open_attachment(AppCore& app, std::uint64_t document, std::size_t index, bool open_in_tab);
 // The same for the file-attachment comment at (page, annotation index) of the shown document.
-void open_comment_attachment(App& app, std::size_t page, std::size_t annotation,
+void open_comment_attachment(AppCore& app, std::size_t page, std::size_t annotation,
                              bool open_in_tab);
 
 // Asks for a file and attaches it to the shown document as a file-attachment comment at `at`
 // (page points) on `page`, as one undoable change. Files above kMaxAttachedFileBytes are refused.
 inline constexpr std::uint64_t kMaxAttachedFileBytes = 256ull << 20;
-void pick_file_to_attach(App& app, std::uint64_t page, double x, double y);
+void pick_file_to_attach(AppCore& app, std::uint64_t page, double x, double y);
 // Attaches the file at `path` as above; false when it was not attached (the status says why).
-bool attach_file(App& app, std::uint64_t page, double x, double y,
+bool attach_file(AppCore& app, std::uint64_t page, double x, double y,
                  const std::filesystem::path& path);
 
 }  // namespace folionix::ui::files
 
 namespace folionix::ui::files {
 // "Attach a file": asks for a file and attaches it near the top left corner of the current page.
-void attach_file_to_current_page(App& app);
+void attach_file_to_current_page(AppCore& app);
 }  // namespace folionix::ui::files
 
 namespace folionix::ui::files {
 // The file name of the file embedded in the shown document's file-attachment comment at
 // (page, annotation index); none when that comment carries no embedded file.
-std::optional<std::string> comment_attachment_name(const App& app, std::size_t page,
+std::optional<std::string> comment_attachment_name(const AppCore& app, std::size_t page,
                                                    std::size_t annotation);
 }  // namespace folionix::ui::files
 

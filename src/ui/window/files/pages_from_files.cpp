@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "i18n/lookup.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/insert_support.hpp"
@@ -10,7 +10,7 @@
 
 namespace folionix::ui::files {
 
-void pick_pages_to_insert(App& app, std::optional<std::uint64_t> before) {
+void pick_pages_to_insert(AppCore& app, std::optional<std::uint64_t> before) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) {
         app.set_status_tr("Open a document first");
@@ -37,7 +37,7 @@ void pick_pages_to_insert(App& app, std::optional<std::uint64_t> before) {
                   });
 }
 
-void rotate_pages(App& app, std::vector<std::uint64_t> pages, int degrees) {
+void rotate_pages(AppCore& app, std::vector<std::uint64_t> pages, int degrees) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr || app.engine.find(tab->document_id) == nullptr) return;
     if (pages.empty()) {

@@ -24,7 +24,7 @@ void leave_camera_tool(AppCore& app, DocumentTab& tab) {
 }  // namespace
 
 void run_pending_tab_action(AppCore& app) {
-    camera::poll_enhancements(app.whole());
+    camera::poll_enhancements(app);
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return;
     const std::size_t index = *app.active_tab;
     if (canvas::find_tab_view(app, app.tabs[index].document_id) == nullptr) return;
@@ -35,7 +35,7 @@ void run_pending_tab_action(AppCore& app) {
         case PendingAction::insert_pages: run_guarded(app.whole(), "page.insert"); break;
         case PendingAction::insert_pages_at:
             guarded(app.whole(), "page.insert", [&] {
-                files::pick_pages_to_insert(app.whole(), action->position);
+                files::pick_pages_to_insert(app, action->position);
                 return true;
             });
             break;
@@ -55,11 +55,11 @@ void run_pending_tab_action(AppCore& app) {
             leave_camera_tool(app, tab);
             run_guarded(app.whole(), action->text);
             break;
-        case PendingAction::enhance_camera: camera::start_enhance(app.whole(), index); break;
+        case PendingAction::enhance_camera: camera::start_enhance(app, index); break;
         case PendingAction::rotate_camera:
-            camera::rotate(app.whole(), index, (action->argument & 1) != 0);
+            camera::rotate(app, index, (action->argument & 1) != 0);
             break;
-        case PendingAction::apply_camera: camera::apply(app.whole(), index); break;
+        case PendingAction::apply_camera: camera::apply(app, index); break;
         default: break;
     }
 }

@@ -51,7 +51,7 @@ void carry_out_requests(AppCore& app) {
     }
     if (std::exchange(state.permissions_request, false)) ask_permissions_password(app, std::nullopt);
     if (auto before = std::exchange(state.insert_pages_request, std::nullopt)) {
-        pick_pages_to_insert(app.whole(), *before);
+        pick_pages_to_insert(app, *before);
     }
     // Taken out of the views first: what they ask for may open or close documents.
     std::vector<canvas::AttachRequest> attachments;
@@ -66,7 +66,7 @@ void carry_out_requests(AppCore& app) {
     }
     // A click with the attach tool asks for the file that goes at that point.
     for (const canvas::AttachRequest& attach : attachments) {
-        pick_file_to_attach(app.whole(), attach.page, attach.at.x, attach.at.y);
+        pick_file_to_attach(app, attach.page, attach.at.x, attach.at.y);
     }
     // Resolving, asking first when the file lies outside the linking document's folder, and
     // opening on the open worker at the link's destination.

@@ -123,8 +123,7 @@ void attachments_list(AppCore& app, widgets::SidePanelsState& side_panels,
         ImGui::PopID();
     }
     if (!chosen) return;
-    files::open_attachment(app.whole(), doc.id, chosen->index,
-                           chosen->kind == ActionKind::OpenInNewTab);
+    files::open_attachment(app, doc.id, chosen->index, chosen->kind == ActionKind::OpenInNewTab);
 }
 
 }  // namespace folionix::ui::attachments

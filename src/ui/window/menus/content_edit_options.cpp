@@ -314,7 +314,7 @@ void picture_options(AppCore& app, std::uint64_t page, std::uint64_t index,
         change = panels::cropped_picture(picture, *fields);
         if (change) turned.reset();
     } else if (replace) {
-        pickers::pick_item_replacement(app.whole(), page, index);
+        pickers::pick_item_replacement(app, page, index);
     }
     if (!change) change = turned;
     if (change)

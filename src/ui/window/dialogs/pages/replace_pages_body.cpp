@@ -104,7 +104,7 @@ void replace_from_dialog(AppCore& app, PageToolDialogs& tools) {
             "The document changed while you were choosing a file, so nothing was changed.");
         return;
     }
-    editing::apply_edit(app.whole(), replace_edit(*request));
+    editing::apply_edit(app, replace_edit(*request));
 }
 
 }  // namespace folionix::ui::dialogs
