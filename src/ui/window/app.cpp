@@ -103,8 +103,9 @@ void AppCore::set_status_error(engine::Error error) {
     set_status(error.to_string());
 }
 
-void AppCore::set_status_with(std::string_view message,
-                              const std::vector<std::pair<std::string, std::string>>& placeholders) {
+void AppCore::set_status_with(
+    std::string_view message,
+    const std::vector<std::pair<std::string, std::string>>& placeholders) {
     std::vector<i18n::Placeholder> pairs;
     pairs.reserve(placeholders.size());
     for (const auto& [name, value] : placeholders) pairs.emplace_back(name, value);

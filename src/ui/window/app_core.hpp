@@ -91,7 +91,8 @@ struct AppCore : settings::App {
     CommandRunner run_command;
     // Wakes the window from a worker thread; installed by the window.
     std::function<void()> wake;
-    std::vector<std::function<void(ui::App&)>> job_polls;  // text recognition, optimisation, actions
+    // The running jobs' polls: text recognition, optimisation, actions.
+    std::vector<std::function<void(ui::App&)>> job_polls;
 
     // Documents arriving: requests waiting for the open worker, documents and picked files handed
     // over by other threads, files dropped on a document.
