@@ -19,21 +19,6 @@
 
 namespace folionix::ui::dialogs {
 
-namespace {
-
-// A dialog whose body is not part of the window yet still gets a title and a way out, so an
-// opened dialog never leaves the window blocked behind an empty card.
-void unavailable_body(App& app, DialogOutcome& outcome) {
-    dialog_title(settings::printed_name(static_cast<Dialog>(app.dialog.id)));
-    message(i18n::tr("This dialog is not available yet."));
-    gap(12);
-    const RowButton close{"Close"};
-    if (button_row(std::span(&close, 1)))
-        outcome.close = true;
-}
-
-}  // namespace
-
 void dialog_title(std::string_view english) {
     heading(i18n::tr(english), 18);
     gap(8);
@@ -113,6 +98,11 @@ void standard_footer(const App& app, DialogOutcome& outcome) {
 void show_dialog(App& app, DialogOutcome& outcome) {
     if (!app.dialog.is_open())
         return;
+    // An identifier no dialog has would leave an empty card blocking the window: close it.
+    if (app.dialog.id >= settings::dialog_count) {
+        outcome.close = true;
+        return;
+    }
     prepare_dialog(app);
     const auto dialog = static_cast<Dialog>(app.dialog.id);
     const float width = content_width(dialog);
@@ -226,13 +216,8 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         if (app.current_tab() == nullptr)
             return;
         break;
-    default:
-        if (footer_of(dialog) == Footer::Standard) {
-            dialog_title(settings::printed_name(dialog));
-            break;
-        }
-        unavailable_body(app, outcome);
-        return;
+    // Preferences is a window of its own, drawn beside the modal stack, never in this host.
+    case Dialog::Preferences: return;
     }
     if (footer_of(dialog) == Footer::Standard)
         standard_footer(app, outcome);
