@@ -314,8 +314,8 @@ bool colour_button(const Rgb& colour) {
 
 // The fill's square, or a red diagonal through it when there is no fill.
 bool fill_button(const std::optional<Rgb>& fill) {
-    const auto button = bar_button_area(
-        "fill-colour-button", std::string(i18n::tr(fill ? "Fill colour" : "Fill colour: none")));
+    const std::string_view name = fill ? i18n::tr("Fill colour") : i18n::tr("Fill colour: none");
+    const auto button = bar_button_area("fill-colour-button", std::string(name));
     if (!button) return false;
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     const ImVec2 c = button->rect.GetCenter();
