@@ -459,8 +459,7 @@ def running_program(program, temp, display, args=(), **extra):
         log.close()
 
 
-def run(program, temp):
-    server, display = start_xvfb()
+def run(program, temp, display):
     app = None
     try:
         picker = os.path.join(temp, "picker.txt")
@@ -555,14 +554,10 @@ def run(program, temp):
         code = answer_unsaved_prompts(driver, app, "Don't Save")
         check(code == 0, f"the program ended with {code}")
         app = None
-        print("end-to-end run passed")
-        return 0
     finally:
         if app is not None:
             app.kill()
             app.wait()
-        server.send_signal(signal.SIGTERM)
-        server.wait()
 
 
 def missing_requirement(tools, needs_corpus):
@@ -576,10 +571,10 @@ def missing_requirement(tools, needs_corpus):
     return None
 
 
-def run_on_xvfb(name, tools, needs_corpus, body):
+def run_on_xvfb(name, tools, needs_corpus, body, logs=("program.log",)):
     """The main of a window run: checks what it needs (exit 77 when something is missing), starts
     a private X server and calls body(program, temp, display); 0 when it passed, 1 with the end
-    of the program's log when a check failed."""
+    of each of the program's logs in `temp` when a check failed."""
     if len(sys.argv) != 2:
         print(f"usage: {name}_e2e.py PROGRAM", file=sys.stderr)
         return 2
@@ -596,10 +591,11 @@ def run_on_xvfb(name, tools, needs_corpus, body):
         return 0
     except Failure as failure:
         print(f"FAILED: {failure}")
-        log = os.path.join(temp, "program.log")
-        if os.path.exists(log):
-            with open(log) as f:
-                print("program log:\n" + f.read()[-4000:])
+        for log in logs:
+            path = os.path.join(temp, log)
+            if os.path.exists(path):
+                with open(path) as f:
+                    print(f"{log}:\n" + f.read()[-4000:])
         return 1
     finally:
         server.send_signal(signal.SIGTERM)
@@ -608,25 +604,7 @@ def run_on_xvfb(name, tools, needs_corpus, body):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: automation_e2e.py PROGRAM", file=sys.stderr)
-        return 2
-    missing = missing_requirement(("Xvfb", "mutool"), needs_corpus=True)
-    if missing:
-        print(f"{missing}: skipped")
-        return SKIPPED
-    temp = tempfile.mkdtemp(prefix="folionix-e2e-")
-    try:
-        return run(os.path.abspath(sys.argv[1]), temp)
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        log = os.path.join(temp, "program.log")
-        if os.path.exists(log):
-            with open(log) as f:
-                print("program log:\n" + f.read()[-4000:])
-        return 1
-    finally:
-        shutil.rmtree(temp, ignore_errors=True)
+    return run_on_xvfb("automation", ("Xvfb", "mutool"), True, run)
 
 
 if __name__ == "__main__":

@@ -6,15 +6,11 @@ not installed. Rectangles come from ui.inspect; results are read back with ui.st
 """
 
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 
-from automation_e2e import (SKIPPED, TEXT_PAGE, Driver, Failure, active_document, check,
-                            missing_requirement, poll, program_environment, save_screenshot,
-                            start_xvfb)
+from automation_e2e import (TEXT_PAGE, Driver, active_document, check, poll, program_environment,
+                            run_on_xvfb, save_screenshot)
 
 
 def widgets(driver, role, label):
@@ -131,8 +127,7 @@ def check_tab_drops(driver, program):
     reset(driver)
 
 
-def run(program, temp):
-    server, display = start_xvfb()
+def run(program, temp, display):
     app = None
     try:
         env, control = program_environment(temp, display)
@@ -157,36 +152,14 @@ def run(program, temp):
         driver.ok("ui.command", {"id": "view.theme.dark"})
         poll("the dark theme", lambda: driver.state()["theme"] == "Dark")
         save_screenshot(driver, program, "e2e_dock_area_dark.png")
-        print("docking end-to-end run passed")
-        return 0
     finally:
         if app is not None:
             app.kill()
             app.wait()
-        server.send_signal(signal.SIGTERM)
-        server.wait()
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: docking_e2e.py PROGRAM", file=sys.stderr)
-        return 2
-    missing = missing_requirement(("Xvfb",), needs_corpus=True)
-    if missing:
-        print(f"{missing}: skipped")
-        return SKIPPED
-    temp = tempfile.mkdtemp(prefix="folionix-dock-e2e-")
-    try:
-        return run(os.path.abspath(sys.argv[1]), temp)
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        log = os.path.join(temp, "program.log")
-        if os.path.exists(log):
-            with open(log) as f:
-                print("program log:\n" + f.read()[-4000:])
-        return 1
-    finally:
-        shutil.rmtree(temp, ignore_errors=True)
+    return run_on_xvfb("docking", ("Xvfb",), True, run)
 
 
 if __name__ == "__main__":

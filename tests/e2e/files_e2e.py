@@ -11,15 +11,12 @@ answered Cancel and then Save anyway); screenshots of each step are saved in the
 
 import os
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, SKIPPED, Failure, check,  # noqa: E402
-                            missing_requirement, poll, running_program, save_screenshot,
-                            start_xvfb)
+from automation_e2e import (CORPUS, check, poll, run_on_xvfb,  # noqa: E402
+                            running_program, save_screenshot)
 
 ELEVEN = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 OTHER = os.path.join(CORPUS, "pages", "boxes.pdf")
@@ -137,33 +134,10 @@ def run(program, temp, display):
         quit_reply = driver.ok("ui.quit")
         check(quit_reply["quitting"], f"ui.quit: {quit_reply}")
         app.wait(timeout=30)
-        print("end-to-end run passed")
-        return 0
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: files_e2e.py PROGRAM", file=sys.stderr)
-        return 2
-    missing = missing_requirement(("Xvfb", "qpdf"), needs_corpus=True)
-    if missing:
-        print(f"{missing}: skipped")
-        return SKIPPED
-    temp = tempfile.mkdtemp(prefix="folionix-e2e-files-")
-    server, display = start_xvfb()
-    try:
-        return run(os.path.abspath(sys.argv[1]), temp, display)
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        log = os.path.join(temp, "program.log")
-        if os.path.exists(log):
-            with open(log) as f:
-                print("program log:\n" + f.read()[-4000:])
-        return 1
-    finally:
-        server.send_signal(signal.SIGTERM)
-        server.wait()
-        shutil.rmtree(temp, ignore_errors=True)
+    return run_on_xvfb("files", ("Xvfb", "qpdf"), True, run)
 
 
 if __name__ == "__main__":

@@ -8,14 +8,12 @@ the corpus is missing. Screenshots e2e_frame_*.png go to the build folder.
 
 import os
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-from automation_e2e import (SKIPPED, TEXT_PAGE, Driver, Failure, check, missing_requirement,
-                            poll, program_environment, save_screenshot, start_xvfb)
+from automation_e2e import (TEXT_PAGE, Driver, check, poll, program_environment, run_on_xvfb,
+                            save_screenshot)
 
 HEBREW_NAME = "\u05d3\u05d5\u05d7 \u05e9\u05e0\u05ea\u05d9 2024.pdf"
 
@@ -61,8 +59,7 @@ def check_splitter_drag(driver, program):
     save_screenshot(driver, program, "e2e_frame_dock_resized.png")
 
 
-def run(program, temp):
-    server, display = start_xvfb()
+def run(program, temp, display):
     app = None
     try:
         env, control = program_environment(temp, display)
@@ -75,36 +72,14 @@ def run(program, temp):
         poll("the window size", lambda: driver.state()["window"]["width"] == 1280)
         check_right_to_left_tab(driver, program, temp)
         check_splitter_drag(driver, program)
-        print("frame2 end-to-end run passed")
-        return 0
     finally:
         if app is not None:
             app.kill()
             app.wait()
-        server.send_signal(signal.SIGTERM)
-        server.wait()
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: frame2_e2e.py PROGRAM", file=sys.stderr)
-        return 2
-    missing = missing_requirement(("Xvfb",), needs_corpus=True)
-    if missing:
-        print(f"{missing}: skipped")
-        return SKIPPED
-    temp = tempfile.mkdtemp(prefix="folionix-frame2-e2e-")
-    try:
-        return run(os.path.abspath(sys.argv[1]), temp)
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        log = os.path.join(temp, "program.log")
-        if os.path.exists(log):
-            with open(log) as f:
-                print("program log:\n" + f.read()[-4000:])
-        return 1
-    finally:
-        shutil.rmtree(temp, ignore_errors=True)
+    return run_on_xvfb("frame2", ("Xvfb",), True, run)
 
 
 if __name__ == "__main__":

@@ -7,16 +7,12 @@ the corpus is missing. Screenshots e2e_frame_*.png go to the build folder.
 """
 
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-from automation_e2e import (CORPUS, SKIPPED, TEXT_PAGE, Driver, Failure, check,
-                            missing_requirement, poll, program_environment, save_screenshot,
-                            start_xvfb)
+from automation_e2e import (CORPUS, TEXT_PAGE, Driver, check, poll, program_environment,
+                            run_on_xvfb, save_screenshot)
 
 DOCUMENTS = [
     TEXT_PAGE,
@@ -177,8 +173,7 @@ def check_theme_button(driver):
     check(seen[-1] == start and len(set(seen)) == 3, f"three clicks cycle the themes: {seen}")
 
 
-def run(program, temp):
-    server, display = start_xvfb()
+def run(program, temp, display):
     app = None
     try:
         env, control = program_environment(temp, display)
@@ -203,36 +198,14 @@ def run(program, temp):
         driver.ok("ui.resize", {"width": 640, "height": 600})
         poll("the scroll arrows", lambda: labelled(driver, "Scroll tabs right", "Button"))
         save_screenshot(driver, program, "e2e_frame_narrow.png")
-        print("frame end-to-end run passed")
-        return 0
     finally:
         if app is not None:
             app.kill()
             app.wait()
-        server.send_signal(signal.SIGTERM)
-        server.wait()
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: frame_e2e.py PROGRAM", file=sys.stderr)
-        return 2
-    missing = missing_requirement(("Xvfb",), needs_corpus=True)
-    if missing:
-        print(f"{missing}: skipped")
-        return SKIPPED
-    temp = tempfile.mkdtemp(prefix="folionix-frame-e2e-")
-    try:
-        return run(os.path.abspath(sys.argv[1]), temp)
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        log = os.path.join(temp, "program.log")
-        if os.path.exists(log):
-            with open(log) as f:
-                print("program log:\n" + f.read()[-4000:])
-        return 1
-    finally:
-        shutil.rmtree(temp, ignore_errors=True)
+    return run_on_xvfb("frame", ("Xvfb",), True, run)
 
 
 if __name__ == "__main__":

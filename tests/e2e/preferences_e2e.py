@@ -8,16 +8,12 @@ pattern, closes it with OK, quits, and checks that a second run starts with the 
 
 import glob
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (SKIPPED, WAIT, Driver, Failure, check,  # noqa: E402
-                            missing_requirement, poll, program_environment, save_screenshot,
-                            start_xvfb)
+from automation_e2e import (WAIT, Driver, Failure, check, poll,  # noqa: E402
+                            program_environment, run_on_xvfb, save_screenshot)
 
 
 class Program:
@@ -158,34 +154,13 @@ def second_run(program, temp, display):
         run.kill()
 
 
+def run(program, temp, display):
+    first_run(program, temp, display)
+    second_run(program, temp, display)
+
+
 def main():
-    if len(sys.argv) != 2:
-        print("usage: preferences_e2e.py PROGRAM", file=sys.stderr)
-        return 2
-    missing = missing_requirement(("Xvfb",), needs_corpus=False)
-    if missing:
-        print(f"{missing}: skipped")
-        return SKIPPED
-    program = os.path.abspath(sys.argv[1])
-    temp = tempfile.mkdtemp(prefix="folionix-prefs-e2e-")
-    server, display = start_xvfb()
-    try:
-        first_run(program, temp, display)
-        second_run(program, temp, display)
-        print("preferences run passed")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        for name in ("first.log", "second.log"):
-            path = os.path.join(temp, name)
-            if os.path.exists(path):
-                with open(path) as f:
-                    print(f"{name}:\n" + f.read()[-3000:])
-        return 1
-    finally:
-        server.send_signal(signal.SIGTERM)
-        server.wait()
-        shutil.rmtree(temp, ignore_errors=True)
+    return run_on_xvfb("preferences", ("Xvfb",), False, run, logs=("first.log", "second.log"))
 
 
 if __name__ == "__main__":

@@ -8,14 +8,11 @@ second in front on that page.
 """
 
 import os
-import shutil
-import signal
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, SKIPPED, Failure, check,  # noqa: E402
-                            missing_requirement, poll, save_screenshot, start_xvfb)
+from automation_e2e import (CORPUS, check, poll, run_on_xvfb,  # noqa: E402
+                            save_screenshot)
 from preferences_e2e import Program, scroll_to_end  # noqa: E402
 
 FIRST = os.path.abspath(os.path.join(CORPUS, "forms", "field-types.pdf"))
@@ -70,34 +67,13 @@ def second_run(program, temp, display):
         run.kill()
 
 
+def run(program, temp, display):
+    first_run(program, temp, display)
+    second_run(program, temp, display)
+
+
 def main():
-    if len(sys.argv) != 2:
-        print("usage: session_reopen_e2e.py PROGRAM", file=sys.stderr)
-        return 2
-    missing = missing_requirement(("Xvfb",), needs_corpus=True)
-    if missing:
-        print(f"{missing}: skipped")
-        return SKIPPED
-    program = os.path.abspath(sys.argv[1])
-    temp = tempfile.mkdtemp(prefix="folionix-session-e2e-")
-    server, display = start_xvfb()
-    try:
-        first_run(program, temp, display)
-        second_run(program, temp, display)
-        print("session reopening run passed")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        for name in ("first.log", "second.log"):
-            path = os.path.join(temp, name)
-            if os.path.exists(path):
-                with open(path) as f:
-                    print(f"{name}:\n" + f.read()[-3000:])
-        return 1
-    finally:
-        server.send_signal(signal.SIGTERM)
-        server.wait()
-        shutil.rmtree(temp, ignore_errors=True)
+    return run_on_xvfb("session_reopen", ("Xvfb",), True, run, logs=("first.log", "second.log"))
 
 
 if __name__ == "__main__":
