@@ -5,51 +5,20 @@
 #include <thread>
 
 #include "annot/comment_list.hpp"
-#include "frame_support.hpp"
 #include "support/app_frame.hpp"
-#include "support/headless_toolkit.hpp"
+#include "support/document_frames.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/native/texture_sink.hpp"
 
 namespace folionix::ui {
 namespace {
 
-std::uintptr_t next_canvas_texture = 500;
-std::uintptr_t canvas_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
-    return next_canvas_texture++;
-}
-void canvas_release(std::uintptr_t) {}
-
 // The page view of a corpus page under a pointer the test moves: press, drag, release, one
 // frame each, as the toolkit sees a person's hand.
-class CanvasFrames : public ::testing::Test {
+class CanvasFrames : public folionix::testing::DocumentFrames {
 protected:
-    CanvasFrames() {
-        folionix::testing::create_headless_toolkit(ImVec2(1200, 800));
-        canvas::set_texture_hooks({canvas_upload, canvas_release, 4096});
-        app.settings.docking_left_open = false;
-        app.mode = settings::WorkspaceMode::Read;
-        app.settings.author = "Tester";
-    }
-    ~CanvasFrames() override {
-        app.tab_views.clear();
-        canvas::set_texture_hooks({});
-        ImGui::DestroyContext();
-    }
-
     void frame(std::optional<ImVec2> pointer = std::nullopt, bool down = false) {
         folionix::testing::app_frame(app, time_, {.pointer = pointer, .buttons = {down}});
     }
-    void open(const std::string& file) {
-        app.opening.new_documents->push({file, testing::corpus_bytes(file)});
-        frame();
-        frame();
-        ASSERT_EQ(app.tabs.size(), 1u);
-        frame();
-        ASSERT_FALSE(view().tab.page_rects.empty());
-    }
-    canvas::TabView& view() { return *app.tab_views.at(app.tabs[0].document_id); }
-    const engine::OpenDocument& doc() { return *app.engine.find(app.tabs[0].document_id); }
     // A point of the first page, as fractions of its rectangle on the screen.
     ImVec2 on_page(float fx, float fy) {
         const canvas::ScreenRect r = view().tab.page_rects.front().second;
@@ -71,9 +40,6 @@ protected:
         frame(at);
     }
     std::vector<annot::Comment> comments() { return annot::list_comments(*doc().document); }
-
-    App app;
-    double time_ = 0;
 };
 
 TEST_F(CanvasFrames, DrawingARectangleAddsOneSquareCommentThatTheSelectToolPicks) {

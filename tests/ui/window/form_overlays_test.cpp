@@ -8,7 +8,7 @@
 #include "edit/text/collect_text_runs.hpp"
 #include "forms/field_list.hpp"
 #include "support/app_frame.hpp"
-#include "support/headless_toolkit.hpp"
+#include "support/document_frames.hpp"
 #include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -20,16 +20,9 @@
 #include "ui/window/overlays/fill_text_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/canvas/tab_view.hpp"
-#include "ui/window/native/texture_sink.hpp"
 
 namespace folionix::ui {
 namespace {
-
-std::uintptr_t next_form_overlay_texture = 1900;
-std::uintptr_t form_overlay_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
-    return next_form_overlay_texture++;
-}
-void form_overlay_release(std::uintptr_t) {}
 
 std::vector<std::uint8_t> push_button_form() {
     std::ifstream in("tests/data/forms/push-buttons.pdf", std::ios::binary);
@@ -39,23 +32,13 @@ std::vector<std::uint8_t> push_button_form() {
 // A two-page form in the page view: a text field "name" (Ann), a combo box "colour" (Red of
 // Red, Green, Blue) and the push buttons reset (ResetForm), last (LastPage), submit
 // (SubmitForm) and idle (no action). Clicks land on page points as the page view places them.
-class FormOverlays : public ::testing::Test {
+class FormOverlays : public folionix::testing::DocumentFrames {
 protected:
-    FormOverlays() {
-        folionix::testing::create_headless_toolkit(ImVec2(1200, 1000));
-        canvas::set_texture_hooks({form_overlay_upload, form_overlay_release, 4096});
-        app.settings.docking_left_open = false;
-        app.mode = settings::WorkspaceMode::Read;
-        app.settings.author = "Tester";
+    FormOverlays() : DocumentFrames(ImVec2(1200, 1000)) {
         ImGuiIO& io = ImGui::GetIO();
         io.KeyMap[ImGuiKey_Escape] = kEscape;
         io.KeyMap[ImGuiKey_Enter] = kEnter;
         io.KeyMap[ImGuiKey_Tab] = kTab;
-    }
-    ~FormOverlays() override {
-        app.tab_views.clear();
-        canvas::set_texture_hooks({});
-        ImGui::DestroyContext();
     }
 
     static constexpr int kEscape = 256;
@@ -71,18 +54,7 @@ protected:
         ImGui::GetIO().KeysDown[key] = false;
         frame();
     }
-    void open() {
-        const std::vector<std::uint8_t> bytes = push_button_form();
-        ASSERT_FALSE(bytes.empty());
-        app.opening.new_documents->push({"push-buttons.pdf", bytes});
-        frame();
-        frame();
-        ASSERT_EQ(app.tabs.size(), 1u);
-        frame();
-        ASSERT_FALSE(view().tab.page_rects.empty());
-    }
-    canvas::TabView& view() { return *app.tab_views.at(app.tabs[0].document_id); }
-    const engine::OpenDocument& doc() { return *app.engine.find(app.tabs[0].document_id); }
+    void open() { open_document("push-buttons.pdf", push_button_form()); }
 
     // Where a point of the first page is on screen this frame.
     canvas::ScreenPoint on_screen(double x, double y) {
@@ -108,9 +80,6 @@ protected:
     std::string last_undo_name() {
         return doc().undo.empty() ? "" : doc().undo.back().label;
     }
-
-    App app;
-    double time_ = 0;
 };
 
 // Vertices drawn this frame in the form editor's fill over each field while it is prepared.

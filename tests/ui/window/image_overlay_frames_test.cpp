@@ -11,43 +11,22 @@
 
 #include "annot/comment_list.hpp"
 #include "engine/session/page_objects.hpp"
-#include "frame_support.hpp"
 #include "support/command_output.hpp"
 #include "support/app_frame.hpp"
-#include "support/headless_toolkit.hpp"
+#include "support/document_frames.hpp"
 #include "support/temp_path.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/native/texture_sink.hpp"
 
 namespace folionix::ui {
 namespace {
-
-std::uintptr_t next_image_texture = 900;
-std::uintptr_t image_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
-    return next_image_texture++;
-}
-void image_release(std::uintptr_t) {}
 
 // Page 1 of this file is 612 × 392 points with one image drawn at (184, 100)–(428, 244).
 constexpr const char* kImagePage = "filters/image-streams-small.pdf";
 constexpr double kPageHeight = 392;
 
-class ImageOverlayFrames : public ::testing::Test {
+class ImageOverlayFrames : public folionix::testing::DocumentFrames {
 protected:
-    ImageOverlayFrames() {
-        folionix::testing::create_headless_toolkit(ImVec2(1200, 800));
-        canvas::set_texture_hooks({image_upload, image_release, 4096});
-        app.settings.docking_left_open = false;
-        app.mode = settings::WorkspaceMode::Read;
-        app.settings.author = "Tester";
-    }
-    ~ImageOverlayFrames() override {
-        app.tab_views.clear();
-        canvas::set_texture_hooks({});
-        ImGui::DestroyContext();
-    }
-
     void frame(std::optional<ImVec2> pointer = std::nullopt, bool down = false,
                std::optional<int> key = std::nullopt) {
         std::vector<KeyEvent> keys;
@@ -55,16 +34,6 @@ protected:
         folionix::testing::app_frame(
             app, time_, {.pointer = pointer, .buttons = {down}, .keys = std::move(keys)});
     }
-    void open(const std::string& file) {
-        app.opening.new_documents->push({file, testing::corpus_bytes(file)});
-        frame();
-        frame();
-        ASSERT_EQ(app.tabs.size(), 1u);
-        frame();
-        ASSERT_FALSE(view().tab.page_rects.empty());
-    }
-    canvas::TabView& view() { return *app.tab_views.at(app.tabs[0].document_id); }
-    const engine::OpenDocument& doc() { return *app.engine.find(app.tabs[0].document_id); }
     // A point of the first page given in PDF units (y up).
     ImVec2 at(double x, double y) {
         const canvas::ScreenRect r = view().tab.page_rects.front().second;
@@ -96,9 +65,6 @@ protected:
         return listed ? *listed : std::vector<edit::ImagePlacement>{};
     }
     canvas::ImageSelection& selection() { return view().tab.tools.images.selection; }
-
-    App app;
-    double time_ = 0;
 };
 
 TEST_F(ImageOverlayFrames, SelectResizeCropDeleteAndUndo) {

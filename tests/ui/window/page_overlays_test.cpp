@@ -2,54 +2,23 @@
 #include <imgui.h>
 
 #include "annot/comment_list.hpp"
-#include "frame_support.hpp"
 #include "support/app_frame.hpp"
-#include "support/headless_toolkit.hpp"
+#include "support/document_frames.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
-#include "ui/window/native/texture_sink.hpp"
 
 namespace folionix::ui {
 namespace {
 
-std::uintptr_t next_overlay_texture = 900;
-std::uintptr_t overlay_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
-    return next_overlay_texture++;
-}
-void overlay_release(std::uintptr_t) {}
-
 // A corpus page in the page view, with a selected line of text the test lays on it and the
 // widgets of each frame, so that the overlays' buttons can be clicked as automation does.
-class PageOverlays : public ::testing::Test {
+class PageOverlays : public folionix::testing::DocumentFrames {
 protected:
-    PageOverlays() {
-        folionix::testing::create_headless_toolkit(ImVec2(1200, 800));
-        canvas::set_texture_hooks({overlay_upload, overlay_release, 4096});
-        app.settings.docking_left_open = false;
-        app.mode = settings::WorkspaceMode::Read;
-        app.settings.author = "Tester";
-    }
-    ~PageOverlays() override {
-        app.tab_views.clear();
-        canvas::set_texture_hooks({});
-        ImGui::DestroyContext();
-    }
-
     WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
         return folionix::testing::app_frame(app, time_, {.actions = std::move(actions)});
     }
-    void open(const std::string& file) {
-        app.opening.new_documents->push({file, testing::corpus_bytes(file)});
-        frame();
-        frame();
-        ASSERT_EQ(app.tabs.size(), 1u);
-        frame();
-        ASSERT_FALSE(view().tab.page_rects.empty());
-    }
-    canvas::TabView& view() { return *app.tab_views.at(app.tabs[0].document_id); }
-    const engine::OpenDocument& doc() { return *app.engine.find(app.tabs[0].document_id); }
 
     // A word of three letters near the top of the first page, selected.
     void select_word() {
@@ -77,9 +46,6 @@ protected:
         return frame({{WidgetAction::Click, node ? node->id : 0}});
     }
     std::vector<annot::Comment> comments() { return annot::list_comments(*doc().document); }
-
-    App app;
-    double time_ = 0;
 };
 
 TEST_F(PageOverlays, HighlightFromTheSelectionRowAddsOneHighlight) {

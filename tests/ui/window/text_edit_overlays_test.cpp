@@ -1,46 +1,27 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "support/app_frame.hpp"
-#include "support/headless_toolkit.hpp"
+#include "support/document_frames.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/overlays/editor_fonts.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/canvas/tab_view.hpp"
-#include "ui/window/native/texture_sink.hpp"
 #include "ui/window/widgets/pill_icon_button.hpp"
 
 namespace folionix::ui {
 namespace {
 
-std::uintptr_t next_text_edit_texture = 2900;
-std::uintptr_t text_edit_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
-    return next_text_edit_texture++;
-}
-void text_edit_release(std::uintptr_t) {}
-
 // The push-button form in the page view; its paragraph "The quick brown fox ..." is set in a
 // standard font, so the preview draws it in the interface's proportional face.
-class TextEditOverlays : public ::testing::Test {
+class TextEditOverlays : public folionix::testing::DocumentFrames {
 protected:
-    TextEditOverlays() {
-        folionix::testing::create_headless_toolkit(ImVec2(1200, 1000));
-        canvas::set_texture_hooks({text_edit_upload, text_edit_release, 4096});
-        app.settings.docking_left_open = false;
-        app.mode = settings::WorkspaceMode::Read;
+    TextEditOverlays() : DocumentFrames(ImVec2(1200, 1000)) {
         ImGuiIO& io = ImGui::GetIO();
         io.KeyMap[ImGuiKey_Escape] = kEscape;
         io.KeyMap[ImGuiKey_Enter] = kEnter;
-    }
-    ~TextEditOverlays() override {
-        app.tab_views.clear();
-        canvas::set_texture_hooks({});
-        ImGui::DestroyContext();
     }
 
     static constexpr int kEscape = 256;
@@ -54,21 +35,9 @@ protected:
         frame();
     }
     void open() {
-        std::ifstream in("tests/data/forms/push-buttons.pdf", std::ios::binary);
-        std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        ASSERT_FALSE(bytes.empty());
-        app.opening.new_documents->push({"push-buttons.pdf", bytes});
-        frame();
-        frame();
-        ASSERT_EQ(app.tabs.size(), 1u);
-        frame();
-        ASSERT_FALSE(view().tab.page_rects.empty());
+        open_document("push-buttons.pdf",
+                      folionix::testing::read_file_bytes("tests/data/forms/push-buttons.pdf"));
     }
-    canvas::TabView& view() { return *app.tab_views.at(app.tabs[0].document_id); }
-    const engine::OpenDocument& doc() { return *app.engine.find(app.tabs[0].document_id); }
-
-    App app;
-    double time_ = 0;
 };
 
 TEST_F(TextEditOverlays, ParagraphPreviewDrawsWithThePreviewFonts) {
