@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <tuple>
 
@@ -11,38 +10,20 @@
 #include "engine/commands/edit_op.hpp"
 #include "engine/session/page_objects.hpp"
 #include "session_fixtures.hpp"
-#include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "support/document_fixtures.hpp"
-#include "support/temp_path.hpp"
+#include "support/qpdf_check.hpp"
 
 namespace folionix::engine {
 namespace {
 
-std::vector<std::uint8_t> bytes_of(const cos::SharedBuffer& buffer) {
-    return {buffer->bytes().begin(), buffer->bytes().end()};
-}
+using folionix::testing::QpdfJson;
+using testing::bytes_of;
 
 // qpdf's view of the saved file: whether it is sound, and its objects with decoded streams.
-struct Checked {
-    bool sound = false;
-    std::string json;
-};
-
-Checked check(const cos::SharedBuffer& bytes) {
-    const auto path = folionix::testing::unique_temp_path("folionix-added-items-apply.pdf");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes->bytes().data()),
-                  static_cast<std::streamsize>(bytes->bytes().size()));
-    }
-    Checked c;
-    c.sound = std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()) == 0;
-    c.json = folionix::testing::command_output(
-        "qpdf --json=2 --json-stream-data=inline --decode-level=generalized '" + path.string() +
-        "' 2>/dev/null");
-    std::filesystem::remove(path);
-    return c;
+QpdfJson check(const cos::SharedBuffer& bytes) {
+    return folionix::testing::qpdf_json(bytes->bytes(),
+                                        "--json-stream-data=inline --decode-level=generalized");
 }
 
 SharedBytes red_png() {
@@ -86,7 +67,7 @@ TEST(AddedItemEdits, LifecycleThroughTheSession) {
         const auto saved = engine.save_rewritten(*id);
         ASSERT_TRUE(saved);
         if (qpdf) {
-            const Checked view = check(*saved);
+            const QpdfJson view = check(*saved);
             EXPECT_TRUE(view.sound);
             EXPECT_NE(view.json.find("/FXAdded"), std::string::npos);
         }
@@ -95,7 +76,7 @@ TEST(AddedItemEdits, LifecycleThroughTheSession) {
     ASSERT_TRUE(last);
     if (qpdf) {
         // The text box is gone; the turned picture keeps its crop and turn.
-        const Checked view = check(*last);
+        const QpdfJson view = check(*last);
         EXPECT_EQ(view.json.find("\"/Kind\": \"/Text\""), std::string::npos);
         EXPECT_NE(view.json.find("\"/Rotate\": 90"), std::string::npos);
     }
@@ -129,7 +110,7 @@ TEST(AddedItemEdits, StandardFaceIsSavedAndReadBack) {
     if (std::system("qpdf --version >/dev/null 2>&1") == 0) {
         const auto saved = engine.save_rewritten(*id);
         ASSERT_TRUE(saved);
-        const Checked view = check(*saved);
+        const QpdfJson view = check(*saved);
         EXPECT_TRUE(view.sound);
         EXPECT_NE(view.json.find("/Times-BoldItalic"), std::string::npos);
     }

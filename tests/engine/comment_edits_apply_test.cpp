@@ -21,9 +21,7 @@
 namespace folionix::engine {
 namespace {
 
-std::vector<std::uint8_t> bytes_of(const cos::SharedBuffer& buffer) {
-    return {buffer->bytes().begin(), buffer->bytes().end()};
-}
+using testing::bytes_of;
 
 std::filesystem::path write_temp(const cos::SharedBuffer& bytes, const std::string& name) {
     const auto path = std::filesystem::temp_directory_path() / name;

@@ -1,23 +1,23 @@
 // The document-level edits through the session: each applies to a real file that qpdf still
 // accepts and reads back as changed, and undoing it gives back the same bytes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/commands/edit_op.hpp"
 #include "session_fixtures.hpp"
-#include "support/command_output.hpp"
 #include "support/document_fixtures.hpp"
+#include "support/qpdf_check.hpp"
 
 namespace folionix::engine {
 namespace {
 
 using Json = nlohmann::json;
+
+using testing::bytes_of;
 
 // qpdf's JSON of one key of the file, and whether qpdf --check accepts it.
 struct QpdfView {
@@ -26,25 +26,8 @@ struct QpdfView {
 };
 
 QpdfView qpdf_view(const cos::SharedBuffer& bytes, const std::string& key) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("folionix-records-" + std::to_string(::getpid()) + ".pdf");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes->bytes().data()),
-                  static_cast<std::streamsize>(bytes->bytes().size()));
-    }
-    QpdfView view;
-    view.sound = std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()) == 0;
-    view.json =
-        Json::parse(folionix::testing::command_output("qpdf --json=2 --json-key=" + key + " '" +
-                                                      path.string() + "' 2>/dev/null"),
-                    nullptr, false);
-    std::filesystem::remove(path);
-    return view;
-}
-
-std::vector<std::uint8_t> bytes_of(const cos::SharedBuffer& buffer) {
-    return {buffer->bytes().begin(), buffer->bytes().end()};
+    const auto read = folionix::testing::qpdf_json(bytes->bytes(), "--json-key=" + key);
+    return {read.sound, Json::parse(read.json, nullptr, false)};
 }
 
 struct Case {

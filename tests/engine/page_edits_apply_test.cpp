@@ -110,9 +110,7 @@ QpdfReading read_with_qpdf(const cos::SharedBuffer& bytes) {
     return reading;
 }
 
-std::vector<std::uint8_t> bytes_of(const cos::SharedBuffer& buffer) {
-    return {buffer->bytes().begin(), buffer->bytes().end()};
-}
+using testing::bytes_of;
 
 bool have_qpdf() {
     return std::system("qpdf --version >/dev/null 2>&1") == 0;

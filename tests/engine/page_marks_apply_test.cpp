@@ -4,44 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "codec/encode.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "session_fixtures.hpp"
-#include "support/command_output.hpp"
 #include "support/document_fixtures.hpp"
-#include "support/temp_path.hpp"
+#include "support/qpdf_check.hpp"
 
 namespace folionix::engine {
 namespace {
 
-std::vector<std::uint8_t> bytes_of(const cos::SharedBuffer& buffer) {
-    return {buffer->bytes().begin(), buffer->bytes().end()};
-}
+using folionix::testing::QpdfJson;
+using testing::bytes_of;
 
 // What qpdf finds in the saved file: whether it is sound, and its page content as text.
-struct Checked {
-    bool sound = false;
-    std::string json;
-};
-
-Checked check(const cos::SharedBuffer& bytes) {
-    const auto path = folionix::testing::unique_temp_path("folionix-page-marks-apply.pdf");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes->bytes().data()),
-                  static_cast<std::streamsize>(bytes->bytes().size()));
-    }
-    Checked c;
-    c.sound = std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()) == 0;
-    c.json = folionix::testing::command_output(
-        "qpdf --json=2 --json-stream-data=inline "
-        "--decode-level=generalized '" +
-        path.string() + "' 2>/dev/null");
-    std::filesystem::remove(path);
-    return c;
+QpdfJson check(const cos::SharedBuffer& bytes) {
+    return folionix::testing::qpdf_json(bytes->bytes(),
+                                        "--json-stream-data=inline --decode-level=generalized");
 }
 
 TEST(PageMarkEdits, ApplyShowInTheFileAndUndoToTheSameBytes) {
@@ -101,7 +81,7 @@ TEST(PageMarkEdits, ApplyShowInTheFileAndUndoToTheSameBytes) {
         const auto changed = engine.save_rewritten(*id);
         ASSERT_TRUE(changed) << c.what;
         if (qpdf) {
-            const Checked view = check(*changed);
+            const QpdfJson view = check(*changed);
             EXPECT_TRUE(view.sound) << c.what;
             // The removal leaves no wrap behind; the others show their mark.
             const bool found = view.json.find(c.shows) != std::string::npos;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "cos/document.hpp"
 #include "engine/session/engine.hpp"
@@ -13,6 +14,11 @@ namespace folionix::engine::testing {
 
 using ::folionix::testing::have_corpus;
 using ::folionix::testing::kCorpus;
+
+// A saved file's bytes as a vector, to compare two saves.
+inline std::vector<std::uint8_t> bytes_of(const cos::SharedBuffer& buffer) {
+    return {buffer->bytes().begin(), buffer->bytes().end()};
+}
 
 inline cos::SharedBuffer read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

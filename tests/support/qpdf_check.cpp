@@ -1,24 +1,31 @@
 #include "support/qpdf_check.hpp"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
-#include "support/temp_path.hpp"
+#include "support/command_output.hpp"
+#include "support/temp_files.hpp"
 
 namespace folionix::testing {
 
+namespace {
+
+bool check_passes(const TempFile& file) {
+    return std::system(("qpdf --check '" + file.path() + "' >/dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace
+
 bool qpdf_accepts_bytes(std::span<const std::uint8_t> bytes) {
-    const auto path = unique_temp_path("folionix-qpdf-check.pdf");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    const bool sound = std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()) == 0;
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return sound;
+    return check_passes(TempFile(bytes));
+}
+
+QpdfJson qpdf_json(std::span<const std::uint8_t> bytes, const std::string& json_options) {
+    const TempFile file(bytes);
+    QpdfJson read;
+    read.sound = check_passes(file);
+    read.json =
+        command_output("qpdf --json=2 " + json_options + " '" + file.path() + "' 2>/dev/null");
+    return read;
 }
 
 }  // namespace folionix::testing
