@@ -1,3 +1,3 @@
 folionix_bench(sign
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/sign_bench.cpp
-  DEPS sign cos)
+  DEPS sign cos test_support)

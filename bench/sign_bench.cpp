@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,22 +22,12 @@
 #include "sign/pkcs12/digital_id.hpp"
 #include "sign/verify.hpp"
 #include "sign/x509/certificate.hpp"
+#include "support/command_output.hpp"
 
 namespace {
 
 using namespace folionix;
-
-std::string command_output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            out.append(buffer, n);
-        }
-        ::pclose(pipe);
-    }
-    return out;
-}
+using folionix::testing::command_output;
 
 sign::Bytes read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
