@@ -74,8 +74,9 @@ class ScriptThread {
         bool started = false;
         std::optional<std::string> abandoned;
         while (!xfa_answer_) {
-            if (done_.wait_until(lock, deadline,
-                                 [&] { return xfa_answer_.has_value() || (xfa_started_ && !started); })) {
+            if (done_.wait_until(lock, deadline, [&] {
+                    return xfa_answer_.has_value() || (xfa_started_ && !started);
+                })) {
                 if (!xfa_answer_) {
                     started = true;
                     deadline = std::chrono::steady_clock::now() + job.request.time_limit;
@@ -83,9 +84,11 @@ class ScriptThread {
                 continue;
             }
             const double seconds = std::chrono::duration<double>(job.request.time_limit).count();
-            abandoned = started ? fmt::format("the script ran longer than {:.1f} s and was abandoned", seconds)
-                                : fmt::format("the script engine took longer than {} s to start",
-                                              kXfaStartLimit.count());
+            abandoned =
+                started
+                    ? fmt::format("the script ran longer than {:.1f} s and was abandoned", seconds)
+                    : fmt::format("the script engine took longer than {} s to start",
+                                  kXfaStartLimit.count());
             // The run is stopped rather than left to finish: the thread serves the next one.
             if (running_slot_ != nullptr) {
                 running_slot_->clock_expired.store(true);
@@ -211,7 +214,8 @@ class ScriptThread {
             } else if (auto loaded = load_engine(); !loaded) {
                 answer = failed_answer(std::move(loaded.error()), false);
             } else {
-                if (engine_ready_ && cx == nullptr) cx = engine_->make_context(RunLimits{}.heap_limit_bytes);
+                if (engine_ready_ && cx == nullptr)
+                    cx = engine_->make_context(RunLimits{}.heap_limit_bytes);
                 answer = cx ? execute_xfa(cx, job, notice)
                             : failed_answer("the script stopped with an internal error", false);
                 if (cx && answer.error) {
@@ -227,7 +231,8 @@ class ScriptThread {
         done_.notify_all();
     }
 
-    xfa::Answer execute_xfa(JSContext* cx, const XfaJob& job, const std::function<void()>& started) {
+    xfa::Answer execute_xfa(JSContext* cx, const XfaJob& job,
+                            const std::function<void()>& started) {
         RunSlot slot;
         xfa::Answer answer;
         {

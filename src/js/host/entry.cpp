@@ -153,6 +153,7 @@ constexpr EngineEntry kEntry = {init,    shut_down, make_context, destroy_contex
 }  // namespace
 }  // namespace folionix::js
 
-extern "C" [[gnu::visibility("default")]] const folionix::js::EngineEntry* folionix_script_engine() {
+extern "C" [[gnu::visibility("default")]] const folionix::js::EngineEntry*
+folionix_script_engine() {
     return &folionix::js::kEntry;
 }

@@ -18,7 +18,8 @@ const JSClass kXfaGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlo
 constexpr std::string_view kRunner =
     "(function (eval) { return function (__xfa_src) { return eval(__xfa_src); }; })(eval)";
 
-bool put(JSContext* cx, JS::HandleObject object, const char* name, JSObject* made, unsigned attributes) {
+bool put(JSContext* cx, JS::HandleObject object, const char* name, JSObject* made,
+         unsigned attributes) {
     if (!made) return false;
     JS::RootedValue value(cx, JS::ObjectValue(*made));
     return define_value(cx, object, name, value, attributes);
@@ -41,8 +42,10 @@ JSObject* host_object(JSContext* cx, const DocumentFacts& facts) {
     if (!host) return nullptr;
     JS::RootedValue yes(cx, JS::TrueValue());
     const bool ok =
-        define_number(cx, host, "currentPage", static_cast<double>(facts.current_page), kConfigurableOnly) &&
-        define_number(cx, host, "numPages", static_cast<double>(facts.page_count), kConfigurableOnly) &&
+        define_number(cx, host, "currentPage", static_cast<double>(facts.current_page),
+                      kConfigurableOnly) &&
+        define_number(cx, host, "numPages", static_cast<double>(facts.page_count),
+                      kConfigurableOnly) &&
         define_string(cx, host, "name", "Acrobat", kFrozen) &&
         define_string(cx, host, "appType", "Exchange-Pro", kFrozen) &&
         define_string(cx, host, "version", "11", kFrozen) &&
@@ -98,17 +101,19 @@ JSObject* xfa_object(JSContext* cx, const DocumentFacts& facts, std::size_t curr
                                               {"remerge", native<xfa_relayout>, 0}}));
     if (!xfa) return nullptr;
     JS::RootedObject datasets(cx, JS_NewPlainObject(cx));
-    if (!datasets || !put(cx, datasets, "data", node_object(cx, 0), kConfigurableOnly)) return nullptr;
+    if (!datasets || !put(cx, datasets, "data", node_object(cx, 0), kConfigurableOnly))
+        return nullptr;
     JS::RootedValue value(cx, JS::ObjectValue(*event));
-    const bool ok = put(cx, xfa, "form", node_object(cx, 0), kConfigurableOnly) &&
-                    put(cx, xfa, "host", host_object(cx, facts), kOpen) &&
-                    put(cx, xfa, "layout", layout_object(cx), kOpen) &&
-                    define_value(cx, xfa, "event", value, kOpen) &&
-                    put(cx, xfa, "datasets", datasets, kOpen) &&
-                    put(cx, xfa, "record", node_object(cx, 0), kConfigurableOnly) &&
-                    put(cx, xfa, "template", template_proxy(cx), kConfigurableOnly) &&
-                    put(cx, xfa, "resolveNode", resolve_function(cx, current, false), kConfigurableOnly) &&
-                    put(cx, xfa, "resolveNodes", resolve_function(cx, current, true), kConfigurableOnly);
+    const bool ok =
+        put(cx, xfa, "form", node_object(cx, 0), kConfigurableOnly) &&
+        put(cx, xfa, "host", host_object(cx, facts), kOpen) &&
+        put(cx, xfa, "layout", layout_object(cx), kOpen) &&
+        define_value(cx, xfa, "event", value, kOpen) &&
+        put(cx, xfa, "datasets", datasets, kOpen) &&
+        put(cx, xfa, "record", node_object(cx, 0), kConfigurableOnly) &&
+        put(cx, xfa, "template", template_proxy(cx), kConfigurableOnly) &&
+        put(cx, xfa, "resolveNode", resolve_function(cx, current, false), kConfigurableOnly) &&
+        put(cx, xfa, "resolveNodes", resolve_function(cx, current, true), kConfigurableOnly);
     return ok ? xfa.get() : nullptr;
 }
 
@@ -125,7 +130,8 @@ JSObject* app_object(JSContext* cx) {
                               {"clearTimeOut", native<answers_undefined>, 1},
                               {"clearInterval", native<answers_undefined>, 1}};
     for (const Method& method : methods)
-        if (!JS_DefineFunction(cx, app, method.name, method.call, method.length, kFrozen)) return nullptr;
+        if (!JS_DefineFunction(cx, app, method.name, method.call, method.length, kFrozen))
+            return nullptr;
     const bool ok = define_string(cx, app, "viewerType", "Exchange-Pro", kFrozen) &&
                     define_string(cx, app, "viewerVariation", "Full", kFrozen) &&
                     define_number(cx, app, "viewerVersion", 24, kFrozen) &&
@@ -146,8 +152,8 @@ bool bind_scope(JSContext* cx, JS::HandleObject global, const std::vector<ScopeN
         if (!put(cx, global, name.name.c_str(), node_object(cx, name.node), kOpen)) return false;
         if (name.manager_parent) {
             const std::string manager = "_" + name.name;
-            if (!put(cx, global, manager.c_str(), instance_manager_object(cx, *name.manager_parent, name.name),
-                     kOpen))
+            if (!put(cx, global, manager.c_str(),
+                     instance_manager_object(cx, *name.manager_parent, name.name), kOpen))
                 return false;
         }
     }
@@ -181,7 +187,8 @@ bool evaluate_request(JSContext* cx, JS::HandleObject global, const Request& req
     JS::RootedObject event(cx, event_object(cx, request, target));
     if (!event) return false;
     JS::RootedValue event_value(cx, JS::ObjectValue(*event));
-    if (!put(cx, global, "xfa", xfa_object(cx, dom.document(), dom.current(), event), kConfigurableOnly) ||
+    if (!put(cx, global, "xfa", xfa_object(cx, dom.document(), dom.current(), event),
+             kConfigurableOnly) ||
         !define_value(cx, global, "event", event_value, kConfigurableOnly) ||
         !put(cx, global, "app", app_object(cx), kConfigurableOnly) ||
         !put(cx, global, "console", console_object(cx), kConfigurableOnly) ||
@@ -216,12 +223,13 @@ Answer run_javascript(JSContext* cx, RunSlot& slot, const Request& request, Dom&
     slot.dom = &dom;
     {
         JS::RealmOptions options;
-        JS::RootedObject global(cx, JS_NewGlobalObject(cx, &kXfaGlobalClass, nullptr, JS::FireOnNewGlobalHook,
-                                                       options));
+        JS::RootedObject global(cx, JS_NewGlobalObject(cx, &kXfaGlobalClass, nullptr,
+                                                       JS::FireOnNewGlobalHook, options));
         std::optional<std::string> failure;
         if (global) {
             JSAutoRealm realm(cx, global);
-            if (!evaluate_request(cx, global, request, dom, started, answer)) failure = failure_text(cx, slot);
+            if (!evaluate_request(cx, global, request, dom, started, answer))
+                failure = failure_text(cx, slot);
         } else {
             failure = failure_text(cx, slot);
         }
