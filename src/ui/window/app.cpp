@@ -136,7 +136,7 @@ std::optional<std::string> AppCore::tab_title(std::size_t tab) const {
 }
 
 void AppCore::open_path(const std::string& path, std::optional<std::string> then_command) {
-    files::open_file(whole(), path, std::move(then_command));
+    files::open_file(*this, path, std::move(then_command));
 }
 
 std::uint64_t AppCore::install_document(engine::OpenDocument document) {

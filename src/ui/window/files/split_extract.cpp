@@ -151,8 +151,8 @@ void extract_pages(App& app, const ExtractChoice& choice) {
         };
         auto delete_pages = [id](AppCore& target, const std::vector<std::uint64_t>& gone,
                                  std::string_view) {
-            if (apply_edit(target.whole(), engine::EditOp{engine::EditOp::DeletePages{gone}}))
-                sync_tab_pages(target.whole(), id);
+            if (apply_edit(target, engine::EditOp{engine::EditOp::DeletePages{gone}}))
+                sync_tab_pages(target, id);
         };
         start_picker(app, std::move(dialog), jobs::DocumentKey{},
                      jobs::extract_folder_continuation<AppCore>(std::move(request), set_status,
