@@ -6,11 +6,10 @@ not installed. Rectangles come from ui.inspect; results are read back with ui.st
 """
 
 import os
-import subprocess
 import sys
 
-from automation_e2e import (TEXT_PAGE, Driver, active_document, check, poll, program_environment,
-                            run_on_xvfb, save_screenshot)
+from automation_e2e import (TEXT_PAGE, active_document, check, poll, run_on_xvfb, running_program,
+                            save_screenshot)
 
 
 def widgets(driver, role, label):
@@ -128,15 +127,7 @@ def check_tab_drops(driver, program):
 
 
 def run(program, temp, display):
-    app = None
-    try:
-        env, control = program_environment(temp, display)
-        log = open(os.path.join(temp, "program.log"), "w")
-        app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
-
+    with running_program(program, temp, display) as (_, driver):
         driver.ok("ui.resize", {"width": 1280, "height": 800})
         poll("the window size", lambda: driver.state()["window"]["width"] == 1280)
         save_screenshot(driver, program, "e2e_dock_area_home.png")
@@ -152,10 +143,6 @@ def run(program, temp, display):
         driver.ok("ui.command", {"id": "view.theme.dark"})
         poll("the dark theme", lambda: driver.state()["theme"] == "Dark")
         save_screenshot(driver, program, "e2e_dock_area_dark.png")
-    finally:
-        if app is not None:
-            app.kill()
-            app.wait()
 
 
 def main():

@@ -8,12 +8,10 @@ the corpus is missing. Screenshots e2e_frame_*.png go to the build folder.
 
 import os
 import shutil
-import subprocess
 import sys
 import time
 
-from automation_e2e import (TEXT_PAGE, Driver, check, poll, program_environment, run_on_xvfb,
-                            save_screenshot)
+from automation_e2e import TEXT_PAGE, check, poll, run_on_xvfb, running_program, save_screenshot
 
 HEBREW_NAME = "\u05d3\u05d5\u05d7 \u05e9\u05e0\u05ea\u05d9 2024.pdf"
 
@@ -60,22 +58,11 @@ def check_splitter_drag(driver, program):
 
 
 def run(program, temp, display):
-    app = None
-    try:
-        env, control = program_environment(temp, display)
-        log = open(os.path.join(temp, "program.log"), "w")
-        app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (_, driver):
         driver.ok("ui.resize", {"width": 1280, "height": 800})
         poll("the window size", lambda: driver.state()["window"]["width"] == 1280)
         check_right_to_left_tab(driver, program, temp)
         check_splitter_drag(driver, program)
-    finally:
-        if app is not None:
-            app.kill()
-            app.wait()
 
 
 def main():

@@ -7,12 +7,11 @@ the corpus is missing. Screenshots e2e_frame_*.png go to the build folder.
 """
 
 import os
-import subprocess
 import sys
 import time
 
-from automation_e2e import (CORPUS, TEXT_PAGE, Driver, check, poll, program_environment,
-                            run_on_xvfb, save_screenshot)
+from automation_e2e import (CORPUS, TEXT_PAGE, check, poll, run_on_xvfb, running_program,
+                            save_screenshot)
 
 DOCUMENTS = [
     TEXT_PAGE,
@@ -174,14 +173,7 @@ def check_theme_button(driver):
 
 
 def run(program, temp, display):
-    app = None
-    try:
-        env, control = program_environment(temp, display)
-        log = open(os.path.join(temp, "program.log"), "w")
-        app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (_, driver):
         driver.ok("ui.resize", {"width": 1280, "height": 800})
         poll("the window size", lambda: driver.state()["window"]["width"] == 1280)
         time.sleep(0.3)
@@ -198,10 +190,6 @@ def run(program, temp, display):
         driver.ok("ui.resize", {"width": 640, "height": 600})
         poll("the scroll arrows", lambda: labelled(driver, "Scroll tabs right", "Button"))
         save_screenshot(driver, program, "e2e_frame_narrow.png")
-    finally:
-        if app is not None:
-            app.kill()
-            app.wait()
 
 
 def main():
