@@ -19,12 +19,7 @@ namespace {
 
 using folionix::testing::QpdfJson;
 using testing::bytes_of;
-
-// qpdf's view of the saved file: whether it is sound, and its objects with decoded streams.
-QpdfJson check(const cos::SharedBuffer& bytes) {
-    return folionix::testing::qpdf_json(bytes->bytes(),
-                                        "--json-stream-data=inline --decode-level=generalized");
-}
+using testing::qpdf_objects;
 
 SharedBytes red_png() {
     std::vector<std::uint8_t> pixels(4 * 4 * 4, 0);
@@ -67,7 +62,7 @@ TEST(AddedItemEdits, LifecycleThroughTheSession) {
         const auto saved = engine.save_rewritten(*id);
         ASSERT_TRUE(saved);
         if (qpdf) {
-            const QpdfJson view = check(*saved);
+            const QpdfJson view = qpdf_objects(*saved);
             EXPECT_TRUE(view.sound);
             EXPECT_NE(view.json.find("/FXAdded"), std::string::npos);
         }
@@ -76,7 +71,7 @@ TEST(AddedItemEdits, LifecycleThroughTheSession) {
     ASSERT_TRUE(last);
     if (qpdf) {
         // The text box is gone; the turned picture keeps its crop and turn.
-        const QpdfJson view = check(*last);
+        const QpdfJson view = qpdf_objects(*last);
         EXPECT_EQ(view.json.find("\"/Kind\": \"/Text\""), std::string::npos);
         EXPECT_NE(view.json.find("\"/Rotate\": 90"), std::string::npos);
     }
@@ -110,7 +105,7 @@ TEST(AddedItemEdits, StandardFaceIsSavedAndReadBack) {
     if (std::system("qpdf --version >/dev/null 2>&1") == 0) {
         const auto saved = engine.save_rewritten(*id);
         ASSERT_TRUE(saved);
-        const QpdfJson view = check(*saved);
+        const QpdfJson view = qpdf_objects(*saved);
         EXPECT_TRUE(view.sound);
         EXPECT_NE(view.json.find("/Times-BoldItalic"), std::string::npos);
     }
@@ -149,7 +144,7 @@ TEST(AddedItemEdits, ImageEditsAndGroupMovesOnACorpusPage) {
         if (qpdf) {
             const auto saved = engine.save_rewritten(*id);
             ASSERT_TRUE(saved);
-            EXPECT_TRUE(check(*saved).sound);
+            EXPECT_TRUE(qpdf_objects(*saved).sound);
         }
     }
     for (std::size_t i = 0; i < ops.size(); ++i)

@@ -1,4 +1,3 @@
-// FOLIONIX_ALONE: its file-local helpers share their names with another test's.
 // Page marks and flattening through the session: each edit applies to a real file that qpdf
 // still accepts, shows in the page content, and undoing gives back the same bytes.
 #include <gtest/gtest.h>
@@ -17,12 +16,7 @@ namespace {
 
 using folionix::testing::QpdfJson;
 using testing::bytes_of;
-
-// What qpdf finds in the saved file: whether it is sound, and its page content as text.
-QpdfJson check(const cos::SharedBuffer& bytes) {
-    return folionix::testing::qpdf_json(bytes->bytes(),
-                                        "--json-stream-data=inline --decode-level=generalized");
-}
+using testing::qpdf_objects;
 
 TEST(PageMarkEdits, ApplyShowInTheFileAndUndoToTheSameBytes) {
     const auto file = testing::kCorpus / "forms/form-fields-and-annotations.pdf";
@@ -81,7 +75,7 @@ TEST(PageMarkEdits, ApplyShowInTheFileAndUndoToTheSameBytes) {
         const auto changed = engine.save_rewritten(*id);
         ASSERT_TRUE(changed) << c.what;
         if (qpdf) {
-            const QpdfJson view = check(*changed);
+            const QpdfJson view = qpdf_objects(*changed);
             EXPECT_TRUE(view.sound) << c.what;
             // The removal leaves no wrap behind; the others show their mark.
             const bool found = view.json.find(c.shows) != std::string::npos;

@@ -9,6 +9,7 @@
 #include "cos/document.hpp"
 #include "engine/session/engine.hpp"
 #include "support/corpus.hpp"
+#include "support/qpdf_check.hpp"
 
 namespace folionix::engine::testing {
 
@@ -18,6 +19,12 @@ using ::folionix::testing::kCorpus;
 // A saved file's bytes as a vector, to compare two saves.
 inline std::vector<std::uint8_t> bytes_of(const cos::SharedBuffer& buffer) {
     return {buffer->bytes().begin(), buffer->bytes().end()};
+}
+
+// qpdf's view of a saved file: whether it is sound, and every object with its streams decoded.
+inline folionix::testing::QpdfJson qpdf_objects(const cos::SharedBuffer& bytes) {
+    return folionix::testing::qpdf_json(bytes->bytes(),
+                                        "--json-stream-data=inline --decode-level=generalized");
 }
 
 inline cos::SharedBuffer read_file(const std::filesystem::path& path) {
