@@ -1,6 +1,7 @@
 #include "cos/parallel_reading.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -46,23 +47,56 @@ std::size_t parallel_reading_threads(std::size_t objects) {
     return std::min(wanted, cores);
 }
 
-// One thread's share: a run of the objects to parse, read through a fork of its own.
-struct ParallelShare {
-    std::span<const std::uint32_t> numbers;
-    std::span<const std::size_t> indices;
+// The objects to parse, in runs that threads claim one after another: pages of one document can
+// differ tenfold in what they hold, so equal shares handed out at the start left the thread with
+// the heaviest run working alone. Runs stay long enough that neighbouring numbers, which tend to
+// share an object stream, are mostly read by one fork, which then decodes the stream once.
+class ParallelRuns {
+public:
+    ParallelRuns(std::vector<std::uint32_t> numbers, std::vector<std::size_t> indices,
+                 std::size_t threads)
+        : numbers_(std::move(numbers)), indices_(std::move(indices)) {
+        const std::size_t runs = threads * kRunsPerThread;
+        length_ = std::max<std::size_t>(1, (numbers_.size() + runs - 1) / runs);
+    }
+
+    std::size_t size() const { return numbers_.size(); }
+
+    // The next run nobody has claimed; empty once all are.
+    bool claim(std::span<const std::uint32_t>& numbers, std::span<const std::size_t>& indices) {
+        const std::size_t begin = next_.fetch_add(length_, std::memory_order_relaxed);
+        if (begin >= numbers_.size()) {
+            return false;
+        }
+        const std::size_t count = std::min(length_, numbers_.size() - begin);
+        numbers = std::span(numbers_).subspan(begin, count);
+        indices = std::span(indices_).subspan(begin, count);
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kRunsPerThread = 4;
+    std::vector<std::uint32_t> numbers_;
+    std::vector<std::size_t> indices_;
+    std::size_t length_ = 1;
+    std::atomic<std::size_t> next_{0};
 };
 
 // Marks each index taken in `taken`; one left unmarked (by an exception) the caller reads again.
-void parallel_reading_run(const Document& document, ParallelShare share,
+void parallel_reading_run(const Document& document, ParallelRuns& runs,
                           const std::function<void(std::size_t, SharedObject)>& take,
                           std::span<char> taken, std::optional<parser::KeptKeys> keys) noexcept {
     try {
         ForkedDocument fork = document.fork();
-        for (std::size_t i = 0; i < share.numbers.size(); ++i) {
-            try {
-                take(share.indices[i], get_object_trimmed(fork, share.numbers[i], keys));
-                taken[share.indices[i]] = 1;
-            } catch (...) {
+        std::span<const std::uint32_t> numbers;
+        std::span<const std::size_t> indices;
+        while (runs.claim(numbers, indices)) {
+            for (std::size_t i = 0; i < numbers.size(); ++i) {
+                try {
+                    take(indices[i], get_object_trimmed(fork, numbers[i], keys));
+                    taken[indices[i]] = 1;
+                } catch (...) {
+                }
             }
         }
     } catch (...) {
@@ -73,8 +107,7 @@ void parallel_reading_run(const Document& document, ParallelShare share,
 void parallel_reading_parse(const Document& document, std::span<const std::uint32_t> numbers,
                             const std::function<void(std::size_t, SharedObject)>& take,
                             std::span<char> taken, std::optional<parser::KeptKeys> keys) {
-    // In the order asked: neighbouring numbers tend to share an object stream, which each fork
-    // then decodes once.
+    // In the order asked (see ParallelRuns).
     std::vector<std::uint32_t> to_parse;
     std::vector<std::size_t> indices;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -87,24 +120,18 @@ void parallel_reading_parse(const Document& document, std::span<const std::uint3
     if (threads < 2) {
         return;
     }
-    const std::size_t size = (to_parse.size() + threads - 1) / threads;
-    const auto share_of = [&](std::size_t t) {
-        const std::size_t begin = std::min(t * size, to_parse.size());
-        const std::size_t count = std::min(size, to_parse.size() - begin);
-        return ParallelShare{std::span(to_parse).subspan(begin, count),
-                             std::span(indices).subspan(begin, count)};
-    };
+    ParallelRuns runs(std::move(to_parse), std::move(indices), threads);
     std::vector<std::jthread> workers;
     workers.reserve(threads - 1);
     try {
         for (std::size_t t = 1; t < threads; ++t) {
-            workers.emplace_back(parallel_reading_run, std::cref(document), share_of(t),
+            workers.emplace_back(parallel_reading_run, std::cref(document), std::ref(runs),
                                  std::cref(take), taken, keys);
         }
     } catch (...) {
-        // Shares without a thread stay unmarked; the caller reads them.
+        // Fewer threads claim the runs; what none could take stays unmarked for the caller.
     }
-    parallel_reading_run(document, share_of(0), take, taken, keys);
+    parallel_reading_run(document, runs, take, taken, keys);
 }
 
 }  // namespace
