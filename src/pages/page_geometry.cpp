@@ -50,10 +50,14 @@ double user_unit(const cos::Dictionary& page, const cos::Document& document) {
 }
 
 DisplaySize page_display_size(const cos::Dictionary& page, const cos::Document& document) {
-    const geom::Rect box = crop_box(page, document);
+    return page_display_size(crop_box(page, document), page_rotation(page, document), page,
+                             document);
+}
+
+DisplaySize page_display_size(const geom::Rect& box, std::uint32_t rotation,
+                              const cos::Dictionary& page, const cos::Document& document) {
     const double unit = user_unit(page, document);
     const DisplaySize upright{(box.x1 - box.x0) * unit, (box.y1 - box.y0) * unit};
-    const std::uint32_t rotation = page_rotation(page, document);
     return rotation == 90 || rotation == 270 ? DisplaySize{upright.height, upright.width} : upright;
 }
 

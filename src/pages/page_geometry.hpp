@@ -35,6 +35,9 @@ struct DisplaySize {
 
 // The size of the page as displayed: page box times user unit, turned by the rotation.
 DisplaySize page_display_size(const cos::Dictionary& page, const cos::Document& document);
+// The same from the page's box and rotation already read.
+DisplaySize page_display_size(const geom::Rect& box, std::uint32_t rotation,
+                              const cos::Dictionary& page, const cos::Document& document);
 
 // Maps the upright displayed page (origin at its lower-left corner, in user units) to the page's
 // user space; callers that need the other direction invert it.

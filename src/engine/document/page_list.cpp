@@ -15,8 +15,11 @@ std::vector<PageInfo> page_list(const cos::Document& document,
     std::vector<PageInfo> list;
     list.reserve(pages.size());
     for (const pages::Page& page : pages) {
+        // The box and rotation are read once: a large file lists thousands of pages.
         const geom::Rect box = pages::crop_box(page.dict, document);
-        const pages::DisplaySize shown = pages::page_display_size(page.dict, document);
+        const std::uint32_t rotation = pages::page_rotation(page.dict, document);
+        const pages::DisplaySize shown =
+            pages::page_display_size(box, rotation, page.dict, document);
         PageInfo info;
         info.id = page.id;
         info.x0 = static_cast<float>(box.x0);
@@ -25,7 +28,7 @@ std::vector<PageInfo> page_list(const cos::Document& document,
         info.y1 = static_cast<float>(box.y1);
         info.width = static_cast<float>(shown.width);
         info.height = static_cast<float>(shown.height);
-        info.rotation = static_cast<std::uint16_t>(pages::page_rotation(page.dict, document));
+        info.rotation = static_cast<std::uint16_t>(rotation);
         list.push_back(std::move(info));
     }
     // A label tree that cannot be read leaves the pages unlabelled: the document still opens,
