@@ -57,9 +57,9 @@ std::optional<PlainXrefEntry> read_plain_xref_entry(ByteView bytes, std::uint64_
         return std::nullopt;
     }
     PlainXrefEntry entry;
-    for (int i = 3; i < 8; ++i) {
-        entry.generation = entry.generation * 10 + static_cast<std::uint32_t>(byte_at(middle, i) - '0');
-    }
+    // The five generation digits, behind three zeros standing in for the offset's last digits
+    // and the space, read as eight digits at once.
+    entry.generation = eight_digits_value((middle & ~0xFFFFFFull) | 0x303030ull);
     entry.free = type == 'f';
     entry.offset = entry.free ? 0
                               : std::uint64_t{eight_digits_value(head)} * 100 +

@@ -75,6 +75,7 @@ TEST(XrefSection, TableEntryLines) {
         // Lines of the usual width, and ones that differ from it in a single place.
         {"0000000017 00000 n\r\n", XrefEntry::in_use(17, 0)},
         {"0000000017 00003 f \n", XrefEntry::free(3)},
+        {"0000001234 01234 n\r\n", XrefEntry::in_use(1234, 1234)},
         {"0000000000 00000 n \n", kNone},
         {"9999999999 99999 n\r\n", XrefEntry::in_use(9999999999, 65535)},
         {"0000000017 00000 nx\n", kNone},
