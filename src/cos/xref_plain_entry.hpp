@@ -25,4 +25,16 @@ struct PlainXrefEntry {
 // within `bytes`; none otherwise.
 std::optional<PlainXrefEntry> read_plain_xref_entry(ByteView bytes, std::uint64_t at);
 
+// A usual entry and its line break of two bytes of white space.
+inline constexpr std::uint64_t kPlainLineLength = kPlainEntryLength + 2;
+
+// How many of the lines from `at` on, up to `most`, are usual entries, each with a line break of
+// two bytes of white space followed by neither white space nor a comment, so that the next line
+// begins right after it: the lines a table's reader may take at once, without the lexer.
+std::uint32_t plain_line_run(ByteView bytes, std::uint64_t at, std::uint32_t most);
+
+// Of a line in such a run: whether it is a free entry, and whether its offset is zero.
+inline bool plain_line_free(const std::uint8_t* line) { return line[17] == 'f'; }
+bool plain_line_zero_offset(const std::uint8_t* line);
+
 }  // namespace folionix::cos

@@ -7,6 +7,7 @@
 #include "cos/xref_section.hpp"
 #include "cos/xref_stream_fields.hpp"
 #include "cos/xref_stream_object.hpp"
+#include "cos/xref_plain_entry.hpp"
 #include "cos/xref_table_walk.hpp"
 
 namespace folionix::cos {
@@ -36,24 +37,25 @@ class OnDemandTable final : public XrefTableVisitor {
     }
 
     Step entry(const Entry& e) override {
-        if (!e.free && e.offset == 0) {
-            if (e.number != 0) {
+        return take(e.number, e.token_start, !e.free && e.offset == 0);
+    }
+
+    // Of each line only whether it is in use at offset 0 matters, which the line tells at once;
+    // the lines of a run are evenly spaced, so past its first two the spacing stays as it was.
+    Step plain_run(const PlainRun& run, ByteView bytes) override {
+        for (std::uint32_t k = 0; k < run.count; ++k) {
+            const std::uint8_t* line = bytes.data() + run.at + k * kPlainLineLength;
+            const bool in_use_at_zero = !plain_line_free(line) && plain_line_zero_offset(line);
+            if (count(run.first_number + k, in_use_at_zero) == Step::Decline) {
                 return Step::Decline;
             }
-        } else {
-            section.max_number = std::max(section.max_number, e.number);
-            section.has_entries = true;
         }
-        XrefSubsection& sub = section.subsections.back();
-        if (in_subsection_ == 0) {
-            sub.data_offset = e.token_start;
-        } else if (in_subsection_ == 1) {
-            sub.stride = e.token_start - previous_start_;
-        } else if (e.token_start - previous_start_ != sub.stride) {
-            untidy_ = true;
+        const std::uint32_t placed = std::min<std::uint32_t>(run.count, 2);
+        for (std::uint32_t k = 0; k < placed; ++k) {
+            place(run.at + k * kPlainLineLength);
         }
-        previous_start_ = e.token_start;
-        ++in_subsection_;
+        previous_start_ = run.at + (run.count - 1) * kPlainLineLength;
+        in_subsection_ += run.count - placed;
         return Step::Continue;
     }
 
@@ -62,6 +64,38 @@ class OnDemandTable final : public XrefTableVisitor {
     XrefSection section;
 
   private:
+    Step take(std::uint32_t number, std::uint64_t token_start, bool in_use_at_zero) {
+        if (count(number, in_use_at_zero) == Step::Decline) {
+            return Step::Decline;
+        }
+        place(token_start);
+        return Step::Continue;
+    }
+
+    // An entry in use at offset 0 is doubtful, unless it is object 0's.
+    Step count(std::uint32_t number, bool in_use_at_zero) {
+        if (in_use_at_zero) {
+            return number != 0 ? Step::Decline : Step::Continue;
+        }
+        section.max_number = std::max(section.max_number, number);
+        section.has_entries = true;
+        return Step::Continue;
+    }
+
+    // The spacing of the subsection's lines, one line at a time.
+    void place(std::uint64_t token_start) {
+        XrefSubsection& sub = section.subsections.back();
+        if (in_subsection_ == 0) {
+            sub.data_offset = token_start;
+        } else if (in_subsection_ == 1) {
+            sub.stride = token_start - previous_start_;
+        } else if (token_start - previous_start_ != sub.stride) {
+            untidy_ = true;
+        }
+        previous_start_ = token_start;
+        ++in_subsection_;
+    }
+
     std::uint64_t total_ = 0;
     std::uint64_t in_subsection_ = 0;
     std::uint64_t previous_start_ = 0;

@@ -62,6 +62,18 @@ Result<XrefTableVisitor::Entry> tokenised_xref_entry(parser::Lexer& lexer) {
 
 }  // namespace
 
+XrefTableVisitor::Step XrefTableVisitor::plain_run(const PlainRun& run, ByteView bytes) {
+    for (std::uint32_t k = 0; k < run.count; ++k) {
+        Entry entry;
+        entry.number = run.first_number + k;
+        (void)plain_xref_entry(bytes, run.at + k * kPlainLineLength, entry);
+        if (this->entry(entry) == Step::Decline) {
+            return Step::Decline;
+        }
+    }
+    return Step::Continue;
+}
+
 Result<std::optional<Dictionary>> walk_xref_table(parser::Lexer& lexer, XrefTableVisitor& visitor) {
     using Step = XrefTableVisitor::Step;
     for (;;) {
@@ -108,6 +120,17 @@ Result<std::optional<Dictionary>> walk_xref_table(parser::Lexer& lexer, XrefTabl
             if (!at_line_start) {
                 lexer.skip_whitespace();
                 line_start = lexer.position();
+            }
+            // A large file's table is hundreds of thousands of usual lines in a row.
+            if (const std::uint32_t run = plain_line_run(bytes, line_start, subsection.count - k)) {
+                if (visitor.plain_run({subsection.first + k, line_start, run}, bytes) ==
+                    Step::Decline) {
+                    return std::optional<Dictionary>();
+                }
+                k += run - 1;
+                line_start += run * kPlainLineLength;
+                at_line_start = true;
+                continue;
             }
             XrefTableVisitor::Entry entry;
             if (plain_xref_entry(bytes, line_start, entry)) {

@@ -29,8 +29,18 @@ class XrefTableVisitor {
         std::uint64_t offset = 0;  // in-use entries only
     };
 
+    // Lines written the usual way one after another (see plain_line_run): `count` entries
+    // numbered from `first_number`, the first at `at` in `bytes`, each kPlainLineLength long.
+    struct PlainRun {
+        std::uint32_t first_number = 0;
+        std::uint64_t at = 0;
+        std::uint32_t count = 0;
+    };
+
     virtual Step subsection(const Subsection& subsection) = 0;
     virtual Step entry(const Entry& entry) = 0;
+    // Unless a reader takes a run at once, each of its lines is handed to entry() in turn.
+    virtual Step plain_run(const PlainRun& run, ByteView bytes);
 
   protected:
     ~XrefTableVisitor() = default;

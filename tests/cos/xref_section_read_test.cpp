@@ -127,6 +127,56 @@ TEST(XrefTableRead, EntriesWrittenEveryWayReadAlike) {
     EXPECT_TRUE(std::ranges::equal(full.map.items(), expected));
 }
 
+// Long runs of usual lines are read at once by the on-demand reader: where a line breaks the
+// run (a comment, an odd break, a doubtful entry, the end of the bytes), both readers still give
+// what the full parser reads line by line.
+TEST(XrefTableRead, RunsOfUsualLinesAgreeWithTheFullParser) {
+    struct Case {
+        std::string name;
+        std::string text;  // 40 lines after the header
+        bool kept;         // whether the on-demand reader keeps the table
+        Ids anomalies;
+    };
+    const auto lines = [](std::size_t from, std::size_t to, std::string_view end = "\r\n") {
+        std::string text;
+        for (std::size_t n = from; n < to; ++n)
+            text += line(n == 0 ? 0 : 100 + n, n == 0 ? 65535 : n % 3,
+                         n == 0 || n % 7 == 6 ? 'f' : 'n', end);
+        return text;
+    };
+    const Case cases[] = {
+        {"usual", lines(0, 40), true, {}},
+        {"one in use at offset 0", lines(0, 20) + line(0, 0, 'n') + lines(21, 40), false, {20}},
+        {"comment between lines", lines(0, 10) + "% note\n" + lines(10, 40), false, {}},
+        {"three bytes of break", lines(0, 10) + line(110, 1, 'n', " \r\n") + lines(11, 40), false, {}},
+        {"one-byte breaks", lines(0, 40, "\n"), true, {}},
+        {"comment after the break", lines(0, 39) + line(139, 1, 'n') + "%c\n", true, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string file = "xref\n0 40\n" + c.text + kTrailer;
+        auto fast = read_fast(file);
+        Full full = parse_full(file);
+        ASSERT_TRUE(fast.has_value()) << c.name << ": " << fast.error().to_string();
+        ASSERT_TRUE(full.result.has_value()) << c.name;
+        EXPECT_EQ(full.anomalies, c.anomalies) << c.name;
+        ASSERT_EQ(fast->has_value(), c.kept) << c.name;
+        if (!c.kept) continue;
+        const XrefSection& section = (*fast)->section;
+        EXPECT_EQ(section.max_number, 39u) << c.name;
+        for (const XrefMapItem& entry : full.map.items())
+            EXPECT_EQ(section.lookup(entry.number, as_bytes(file)), entry.entry)
+                << c.name << " object " << entry.number;
+        EXPECT_EQ(full.map.size(), 40u) << c.name;
+    }
+    // The last usual line within a line break and a byte of the end is read token by token.
+    const std::string at_end = "xref\n0 2\n" + line(0, 65535, 'f') + "0000000017 00000 n\r\n";
+    const auto short_fast = read_fast(at_end);
+    const Full short_full = parse_full(at_end);
+    ASSERT_FALSE(short_fast.has_value());
+    ASSERT_FALSE(short_full.result.has_value());
+    EXPECT_EQ(short_fast.error(), short_full.result.error());
+}
+
 TEST(XrefTableRead, TableNumberedFromOneIsReadFromZero) {
     // Junk before the section: the warning names the offset the reader was asked for.
     const std::string head = "%junk\n1 0 obj\n<< >>\nendobj\n";
