@@ -70,10 +70,15 @@ std::vector<std::string> page_label_texts(const std::vector<PageLabelRange>& ran
                 continue;
             // The first number is at most 2^32 - 1 and the offset below 2^32 pages: no wrap.
             const std::uint64_t number = range.first + (page - begin);
-            Result<std::string> text = std::unexpected(page_label_error(kLabelTooLong));
-            if (number <= std::numeric_limits<std::uint32_t>::max())
-                text = label_number_text(range.style, static_cast<std::uint32_t>(number), room);
-            label += text ? *text : std::to_string(number);
+            // A number the style cannot write, or one too long, is written in digits.
+            if (number <= std::numeric_limits<std::uint32_t>::max()) {
+                if (const auto text = label_number_text(range.style,
+                                                        static_cast<std::uint32_t>(number), room)) {
+                    label += *text;
+                    continue;
+                }
+            }
+            label += std::to_string(number);
         }
     }
     return labels;
