@@ -13,22 +13,24 @@
 namespace folionix::engine {
 namespace {
 
-// Two pages under one node that gives them an indirect media box and a rotation; the first page
-// has an indirect /Rotate of its own. Indirect /Kids, an information dictionary and a label tree
-// with an indirect label.
-cos::Document sample() {
+// Two pages (or `count`) under one node that gives them an indirect media box and a rotation; the
+// first page has an indirect /Rotate of its own. Indirect /Kids, an information dictionary and a
+// label tree with an indirect label.
+cos::Document sample(std::size_t count = 2) {
     cos::Document doc = cos::Document::new_document();
     const cos::ObjectId box = doc.add_object(cos::Array{0, 0, 600, 800});
     const cos::ObjectId turn = doc.add_object(cos::Object(0));
     const cos::ObjectId tree{1, 0};
     const cos::ObjectId first = doc.add_object(cos::Dictionary{
         {"Type", cos::Object::name("Page")}, {"Parent", cos::Object(tree)}, {"Rotate", cos::Object(turn)}});
-    const cos::ObjectId second = doc.add_object(
-        cos::Dictionary{{"Type", cos::Object::name("Page")}, {"Parent", cos::Object(tree)}});
-    const cos::ObjectId kids = doc.add_object(cos::Array{cos::Object(first), cos::Object(second)});
+    cos::Array pages{cos::Object(first)};
+    while (pages.size() < count)
+        pages.push_back(cos::Object(doc.add_object(
+            cos::Dictionary{{"Type", cos::Object::name("Page")}, {"Parent", cos::Object(tree)}})));
+    const cos::ObjectId kids = doc.add_object(std::move(pages));
     doc.replace_object(1, 0, cos::Dictionary{{"Type", cos::Object::name("Pages")},
                                              {"Kids", cos::Object(kids)},
-                                             {"Count", 2},
+                                             {"Count", static_cast<std::int64_t>(count)},
                                              {"Rotate", 180},
                                              {"MediaBox", cos::Object(box)}});
     const cos::ObjectId label = doc.add_object(cos::Dictionary{{"P", cos::String{"A-"}}});
@@ -124,24 +126,28 @@ const Case cases[] = {
 };
 
 TEST(PageListWatch, EveryStateGetsTheListAFreshReadingGives) {
-    const cos::Document base = sample();
-    ASSERT_EQ(page_list(base).size(), 2u);
-    ASSERT_FALSE(page_list(base)[0].label.empty());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        PageListWatch watch;
-        std::vector<PageInfo> listed;
-        const auto refreshed = [&](const cos::Document& doc) {
-            watch.refresh(doc, listed);
-            return listed;
-        };
-        EXPECT_EQ(refreshed(base), page_list(base));
-        cos::Document changed = base.clone();
-        c.change(changed);
-        EXPECT_EQ(refreshed(changed), page_list(changed));
-        // Back and forth, as undo and redo do.
-        EXPECT_EQ(refreshed(base), page_list(base));
-        EXPECT_EQ(refreshed(changed), page_list(changed));
+    // A large document's watch is made on a thread beside its records.
+    for (const std::size_t count : {2, 1500}) {
+        SCOPED_TRACE(count);
+        const cos::Document base = sample(count);
+        ASSERT_EQ(page_list(base).size(), count);
+        ASSERT_FALSE(page_list(base)[0].label.empty());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            PageListWatch watch;
+            std::vector<PageInfo> listed;
+            const auto refreshed = [&](const cos::Document& doc) {
+                watch.refresh(doc, listed);
+                return listed;
+            };
+            EXPECT_EQ(refreshed(base), page_list(base));
+            cos::Document changed = base.clone();
+            c.change(changed);
+            EXPECT_EQ(refreshed(changed), page_list(changed));
+            // Back and forth, as undo and redo do.
+            EXPECT_EQ(refreshed(base), page_list(base));
+            EXPECT_EQ(refreshed(changed), page_list(changed));
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -14,6 +16,10 @@ namespace {
 
 // Past this many objects below /PageLabels the list is always read anew.
 constexpr std::size_t kWatchMaxLabelObjects = 100'000;
+
+// From this many pages the watch is made on a thread beside the page records: below it, starting
+// the thread costs about what it saves.
+constexpr std::size_t kWatchBesideFrom = 1024;
 
 using WatchNumbers = std::vector<std::uint32_t>;
 using WatchPairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
@@ -133,9 +139,22 @@ void PageListWatch::refresh(const cos::Document& document, std::vector<PageInfo>
     } else if (verdict != Verdict::Same) {
         clear();
         const std::vector<pages::Page> read = pages::catalog_page_boxes(document);
+        // The records and the watch both only read the pages just read; for a large file each
+        // takes milliseconds that a first page waits for, so the watch is made beside them.
+        std::future<void> watching;
+        if (read.size() >= kWatchBesideFrom) {
+            try {
+                watching = std::async(std::launch::async, [&] { watch(document, read); });
+            } catch (const std::system_error&) {
+                // No thread to be had: made after the records.
+            }
+        }
         pages = page_list(document, read);
         listed_ = pages.size();
-        watch(document, read);
+        if (watching.valid())
+            watching.get();
+        else
+            watch(document, read);
     }
 }
 
