@@ -1,6 +1,7 @@
 #include "render/opaque_pixels.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <mutex>
 
@@ -121,6 +122,18 @@ void stream_fill(std::uint32_t* pixels, std::size_t count, std::uint32_t word) {
     std::fill(pixels + i, pixels + count, word);
 }
 
+// Writes fresh memory once, with the background rather than zeros first, as copies of one block:
+// the C library copies with wide stores, where the vector's own fill stores a pixel at a time.
+// Ordinary stores: the kernel has just cleared these pages, their lines are in the caches.
+void append_copies(std::vector<std::uint32_t>& pixels, std::size_t count, std::uint32_t word) {
+    std::array<std::uint32_t, 1024> block;
+    block.fill(word);
+    while (pixels.size() < count) {
+        const std::size_t n = std::min(block.size(), count - pixels.size());
+        pixels.insert(pixels.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+}
+
 }  // namespace
 
 void give_back_pixels(std::vector<std::uint32_t> pixels) {
@@ -169,8 +182,7 @@ std::vector<std::uint32_t> filled_pixels(std::size_t count, std::uint32_t word) 
     if (pixels.capacity() < count) {
         pixels.reserve(count);
         advise_huge_pages(pixels.data(), count * sizeof(std::uint32_t));
-        // Fresh memory is written once, with the background rather than zeros first.
-        pixels.assign(count, word);
+        append_copies(pixels, count, word);
         return pixels;
     }
     pixels.resize(count);

@@ -13,9 +13,10 @@ bool all_equal(const std::vector<std::uint32_t>& pixels, std::uint32_t word) {
     return std::all_of(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return p == word; });
 }
 
-// A page image handed back is written into again by the next page of about its size, cleared
-// to that page's own background over its whole length, whether the background is a word of
-// equal bytes (white) or a colour; a thumbnail does not take a page-sized image.
+// A fresh page image is cleared to its background over its whole length (no whole number of
+// the blocks it is written in, or shorter than one). A page image handed back is written into
+// again by the next page of about its size, cleared the same way, whether the background is a
+// word of equal bytes (white) or a colour; a thumbnail does not take a page-sized image.
 TEST(OpaquePixels, AnImageHandedBackIsReusedAndClearedForTheNextPage) {
     constexpr std::size_t page = 600 * 800;
     constexpr std::uint32_t white = 0xffffffffu, navy = 0xff5a2814u;
@@ -27,6 +28,8 @@ TEST(OpaquePixels, AnImageHandedBackIsReusedAndClearedForTheNextPage) {
 
     const std::vector<std::uint32_t> small = filled_pixels(100, white);
     EXPECT_NE(small.data(), memory);
+    EXPECT_EQ(small.size(), 100u);
+    EXPECT_TRUE(all_equal(small, white));
     // An odd length: the last pixels lie past the image's whole 16-byte stores.
     const std::size_t next_page = page - 999;
     std::vector<std::uint32_t> next = filled_pixels(next_page, white);
