@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
-#include <thread>
 
 #include "engine/session/engine.hpp"
 #include "jobs/open_worker.hpp"
@@ -42,7 +41,6 @@ int main(int argc, char** argv) {
     render::Renderer r(render::mupdf::mupdf_engine(), bytes->bytes, 1, {}, false);
     r.take_early_parse(std::move(reply.early_parse));
     r.sync_requests({render::page_image_job(0, 96.0f / 72.0f)});
-    std::optional<render::RenderResult> first;
-    while (!(first = r.request())) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    return first->pixels.empty() ? 1 : 0;
+    const std::optional<render::RenderResult> first = r.wait_result(std::chrono::minutes(1));
+    return first && !first->pixels.empty() ? 0 : 1;
 }

@@ -395,6 +395,22 @@ std::optional<RenderResult> Renderer::request() {
     return std::nullopt;
 }
 
+std::optional<RenderResult> Renderer::wait_result(std::chrono::nanoseconds at_most) {
+    // Woken by every stored result; the steps keep the time limit enforced while a job hangs.
+    constexpr std::chrono::milliseconds time_limit_step{10};
+    const auto until = std::chrono::steady_clock::now() + at_most;
+    for (;;) {
+        if (std::optional<RenderResult> answer = request()) return answer;
+        if (core_->inline_context) return std::nullopt;
+        RenderState& st = *core_->state;
+        std::unique_lock lock(st.mutex);
+        const auto now = std::chrono::steady_clock::now();
+        if (st.shut_down || now >= until) return std::nullopt;
+        st.changed.wait_until(lock, std::min(until, now + time_limit_step),
+                              [&] { return !st.results.empty() || st.shut_down; });
+    }
+}
+
 std::size_t Renderer::live_workers() const {
     std::lock_guard lock(core_->workers_mutex);
     return static_cast<std::size_t>(std::count_if(core_->workers.begin(), core_->workers.end(),

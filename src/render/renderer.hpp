@@ -111,6 +111,10 @@ public:
         const std::unordered_set<PageJob, PageJobHash>& cached);
     // One finished result, or nothing. Enforces the time limit; never waits for a worker.
     std::optional<RenderResult> request();
+    // As request(), but waits up to `at_most` for a worker to store a result, for a caller with
+    // nothing else to do meanwhile (the window asks once a frame instead). Inline, it answers
+    // at once, as request() does.
+    std::optional<RenderResult> wait_result(std::chrono::nanoseconds at_most);
 
     bool is_inline() const { return static_cast<bool>(core_->inline_context); }
     std::size_t live_workers() const;

@@ -29,14 +29,9 @@ PageJob text_job(std::uint64_t page) {
     return page_text_job(page);
 }
 
-// Asks until a result comes or the wait runs out.
+// Waits until a result comes or the wait runs out.
 std::optional<RenderResult> next_result(Renderer& r, std::chrono::milliseconds wait = 5000ms) {
-    const auto until = std::chrono::steady_clock::now() + wait;
-    while (std::chrono::steady_clock::now() < until) {
-        if (auto result = r.request()) return result;
-        std::this_thread::sleep_for(1ms);
-    }
-    return std::nullopt;
+    return r.wait_result(wait);
 }
 
 template <typename Pred>
@@ -192,6 +187,28 @@ TEST(Renderer, AThrownStringIsTheCrashMessage) {
     EXPECT_EQ(got[1], "renderer crashed on page 2: unknown panic");
 }
 
+// A waiting caller gets each result once its worker stores it, in the wanted order when both
+// are there; with nothing left to come, the wait ends empty.
+TEST(Renderer, AWaitEndsWithEachResultAsItIsStored) {
+    auto engine = std::make_shared<FakeEngine>();
+    std::atomic<bool> release{false};
+    engine->runner = [&](const PageJob& job, const InterpreterSettings&) {
+        while (job.page == 1 && !release) std::this_thread::sleep_for(1ms);
+        return image_of(job);
+    };
+    Renderer r(engine, some_bytes(), 1, {}, false);
+    r.sync_requests({image(0), image(1)});
+    auto first = r.wait_result(5s);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->job.page, 0u);
+    EXPECT_FALSE(r.wait_result(30ms).has_value()) << "page 2 is still being drawn";
+    release = true;
+    auto second = r.wait_result(5s);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->job.page, 1u);
+    EXPECT_FALSE(r.wait_result(20ms).has_value());
+}
+
 TEST(Renderer, InlineModeAnswersOneJobPerCallOnTheCallingThread) {
     auto engine = std::make_shared<FakeEngine>();
     Renderer r(engine, some_bytes(), 4, {}, true);
@@ -203,8 +220,9 @@ TEST(Renderer, InlineModeAnswersOneJobPerCallOnTheCallingThread) {
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->job.page, 0u);
     EXPECT_EQ(engine->jobs_run, 1);
-    EXPECT_EQ(r.request()->job.page, 1u);
+    EXPECT_EQ(r.wait_result(5s)->job.page, 1u);
     EXPECT_FALSE(r.request().has_value());
+    EXPECT_FALSE(r.wait_result(5s).has_value()) << "nothing queued: no wait";
 }
 
 TEST(Renderer, WorkerCountsAndRetirement) {
