@@ -294,8 +294,11 @@ bool OpenDocument::may_hold_document_timestamp() const {
 
 void OpenDocument::list_pages_beside_stamp_search() {
     // A file not searched yet (just read or saved) is searched beside the page list: both read
-    // much of a large file, and neither waits for the other.
+    // much of a large file, and neither waits for the other. A small file is searched here: the
+    // search takes less than starting a thread and waking up when it ends.
+    constexpr std::size_t searched_beside_from = std::size_t{1} << 20;
     const cos::SharedBuffer& file = document->file_bytes;
+    if (file && file->bytes().size() < searched_beside_from) may_hold_document_timestamp();
     std::future<bool> search;
     if (file && stamp_searched_.lock() != file) {
         try {
