@@ -157,5 +157,28 @@ TEST(PageLists, AJobOfThePageBeingPreparedWaitsForIt) {
     EXPECT_EQ(differing_pixels(*drawn, direct), 0u);
 }
 
+// Preparing ahead comes too late once a job holds the reading (it may be drawing that very page):
+// it neither waits for the job nor opens another reading to interpret the page a second time.
+TEST(PageLists, PreparingWhileAJobHoldsTheReadingDoesNothing) {
+    FOLIONIX_REQUIRE_CORPUS();
+    auto opened = mupdf::open_document(read_bytes(corpus_dir + "annots/example-mixed.pdf"), "");
+    ASSERT_TRUE(opened);
+    mupdf::MupdfDocument& document = **opened;
+    const auto engine = mupdf::mupdf_engine();
+    const InterpreterSettings settings = interpreter_settings(nullptr, false);
+    {
+        const mupdf::MupdfDocument::Lease held = document.lease();
+        std::thread preparing(
+            [&] { engine->prepare_page(document, settings, page_image_job(0, 1.0f)); });
+        preparing.join();  // returns with the reading still held
+    }
+    EXPECT_EQ(document.readings(), 1u);
+    EXPECT_EQ(document.kept_lists(), 0u);
+    EXPECT_FALSE(document.preparing({0, true, false, {}}));
+    // With the reading free, the page is prepared.
+    engine->prepare_page(document, settings, page_image_job(0, 1.0f));
+    EXPECT_EQ(document.kept_lists(), 1u);
+}
+
 }  // namespace
 }  // namespace folionix::render

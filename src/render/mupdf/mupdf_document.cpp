@@ -405,6 +405,11 @@ std::size_t MupdfDocument::most_readings() const {
     return most_readings_;
 }
 
+std::optional<MupdfDocument::Lease> MupdfDocument::lease_if_free() const {
+    std::lock_guard list(readings_mutex_);
+    return free_reading();
+}
+
 std::optional<MupdfDocument::Lease> MupdfDocument::free_reading() const {
     for (const auto& reading : readings_) {
         if (reading.get() != last_leased) continue;

@@ -129,6 +129,8 @@ public:
     // queued behind this one that will want a reading too; `may_open`: false waits for a
     // reading in use rather than opening another.
     Lease lease(std::size_t backlog = 0, bool may_open = true) const;
+    // A reading no one holds, without waiting or opening one; nothing when all are busy.
+    std::optional<Lease> lease_if_free() const;
     std::size_t readings() const;
     std::size_t most_readings() const;
 

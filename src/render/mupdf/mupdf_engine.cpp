@@ -409,7 +409,12 @@ void MupdfEngine::prepare_page(ParsedDocument& document, const InterpreterSettin
             const MupdfDocument& doc;
             ~Preparing() { doc.end_preparing(); }
         } preparing{doc};
-        MupdfDocument::Lease lease = doc.lease(settings.backlog);
+        // Only ahead of the job: one that holds a reading already may be drawing this very page
+        // (a parse is handed to the renderer before its first page is prepared), and waiting for
+        // it, or opening another reading, would interpret the page a second time.
+        std::optional<MupdfDocument::Lease> free = doc.lease_if_free();
+        if (!free) return;
+        MupdfDocument::Lease lease = std::move(*free);
         ListOutcome built;
         build_display_list(lease, job.page, settings, job.annotations != 0, &cookie, &built);
         // Kept before the reading is given back: a job waiting for it then finds the list.
