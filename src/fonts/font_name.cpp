@@ -1,11 +1,13 @@
 #include "fonts/font_name.hpp"
 
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 #include <array>
 #include <cctype>
+#include <string>
 
 #include "cos/utf8.hpp"
 #include "fonts/builtin_fonts.hpp"
@@ -48,6 +50,33 @@ void append_folded(std::string& key, UChar32 c) {
     }
 }
 
+// The name in UTF-16 (a malformed sequence as U+FFFD), decomposed for compatibility (NFKD);
+// undecomposed when ICU cannot normalise.
+std::u16string decomposed(std::string_view name) {
+    UErrorCode status = U_ZERO_ERROR;
+    // No UTF-8 text has more UTF-16 units than bytes.
+    std::u16string source(name.size(), u'\0');
+    std::int32_t length = 0;
+    u_strFromUTF8WithSub(source.data(), static_cast<std::int32_t>(source.size()), &length,
+                         name.data(), static_cast<std::int32_t>(name.size()), 0xFFFD, nullptr,
+                         &status);
+    if (U_FAILURE(status)) return {};
+    source.resize(static_cast<std::size_t>(length));
+    const UNormalizer2* nfkd = unorm2_getNFKDInstance(&status);
+    if (U_FAILURE(status)) return source;
+    std::u16string out(source.size() * 2 + 8, u'\0');
+    std::int32_t written = unorm2_normalize(nfkd, source.data(), length, out.data(),
+                                            static_cast<std::int32_t>(out.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        status = U_ZERO_ERROR;
+        out.assign(static_cast<std::size_t>(written), u'\0');
+        written = unorm2_normalize(nfkd, source.data(), length, out.data(), written, &status);
+    }
+    if (U_FAILURE(status)) return source;
+    out.resize(static_cast<std::size_t>(written));
+    return out;
+}
+
 }  // namespace
 
 std::string font_name_key(std::string_view name) {
@@ -55,21 +84,12 @@ std::string font_name_key(std::string_view name) {
         plus != std::string_view::npos && is_subset_tag(name.substr(0, plus))) {
         name.remove_prefix(plus + 1);
     }
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfkd = icu::Normalizer2::getNFKDInstance(status);
-    const icu::UnicodeString source =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
-    icu::UnicodeString decomposed;
-    if (U_SUCCESS(status)) {
-        decomposed = nfkd->normalize(source, status);
-    }
-    if (U_FAILURE(status)) {
-        decomposed = source;
-    }
+    const std::u16string units = decomposed(name);
+    const auto length = static_cast<std::int32_t>(units.size());
     std::string key;
-    for (int32_t i = 0; i < decomposed.length();) {
-        const UChar32 c = decomposed.char32At(i);
-        i += U16_LENGTH(c);
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U16_NEXT(units.data(), i, length, c);
         if (u_charType(c) == U_NON_SPACING_MARK) {
             continue;
         }

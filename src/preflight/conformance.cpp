@@ -1,8 +1,7 @@
 #include "preflight/conformance.hpp"
 
-#include <unicode/unistr.h>
-
 #include "cos/text_string.hpp"
+#include "i18n/interface_labels.hpp"
 #include "preflight/document_access.hpp"
 #include "preflight/xmp.hpp"
 
@@ -24,12 +23,6 @@ std::optional<std::uint8_t> part_number(const std::optional<std::string>& text) 
     return static_cast<std::uint8_t>(value);
 }
 
-std::string upper_case(const std::string& text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(text).toUpper().toUTF8String(out);
-    return out;
-}
-
 }  // namespace
 
 DeclaredConformance declared_conformance(const cos::Document& document) {
@@ -37,7 +30,7 @@ DeclaredConformance declared_conformance(const cos::Document& document) {
     if (const std::optional<std::string> packet = metadata_text(document)) {
         if (const auto part = part_number(xmp::property_value(*packet, xmp::kPdfaId, "part"))) {
             const auto conformance = xmp::property_value(*packet, xmp::kPdfaId, "conformance");
-            out.pdfa = std::pair(*part, conformance ? upper_case(*conformance) : std::string());
+            out.pdfa = std::pair(*part, conformance ? i18n::unicode_upper(*conformance) : std::string());
         }
         out.pdfua = part_number(xmp::property_value(*packet, xmp::kPdfuaId, "part"));
     }

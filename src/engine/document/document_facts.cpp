@@ -1,8 +1,7 @@
 #include "engine/document/document_facts.hpp"
 
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <array>
 
@@ -65,10 +64,12 @@ std::optional<cos::Dictionary> dict_entry(const cos::Document& document,
 }
 
 bool has_white_space(std::string_view text) {
-    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    for (std::int32_t i = 0; i < unicode.length(); i = unicode.moveIndex32(i, 1)) {
-        if (u_isUWhiteSpace(unicode.char32At(i)))
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);  // negative for a malformed sequence
+        if (c >= 0 && u_isUWhiteSpace(c))
             return true;
     }
     return false;

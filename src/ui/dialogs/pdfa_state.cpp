@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <unicode/unistr.h>
+#include "i18n/interface_labels.hpp"
 
 namespace folionix::ui::pdfa {
 
@@ -11,9 +11,8 @@ std::string_view level_name(Level level) { return preflight::level_label(level);
 std::string declared_text(const preflight::DeclaredConformance& declared) {
     std::string shown;
     if (declared.pdfa) {
-        std::string level;
-        icu::UnicodeString::fromUTF8(declared.pdfa->second).toLower().toUTF8String(level);
-        shown = fmt::format("PDF/A-{}{}", declared.pdfa->first, level);
+        shown = fmt::format("PDF/A-{}{}", declared.pdfa->first,
+                            i18n::unicode_lower(declared.pdfa->second));
     }
     if (declared.pdfua) {
         if (!shown.empty()) shown += ", ";
