@@ -29,11 +29,14 @@ using SharedBuffer = std::shared_ptr<const ByteBuffer>;
 // that can take pieces (the renderer) use pieces(); the first call of bytes() joins them, once.
 //
 // A large file read whole is held in fresh memory of its own rather than a vector (see
-// base::FreshMemory).
+// base::FreshMemory), or by an owner that maps it from the system's file cache.
 class ByteBuffer {
 public:
     explicit ByteBuffer(Bytes bytes) : bytes_(std::move(bytes)) {}
     explicit ByteBuffer(base::FreshMemory memory) : fresh_(std::move(memory)) {}
+    // `bytes`, which stay valid and unchanged as long as `owner` lives.
+    ByteBuffer(std::shared_ptr<const void> owner, ByteView bytes)
+        : owner_(std::move(owner)), held_(bytes) {}
     // `base` must not be empty; see make_pieced_buffer.
     ByteBuffer(SharedBuffer base, Bytes appended)
         : base_(std::move(base)), appended_(std::move(appended)) {}
@@ -42,19 +45,22 @@ public:
     ByteBuffer& operator=(const ByteBuffer&) = delete;
 
     ByteView bytes() const {
-        if (in_fresh_memory()) return {fresh_.data(), fresh_.size()};
+        if (owner_) return held_;
+        if (fresh_.size() != 0) return {fresh_.data(), fresh_.size()};
         return storage();
     }
-    // The bytes as a vector: a pieced buffer is joined, and one in fresh memory copied, once.
+    // The bytes as a vector: a pieced buffer is joined, and one held apart copied, once.
     const Bytes& storage() const {
-        if (base_ || in_fresh_memory()) std::call_once(joined_, [this] { join(); });
+        if (base_ || held_apart()) std::call_once(joined_, [this] { join(); });
         return bytes_;
     }
-    bool in_fresh_memory() const { return fresh_.size() != 0; }
+    // Whether the bytes are held outside a vector: in fresh memory or by an owner.
+    bool held_apart() const { return owner_ || fresh_.size() != 0; }
     const std::uint8_t* data() const { return bytes().data(); }
     std::size_t size() const {
         if (base_) return base_->size() + appended_.size();
-        return in_fresh_memory() ? fresh_.size() : bytes_.size();
+        if (owner_) return held_.size();
+        return fresh_.size() != 0 ? fresh_.size() : bytes_.size();
     }
     bool empty() const { return size() == 0; }
 
@@ -69,6 +75,8 @@ private:
     SharedBuffer base_;
     Bytes appended_;
     base::FreshMemory fresh_;
+    std::shared_ptr<const void> owner_;
+    ByteView held_;
     mutable Bytes bytes_;
     mutable std::once_flag joined_;
 };
@@ -81,16 +89,20 @@ inline SharedBuffer make_buffer_from_memory(base::FreshMemory memory) {
     return std::make_shared<const ByteBuffer>(std::move(memory));
 }
 
+inline SharedBuffer make_buffer_held_by(std::shared_ptr<const void> owner, ByteView bytes) {
+    return std::make_shared<const ByteBuffer>(std::move(owner), bytes);
+}
+
 // `base` followed by `appended`, sharing `base` rather than copying it.
 SharedBuffer make_pieced_buffer(SharedBuffer base, Bytes appended);
 
 // The same bytes as a shared vector that keeps the buffer alive, for edit records that hold that
 // type: a document's bytes are never copied only to change the handle (a pieced buffer is joined).
-// A buffer in fresh memory has no vector to share: its holder gets a copy of its own, let go with
+// A buffer held apart has no vector to share: its holder gets a copy of its own, let go with
 // it rather than kept beside the buffer for the document's lifetime.
 inline std::shared_ptr<const Bytes> shared_vector(const SharedBuffer& buffer) {
     if (!buffer) return std::make_shared<const Bytes>();
-    if (buffer->in_fresh_memory()) {
+    if (buffer->held_apart()) {
         const ByteView bytes = buffer->bytes();
         return std::make_shared<const Bytes>(bytes.begin(), bytes.end());
     }

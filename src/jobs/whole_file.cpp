@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "base/fresh_memory.hpp"
+#include "platform/mapped_file.hpp"
 
 namespace folionix::jobs {
 
@@ -29,6 +30,10 @@ namespace {
 // pages made the same reads take 17-221 ms.
 constexpr std::uint64_t kReadInPartsFrom = std::uint64_t{16} << 20;
 constexpr std::size_t kReadParts = 4;
+
+// From this size a document's file is mapped from the system's file cache instead of read (see
+// platform::MappedFile): below it, the memory a copy takes matters little.
+constexpr std::uint64_t kMapFrom = std::uint64_t{1} << 20;
 
 // Whether one part was read whole; a short read means the file changed under the reader.
 bool read_part(int fd, std::uint8_t* into, std::size_t offset, std::size_t end) {
@@ -108,8 +113,15 @@ std::expected<cos::Bytes, platform::Error> read_sequentially(int fd, std::uint64
     return bytes;
 }
 
-// The file as a document's bytes: a large one in fresh memory, read in parts.
+// The file as a document's bytes: a large one mapped when it can be, else in fresh memory, read
+// in parts.
 std::expected<cos::SharedBuffer, platform::Error> read_shared(int fd, std::uint64_t size) {
+    if (size >= kMapFrom) {
+        if (auto mapped = platform::MappedFile::map(fd, static_cast<std::size_t>(size))) {
+            const auto bytes = mapped->bytes();
+            return cos::make_buffer_held_by(std::move(mapped), bytes);
+        }
+    }
     if (size >= kReadInPartsFrom) {
         base::FreshMemory memory(static_cast<std::size_t>(size));
         if (read_in_parts(fd, memory.data(), memory.size()))

@@ -21,8 +21,9 @@ std::expected<cos::Bytes, platform::Error> read_whole_file(
     const std::filesystem::path& path,
     std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());
 
-// The same, held as a document's bytes are: a large file is read into fresh memory, without a
-// vector's zero-filling pass over it first.
+// The same, held as a document's bytes are: a large file is mapped from the system's file cache
+// and kept as it was (platform::MappedFile), or, when it cannot be, read into fresh memory without
+// a vector's zero-filling pass over it first.
 std::expected<cos::SharedBuffer, platform::Error> read_whole_file_shared(
     const std::filesystem::path& path,
     std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());

@@ -1,7 +1,9 @@
 #include "jobs/whole_file.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,8 +41,9 @@ TEST(WholeFile, ReadsRegularFilesAndRefusesWhatHasNoCountableEnd) {
 }
 
 // Files of several megabytes are read into memory advised for large pages, and from 16 MiB in
-// parts side by side (as a document's bytes, into fresh memory); every byte must still arrive in
-// place, around the unaligned ends of the advised range and the seams between parts too.
+// parts side by side (as a document's bytes, into fresh memory when the file cannot be mapped,
+// here because it is open for writing); every byte must still arrive in place, around the
+// unaligned ends of the advised range and the seams between parts too.
 TEST(WholeFile, ReadsLargeFilesWhole) {
     for (const std::size_t size : {std::size_t{5 << 20} + 12345, std::size_t{16 << 20} + 7}) {
         const std::filesystem::path file =
@@ -50,15 +53,23 @@ TEST(WholeFile, ReadsLargeFilesWhole) {
             written[i] = static_cast<char>((i * 131) >> 3);
         { std::ofstream(file, std::ios::binary) << written; }
         auto bytes = read_whole_file(file);
-        auto shared = read_whole_file_shared(file);
-        std::filesystem::remove(file);
+        auto mapped = read_whole_file_shared(file);
+        const int writer = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        auto fresh = read_whole_file_shared(file);
+        ::close(writer);
         ASSERT_TRUE(bytes.has_value()) << size;
         EXPECT_TRUE(std::string(bytes->begin(), bytes->end()) == written) << size;
-        ASSERT_TRUE(shared.has_value()) << size;
-        EXPECT_TRUE(cos::as_text((*shared)->bytes()) == written) << size;
-        // A holder that needs a vector gets the same bytes.
-        EXPECT_TRUE(cos::as_text(*cos::shared_vector(*shared)) == written) << size;
-        EXPECT_TRUE(cos::as_text((*shared)->storage()) == written) << size;
+        for (const auto* shared : {&mapped, &fresh}) {
+            ASSERT_TRUE(shared->has_value()) << size;
+            EXPECT_TRUE(cos::as_text((**shared)->bytes()) == written) << size;
+            // A holder that needs a vector gets the same bytes.
+            EXPECT_TRUE(cos::as_text(*cos::shared_vector(**shared)) == written) << size;
+            EXPECT_TRUE(cos::as_text((**shared)->storage()) == written) << size;
+        }
+        // A document's bytes stay the file's as it was read, though it is written over in place.
+        { std::ofstream(file, std::ios::binary | std::ios::trunc) << "written over"; }
+        std::filesystem::remove(file);
+        EXPECT_TRUE(cos::as_text((*mapped)->bytes()) == written) << size;
     }
 }
 

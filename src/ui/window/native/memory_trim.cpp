@@ -5,6 +5,7 @@
 #include "base/free_memory.hpp"
 #include "engine/session/engine.hpp"
 #include "log/log.hpp"
+#include "platform/mapped_file.hpp"
 #include "render/opaque_pixels.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/frame/frame_input.hpp"
@@ -61,11 +62,16 @@ void trim_memory_when_settled(
     // burst of drawing (a scroll, a zoom) maps fresh ones at the cost of a few page faults.
     const std::size_t image_bytes = render::release_kept_pixels();
     base::give_back_free_memory();
+    // The open, the page list and the report read the whole file; what is drawn next maps back
+    // the little it reads from the file cache.
+    const std::size_t file_bytes = platform::release_mapped_pages();
     log::debug("folionix::memory",
-               "freed memory handed back in {:.1f} ms ({:.1f} MiB of kept page images)",
+               "freed memory handed back in {:.1f} ms ({:.1f} MiB of kept page images, {:.1f} MiB "
+               "of mapped files)",
                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                    .count(),
-               static_cast<double>(image_bytes) / (1 << 20));
+               static_cast<double>(image_bytes) / (1 << 20),
+               static_cast<double>(file_bytes) / (1 << 20));
     trim.due = false;
 }
 
