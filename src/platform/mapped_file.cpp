@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -20,9 +22,13 @@ namespace folionix::platform {
 
 namespace {
 
-// The signal the kernel sends when a leased file is opened to write; its handler only passes the
-// descriptor on to the thread that copies the bytes.
+// The signal the kernel sends when a leased file is opened to write. It goes to the thread that
+// copies the bytes, never to another thread's system call; its handler passes the descriptor on.
 constexpr int kLeaseSignal = SIGIO;
+
+// Each mapping holds a descriptor open: past this many the files are read, so that documents
+// never use up what the rest of the program may open.
+constexpr std::size_t kMostMappings = 64;
 
 // File systems whose every writer goes through this machine's kernel, so that the lease hears of
 // it. A network or user-space file system may change a file from elsewhere without a word.
@@ -66,27 +72,30 @@ struct MappedFiles {
         return *files;
     }
 
-    // Whether the lease's signal is handled and heard; set up once, on the first mapping.
-    static bool listening() {
-        static const bool ready = [] {
-            if (::pipe2(lease_pipe, O_CLOEXEC) != 0) return false;
+    // The thread that hears the lease's signal (0: none), started with the first mapping.
+    static pid_t listener() {
+        static const pid_t thread = [] () -> pid_t {
+            if (::pipe2(lease_pipe, O_CLOEXEC) != 0) return 0;
             struct sigaction action {};
             action.sa_sigaction = on_lease_break;
             action.sa_flags = SA_SIGINFO | SA_RESTART;
             sigemptyset(&action.sa_mask);
-            if (::sigaction(kLeaseSignal, &action, nullptr) != 0) return false;
+            if (::sigaction(kLeaseSignal, &action, nullptr) != 0) return 0;
+            std::promise<pid_t> started;
+            auto id = started.get_future();
             try {
-                std::thread([] { get().copy_when_asked(); }).detach();
+                std::thread([&started] { get().copy_when_asked(started); }).detach();
             } catch (const std::system_error&) {
-                return false;
+                return 0;
             }
-            return true;
+            return id.get();
         }();
-        return ready;
+        return thread;
     }
 
-    void copy_when_asked() {
+    void copy_when_asked(std::promise<pid_t>& started) {
         set_current_thread_name("file leases");
+        started.set_value(::gettid());
         for (;;) {
             int fd = -1;
             const ssize_t n = ::read(lease_pipe[0], &fd, sizeof fd);
@@ -131,15 +140,19 @@ struct MappedFiles {
 };
 
 std::shared_ptr<const MappedFile> MappedFile::map(int fd, std::size_t size) {
-    if (size == 0 || !written_only_here(fd) || !MappedFiles::listening()) return nullptr;
-    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (own < 0) return nullptr;
+    if (size == 0 || !written_only_here(fd)) return nullptr;
+    const pid_t listener = MappedFiles::listener();
+    if (listener == 0) return nullptr;
     // Held from the lease until the mapping is listed: a writer that comes meanwhile is answered
     // once it can be found.
     MappedFiles& files = MappedFiles::get();
     const std::lock_guard lock(files.mutex);
+    if (files.live.size() >= kMostMappings) return nullptr;
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) return nullptr;
+    const f_owner_ex owner{F_OWNER_TID, listener};
     // The lease before the mapping: a writer that came first makes it fail.
-    if (::fcntl(own, F_SETSIG, kLeaseSignal) != 0 || ::fcntl(own, F_SETOWN, ::getpid()) != 0 ||
+    if (::fcntl(own, F_SETSIG, kLeaseSignal) != 0 || ::fcntl(own, F_SETOWN_EX, &owner) != 0 ||
         ::fcntl(own, F_SETLEASE, F_RDLCK) != 0) {
         ::close(own);
         return nullptr;
