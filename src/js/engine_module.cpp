@@ -18,7 +18,7 @@
 namespace folionix::js {
 namespace {
 
-const char* module_file = kEngineModuleName;
+const char* module_file = kEngineModuleFile;
 
 [[gnu::used]] const auto kHostImports =
     std::make_tuple(&util_printd, &util_printf, &util_printx, &printd_fixed_format, &value_number,
