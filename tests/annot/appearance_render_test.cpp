@@ -14,6 +14,7 @@
 #include "render/pdf_context.hpp"
 #include "render_mupdf/pdf_builder.hpp"
 #include "support/command_output.hpp"
+#include "support/temp_files.hpp"
 
 namespace folionix::annot {
 namespace {
@@ -130,8 +131,10 @@ TEST(AppearanceRender, EveryKindLooksTheSameInMutool) {
          "<</Subtype/Stamp/Rect[20 60 180 140]/C[0 0 0.5]"
          "/FXOutline[[0 0 1 0 1 1 0 1][0.25 0.25 0.75 0.25 0.75 0.75 0.25 0.75]]>>"},
     };
-    const std::string pdf_path = ::testing::TempDir() + "folionix_appearance.pdf";
-    const std::string ppm_path = ::testing::TempDir() + "folionix_appearance.ppm";
+    const folionix::testing::TempFolder folder("folionix-appearance");
+    ASSERT_FALSE(folder.path().empty());
+    const std::string pdf_path = folder.file("comment.pdf");
+    const std::string ppm_path = folder.file("comment.ppm");
     for (const auto& [what, text] : comments) {
         SCOPED_TRACE(what);
         const cos::Dictionary annotation = testing::dict_of_text(text);

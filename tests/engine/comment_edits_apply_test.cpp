@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "annot/annot_store.hpp"
@@ -17,18 +16,17 @@
 #include "engine/commands/edit_op.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
+#include "support/temp_files.hpp"
 
 namespace folionix::engine {
 namespace {
 
 using testing::bytes_of;
 
-std::filesystem::path write_temp(const cos::SharedBuffer& bytes, const std::string& name) {
-    const auto path = std::filesystem::temp_directory_path() / name;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes->bytes().data()),
-              static_cast<std::streamsize>(bytes->bytes().size()));
-    return path;
+std::filesystem::path write_in(const folionix::testing::TempFolder& folder,
+                               const cos::SharedBuffer& bytes, const std::string& name) {
+    const auto data = bytes->bytes();
+    return folder.put(name, {reinterpret_cast<const char*>(data.data()), data.size()});
 }
 
 bool qpdf_accepts(const std::filesystem::path& path) {
@@ -101,7 +99,9 @@ TEST(CommentEdits, EveryKindIsWrittenDrawnAndUndone) {
     ASSERT_TRUE(id) << id.error().to_string();
     const auto original = engine.save_rewritten(*id);
     ASSERT_TRUE(original);
-    const auto original_path = write_temp(*original, "folionix-comments-original.pdf");
+    const folionix::testing::TempFolder folder("folionix-comments");
+    ASSERT_FALSE(folder.path().empty());
+    const auto original_path = write_in(folder, *original, "original.pdf");
     const Raster before = tools ? mutool_page(original_path) : Raster{};
 
     const Rect box{100, 300, 260, 380};
@@ -215,18 +215,16 @@ TEST(CommentEdits, EveryKindIsWrittenDrawnAndUndone) {
         const auto changed = engine.save_rewritten(*id);
         ASSERT_TRUE(changed);
         if (tools) {
-            const auto path = write_temp(*changed, "folionix-comments-changed.pdf");
+            const auto path = write_in(folder, *changed, "changed.pdf");
             EXPECT_TRUE(qpdf_accepts(path));
             EXPECT_GT(changed_pixels(before, mutool_page(path)), c.least_changed)
                 << "mutool shows nothing";
-            std::filesystem::remove(path);
         }
         ASSERT_TRUE(engine.undo(*id));
         const auto undone = engine.save_rewritten(*id);
         ASSERT_TRUE(undone);
         EXPECT_EQ(bytes_of(*undone), bytes_of(*original));
     }
-    std::filesystem::remove(original_path);
 }
 
 TEST(CommentEdits, RedactionMarkKeepsItsOverlayLook) {
@@ -266,10 +264,11 @@ TEST(CommentEdits, TextBoxTextReachesTextExtraction) {
                                              {100, 300, 300, 340}, 12, "Quarterly figures"})}}));
     const auto saved = engine.save_rewritten(*id);
     ASSERT_TRUE(saved);
-    const auto path = write_temp(*saved, "folionix-comments-text.pdf");
+    const folionix::testing::TempFolder folder("folionix-comments");
+    ASSERT_FALSE(folder.path().empty());
+    const auto path = write_in(folder, *saved, "text.pdf");
     const std::string text = folionix::testing::command_output("mutool draw -q -F txt -o - '" +
                                                                path.string() + "' 1 2>/dev/null");
-    std::filesystem::remove(path);
     EXPECT_NE(text.find("Quarterly figures"), std::string::npos) << text;
 }
 
