@@ -21,12 +21,12 @@
 #include "cos/object.hpp"
 #include "cos/writer.hpp"
 #include "perf_files.hpp"
+#include "support/xvfb_display.hpp"
 #include "ui/canvas/wanted_renders.hpp"
 #include "ui/combine/adding.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/window.hpp"
-#include "ui/window/xvfb_display.hpp"
 
 namespace {
 
@@ -98,7 +98,7 @@ double median_ms(std::vector<double> v) {
 }
 
 void WindowFrames(benchmark::State& state) {
-    ui::testing::XvfbDisplay xvfb;
+    folionix::testing::XvfbDisplay xvfb;
     if (!xvfb.display()) {
         state.SkipWithError("Xvfb is not available");
         return;
@@ -201,7 +201,7 @@ BENCHMARK(WindowFrames)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillise
 // page cards: frames while the visible cards' thumbnails come in, then idle frames with every
 // card laid out, against the same 16 ms budget.
 void CombineGridFrames(benchmark::State& state) {
-    ui::testing::XvfbDisplay xvfb;
+    folionix::testing::XvfbDisplay xvfb;
     if (!xvfb.display()) {
         state.SkipWithError("Xvfb is not available");
         return;

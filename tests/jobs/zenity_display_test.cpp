@@ -2,22 +2,14 @@
 // program stops it, and stopping it ends it promptly. Skipped where zenity or Xvfb is missing.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <string>
-#include <thread>
 
 #include "jobs/zenity_picker.hpp"
-
-extern char** environ;
+#include "support/xvfb_display.hpp"
 
 namespace folionix::jobs {
 namespace {
@@ -38,54 +30,11 @@ bool on_path(const std::string& program) {
     return false;
 }
 
-class PrivateDisplay {
-public:
-    PrivateDisplay() {
-        for (int n = 90 + ::getpid() % 50; n < 200; ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-                continue;
-            }
-            const std::string display = ":" + std::to_string(n);
-            std::string a0 = "Xvfb", a2 = "-screen", a3 = "0", a4 = "800x600x24", a5 = "-nolisten",
-                        a6 = "tcp";
-            std::string a1 = display;
-            char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(),
-                            a6.data(), nullptr};
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-            const int rc = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ);
-            posix_spawn_file_actions_destroy(&actions);
-            if (rc != 0) return;
-            for (int i = 0; i < 100; ++i) {
-                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-                    display_ = display;
-                    return;
-                }
-                std::this_thread::sleep_for(50ms);
-            }
-            return;
-        }
-    }
-    ~PrivateDisplay() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& name() const { return display_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string display_;
-};
-
 TEST(ZenityOnADisplay, AnUnansweredDialogIsStoppedFromTheProgram) {
-    if (!on_path("zenity") || !on_path("Xvfb")) GTEST_SKIP() << "zenity or Xvfb not installed";
-    PrivateDisplay display;
-    if (display.name().empty()) GTEST_SKIP() << "no private display could be started";
-    ::setenv("DISPLAY", display.name().c_str(), 1);
+    if (!on_path("zenity")) GTEST_SKIP() << "zenity is not installed";
+    folionix::testing::XvfbDisplay display;
+    if (!display.display()) GTEST_SKIP() << "no private display could be started";
+    ::setenv("DISPLAY", display.display()->c_str(), 1);
 
     // Every kind with every option we pass: zenity refuses unknown options by exiting at once,
     // so a dialog that is still open after a while took them all.

@@ -8,10 +8,10 @@
 #include "app/gl_driver_leaks.hpp"
 #include "settings/app_storage.hpp"
 #include "support/corpus.hpp"
+#include "support/xvfb_display.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/window.hpp"
-#include "xvfb_display.hpp"
 
 extern "C" const char* __lsan_default_suppressions() {
     return folionix::app::kGlDriverLeakSuppressions;
@@ -24,7 +24,7 @@ namespace {
 // on the command line and runs frames until its first page has been rendered and uploaded.
 TEST(WindowSmoke, OpensACorpusPdfAndShowsItsFirstPage) {
     FOLIONIX_REQUIRE_CORPUS();
-    testing::XvfbDisplay xvfb;
+    folionix::testing::XvfbDisplay xvfb;
     if (!xvfb.display()) GTEST_SKIP() << "Xvfb is not available";
     ::setenv("DISPLAY", xvfb.display()->c_str(), 1);
     app::keep_gl_driver_loaded();
