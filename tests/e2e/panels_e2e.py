@@ -274,10 +274,12 @@ def settled_button(driver, label):
 
 
 def open_font_box(driver):
-    """Opens the paragraph's font box in the edit group's options."""
+    """Opens the paragraph's font box in the edit group's options; a click on a box already open
+    (loading a font file leaves it open) would close it."""
     box = poll("the font box", lambda: [w for w in labelled(driver, "Font")
                                         if w.get("value") is not None or w.get("role") != "Label"])
-    click_widget(driver, box[0])
+    if box[0].get("toggled") != "true":
+        click_widget(driver, box[0])
 
 
 def load_font(driver, program, path):

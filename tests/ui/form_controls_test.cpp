@@ -91,6 +91,43 @@ TEST_F(FormControlFrames, ADropDownOpensForTheDriverAndListsItsEntriesInside) {
     EXPECT_EQ(chosen, 1);
 }
 
+// A driver clicking with the pointer where the tree places things: the box stays where it is
+// drawn while its list is open, and an entry is listed only once it is drawn where it is listed
+// (the toolkit lays a list out unseen in the frame it opens, before it knows where it fits).
+TEST_F(FormControlFrames, ADropDownIsListedWhereThePointerFindsIt) {
+    int chosen = -1;
+    auto draw = [&] {
+        ImGui::SetCursorPos(ImVec2(200, 100));
+        if (begin_combo("##fruit", "Fruit", "Apple", 160)) {
+            if (selectable("Apple##f"))
+                chosen = 0;
+            if (selectable("Pear##f"))
+                chosen = 1;
+            end_combo();
+        }
+    };
+    const auto click = [&](ImVec2 at) {
+        pointer = at;
+        frame(draw);
+        button_down = true;
+        frame(draw);
+        button_down = false;
+        frame(draw);
+    };
+    frame(draw);
+    const WidgetRect box = *only("Fruit").bounds;
+    click(centre(only("Fruit")));
+    EXPECT_EQ(only("Fruit").toggled, Toggled::True);
+    EXPECT_EQ(only("Fruit").bounds, box);
+    for (int i = 0; i < 3 && labelled("Pear").empty(); ++i)
+        frame(draw);
+    ASSERT_EQ(labelled("Pear").size(), 1u);
+    const WidgetNode pear = only("Pear");
+    EXPECT_GE(pear.bounds->y0, box.y1 - 1);
+    click(centre(pear));
+    EXPECT_EQ(chosen, 1);
+}
+
 TEST_F(FormControlFrames, ATextFieldKeepsAtMostItsLimitOfCharacters) {
     // A stored text longer than allowed is cut, counting characters rather than bytes.
     std::string text;

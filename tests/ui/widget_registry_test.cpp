@@ -39,5 +39,26 @@ TEST(WidgetRegistry, NestsContainersKeepsFirstIdAndHandsOutActionsOnce) {
     EXPECT_EQ(registry.end_frame().nodes.size(), 1u);
 }
 
+TEST(WidgetRegistry, AContainerNotDrawnIsListedWithoutItsWidgets) {
+    WidgetRegistry registry;
+    registry.begin_frame();
+    registry.open_container(named(10, "Window"));
+    registry.open_container(named(20, "ComboBox"), false);
+    registry.add(named(21, "ListItem"));
+    registry.open_container(named(22, "Menu"));  // drawn, but inside one that is not
+    registry.add(named(23, "MenuItem"));
+    registry.set_focus(23);
+    registry.close_container();
+    registry.close_container();
+    registry.add(named(11, "Button"));  // after it, widgets are listed again
+
+    const WidgetTree tree = registry.end_frame();
+    EXPECT_EQ(tree.nodes.at(10).children, (std::vector<std::uint64_t>{20, 11}));
+    EXPECT_TRUE(tree.nodes.at(20).children.empty());
+    for (const std::uint64_t id : {21, 22, 23})
+        EXPECT_FALSE(tree.nodes.contains(id)) << id;
+    EXPECT_FALSE(tree.focus);
+}
+
 }  // namespace
 }  // namespace folionix::ui

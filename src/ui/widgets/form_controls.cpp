@@ -118,11 +118,11 @@ bool begin_combo(const char* id_text, std::string_view name, std::string_view pr
         record_control(std::move(node));
         return false;
     }
-    // The entries belong to the drop-down: its node holds them while the list is open.
-    const ImVec2 min = ImGui::GetItemRectMin();
-    const ImVec2 max = ImGui::GetItemRectMax();
-    node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
-    registry().open_container(std::move(node));
+    // The entries belong to the drop-down: its node holds them while the list is open, but not
+    // in the frame it opens in, where the toolkit measures the list unseen before placing it:
+    // a pointer sent where they are laid out then would miss them.
+    node.bounds = opener_bounds();
+    registry().open_container(std::move(node), !ImGui::GetCurrentWindow()->Hidden);
     return true;
 }
 

@@ -12,6 +12,7 @@ void WidgetRegistry::begin_frame(std::vector<std::pair<WidgetAction, std::uint64
     tree_.root = root_id;
     tree_.nodes.emplace(root_id, std::move(root));
     open_.assign(1, root_id);
+    undrawn_ = 0;
     actions_ = std::move(actions);
 }
 
@@ -19,12 +20,13 @@ WidgetTree WidgetRegistry::end_frame() {
     WidgetTree done = std::move(tree_);
     tree_ = WidgetTree{};
     open_.clear();
+    undrawn_ = 0;
     actions_.clear();
     return done;
 }
 
 void WidgetRegistry::add(WidgetNode node) {
-    if (open_.empty() || tree_.nodes.contains(node.id)) {
+    if (open_.empty() || undrawn_ > 0 || tree_.nodes.contains(node.id)) {
         return;
     }
     const std::uint64_t id = node.id;
@@ -33,23 +35,32 @@ void WidgetRegistry::add(WidgetNode node) {
     tree_.nodes[open_.back()].children.push_back(id);
 }
 
-void WidgetRegistry::open_container(WidgetNode node) {
+void WidgetRegistry::open_container(WidgetNode node, bool drawn) {
     if (open_.empty()) {
         return;
     }
     const std::uint64_t id = node.id;
-    if (tree_.nodes.contains(id)) {
-        // A window drawn twice in one frame (ImGui appends to it): keep adding to the first node.
-        open_.push_back(id);
-        return;
-    }
+    // A window drawn twice in one frame (ImGui appends to it) keeps adding to its first node.
     add(std::move(node));
+    // Counted from the first container not drawn, so that closing it lists its siblings again.
+    if (undrawn_ > 0 || !drawn) {
+        ++undrawn_;
+    }
     open_.push_back(id);
 }
 
 void WidgetRegistry::close_container() {
     if (open_.size() > 1) {
         open_.pop_back();
+        if (undrawn_ > 0) {
+            --undrawn_;
+        }
+    }
+}
+
+void WidgetRegistry::set_focus(std::uint64_t id) {
+    if (tree_.nodes.contains(id)) {
+        tree_.focus = id;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -60,9 +61,14 @@ class WidgetRegistry {
     // Adds a node under the innermost open container. A second node with an id already recorded
     // this frame is ignored (the first drawing of an id wins), so ids stay unique in the tree.
     void add(WidgetNode node);
-    void open_container(WidgetNode node);
+    // `drawn` is false for a container the toolkit lays out without showing it this frame (a
+    // popup in the frame it opens, measured before it is placed): the container is listed but
+    // nothing inside it, since those places are not where they will be drawn and a click there
+    // would miss.
+    void open_container(WidgetNode node, bool drawn = true);
     void close_container();
-    void set_focus(std::uint64_t id) { tree_.focus = id; }
+    // Only a widget in the tree can hold the focus.
+    void set_focus(std::uint64_t id);
 
     // True once when a click was requested for this widget in this frame.
     bool take_action(WidgetAction action, std::uint64_t id);
@@ -70,6 +76,7 @@ class WidgetRegistry {
   private:
     WidgetTree tree_;
     std::vector<std::uint64_t> open_;
+    std::size_t undrawn_ = 0;  // open containers not drawn this frame, the innermost included
     std::vector<std::pair<WidgetAction, std::uint64_t>> actions_;
 };
 

@@ -104,6 +104,11 @@ WidgetRegistry& registry() {
     return frame_registry;
 }
 
+WidgetRect opener_bounds() {
+    const ImRect r = GImGui->CurrentWindowStack.back().ParentLastItemDataBackup.Rect;
+    return WidgetRect{r.Min.x, r.Min.y, r.Max.x, r.Max.y};
+}
+
 std::string_view shown_label(const char* label) {
     std::string_view text(label);
     return text.substr(0, text.find("##"));
@@ -304,12 +309,13 @@ bool begin_menu(const char* label, bool enabled) {
     node.disabled = node.disabled || !enabled;
     node.clickable = node.focusable = true;
     node.toggled = open ? Toggled::True : Toggled::False;
-    const ImVec2 min = ImGui::GetItemRectMin();
-    const ImVec2 max = ImGui::GetItemRectMax();
-    node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
     if (open) {
+        node.bounds = opener_bounds();
         frame_registry.open_container(std::move(node));
     } else {
+        const ImVec2 min = ImGui::GetItemRectMin();
+        const ImVec2 max = ImGui::GetItemRectMax();
+        node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
         frame_registry.add(std::move(node));
     }
     return open;

@@ -17,6 +17,9 @@ namespace folionix::ui::widgets {
 
 // The registry of the frame being drawn (one per process, like the toolkit's context).
 WidgetRegistry& registry();
+// Inside a popup just begun: where the item that opened it (a drop-down's box, a menu's title)
+// is drawn. The toolkit's last item is then the popup's own window.
+WidgetRect opener_bounds();
 
 bool button(const char* label, bool enabled = true);
 bool small_button(const char* label);
