@@ -10,8 +10,14 @@ std::optional<geom::Rect> rect_value(const cos::Document& document, const cos::O
     if (!value) {
         return std::nullopt;
     }
-    const cos::SharedObject resolved = document.resolve(*value);
-    const cos::Array* array = resolved->as_array();
+    // A box written in place is read where it is: resolving it would copy it, and a page list
+    // reads a box or two of every page.
+    cos::SharedObject resolved;
+    if (value->as_reference()) {
+        resolved = document.resolve(*value);
+        value = resolved.get();
+    }
+    const cos::Array* array = value->as_array();
     if (!array) {
         return std::nullopt;
     }
