@@ -206,27 +206,16 @@ def write_png(path, width, height):
                 + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
-
 def choose_in_list(driver, name, entry):
     """Picks `entry` in the drop-down `name` (the row's label shares the name: the list is the
-    one to the right) and waits until the list shows it. On a busy machine a click can reach
-    the list before its entries settle under it, so the choice is made again until it shows."""
-    def chosen():
-        return any(w.get("value") == entry for w in labelled(driver, name))
+    one to the right) and waits until the list shows it."""
+    box = max(labelled(driver, name), key=lambda w: w["rect"][0])
+    click_widget(driver, box)
+    listed = poll(f"{entry} in the list",
+                  lambda: [w for w in labelled(driver, entry) if w["rect"][1] >= box["rect"][3] - 1])
+    click_widget(driver, listed[0])
+    poll(f"{entry} chosen", lambda: any(w.get("value") == entry for w in labelled(driver, name)))
 
-    for _ in range(3):
-        box = max(labelled(driver, name), key=lambda w: w["rect"][0])
-        click_widget(driver, box)
-        listed = poll(f"{entry} in the list",
-                      lambda: [w for w in labelled(driver, entry) if w["rect"][1] >= box["rect"][3] - 1])
-        click_widget(driver, listed[0])
-        try:
-            poll(f"{entry} chosen", chosen, limit=5)
-            return
-        except Failure:
-            if entry in labels(driver):  # the list is still open: close it before trying again
-                driver.ok("ui.key", {"key": "Escape"})
-    poll(f"{entry} chosen", chosen)
 
 def main():
     return run_on_xvfb("dialogs_tools", ("Xvfb", "img2pdf"), True, run)
