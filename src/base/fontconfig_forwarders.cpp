@@ -17,27 +17,40 @@ folionix::base::SharedLibrary& fontconfig_library() {
 
 }  // namespace
 
-FOLIONIX_FORWARD(fontconfig_library(), FcBool, FcCharSetAddChar, (FcCharSet* fcs, FcChar32 ucs4), (fcs, ucs4))
+FOLIONIX_FORWARD(fontconfig_library(), FcBool, FcCharSetAddChar, (FcCharSet* fcs, FcChar32 ucs4),
+                 (fcs, ucs4))
 FOLIONIX_FORWARD(fontconfig_library(), FcCharSet*, FcCharSetCreate, (), ())
 FOLIONIX_FORWARD(fontconfig_library(), void, FcCharSetDestroy, (FcCharSet* fcs), (fcs))
-FOLIONIX_FORWARD(fontconfig_library(), FcBool, FcCharSetHasChar, (const FcCharSet* fcs, FcChar32 ucs4), (fcs, ucs4))
+FOLIONIX_FORWARD(fontconfig_library(), FcBool, FcCharSetHasChar,
+                 (const FcCharSet* fcs, FcChar32 ucs4), (fcs, ucs4))
 FOLIONIX_FORWARD(fontconfig_library(), void, FcConfigDestroy, (FcConfig* config), (config))
-FOLIONIX_FORWARD(fontconfig_library(), FcStrList*, FcConfigGetFontDirs, (FcConfig* config), (config))
-FOLIONIX_FORWARD(fontconfig_library(), FcBool, FcConfigSubstitute, (FcConfig* config, FcPattern* p, FcMatchKind kind), (config, p, kind))
+FOLIONIX_FORWARD(fontconfig_library(), FcStrList*, FcConfigGetFontDirs, (FcConfig* config),
+                 (config))
+FOLIONIX_FORWARD(fontconfig_library(), FcBool, FcConfigSubstitute,
+                 (FcConfig* config, FcPattern* p, FcMatchKind kind), (config, p, kind))
 FOLIONIX_FORWARD(fontconfig_library(), void, FcDefaultSubstitute, (FcPattern* pattern), (pattern))
-FOLIONIX_FORWARD(fontconfig_library(), FcFontSet*, FcFontList, (FcConfig* config, FcPattern* p, FcObjectSet* os), (config, p, os))
-FOLIONIX_FORWARD(fontconfig_library(), FcPattern*, FcFontMatch, (FcConfig* config, FcPattern* p, FcResult* result), (config, p, result))
+FOLIONIX_FORWARD(fontconfig_library(), FcFontSet*, FcFontList,
+                 (FcConfig* config, FcPattern* p, FcObjectSet* os), (config, p, os))
+FOLIONIX_FORWARD(fontconfig_library(), FcPattern*, FcFontMatch,
+                 (FcConfig* config, FcPattern* p, FcResult* result), (config, p, result))
 FOLIONIX_FORWARD(fontconfig_library(), void, FcFontSetDestroy, (FcFontSet* s), (s))
-FOLIONIX_FORWARD(fontconfig_library(), FcFontSet*, FcFontSort, (FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result), (config, p, trim, csp, result))
+FOLIONIX_FORWARD(fontconfig_library(), FcFontSet*, FcFontSort,
+                 (FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result),
+                 (config, p, trim, csp, result))
 FOLIONIX_FORWARD(fontconfig_library(), FcConfig*, FcInitLoadConfigAndFonts, (), ())
 FOLIONIX_FORWARD(fontconfig_library(), void, FcObjectSetDestroy, (FcObjectSet* os), (os))
-FOLIONIX_FORWARD(fontconfig_library(), FcBool, FcPatternAddCharSet, (FcPattern* p, const char* object, const FcCharSet* c), (p, object, c))
-FOLIONIX_FORWARD(fontconfig_library(), FcBool, FcPatternAddInteger, (FcPattern* p, const char* object, int i), (p, object, i))
-FOLIONIX_FORWARD(fontconfig_library(), FcBool, FcPatternAddString, (FcPattern* p, const char* object, const FcChar8* s), (p, object, s))
+FOLIONIX_FORWARD(fontconfig_library(), FcBool, FcPatternAddCharSet,
+                 (FcPattern* p, const char* object, const FcCharSet* c), (p, object, c))
+FOLIONIX_FORWARD(fontconfig_library(), FcBool, FcPatternAddInteger,
+                 (FcPattern* p, const char* object, int i), (p, object, i))
+FOLIONIX_FORWARD(fontconfig_library(), FcBool, FcPatternAddString,
+                 (FcPattern* p, const char* object, const FcChar8* s), (p, object, s))
 FOLIONIX_FORWARD(fontconfig_library(), FcPattern*, FcPatternCreate, (), ())
 FOLIONIX_FORWARD(fontconfig_library(), void, FcPatternDestroy, (FcPattern* p), (p))
-FOLIONIX_FORWARD(fontconfig_library(), FcResult, FcPatternGetCharSet, (const FcPattern* p, const char* object, int n, FcCharSet** c), (p, object, n, c))
-FOLIONIX_FORWARD(fontconfig_library(), FcResult, FcPatternGetString, (const FcPattern* p, const char* object, int n, FcChar8** s), (p, object, n, s))
+FOLIONIX_FORWARD(fontconfig_library(), FcResult, FcPatternGetCharSet,
+                 (const FcPattern* p, const char* object, int n, FcCharSet** c), (p, object, n, c))
+FOLIONIX_FORWARD(fontconfig_library(), FcResult, FcPatternGetString,
+                 (const FcPattern* p, const char* object, int n, FcChar8** s), (p, object, n, s))
 FOLIONIX_FORWARD(fontconfig_library(), void, FcStrListDone, (FcStrList* list), (list))
 FOLIONIX_FORWARD(fontconfig_library(), FcChar8*, FcStrListNext, (FcStrList* list), (list))
 

@@ -30,7 +30,8 @@ DeclaredConformance declared_conformance(const cos::Document& document) {
     if (const std::optional<std::string> packet = metadata_text(document)) {
         if (const auto part = part_number(xmp::property_value(*packet, xmp::kPdfaId, "part"))) {
             const auto conformance = xmp::property_value(*packet, xmp::kPdfaId, "conformance");
-            out.pdfa = std::pair(*part, conformance ? i18n::unicode_upper(*conformance) : std::string());
+            out.pdfa =
+                std::pair(*part, conformance ? i18n::unicode_upper(*conformance) : std::string());
         }
         out.pdfua = part_number(xmp::property_value(*packet, xmp::kPdfuaId, "part"));
     }
