@@ -6,7 +6,8 @@
 #   scripts/build.sh build           install missing packages and build
 # Environment: BUILD_DIR (build), BUILD_TYPE (RelWithDebInfo), SANITIZE (OFF|ON: ASan+UBSan),
 #   FONTS_DIR (/usr/share/fonts: where the built-in faces are taken from; empty builds without them),
-#   FUZZ (ON|OFF: the short fuzz pass of `test`), FUZZ_SECONDS (4: per fuzz target).
+#   FUZZ (ON|OFF: the short fuzz pass of `test`), FUZZ_SECONDS (4: per fuzz target),
+#   SCRIPTS_ASAN (ON|OFF: `test` also runs the script tests built with the sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what="${1:-build}"
@@ -37,6 +38,17 @@ case "$what" in
     # A few seconds of every fuzz target over its starting inputs, so they keep building and
     # the inputs that once found faults keep passing (FUZZ=OFF leaves it out).
     if [ "${FUZZ:-ON}" != OFF ]; then bash scripts/fuzz.sh all "${FUZZ_SECONDS:-4}"; fi
+    # The script host is a module the programs load at run time, so a build that links it wrongly
+    # fails only when a script runs; the sanitizer builds link it differently. Their script tests
+    # run here too, so that such a fault cannot land unseen (SCRIPTS_ASAN=OFF leaves it out).
+    if [ "${SANITIZE:-OFF}" != ON ] && [ "${SCRIPTS_ASAN:-ON}" != OFF ]; then
+      asan_dir="${build_dir}-asan-scripts"
+      cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOLIONIX_SANITIZE=ON \
+        -DFOLIONIX_FONTS_DIR="${FONTS_DIR-/usr/share/fonts}" >/dev/null
+      cmake --build "$asan_dir" -j "$jobs" --target js_tests
+      LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/leak-suppressions.txt:print_suppressions=0" \
+        "$asan_dir/tests/js/js_tests" --gtest_brief=1
+    fi
     ;;
   bench)
     for b in "$build_dir"/bench/bench_*; do
