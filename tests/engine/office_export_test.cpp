@@ -32,6 +32,10 @@ TextRun run_at(std::string text, double top, double left, double size = 11) {
 
 std::string as_text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
+PictureBytes picture_bytes(std::vector<std::uint8_t> bytes) {
+    return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+}
+
 // The bytes of an export that must succeed.
 const std::vector<std::uint8_t>& bytes_of(const Result<std::vector<std::uint8_t>>& result) {
     static const std::vector<std::uint8_t> none;
@@ -272,7 +276,7 @@ TEST(OfficeExport, HtmlPageIsExact) {
     one.runs[1].bold = true;
     one.runs[1].italic = true;
     PageImage picture;
-    picture.data = {1, 2, 3, 4};
+    picture.data = picture_bytes({1, 2, 3, 4});
     picture.format = "png";
     Page two;
     two.images.push_back(picture);
@@ -328,7 +332,7 @@ TEST(OfficeExport, ZipLayoutAndPackagesReadBack) {
     page.height = 792;
     page.runs = {run_at("Heading <1>", 700, 72, 24), run_at("Body text", 650, 72)};
     PageImage picture;
-    picture.data = {0x89, 'P', 'N', 'G'};
+    picture.data = picture_bytes({0x89, 'P', 'N', 'G'});
     picture.format = "png";
     picture.x1 = 900;  // wider than the column: scaled down
     picture.y1 = 300;
@@ -371,11 +375,13 @@ TEST(OfficeExport, PresentationsTakeAtMostTheWordPictureCount) {
     page.width = 612;
     page.height = 792;
     PageImage picture;
-    picture.data = {0x89, 'P', 'N', 'G'};
     picture.format = "png";
     picture.x1 = 10;
     picture.y1 = 10;
-    page.images.assign(kMaxPackagePictures + 1, picture);
+    for (std::size_t i = 0; i <= kMaxPackagePictures; ++i) {
+        picture.data = picture_bytes({0x89, 'P', 'N', 'G'});  // each a picture of its own
+        page.images.push_back(picture);
+    }
     page.images.push_back(PageImage{});  // no data: left out
     for (const auto& archive : {write_pptx({page}, "t"), write_docx({page}, "t")}) {
         const std::string listing = python_listing(archive, "many.zip");
@@ -483,8 +489,8 @@ TEST(OfficeExport, PicturesLandWhereTheTurnedPageShowsThem) {
     const PageImage& flat = pages[0].images[0];
     const PageImage& turned = pages[0].images[1];
     EXPECT_EQ(flat.format, "png");
-    EXPECT_EQ(flat.data, turned.data);
-    EXPECT_EQ(std::string(flat.data.begin(), flat.data.begin() + 4), "\x89PNG");
+    EXPECT_EQ(flat.data, turned.data);  // one picture object: one file
+    EXPECT_EQ(std::string(flat.data->begin(), flat.data->begin() + 4), "\x89PNG");
     // The user-space box (50 60 250 160) seen on the page turned clockwise.
     EXPECT_NEAR(flat.x0, 60, 1e-6);
     EXPECT_NEAR(flat.y0, 362, 1e-6);
@@ -497,6 +503,94 @@ TEST(OfficeExport, PicturesLandWhereTheTurnedPageShowsThem) {
     EXPECT_NEAR(turned.angle, 0, 1e-6);
     EXPECT_NEAR(turned.x1 - turned.x0, 100, 1e-6);
     EXPECT_NEAR(turned.y1 - turned.y0, 200, 1e-6);
+}
+
+// Twelve pages that each draw one 64 x 64 picture twice, as a letterhead logo is drawn.
+cos::SharedBuffer repeated_logo_pages() {
+    std::string samples(64 * 64 * 3, '\0');
+    std::uint32_t noise = 2463534242u;  // xorshift: samples a PNG can't shrink
+    for (char& sample : samples) {
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        sample = static_cast<char>(noise & 0xFF);
+    }
+    const std::string content = "q 100 0 0 100 50 650 cm /Logo Do Q q 40 0 0 40 500 50 cm /Logo Do Q\n";
+    std::string pdf = "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n";
+    std::string kids;
+    constexpr int kPages = 12;
+    for (int i = 0; i < kPages; ++i) kids += fmt::format("{} 0 R ", 5 + i);
+    pdf += fmt::format("2 0 obj << /Type /Pages /Kids [{}] /Count {} >> endobj\n", kids, kPages);
+    pdf += fmt::format("3 0 obj << /Length {} >> stream\n{}endstream endobj\n", content.size(), content);
+    pdf += fmt::format("4 0 obj << /Type /XObject /Subtype /Image /Width 64 /Height 64 /ColorSpace "
+                       "/DeviceRGB /BitsPerComponent 8 /Length {} >> stream\n",
+                       samples.size());
+    pdf += samples + "\nendstream endobj\n";
+    for (int i = 0; i < kPages; ++i)
+        pdf += fmt::format("{} 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 3 0 R "
+                           "/Resources << /XObject << /Logo 4 0 R >> >> >> endobj\n",
+                           5 + i);
+    pdf += fmt::format("trailer << /Root 1 0 R /Size {} >>\n%%EOF\n", 5 + kPages);
+    return cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end()));
+}
+
+std::size_t occurrences(std::string_view text, std::string_view what) {
+    std::size_t count = 0;
+    for (auto at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+// A picture drawn 24 times is held once by every format, and each placement still shows it:
+// LibreOffice lays the Word file out with all 24.
+TEST(OfficeExport, APictureDrawnOftenIsWrittenOnce) {
+    Engine engine = folionix::engine::testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("logo.pdf", std::nullopt, repeated_logo_pages());
+    ASSERT_TRUE(id);
+    const OpenDocument& document = *engine.find(*id);
+    const std::vector<Page> pages = office_pages(document);
+    ASSERT_EQ(pages.size(), 12u);
+    ASSERT_EQ(pages[11].images.size(), 2u);
+    const std::size_t picture = pages[0].images[0].data->size();
+    EXPECT_GT(picture, 10000u);
+
+    const auto docx = export_office_document(document, OfficeKind::Docx);
+    const std::string docx_parts = python_listing(docx, "logo.docx");
+    EXPECT_NE(docx_parts.find("word/media/image1.png"), std::string::npos) << docx_parts;
+    EXPECT_EQ(docx_parts.find("word/media/image2"), std::string::npos) << docx_parts;
+    const std::string body = python_part(docx, "word/document.xml");
+    EXPECT_EQ(occurrences(body, "r:embed=\"rIdImg1\""), 24u);
+    // Every drawing has an id of its own, as Word requires.
+    for (int n = 1; n <= 24; ++n)
+        EXPECT_EQ(occurrences(body, fmt::format("<wp:docPr id=\"{}\" ", n)), 1u) << n;
+    EXPECT_LT(bytes_of(docx).size(), 2 * picture);
+
+    const auto pptx = export_office_document(document, OfficeKind::Pptx);
+    const std::string pptx_parts = python_listing(pptx, "logo.pptx");
+    EXPECT_NE(pptx_parts.find("ppt/media/image1.png"), std::string::npos) << pptx_parts;
+    EXPECT_EQ(pptx_parts.find("ppt/media/image2"), std::string::npos) << pptx_parts;
+    EXPECT_LT(bytes_of(pptx).size(), 3 * picture);  // twelve slides' parts beside the one file
+
+    const std::string html = as_text(export_office_document(document, OfficeKind::Html));
+    EXPECT_EQ(occurrences(html, "base64,"), 1u);
+    EXPECT_EQ(occurrences(html, "<use href=\"#picture1\"/>"), 24u);
+    EXPECT_LT(html.size(), 2 * picture * 4 / 3);
+
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const auto folder = folionix::testing::unique_temp_path("logo-docx");
+    std::filesystem::create_directories(folder);
+    const auto& bytes = bytes_of(docx);
+    std::ofstream(folder / "logo.docx", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string dir = folder.string();
+    folionix::testing::command_output(fmt::format(
+        "cd '{0}' && HOME='{0}' soffice -env:UserInstallation=file://{0}/profile --headless "
+        "--convert-to pdf logo.docx >/dev/null 2>&1",
+        dir));
+    const std::string shown = folionix::testing::command_output(fmt::format(
+        "pdfimages -list '{}/logo.pdf' | awk '$3 == \"image\"' | wc -l", dir));
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(shown, "24\n");
 }
 
 // Six pages of one 16 x 16 picture each, stored through Flate, LZW, RunLength and DCT.
@@ -516,9 +610,10 @@ TEST(OfficeExport, PagePicturesTravelIntoEveryPackage) {
         ASSERT_EQ(page.images.size(), 1u);
         const PageImage& image = page.images[0];
         formats += image.format + " ";
-        ASSERT_GE(image.data.size(), 4u);
+        ASSERT_TRUE(image.data);
+        ASSERT_GE(image.data->size(), 4u);
         // The stored JPEG goes as it is; the other samples become a PNG file.
-        EXPECT_EQ(image.data[0], image.format == "jpg" ? 0xFF : 0x89);
+        EXPECT_EQ((*image.data)[0], image.format == "jpg" ? 0xFF : 0x89);
         EXPECT_GT(image.width, 0);
         EXPECT_NEAR(image.x1 - image.x0, image.width, 0.01);
         EXPECT_NEAR(image.angle, 0, 1e-9);
@@ -609,8 +704,10 @@ TEST(OfficeExport, MirroredPicturesStayMirrored) {
     EXPECT_NE(slide.find("<a:xfrm flipH=\"1\">"), std::string::npos) << slide;
     EXPECT_NE(slide.find("<a:xfrm flipV=\"1\">"), std::string::npos);
     const std::string html = as_text(export_office_document(*engine.find(*id), OfficeKind::Html));
-    EXPECT_NE(html.find("<img alt=\"\" style=\"transform:scaleX(-1)\" src="), std::string::npos);
-    EXPECT_NE(html.find("<img alt=\"\" style=\"transform:scaleY(-1)\" src="), std::string::npos);
+    // One picture placed four times: each placement draws the page's one copy.
+    EXPECT_NE(html.find("style=\"transform:scaleX(-1);width:20pt;height:10pt;"), std::string::npos)
+        << html;
+    EXPECT_NE(html.find("style=\"transform:scaleY(-1);width:20pt;height:10pt;"), std::string::npos);
 }
 
 }  // namespace

@@ -94,24 +94,25 @@ std::int64_t emu(double points) {
     return std::isfinite(value) ? round_away(value) : 0;
 }
 
-// The picture part shared by inline and anchored pictures; `rot` holds the transform's
-// attributes (turn and flips), if any.
-std::string picture_description(std::size_t n, const std::string& file, std::string_view rot,
-                                std::int64_t cx, std::int64_t cy) {
+// The picture part shared by inline and anchored pictures: drawing `n` of the document showing
+// picture `picture`; `rot` holds the transform's attributes (turn and flips), if any.
+std::string picture_description(std::size_t n, std::size_t picture, const std::string& file,
+                                std::string_view rot, std::int64_t cx, std::int64_t cy) {
     return fmt::format(
         "<wp:docPr id=\"{n}\" name=\"Picture {n}\"/><wp:cNvGraphicFramePr/>"
         "<a:graphic xmlns:a=\"{a}\"><a:graphicData uri=\"{pic}\"><pic:pic xmlns:pic=\"{pic}\">"
         "<pic:nvPicPr><pic:cNvPr id=\"{n}\" name=\"{file}\"/><pic:cNvPicPr/></pic:nvPicPr>"
-        "<pic:blipFill><a:blip r:embed=\"rIdImg{n}\"/><a:stretch><a:fillRect/></a:stretch>"
+        "<pic:blipFill><a:blip r:embed=\"rIdImg{picture}\"/><a:stretch><a:fillRect/></a:stretch>"
         "</pic:blipFill><pic:spPr><a:xfrm{rot}><a:off x=\"0\" y=\"0\"/><a:ext cx=\"{cx}\" "
         "cy=\"{cy}\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr>"
         "</pic:pic></a:graphicData></a:graphic>",
-        fmt::arg("n", n), fmt::arg("a", ox::kDrawingMain), fmt::arg("pic", ox::kPicture),
+        fmt::arg("n", n), fmt::arg("picture", picture), fmt::arg("a", ox::kDrawingMain),
+        fmt::arg("pic", ox::kPicture),
         fmt::arg("file", file), fmt::arg("rot", rot), fmt::arg("cx", cx), fmt::arg("cy", cy));
 }
 
-std::string inline_picture(std::size_t n, const std::string& file, const PageImage& image,
-                           double column_width) {
+std::string inline_picture(std::size_t n, std::size_t picture, const std::string& file,
+                           const PageImage& image, double column_width) {
     const auto side = [](double a, double b) {
         const double d = b - a;
         return std::isnan(d) ? 1.0 : std::max(d, 1.0);
@@ -121,7 +122,8 @@ std::string inline_picture(std::size_t n, const std::string& file, const PageIma
     const std::int64_t cx = emu(w * s), cy = emu(h * s);
     return fmt::format("<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"{}\" cy=\"{}\"/>{}"
                        "</wp:inline></w:drawing></w:r></w:p>",
-                       cx, cy, picture_description(n, file, ooxml_flips(image), cx, cy));
+                       cx, cy,
+                       picture_description(n, picture, file, ooxml_flips(image), cx, cy));
 }
 
 // Word's positions and sizes stay within 22 inches either way.
@@ -215,7 +217,7 @@ void append_fixed_page(std::string& body, const Page& page, PackagePictures& pic
             "<wp:posOffset>{}</wp:posOffset></wp:positionV><wp:extent cx=\"{}\" cy=\"{}\"/>"
             "<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:wrapNone/>{}</wp:anchor></w:drawing></w:r>",
             n + 1, pos_x, pos_y, cx, cy,
-            picture_description(n, pictures.admitted.back().first,
+            picture_description(++pictures.placements, n, pictures.file(n),
                                 fmt::format(" rot=\"{}\"{}", rot, ooxml_flips(image)), cx, cy));
     }
     body += "</w:p>";
@@ -250,7 +252,8 @@ bool append_flow_page(std::string& body, const Page& page, PackagePictures& pict
             }
             case Block::Kind::Image:
                 if (const std::size_t n = pictures.admit(*block.image))
-                    body += inline_picture(n, pictures.admitted.back().first, *block.image, column);
+                    body += inline_picture(++pictures.placements, n, pictures.file(n),
+                                           *block.image, column);
                 break;
             case Block::Kind::PageBreak:
                 body += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
@@ -336,7 +339,7 @@ Result<std::vector<std::uint8_t>> write_docx(const std::vector<Page>& pages, std
     rels += "</Relationships>";
     zip.add_entry("word/_rels/document.xml.rels", rels, true);
     for (const auto& [file, image] : pictures.admitted)
-        zip.add_entry("word/media/" + file, image->data, false);
+        zip.add_entry("word/media/" + file, *image->data, false);
     return zip.finish();
 }
 

@@ -1,5 +1,8 @@
 // One self-contained web page: a paragraph or heading per text run, pictures inline as data,
 // a rule between pages.
+#include <cmath>
+#include <unordered_map>
+
 #include <fmt/format.h>
 
 #include "base/base64.hpp"
@@ -10,11 +13,17 @@ namespace folionix::engine::office {
 namespace {
 
 // A mirrored placement shows the picture mirrored; empty for one the right way round.
-std::string_view html_flip_style(const PageImage& image) {
-    if (image.flip_h && image.flip_v) return " style=\"transform:scale(-1,-1)\"";
-    if (image.flip_h) return " style=\"transform:scaleX(-1)\"";
-    if (image.flip_v) return " style=\"transform:scaleY(-1)\"";
+std::string_view flip_transform(const PageImage& image) {
+    if (image.flip_h && image.flip_v) return "transform:scale(-1,-1);";
+    if (image.flip_h) return "transform:scaleX(-1);";
+    if (image.flip_v) return "transform:scaleY(-1);";
     return {};
+}
+
+std::string html_flip_style(const PageImage& image) {
+    const std::string_view transform = flip_transform(image);
+    if (transform.empty()) return {};
+    return fmt::format(" style=\"{}\"", transform.substr(0, transform.size() - 1));
 }
 
 constexpr std::string_view kHtmlStyle =
@@ -63,6 +72,54 @@ void append_html_table(std::string& out, const Table& table) {
     out += "</table>\n";
 }
 
+std::string_view media_type(const PageImage& image) {
+    return image.format == "jpg" ? "image/jpeg" : "image/png";
+}
+
+// A picture shown once is an <img> holding its file. One shown more often (a logo on every page)
+// holds its file once, in an SVG symbol at its first placement, which every placement draws at
+// its own size: written out at each, the page grows by the file's size each time.
+class HtmlPictures {
+  public:
+    explicit HtmlPictures(const std::vector<Block>& blocks) {
+        for (const Block& block : blocks)
+            if (block.kind == Block::Kind::Image && block.image->data) ++uses_[block.image->data.get()];
+    }
+
+    void append(std::string& out, const PageImage& image) {
+        if (!image.data || image.data->empty()) return;
+        const auto* key = image.data.get();
+        if (uses_[key] < 2) {
+            out += fmt::format("<p><img alt=\"\"{} src=\"data:{};base64,{}\"></p>\n",
+                               html_flip_style(image), media_type(image),
+                               base::base64_encode(*image.data));
+            return;
+        }
+        auto [found, first] = symbols_.try_emplace(key, symbols_.size() + 1);
+        if (first)
+            out += fmt::format(
+                "<svg width=\"0\" height=\"0\" style=\"position:absolute\" aria-hidden=\"true\">"
+                "<symbol id=\"picture{}\" viewBox=\"0 0 1 1\" preserveAspectRatio=\"none\">"
+                "<image width=\"1\" height=\"1\" preserveAspectRatio=\"none\" "
+                "href=\"data:{};base64,{}\"/></symbol></svg>\n",
+                found->second, media_type(image), base::base64_encode(*image.data));
+        const auto side = [](double a, double b) {
+            const double d = std::abs(b - a);
+            return std::isfinite(d) && d >= 1 ? d : 1.0;
+        };
+        out += fmt::format(
+            "<p><svg role=\"img\" viewBox=\"0 0 1 1\" preserveAspectRatio=\"none\" "
+            "style=\"{}width:{}pt;height:{}pt;max-width:100%\"><use href=\"#picture{}\"/></svg>"
+            "</p>\n",
+            flip_transform(image), round_away(side(image.x0, image.x1)), round_away(side(image.y0, image.y1)),
+            found->second);
+    }
+
+  private:
+    std::unordered_map<const std::vector<std::uint8_t>*, std::size_t> uses_;
+    std::unordered_map<const std::vector<std::uint8_t>*, std::size_t> symbols_;
+};
+
 }  // namespace
 
 std::vector<std::uint8_t> write_html(const std::vector<Page>& pages, std::string_view title) {
@@ -70,7 +127,9 @@ std::vector<std::uint8_t> write_html(const std::vector<Page>& pages, std::string
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>{}</title>\n"
         "<style>{}</style>\n</head>\n<body>\n",
         escape_xml(title), kHtmlStyle);
-    for (const Block& block : document_blocks(pages)) {
+    const std::vector<Block> blocks = document_blocks(pages);
+    HtmlPictures pictures(blocks);
+    for (const Block& block : blocks) {
         switch (block.kind) {
             case Block::Kind::Text:
                 append_html_text(out, block);
@@ -79,10 +138,7 @@ std::vector<std::uint8_t> write_html(const std::vector<Page>& pages, std::string
                 append_html_table(out, *block.table);
                 break;
             case Block::Kind::Image:
-                out += fmt::format("<p><img alt=\"\"{} src=\"data:{};base64,{}\"></p>\n",
-                                   html_flip_style(*block.image),
-                                   block.image->format == "jpg" ? "image/jpeg" : "image/png",
-                                   base::base64_encode(block.image->data));
+                pictures.append(out, *block.image);
                 break;
             case Block::Kind::PageBreak:
                 out += "<hr>\n";

@@ -23,8 +23,12 @@ struct TextRun {
     bool italic = false;
 };
 
+// A whole JPEG or PNG file, shared by every placement of one picture object, so that a picture
+// drawn on many pages is held, and written, once.
+using PictureBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
 struct PageImage {
-    std::vector<std::uint8_t> data;  // a whole JPEG or PNG file
+    PictureBytes data;
     std::string format;              // "jpg" or "png"
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     double width = 0, height = 0;

@@ -8,11 +8,14 @@
 namespace folionix::engine::office {
 
 std::size_t PackagePictures::admit(const PageImage& image) {
-    if (admitted.size() >= kMaxPackagePictures || image.data.empty()) return 0;
-    const std::uint64_t total = bytes + image.data.size();
+    if (!image.data || image.data->empty()) return 0;
+    if (auto known = numbers.find(image.data.get()); known != numbers.end()) return known->second;
+    if (admitted.size() >= kMaxPackagePictures) return 0;
+    const std::uint64_t total = bytes + image.data->size();
     if (total < bytes || total > kMaxPackagePictureBytes) return 0;
     bytes = total;
     admitted.emplace_back(fmt::format("image{}.{}", admitted.size() + 1, image.format), &image);
+    numbers.emplace(image.data.get(), admitted.size());
     return admitted.size();
 }
 

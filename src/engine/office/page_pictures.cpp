@@ -15,8 +15,13 @@ const PictureFiles::File* file_of(const cos::Document& document, cos::ObjectId i
     if (auto known = files.by_object.find(id); known != files.by_object.end())
         return known->second ? &*known->second : nullptr;
     std::optional<PictureFiles::File> made;
-    if (auto file = create::export_image_object(document, id.number, id.generation))
-        made = PictureFiles::File{std::move(file->bytes), std::move(file->extension)};
+    if (auto file = create::export_image_object(document, id.number, id.generation);
+        file && file->bytes.size() <= kOfficePictureBudget - files.bytes) {
+        files.bytes += file->bytes.size();
+        made = PictureFiles::File{
+            std::make_shared<const std::vector<std::uint8_t>>(std::move(file->bytes)),
+            std::move(file->extension)};
+    }
     auto& slot = files.by_object[id];
     slot = std::move(made);
     return slot ? &*slot : nullptr;
@@ -57,8 +62,7 @@ std::vector<PageImage> page_pictures(const cos::Document& document, std::size_t 
         // Clipped away entirely, it isn't on the page as shown.
         if (placement.form || !placement.object || !placement.visible) continue;
         const PictureFiles::File* file = file_of(document, *placement.object, files);
-        if (file == nullptr || file->data.size() > kOfficePictureBudget - files.bytes) continue;
-        files.bytes += file->data.size();
+        if (file == nullptr) continue;
         const geom::Matrix& m = placement.placement;
         const geom::Rect& b = placement.bounds;
         const auto box = displayed_box(page, {b.x0, b.y0, b.x1, b.y1});

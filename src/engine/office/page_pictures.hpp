@@ -18,10 +18,11 @@ namespace folionix::engine::office {
 // out, as are those whose pixels can be read only by drawing the page.
 inline constexpr std::uint64_t kOfficePictureBudget = 256ull << 20;
 
-// What one export made of each picture object, so a logo drawn on every page is encoded once.
+// What one export made of each picture object, so a logo drawn on every page is encoded, and
+// counted against the budget, once.
 struct PictureFiles {
     struct File {
-        std::vector<std::uint8_t> data;
+        PictureBytes data;
         std::string format;  // "jpg" or "png"
     };
     std::unordered_map<cos::ObjectId, std::optional<File>> by_object;

@@ -212,13 +212,14 @@ Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pic
         }
         if (items[i].image != nullptr) {
             const PageImage& image = *items[i].image;
-            if (pictures.admit(image) == 0) {
+            const std::size_t picture = pictures.admit(image);
+            if (picture == 0) {
                 ++i;
                 continue;
             }
             const std::string rel = fmt::format("rIdImg{}", ++slide_pictures);
             relations += fmt::format("<Relationship Id=\"{}\" Type=\"{}\" Target=\"../media/{}\"/>",
-                                     rel, ox::kTypeImage, pictures.admitted.back().first);
+                                     rel, ox::kTypeImage, pictures.file(picture));
             const auto side = [](double a, double b) {
                 const double d = b - a;
                 return std::isnan(d) ? 1.0 : std::max(d, 1.0);
@@ -393,7 +394,7 @@ Result<std::vector<std::uint8_t>> write_pptx(const std::vector<Page>& pages, std
         zip.add_entry(fmt::format("ppt/slides/_rels/slide{}.xml.rels", i + 1), slides[i].rels, true);
     }
     for (const auto& [file, image] : pictures.admitted)
-        zip.add_entry("ppt/media/" + file, image->data, false);
+        zip.add_entry("ppt/media/" + file, *image->data, false);
     return zip.finish();
 }
 
