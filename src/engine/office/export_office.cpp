@@ -5,6 +5,8 @@
 #include "edit/text/export_text_blocks.hpp"
 #include "engine/office/office_writers.hpp"
 #include "engine/office/page_pictures.hpp"
+#include "engine/office/reading_order_runs.hpp"
+#include "render/page_job.hpp"
 
 namespace folionix::engine {
 
@@ -32,9 +34,15 @@ std::string office_title(const OpenDocument& document) {
     return name;
 }
 
+std::shared_ptr<const render::PageText> extracted_text(const PageRenderSource* source,
+                                                       std::size_t page) {
+    if (source == nullptr || !source->context || page >= source->page_count) return nullptr;
+    return source->context->render_page(render::page_text_job(page)).text;
+}
+
 }  // namespace
 
-std::vector<office::Page> office_pages(const OpenDocument& document) {
+std::vector<office::Page> office_pages(const OpenDocument& document, const PageRenderSource* text) {
     std::vector<office::Page> pages;
     office::PictureFiles pictures;
     for (std::size_t index = 0; index < document.pages.size(); ++index) {
@@ -43,7 +51,11 @@ std::vector<office::Page> office_pages(const OpenDocument& document) {
         page.width = info.width;
         page.height = info.height;
         if (document.document) {
-            if (auto read = edit::export_text_blocks(*document.document, index)) {
+            auto read = edit::export_text_blocks(*document.document, index);
+            if (auto ordered = extracted_text(text, index)) {
+                page.runs = office::reading_order_runs(
+                    *ordered, read ? read->blocks : std::vector<edit::TextBlock>{}, info, info.height);
+            } else if (read) {
                 for (const edit::TextBlock& block : read->blocks) {
                     if (block.invisible || block.text.empty()) continue;
                     const auto box = office::displayed_box(info, block.bounds);
@@ -60,8 +72,10 @@ std::vector<office::Page> office_pages(const OpenDocument& document) {
     return pages;
 }
 
-Result<std::vector<std::uint8_t>> export_office_document(const OpenDocument& document, OfficeKind kind) {
-    const std::vector<office::Page> pages = office_pages(document);
+Result<std::vector<std::uint8_t>> export_office_document(const OpenDocument& document,
+                                                         OfficeKind kind,
+                                                         const PageRenderSource* text) {
+    const std::vector<office::Page> pages = office_pages(document, text);
     switch (kind) {
         case OfficeKind::Pptx:
             return office::write_pptx(pages, office_title(document));

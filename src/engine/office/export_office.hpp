@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/office/office_model.hpp"
+#include "engine/output/page_export.hpp"
 #include "engine/session/open_document.hpp"
 
 namespace folionix::engine {
@@ -18,12 +19,18 @@ namespace office {
 std::array<double, 4> displayed_box(const PageInfo& page, const std::array<double, 4>& box);
 }  // namespace office
 
-// Every page's text blocks and pictures, in points on the displayed page. A page whose content
-// can't be read gives an empty page, so the export keeps the document's page count.
-std::vector<office::Page> office_pages(const OpenDocument& document);
+// Every page's text and pictures, in points on the displayed page. With a source to read the
+// pages' text from, the text comes in the reading order and with the word spaces of the text
+// extraction (what the text export writes); without one, or where a page's text can't be
+// extracted, from the page's text blocks ordered by where they sit. A page whose content can't
+// be read gives an empty page, so the export keeps the document's page count.
+std::vector<office::Page> office_pages(const OpenDocument& document,
+                                       const PageRenderSource* text = nullptr);
 
 // The office file of the document, also for a document without text; fails only when a
 // package would be larger than its archive can hold.
-Result<std::vector<std::uint8_t>> export_office_document(const OpenDocument& document, OfficeKind kind);
+Result<std::vector<std::uint8_t>> export_office_document(const OpenDocument& document,
+                                                         OfficeKind kind,
+                                                         const PageRenderSource* text = nullptr);
 
 }  // namespace folionix::engine

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -20,7 +22,32 @@ struct Placed {
     double top;
     double left;
     Block block;
+    double right = 0;
 };
+
+bool by_position(const Placed& a, const Placed& b);
+
+// Tables and pictures among paragraphs that keep the text extraction's reading order: each goes
+// before the first paragraph of its column that starts below its top, so a picture in the
+// right column is not read in the middle of the left one.
+std::vector<Placed> merged_in_reading_order(std::vector<Placed> text, std::vector<Placed> others) {
+    std::stable_sort(others.begin(), others.end(), by_position);
+    for (Placed& item : others) {
+        std::size_t at = text.size();
+        std::optional<std::size_t> below;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (!(text[i].top < item.top)) continue;
+            if (!below) below = i;
+            if (text[i].left < item.right && item.left < text[i].right) {
+                at = i;
+                break;
+            }
+        }
+        if (at == text.size() && below) at = *below;
+        text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+    }
+    return text;
+}
 
 // IEEE totalOrder on doubles, as an integer key that sorts the same way.
 std::int64_t total_order_key(double value) {
@@ -28,6 +55,12 @@ std::int64_t total_order_key(double value) {
     static_assert(sizeof bits == sizeof value);
     std::memcpy(&bits, &value, sizeof bits);
     return bits < 0 ? bits ^ std::numeric_limits<std::int64_t>::max() : bits;
+}
+
+bool by_position(const Placed& a, const Placed& b) {
+    const auto at = total_order_key(a.top), bt = total_order_key(b.top);
+    if (at != bt) return at > bt;
+    return total_order_key(a.left) < total_order_key(b.left);
 }
 
 double body_of_runs(const std::vector<const Page*>& pages) {
@@ -55,31 +88,42 @@ void append_page(std::vector<Block>& out, const Page& page, double body) {
     std::vector<const TextRun*> free_runs;
     for (std::size_t i = 0; i < page.runs.size(); ++i)
         if (!tables.consumed[i]) free_runs.push_back(&page.runs[i]);
-    std::stable_sort(free_runs.begin(), free_runs.end(), [](const TextRun* a, const TextRun* b) {
-        const auto at = total_order_key(a->y1), bt = total_order_key(b->y1);
-        if (at != bt) return at > bt;
-        return total_order_key(a->x0) < total_order_key(b->x0);
-    });
+    const bool ordered = !free_runs.empty() && std::all_of(free_runs.begin(), free_runs.end(),
+                                                           [](const TextRun* r) { return r->line != 0; });
+    if (!ordered)
+        std::stable_sort(free_runs.begin(), free_runs.end(), [](const TextRun* a, const TextRun* b) {
+            const auto at = total_order_key(a->y1), bt = total_order_key(b->y1);
+            if (at != bt) return at > bt;
+            return total_order_key(a->x0) < total_order_key(b->x0);
+        });
     for (Paragraph& paragraph : page_paragraphs(free_runs, body)) {
         const TextRun& first = *paragraph.spans.front().run;
-        double left = first.x0;
-        for (const Span& span : paragraph.spans) left = std::min(left, span.run->x0);
+        double left = first.x0, right = first.x1, top = first.y1;
+        for (const Span& span : paragraph.spans) {
+            left = std::min(left, span.run->x0);
+            right = std::max(right, span.run->x1);
+            top = std::max(top, span.run->y1);
+        }
         Block block{Block::Kind::Text, &first, std::move(paragraph.spans), nullptr, nullptr,
                     paragraph.heading};
-        items.push_back({first.y1, left, std::move(block)});
+        items.push_back({ordered ? top : first.y1, left, std::move(block), right});
     }
+    std::vector<Placed> others;
     for (Table& table : tables.tables) {
-        const double top = table.y1, left = table.x0;
-        items.push_back({top, left, Block{Block::Kind::Table, nullptr, {},
-                                          std::make_shared<const Table>(std::move(table)), nullptr, 0}});
+        const double top = table.y1, left = table.x0, right = table.x1;
+        others.push_back({top, left, Block{Block::Kind::Table, nullptr, {},
+                                           std::make_shared<const Table>(std::move(table)), nullptr, 0},
+                          right});
     }
     for (const PageImage& image : page.images)
-        items.push_back({image.y1, image.x0, Block{Block::Kind::Image, nullptr, {}, nullptr, &image, 0}});
-    std::stable_sort(items.begin(), items.end(), [](const Placed& a, const Placed& b) {
-        const auto at = total_order_key(a.top), bt = total_order_key(b.top);
-        if (at != bt) return at > bt;
-        return total_order_key(a.left) < total_order_key(b.left);
-    });
+        others.push_back({image.y1, image.x0, Block{Block::Kind::Image, nullptr, {}, nullptr, &image, 0},
+                          image.x1});
+    if (ordered) {
+        items = merged_in_reading_order(std::move(items), std::move(others));
+    } else {
+        std::move(others.begin(), others.end(), std::back_inserter(items));
+        std::stable_sort(items.begin(), items.end(), by_position);
+    }
     for (const Placed& item : items) out.push_back(item.block);
 }
 

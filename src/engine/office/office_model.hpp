@@ -21,6 +21,9 @@ struct TextRun {
     double angle = 0;  // degrees, counter-clockwise on the displayed page
     bool bold = false;
     bool italic = false;
+    // The text extraction's line this run is a piece of, numbered from 1 in reading order; 0 for
+    // runs that carry no reading order, which are ordered by where they sit.
+    std::uint32_t line = 0;
 };
 
 // A whole JPEG or PNG file, shared by every placement of one picture object, so that a picture

@@ -85,9 +85,68 @@ bool needs_space(const TextRun& before, const TextRun& after, bool new_line) {
     return after.x0 - before.x1 > 0.15 * std::max(before.font_size, after.font_size);
 }
 
+void mark_headings(std::vector<Line>& lines, double body) {
+    // A line is a heading as a whole: a bold word inside a sentence does not make one.
+    for (Line& line : lines) {
+        TextRun whole;
+        whole.bold = true;
+        for (const TextRun* run : line.runs) {
+            whole.text += run->text;
+            whole.font_size = std::max(whole.font_size, run->font_size);
+            whole.bold = whole.bold && run->bold;
+        }
+        line.heading = heading_level(whole, body);
+    }
+}
+
+// Runs that carry the text extraction's reading order: its lines are taken as they come, and
+// a line joins the paragraph before it when it follows it in its column. The extraction has
+// already put the word spaces into the runs' text, so only line ends add one.
+std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& runs, double body) {
+    std::vector<Line> lines;
+    std::vector<bool> level;  // per line: upright text, which may join its neighbours
+    for (const TextRun* run : runs) {
+        if (!lines.empty() && level.back() && upright(*run) &&
+            lines.back().runs.back()->line == run->line) {
+            Line& last = lines.back();
+            last.runs.push_back(run);
+            last.x0 = std::min(last.x0, run->x0);
+            last.x1 = std::max(last.x1, run->x1);
+            last.y0 = std::min(last.y0, run->y0);
+            last.y1 = std::max(last.y1, run->y1);
+            last.size = std::max(last.size, run->font_size);
+            continue;
+        }
+        lines.push_back(Line{{run}, run->x0, run->y0, run->x1, run->y1, run->font_size, 0, nullptr});
+        level.push_back(upright(*run));
+    }
+    mark_headings(lines, body);
+    std::vector<Paragraph> out;
+    double left = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        const bool joins = i > 0 && level[i] && level[i - 1] && follows(lines[i - 1], left, line);
+        if (!joins) {
+            out.push_back(Paragraph{{}, line.heading});
+            left = line.x0;
+        }
+        left = std::min(left, line.x0);
+        for (std::size_t k = 0; k < line.runs.size(); ++k) {
+            const TextRun* run = line.runs[k];
+            const bool space =
+                joins && k == 0 && needs_space(*out.back().spans.back().run, *run, true);
+            out.back().spans.push_back(Span{run, space});
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<Paragraph> page_paragraphs(const std::vector<const TextRun*>& runs, double body) {
+    if (!runs.empty() && std::all_of(runs.begin(), runs.end(),
+                                     [](const TextRun* run) { return run->line != 0; }))
+        return ordered_paragraphs(runs, body);
     std::vector<Band> bands;
     std::vector<std::vector<Span>> alone;
     for (const TextRun* run : runs) {
@@ -114,17 +173,7 @@ std::vector<Paragraph> page_paragraphs(const std::vector<const TextRun*>& runs, 
     std::vector<Line> lines;
     for (Band& band : bands)
         split_band(band, lines);
-    // A line is a heading as a whole: a bold word inside a sentence does not make one.
-    for (Line& line : lines) {
-        TextRun whole;
-        whole.bold = true;
-        for (const TextRun* run : line.runs) {
-            whole.text += run->text;
-            whole.font_size = std::max(whole.font_size, run->font_size);
-            whole.bold = whole.bold && run->bold;
-        }
-        line.heading = heading_level(whole, body);
-    }
+    mark_headings(lines, body);
     // Bands were started from the top down, and each band's lines run from left to right.
     struct Open {
         std::vector<const Line*> lines;

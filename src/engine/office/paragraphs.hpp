@@ -17,8 +17,9 @@ struct Paragraph {
     std::uint8_t heading = 0;
 };
 
-// The runs' paragraphs, given the runs from the top of the page down. Turned runs stay alone,
-// and headings never join body text.
+// The runs' paragraphs, given the runs from the top of the page down, or, when every run
+// carries the text extraction's line, in that reading order. Turned runs stay alone, and
+// headings never join body text.
 std::vector<Paragraph> page_paragraphs(const std::vector<const TextRun*>& runs, double body);
 
 }  // namespace folionix::engine::office

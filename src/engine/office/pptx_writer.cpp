@@ -1,6 +1,6 @@
-// A presentation: one slide per page, restacked from the top as a title (the page's largest
-// text), text boxes for runs of consecutive text and centred pictures. Every slide has the
-// first page's size.
+// A presentation: one slide per page, restacked from the top as a title (the paragraph of the
+// page's largest text), a text box for each paragraph, tables and centred pictures, in the
+// page's reading order. Every slide has the first page's size.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -164,31 +164,43 @@ std::int64_t append_table(std::string& shapes, const Table& table, const SlideGe
     return cy;
 }
 
-Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pictures) {
-    const PageTables tables = detect_tables(page.runs);
-    // The title: the largest non-blank run outside the tables, the later one among equals.
-    std::optional<std::size_t> title;
-    for (std::size_t i = 0; i < page.runs.size(); ++i) {
-        if (tables.consumed[i] || base::trim_white_space(page.runs[i].text).empty()) continue;
-        if (!title || total_order(page.runs[i].font_size) >= total_order(page.runs[*title].font_size))
-            title = i;
+// The paragraph's runs as one paragraph of a text box; a word space between two runs goes with
+// the second.
+std::string pptx_paragraph(const Block& block) {
+    std::string runs;
+    for (const Span& span : block.spans) {
+        if (!span.space_before) {
+            runs += pptx_run(*span.run);
+            continue;
+        }
+        TextRun spaced = *span.run;
+        spaced.text.insert(spaced.text.begin(), ' ');
+        runs += pptx_run(spaced);
     }
-    struct Item {
-        double top, left;
-        const TextRun* run;
-        const Table* table;
-        const PageImage* image;
-    };
-    std::vector<Item> items;
-    for (std::size_t i = 0; i < page.runs.size(); ++i)
-        if (!tables.consumed[i] && (!title || i != *title))
-            items.push_back({page.runs[i].y1, page.runs[i].x0, &page.runs[i], nullptr, nullptr});
-    for (const Table& table : tables.tables) items.push_back({table.y1, table.x0, nullptr, &table, nullptr});
-    for (const PageImage& image : page.images) items.push_back({image.y1, image.x0, nullptr, nullptr, &image});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (total_order(a.top) != total_order(b.top)) return total_order(a.top) > total_order(b.top);
-        return total_order(a.left) < total_order(b.left);
-    });
+    return fmt::format("<a:p>{}</a:p>", runs);
+}
+
+std::size_t paragraph_bytes(const Block& block) {
+    std::size_t bytes = 0;
+    for (const Span& span : block.spans) bytes += span.run->text.size() + (span.space_before ? 1 : 0);
+    return bytes;
+}
+
+Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pictures) {
+    const std::vector<Block> blocks = page_blocks(page);
+    // The title is the paragraph that holds the page's largest text (a later one wins a tie).
+    std::optional<std::size_t> title;
+    double title_size = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i].kind != Block::Kind::Text) continue;
+        for (const Span& span : blocks[i].spans) {
+            if (base::trim_white_space(span.run->text).empty()) continue;
+            if (!title || total_order(span.run->font_size) >= total_order(title_size)) {
+                title = i;
+                title_size = span.run->font_size;
+            }
+        }
+    }
 
     std::string shapes;
     std::string relations;
@@ -196,27 +208,24 @@ Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pic
     std::int64_t id = 2;
     std::size_t slide_pictures = 0;
     if (title) {
-        const double size = page.runs[*title].font_size;
-        const std::int64_t height =
-            std::isnan(size) ? round_away(36.0 * 12700) : clamp_emu(std::max(1.5 * size, 36.0) * 12700);
-        shapes += text_shape("Title", id++, g, y, height,
-                             fmt::format("<a:p>{}</a:p>", pptx_run(page.runs[*title])));
+        const std::int64_t height = std::isnan(title_size)
+                                        ? round_away(36.0 * 12700)
+                                        : clamp_emu(std::max(1.5 * title_size, 36.0) * 12700);
+        shapes += text_shape("Title", id++, g, y, height, pptx_paragraph(blocks[*title]));
         y = add_saturating(y, add_saturating(height, 228600));
     }
-    for (std::size_t i = 0; i < items.size();) {
-        if (items[i].table != nullptr) {
-            const std::int64_t height = append_table(shapes, *items[i].table, g, id++, y);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const Block& block = blocks[i];
+        if (title && i == *title) continue;
+        if (block.kind == Block::Kind::Table) {
+            const std::int64_t height = append_table(shapes, *block.table, g, id++, y);
             y = add_saturating(y, add_saturating(height, kGap));
-            ++i;
             continue;
         }
-        if (items[i].image != nullptr) {
-            const PageImage& image = *items[i].image;
+        if (block.kind == Block::Kind::Image) {
+            const PageImage& image = *block.image;
             const std::size_t picture = pictures.admit(image);
-            if (picture == 0) {
-                ++i;
-                continue;
-            }
+            if (picture == 0) continue;
             const std::string rel = fmt::format("rIdImg{}", ++slide_pictures);
             relations += fmt::format("<Relationship Id=\"{}\" Type=\"{}\" Target=\"../media/{}\"/>",
                                      rel, ox::kTypeImage, pictures.file(picture));
@@ -240,20 +249,17 @@ Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pic
                 fmt::arg("x", x), fmt::arg("y", y),
                 fmt::arg("cx", cx), fmt::arg("cy", cy));
             y = add_saturating(y, add_saturating(cy, kGap));
-            ++i;
             continue;
         }
-        std::string paragraphs;
-        double points = 0;
-        for (; i < items.size() && items[i].run != nullptr; ++i) {
-            const TextRun& run = *items[i].run;
-            paragraphs += fmt::format("<a:p>{}</a:p>", pptx_run(run));
-            const double size = std::isnan(run.font_size) ? 10 : std::max(run.font_size, 10.0);
-            const double lines = std::max<double>(static_cast<double>((run.text.size() + 59) / 60), 1);
-            points += size * 1.3 * lines;
-        }
-        const std::int64_t height = clamp_emu((points + 6) * 12700);
-        shapes += text_shape("TextBox", id++, g, y, height, paragraphs);
+        if (block.kind != Block::Kind::Text) continue;
+        // One text box to a paragraph; its height counts a line for each 60 bytes of text.
+        double size = 0;
+        for (const Span& span : block.spans)
+            size = std::max(size, std::isnan(span.run->font_size) ? 10.0 : span.run->font_size);
+        const double lines =
+            std::max<double>(static_cast<double>((paragraph_bytes(block) + 59) / 60), 1);
+        const std::int64_t height = clamp_emu((std::max(size, 10.0) * 1.3 * lines + 6) * 12700);
+        shapes += text_shape("TextBox", id++, g, y, height, pptx_paragraph(block));
         y = add_saturating(y, add_saturating(height, kGap));
     }
     Slide slide;

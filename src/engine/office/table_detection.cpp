@@ -30,8 +30,31 @@ bool share_line(const TextRun& a, const TextRun& b) {
     return overlap > 0.5 * min_of(a.y1 - a.y0, b.y1 - b.y0);
 }
 
+// Whole lines of running text: the lines of two columns side by side line up like the cells
+// of a table row, but a cell seldom holds this many words.
+constexpr std::size_t kMaxCellWords = 8;
+
+std::size_t word_count(std::string_view text) {
+    std::size_t words = 0;
+    bool in_word = false;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\t';
+        if (!blank && !in_word) ++words;
+        in_word = !blank;
+    }
+    return words;
+}
+
+// Cells of one row follow each other when read; lines of two columns side by side are read a
+// column at a time, far apart, though they line up like a row.
+bool apart_in_reading(const TextRun& left, const TextRun& right) {
+    if (left.line == 0 || right.line == 0) return false;
+    return right.line < left.line || right.line > left.line + 1;
+}
+
 bool candidate(const TextRun& run) {
-    return run.y1 - run.y0 <= 5 * run.font_size && !base::trim_white_space(run.text).empty();
+    return run.y1 - run.y0 <= 5 * run.font_size && !base::trim_white_space(run.text).empty() &&
+           word_count(run.text) <= kMaxCellWords;
 }
 
 struct Group {
@@ -134,6 +157,7 @@ PageTables detect_tables(const std::vector<TextRun>& runs) {
         std::set<std::size_t> distinct;
         for (std::size_t k = 0; k < cells.size(); ++k) {
             if (k > 0 && runs[cells[k]].x0 < runs[cells[k - 1]].x1 - kColumnSlack) return false;
+            if (k > 0 && apart_in_reading(runs[cells[k - 1]], runs[cells[k]])) return false;
             distinct.insert(*group_of[cells[k]]);
         }
         return distinct.size() >= 2;

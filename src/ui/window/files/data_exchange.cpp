@@ -10,6 +10,7 @@
 #include "i18n/lookup.hpp"
 #include "jobs/whole_file.hpp"
 #include "platform/atomic_writer.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
 #include "ui/files/data_pickers.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/page_view/copy_text.hpp"
@@ -102,7 +103,16 @@ void save_spreadsheet(AppCore& app, std::vector<std::pair<std::string, cos::Byte
 void export_office(AppCore& app, std::uint8_t kind) {
     const engine::OpenDocument* doc = settled_document(app);
     if (doc == nullptr || !copy_allowed(app, doc->id)) return;
-    auto bytes = engine::export_office_document(*doc, static_cast<engine::OfficeKind>(kind));
+    // The text comes as the text extraction reads it, so columns and side boxes keep their
+    // reading order and words their spaces.
+    engine::DocumentSnapshot snapshot = doc->snapshot();
+    engine::PageRenderSource text;
+    text.page_sizes = snapshot.page_sizes;
+    text.page_count = snapshot.page_count;
+    text.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(),
+                                                        snapshot.bytes, doc->render_settings());
+    auto bytes =
+        engine::export_office_document(*doc, static_cast<engine::OfficeKind>(kind), &text);
     launch_picker(app, files::office_export_request(kind, files::document_stem(doc->name)),
                   std::nullopt,
                   [bytes = std::move(bytes)](AppCore& target, jobs::PickedPaths paths) {

@@ -1,0 +1,123 @@
+#include "engine/office/reading_order_runs.hpp"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "engine/office/column_order.hpp"
+#include "engine/office/export_office.hpp"
+
+namespace folionix::engine::office {
+namespace {
+
+struct Style {
+    double font_size = 0;
+    Rgb color{};
+    double angle = 0;
+    bool bold = false;
+    bool italic = false;
+    bool invisible = false;
+
+    bool same_look(const Style& other) const {
+        return font_size == other.font_size && color == other.color && angle == other.angle &&
+               bold == other.bold && italic == other.italic;
+    }
+};
+
+struct StyledBox {
+    std::array<double, 4> box;  // on the displayed page, y up
+    Style style;
+};
+
+// The smallest styled block holding the point: a bold word set apart from its paragraph
+// lies inside the paragraph's box and is the one that styles its letters.
+const StyledBox* style_at(const std::vector<StyledBox>& boxes, double x, double y) {
+    const StyledBox* best = nullptr;
+    double best_area = std::numeric_limits<double>::infinity();
+    for (const StyledBox& b : boxes) {
+        if (x < b.box[0] || x > b.box[2] || y < b.box[1] || y > b.box[3]) continue;
+        const double area = (b.box[2] - b.box[0]) * (b.box[3] - b.box[1]);
+        if (area < best_area) {
+            best = &b;
+            best_area = area;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::vector<TextRun> reading_order_runs(const render::PageText& text,
+                                        const std::vector<edit::TextBlock>& styles,
+                                        const PageInfo& page, double shown_height) {
+    std::vector<StyledBox> boxes;
+    boxes.reserve(styles.size());
+    for (const edit::TextBlock& block : styles)
+        boxes.push_back({displayed_box(page, block.bounds),
+                         Style{block.font_size,
+                               {block.fill_colour[0], block.fill_colour[1], block.fill_colour[2]},
+                               block.angle - page.rotation, block.bold, block.italic,
+                               block.invisible}});
+
+    std::vector<TextRun> runs;
+    std::optional<std::uint32_t> open_line;  // the extraction's line of the last run
+    std::uint32_t line_number = 0;
+    bool pending_space = false;
+    const std::size_t count = std::min({text.chars.size(), text.lines.size(), text.space_before.size()});
+    for (std::size_t i = 0; i < count; ++i) {
+        const render::PageChar& c = text.chars[i];
+        const double x0 = c.rect.x0, x1 = c.rect.x1;
+        const double y0 = shown_height - c.rect.y1, y1 = shown_height - c.rect.y0;
+        const bool new_line = !open_line || *open_line != text.lines[i];
+        if (new_line) {
+            open_line = text.lines[i];
+            ++line_number;
+            pending_space = false;
+        }
+        if (text.space_before[i]) pending_space = true;
+        if (c.text.empty() || c.text == " ") {
+            pending_space = pending_space || c.text == " ";
+            continue;
+        }
+        Style style;
+        if (const StyledBox* found = style_at(boxes, (x0 + x1) / 2, (y0 + y1) / 2))
+            style = found->style;
+        else
+            style.font_size = std::max(y1 - y0, 1.0);
+        if (style.invisible) continue;
+        TextRun* last = runs.empty() ? nullptr : &runs.back();
+        const bool continues = last != nullptr && last->line == line_number &&
+                               Style{last->font_size, last->color, last->angle, last->bold,
+                                     last->italic, false}
+                                   .same_look(style);
+        if (!continues) {
+            TextRun run;
+            run.font_size = style.font_size;
+            run.color = style.color;
+            run.angle = style.angle;
+            run.bold = style.bold;
+            run.italic = style.italic;
+            run.line = line_number;
+            run.x0 = x0;
+            run.x1 = x1;
+            run.y0 = y0;
+            run.y1 = y1;
+            // A space between two styles on one line goes with the second piece.
+            if (pending_space && last != nullptr && last->line == line_number) run.text = " ";
+            run.text += c.text;
+            runs.push_back(std::move(run));
+        } else {
+            if (pending_space) last->text += ' ';
+            last->text += c.text;
+            last->x0 = std::min(last->x0, x0);
+            last->x1 = std::max(last->x1, x1);
+            last->y0 = std::min(last->y0, y0);
+            last->y1 = std::max(last->y1, y1);
+        }
+        pending_space = false;
+    }
+    order_by_columns(runs);
+    return runs;
+}
+
+}  // namespace folionix::engine::office

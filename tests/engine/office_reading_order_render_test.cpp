@@ -1,0 +1,101 @@
+// Office exports keep every word of multi-column pages in the order a reader reads them:
+// LibreOffice turns each export back into text, which is compared with pdftotext's reading of
+// the original.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <fmt/format.h>
+
+#include "engine/office/export_office.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "engine/session/engine.hpp"
+#include "support/command_output.hpp"
+#include "support/corpus.hpp"
+#include "support/temp_path.hpp"
+
+namespace folionix::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Exported {
+    std::string name;
+    fs::path original;
+    std::size_t bytes = 0;
+};
+
+cos::SharedBuffer read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return cos::make_buffer(cos::Bytes(std::istreambuf_iterator<char>(in), {}));
+}
+
+void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+double share(const fs::path& original, const fs::path& text) {
+    const std::string out = folionix::testing::command_output(
+        fmt::format("python3 tests/engine/office_words.py '{}' '{}'", original.string(), text.string()));
+    return out.empty() ? 0 : std::stod(out);
+}
+
+TEST(OfficeReadingOrder, EveryWordComesBackInOrder) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    std::vector<fs::path> documents = {"tests/data/paragraphs/libreoffice-two-column.pdf",
+                                       "tests/data/paragraphs/chromium-sidebar.pdf",
+                                       "tests/data/paragraphs/groff-justified.pdf"};
+    if (fs::exists(folionix::testing::kCorpus / "fonts/type1-embedded-latex.pdf"))
+        documents.push_back(folionix::testing::kCorpus / "fonts/type1-embedded-latex.pdf");
+    const fs::path folder = folionix::testing::unique_temp_path("office-words");
+    fs::create_directories(folder);
+    std::vector<Exported> exported;
+    for (const fs::path& document : documents) {
+        Engine engine;
+        const cos::SharedBuffer bytes = read_bytes(document);
+        const auto id = engine.open_bytes(document.filename().string(), std::nullopt, bytes);
+        ASSERT_TRUE(id) << document;
+        const OpenDocument& open = *engine.find(*id);
+        PageRenderSource text;
+        text.page_count = open.pages.size();
+        text.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(), bytes,
+                                                            render::RenderSettings{});
+        const std::string stem = document.stem().string();
+        for (const auto& [kind, extension] :
+             {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Rtf, "rtf"},
+              {OfficeKind::Html, "html"}, {OfficeKind::Pptx, "pptx"}}) {
+            auto file = export_office_document(open, kind, &text);
+            ASSERT_TRUE(file) << file.error().to_string();
+            write_bytes(folder / fmt::format("{}.{}", stem, extension), *file);
+            exported.push_back({fmt::format("{}.{}", stem, extension), document, file->size()});
+        }
+    }
+    // Word processing files straight to text; slides to PDF, then to text.
+    const std::string dir = folder.string();
+    folionix::testing::command_output(fmt::format(
+        "cd '{0}' && for f in *.docx *.rtf *.html; do mkdir -p \"t-$f\" && HOME='{0}' soffice "
+        "-env:UserInstallation=file://{0}/profile --headless --convert-to 'txt:Text (encoded):UTF8' "
+        "--outdir \"t-$f\" \"$f\" >/dev/null 2>&1; done; for f in *.pptx; do HOME='{0}' soffice "
+        "-env:UserInstallation=file://{0}/profile --headless --convert-to pdf --outdir slides "
+        "\"$f\" >/dev/null 2>&1; done; for f in slides/*.pdf; do pdftotext \"$f\" \"$f.txt\"; done",
+        dir));
+    std::string table;
+    for (const Exported& file : exported) {
+        const std::string stem = fs::path(file.name).stem().string();
+        const fs::path text = file.name.ends_with(".pptx")
+                                  ? folder / "slides" / (stem + ".pdf.txt")
+                                  : folder / ("t-" + file.name) / (stem + ".txt");
+        const double kept = share(file.original, text);
+        table += fmt::format("| {} | {:.3f} | {} |\n", file.name, kept, file.bytes);
+        EXPECT_GE(kept, 0.99) << file.name;
+    }
+    std::cout << table;
+    fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace folionix::engine
