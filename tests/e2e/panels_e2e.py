@@ -15,7 +15,8 @@ finds it embedded once (pdffonts) and used (mutool's text). Adds a picture to a 
 "Edit image" rows, reading each saved placement back with mutool. Drags the first thumbnail of
 pages/page-labels-11.pdf below the third, undoes and redoes the move, saves and reads the page
 order back with pdftotext; drops a file from outside (a real drag-and-drop on the X server) below
-the first thumbnail of another copy and reads the order back the same way. Previews the form of
+the first thumbnail of another copy and reads the order back the same way, then drops a picture
+there and finds it one page of its size (pdfinfo, pdfimages). Previews the form of
 tests/data/forms/push-buttons.pdf and takes its preparation up again. Opens encrypted/R6-user-view-owner-master.pdf with "view" and lifts its restrictions
 with "master". Quits with two unsaved tabs: Save on the first, Cancel on the second. Screenshots are saved in the build folder as e2e_panels_*.png.
 """
@@ -488,9 +489,9 @@ def document_pages(driver, name):
     return active_document(driver.state(), name)["pages"]
 
 
-def drop_on_thumbnails(driver, program, display, path, dropped):
+def drop_on_thumbnails(driver, program, display, path, dropped, picture):
     """A file dropped from outside on the Pages panel's thumbnails goes in as pages where the
-    pointer let go, as one undoable step."""
+    pointer let go, as one undoable step; a dropped picture becomes one page of its size."""
     driver.ok("ui.open", {"path": path})
     poll("the file shown", lambda: active_document(driver.state(), "onto.pdf"))
     driver.ok("ui.set", {"key": "panel", "value": "pages"})
@@ -514,6 +515,22 @@ def drop_on_thumbnails(driver, program, display, path, dropped):
     texts = page_texts(path, 3)
     check(texts[0] == "Original page 1" and "Potato" in texts[1] and texts[2] == "Original page 2",
           f"saved page order: {texts}")
+    drop_files(display, [picture], at[0], at[1])
+    poll("the picture's page", lambda: document_pages(driver, "onto.pdf") == 13)
+    poll("the thumbnails drawn again", lambda: settled_page(driver))
+    time.sleep(0.5)
+    save_screenshot(driver, program, "e2e_panels_dropped_picture.png")
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved picture page", lambda: not active_document(driver.state(), "onto.pdf")["dirty"])
+    check(subprocess.run(["qpdf", "--check", path], capture_output=True).returncode == 0,
+          "qpdf --check fails on the file with the picture page")
+    sizes = subprocess.run(["pdfinfo", "-f", "2", "-l", "2", path], capture_output=True,
+                           text=True).stdout
+    check("Page    2 size:  80 x 40 pts" in sizes, f"the picture page's size: {sizes}")
+    images = subprocess.run(["pdfimages", "-f", "2", "-l", "2", "-list", path],
+                            capture_output=True, text=True).stdout.splitlines()[2:]
+    check(len(images) == 1 and images[0].split()[3:5] == ["80", "40"],
+          f"the picture on page 2: {images}")
 
 
 def form_preview(driver, program, path):
@@ -633,7 +650,7 @@ def run(program, temp, display):
         load_font(driver, program, fonts)
         picture_rows(driver, program, picture)
         drag_thumbnail(driver, program, labels)
-        drop_on_thumbnails(driver, program, display, onto, dropped)
+        drop_on_thumbnails(driver, program, display, onto, dropped, logo)
         form_preview(driver, program, os.path.abspath(FORM))
         password_prompts(driver, program, protected)
         quit_with_two_unsaved(driver, program, app, fonts, measured)
