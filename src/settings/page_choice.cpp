@@ -23,18 +23,4 @@ std::vector<std::uint64_t> PageChoice::pages(std::uint64_t current, std::uint64_
     return out;
 }
 
-ScreenPoint page_point_to_screen(const ShownPage& p, float x, float y) {
-    // A degenerate page must not divide by zero.
-    const float u = x / std::max(p.width, 0.001f);
-    const float v = y / std::max(p.height, 0.001f);
-    float a = u, b = v;
-    switch (p.rotation) {
-        case 90: a = v, b = 1 - u; break;
-        case 180: a = 1 - u, b = 1 - v; break;
-        case 270: a = 1 - v, b = u; break;
-        default: break;
-    }
-    return {p.left + (p.right - p.left) * a, p.bottom - (p.bottom - p.top) * b};
-}
-
 }  // namespace folionix::settings

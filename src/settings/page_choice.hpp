@@ -15,16 +15,4 @@ struct PageChoice {
     std::vector<std::uint64_t> pages(std::uint64_t current, std::uint64_t page_count) const;
 };
 
-// A page shown on screen: its rectangle (y down), its size in page units and the view rotation.
-struct ShownPage {
-    float left, top, right, bottom;
-    float width, height;
-    std::uint16_t rotation = 0;
-};
-struct ScreenPoint {
-    float x, y;
-};
-// Places a page point (origin lower left, y up) on the screen.
-ScreenPoint page_point_to_screen(const ShownPage& page, float x, float y);
-
 }  // namespace folionix::settings

@@ -9,13 +9,14 @@ again, saves and reads the outline back with mutool, then searches the bookmarks
 of structure/minimal.pdf, gives it a formula for a label with qpdf, exports the measurements
 through the scripted save picker and reads the file with Python's csv module. Opens a tool group from the list of all tools and goes back;
 clears and applies the one mark of annots/redact.pdf from the redaction row; loads
-tests/data/fonts/latin-a.ttf from the font box of a paragraph being retyped, sets the paragraph
-in it with an underline and a line spacing, and finds it embedded (pdffonts) and used (mutool's
-text). Adds a picture to a copy of structure/minimal.pdf and turns, flips and crops it from the
+tests/data/fonts/latin-a.ttf from the font box of a paragraph being retyped, which sets the
+paragraph in it, loads it again without a second copy, sets an underline and a line spacing, and
+finds it embedded once (pdffonts) and used (mutool's text). Adds a picture to a copy of structure/minimal.pdf and turns, flips and crops it from the
 "Edit image" rows, reading each saved placement back with mutool. Drags the first thumbnail of
 pages/page-labels-11.pdf below the third, undoes and redoes the move, saves and reads the page
 order back with pdftotext; drops a file from outside (a real drag-and-drop on the X server) below
-the first thumbnail of another copy and reads the order back the same way. Previews the form of
+the first thumbnail of another copy and reads the order back the same way, then drops a picture
+there and finds it one page of its size (pdfinfo, pdfimages). Previews the form of
 tests/data/forms/push-buttons.pdf and takes its preparation up again. Opens encrypted/R6-user-view-owner-master.pdf with "view" and lifts its restrictions
 with "master". Quits with two unsaved tabs: Save on the first, Cancel on the second. Screenshots are saved in the build folder as e2e_panels_*.png.
 """
@@ -282,6 +283,12 @@ def open_font_box(driver):
         click_widget(driver, box[0])
 
 
+def paragraph_font(driver):
+    """The font the paragraph's font box shows."""
+    return next((w.get("value") or "" for w in labelled(driver, "Font")
+                 if w.get("value") is not None), "")
+
+
 def load_font(driver, program, path):
     """"Load font file…" in the paragraph's font box embeds the picked font on its page; the
     paragraph, set in it with an underline and a line spacing from the options, is one edit."""
@@ -307,12 +314,20 @@ def load_font(driver, program, path):
     poll("the font loaded", lambda: [d for d in driver.state()["documents"]
                                      if d["name"] == "fonts.pdf" and d["dirty"]])
     check(driver.state()["active"]["canvas"]["open_paragraph"], "the paragraph closed")
-    # The loaded font is offered in the box; the paragraph takes it.
+    # The loaded font becomes the paragraph's font at once.
+    poll("the paragraph set in the loaded font", lambda: paragraph_font(driver).startswith("DejaVu"))
+    save_screenshot(driver, program, "e2e_panels_font_loaded.png")
+    # Loading the same file again finds it on the page and embeds nothing more.
     open_font_box(driver)
-    loaded = poll("the loaded font in the box",
-                  lambda: [w for w in driver.ok("ui.inspect", {"query": "DejaVu"})["widgets"]
-                           if w.get("role") != "Label" or w.get("label", "").startswith("DejaVu")])
-    click_widget(driver, loaded[0])
+    again = poll("the font button again", lambda: settled_button(driver, "Load font file…"))
+    click_widget(driver, again[0])
+    # Nothing changes to wait for; the picture step after this one takes the picker's next
+    # answer, so a font pick left unanswered would fail there.
+    time.sleep(1.0)
+    check(paragraph_font(driver).startswith("DejaVu"), "the second load changed the paragraph's font")
+    box = [w for w in labelled(driver, "Font") if w.get("value") is not None]
+    if box and box[0].get("toggled") == "true":
+        click_widget(driver, box[0])
     poll("the box closed", lambda: not buttons(driver, "Load font file…"))
     click_widget(driver, poll("the underline button", lambda: buttons(driver, "Underline"))[0])
     spacing = poll("the line spacing box", lambda: labelled(driver, "Line spacing"))
@@ -337,7 +352,8 @@ def load_font(driver, program, path):
                                             if d["name"] == "fonts.pdf" and d["dirty"]])
     fonts = subprocess.run(["pdffonts", path], capture_output=True, text=True).stdout
     embedded = [line for line in fonts.splitlines() if "DejaVu" in line]
-    check(embedded and " yes " in embedded[0], f"the font is not embedded: {fonts}")
+    check(len(embedded) == 1 and " yes " in embedded[0],
+          f"the font is not embedded once: {fonts}")
     check(subprocess.run(["qpdf", "--check", path], capture_output=True).returncode == 0,
           "qpdf --check fails on the saved file")
     # MuPDF reads the paragraph's word in the loaded face.
@@ -473,9 +489,9 @@ def document_pages(driver, name):
     return active_document(driver.state(), name)["pages"]
 
 
-def drop_on_thumbnails(driver, program, display, path, dropped):
+def drop_on_thumbnails(driver, program, display, path, dropped, picture):
     """A file dropped from outside on the Pages panel's thumbnails goes in as pages where the
-    pointer let go, as one undoable step."""
+    pointer let go, as one undoable step; a dropped picture becomes one page of its size."""
     driver.ok("ui.open", {"path": path})
     poll("the file shown", lambda: active_document(driver.state(), "onto.pdf"))
     driver.ok("ui.set", {"key": "panel", "value": "pages"})
@@ -499,6 +515,22 @@ def drop_on_thumbnails(driver, program, display, path, dropped):
     texts = page_texts(path, 3)
     check(texts[0] == "Original page 1" and "Potato" in texts[1] and texts[2] == "Original page 2",
           f"saved page order: {texts}")
+    drop_files(display, [picture], at[0], at[1])
+    poll("the picture's page", lambda: document_pages(driver, "onto.pdf") == 13)
+    poll("the thumbnails drawn again", lambda: settled_page(driver))
+    time.sleep(0.5)
+    save_screenshot(driver, program, "e2e_panels_dropped_picture.png")
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved picture page", lambda: not active_document(driver.state(), "onto.pdf")["dirty"])
+    check(subprocess.run(["qpdf", "--check", path], capture_output=True).returncode == 0,
+          "qpdf --check fails on the file with the picture page")
+    sizes = subprocess.run(["pdfinfo", "-f", "2", "-l", "2", path], capture_output=True,
+                           text=True).stdout
+    check("Page    2 size:  80 x 40 pts" in sizes, f"the picture page's size: {sizes}")
+    images = subprocess.run(["pdfimages", "-f", "2", "-l", "2", "-list", path],
+                            capture_output=True, text=True).stdout.splitlines()[2:]
+    check(len(images) == 1 and images[0].split()[3:5] == ["80", "40"],
+          f"the picture on page 2: {images}")
 
 
 def form_preview(driver, program, path):
@@ -607,7 +639,8 @@ def run(program, temp, display):
     shutil.copyfile(MINIMAL, dropped)
     picker = os.path.join(work, "answers")
     with open(picker, "w") as f:
-        f.write(target + "\n" + os.path.abspath(FONT) + "\n" + logo + "\n")
+        f.write(target + "\n" + os.path.abspath(FONT) + "\n" + os.path.abspath(FONT) + "\n" +
+                logo + "\n")
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app,
                                                                                        driver):
         edit_bookmarks(driver, program, nested)
@@ -617,7 +650,7 @@ def run(program, temp, display):
         load_font(driver, program, fonts)
         picture_rows(driver, program, picture)
         drag_thumbnail(driver, program, labels)
-        drop_on_thumbnails(driver, program, display, onto, dropped)
+        drop_on_thumbnails(driver, program, display, onto, dropped, logo)
         form_preview(driver, program, os.path.abspath(FORM))
         password_prompts(driver, program, protected)
         quit_with_two_unsaved(driver, program, app, fonts, measured)

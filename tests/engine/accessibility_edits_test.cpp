@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "a11y/tags/headings.hpp"
@@ -158,45 +159,44 @@ TEST(AccessibilityEdits, TheFigureLeavesTheReadingOrderInOneUndoableStep) {
 }
 
 // The widgets of a saved file as qpdf lists them, and how many carry a structure parent key.
-std::pair<int, int> widgets_and_keys(const std::filesystem::path& path) {
-    const auto json = nlohmann::json::parse(
-        folionix::testing::command_output("qpdf --json=2 --json-key=qpdf '" + path.string() + "' 2>/dev/null"),
-        nullptr, false);
-    int widgets = 0, keyed = 0;
-    if (json.is_discarded()) return {-1, -1};
-    const auto objects = json.find("qpdf");
-    if (objects == json.end() || !objects->is_array() || objects->size() < 2) return {-1, -1};
-    for (const auto& [key, object] : (*objects)[1].items()) {
-        // Streams carry "stream" instead of "value": a const lookup of a missing key is undefined.
-        const auto found = object.find("value");
-        if (found == object.end()) continue;
-        const auto& value = *found;
-        if (!value.is_object() || value.value("/Subtype", "") != "/Widget") continue;
-        ++widgets;
-        if (value.contains("/StructParent")) ++keyed;
-    }
-    return {widgets, keyed};
+// pikepdf's reading of a tagged form: widgets, widgets whose StructParent key leads through the
+// parent tree to a Form element that points back at them through its object reference, and Form
+// elements among the kids of the Document element the root points at.
+constexpr const char* kFormTagsReader = R"(
+import sys, pikepdf
+pdf = pikepdf.open(sys.argv[1])
+root = pdf.Root.StructTreeRoot
+top = root.K
+nums = list(root.ParentTree.Nums)
+tree = {int(nums[i]): nums[i + 1] for i in range(0, len(nums), 2)}
+kids = [k.objgen for k in top.K if isinstance(k, pikepdf.Dictionary)]
+widgets = linked = 0
+for page in pdf.pages:
+    for annot in page.get("/Annots", []):
+        if annot.get("/Subtype") != "/Widget":
+            continue
+        widgets += 1
+        element = tree.get(int(annot.get("/StructParent", -1)))
+        if element is None or element.S != "/Form" or element.P.objgen != top.objgen:
+            continue
+        if element.K.Obj.objgen == annot.objgen and element.objgen in kids:
+            linked += 1
+forms = sum(1 for k in top.K if isinstance(k, pikepdf.Dictionary) and k.get("/S") == "/Form")
+print(top.S, widgets, linked, forms, bool(pdf.Root.MarkInfo.Marked))
+)";
+
+std::string form_tags_read(const std::filesystem::path& path) {
+    return folionix::testing::command_output("/usr/bin/python3 -c '" + std::string(kFormTagsReader) +
+                                             "' '" + path.string() + "' 2>&1");
 }
 
-int form_elements(const std::filesystem::path& path) {
-    const std::string tree =
-        folionix::testing::command_output("pdfinfo -struct '" + path.string() + "' 2>/dev/null");
-    int count = 0;
-    for (std::size_t at = tree.find(" Form\n"); at != std::string::npos; at = tree.find(" Form\n", at + 1))
-        ++count;
-    return count;
-}
-
-TEST(AccessibilityEdits, FormFieldsAreTaggedOnceEachAndEveryRunIsAnUndoStep) {
+TEST(AccessibilityEdits, UntaggedFormsGetAFormElementPerWidgetInOneUndoStep) {
     struct Case {
         const char* file;
-        int forms_after;     // Form elements in the saved tree; -1: one per widget
-        bool all_keyed;      // every widget carries a StructParent key afterwards
+        int widgets;
     };
-    // An untagged form gains a tree; a tagged one whose elements already point at its widgets
-    // gains nothing.
-    for (const Case& c : {Case{"forms/combobox.pdf", -1, true}, Case{"forms/field-types.pdf", 15, false},
-                          Case{"forms/form-fields-and-annotations.pdf", -1, true}}) {
+    for (const Case& c : {Case{"forms/combobox.pdf", 3}, Case{"forms/click-form.pdf", 8},
+                          Case{"forms/form-fields-and-annotations.pdf", 5}}) {
         SCOPED_TRACE(c.file);
         const auto file = testing::kCorpus / c.file;
         if (!std::filesystem::exists(file)) GTEST_SKIP() << "corpus not present";
@@ -208,19 +208,19 @@ TEST(AccessibilityEdits, FormFieldsAreTaggedOnceEachAndEveryRunIsAnUndoStep) {
 
         const auto applied = engine.apply_change(*id, EditOp{EditOp::TagFormFields{}});
         ASSERT_TRUE(applied) << applied.error().to_string();
+        // Every widget carries its key now, so a second run has nothing to do and says so.
         const auto second = engine.apply_change(*id, EditOp{EditOp::TagFormFields{}});
-        ASSERT_TRUE(second) << second.error().to_string();
+        ASSERT_FALSE(second);
+        EXPECT_EQ(second.error().to_string(), "the AcroForm has no untagged page widgets");
+
         const auto tagged = engine.save_rewritten(*id);
         ASSERT_TRUE(tagged);
         const auto path = written_to_temp(*tagged, "folionix-tag-fields");
         EXPECT_EQ(std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()), 0);
-        const auto [widgets, keyed] = widgets_and_keys(path);
-        ASSERT_GT(widgets, 0);
-        EXPECT_EQ(form_elements(path), c.forms_after < 0 ? widgets : c.forms_after);
-        if (c.all_keyed) EXPECT_EQ(keyed, widgets);
+        EXPECT_EQ(form_tags_read(path),
+                  fmt::format("/Document {0} {0} {0} True\n", c.widgets));
         std::filesystem::remove(path);
 
-        ASSERT_TRUE(engine.undo(*id));
         ASSERT_TRUE(engine.undo(*id));
         const auto undone = engine.save_rewritten(*id);
         ASSERT_TRUE(undone);
@@ -228,15 +228,36 @@ TEST(AccessibilityEdits, FormFieldsAreTaggedOnceEachAndEveryRunIsAnUndoStep) {
     }
 }
 
-TEST(AccessibilityEdits, TaggingFormFieldsOfADocumentWithoutFieldsIsRefused) {
-    const auto file = testing::kCorpus / "tagged/tagged-mcr-objr.pdf";
-    if (!std::filesystem::exists(file)) GTEST_SKIP() << "corpus not present";
-    Engine engine = testing::fixed_clock_engine();
-    const auto id = engine.open_bytes("tagged.pdf", std::nullopt, testing::read_file(file));
-    ASSERT_TRUE(id);
-    const auto refused = engine.apply_change(*id, EditOp{EditOp::TagFormFields{}});
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().to_string(), "the document has no form fields on its pages");
+TEST(AccessibilityEdits, FormsTheTaggingCannotExtendAreRefusedUnchanged) {
+    struct Case {
+        const char* file;
+        const char* refusal;
+    };
+    // The tagged forms keep their top elements in an array under the root, which leaves no one
+    // Document element to take the new Form elements.
+    constexpr const char* kArrayTop = "the structure tree root K must be an indirect reference";
+    for (const Case& c : {Case{"forms/button-set.pdf", kArrayTop}, Case{"forms/field-types.pdf", kArrayTop},
+                          Case{"forms/need-appearances.pdf", kArrayTop},
+                          Case{"forms/more-choices.pdf", kArrayTop},
+                          Case{"forms/manual-appearances-rotated.pdf", kArrayTop},
+                          Case{"forms/xfa-static-with-acroform.pdf",
+                               "the AcroForm has no untagged page widgets"},
+                          Case{"tagged/tagged-mcr-objr.pdf", "the PDF has no AcroForm fields"}}) {
+        SCOPED_TRACE(c.file);
+        const auto file = testing::kCorpus / c.file;
+        if (!std::filesystem::exists(file)) GTEST_SKIP() << "corpus not present";
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes("form.pdf", std::nullopt, testing::read_file(file));
+        ASSERT_TRUE(id);
+        const auto before = engine.save_rewritten(*id);
+        ASSERT_TRUE(before);
+        const auto refused = engine.apply_change(*id, EditOp{EditOp::TagFormFields{}});
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().to_string(), c.refusal);
+        const auto after = engine.save_rewritten(*id);
+        ASSERT_TRUE(after);
+        EXPECT_EQ(saved_bytes_of(*after), saved_bytes_of(*before));
+    }
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // What the canvas asks of a page: the picture under a point and the cached paragraphs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/session/canvas_page_queries.hpp"
 #include "engine/session/edit_previews.hpp"
 #include "engine/session/engine.hpp"
 #include "session_fixtures.hpp"
+#include "support/command_output.hpp"
+#include "support/pdf_text.hpp"
+#include "support/temp_path.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -116,6 +121,45 @@ TEST(EditPreviews, APageWithoutItsParagraphKeepsEverythingElse) {
     const PreviewOutcome missing = preview_without_paragraph(doc, 4, 0);
     ASSERT_FALSE(missing.has_value());
     EXPECT_FALSE(missing.error().crashed);
+}
+
+// A paragraph drawn three times, as fake bold does and as a recognised scan's invisible words do:
+// the preview hides every copy and keeps the other paragraph, as pdftotext reads the preview.
+TEST(EditPreviews, CopiesDrawnOverTheParagraphAreHiddenWithIt) {
+    const std::string content =
+        "BT /H 12 Tf 72 700 Td (Heavy title) Tj ET\n"
+        "BT /H 12 Tf 72.3 700 Td (Heavy title) Tj ET\n"
+        "BT 3 Tr /H 12 Tf 72 700 Td (Heavv tit1e) Tj ET\n"
+        "BT /H 12 Tf 72 400 Td (Plain body) Tj ET\n";
+    const std::string pdf = folionix::testing::pdf_of(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
+         "/Font << /H << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream"});
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("copies.pdf", std::nullopt,
+                                      cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end())));
+    ASSERT_TRUE(id.has_value());
+    const OpenDocument& doc = *engine.find(*id);
+    std::optional<std::uint64_t> heavy;
+    const auto blocks = page_text_blocks(doc, 0);
+    for (std::uint64_t i = 0; i < blocks.size(); ++i)
+        if (blocks[i].text.find("Heavy") != std::string::npos) heavy = i;
+    ASSERT_TRUE(heavy);
+
+    const PreviewOutcome without = preview_without_paragraph(doc, 0, *heavy);
+    ASSERT_TRUE(without.has_value()) << without.error().text;
+    const std::filesystem::path path = folionix::testing::unique_temp_path("preview-copies.pdf");
+    {
+        std::ofstream out(path, std::ios::binary);
+        const auto& bytes = without->bytes->storage();
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::string text = folionix::testing::command_output("pdftotext '" + path.string() + "' -");
+    EXPECT_EQ(text.find("Heavy"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Heavv"), std::string::npos) << text;
+    EXPECT_NE(text.find("Plain body"), std::string::npos) << text;
+    std::filesystem::remove(path);
 }
 
 }  // namespace

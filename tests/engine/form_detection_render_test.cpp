@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/commands/detect_form_fields.hpp"
+#include "engine/output/file_to_pdf.hpp"
 #include "engine/session/engine.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render_mupdf/pdf_builder.hpp"
@@ -102,6 +103,35 @@ TEST_F(FormDetection, DrawnAndPicturedFormsGiveTheirFieldsAndNoneOverAWidget) {
     EXPECT_EQ(chosen.front().page, 1u);
     EXPECT_EQ(chosen.front().name, "Text1");
     EXPECT_TRUE(find_form_field_candidates(engine, 999, {}, render::mupdf::mupdf_engine()).empty());
+}
+
+// A scan of the drawn form, its labels in the picture only: the words text recognition reads
+// beside each field name it as the drawn page's own text does.
+TEST_F(FormDetection, FieldsOfAScannedFormAreNamedFromTheRecognisedWords) {
+    const std::filesystem::path scan = folionix::testing::unique_temp_path("scanned-form.png");
+    ASSERT_EQ(std::system(("mutool draw -r 150 -o " + shell_quoted(scan) + " " + kDrawnForm +
+                           " 1 >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    const auto pdf = file_to_pdf("scanned-form.png", file_bytes(scan.c_str()), engine.clock);
+    std::filesystem::remove(scan);
+    ASSERT_TRUE(pdf.has_value()) << pdf.error().to_string();
+    const auto scanned = engine.open_bytes("scanned-form.pdf", std::nullopt, pdf->bytes);
+    ASSERT_TRUE(scanned.has_value());
+
+    const std::uint64_t first_page[] = {0};
+    const auto drawn = find_form_field_candidates(engine, id, first_page, render::mupdf::mupdf_engine());
+    const auto found = find_form_field_candidates(engine, *scanned, {}, render::mupdf::mupdf_engine());
+    ASSERT_EQ(drawn.size(), 6u);
+    // The scan's shapes are found a little differently; each drawn field's place is named alike.
+    for (const FieldCandidate& field : drawn) {
+        const double x = (field.rect[0] + field.rect[2]) / 2, y = (field.rect[1] + field.rect[3]) / 2;
+        const auto same_place = std::find_if(found.begin(), found.end(), [&](const FieldCandidate& c) {
+            return c.rect[0] <= x && x <= c.rect[2] && c.rect[1] <= y && y <= c.rect[3];
+        });
+        ASSERT_NE(same_place, found.end()) << field.name;
+        EXPECT_EQ(same_place->name, field.name);
+    }
 }
 
 TEST_F(FormDetection, OneUndoableStepThatOutsideReadersSee) {

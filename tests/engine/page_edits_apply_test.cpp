@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "codec/encode.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
@@ -334,6 +335,44 @@ TEST(PageEdits, RefusalsLeaveNoStep) {
             << result.error().to_string();
     }
     EXPECT_FALSE(engine.undo(*id)) << "no step was recorded";
+}
+
+// A picture file becomes one page of its own size at the place asked for, which pdfimages finds
+// on that page with the picture's pixels; a file that is neither picture nor PDF is refused.
+TEST(PageEdits, APictureFileIsInsertedAsOnePageOfItsSize) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = open_outlines(engine);
+    if (!id)
+        GTEST_SKIP() << "corpus not present";
+    const std::vector<std::uint8_t> pixels(std::size_t{40} * 20 * 4, 0x80);
+    const auto png = codec::write_png(40, 20, pixels);
+    ASSERT_TRUE(png);
+    ASSERT_TRUE(engine.apply_change(
+        *id, EditOp{EditOp::InsertPagesFromFile{"photo.png", std::nullopt, share_bytes(*png), 1, false}}));
+    EXPECT_EQ(engine.find(*id)->undo.back().label, "Insert pages from photo.png");
+    const auto saved = engine.save_rewritten(*id);
+    ASSERT_TRUE(saved);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("folionix-picture-page-" + std::to_string(::getpid()) + ".pdf");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>((*saved)->bytes().data()),
+                  static_cast<std::streamsize>((*saved)->bytes().size()));
+    }
+    EXPECT_EQ(std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()), 0);
+    const std::string info =
+        folionix::testing::command_output("pdfinfo -f 2 -l 2 '" + path.string() + "' 2>/dev/null");
+    EXPECT_NE(info.find("Pages:           31"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    2 size:  40 x 20 pts"), std::string::npos) << info;
+    const std::string images =
+        folionix::testing::command_output("pdfimages -f 2 -l 2 -list '" + path.string() + "' 2>/dev/null");
+    EXPECT_NE(images.find("   2     0 image      40    20"), std::string::npos) << images;
+    std::filesystem::remove(path);
+
+    const auto refused = engine.apply_change(
+        *id, EditOp{EditOp::InsertPagesFromFile{"notes.bin", std::nullopt, share_bytes({'x', 'y'}), 0, false}});
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().to_string().find("notes.bin"), std::string::npos);
 }
 
 }  // namespace

@@ -256,9 +256,17 @@ TEST(ScriptHost, OutputIsCappedAndCounted) {
     EXPECT_EQ(outcome.effects.size(), kMaxEffects);
     EXPECT_EQ(outcome.dropped, 50u + 200u + 50u + 1u);
 
-    const ScriptOutcome long_text = run("app.alert('\u00e9'.repeat(5000))");
-    ASSERT_EQ(long_text.alerts.size(), 1u);
-    EXPECT_EQ(long_text.alerts[0].size(), 2u * kMaxTextChars);
+    // A longer message is cut on a character boundary and ends in an ellipsis; one of exactly
+    // the limit is kept whole.
+    std::string limit_text;
+    for (std::size_t i = 0; i < kMaxTextChars; ++i) limit_text += "\u00e9";
+    for (const auto& [count, expected] : {std::pair{5000, limit_text + "\u2026"},
+                                          std::pair{4096, limit_text}}) {
+        const ScriptOutcome long_text =
+            run("app.alert('\u00e9'.repeat(" + std::to_string(count) + "))");
+        ASSERT_EQ(long_text.alerts.size(), 1u);
+        EXPECT_EQ(long_text.alerts[0], expected) << count;
+    }
 }
 
 }  // namespace

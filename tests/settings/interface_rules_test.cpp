@@ -92,17 +92,3 @@ TEST(PageChoice, PagesOfEachChoice) {
     EXPECT_EQ((PageChoice{K::All}.pages(0, 3)), (V{0, 1, 2}));
     EXPECT_EQ((PageChoice{K::All}.pages(0, 0)), V{});
 }
-
-TEST(PageChoice, PagePointsOnScreen) {
-    const ShownPage page{100, 50, 300, 450, 200, 400, 90};
-    const auto corner = page_point_to_screen(page, 0, 0);
-    EXPECT_EQ(corner.x, 100);  // left edge, at the top
-    EXPECT_EQ(corner.y, 50);
-    ShownPage flat{0, 0, 10, 10, 0, 10, 0};
-    const auto p = page_point_to_screen(flat, 0.001f, 5);
-    EXPECT_TRUE(std::isfinite(p.x));
-    EXPECT_FLOAT_EQ(p.x, 10);
-    const auto r180 = page_point_to_screen({0, 0, 10, 20, 10, 20, 180}, 0, 0);
-    EXPECT_EQ(r180.x, 10);
-    EXPECT_EQ(r180.y, 0);
-}

@@ -1,253 +1,277 @@
 #include "a11y/tags/form_fields.hpp"
 
-#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "a11y/structure.hpp"
-#include "a11y/structure_store.hpp"
+#include "cos/error.hpp"
+#include "cos/object_id_set.hpp"
 #include "pages/page.hpp"
-
-namespace folionix::a11y {
-
-std::string FieldTagError::to_string() const {
-    switch (kind_) {
-        case Kind::NoCatalog: return "the PDF has no document catalog";
-        case Kind::NoFields: return "the document has no form fields on its pages";
-        case Kind::DamagedTree: return "the structure tree's parent tree is damaged";
-    }
-    return {};
-}
-
-}  // namespace folionix::a11y
 
 namespace folionix::a11y::tags {
 
 namespace {
 
-struct UntaggedWidget {
-    cos::ObjectId widget;
-    cos::ObjectId page;
-};
+template <typename T>
+using Tagging = std::expected<T, std::string>;
 
-void collect_object_refs(const cos::Document& document, const cos::Object& kid,
-                         std::vector<cos::ObjectId>& out) {
-    if (const cos::Array* array = kid.as_array()) {
-        for (const cos::Object& item : *array) collect_object_refs(document, item, out);
-        return;
+std::unexpected<std::string> refuse(std::string text) { return std::unexpected(std::move(text)); }
+
+// Loads the object, lets `change` edit a copy of its dictionary (a stream's dictionary for a
+// stream) and stores the copy back under the same number and generation.
+template <typename Change>
+Tagging<void> change_dictionary(cos::Document& document, cos::ObjectId id, Change&& change) {
+    cos::Object object = *document.get_object(id.number);
+    cos::Dictionary* dict = object.as_dict();
+    if (dict == nullptr) {
+        if (cos::Stream* stream = object.as_stream()) dict = &stream->dict;
     }
-    // Kids that are elements are listed on their own; only object references matter here.
-    const cos::Dictionary* dict = kid.as_dict();
-    if (dict == nullptr || dict->get_name("Type") != "OBJR") return;
-    if (auto obj = dict->get_reference("Obj")) out.push_back(*obj);
+    if (dict == nullptr) return refuse(cos::Error::not_dictionary(id).to_string());
+    change(*dict);
+    document.replace_object(id.number, id.generation, std::move(object));
+    return {};
 }
 
-// Annotations an element of the tree already points at.
-std::vector<cos::ObjectId> referenced_objects(const cos::Document& document) {
-    std::vector<cos::ObjectId> refs;
-    for (const StructureElement& element : structure_elements(document))
-        if (const cos::Object* k = element.dict.get("K")) collect_object_refs(document, *k, refs);
-    std::sort(refs.begin(), refs.end());
-    return refs;
+Tagging<cos::ObjectId> expect_reference(const cos::Object* value, std::string_view role) {
+    if (value != nullptr) {
+        if (auto id = value->as_reference()) return *id;
+    }
+    return refuse(fmt::format("the {} must be an indirect reference", role));
 }
 
-// Widgets are found on the pages, since an element needs the page its widget sits on.
-std::vector<UntaggedWidget> untagged_widgets(const cos::Document& document, bool& any_widget) {
-    const std::vector<cos::ObjectId> referenced = referenced_objects(document);
-    const auto is_referenced = [&](cos::ObjectId id) {
-        return std::binary_search(referenced.begin(), referenced.end(), id);
-    };
-    std::vector<UntaggedWidget> found;
+// The role map is not consulted: the new Form elements must sit under a real Document element.
+bool is_not_document_element(const cos::Dictionary& element) {
+    return element.get_name("S") != std::optional<std::string_view>("Document");
+}
+
+Tagging<cos::Array> parent_tree_nums(const cos::Document& document, cos::ObjectId tree) {
+    const cos::Dictionary* dict = dict_of(*document.get_object(tree.number));
+    if (dict == nullptr) return refuse("the structure parent tree is invalid");
+    const cos::Object* nums = dict->get("Nums");
+    if (nums != nullptr) {
+        const cos::SharedObject resolved = document.resolve(*nums);
+        if (const cos::Array* items = resolved->as_array()) return *items;
+    }
+    return refuse("the structure parent tree must use a direct Nums array");
+}
+
+// A key as an integer: integers as they are, whole finite reals saturated into range.
+Tagging<std::int64_t> parent_tree_key(const cos::Object& key) {
+    if (auto integer = key.as_integer()) return *integer;
+    if (auto real = key.as_real(); real && std::isfinite(*real) && std::trunc(*real) == *real) {
+        constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+        constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+        if (*real >= static_cast<double>(kMax)) return kMax;
+        if (*real <= static_cast<double>(kMin)) return kMin;
+        return static_cast<std::int64_t>(*real);
+    }
+    return refuse("the structure parent tree has a non-integer key");
+}
+
+// The first key past every key of the pairs.
+Tagging<std::int64_t> next_parent_tree_key(const cos::Array& pairs) {
+    if (pairs.size() % 2 != 0) return refuse("the structure parent tree has an odd number of entries");
+    std::optional<std::int64_t> largest;
+    for (std::size_t i = 0; i < pairs.size(); i += 2) {
+        auto key = parent_tree_key(pairs[i]);
+        if (!key) return std::unexpected(key.error());
+        if (*key < 0) return refuse("the structure parent tree has a negative key");
+        if (!largest || *key > *largest) largest = *key;
+    }
+    if (!largest) return 0;
+    if (*largest == std::numeric_limits<std::int64_t>::max())
+        return refuse("the structure parent tree has no available key");
+    return *largest + 1;
+}
+
+// Widgets listed by the pages' Annots that have no StructParent key, each once, with the page
+// where it was met first; direct annotation dictionaries cannot be pointed at, so they are left.
+std::vector<FormWidget> untagged_widgets(const cos::Document& document) {
+    std::vector<FormWidget> found;
+    cos::ObjectIdSet seen;
     for (const pages::Page& page : pages::catalog_pages(document)) {
         const cos::Object* annots = page.dict.get("Annots");
         if (annots == nullptr) continue;
         const cos::SharedObject list = document.resolve(*annots);
-        const cos::Array* array = list->as_array();
-        if (array == nullptr) continue;
-        for (const cos::Object& entry : *array) {
-            const std::optional<cos::ObjectId> ref = entry.as_reference();
-            if (!ref) continue;  // a direct dictionary cannot be pointed at by an element
+        const cos::Array* items = list->as_array();
+        if (items == nullptr) continue;
+        for (const cos::Object& item : cos::Array(*items)) {
+            const std::optional<cos::ObjectId> ref = item.as_reference();
+            if (!ref) continue;
             const cos::Dictionary* annot = dict_of(*document.get_object(ref->number));
-            if (annot == nullptr || annot->get_name("Subtype") != "Widget") continue;
-            any_widget = true;
-            if (annot->contains_key("StructParent") || is_referenced(*ref)) continue;
-            if (std::any_of(found.begin(), found.end(),
-                            [&](const UntaggedWidget& w) { return w.widget == *ref; }))
+            if (annot == nullptr || annot->get_name("Subtype") != std::optional<std::string_view>("Widget"))
                 continue;
-            found.push_back({*ref, page.id});
+            if (annot->contains_key("StructParent") || !seen.insert(*ref).second) continue;
+            found.push_back({page.id, *ref});
         }
     }
     return found;
 }
 
-// The largest key of a number tree, followed through its kids; none for an empty tree.
-std::expected<std::optional<std::int64_t>, FieldTagError> largest_key(const cos::Document& document,
-                                                                      const cos::Dictionary& node,
-                                                                      int depth, std::size_t& visited) {
-    if (depth > kMaxParentTreeDepth || ++visited > kMaxParentTreeNodes)
-        return std::unexpected(FieldTagError::of(FieldTagError::Kind::DamagedTree));
-    std::optional<std::int64_t> largest;
-    if (const cos::Object* nums = node.get("Nums")) {
-        const cos::SharedObject list = document.resolve(*nums);
-        if (const cos::Array* array = list->as_array()) {
-            for (std::size_t i = 0; i < array->size(); i += 2) {
-                if (auto key = (*array)[i].as_integer()) largest = std::max(largest.value_or(*key), *key);
-            }
-        }
-    }
-    if (const cos::Object* kids = node.get("Kids")) {
-        const cos::SharedObject list = document.resolve(*kids);
-        if (const cos::Array* array = list->as_array()) {
-            for (const cos::Object& kid : *array) {
-                const cos::SharedObject resolved = document.resolve(kid);
-                const cos::Dictionary* dict = dict_of(*resolved);
-                if (dict == nullptr) continue;
-                auto below = largest_key(document, *dict, depth + 1, visited);
-                if (!below) return std::unexpected(below.error());
-                if (*below) largest = std::max(largest.value_or(**below), **below);
-            }
-        }
-    }
-    return largest;
+// Where the new elements go: the Document element and the parent tree with its pairs.
+struct Structure {
+    cos::ObjectId root;
+    cos::ObjectId document_element;
+    cos::ObjectId parent_tree;
+    cos::Array pairs;
+    std::int64_t next_key = 0;
+    bool created = false;
+};
+
+Tagging<Structure> existing_structure(const cos::Document& document, const cos::Object& root_value) {
+    Structure found;
+    auto root_id = expect_reference(&root_value, "structure tree root");
+    if (!root_id) return std::unexpected(root_id.error());
+    found.root = *root_id;
+    const cos::SharedObject root_object = document.get_object(root_id->number);
+    const cos::Dictionary* root = dict_of(*root_object);
+    if (root == nullptr) return refuse("the structure tree root is invalid");
+
+    const cos::Object* k = root->get("K");
+    const std::optional<cos::ObjectId> element_id = k != nullptr ? k->as_reference() : std::nullopt;
+    if (!element_id) return refuse("the structure tree root K must be an indirect reference");
+    const cos::SharedObject element_object = document.get_object(element_id->number);
+    const cos::Dictionary* element = dict_of(*element_object);
+    if (element == nullptr || is_not_document_element(*element))
+        return refuse("the structure tree root must point directly to a Document element");
+    found.document_element = *element_id;
+
+    auto tree_id = expect_reference(root->get("ParentTree"), "structure parent tree");
+    if (!tree_id) return std::unexpected(tree_id.error());
+    found.parent_tree = *tree_id;
+    auto pairs = parent_tree_nums(document, *tree_id);
+    if (!pairs) return std::unexpected(pairs.error());
+    auto next = next_parent_tree_key(*pairs);
+    if (!next) return std::unexpected(next.error());
+    found.pairs = std::move(*pairs);
+    found.next_key = *next;
+    return found;
 }
 
-cos::Object form_element(cos::ObjectId parent, const UntaggedWidget& widget) {
+Structure created_structure(cos::Document& document) {
+    Structure made;
+    made.created = true;
+    made.root = document.add_object(cos::Dictionary{{"Type", cos::Object::name("StructTreeRoot")}});
+    made.document_element = document.add_object(
+        cos::Dictionary{{"S", cos::Object::name("Document")}, {"P", made.root}});
+    made.parent_tree = document.add_object(cos::Dictionary{});
+    return made;
+}
+
+cos::Object form_element(cos::ObjectId document_element, const FormWidget& widget) {
     return cos::Dictionary{
-        {"Type", cos::Object::name("StructElem")},
         {"S", cos::Object::name("Form")},
-        {"P", parent},
+        {"P", document_element},
         {"Pg", widget.page},
         {"K", cos::Dictionary{{"Type", cos::Object::name("OBJR")},
                               {"Obj", widget.widget},
                               {"Pg", widget.page}}}};
 }
 
-// The dictionary held in the object, writable: its own or its stream's.
-cos::Dictionary* writable_dict(cos::Object& object) {
-    if (cos::Dictionary* dict = object.as_dict()) return dict;
-    if (cos::Stream* stream = object.as_stream()) return &stream->dict;
-    return nullptr;
+Tagging<void> append_document_kids(cos::Document& document, cos::ObjectId element,
+                                   const cos::Array& references) {
+    return change_dictionary(document, element, [&](cos::Dictionary& dict) {
+        cos::Array kids;
+        if (std::optional<cos::Object> old = dict.remove("K")) {
+            if (cos::Array* items = old->as_array()) kids = std::move(*items);
+            else kids.push_back(std::move(*old));
+        }
+        kids.insert(kids.end(), references.begin(), references.end());
+        dict.set("K", std::move(kids));
+    });
 }
 
-// Appends to a kids entry that may be missing, one object or an array.
-void append_kids(cos::Dictionary& owner, const std::vector<cos::ObjectId>& added,
-                 const cos::Document& document) {
-    cos::Array kids;
-    if (const cos::Object* existing = owner.get("K")) {
-        const cos::SharedObject resolved =
-            existing->as_reference() ? document.resolve(*existing) : cos::SharedObject();
-        if (resolved && resolved->as_array()) kids = *resolved->as_array();
-        else if (existing->as_array()) kids = *existing->as_array();
-        else kids.push_back(*existing);
-    }
-    for (const cos::ObjectId& id : added) kids.push_back(id);
-    owner.set("K", std::move(kids));
+Tagging<void> write_parent_tree_nums(cos::Document& document, cos::ObjectId tree, cos::Array pairs) {
+    return change_dictionary(document, tree,
+                             [&](cos::Dictionary& dict) { dict.set("Nums", std::move(pairs)); });
+}
+
+Tagging<void> link_new_structure_root(cos::Document& document, cos::ObjectId root,
+                                      cos::ObjectId element, cos::ObjectId tree) {
+    return change_dictionary(document, root, [&](cos::Dictionary& dict) {
+        dict.set("K", element);
+        dict.set("ParentTree", tree);
+    });
+}
+
+Tagging<void> write_catalog_mark_info(cos::Document& document, cos::ObjectId catalog,
+                                      cos::Dictionary mark_info, bool created, cos::ObjectId root) {
+    return change_dictionary(document, catalog, [&](cos::Dictionary& dict) {
+        dict.set("MarkInfo", std::move(mark_info));
+        if (created) dict.set("StructTreeRoot", root);
+    });
 }
 
 }  // namespace
 
-std::expected<std::uint64_t, FieldTagError> tag_form_fields(cos::Document& document) {
-    using Kind = FieldTagError::Kind;
-    const std::optional<cos::ObjectId> catalog_id = document.root_id();
-    if (!catalog_id) return std::unexpected(FieldTagError::of(Kind::NoCatalog));
-    const cos::Dictionary catalog = shared_dict_entries(document.get_object(catalog_id->number));
-    if (catalog.empty()) return std::unexpected(FieldTagError::of(Kind::NoCatalog));
+std::expected<std::uint64_t, std::string> tag_form_fields(cos::Document& document) {
+    const cos::Object* root_entry = document.trailer.get("Root");
+    const std::optional<cos::ObjectId> catalog_id =
+        root_entry != nullptr ? root_entry->as_reference() : std::nullopt;
+    if (!catalog_id) return refuse("the PDF has no catalog");
+    const cos::SharedObject catalog_object = document.get_object(catalog_id->number);
+    const cos::Dictionary* catalog = dict_of(*catalog_object);
+    if (catalog == nullptr) return refuse("the PDF catalog is invalid");
+    if (!catalog->contains_key("AcroForm")) return refuse("the PDF has no AcroForm fields");
 
-    bool any_widget = false;
-    const std::vector<UntaggedWidget> widgets = untagged_widgets(document, any_widget);
-    if (!any_widget) return std::unexpected(FieldTagError::of(Kind::NoFields));
-    if (widgets.empty()) return 0;
-
-    cos::Document copy = document.clone();
-    std::optional<cos::ObjectId> root_id = catalog.get_reference("StructTreeRoot");
-    std::optional<cos::Dictionary> root = struct_tree_root(copy);
-    if (!root) {
-        root_id.reset();  // none, or not a dictionary: a new tree takes its place
-    } else if (!root_id) {
-        root_id = copy.add_object(cos::Null{});  // a direct root becomes an object of its own
-    }
-    if (!root) {
-        root_id = copy.add_object(cos::Null{});
-        const cos::ObjectId top = copy.add_object(cos::Null{});
-        copy.replace_object(top.number, top.generation,
-                            cos::Dictionary{{"Type", cos::Object::name("StructElem")},
-                                            {"S", cos::Object::name("Document")},
-                                            {"P", *root_id}});
-        root = cos::Dictionary{{"Type", cos::Object::name("StructTreeRoot")}, {"K", top}};
+    std::optional<cos::Object> root_value;
+    if (const cos::Object* value = catalog->get("StructTreeRoot")) root_value = *value;
+    cos::Dictionary mark_info;
+    if (const cos::Object* value = catalog->get("MarkInfo")) {
+        const cos::SharedObject resolved = document.resolve(*value);
+        if (const cos::Dictionary* dict = dict_of(*resolved)) mark_info = *dict;
     }
 
-    // The Form elements go under the tree's one top element when it has one, else the root.
-    cos::ObjectId parent = *root_id;
-    if (const cos::Object* k = root->get("K"); k && k->as_reference() &&
-                                               dict_of(*copy.resolve(*k)) != nullptr)
-        parent = *k->as_reference();
+    const std::vector<FormWidget> widgets = untagged_widgets(document);
+    if (widgets.empty()) return refuse("the AcroForm has no untagged page widgets");
 
-    // The parent tree: its node that takes the new keys, and the first key past every key in use.
-    cos::Dictionary tree;
-    std::optional<cos::ObjectId> tree_id = root->get_reference("ParentTree");
-    if (const cos::Object* entry = root->get("ParentTree")) tree = shared_dict_entries(copy.resolve(*entry));
-    std::size_t visited = 0;
-    const auto largest = largest_key(copy, tree, 0, visited);
-    if (!largest) return std::unexpected(largest.error());
-    std::int64_t next = std::max<std::int64_t>(root->get_integer("ParentTreeNextKey").value_or(0),
-                                               largest->value_or(-1) + 1);
-    // Page keys count too: StructParents values share the tree's key space.
-    for (const pages::Page& page : pages::catalog_pages(copy))
-        if (auto key = page.dict.get_integer("StructParents")) next = std::max(next, *key + 1);
-
-    cos::Array nums;
-    std::vector<cos::ObjectId> elements;
-    const std::int64_t first_key = next;
-    for (const UntaggedWidget& widget : widgets) {
-        const cos::ObjectId element = copy.add_object(form_element(parent, widget));
-        elements.push_back(element);
-        cos::Object annot = *copy.get_object(widget.widget.number);
-        if (cos::Dictionary* dict = writable_dict(annot)) {
-            dict->set("StructParent", next);
-            copy.replace_object(widget.widget.number, widget.widget.generation, std::move(annot));
-        }
-        nums.push_back(next);
-        nums.push_back(element);
-        ++next;
-    }
-
-    if (const cos::Object* kids = tree.get("Kids"); kids != nullptr) {
-        // Every new key is past the old ones, so a last leaf keeps the tree in order.
-        const cos::ObjectId leaf = copy.add_object(cos::Dictionary{
-            {"Limits", cos::Array{first_key, next - 1}}, {"Nums", std::move(nums)}});
-        cos::Array list;
-        const cos::SharedObject resolved = copy.resolve(*kids);
-        if (resolved->as_array()) list = *resolved->as_array();
-        list.push_back(leaf);
-        tree.set("Kids", std::move(list));
+    Structure structure;
+    if (root_value) {
+        auto found = existing_structure(document, *root_value);
+        if (!found) return std::unexpected(found.error());
+        structure = std::move(*found);
     } else {
-        cos::Array all;
-        if (const cos::Object* old = tree.get("Nums")) {
-            const cos::SharedObject resolved = copy.resolve(*old);
-            if (resolved->as_array()) all = *resolved->as_array();
-        }
-        all.insert(all.end(), nums.begin(), nums.end());
-        tree.set("Nums", std::move(all));
+        structure = created_structure(document);
     }
-    if (tree_id) copy.replace_object(tree_id->number, tree_id->generation, std::move(tree));
-    else tree_id = copy.add_object(std::move(tree));
 
-    if (parent == *root_id) {
-        append_kids(*root, elements, copy);
-    } else {
-        cos::Object top = *copy.get_object(parent.number);
-        if (cos::Dictionary* dict = writable_dict(top)) {
-            append_kids(*dict, elements, copy);
-            copy.replace_object(parent.number, parent.generation, std::move(top));
-        }
+    cos::Array pairs = std::move(structure.pairs);
+    cos::Array kids;
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        const FormWidget& widget = widgets[i];
+        std::int64_t key = 0;
+        if (i > static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max()) ||
+            __builtin_add_overflow(structure.next_key, static_cast<std::int64_t>(i), &key))
+            return refuse("too many form widgets");
+        const cos::ObjectId element = document.add_object(form_element(structure.document_element, widget));
+        auto keyed = change_dictionary(document, widget.widget,
+                                       [&](cos::Dictionary& dict) { dict.set("StructParent", key); });
+        if (!keyed) return std::unexpected(keyed.error());
+        pairs.push_back(key);
+        pairs.push_back(element);
+        kids.push_back(element);
     }
-    root->set("ParentTree", *tree_id);
-    root->set("ParentTreeNextKey", next);
-    copy.replace_object(root_id->number, copy.generation_of(root_id->number), std::move(*root));
-    const cos::Dictionary mark_info = marked_info(copy, catalog);
-    if (auto linked = link_struct_tree_root(copy, *catalog_id, mark_info, *root_id); !linked)
-        return std::unexpected(FieldTagError::of(Kind::NoCatalog));
-    document = std::move(copy);
+
+    if (auto done = append_document_kids(document, structure.document_element, kids); !done)
+        return std::unexpected(done.error());
+    if (auto done = write_parent_tree_nums(document, structure.parent_tree, std::move(pairs)); !done)
+        return std::unexpected(done.error());
+    if (structure.created) {
+        if (auto done = link_new_structure_root(document, structure.root, structure.document_element,
+                                                structure.parent_tree);
+            !done)
+            return std::unexpected(done.error());
+    }
+    mark_info.set("Marked", true);
+    if (auto done = write_catalog_mark_info(document, *catalog_id, std::move(mark_info),
+                                            structure.created, structure.root);
+        !done)
+        return std::unexpected(done.error());
     return widgets.size();
 }
 

@@ -29,7 +29,10 @@ Result<void> apply_kind(cos::Document& document, const EditOp::AutoTagText&, Cha
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::TagFormFields&, ChangeContext&) {
-    return reported(a11y::tags::tag_form_fields(document));
+    // This edit refuses with plain texts rather than an error enumeration.
+    const auto tagged = a11y::tags::tag_form_fields(document);
+    if (!tagged) return std::unexpected(Error::message(tagged.error()));
+    return {};
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::SetAltText& op, ChangeContext&) {

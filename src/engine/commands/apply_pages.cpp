@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "create/images_pdf.hpp"
+#include "create/input_kind.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/output/organize_error.hpp"
 #include "engine/session/engine.hpp"
@@ -42,6 +44,27 @@ Result<std::shared_ptr<const cos::Document>> other_document(std::string_view nam
 std::string source_name(const std::string& file_name) {
     const std::string stem = std::filesystem::path(file_name).stem().string();
     return stem.empty() ? file_name : stem;
+}
+
+// A file without a PDF header is a picture: it is stored in the document and shown on one new
+// page of the size it asks for, filling it.
+Result<void> insert_picture_page(cos::Document& document, const EditOp::InsertPagesFromFile& op) {
+    auto placed = create::image_file_to_pages(document, op.file_name, *op.bytes);
+    if (!placed) return std::unexpected(Error::message(placed.error().display()));
+    auto page = organize::insert_blank_page(document, op.at, placed->width, placed->height);
+    if (!page) return std::unexpected(organize_error(page.error()));
+    const std::string text =
+        fmt::format("q {:.3f} 0 0 {:.3f} 0 0 cm /Im0 Do Q\n", placed->width, placed->height);
+    const cos::ObjectId content = document.add_object(
+        cos::Stream::new_flate({}, cos::ByteView(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                                 text.size())));
+    cos::Object object = *document.get_object(page->number);
+    cos::Dictionary* dict = object.as_dict();
+    if (dict == nullptr) return std::unexpected(Error::could_not_use(op.file_name));
+    dict->set("Resources", cos::Dictionary{{"XObject", cos::Dictionary{{"Im0", placed->image}}}});
+    dict->set("Contents", content);
+    document.replace_object(page->number, page->generation, std::move(object));
+    return {};
 }
 
 organize::boxes::BoxChange box_change(const BoxChange& change) {
@@ -104,6 +127,8 @@ Result<void> apply_kind(cos::Document& document, const EditOp::SetPageBoxes& op,
 
 Result<void> apply_kind(cos::Document& document, const EditOp::InsertPagesFromFile& op,
                         ChangeContext& context) {
+    if (op.bytes && create::detect_input_kind(op.file_name, *op.bytes) == create::InputKind::Image)
+        return insert_picture_page(document, op);
     auto source = other_document(op.file_name, op.bytes);
     if (!source)
         return std::unexpected(std::move(source.error()));

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "edit/objects/image_placements.hpp"
+#include "engine/commands/ocr_engine.hpp"
 #include "engine/document/page_display.hpp"
 #include "engine/session/engine.hpp"
 #include "forms/detect/raster_shapes.hpp"
@@ -130,6 +131,31 @@ std::vector<forms::PageWord> displayed_words(std::vector<forms::PageWord> words,
     return out;
 }
 
+// The words text recognition reads in the rendered page (pixels, y down), placed in the
+// displayed page with y up as the page's own words are; none when recognition is not available
+// or fails, which leaves the fields their default names.
+std::vector<forms::PageWord> recognised_words(std::span<const std::uint8_t> pixels,
+                                              std::uint32_t width, std::uint32_t height,
+                                              double pixels_per_point, double page_height) {
+    const auto recogniser = ocr::shared_engine();
+    if (!recogniser)
+        return {};
+    const auto dpi = static_cast<std::uint32_t>(std::lround(pixels_per_point * 72));
+    const auto lines = ::folionix::ocr::recognize_image(**recogniser, pixels, width, height, dpi);
+    if (!lines)
+        return {};
+    std::vector<forms::PageWord> words;
+    for (const auto& line : *lines) {
+        for (const ::folionix::ocr::OcrWord& word : line) {
+            const Box4 box{word.bbox[0] / pixels_per_point, page_height - word.bbox[3] / pixels_per_point,
+                           word.bbox[2] / pixels_per_point, page_height - word.bbox[1] / pixels_per_point};
+            if (finite(box))
+                words.push_back({word.text, box});
+        }
+    }
+    return words;
+}
+
 struct PageSearch {
     const cos::Document& document;
     render::PdfContext& context;
@@ -163,11 +189,13 @@ struct PageSearch {
             forms::find_raster_shapes(pixels, drawn.width, drawn.height, k);
         if (shapes.boxes.empty() && shapes.lines.empty())
             return {};
-        // Labels only from the page's own text: recognising a scanned page's words is not
-        // available here, so such a page's fields keep their default names.
+        // Labels from the page's own text, else from the words recognised in the picture, so a
+        // scanned form's fields are named as a born-digital one's are.
         std::vector<forms::PageWord> labels;
         if (text)
             labels = displayed_words(page_text_words(*text), h);
+        if (labels.empty())
+            labels = recognised_words(pixels, drawn.width, drawn.height, k, h);
         std::vector<Box4> shown_widgets;
         for (const Box4& r : widgets) {
             const auto shown = page_rect_to_display(

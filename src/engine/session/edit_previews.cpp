@@ -8,6 +8,7 @@
 #include "annot/edit/delete_comment.hpp"
 #include "cos/incremental_save.hpp"
 #include "edit/objects/added_items.hpp"
+#include "edit/text/hide_text_block.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/commands/change_context.hpp"
 
@@ -65,11 +66,11 @@ PreviewOutcome preview_without_added_item(const OpenDocument& doc, std::uint64_t
 
 PreviewOutcome preview_without_paragraph(const OpenDocument& doc, std::uint64_t page,
                                          std::uint64_t block) {
-    // A paragraph rewritten as nothing leaves its place empty and the rest of the page as it was.
-    EditOp::EditParagraph edit;
-    edit.page = page;
-    edit.block = block;
-    return preview_paragraph(doc, edit);
+    // The paragraph's shows, and copies of it drawn over it, become blank shows that advance as
+    // far: text after them on the same line keeps its place under the overlay.
+    return preview_of(doc, [&](cos::Document& copy) {
+        return edit::hide_text_block_for_preview(copy, page, block);
+    });
 }
 
 PreviewOutcome preview_without_comment(const OpenDocument& doc, std::uint64_t page,

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/session/engine.hpp"
+#include "create/input_kind.hpp"
 #include "engine/output/file_to_pdf.hpp"
 #include "jobs/worker.hpp"
 #include "organize/page_tree.hpp"
@@ -34,6 +35,10 @@ bool may_change(const engine::OpenDocument* doc) {
     return doc != nullptr && doc->loaded() && !doc->password.has_value();
 }
 
+bool is_picture(std::string_view name, const cos::Bytes& bytes) {
+    return create::detect_input_kind(name, bytes) == create::InputKind::Image;
+}
+
 // The document session and status line of the window, as the page insertion sees them.
 class SessionInsertionHost final : public files::InsertionHost {
 public:
@@ -44,8 +49,10 @@ public:
         return doc ? doc->page_count() : 0;
     }
 
+    // A picture goes to the insertion as it is, which makes its one page from it.
     engine::Result<engine::SharedBytes> to_pdf(std::string_view name,
                                                engine::SharedBytes bytes) override {
+        if (is_picture(name, *bytes)) return bytes;
         auto pdf = engine::file_to_pdf(name, cos::make_buffer(cos::Bytes(*bytes)),
                                        app_.engine.clock);
         if (!pdf) return std::unexpected(std::move(pdf.error()));
@@ -55,6 +62,7 @@ public:
 
     engine::Result<std::uint64_t> count_pages(std::string_view name,
                                               const engine::SharedBytes& pdf) override {
+        if (is_picture(name, *pdf)) return 1;
         auto parsed = engine::open_pdf_bytes_named(name, cos::make_buffer(*pdf), std::nullopt);
         if (!parsed) return std::unexpected(parsed.error());
         auto pages = organize::collect_page_ids(*parsed);

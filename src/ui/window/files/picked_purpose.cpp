@@ -15,6 +15,9 @@
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/recognition_runs.hpp"
 #include "ui/window/files/insert_support.hpp"
+#include "ui/window/files/loaded_font.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/canvas/overlays/paragraph_editing.hpp"
 
 // Files picked for a purpose: read, then handed to what the purpose needs.
 namespace folionix::ui::files {
@@ -129,9 +132,19 @@ void apply_word_list(App& app, const ReadFile& file) {
     form.mode = dialogs::RedactSearchMode::WordList;
 }
 
+// The font becomes the font of the paragraph open on that page, if one is; it is committed with
+// the paragraph's text as one edit.
+void use_for_open_paragraph(App& app, std::uint64_t page, const std::string& resource) {
+    if (!app.active_tab || app.current_tab() == nullptr) return;
+    canvas::TabView& view = canvas::tab_view_for(app, *app.active_tab);
+    if (!view.paragraph_edit || view.paragraph_edit->page != page) return;
+    view.paragraph_edit->font_key = resource;
+}
+
 // A font file for the text editor: embedded on the page being edited, so its paragraphs can be
-// set in it. A file above the font size limit is read one byte past it, so the edit refuses it
-// with its own message.
+// set in it, unless the page already holds that very font, whose resource is then used again.
+// A file above the font size limit is read one byte past it, so the edit refuses it with its own
+// message.
 void load_document_font(App& app, std::uint64_t page, const std::filesystem::path& path) {
     auto bytes = jobs::read_whole_file(path, kFontReadBytes);
     if (!bytes) {
@@ -140,7 +153,17 @@ void load_document_font(App& app, std::uint64_t page, const std::filesystem::pat
         return;
     }
     const auto font = std::make_shared<const cos::Bytes>(std::move(*bytes));
-    editing::apply_edit(app, engine::EditOp{engine::EditOp::LoadDocumentFont{font, page}});
+    const auto current_document = [&]() -> const engine::OpenDocument* {
+        const settings::DocumentTab* tab = app.current_tab();
+        return tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
+    };
+    std::optional<std::string> resource = find_loaded_font(current_document(), page, *font);
+    if (!resource) {
+        if (!editing::apply_edit(app, engine::EditOp{engine::EditOp::LoadDocumentFont{font, page}}))
+            return;
+        resource = find_loaded_font(current_document(), page, *font);
+    }
+    if (resource) use_for_open_paragraph(app, page, *resource);
 }
 
 }  // namespace

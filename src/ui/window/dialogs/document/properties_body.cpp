@@ -9,6 +9,7 @@
 #include "i18n/placeholders.hpp"
 #include "ui/dialogs/modal.hpp"
 #include "ui/dialogs/properties.hpp"
+#include "ui/menus/view_menu.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/option_row_controls.hpp"
 #include "ui/widgets/option_rows.hpp"
@@ -280,7 +281,7 @@ void security_tab(const engine::OpenDocument& doc, DialogOutcome& outcome) {
     }
     props_tr_row("Printing", rows.printing);
     for (std::size_t i = 0; i < security_row_labels.size(); ++i)
-        props_tr_row(security_row_labels[i], rows.allowed[i] ? "Allowed" : "Not allowed");
+        props_value_row(i18n::tr(security_row_labels[i]), menus::permission_text(rows.allowed[i]));
 }
 
 void fonts_tab(const DocumentFacts& facts) {

@@ -20,6 +20,7 @@
 
 #include "ui/commands/optimize_job.hpp"
 #include "ui/commands/optimize_result.hpp"
+#include "ui/menus/export_file.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/files/recognition_runs.hpp"
@@ -103,21 +104,21 @@ std::string export_message(const ExportRequest& request,
     if (!files) {
         failure = files.error();
     } else {
-        std::string write_error;
+        std::optional<std::string> write_error;
         const jobs::FolderWriteResult written = jobs::write_files_to_folder(
             *files, folder,
-            [&write_error](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-                auto result = platform::write_file_atomic(path, bytes);
-                if (!result) write_error = result.error().to_string();
-                return result;
+            [&write_error](const std::filesystem::path& path,
+                           std::span<const std::uint8_t> bytes) -> platform::Result<void> {
+                write_error = job_progress::write_export_file(
+                    path.parent_path(), path.filename(), {bytes.begin(), bytes.end()});
+                if (write_error)
+                    return std::unexpected(platform::Error::fixed(platform::Error::Kind::Other, *write_error));
+                return {};
             });
         if (!written.all_written) {
-            const std::size_t at = written.written.size();
             // The one text file failed as any picked file does.
             if (request.text_name) return written.message;
-            failure = at < files->size() && !write_error.empty()
-                          ? fmt::format("{}: {}", (*files)[at].name, write_error)
-                          : written.message;
+            failure = write_error ? *write_error : written.message;
         }
     }
     std::string done;
