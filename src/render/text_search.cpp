@@ -1,4 +1,5 @@
 // Finding a query in a page's text.
+#include <algorithm>
 #include <vector>
 
 #include "render/page_text.hpp"
@@ -51,18 +52,45 @@ struct SequenceEntry {
     std::size_t char_index;
 };
 
-std::vector<SequenceEntry> build_sequence(const PageText& page, bool match_case) {
-    std::vector<SequenceEntry> seq;
+bool is_hyphen(char32_t c) { return c == U'-' || c == 0x00AD || c == 0x2010; }
+
+// How a hyphen that ends a line is read: a reader joins "Spi-" and "der" into "Spider"; the
+// text as extracted keeps the hyphen and reads the line break as a space. Search tries both.
+enum class LineEndHyphen { Join, Keep };
+
+struct Sequence {
+    std::vector<SequenceEntry> entries;
+    bool had_line_end_hyphen = false;
+};
+
+Sequence build_sequence(const PageText& page, bool match_case, LineEndHyphen hyphen) {
+    Sequence out;
+    std::vector<SequenceEntry>& seq = out.entries;
     auto ends_with_space = [&] { return !seq.empty() && seq.back().c == U' '; };
+    // A hyphen between letters where one line ends and the next goes on; before a digit it
+    // may be a minus sign.
+    auto line_end_hyphen = [&](std::u32string_view next) {
+        return seq.size() >= 2 && is_hyphen(seq.back().c) && is_alphabetic(seq[seq.size() - 2].c) &&
+               !next.empty() && is_alphabetic(next.front());
+    };
     for (std::size_t p = 0; p < page.chars.size(); ++p) {
+        const std::u32string folded = fold_text(page.chars[p].text, match_case);
+        bool joined = false;
         if (p > 0) {
             const bool spaced = p < page.space_before.size() && page.space_before[p];
             const bool new_line = p < page.lines.size() && page.lines[p] != page.lines[p - 1];
-            if ((spaced || new_line) && !seq.empty() && !ends_with_space()) {
+            if (new_line && line_end_hyphen(folded)) {
+                out.had_line_end_hyphen = true;
+                if (hyphen == LineEndHyphen::Join) {
+                    seq.pop_back();
+                    joined = true;
+                }
+            }
+            if (!joined && (spaced || new_line) && !seq.empty() && !ends_with_space()) {
                 seq.push_back({U' ', p});
             }
         }
-        for (char32_t c : fold_text(page.chars[p].text, match_case)) {
+        for (char32_t c : folded) {
             if (is_search_space(c)) {
                 if (!seq.empty() && !ends_with_space()) {
                     seq.push_back({U' ', p});
@@ -72,7 +100,7 @@ std::vector<SequenceEntry> build_sequence(const PageText& page, bool match_case)
             }
         }
     }
-    return seq;
+    return out;
 }
 
 std::vector<std::size_t> failure_links(const std::u32string& pattern) {
@@ -92,19 +120,12 @@ std::vector<std::size_t> failure_links(const std::u32string& pattern) {
 
 }  // namespace
 
-std::vector<CharRange> PageText::find_all(std::string_view query, bool match_case,
-                                          bool whole_word, std::size_t max_hits) const {
-    std::vector<CharRange> hits;
-    if (max_hits == 0) {
-        return hits;
-    }
-    const std::u32string pattern = build_pattern(query, match_case);
-    if (pattern.empty()) {
-        return hits;
-    }
-    const std::vector<SequenceEntry> seq = build_sequence(*this, match_case);
+namespace {
+
+void find_in(const std::vector<SequenceEntry>& seq, const std::u32string& pattern,
+             bool whole_word, std::size_t max_hits, std::vector<CharRange>& hits) {
     if (seq.size() < pattern.size()) {
-        return hits;
+        return;
     }
     const std::vector<std::size_t> fail = failure_links(pattern);
     std::size_t k = 0;
@@ -130,6 +151,42 @@ std::vector<CharRange> PageText::find_all(std::string_view query, bool match_cas
             break;
         }
         k = 0;
+    }
+}
+
+}  // namespace
+
+std::vector<CharRange> PageText::find_all(std::string_view query, bool match_case,
+                                          bool whole_word, std::size_t max_hits) const {
+    std::vector<CharRange> hits;
+    if (max_hits == 0) {
+        return hits;
+    }
+    const std::u32string pattern = build_pattern(query, match_case);
+    if (pattern.empty()) {
+        return hits;
+    }
+    const Sequence joined = build_sequence(*this, match_case, LineEndHyphen::Join);
+    find_in(joined.entries, pattern, whole_word, max_hits, hits);
+    if (!joined.had_line_end_hyphen) {
+        return hits;
+    }
+    // Matches of the text as extracted, where they do not overlap one already found.
+    std::vector<CharRange> kept;
+    find_in(build_sequence(*this, match_case, LineEndHyphen::Keep).entries, pattern, whole_word,
+            max_hits, kept);
+    for (const CharRange& hit : kept) {
+        const bool overlaps = std::any_of(hits.begin(), hits.end(), [&](const CharRange& h) {
+            return h.start < hit.end && hit.start < h.end;
+        });
+        if (!overlaps) {
+            hits.push_back(hit);
+        }
+    }
+    std::sort(hits.begin(), hits.end(),
+              [](const CharRange& a, const CharRange& b) { return a.start < b.start; });
+    if (hits.size() > max_hits) {
+        hits.resize(max_hits);
     }
     return hits;
 }

@@ -54,6 +54,25 @@ TEST(PageTextQueries, FindAll) {
               (std::vector<CharRange>{CharRange{13, 20}}));
 }
 
+TEST(PageTextQueries, AWordBrokenAtALineEndHyphenIsFoundWholeWithItsHyphen) {
+    // Both pieces and the hyphen between them fall in the range, so marks cover all three.
+    const PageText page = page_of({{"the", "Spi-"}, {"derMonkey", "engine"}, {"Spi-"}, {"4"}});
+    struct Case {
+        std::string_view query;
+        bool whole_word;
+        std::vector<CharRange> hits;
+    };
+    const std::vector<Case> cases{
+        {"SpiderMonkey", true, {{3, 16}}},
+        {"spidermonkey engine", false, {{3, 22}}},
+        {"Spi- derMonkey", false, {{3, 16}}},  // the text as extracted still matches
+        {"Spider", false, {{3, 10}}},
+        {"Spi4", false, {}},  // before a digit the hyphen may be a minus sign
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(page.find_all(c.query, false, c.whole_word, 10), c.hits) << c.query;
+}
+
 TEST(QuadPointsForRect, FollowsViewRotation) {
     PageGeometry page{Box{0, 0, 100, 200}, 100, 200, 0};
     const Box rect{10, 20, 30, 40};
