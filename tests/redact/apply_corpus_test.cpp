@@ -109,10 +109,17 @@ std::string qdf_text(const std::filesystem::path& path) {
     return command_output("qpdf --qdf --object-streams=disable '" + path.string() + "' - 2>/dev/null");
 }
 
+// A character is under a mark when the centre of its box is: a box that only reaches into a
+// mark belongs to text beside it, which must stay.
+bool centre_under(const Area& box, const Area& mark) {
+    const double x = (box.x0 + box.x1) / 2, y = (box.y0 + box.y1) / 2;
+    return mark.x0 <= x && x <= mark.x1 && mark.y0 <= y && y <= mark.y1;
+}
+
 void expect_nothing_under(const Saved& saved, int page, const std::vector<Area>& marks) {
     for (const auto& [c, box] : mutool_chars(saved.path, page)) {
         for (const Area& mark : marks)
-            EXPECT_FALSE(overlaps(box, mark)) << "'" << c << "' at " << box.x0 << " is under a mark";
+            EXPECT_FALSE(centre_under(box, mark)) << "'" << c << "' at " << box.x0 << " is under a mark";
     }
     EXPECT_EQ(count_of(saved.bytes, "%%EOF"), 1u) << "a full rewrite";
     EXPECT_TRUE(testing::qpdf_accepts_bytes(
