@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/utf8.hpp"
 #include "render/page_text.hpp"
 #include "render/search_fold.hpp"
 #include "render/unicode.hpp"
@@ -118,6 +119,23 @@ std::vector<std::size_t> failure_links(const std::u32string& pattern) {
     return fail;
 }
 
+PageText plain_page_text(std::string_view text) {
+    PageText page;
+    std::uint32_t line = 0;
+    for (const char32_t c : decode_utf8(text)) {
+        if (c == U'\n') {
+            ++line;
+            continue;
+        }
+        std::string bytes;
+        base::append_utf8(bytes, c);
+        page.chars.push_back(PageChar{std::move(bytes), Box{}});
+        page.lines.push_back(line);
+        page.space_before.push_back(0);
+    }
+    return page;
+}
+
 }  // namespace
 
 namespace {
@@ -189,6 +207,31 @@ std::vector<CharRange> PageText::find_all(std::string_view query, bool match_cas
         hits.resize(max_hits);
     }
     return hits;
+}
+
+bool text_contains(std::string_view text, std::string_view query, bool match_case,
+                   bool whole_word) {
+    constexpr std::size_t window = 16 * 1024;
+    // Case folding may lengthen a character; the overlap leaves room for a whole match and the
+    // characters around it that decide a whole word.
+    const std::size_t overlap = query.size() * 4 + 64;
+    const auto continuation = [&](std::size_t at) {
+        return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = std::min(text.size(), start + window + overlap);
+        while (continuation(end))
+            ++end;
+        const PageText page = plain_page_text(text.substr(start, end - start));
+        if (!page.find_all(query, match_case, whole_word, 1).empty())
+            return true;
+        if (end == text.size())
+            break;
+        start += window;
+        while (continuation(start))
+            ++start;
+    }
+    return false;
 }
 
 }  // namespace folionix::render
