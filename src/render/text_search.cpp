@@ -223,8 +223,12 @@ bool text_contains(std::string_view text, std::string_view query, bool match_cas
         while (continuation(end))
             ++end;
         const PageText page = plain_page_text(text.substr(start, end - start));
-        if (!page.find_all(query, match_case, whole_word, 1).empty())
-            return true;
+        // A window after the first lacks the character before its own first one, which decides
+        // a whole word; a match starting there lay whole in the window before.
+        for (const CharRange& hit : page.find_all(query, match_case, whole_word, 2)) {
+            if (start == 0 || hit.start > 0)
+                return true;
+        }
         if (end == text.size())
             break;
         start += window;

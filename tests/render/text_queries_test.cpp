@@ -90,6 +90,7 @@ TEST(PageTextQueries, TextsNoPageDrawsAreSearchedAsPagesAre) {
         {"Caf\xC3\xA9 Jane", "caf\xC3\xA9", true, true},
         {long_body, "SpiderMonkey", false, true},
         {long_body, "Spider Monkey", false, false},
+        {std::string(16'384, 'x') + "Jane", "Jane", true, false},  // "xJane" across a window edge
     };
     for (const Case& c : cases)
         EXPECT_EQ(text_contains(c.text, c.query, false, c.whole_word), c.found)
