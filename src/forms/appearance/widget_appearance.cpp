@@ -55,13 +55,12 @@ CaptionFont caption_font(std::string_view resource) {
 }
 
 cos::Dictionary font_resources(const CaptionFont& font) {
+    cos::Dictionary dict{{"Type", cos::Object::name("Font")},
+                         {"Subtype", cos::Object::name("Type1")},
+                         {"BaseFont", cos::Object::name(font.base_font)},
+                         {"Encoding", cos::Object::name("WinAnsiEncoding")}};
     return cos::Dictionary{
-        {"Font",
-         cos::Dictionary{
-             {std::string(font.resource), cos::Dictionary{{"Type", cos::Object::name("Font")},
-                                             {"Subtype", cos::Object::name("Type1")},
-                                             {"BaseFont", cos::Object::name(font.base_font)},
-                                             {"Encoding", cos::Object::name("WinAnsiEncoding")}}}}}};
+        {"Font", cos::Dictionary{{std::string(font.resource), std::move(dict)}}}};
 }
 
 // The DA of a widget, or of the field it belongs to (a few levels up, so a cycle ends).
@@ -155,13 +154,14 @@ ButtonAppearance push_button_appearance(const cos::Document& document, const Wid
     std::optional<char32_t> undrawn;
     if (text_position != kIconOnly && !caption.empty()) {
         undrawn = fonts::first_unencodable(caption);
-        const double size = given ? da.size
-                                  : std::min(kMaxCaptionSize, std::max(kMinCaptionSize, (bh - 4) * 0.6));
+        const double fitted = std::min(kMaxCaptionSize, std::max(kMinCaptionSize, (bh - 4) * 0.6));
+        const double size = given ? da.size : fitted;
         const double x = (bw - fonts::standard_text_width(font.widths, caption, size)) * 0.5;
         const double y = (bh - 0.7 * size) * 0.5;
+        const std::string text = fonts::pdf_literal_string(fonts::winansi_text(caption));
         content += fmt::format("BT /{} {} Tf {} 1 0 0 1 {} {} Tm {} Tj ET\n", font.resource,
                                fixed(size, 2), given ? da.colour : std::string("0 g"), fixed(x, 3),
-                               fixed(y, 3), fonts::pdf_literal_string(fonts::winansi_text(caption)));
+                               fixed(y, 3), text);
     }
     return ButtonAppearance{form_xobject(background.box, content, std::move(resources)), undrawn};
 }

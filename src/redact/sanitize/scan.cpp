@@ -93,7 +93,8 @@ void for_each_name_tree_entry(
 
 std::uint64_t count_name_tree_entries(const cos::Document& document, const cos::Dictionary& root) {
     std::uint64_t entries = 0;
-    for_each_name_tree_entry(document, root, [&](const cos::Object&, const cos::Object&) { ++entries; });
+    for_each_name_tree_entry(document, root,
+                             [&](const cos::Object&, const cos::Object&) { ++entries; });
     return entries;
 }
 
