@@ -57,6 +57,12 @@ struct PageText {
                    std::vector<GlyphRecord>& glyphs, std::vector<std::uint8_t>& taken);
 };
 
+// Whether a text no page draws (a title, a comment, metadata, a file's body) holds the query,
+// read as search reads a page: one character per code point, one line per line. A long text is
+// read in overlapping windows, so its size does not multiply in memory.
+bool text_contains(std::string_view text, std::string_view query, bool match_case,
+                   bool whole_word);
+
 // What a highlight's quadrilateral needs of a page: its box in PDF user space, the size of the
 // page space the rectangle is measured in, and the view rotation.
 struct PageGeometry {

@@ -1,6 +1,8 @@
 // Finding a query in a page's text.
+#include <algorithm>
 #include <vector>
 
+#include "base/utf8.hpp"
 #include "render/page_text.hpp"
 #include "render/search_fold.hpp"
 #include "render/unicode.hpp"
@@ -51,18 +53,45 @@ struct SequenceEntry {
     std::size_t char_index;
 };
 
-std::vector<SequenceEntry> build_sequence(const PageText& page, bool match_case) {
-    std::vector<SequenceEntry> seq;
+bool is_hyphen(char32_t c) { return c == U'-' || c == 0x00AD || c == 0x2010; }
+
+// How a hyphen that ends a line is read: a reader joins "Spi-" and "der" into "Spider"; the
+// text as extracted keeps the hyphen and reads the line break as a space. Search tries both.
+enum class LineEndHyphen { Join, Keep };
+
+struct Sequence {
+    std::vector<SequenceEntry> entries;
+    bool had_line_end_hyphen = false;
+};
+
+Sequence build_sequence(const PageText& page, bool match_case, LineEndHyphen hyphen) {
+    Sequence out;
+    std::vector<SequenceEntry>& seq = out.entries;
     auto ends_with_space = [&] { return !seq.empty() && seq.back().c == U' '; };
+    // A hyphen between letters where one line ends and the next goes on; before a digit it
+    // may be a minus sign.
+    auto line_end_hyphen = [&](std::u32string_view next) {
+        return seq.size() >= 2 && is_hyphen(seq.back().c) && is_alphabetic(seq[seq.size() - 2].c) &&
+               !next.empty() && is_alphabetic(next.front());
+    };
     for (std::size_t p = 0; p < page.chars.size(); ++p) {
+        const std::u32string folded = fold_text(page.chars[p].text, match_case);
+        bool joined = false;
         if (p > 0) {
             const bool spaced = p < page.space_before.size() && page.space_before[p];
             const bool new_line = p < page.lines.size() && page.lines[p] != page.lines[p - 1];
-            if ((spaced || new_line) && !seq.empty() && !ends_with_space()) {
+            if (new_line && line_end_hyphen(folded)) {
+                out.had_line_end_hyphen = true;
+                if (hyphen == LineEndHyphen::Join) {
+                    seq.pop_back();
+                    joined = true;
+                }
+            }
+            if (!joined && (spaced || new_line) && !seq.empty() && !ends_with_space()) {
                 seq.push_back({U' ', p});
             }
         }
-        for (char32_t c : fold_text(page.chars[p].text, match_case)) {
+        for (char32_t c : folded) {
             if (is_search_space(c)) {
                 if (!seq.empty() && !ends_with_space()) {
                     seq.push_back({U' ', p});
@@ -72,7 +101,7 @@ std::vector<SequenceEntry> build_sequence(const PageText& page, bool match_case)
             }
         }
     }
-    return seq;
+    return out;
 }
 
 std::vector<std::size_t> failure_links(const std::u32string& pattern) {
@@ -90,21 +119,31 @@ std::vector<std::size_t> failure_links(const std::u32string& pattern) {
     return fail;
 }
 
+PageText plain_page_text(std::string_view text) {
+    PageText page;
+    std::uint32_t line = 0;
+    for (const char32_t c : decode_utf8(text)) {
+        if (c == U'\n') {
+            ++line;
+            continue;
+        }
+        std::string bytes;
+        base::append_utf8(bytes, c);
+        page.chars.push_back(PageChar{std::move(bytes), Box{}});
+        page.lines.push_back(line);
+        page.space_before.push_back(0);
+    }
+    return page;
+}
+
 }  // namespace
 
-std::vector<CharRange> PageText::find_all(std::string_view query, bool match_case,
-                                          bool whole_word, std::size_t max_hits) const {
-    std::vector<CharRange> hits;
-    if (max_hits == 0) {
-        return hits;
-    }
-    const std::u32string pattern = build_pattern(query, match_case);
-    if (pattern.empty()) {
-        return hits;
-    }
-    const std::vector<SequenceEntry> seq = build_sequence(*this, match_case);
+namespace {
+
+void find_in(const std::vector<SequenceEntry>& seq, const std::u32string& pattern,
+             bool whole_word, std::size_t max_hits, std::vector<CharRange>& hits) {
     if (seq.size() < pattern.size()) {
-        return hits;
+        return;
     }
     const std::vector<std::size_t> fail = failure_links(pattern);
     std::size_t k = 0;
@@ -131,7 +170,72 @@ std::vector<CharRange> PageText::find_all(std::string_view query, bool match_cas
         }
         k = 0;
     }
+}
+
+}  // namespace
+
+std::vector<CharRange> PageText::find_all(std::string_view query, bool match_case,
+                                          bool whole_word, std::size_t max_hits) const {
+    std::vector<CharRange> hits;
+    if (max_hits == 0) {
+        return hits;
+    }
+    const std::u32string pattern = build_pattern(query, match_case);
+    if (pattern.empty()) {
+        return hits;
+    }
+    const Sequence joined = build_sequence(*this, match_case, LineEndHyphen::Join);
+    find_in(joined.entries, pattern, whole_word, max_hits, hits);
+    if (!joined.had_line_end_hyphen) {
+        return hits;
+    }
+    // Matches of the text as extracted, where they do not overlap one already found.
+    std::vector<CharRange> kept;
+    find_in(build_sequence(*this, match_case, LineEndHyphen::Keep).entries, pattern, whole_word,
+            max_hits, kept);
+    for (const CharRange& hit : kept) {
+        const bool overlaps = std::any_of(hits.begin(), hits.end(), [&](const CharRange& h) {
+            return h.start < hit.end && hit.start < h.end;
+        });
+        if (!overlaps) {
+            hits.push_back(hit);
+        }
+    }
+    std::sort(hits.begin(), hits.end(),
+              [](const CharRange& a, const CharRange& b) { return a.start < b.start; });
+    if (hits.size() > max_hits) {
+        hits.resize(max_hits);
+    }
     return hits;
+}
+
+bool text_contains(std::string_view text, std::string_view query, bool match_case,
+                   bool whole_word) {
+    constexpr std::size_t window = 16 * 1024;
+    // Case folding may lengthen a character; the overlap leaves room for a whole match and the
+    // characters around it that decide a whole word.
+    const std::size_t overlap = query.size() * 4 + 64;
+    const auto continuation = [&](std::size_t at) {
+        return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = std::min(text.size(), start + window + overlap);
+        while (continuation(end))
+            ++end;
+        const PageText page = plain_page_text(text.substr(start, end - start));
+        // A window after the first lacks the character before its own first one, which decides
+        // a whole word; a match starting there lay whole in the window before.
+        for (const CharRange& hit : page.find_all(query, match_case, whole_word, 2)) {
+            if (start == 0 || hit.start > 0)
+                return true;
+        }
+        if (end == text.size())
+            break;
+        start += window;
+        while (continuation(start))
+            ++start;
+    }
+    return false;
 }
 
 }  // namespace folionix::render

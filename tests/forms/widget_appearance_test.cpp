@@ -72,6 +72,41 @@ TEST(WidgetAppearance, PushButtonCaptionIconAndBackground) {
     EXPECT_TRUE(need_appearances(f.doc));
 }
 
+TEST(WidgetAppearance, APushButtonCaptionKeepsTheStandardFontAndSizeOfItsDa) {
+    struct Case {
+        const char* da;
+        const char* caption;  // the caption's text operators
+        const char* base_font;
+    };
+    const Case cases[] = {
+        {"/Cour 10 Tf 0 0 0 rg", "BT /Cour 10.00 Tf 0 0 0 rg 1 0 0 1 44.000 8.500 Tm (OK) Tj ET",
+         "Courier"},
+        {"/TiRo 9 Tf 1 g", "BT /TiRo 9.00 Tf 1 g", "Times-Roman"},
+        // An automatic size or a font of the document's own keeps the fitted Helvetica.
+        {"/Cour 0 Tf 0 g", "BT /Helv 12.00 Tf 0 g", "Helvetica"},
+        {"/F7 10 Tf 0 g", "BT /Helv 12.00 Tf 0 g", "Helvetica"},
+    };
+    for (const Case& c : cases) {
+        FormFixture f;
+        const cos::ObjectId button =
+            f.add_text_field("b", {{"FT", name("Btn")},
+                                   {"Ff", 0x10000},
+                                   {"DA", str(c.da)},
+                                   {"Rect", rect(0, 0, 100, 24)},
+                                   {"MK", cos::Dictionary{{"CA", str("OK")}}}});
+        f.set_fields(cos::Array{ref(button)});
+        ASSERT_TRUE(build_widget_appearance(f.doc, "b", std::nullopt));
+        const cos::Object normal = *normal_of(f, button).get("N");
+        EXPECT_NE(stream_content(f.doc, normal).find(c.caption), std::string::npos)
+            << c.da << ": " << stream_content(f.doc, normal);
+        const cos::SharedObject stream = f.doc.get_object(normal.as_reference()->number);
+        const cos::Dictionary& fonts =
+            *stream->as_stream()->dict.get("Resources")->as_dict()->get("Font")->as_dict();
+        ASSERT_EQ(fonts.size(), 1u);
+        EXPECT_EQ(*fonts.begin()->value.as_dict()->get("BaseFont"), name(c.base_font)) << c.da;
+    }
+}
+
 TEST(WidgetAppearance, CheckBoxesKeepFittingDownStates) {
     FormFixture f;
     const cos::ObjectId check = f.add_text_field(

@@ -3,6 +3,8 @@
 // is written whole (one %%EOF) and qpdf accepts it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -109,14 +111,100 @@ std::string qdf_text(const std::filesystem::path& path) {
     return command_output("qpdf --qdf --object-streams=disable '" + path.string() + "' - 2>/dev/null");
 }
 
+// A character is under a mark when the centre of its box is: a box that only reaches into a
+// mark belongs to text beside it, which must stay.
+bool centre_under(const Area& box, const Area& mark) {
+    const double x = (box.x0 + box.x1) / 2, y = (box.y0 + box.y1) / 2;
+    return mark.x0 <= x && x <= mark.x1 && mark.y0 <= y && y <= mark.y1;
+}
+
 void expect_nothing_under(const Saved& saved, int page, const std::vector<Area>& marks) {
     for (const auto& [c, box] : mutool_chars(saved.path, page)) {
         for (const Area& mark : marks)
-            EXPECT_FALSE(overlaps(box, mark)) << "'" << c << "' at " << box.x0 << " is under a mark";
+            EXPECT_FALSE(centre_under(box, mark)) << "'" << c << "' at " << box.x0 << " is under a mark";
     }
     EXPECT_EQ(count_of(saved.bytes, "%%EOF"), 1u) << "a full rewrite";
     EXPECT_TRUE(testing::qpdf_accepts_bytes(
         std::span(reinterpret_cast<const std::uint8_t*>(saved.bytes.data()), saved.bytes.size())));
+}
+
+struct Word {
+    std::string text;
+    Area box;  // PDF user space, y up
+};
+
+// The words pdftotext reads from the first page, with their boxes.
+std::vector<Word> pdftotext_words(const std::filesystem::path& path) {
+    const std::string xml = command_output("pdftotext -bbox -f 1 -l 1 '" + path.string() + "' - 2>/dev/null");
+    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::vector<Word> words;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator(); ++it) {
+        const double top = std::stod((*it)[2]), bottom = std::stod((*it)[4]);
+        words.push_back({(*it)[5], Area{std::stod((*it)[1]), 792 - bottom, std::stod((*it)[3]), 792 - top}});
+    }
+    return words;
+}
+
+TEST(RedactApply, AMarkOverTwoLinesOfAColumnKeepsTheNextLineAndTheOtherColumn) {
+    REQUIRE_TOOLS();
+    const std::filesystem::path paper = "tests/data/two-column.pdf";
+    const std::vector<Word> words = pdftotext_words(paper);
+    ASSERT_GT(words.size(), 100u);
+    // The left column's lines, top to bottom, by their tops; the right column's left edge. The
+    // title and the author's line above the columns span the middle of the page.
+    std::vector<double> tops;
+    double left = 1e9, right_column = 1e9;
+    for (const Word& w : words) {
+        if (w.box.y1 > 620)
+            continue;
+        if (w.box.x1 < 306) {
+            left = std::min(left, w.box.x0);
+            if (std::none_of(tops.begin(), tops.end(), [&](double t) { return std::abs(t - w.box.y1) < 1; }))
+                tops.push_back(w.box.y1);
+        } else {
+            right_column = std::min(right_column, w.box.x0);
+        }
+    }
+    std::sort(tops.rbegin(), tops.rend());
+    ASSERT_GT(tops.size(), 8u);
+    ASSERT_LT(right_column, 310);
+    double second_bottom = 1e9;
+    for (const Word& w : words) {
+        if (w.box.x1 < 306 && std::abs(w.box.y1 - tops[2]) < 1)
+            second_bottom = std::min(second_bottom, w.box.y0);
+    }
+    // Over the left column's lines 2 and 3, reaching 3.5 units into line 4 and 1.5 into the
+    // first letters of the right column: the font boxes there meet the mark, their centres don't.
+    const Area mark{left - 0.5, second_bottom - 3.5, right_column + 1.5, tops[1] + 0.5};
+    const auto centre_in = [&](const Area& b) {
+        const double x = (b.x0 + b.x1) / 2, y = (b.y0 + b.y1) / 2;
+        return mark.x0 <= x && x <= mark.x1 && mark.y0 <= y && y <= mark.y1;
+    };
+
+    auto opened = cos::Document::open(cos::make_buffer(testing::read_file_bytes(paper)), cos::Credentials{});
+    ASSERT_TRUE(opened);
+    add_mark(*opened, 0, mark);
+    const auto report = apply_redactions(*opened, std::nullopt);
+    ASSERT_TRUE(report) << report.error().to_string();
+    const auto saved = save(*opened, "folionix-redact-two-column.pdf");
+    expect_nothing_under(*saved, 1, {mark});
+
+    const std::vector<Word> after = pdftotext_words(saved->path);
+    std::size_t kept = 0, marked = 0;
+    for (const Word& w : words) {
+        const bool found = std::any_of(after.begin(), after.end(), [&](const Word& a) {
+            return a.text == w.text && std::abs(a.box.x0 - w.box.x0) < 0.5 && std::abs(a.box.y0 - w.box.y0) < 0.5;
+        });
+        if (centre_in(w.box)) {
+            ++marked;
+            EXPECT_FALSE(found) << w.text << " under the mark survived";
+        } else {
+            ++kept;
+            EXPECT_TRUE(found) << w.text << " at " << w.box.x0 << ", " << w.box.y0 << " beside the mark went";
+        }
+    }
+    EXPECT_GT(marked, 10u);
+    EXPECT_GT(kept, 100u);
 }
 
 TEST(RedactApply, RemovesLettersAndKeepsTheOthersInPlace) {

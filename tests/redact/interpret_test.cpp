@@ -3,6 +3,8 @@
 // the next.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "redact/interp/interpret.hpp"
 
 namespace folionix::redact::interp {
@@ -45,7 +47,7 @@ TEST(RedactInterpreter, CutsCoveredGlyphsAndKeepsThePlaceOfTheRest) {
     const std::vector<Case> cases{
         {kAbc, {kOverB}, "[(A) -667 (C)] TJ"},
         {kAbc, {{90, 690, 130, 720}}, "[-2056] TJ"},
-        {"BT /F1 12 Tf 100 700 Td [(AB) -120 (CD)] TJ ET", {{110, 695, 120, 715}}, "[(A) -1509 (D)] TJ"},
+        {"BT /F1 12 Tf 100 700 Td [(AB) -120 (CD)] TJ ET", {{110, 695, 122, 715}}, "[(A) -1509 (D)] TJ"},
         {"BT /F1 12 Tf 100 700 Td <414243> Tj ET", {kOverB}, "[(A) -667 (C)] TJ"},
         {"BT /F1 12 Tf 100 700 Td [(A) 0 (B)] TJ ET", {{99, 695, 105, 715}}, "[-667 (B)] TJ"},
         {"BT /F1 12 Tf 3 Tw 100 700 Td ( A) Tj ET", {{99, 695, 102.5, 715}}, "[-528 (A)] TJ"},
@@ -59,6 +61,23 @@ TEST(RedactInterpreter, CutsCoveredGlyphsAndKeepsThePlaceOfTheRest) {
         EXPECT_NE(out.find(c.shown), std::string::npos) << c.content << " gave " << out;
         EXPECT_GT(r.counters.glyphs_removed, 0u) << c.content;
     }
+}
+
+TEST(RedactInterpreter, AGlyphGoesOnlyWhenItsCentreIsUnderAMark) {
+    // B spans x 108.004-116.008 and, with its font box, y 697-710.8: centre (112.006, 703.9).
+    struct Case {
+        const char* what;
+        Area mark;
+        std::uint64_t covered;
+    };
+    const Case cases[] = {
+        {"a mark over the line above reaches into the font boxes", {90, 709, 130, 720}, 0},
+        {"marks beside B and C reach into their boxes", {112.5, 690, 118, 720}, 0},
+        {"a mark that holds the centres of B and C", {112, 703, 140, 720}, 2},
+        {"a NaN left edge stands for the glyphs' own: A and B", {std::nan(""), 690, 113, 720}, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run({kAbc}, {c.mark}, true).outcome.items_under_marks, c.covered) << c.what;
 }
 
 TEST(RedactInterpreter, ASectionThatLostContentLosesTheTextsDescribingIt) {

@@ -54,6 +54,49 @@ TEST(PageTextQueries, FindAll) {
               (std::vector<CharRange>{CharRange{13, 20}}));
 }
 
+TEST(PageTextQueries, AWordBrokenAtALineEndHyphenIsFoundWholeWithItsHyphen) {
+    // Both pieces and the hyphen between them fall in the range, so marks cover all three.
+    const PageText page = page_of({{"the", "Spi-"}, {"derMonkey", "engine"}, {"Spi-"}, {"4"}});
+    struct Case {
+        std::string_view query;
+        bool whole_word;
+        std::vector<CharRange> hits;
+    };
+    const std::vector<Case> cases{
+        {"SpiderMonkey", true, {{3, 16}}},
+        {"spidermonkey engine", false, {{3, 22}}},
+        {"Spi- derMonkey", false, {{3, 16}}},  // the text as extracted still matches
+        {"Spider", false, {{3, 10}}},
+        {"Spi4", false, {}},  // before a digit the hyphen may be a minus sign
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(page.find_all(c.query, false, c.whole_word, 10), c.hits) << c.query;
+}
+
+TEST(PageTextQueries, TextsNoPageDrawsAreSearchedAsPagesAre) {
+    std::string long_body(40'000, 'x');
+    long_body.replace(16'380, 13, " SpiderMonkey");  // across the first window's end
+    struct Case {
+        std::string_view text;
+        std::string_view query;
+        bool whole_word;
+        bool found;
+    };
+    const std::vector<Case> cases{
+        {"Author: Jane Doe", "jane doe", false, true},
+        {"Jane\nDoe", "Jane Doe", true, true},  // a line break reads as a space
+        {"Spi-\ndermonkey", "SpiderMonkey", true, true},
+        {"Janet", "Jane", true, false},
+        {"Caf\xC3\xA9 Jane", "caf\xC3\xA9", true, true},
+        {long_body, "SpiderMonkey", false, true},
+        {long_body, "Spider Monkey", false, false},
+        {std::string(16'384, 'x') + "Jane", "Jane", true, false},  // "xJane" across a window edge
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text_contains(c.text, c.query, false, c.whole_word), c.found)
+            << c.text.substr(0, 20) << " / " << c.query;
+}
+
 TEST(QuadPointsForRect, FollowsViewRotation) {
     PageGeometry page{Box{0, 0, 100, 200}, 100, 200, 0};
     const Box rect{10, 20, 30, 40};

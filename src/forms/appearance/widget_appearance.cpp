@@ -12,6 +12,7 @@
 #include "fonts/undrawn.hpp"
 #include "fonts/winansi.hpp"
 #include "forms/appearance/check_drawing.hpp"
+#include "forms/appearance/default_appearance.hpp"
 #include "forms/appearance/text_appearance.hpp"
 #include "forms/appearance_refresh.hpp"
 #include "forms/field_list.hpp"
@@ -37,14 +38,46 @@ std::string fixed(double value, int decimals) {
     return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
 }
 
-cos::Dictionary helvetica_resources() {
+// The standard font a DA's resource name stands for, with its width table (Helvetica, Times
+// and Courier rows of the standard widths); Helvetica for any other name.
+struct CaptionFont {
+    std::string_view resource = "Helv";
+    std::string_view base_font = "Helvetica";
+    int widths = 0;
+};
+
+CaptionFont caption_font(std::string_view resource) {
+    if (resource == "Cour")
+        return {"Cour", "Courier", 8};
+    if (resource == "TiRo")
+        return {"TiRo", "Times-Roman", 4};
+    return {};
+}
+
+cos::Dictionary font_resources(const CaptionFont& font) {
+    cos::Dictionary dict{{"Type", cos::Object::name("Font")},
+                         {"Subtype", cos::Object::name("Type1")},
+                         {"BaseFont", cos::Object::name(font.base_font)},
+                         {"Encoding", cos::Object::name("WinAnsiEncoding")}};
     return cos::Dictionary{
-        {"Font",
-         cos::Dictionary{
-             {"Helv", cos::Dictionary{{"Type", cos::Object::name("Font")},
-                                      {"Subtype", cos::Object::name("Type1")},
-                                      {"BaseFont", cos::Object::name("Helvetica")},
-                                      {"Encoding", cos::Object::name("WinAnsiEncoding")}}}}}};
+        {"Font", cos::Dictionary{{std::string(font.resource), std::move(dict)}}}};
+}
+
+// The DA of a widget, or of the field it belongs to (a few levels up, so a cycle ends).
+std::string widget_da(const cos::Document& document, cos::Dictionary dict) {
+    for (int level = 0; level < 32; ++level) {
+        if (const cos::Object* da = dict.get("DA")) {
+            const cos::SharedObject value = document.resolve(*da);
+            if (const cos::String* s = value->as_string())
+                return s->bytes;
+        }
+        const cos::Object* parent = dict.get("Parent");
+        std::optional<cos::Dictionary> up = parent ? document.resolve_dict(*parent) : std::nullopt;
+        if (!up)
+            break;
+        dict = std::move(*up);
+    }
+    return {};
 }
 
 cos::Dictionary widget_dictionary(const cos::Document& document, cos::ObjectId id) {
@@ -63,12 +96,17 @@ ButtonAppearance push_button_appearance(const cos::Document& document, const Wid
     const double bw = background.box.width;
     const double bh = background.box.height;
     std::string content = background.operators;
-    cos::Dictionary resources = helvetica_resources();
+    const cos::Dictionary dict = widget_dictionary(document, widget.id);
+    // A caption set in a standard font at a given size keeps them: a reader without an
+    // appearance showed it so, and flattening must not change the look.
+    const DefaultAppearance da = parse_da(widget_da(document, dict));
+    const bool given = da.size > 0 && (da.font == "Helv" || da.font == "Cour" || da.font == "TiRo");
+    const CaptionFont font = given ? caption_font(da.font) : CaptionFont{};
+    cos::Dictionary resources = font_resources(font);
 
     std::string caption;
     std::optional<std::int64_t> text_position;
     std::optional<cos::ObjectId> icon;
-    const cos::Dictionary dict = widget_dictionary(document, widget.id);
     if (const cos::Object* mk_entry = dict.get("MK")) {
         const cos::SharedObject mk_object = document.resolve(*mk_entry);
         if (const cos::Dictionary* mk = dictionary_of(*mk_object)) {
@@ -116,12 +154,14 @@ ButtonAppearance push_button_appearance(const cos::Document& document, const Wid
     std::optional<char32_t> undrawn;
     if (text_position != kIconOnly && !caption.empty()) {
         undrawn = fonts::first_unencodable(caption);
-        const double size = std::min(kMaxCaptionSize, std::max(kMinCaptionSize, (bh - 4) * 0.6));
-        const double x = (bw - fonts::helvetica_text_width(caption, size)) * 0.5;
+        const double fitted = std::min(kMaxCaptionSize, std::max(kMinCaptionSize, (bh - 4) * 0.6));
+        const double size = given ? da.size : fitted;
+        const double x = (bw - fonts::standard_text_width(font.widths, caption, size)) * 0.5;
         const double y = (bh - 0.7 * size) * 0.5;
-        content += fmt::format("BT /Helv {} Tf 0 g 1 0 0 1 {} {} Tm {} Tj ET\n", fixed(size, 2),
-                               fixed(x, 3), fixed(y, 3),
-                               fonts::pdf_literal_string(fonts::winansi_text(caption)));
+        const std::string text = fonts::pdf_literal_string(fonts::winansi_text(caption));
+        content += fmt::format("BT /{} {} Tf {} 1 0 0 1 {} {} Tm {} Tj ET\n", font.resource,
+                               fixed(size, 2), given ? da.colour : std::string("0 g"), fixed(x, 3),
+                               fixed(y, 3), text);
     }
     return ButtonAppearance{form_xobject(background.box, content, std::move(resources)), undrawn};
 }

@@ -93,9 +93,10 @@ bool inside(const Area& m, double x, double y) {
     return m.x0 <= x && x <= m.x1 && m.y0 <= y && y <= m.y1;
 }
 
-// NaN mark coordinates stand back for the box's own in the overlap sums.
-double lower(double box, double mark) { return std::isnan(mark) ? box : std::min(box, mark); }
-double higher(double box, double mark) { return std::isnan(mark) ? box : std::max(box, mark); }
+// A NaN mark edge stands back for the glyph's own, so it never lets a glyph escape.
+bool within(double low, double high, double v) {
+    return (std::isnan(low) || low <= v) && (std::isnan(high) || v <= high);
+}
 
 // A glyph under a mark or, with a page box, hidden: drawn invisibly or wholly beside the page.
 bool covered_glyph(const PassContext& context, std::int64_t render_mode, const geom::Matrix& trm,
@@ -132,9 +133,13 @@ bool covered_glyph(const PassContext& context, std::int64_t render_mode, const g
         return std::any_of(marks.begin(), marks.end(),
                            [&](const Area& m) { return inside(m, origin.x, origin.y); });
     }
-    const double across = std::min(0.2 * w, 1.0), up = std::min(0.2 * h, 1.0);
+    // A font box reaches well above and below the ink, so a box that merely reaches into a
+    // mark (the next line under a two-line mark, the column beside it) is not under it: the
+    // glyph goes when its centre lies in the mark, edges included. A mark that holds at least
+    // half of the box always holds its centre.
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     return std::any_of(marks.begin(), marks.end(), [&](const Area& m) {
-        return lower(x1, m.x1) - higher(x0, m.x0) > across && lower(y1, m.y1) - higher(y0, m.y0) > up;
+        return within(m.x0, m.x1, cx) && within(m.y0, m.y1, cy);
     });
 }
 

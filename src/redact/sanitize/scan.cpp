@@ -57,8 +57,10 @@ std::vector<cos::ObjectId> references_in(const cos::Document& document, const co
 
 }  // namespace
 
-std::uint64_t count_name_tree_entries(const cos::Document& document, const cos::Dictionary& root) {
-    std::uint64_t entries = 0, visited = 0;
+void for_each_name_tree_entry(
+    const cos::Document& document, const cos::Dictionary& root,
+    const std::function<void(const cos::Object& key, const cos::Object& value)>& visit) {
+    std::uint64_t visited = 0;
     std::set<cos::ObjectId> seen;
     std::vector<std::pair<cos::Dictionary, std::uint64_t>> stack{{root, 0}};
     while (!stack.empty() && visited < kMaxWalkNodes) {
@@ -69,8 +71,10 @@ std::uint64_t count_name_tree_entries(const cos::Document& document, const cos::
             continue;
         if (const cos::Object* names = node.get("Names")) {
             const cos::SharedObject resolved = document.resolve(*names);
-            if (const cos::Array* array = resolved->as_array())
-                entries += array->size() / 2;
+            if (const cos::Array* array = resolved->as_array()) {
+                for (std::size_t i = 0; i + 1 < array->size(); i += 2)
+                    visit((*array)[i], (*array)[i + 1]);
+            }
         }
         const cos::Object* kids = node.get("Kids");
         const cos::SharedObject resolved = kids ? document.resolve(*kids) : nullptr;
@@ -85,13 +89,20 @@ std::uint64_t count_name_tree_entries(const cos::Document& document, const cos::
                 stack.emplace_back(std::move(*kid), depth + 1);
         }
     }
+}
+
+std::uint64_t count_name_tree_entries(const cos::Document& document, const cos::Dictionary& root) {
+    std::uint64_t entries = 0;
+    for_each_name_tree_entry(document, root,
+                             [&](const cos::Object&, const cos::Object&) { ++entries; });
     return entries;
 }
 
-std::uint64_t count_outline_items(const cos::Document& document, const cos::Object* first) {
+void for_each_outline_item(const cos::Document& document, const cos::Object* first,
+                           const std::function<void(const cos::Dictionary& item)>& visit) {
     if (first == nullptr)
-        return 0;
-    std::uint64_t items = 0, visited = 0;
+        return;
+    std::uint64_t visited = 0;
     std::set<cos::ObjectId> seen;
     // Each entry starts a chain of siblings at some depth.
     std::vector<std::pair<cos::Object, std::uint64_t>> stack{{first->clone(), 0}};
@@ -108,7 +119,7 @@ std::uint64_t count_outline_items(const cos::Document& document, const cos::Obje
             if (!dict)
                 break;
             ++visited;
-            ++items;
+            visit(*dict);
             if (const cos::Object* child = dict->get("First"))
                 stack.emplace_back(child->clone(), depth + 1);
             const cos::Object* next = dict->get("Next");
@@ -117,6 +128,11 @@ std::uint64_t count_outline_items(const cos::Document& document, const cos::Obje
             item = next->clone();
         }
     }
+}
+
+std::uint64_t count_outline_items(const cos::Document& document, const cos::Object* first) {
+    std::uint64_t items = 0;
+    for_each_outline_item(document, first, [&](const cos::Dictionary&) { ++items; });
     return items;
 }
 

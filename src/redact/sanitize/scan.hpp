@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -42,10 +43,17 @@ inline constexpr std::uint64_t kMaxOutlineSiblings = 100'000;
 
 // The entries of a name tree: half of each node's Names array, over its Kids 32 levels deep.
 std::uint64_t count_name_tree_entries(const cos::Document& document, const cos::Dictionary& root);
+// The same walk, handing over each (key, value) pair as stored.
+void for_each_name_tree_entry(
+    const cos::Document& document, const cos::Dictionary& root,
+    const std::function<void(const cos::Object& key, const cos::Object& value)>& visit);
 
 // The outline items from `first` on, their children 64 levels deep, at most 100,000 siblings in
 // one chain.
 std::uint64_t count_outline_items(const cos::Document& document, const cos::Object* first);
+// The same walk, handing over each item's dictionary.
+void for_each_outline_item(const cos::Document& document, const cos::Object* first,
+                           const std::function<void(const cos::Dictionary& item)>& visit);
 
 // The optional-content groups that are off in the default configuration.
 std::vector<cos::ObjectId> hidden_layers(const cos::Document& document);

@@ -1,5 +1,7 @@
 #include "ui/dialogs/hidden_info.hpp"
 
+#include <algorithm>
+
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 
@@ -67,6 +69,24 @@ std::string removed_hidden_status(std::uint64_t removed) {
     return i18n::fill_placeholders(
         i18n::tr("Removed {n} hidden items. Save to remove them from the file."),
         {{"n", std::to_string(removed)}});
+}
+
+void check_only(std::vector<HiddenItem>& items, std::span<const HiddenInfoKind> places) {
+    for (HiddenItem& item : items)
+        item.checked = item.count > 0 && std::ranges::find(places, item.kind) != places.end();
+}
+
+std::string redacted_text_remains_text(std::span<const HiddenInfoKind> places) {
+    if (places.empty())
+        return {};
+    std::string list;
+    for (const HiddenInfoKind kind : places) {
+        if (!list.empty())
+            list += ", ";
+        list += i18n::tr(hidden_info_label(kind));
+    }
+    return i18n::fill_placeholders(i18n::tr("The redacted text is still in: {places}."),
+                                   {{"places", list}});
 }
 
 }  // namespace folionix::ui::dialogs

@@ -43,4 +43,10 @@ std::uint64_t checked_hidden_total(std::span<const HiddenItem> items);
 std::string hidden_info_count_text(std::uint64_t count);
 std::string removed_hidden_status(std::uint64_t removed);
 
+// After redactions were applied, the rows are checked exactly where the redacted text is still
+// found, so that one "Remove" takes it from there and nothing else goes unasked.
+void check_only(std::vector<HiddenItem>& items, std::span<const HiddenInfoKind> places);
+// "The redacted text is still in: Metadata, Bookmarks." with the rows' labels; empty for none.
+std::string redacted_text_remains_text(std::span<const HiddenInfoKind> places);
+
 }  // namespace folionix::ui::dialogs

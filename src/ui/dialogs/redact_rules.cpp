@@ -147,6 +147,15 @@ std::string apply_redactions_text(std::uint64_t marks) {
         {{"n", std::to_string(marks)}});
 }
 
+void remember_searched(std::vector<SearchedTerm>& list, std::span<const std::string> texts,
+                       bool case_sensitive, bool whole_words) {
+    for (const std::string& text : texts) {
+        SearchedTerm term{text, case_sensitive, whole_words};
+        if (std::ranges::find(list, term) == list.end())
+            list.push_back(std::move(term));
+    }
+}
+
 std::string applied_redactions_status(std::uint64_t marks) {
     if (marks == 1)
         return std::string(

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,10 +40,21 @@ struct RedactSearchForm {
     std::uint8_t pattern = 0;
 };
 
+// A text Find text and redact marked, kept until the marks are applied so that the program can
+// then look for it where the pages do not hold it.
+struct SearchedTerm {
+    std::string text;
+    bool case_sensitive = false;
+    bool whole_words = false;
+
+    bool operator==(const SearchedTerm&) const = default;
+};
+
 // The redaction dialogs' records, kept for the whole run.
 struct RedactDialogs {
     RedactPagesForm pages;
     RedactSearchForm search;
+    std::map<std::uint64_t, std::vector<SearchedTerm>> searched;  // by document id
     // The current preferences as they were when Redaction Tool Properties opened.
     std::optional<settings::RedactPrefs> prefs_before;
 };
@@ -53,6 +65,9 @@ inline constexpr std::uint64_t kMaxWordListFileBytes = 1'048'576;
 // The text queries of the search: the trimmed-non-blank phrase as typed, the word list's entries,
 // or none in Patterns mode.
 std::vector<std::string> search_queries(const RedactSearchForm& form);
+// Adds what a search marked to a document's list, each text once.
+void remember_searched(std::vector<SearchedTerm>& list, std::span<const std::string> texts,
+                       bool case_sensitive, bool whole_words);
 
 // Pages Mark Page Range covers, 0-based: the current page, or first to min(last, count).
 std::vector<std::uint64_t> marked_pages(const RedactPagesForm& form, std::uint64_t current_page,

@@ -14,6 +14,10 @@ namespace folionix::ui::dialogs {
 struct ToolDialogsState {
     RedactDialogs redact;
     std::vector<HiddenItem> remove_hidden_items;
+    // Where applied redactions left their text: set by applying for the next opening of
+    // Remove hidden information, then shown by it.
+    std::vector<HiddenInfoKind> leftover_places_pending;
+    std::vector<HiddenInfoKind> leftover_places;
     JsConsole js_console;
     DocumentScriptEditor document_script;
     ActionWizardState wizard;

@@ -86,13 +86,24 @@ TEST(RectangleTools, CropAndMarksAreInPdfUnitsAndClampedToThePage) {
 TEST(RectangleTools, PressesOnTextAndRefusedToolsMakeNoRectangle) {
     RectanglePageFixture f;
     std::optional<RectangleDrag> record;
-    // A redaction drag that starts on a character belongs to text selection.
-    EXPECT_EQ(f.drag(RectangleTool::Redact, {105, 105}, {300, 300}, record).result.index(), 0u);
+    // A highlight drag that starts on a character belongs to text selection.
+    EXPECT_EQ(f.drag(RectangleTool::Highlight, {105, 105}, {300, 300}, record).result.index(), 0u);
     EXPECT_EQ(f.drag(RectangleTool::Highlight, {50, 50}, {300, 300}, record, false).result.index(),
               0u);
     const RectangleFrame refused = f.drag(RectangleTool::Crop, {50, 50}, {300, 300}, record, false);
     EXPECT_EQ(refused.result.index(), 0u);
     EXPECT_EQ(refused.cursor, PointerShape::NotAllowed);
+}
+
+TEST(RectangleTools, ARedactionDragThatStartsOnTextMarksTheDraggedArea) {
+    RectanglePageFixture f;
+    std::optional<RectangleDrag> record;
+    const RectangleFrame mark = f.drag(RectangleTool::Redact, {105, 105}, {300, 300}, record);
+    ASSERT_TRUE(std::holds_alternative<AreaMarkRequest>(mark.result));
+    const auto& quads = std::get<AreaMarkRequest>(mark.result).quads;
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_NEAR(quads[0][0], 105, 1e-3);
+    EXPECT_NEAR(quads[0][2], 300, 1e-3);
 }
 
 TEST(RectangleTools, MarqueeClickGivesAPointRectangle) {

@@ -12,6 +12,10 @@ bool marks_area(RectangleTool tool) {
     return tool == RectangleTool::Highlight || tool == RectangleTool::Redact;
 }
 
+// A highlight drag on text is left to text selection; a redaction drag marks the area dragged
+// wherever it starts, so a drag over a text column is never silently dropped.
+bool yields_to_text(RectangleTool tool) { return tool == RectangleTool::Highlight; }
+
 ScreenPoint clamped_to_page(ScreenPoint p, const ScreenRect& r) {
     return {std::clamp(p.x, r.min.x, r.max.x), std::clamp(p.y, r.min.y, r.max.y)};
 }
@@ -86,13 +90,13 @@ RectangleFrame rectangle_tool_on_page(RectangleTool tool, std::optional<Rectangl
     if (in.pointer && bounds.contains(*in.pointer)) {
         if (tool == RectangleTool::Crop)
             frame.cursor = page.allowed ? PointerShape::Crosshair : PointerShape::NotAllowed;
-        else if (!area_tool || !on_text(page, *in.pointer))
+        else if (!yields_to_text(tool) || !on_text(page, *in.pointer))
             frame.cursor = PointerShape::Crosshair;
     }
 
     const bool may_drag = tool != RectangleTool::Crop || page.allowed;
     if (may_drag && in.drag_started && in.press_origin && bounds.contains(*in.press_origin) &&
-        !(area_tool && on_text(page, *in.press_origin)))
+        !(yields_to_text(tool) && on_text(page, *in.press_origin)))
         drag = RectangleDrag{page.index, *in.press_origin};
 
     // A click without a drag asks the marquee tools for the point itself.

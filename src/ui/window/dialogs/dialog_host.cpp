@@ -177,7 +177,10 @@ void show_dialog(App& app, DialogOutcome& outcome) {
                                  app.settings.redact_prefs, outcome);
         return;
     case Dialog::RedactApply: redact_apply_body(app.current_document(), outcome); return;
-    case Dialog::RemoveHidden: remove_hidden_body(app.tool_dialogs.remove_hidden_items, outcome); return;
+    case Dialog::RemoveHidden:
+        remove_hidden_body(app.tool_dialogs.remove_hidden_items, app.tool_dialogs.leftover_places,
+                           outcome);
+        return;
     case Dialog::Sanitize: sanitize_body(outcome); return;
     case Dialog::JsConsole: js_console_body(app, app.tool_dialogs.js_console, outcome); return;
     case Dialog::DocumentJs:

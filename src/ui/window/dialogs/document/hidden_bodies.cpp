@@ -46,9 +46,14 @@ void hidden_item_row(HiddenItem& item) {
 
 }  // namespace
 
-void remove_hidden_body(std::vector<HiddenItem>& items, DialogOutcome& outcome) {
+void remove_hidden_body(std::vector<HiddenItem>& items, std::span<const HiddenInfoKind> leftover,
+                        DialogOutcome& outcome) {
     heading(i18n::tr("Remove hidden information"), 18);
     gap(4);
+    if (!leftover.empty()) {
+        message(redacted_text_remains_text(leftover));
+        gap(4);
+    }
     message(i18n::tr("Select the items to remove from this document."), hidden_muted());
     gap(8);
     for (HiddenItem& item : items)

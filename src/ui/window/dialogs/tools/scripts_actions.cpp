@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/document/document_facts.hpp"
 #include "i18n/lookup.hpp"
@@ -16,6 +17,7 @@
 #include "render/page_text.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/editing/edit_path.hpp"
+#include "ui/window/dialogs/tools/leftover_terms.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
@@ -155,6 +157,9 @@ void prepare_scripts_dialog(App& app, Dialog dialog) {
     case Dialog::RemoveHidden: {
         const auto counts = hidden_information_counts(app);
         state.remove_hidden_items = hidden_items(counts);
+        state.leftover_places = std::exchange(state.leftover_places_pending, {});
+        if (!state.leftover_places.empty())
+            check_only(state.remove_hidden_items, state.leftover_places);
         break;
     }
     case Dialog::DocumentJs: state.document_script = {}; break;
@@ -208,6 +213,7 @@ std::uint64_t mark_search_matches(App& app) {
     if (!context)
         return 0;
     std::vector<engine::EditOp> marks;
+    std::vector<std::string> pattern_texts;  // what the patterns matched, to look for later
     std::uint64_t unreadable = 0;
     for (std::uint64_t page = 0; page < doc->page_count(); ++page) {
         auto text = context->extract_text(page, {});
@@ -221,6 +227,8 @@ std::uint64_t mark_search_matches(App& app) {
         std::vector<render::CharRange> ranges;
         if (patterns) {
             ranges = redact_pattern_ranges(*text, form.pattern);
+            for (const render::CharRange& range : ranges)
+                pattern_texts.push_back(text->text_range(range.start, range.end));
         } else {
             for (const std::string& query : queries) {
                 for (const render::CharRange& range :
@@ -240,6 +248,11 @@ std::uint64_t mark_search_matches(App& app) {
     if (auto edit = search_marks_edit(std::move(marks))) {
         if (!editing::apply_edit(app, std::move(*edit)))
             return 0;
+        std::vector<SearchedTerm>& searched = app.tool_dialogs.redact.searched[doc->id];
+        if (patterns)
+            remember_searched(searched, pattern_texts, true, false);
+        else
+            remember_searched(searched, queries, form.case_sensitive, form.whole_words);
     }
     if (unreadable > 0)
         app.set_status(unsearched_pages_text(unreadable));
@@ -251,8 +264,21 @@ void apply_redactions_confirmed(App& app) {
     if (doc == nullptr)
         return;
     const std::uint64_t marks = engine::redaction_mark_count(*doc);
-    if (editing::apply_edit(app, engine::EditOp{engine::EditOp::ApplyRedactions{}}))
-        app.set_status(applied_redactions_status(marks));
+    const std::uint64_t id = doc->id;
+    if (!editing::apply_edit(app, engine::EditOp{engine::EditOp::ApplyRedactions{}}))
+        return;
+    app.set_status(applied_redactions_status(marks));
+    const auto searched = app.tool_dialogs.redact.searched.extract(id);
+    const engine::OpenDocument* applied = app.engine.find(id);
+    if (searched.empty() || applied == nullptr)
+        return;
+    // The pages lost the text; the same text elsewhere in the file must not stay unsaid.
+    std::vector<HiddenInfoKind> places = leftover_term_places(*applied, searched.mapped());
+    if (places.empty())
+        return;
+    app.set_status(applied_redactions_status(marks) + " " + redacted_text_remains_text(places));
+    app.tool_dialogs.leftover_places_pending = std::move(places);
+    app.dialog.open(Dialog::RemoveHidden);
 }
 
 void remove_hidden_confirmed(App& app) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "settings/redact_prefs.hpp"
@@ -34,8 +35,10 @@ void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome);
 void redact_props_dialog_body(RedactDialogs& redact, settings::RedactPrefs& working,
                               settings::RedactPrefs& defaults, DialogOutcome& outcome);
 void redact_apply_body(const engine::OpenDocument* doc, DialogOutcome& outcome);
-// The rows found when the dialog opened, each with its check box.
-void remove_hidden_body(std::vector<HiddenItem>& items, DialogOutcome& outcome);
+// The rows found when the dialog opened, each with its check box; after applying redactions,
+// first where their text is still found.
+void remove_hidden_body(std::vector<HiddenItem>& items, std::span<const HiddenInfoKind> leftover,
+                        DialogOutcome& outcome);
 void sanitize_body(DialogOutcome& outcome);
 void js_console_body(AppCore& app, JsConsole& console, DialogOutcome& outcome);
 void document_js_body(AppCore& app, DocumentScriptEditor& editor, DialogOutcome& outcome);
