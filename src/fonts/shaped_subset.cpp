@@ -104,6 +104,11 @@ Result<std::string> embed_shaped_subset(cos::Document& doc, cos::Dictionary& fon
     hb_set_add(keep, 0);
     for (const ShapedGlyph& g : glyphs) hb_set_add(keep, g.glyph);
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    // Every name record stays, the licence among them: a subset read back from the file is
+    // asked for it again before it is reused.
+    hb_set_t* names = hb_subset_input_set(input, HB_SUBSET_SETS_NAME_ID);
+    hb_set_clear(names);
+    hb_set_invert(names);
     hb_face_t* subset = hb_subset_or_fail(face, input);
     hb_subset_input_destroy(input);
     if (!subset) {

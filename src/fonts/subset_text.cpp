@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -98,7 +99,10 @@ Result<SubsetRows> embed_text_rows(cos::Document& document, cos::Dictionary& fon
                                    double size) {
     std::vector<ShapedRow> shaped;
     shaped.reserve(rows.size());
-    for (const std::string& row : rows) shaped.push_back(FOLIONIX_TRY(shape_text_row(program, row)));
+    for (std::string row : rows) {
+        std::ranges::replace(row, '\t', ' ');  // as the standard faces show a tab
+        shaped.push_back(FOLIONIX_TRY(shape_text_row(program, row)));
+    }
 
     // One code per distinct glyph and text, in order of first use.
     std::vector<ShapedGlyph> unique;

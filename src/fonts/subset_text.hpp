@@ -20,7 +20,7 @@ struct SubsetRows {
     std::vector<double> advances;     // per row, in em
 };
 
-// Shapes each row (no line breaks inside) with the complete program and embeds the glyphs they
+// Shapes each row (no line breaks inside; a tab shows as a space) with the complete program and embeds the glyphs they
 // use as one subset with a ToUnicode map (each code gives its cluster's text), added to
 // `font_resources` under a new name. A row's operators are a TJ whose numbers carry the shaping's
 // kerning, with a text rise around glyphs the shaping raises or lowers. Refuses a program it
