@@ -22,11 +22,17 @@ namespace folionix::ui::content {
 
 namespace {
 
+constexpr float font_list_width = 240;
+constexpr float font_list_height = 640;
+
 constexpr float heading_space = 10;
 // The standard fonts, the installed ones and their search; choosing a standard font drops a
 // font file the box had.
 void font_choice(engine::AddedItemSpec& style, const jobs::RepaintHandle& repaint) {
     const std::string shown = canvas::text_box_font_label(style);
+    // Room for the standard fonts, the search and the installed fonts' own scroll area, and for
+    // names wider than the box.
+    ImGui::SetNextWindowSizeConstraints(ImVec2(font_list_width, 0), ImVec2(FLT_MAX, font_list_height));
     if (!widgets::begin_combo("##format-font", i18n::tr("Font"), shown, format_font_width)) return;
     panels::font_family_list(style.font, style.family, style.bold, style.italic,
                              fonts::system_font_families(repaint));
