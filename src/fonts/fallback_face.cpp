@@ -37,7 +37,8 @@ std::vector<char32_t> drawn_characters(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const base::Utf8Step step = base::next_utf8(text, pos);
         pos += step.length;
-        if (!needs_no_glyph(step.code_point)) seen.insert(step.code_point);
+        if (!needs_no_glyph(step.code_point))
+            seen.insert(step.code_point);
     }
     return {seen.begin(), seen.end()};
 }
@@ -50,7 +51,8 @@ bool system_fonts_off() {
 std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxInstalledFontFile) return std::nullopt;
+    if (error || size > kMaxInstalledFontFile)
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes(size);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
@@ -60,16 +62,19 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& 
 
 // Fontconfig's configuration and the faces read from it, shared by every caller.
 class InstalledFaces {
-public:
+  public:
     std::optional<FallbackFace> find(const FaceRequest& request, std::string_view text) {
         const std::lock_guard lock(mutex_);
-        if (!config_) config_ = FcInitLoadConfigAndFonts();
-        if (!config_) return std::nullopt;
+        if (!config_)
+            config_ = FcInitLoadConfigAndFonts();
+        if (!config_)
+            return std::nullopt;
         FcPattern* pattern = request_pattern(request);
         FcResult result = FcResultNoMatch;
         FcFontSet* sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
         FcPatternDestroy(pattern);
-        if (!sorted) return std::nullopt;
+        if (!sorted)
+            return std::nullopt;
         const std::vector<char32_t> wanted = drawn_characters(text);
         std::optional<FallbackFace> found;
         std::size_t tried = 0;
@@ -81,20 +86,25 @@ public:
             if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch ||
                 FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) != FcResultMatch)
                 continue;
-            if (FcPatternGetInteger(face, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+            if (FcPatternGetInteger(face, FC_INDEX, 0, &index) != FcResultMatch)
+                index = 0;
             // A named instance of a variable font is not a program of its own.
-            if (index < 0 || index > 0xFFFF) continue;
-            if (!std::ranges::all_of(wanted, [&](char32_t c) { return FcCharSetHasChar(charset, c); }))
+            if (index < 0 || index > 0xFFFF)
+                continue;
+            if (!std::ranges::all_of(wanted,
+                                     [&](char32_t c) { return FcCharSetHasChar(charset, c); }))
                 continue;
             ++tried;
-            const FaceKey key{reinterpret_cast<const char*>(file), static_cast<std::uint32_t>(index)};
-            if (auto program = load(key)) found = described(key, std::move(program));
+            const FaceKey key{reinterpret_cast<const char*>(file),
+                              static_cast<std::uint32_t>(index)};
+            if (auto program = load(key))
+                found = described(key, std::move(program));
         }
         FcFontSetDestroy(sorted);
         return found;
     }
 
-private:
+  private:
     FcPattern* request_pattern(const FaceRequest& request) {
         FcPattern* pattern = FcPatternCreate();
         if (!request.family.empty())
@@ -112,7 +122,8 @@ private:
 
     // The face's program when it can be read and may be embedded; refusals are remembered.
     Program load(const FaceKey& key) {
-        if (refused_.contains(key)) return nullptr;
+        if (refused_.contains(key))
+            return nullptr;
         if (const auto kept = std::ranges::find(kept_, key, &Kept::first); kept != kept_.end())
             return kept->second;
         Program program;
@@ -125,16 +136,18 @@ private:
             refused_.insert(key);
             return nullptr;
         }
-        if (kept_.size() == kKeptPrograms) kept_.erase(kept_.begin());
+        if (kept_.size() == kKeptPrograms)
+            kept_.erase(kept_.begin());
         kept_.emplace_back(key, program);
         return program;
     }
 
     static std::optional<FallbackFace> described(const FaceKey& key, Program program) {
         const auto names = family_name(*program);
-        if (!names) return std::nullopt;
+        if (!names)
+            return std::nullopt;
         return FallbackFace{key.first, key.second, names->family, names->postscript_name,
-                             std::move(program)};
+                            std::move(program)};
     }
 
     using Kept = std::pair<FaceKey, Program>;
@@ -147,7 +160,8 @@ private:
 }  // namespace
 
 std::optional<FallbackFace> fallback_face(const FaceRequest& request, std::string_view text) {
-    if (system_fonts_off()) return std::nullopt;
+    if (system_fonts_off())
+        return std::nullopt;
     // Never destroyed: fontconfig's configuration may be in use until the process ends.
     static InstalledFaces* const faces = new InstalledFaces;
     return faces->find(request, text);

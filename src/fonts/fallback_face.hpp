@@ -13,7 +13,7 @@ namespace folionix::fonts {
 
 // The face text should be drawn in, as the user or the document asks for it.
 struct FaceRequest {
-    std::string family;    // "DejaVu Serif", "Times", "sans-serif"; empty: fontconfig's default
+    std::string family;  // "DejaVu Serif", "Times", "sans-serif"; empty: fontconfig's default
     bool bold = false;
     bool italic = false;
     std::string language;  // optional fontconfig language ("zh-cn"), to rank faces of a script

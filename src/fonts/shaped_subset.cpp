@@ -57,7 +57,8 @@ std::string subset_tag(std::span<const ShapedGlyph> glyphs) {
 }
 
 bool has_cff_outlines(std::span<const std::uint8_t> program) {
-    return program.size() >= 4 && std::string_view(reinterpret_cast<const char*>(program.data()), 4) == "OTTO";
+    return program.size() >= 4 &&
+           std::string_view(reinterpret_cast<const char*>(program.data()), 4) == "OTTO";
 }
 
 cos::Object flate_stream(cos::Dictionary dict, std::string_view text) {

@@ -38,7 +38,7 @@ Error missing_glyph(std::string_view face_name, std::string_view cluster) {
 // The program's own advances, which the subset's widths repeat: shaping's positions differ from
 // them by the kerning the TJ numbers carry.
 class Advances {
-public:
+  public:
     explicit Advances(std::span<const std::uint8_t> program) {
         blob_ = hb_blob_create(reinterpret_cast<const char*>(program.data()),
                                static_cast<unsigned>(program.size()), HB_MEMORY_MODE_READONLY,
@@ -56,9 +56,11 @@ public:
     Advances(const Advances&) = delete;
     Advances& operator=(const Advances&) = delete;
 
-    double em(std::uint32_t glyph) const { return hb_font_get_glyph_h_advance(font_, glyph) / upem_; }
+    double em(std::uint32_t glyph) const {
+        return hb_font_get_glyph_h_advance(font_, glyph) / upem_;
+    }
 
-private:
+  private:
     hb_blob_t* blob_ = nullptr;
     hb_face_t* face_ = nullptr;
     hb_font_t* font_ = nullptr;
@@ -74,20 +76,25 @@ std::string row_operators(const ShapedRow& row, std::span<const std::uint32_t> c
     for (std::size_t i = 0; i < row.glyphs.size(); ++i) {
         const ShapedGlyph& glyph = row.glyphs[i];
         if (glyph.y != rise) {
-            if (open) out += "] TJ\n";
+            if (open)
+                out += "] TJ\n";
             open = false;
             out += number(glyph.y * size) + " Ts\n";
             rise = glyph.y;
         }
-        if (!open) out += "[";
+        if (!open)
+            out += "[";
         open = true;
         out += fmt::format("<{:04X}>", codes[i]);
         const double next = i + 1 < row.glyphs.size() ? row.glyphs[i + 1].x : row.advance;
         const double kerning = next - glyph.x - advances.em(glyph.glyph);
-        if (std::fabs(kerning) >= 0.000005) out += " " + number(-kerning * 1000) + " ";
+        if (std::fabs(kerning) >= 0.000005)
+            out += " " + number(-kerning * 1000) + " ";
     }
-    if (open) out += "] TJ\n";
-    if (rise != 0) out += "0 Ts\n";
+    if (open)
+        out += "] TJ\n";
+    if (rise != 0)
+        out += "0 Ts\n";
     return out;
 }
 
@@ -110,16 +117,19 @@ Result<SubsetRows> embed_text_rows(cos::Document& document, cos::Dictionary& fon
     std::vector<std::vector<std::uint32_t>> codes(shaped.size());
     for (std::size_t r = 0; r < shaped.size(); ++r) {
         for (const ShapedGlyph& glyph : shaped[r].glyphs) {
-            if (glyph.glyph == 0) return std::unexpected(missing_glyph(face_name, glyph.text));
+            if (glyph.glyph == 0)
+                return std::unexpected(missing_glyph(face_name, glyph.text));
             auto [at, added] = code_of.try_emplace({glyph.glyph, glyph.text},
                                                    static_cast<std::uint32_t>(unique.size() + 1));
-            if (added) unique.push_back(glyph);
+            if (added)
+                unique.push_back(glyph);
             codes[r].push_back(at->second);
         }
     }
 
     SubsetRows out;
-    out.resource = FOLIONIX_TRY(embed_shaped_subset(document, font_resources, program, face_name, unique));
+    out.resource =
+        FOLIONIX_TRY(embed_shaped_subset(document, font_resources, program, face_name, unique));
     const Advances advances(program);
     for (std::size_t r = 0; r < shaped.size(); ++r) {
         out.shows.push_back(row_operators(shaped[r], codes[r], advances, size));

@@ -23,7 +23,8 @@ bool debian_fonts_installed() {
 }
 
 TEST(FallbackFace, FamilyAndStyleFirstThenCoverage) {
-    if (!debian_fonts_installed()) GTEST_SKIP() << "Debian's font packages not installed";
+    if (!debian_fonts_installed())
+        GTEST_SKIP() << "Debian's font packages not installed";
     const struct {
         FaceRequest request;
         const char* text;
@@ -57,7 +58,8 @@ TEST(FallbackFace, FamilyAndStyleFirstThenCoverage) {
 }
 
 TEST(FallbackFace, PassesOverFacesThatMayNotBeEmbedded) {
-    if (!debian_fonts_installed()) GTEST_SKIP() << "Debian's font packages not installed";
+    if (!debian_fonts_installed())
+        GTEST_SKIP() << "Debian's font packages not installed";
     // Fontconfig draws Times in URW's Nimbus Roman, whose licence we don't accept for
     // embedding: another face stands in.
     const auto face = fallback_face({"Times"}, "Times");
@@ -67,7 +69,8 @@ TEST(FallbackFace, PassesOverFacesThatMayNotBeEmbedded) {
 }
 
 TEST(FallbackFace, NoneWhenNothingCoversOrSystemFontsAreOff) {
-    if (!debian_fonts_installed()) GTEST_SKIP() << "Debian's font packages not installed";
+    if (!debian_fonts_installed())
+        GTEST_SKIP() << "Debian's font packages not installed";
     // A private-use character of plane 16 is in no installed font.
     EXPECT_FALSE(fallback_face({"DejaVu Sans"}, "abc \xF4\x8F\xBF\xBD"));
     ::setenv("FOLIONIX_SYSTEM_FONTS", "0", 1);
@@ -77,12 +80,14 @@ TEST(FallbackFace, NoneWhenNothingCoversOrSystemFontsAreOff) {
 }
 
 TEST(CollectionFace, CopiesOneFaceOut) {
-    if (!debian_fonts_installed()) GTEST_SKIP() << "Debian's font packages not installed";
+    if (!debian_fonts_installed())
+        GTEST_SKIP() << "Debian's font packages not installed";
     const cos::Bytes collection = folionix::testing::read_file_bytes(kCjkCollection);
     std::vector<std::string> families;
     for (std::uint32_t i = 0;; ++i) {
         const auto face = collection_face(collection, i);
-        if (!face) break;
+        if (!face)
+            break;
         const auto names = family_name(*face);
         ASSERT_TRUE(names) << i;
         families.push_back(names->family);
@@ -98,7 +103,8 @@ TEST(CollectionFace, CopiesOneFaceOut) {
 }
 
 TEST(CollectionFace, RefusesBrokenCollections) {
-    if (!debian_fonts_installed()) GTEST_SKIP() << "Debian's font packages not installed";
+    if (!debian_fonts_installed())
+        GTEST_SKIP() << "Debian's font packages not installed";
     const cos::Bytes collection = folionix::testing::read_file_bytes(kCjkCollection);
     // Cut inside the first face's tables, inside its directory, inside the header.
     for (const std::size_t size : {std::size_t{100000}, std::size_t{60}, std::size_t{10}}) {

@@ -23,20 +23,25 @@ namespace fs = std::filesystem;
 
 // A one-page document showing each face's rows one under another, in the face `fallback_face`
 // gives for them.
-cos::Bytes page_with_rows(const std::vector<std::pair<FaceRequest, std::vector<std::string>>>& sets) {
+cos::Bytes page_with_rows(
+    const std::vector<std::pair<FaceRequest, std::vector<std::string>>>& sets) {
     cos::Document doc = cos::Document::new_document();
     cos::Dictionary fonts;
     std::string content;
     double y = 560;
     for (const auto& [request, rows] : sets) {
         std::string joined;
-        for (const std::string& row : rows) joined += row;
+        for (const std::string& row : rows)
+            joined += row;
         const auto face = fallback_face(request, joined);
         EXPECT_TRUE(face) << joined;
-        if (!face) return {};
-        const auto set = embed_text_rows(doc, fonts, *face->program, face->postscript_name, rows, 18);
+        if (!face)
+            return {};
+        const auto set =
+            embed_text_rows(doc, fonts, *face->program, face->postscript_name, rows, 18);
         EXPECT_TRUE(set) << set.error().to_string();
-        if (!set) return {};
+        if (!set)
+            return {};
         for (const std::string& show : set->shows) {
             content += fmt::format("BT /{} 18 Tf 1 0 0 1 40 {} Tm\n{}ET\n", set->resource, y, show);
             y -= 30;
@@ -45,17 +50,18 @@ cos::Bytes page_with_rows(const std::vector<std::pair<FaceRequest, std::vector<s
     const cos::ObjectId contents =
         doc.add_object(cos::Stream::make({}, cos::Bytes(content.begin(), content.end())));
     const cos::ObjectId tree{1, 0};
-    const cos::ObjectId page = doc.add_object(cos::Dictionary{
-        {"Type", cos::Object::name("Page")},
-        {"Parent", tree},
-        {"MediaBox", cos::Array{0, 0, 595, 600}},
-        {"Resources", cos::Dictionary{{"Font", std::move(fonts)}}},
-        {"Contents", contents}});
-    doc.replace_object(1, 0, cos::Dictionary{{"Type", cos::Object::name("Pages")},
-                                             {"Kids", cos::Array{page}},
-                                             {"Count", 1}});
-    doc.replace_object(2, 0, cos::Dictionary{{"Type", cos::Object::name("Catalog")},
-                                             {"Pages", tree}});
+    const cos::ObjectId page =
+        doc.add_object(cos::Dictionary{{"Type", cos::Object::name("Page")},
+                                       {"Parent", tree},
+                                       {"MediaBox", cos::Array{0, 0, 595, 600}},
+                                       {"Resources", cos::Dictionary{{"Font", std::move(fonts)}}},
+                                       {"Contents", contents}});
+    doc.replace_object(
+        1, 0,
+        cos::Dictionary{
+            {"Type", cos::Object::name("Pages")}, {"Kids", cos::Array{page}}, {"Count", 1}});
+    doc.replace_object(2, 0,
+                       cos::Dictionary{{"Type", cos::Object::name("Catalog")}, {"Pages", tree}});
     auto bytes = doc.write_full(cos::SaveOptions{});
     EXPECT_TRUE(bytes);
     return bytes ? std::move(*bytes) : cos::Bytes{};
@@ -95,7 +101,8 @@ TEST(EmbedTextRows, GreekCyrillicAndChineseReadBack) {
 
 TEST(EmbedTextRows, KerningRepeatedCodesAndRefusals) {
     const auto face = fallback_face({"DejaVu Sans"}, "AVA");
-    if (!face || face->postscript_name != "DejaVuSans") GTEST_SKIP() << "DejaVu Sans not installed";
+    if (!face || face->postscript_name != "DejaVuSans")
+        GTEST_SKIP() << "DejaVu Sans not installed";
     cos::Document doc = cos::Document::new_document();
     cos::Dictionary fonts;
     const std::vector<std::string> rows = {"AVA", "", "VA"};

@@ -30,17 +30,21 @@ AddedText with_drawing_face(const AddedText& text) {
     request.bold = text.bold != 0;
     request.italic = text.italic != 0;
     if (text.font) {
-        if (fonts::font_maps_text(*text.font, drawn)) return text;
+        if (fonts::font_maps_text(*text.font, drawn))
+            return text;
         const auto names = fonts::family_name(*text.font);
-        if (!names) return text;
+        if (!names)
+            return text;
         request.family = names->family;
     } else {
         // Right-to-left and Thai text keeps the standard face's own fallbacks.
-        if (fonts::needs_shaping(drawn) || !fonts::first_unencodable(drawn)) return text;
+        if (fonts::needs_shaping(drawn) || !fonts::first_unencodable(drawn))
+            return text;
         request.family = kStandardFamilies[std::min<std::size_t>(text.family, 2)];
     }
     const auto face = fonts::fallback_face(request, drawn);
-    if (!face) return text;
+    if (!face)
+        return text;
     AddedText drawable = text;
     drawable.font = face->program;
     return drawable;

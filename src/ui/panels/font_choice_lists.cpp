@@ -1,7 +1,7 @@
 #include "ui/panels/font_choice_lists.hpp"
 
-#include <imgui.h>
 #include <fmt/format.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <map>
@@ -67,22 +67,24 @@ void font_family_list(engine::SharedBytes& custom_font, std::uint8_t& standard_f
     const std::string lowered = i18n::unicode_lower(search);
     const std::vector<widgets::InstalledFont> entries = installed_font_entries(*installed);
     const auto rows = static_cast<float>(widgets::listed_fonts(entries, lowered).size());
-    const float height = std::min(installed_fonts_height,
-                                  rows * ImGui::GetFrameHeightWithSpacing() +
-                                      ImGui::GetStyle().WindowPadding.y * 2);
+    const float height =
+        std::min(installed_fonts_height,
+                 rows * ImGui::GetFrameHeightWithSpacing() + ImGui::GetStyle().WindowPadding.y * 2);
     const engine::SharedBytes before = custom_font;
     if (widgets::begin_child("##installed-font-list", ImVec2(0, std::max(height, 1.0f)))) {
         installed_font_list(entries, lowered, custom_font, bold, italic);
     }
     widgets::end_child();
     // A chosen font closes the list, as choosing a standard font does.
-    if (custom_font != before) ImGui::CloseCurrentPopup();
+    if (custom_font != before)
+        ImGui::CloseCurrentPopup();
 }
 
 void font_size_list(double& size) {
     for (const double preset : preset_font_sizes) {
         const std::string label = font_size_label(preset) + "##preset-size";
-        if (widgets::selectable(label.c_str(), size == preset) && size != preset) size = preset;
+        if (widgets::selectable(label.c_str(), size == preset) && size != preset)
+            size = preset;
     }
 }
 
