@@ -22,8 +22,8 @@ using Program = std::shared_ptr<const std::vector<std::uint8_t>>;
 using FaceKey = std::pair<std::string, std::uint32_t>;
 
 // Loaded faces kept between calls: a text box is laid out again at every change, and the
-// faces of a script are large (a CJK collection is some 20 MB).
-constexpr std::size_t kKeptPrograms = 8;
+// faces of a script are large (one face of a CJK collection is some 16 MB), so only a few.
+constexpr std::size_t kKeptPrograms = 4;
 
 // Characters that are formatted, not drawn: no face has to map them.
 bool needs_no_glyph(char32_t c) {
