@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <span>
 #include <utility>
 
 #include "base/utf8.hpp"
@@ -43,6 +44,22 @@ std::vector<char32_t> drawn_characters(std::string_view text) {
     return {seen.begin(), seen.end()};
 }
 
+// The language that ranks the faces of a CJK collection for ideographs: kana make the text
+// Japanese and Hangul Korean; ideographs alone are read as Simplified Chinese. Other text asks
+// for no language.
+std::string_view ideograph_language(std::span<const char32_t> characters) {
+    bool ideographs = false;
+    for (const char32_t c : characters) {
+        if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF)) return "ja";
+        if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+            (c >= 0x3130 && c <= 0x318F))
+            return "ko";
+        ideographs = ideographs || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
+                     (c >= 0x20000 && c <= 0x3134F);
+    }
+    return ideographs ? "zh-cn" : "";
+}
+
 bool system_fonts_off() {
     const char* value = std::getenv("FOLIONIX_SYSTEM_FONTS");
     return value != nullptr && std::string_view(value) == "0";
@@ -69,13 +86,15 @@ class InstalledFaces {
             config_ = FcInitLoadConfigAndFonts();
         if (!config_)
             return std::nullopt;
-        FcPattern* pattern = request_pattern(request);
+        const std::vector<char32_t> wanted = drawn_characters(text);
+        FaceRequest ranked = request;
+        if (ranked.language.empty()) ranked.language = ideograph_language(wanted);
+        FcPattern* pattern = request_pattern(ranked);
         FcResult result = FcResultNoMatch;
         FcFontSet* sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
         FcPatternDestroy(pattern);
         if (!sorted)
             return std::nullopt;
-        const std::vector<char32_t> wanted = drawn_characters(text);
         std::optional<FallbackFace> found;
         std::size_t tried = 0;
         for (int i = 0; i < sorted->nfont && !found && tried < kMaxFacesTried; ++i) {

@@ -16,7 +16,9 @@ struct FaceRequest {
     std::string family;  // "DejaVu Serif", "Times", "sans-serif"; empty: fontconfig's default
     bool bold = false;
     bool italic = false;
-    std::string language;  // optional fontconfig language ("zh-cn"), to rank faces of a script
+    // A fontconfig language ("zh-tw") to rank the faces of a script; when empty, text with
+    // ideographs asks for Japanese (with kana), Korean (with Hangul) or Simplified Chinese.
+    std::string language;
 
     FaceRequest(std::string family = {}, bool bold = false, bool italic = false,
                 std::string language = {})

@@ -42,6 +42,11 @@ TEST(FallbackFace, FamilyAndStyleFirstThenCoverage) {
         // The language ranks the faces of one collection.
         {{"DejaVu Sans", false, false, "zh-cn"}, "中文", "", "Noto Sans CJK SC"},
         {{"DejaVu Sans", false, false, "ja"}, "日本語", "", "Noto Sans CJK JP"},
+        {{"DejaVu Sans", false, false, "zh-tw"}, "中文", "", "Noto Sans CJK TC"},
+        // Without one, the text's own letters choose.
+        {{"DejaVu Sans"}, "中文", "", "Noto Sans CJK SC"},
+        {{"DejaVu Sans"}, "日本語です", "", "Noto Sans CJK JP"},
+        {{"DejaVu Sans"}, "한국어", "", "Noto Sans CJK KR"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
