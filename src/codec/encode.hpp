@@ -22,9 +22,10 @@ EncodedPicture write_rgb_png(std::uint32_t width, std::uint32_t height,
                              std::span<const std::uint8_t> rgb);
 
 // Page pictures, from premultiplied pixels as the renderer draws them.
-// PNG: as write_png, after turning the pixels to straight alpha.
+// PNG: as write_png, after turning the pixels to straight alpha, with the resolution in dots
+// per inch stated in a pHYs chunk (left out when it is not a positive, finite density).
 EncodedPicture encode_png(std::uint32_t width, std::uint32_t height,
-                          std::span<const std::uint8_t> pixels);
+                          std::span<const std::uint8_t> pixels, double resolution);
 // Baseline RGB on white; quality held to 1..100; density in dots per inch.
 EncodedPicture encode_jpeg(std::uint32_t width, std::uint32_t height,
                            std::span<const std::uint8_t> pixels, std::uint8_t quality,

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -45,7 +46,8 @@ void on_flush(png_structp) {}
 // Writes the rows; false with the sink's message on failure. No object with a destructor lives
 // in this frame across the setjmp.
 bool write_rows(PngSink& sink, std::uint32_t width, std::uint32_t height, png_bytepp rows,
-                int colour_type = PNG_COLOR_TYPE_RGB_ALPHA, int level = 6) {
+                int colour_type = PNG_COLOR_TYPE_RGB_ALPHA, int level = 6,
+                png_uint_32 pixels_per_metre = 0) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_error, on_warning);
     if (!png) {
         std::strncpy(sink.message, "the PNG writer could not start", sizeof sink.message - 1);
@@ -64,6 +66,8 @@ bool write_rows(PngSink& sink, std::uint32_t width, std::uint32_t height, png_by
     png_set_write_fn(png, &sink, on_write, on_flush);
     png_set_IHDR(png, info, width, height, 8, colour_type, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (pixels_per_metre != 0)
+        png_set_pHYs(png, info, pixels_per_metre, pixels_per_metre, PNG_RESOLUTION_METER);
     png_set_compression_level(png, level);
     // With several filters allowed libpng tries each per row and keeps the one whose bytes have
     // the smallest sum of absolute values.
@@ -129,11 +133,25 @@ EncodedPicture write_grey_png(std::uint32_t width, std::uint32_t height,
 }
 
 EncodedPicture encode_png(std::uint32_t width, std::uint32_t height,
-                          std::span<const std::uint8_t> pixels) {
+                          std::span<const std::uint8_t> pixels, double resolution) {
     if (auto problem = pixel_buffer_problem(width, height, pixels)) {
         return std::unexpected(std::move(*problem));
     }
-    return write_png(width, height, straight_alpha(pixels));
+    std::vector<std::uint8_t> straight = straight_alpha(pixels);
+    std::vector<png_bytep> rows(height);
+    const std::size_t stride = std::size_t{width} * 4;
+    for (std::uint32_t y = 0; y < height; ++y) rows[y] = straight.data() + y * stride;
+    // PNG states its density in pixels per metre; one inch is 0.0254 m.
+    const double per_metre = resolution / 0.0254;
+    const auto density = std::isfinite(per_metre) && per_metre >= 1 && per_metre < 4e9
+                             ? static_cast<png_uint_32>(std::lround(per_metre))
+                             : png_uint_32{0};
+    std::vector<std::uint8_t> out;
+    PngSink sink;
+    sink.out = &out;
+    if (!write_rows(sink, width, height, rows.data(), PNG_COLOR_TYPE_RGB_ALPHA, 6, density))
+        return std::unexpected(sink.message);
+    return out;
 }
 
 }  // namespace folionix::codec

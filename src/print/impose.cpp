@@ -62,6 +62,18 @@ void append_strokes(cos::Bytes& out, const Sheet& sheet) {
     cos::append_text(out, "Q\n");
 }
 
+// Turns everything drawn on the sheet so far to grey: a black cover blended with Saturation
+// keeps each colour's luminosity and takes the cover's saturation, which is none.
+void append_grey_cover(cos::Bytes& out, cos::Dictionary& resources, const Sheet& sheet) {
+    cos::append_text(out, fmt::format("q /FXGrey gs 0 g 0 0 {} {} re f Q\n",
+                                      mark_number(sheet.width), mark_number(sheet.height)));
+    resources.set("ExtGState",
+                  cos::Object(cos::Dictionary{
+                      {"FXGrey", cos::Object(cos::Dictionary{
+                                     {"Type", cos::Object::name("ExtGState")},
+                                     {"BM", cos::Object::name("Saturation")}})}}));
+}
+
 }  // namespace
 
 Result<cos::Bytes> impose(const cos::Document& document, const Layout& layout) {
@@ -101,8 +113,9 @@ Result<cos::Bytes> impose(const cos::Document& document, const Layout& layout) {
             append_placement(content, placement, undo->second, name);
         }
         append_strokes(content, sheet);
-        const cos::ObjectId stream = copy.add_object(cos::Stream::new_flate({}, content));
         cos::Dictionary resources{{"XObject", cos::Object(std::move(names))}};
+        if (layout.grayscale) append_grey_cover(content, resources, sheet);
+        const cos::ObjectId stream = copy.add_object(cos::Stream::new_flate({}, content));
         cos::Dictionary sheet_page{
             {"Type", cos::Object::name("Page")},
             {"Parent", cos::Object(tree)},
@@ -110,6 +123,12 @@ Result<cos::Bytes> impose(const cos::Document& document, const Layout& layout) {
             {"Resources", cos::Object(std::move(resources))},
             {"Contents", cos::Object(stream)},
         };
+        // Blending in RGB whatever the pages' own colour spaces, so the cover's blend is the
+        // same everywhere.
+        if (layout.grayscale)
+            sheet_page.set("Group",
+                           cos::Object(cos::Dictionary{{"S", cos::Object::name("Transparency")},
+                                                       {"CS", cos::Object::name("DeviceRGB")}}));
         kids.push_back(copy.add_object(std::move(sheet_page)));
     }
     const auto count = static_cast<std::int64_t>(kids.size());

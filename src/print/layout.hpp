@@ -141,6 +141,7 @@ struct Layout {
     PaperDimensions paper;  // either side first
     Orientation orientation = Orientation::Auto;
     AnnotationChoice annotations = AnnotationChoice::Document;
+    bool grayscale = false;  // every sheet turned to grey
 
     bool operator==(const Layout&) const = default;
 };

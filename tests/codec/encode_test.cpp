@@ -21,7 +21,7 @@ using testing::decode_tiff;
 const Pixels kPremultiplied = {128, 0, 0, 128, 0, 0, 0, 0, 0, 0, 255, 255, 90, 90, 90, 255};
 
 TEST(PictureEncoders, PremultipliedPixelsAsEachFormatStoresThem) {
-    const Decoded png = decode_png(encode_png(2, 2, kPremultiplied).value());
+    const Decoded png = decode_png(encode_png(2, 2, kPremultiplied, 0).value());
     EXPECT_EQ(png.samples, (Pixels{255, 0, 0, 128, 0, 0, 0, 0, 0, 0, 255, 255, 90, 90, 90, 255}));
 
     // Composited on white: (128, 0, 0) over a gap of 127 gives (255, 127, 127).
@@ -62,7 +62,7 @@ TEST(PictureEncoders, QualityAndResolutionAreHeldToTheirRanges) {
 TEST(PictureEncoders, BuffersThatDoNotMatchTheirSizeAreRefused) {
     const Pixels three(12, 255);
     for (const auto& encode :
-         {+[](std::uint32_t w, std::uint32_t h, const Pixels&p) { return encode_png(w, h, p); },
+         {+[](std::uint32_t w, std::uint32_t h, const Pixels&p) { return encode_png(w, h, p, 0); },
           +[](std::uint32_t w, std::uint32_t h, const Pixels&p) {
               return encode_jpeg(w, h, p, 80, 72);
           },

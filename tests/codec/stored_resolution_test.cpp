@@ -39,7 +39,8 @@ TEST(StoredResolution, ReadsWhatPngAndJpegFilesState) {
 
     const std::vector<std::uint8_t> white(4 * 16 * 16, 255);
     EXPECT_NEAR(stored_resolution(encode_jpeg(16, 16, white, 90, 200).value()).value(), 200.0, 0.5);
-    EXPECT_FALSE(stored_resolution(encode_png(16, 16, white).value())) << "no pHYs chunk";
+    EXPECT_NEAR(stored_resolution(encode_png(16, 16, white, 300).value()).value(), 300.0, 0.01);
+    EXPECT_FALSE(stored_resolution(encode_png(16, 16, white, 0).value())) << "no pHYs chunk";
 
     EXPECT_FALSE(stored_resolution(Bytes{}));
     EXPECT_FALSE(stored_resolution(Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0xFF, 0xFF})) << "cut short";

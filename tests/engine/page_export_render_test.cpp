@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -14,7 +15,9 @@
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/page_job.hpp"
 #include "render_mupdf/pdf_builder.hpp"
+#include "support/command_output.hpp"
 #include "support/picture_files.hpp"
+#include "support/temp_path.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -97,6 +100,25 @@ TEST_F(PageExport, PicturesDecodeBackToTheDrawnPixels) {
     const Decoded low = decode_tiff(export_page_image(source, 0, 10, ImageFormat::Tiff, 0).value());
     EXPECT_EQ(low.width, 153u);  // 612 points at a quarter of a pixel each
     EXPECT_FLOAT_EQ(low.dpi, 18.0f);
+}
+
+TEST_F(PageExport, PngStatesItsResolutionToAnOutsideReader) {
+    if (std::system("identify -version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ImageMagick not installed";
+    const std::filesystem::path file = folionix::testing::unique_temp_path("export-dpi.png");
+    for (const double dpi : {36.0, 150.0}) {
+        const auto png = export_page_image(source, 0, dpi, ImageFormat::Png, 0);
+        ASSERT_TRUE(png);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+        const std::string read = folionix::testing::command_output(
+            "identify -units PixelsPerInch -format '%x %y' '" + file.string() + "'");
+        double x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(read.c_str(), "%lf %lf", &x, &y), 2) << read;
+        EXPECT_NEAR(x, dpi, 0.05);
+        EXPECT_NEAR(y, dpi, 0.05);
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(PageExport, MissingPagesFailWithTheirNumber) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -12,6 +15,7 @@
 #include "print/plan_sheets.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
+#include "support/pdf_text.hpp"
 #include "support/temp_path.hpp"
 
 namespace folionix::print {
@@ -211,6 +215,75 @@ TEST(Impose, TheFileIsNewUnencryptedAndWithoutInformation) {
     EXPECT_FALSE(out->trailer.contains_key("Info"));
     EXPECT_GE(out->version, "1.5");
     EXPECT_EQ(text_in(pdf, 1, Rect{0, 0, 612, 792}, 792), "Potato 0");
+}
+
+// The RGB samples of a PPM file as a renderer writes it (binary, maximum 255).
+std::string ppm_samples(const std::string& ppm) {
+    std::size_t at = 0;
+    for (int fields = 0; fields < 4 && at < ppm.size(); ++fields) {
+        while (at < ppm.size() && std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
+        while (at < ppm.size() && !std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
+    }
+    return at < ppm.size() ? ppm.substr(at + 1) : std::string();
+}
+
+TEST(Impose, GrayscaleSheetsKeepLightnessAndLoseColour) {
+    // Red, green and blue squares on a 200 x 100 page, and a grey one that must stay as it is.
+    const std::string content =
+        "1 0 0 rg 0 0 50 100 re f 0 1 0 rg 50 0 50 100 re f 0 0 1 rg 100 0 50 100 re f "
+        "0.5 g 150 0 50 100 re f";
+    const std::string file = testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R >>",
+        fmt::format("<< /Length {} >>\nstream\n{}\nendstream", content.size(), content),
+    });
+    auto doc = cos::Document::open(
+        cos::make_buffer(cos::Bytes(file.begin(), file.end())), cos::Credentials{});
+    ASSERT_TRUE(doc);
+    Layout layout = imposed_layout(SizeMode{Fit::ActualSize}, {0});
+    layout.paper = {200, 100};
+    layout.grayscale = true;
+    auto grey = impose(*doc, layout);
+    ASSERT_TRUE(grey);
+    const SavedPdf pdf(*grey);
+    EXPECT_TRUE(qpdf_checks(pdf));
+    // Both renderers read the blend the same way.
+    for (const std::string& command :
+         {fmt::format("mutool draw -q -r 72 -c rgb -F ppm -o - {} 1 2>/dev/null", pdf.quoted()),
+          fmt::format("pdftoppm -r 72 -f 1 -l 1 {} 2>/dev/null", pdf.quoted())}) {
+        SCOPED_TRACE(command);
+        const std::string samples = ppm_samples(testing::command_output(command));
+        ASSERT_EQ(samples.size(), 200u * 100 * 3);
+        const auto pixel = [&](int x, int y) {
+            const std::size_t at = (static_cast<std::size_t>(y) * 200 + x) * 3;
+            return std::array<int, 3>{static_cast<unsigned char>(samples[at]),
+                                      static_cast<unsigned char>(samples[at + 1]),
+                                      static_cast<unsigned char>(samples[at + 2])};
+        };
+        for (std::size_t i = 0; i + 2 < samples.size(); i += 3) {
+            const int r = static_cast<unsigned char>(samples[i]);
+            const int g = static_cast<unsigned char>(samples[i + 1]);
+            const int b = static_cast<unsigned char>(samples[i + 2]);
+            ASSERT_LE(std::max({r, g, b}) - std::min({r, g, b}), 2) << "pixel " << i / 3;
+        }
+        // Green is lighter than red, red than blue; none turned white or black.
+        const int red = pixel(25, 50)[0], green = pixel(75, 50)[0], blue = pixel(125, 50)[0];
+        EXPECT_GT(green, red);
+        EXPECT_GT(red, blue);
+        EXPECT_GT(blue, 0);
+        EXPECT_LT(green, 255);
+        EXPECT_NEAR(pixel(175, 50)[0], 128, 3);
+    }
+    // Without the choice the colours stay.
+    layout.grayscale = false;
+    auto colour = impose(*doc, layout);
+    ASSERT_TRUE(colour);
+    const SavedPdf coloured(*colour, "print-ready-colour.pdf");
+    const std::string samples = ppm_samples(testing::command_output(fmt::format(
+        "mutool draw -q -r 72 -c rgb -F ppm -o - {} 1 2>/dev/null", coloured.quoted())));
+    ASSERT_EQ(samples.size(), 200u * 100 * 3);
+    EXPECT_EQ(static_cast<unsigned char>(samples[(50 * 200 + 25) * 3 + 1]), 0) << "red has no green";
 }
 
 TEST(Impose, PlannerRefusalsComeBackUnchanged) {

@@ -63,7 +63,7 @@ Result<cos::Bytes> print_as_image(const DocumentSnapshot& snapshot,
         const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(drawn.pixels.data()),
                                             drawn.pixels.size() * 4);
         flatten_on_white(bytes, options.grayscale);
-        auto png = codec::encode_png(drawn.width, drawn.height, bytes);
+        auto png = codec::encode_png(drawn.width, drawn.height, bytes, drawn_dpi);
         if (!png)
             return std::unexpected(Error::message(std::move(png).error()));
         pictures.push_back(ImageInput{fmt::format("page-{}.png", page + 1),

@@ -139,6 +139,9 @@ std::expected<PreparedJob, std::string> prepare_print_job(const PrintDialogState
     layout.paper = {paper.width, paper.height};
     layout.orientation = static_cast<print::Orientation>(state.orientation);
     layout.annotations = annotation_choice(state.annotations);
+    // Saved as PDF the grey pages are the only way to honour the choice; a printer is also
+    // asked for monochrome below.
+    layout.grayscale = state.grayscale;
     if (state.print_as_image)
         layout.as_image = print::ImagePrintOptions{state.image_dpi, state.grayscale};
     if (state.mode == PrintMode::Label) {

@@ -56,7 +56,7 @@ TEST(CameraCornerConversion, QuarterTurnsBecomeOneAngle) {
 std::uint64_t open_photo_page(App& app) {
     std::vector<std::uint8_t> rgba(120 * 160 * 4, 200);
     for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i + 3] = 255;
-    auto png = codec::encode_png(120, 160, rgba);
+    auto png = codec::encode_png(120, 160, rgba, 0);
     EXPECT_TRUE(png);
     const engine::ImageInput input{"photo.png", engine::share_bytes(std::move(*png))};
     auto pdf = engine::pdf_from_images(std::span(&input, 1), std::nullopt, engine::Clock{});

@@ -288,7 +288,7 @@ cos::SharedBuffer jpeg_page(const std::vector<std::uint8_t>& jpeg, std::int64_t 
 TEST(CopiedImageFile, JpegPicturesKeepTheirOwnBytes) {
     std::vector<std::uint8_t> rgba(16 * 8 * 4, 128);
     auto jpeg = codec::encode_jpeg(16, 8, rgba, 80, 72);
-    auto png = codec::encode_png(16, 8, rgba);
+    auto png = codec::encode_png(16, 8, rgba, 0);
     ASSERT_TRUE(jpeg && png);
     const engine::ImageInput input{"photo.png", engine::share_bytes(*png)};
     auto png_pdf = engine::pdf_from_images(std::span(&input, 1), std::nullopt, engine::Clock{});
@@ -319,7 +319,7 @@ TEST(CopyImage, ThePicturesOwnPixelsAtItsOwnSize) {
     std::vector<std::uint8_t> rgba(5 * 3 * 4);
     for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7);
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    auto png = codec::encode_png(5, 3, rgba);
+    auto png = codec::encode_png(5, 3, rgba, 0);
     ASSERT_TRUE(png);
     const engine::ImageInput input{"tiny.png", engine::share_bytes(*png)};
     auto pdf = engine::pdf_from_images(std::span(&input, 1), std::nullopt, engine::Clock{});
@@ -372,7 +372,7 @@ TEST(ImageRedactionQuad, CornersComeInReadingOrder) {
 void write_png(const std::filesystem::path& path, std::uint32_t side, std::uint8_t red) {
     std::vector<std::uint8_t> rgba(std::size_t{side} * side * 4, 255);
     for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = red;
-    auto png = codec::encode_png(side, side, rgba);
+    auto png = codec::encode_png(side, side, rgba, 0);
     ASSERT_TRUE(png);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));

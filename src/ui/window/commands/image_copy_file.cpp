@@ -110,7 +110,7 @@ std::expected<ExportedImage, std::string> file_or_drawn(
     if (own || !create::is_unexported_kind(own.error())) return own;
     auto drawn = drawn_picture(doc, page, image);
     if (!drawn) return std::unexpected(drawn.error());
-    auto png = codec::encode_png(drawn->width, drawn->height, drawn->pixels);
+    auto png = codec::encode_png(drawn->width, drawn->height, drawn->pixels, 0);
     if (!png) return std::unexpected(png.error());
     return ExportedImage{"png", std::move(*png)};
 }

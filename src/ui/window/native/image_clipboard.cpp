@@ -82,7 +82,7 @@ std::expected<void, std::string> copy_picture_to_clipboard(std::uint32_t width,
 std::expected<void, std::string> copy_picture_to_clipboard(std::uint32_t width,
                                                            std::uint32_t height,
                                                            std::span<const std::uint8_t> rgba) {
-    const codec::EncodedPicture png = codec::encode_png(width, height, rgba);
+    const codec::EncodedPicture png = codec::encode_png(width, height, rgba, 0);
     if (!png) return std::unexpected(png.error());
     return serve_on_clipboard(*png, "image/png");
 }
