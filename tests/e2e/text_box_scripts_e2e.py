@@ -44,8 +44,8 @@ def pick(driver, box, entry):
 def choose_installed(driver, program):
     box = open_list(driver, "Font")
     poll("the installed fonts counted",
-         lambda: [w for w in driver.ok("ui.inspect", {"query": " font"})["widgets"]
-                  if w.get("label", "").endswith(" font") and w["label"][0].isdigit()])
+         lambda: [w for w in driver.ok("ui.inspect", {"query": " fonts"})["widgets"]
+                  if w.get("label", "").endswith(" fonts") and w["label"][0].isdigit()])
     search = poll("the font search box",
                   lambda: [w for w in driver.ok("ui.inspect", {"role": "TextInput"})["widgets"]
                            if w["rect"][1] >= box["rect"][3] - 1

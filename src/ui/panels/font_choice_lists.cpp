@@ -7,6 +7,8 @@
 #include <map>
 
 #include "i18n/interface_labels.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::panels {
@@ -58,12 +60,13 @@ void font_family_list(engine::SharedBytes& custom_font, std::uint8_t& standard_f
     ImGui::Separator();
     std::string& search = search_text(ImGui::GetID("quib-font-search"));
     ImGui::SetNextItemWidth(-FLT_MIN);
-    widgets::input_text("##quib-font-search", search, 0, "Font ara...");
+    widgets::input_text("##quib-font-search", search, 0, i18n::tr("Search fonts…").data());
     if (!installed) {
-        widgets::label("Fontlar yukleniyor...");
+        widgets::label(i18n::tr("Loading fonts…"));
         return;
     }
-    widgets::label(fmt::format("{} font", installed->size()));
+    widgets::label(i18n::fill_placeholders(i18n::tr("{n} fonts"),
+                                           {{"n", std::to_string(installed->size())}}));
     const std::string lowered = i18n::unicode_lower(search);
     const std::vector<widgets::InstalledFont> entries = installed_font_entries(*installed);
     const auto rows = static_cast<float>(widgets::listed_fonts(entries, lowered).size());

@@ -44,11 +44,11 @@ TEST_F(FontChoiceLists, StandardFontsDropTheCustomFont) {
 }
 
 TEST_F(FontChoiceLists, InstalledFontsAfterTheDiscoveryWithCountAndSearch) {
-    EXPECT_NE(node(frame(), "Fontlar yukleniyor..."), nullptr);
+    EXPECT_NE(node(frame(), "Loading fonts…"), nullptr);
     installed = std::vector<engine::FontFile>{{kDejaVu, "DejaVu Sans", "DejaVuSans"},
                                               {kNimbus, "Nimbus Sans", "NimbusSans-Regular"}};
     ui::WidgetTree tree = frame();
-    EXPECT_EQ(node(tree, "Fontlar yukleniyor..."), nullptr);
+    EXPECT_EQ(node(tree, "Loading fonts…"), nullptr);
     EXPECT_NE(node(tree, "2 font"), nullptr);
     EXPECT_NE(node(tree, "NimbusSans-Regular"), nullptr);
     if (!std::filesystem::exists(kDejaVu) || !std::filesystem::exists(kNimbus))
