@@ -1,6 +1,6 @@
 // A form that leaves its fields' looks to the viewer (NeedAppearances) is signed with every
 // field's appearance in the signed bytes and without the flag, so poppler and mutool both draw
-// the signature box and the filled field.
+// the signature box.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -39,8 +39,10 @@ TEST(SignedFormAppearances, SigningAFormThatAsksForAppearancesWritesThemAll) {
     const auto id = engine.open_bytes("need-appearances.pdf", std::nullopt,
                                       testing::read_file(testing::kCorpus / "forms/need-appearances.pdf"));
     ASSERT_TRUE(id) << id.error().to_string();
+    // A value with a character no font draws (private use) leaves the field to the viewer again.
+    ASSERT_TRUE(engine.apply_change(
+        *id, EditOp{EditOp::FillField{"text", {FieldValue::Text{"Signed \xEE\x80\x80"}}}}));
     ASSERT_TRUE(forms::need_appearances(*engine.find(*id)->document));
-    ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::FillField{"text", {FieldValue::Text{"Signed value"}}}}));
 
     const auto signer = sign::pkcs12::load_digital_id(
         testing::read_file(testing::kCorpus / "signatures/pki/testing-ca/interm/signer1-long.pfx")->storage(), "");
