@@ -13,6 +13,7 @@
 #include "support/dialog_frames.hpp"
 #include "support/temp_files.hpp"
 #include "ui/window/editing/edit_path.hpp"
+#include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -131,6 +132,35 @@ TEST_F(CertifiedChanges, GoingOnMakesTheHeldChangeAndAsksNoMore) {
     EXPECT_EQ(status, sign::SignatureStatus::Invalid);
     EXPECT_NE(pdfsig.find("Signature is Valid."), std::string::npos) << pdfsig;
     EXPECT_NE(pdfsig.find("Not total document signed"), std::string::npos) << pdfsig;
+}
+
+// Saving flattens Fill & Sign items when the user asked for it, but not on a certified document
+// whose certification forbids the content change: the check mark stays a comment, and the
+// saved file's certification holds.
+TEST_F(CertifiedChanges, SavingKeepsFillAndSignItemsOfACertifiedDocument) {
+    const std::uint64_t id = open_certified(3);
+    ASSERT_NE(id, 0u);
+    app_.settings.flatten_fill_sign = true;
+    // The saved file is read back below by the program's validation and pdfsig.
+    app_.engine.readable_check = [](const cos::SharedBuffer&, std::optional<std::string_view>,
+                                    std::uint64_t) -> std::expected<void, engine::ReadableFailure> {
+        return {};
+    };
+    engine::NewComment mark;
+    mark.geometry = engine::comment_tool::Symbol{{100, 300, 120, 320}, 0};
+    mark.author = "Ann";
+    ASSERT_TRUE(editing::apply_edit(app_, EditOp{EditOp::AddComment{std::move(mark)}}));
+    const folionix::testing::TempFolder folder("certified-save");
+    const std::filesystem::path target = folder.path() / "saved.pdf";
+    ASSERT_TRUE(files::save_document(app_, id, target, false)) << app_.status_text.value_or("");
+    const cos::Bytes saved = testing::read_file_bytes(target);
+    engine::Engine reader;
+    const auto back = reader.open_bytes("saved.pdf", std::nullopt, cos::make_buffer(cos::Bytes(saved)));
+    ASSERT_TRUE(back);
+    ASSERT_FALSE(reader.find(*back)->signature_reports.empty());
+    EXPECT_NE(reader.find(*back)->signature_reports.front().status, sign::SignatureStatus::Invalid);
+    const std::string pdfsig = testing::command_output("pdfsig '" + target.string() + "' 2>&1");
+    EXPECT_NE(pdfsig.find("Signature is Valid."), std::string::npos) << pdfsig;
 }
 
 // A certified file made elsewhere (no changes allowed, its pieces behind references) is guarded
