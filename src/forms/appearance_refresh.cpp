@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/try.hpp"
 #include "cos/text_string.hpp"
 #include "fonts/undrawn.hpp"
 #include "forms/af/text_classes.hpp"
@@ -112,10 +113,10 @@ bool claims_pdfa(const cos::Document& document) {
            data->end();
 }
 
-Result<void> mark_need_appearances(cos::Document& document) {
-    if (claims_pdfa(document) || need_appearances(document)) {
-        return {};
-    }
+namespace {
+
+// Sets the form dictionary's NeedAppearances (true), or removes it (false), where the form is.
+Result<void> write_need_appearances(cos::Document& document, bool on) {
     const auto root = catalog_id(document);
     if (!root) {
         return {};
@@ -126,13 +127,20 @@ Result<void> mark_need_appearances(cos::Document& document) {
     if (!form) {
         return {};
     }
+    const auto apply = [on](cos::Dictionary& dict) {
+        if (on) {
+            dict_set(dict, "NeedAppearances", true);
+        } else {
+            dict.remove("NeedAppearances");
+        }
+    };
     if (const auto form_id = form->as_reference()) {
         cos::Object changed = document.get_object(form_id->number)->clone();
         cos::Dictionary* dict = dictionary_of_mut(changed);
         if (!dict) {
             return std::unexpected(FormError(cos::Error::not_dictionary(*form_id)));
         }
-        dict_set(*dict, "NeedAppearances", true);
+        apply(*dict);
         set_object(document, *form_id, std::move(changed));
         return {};
     }
@@ -141,7 +149,7 @@ Result<void> mark_need_appearances(cos::Document& document) {
         return {};
     }
     cos::Dictionary changed_form = *direct;
-    dict_set(changed_form, "NeedAppearances", true);
+    apply(changed_form);
     cos::Object changed = document.get_object(root->number)->clone();
     cos::Dictionary* changed_catalog = dictionary_of_mut(changed);
     if (!changed_catalog) {
@@ -150,6 +158,30 @@ Result<void> mark_need_appearances(cos::Document& document) {
     dict_set(*changed_catalog, "AcroForm", std::move(changed_form));
     set_object(document, *root, std::move(changed));
     return {};
+}
+
+}  // namespace
+
+Result<void> mark_need_appearances(cos::Document& document) {
+    if (claims_pdfa(document) || need_appearances(document)) {
+        return {};
+    }
+    return write_need_appearances(document, true);
+}
+
+Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& runner) {
+    if (!need_appearances(document)) {
+        return false;
+    }
+    for (const Field& field : fields(document).fields) {
+        if (field.kind != FieldKind::Text && field.kind != FieldKind::Combo &&
+            field.kind != FieldKind::List) {
+            continue;
+        }
+        FOLIONIX_TRY_VOID(refresh_appearances(document, field, field.value, runner));
+    }
+    FOLIONIX_TRY_VOID(write_need_appearances(document, false));
+    return true;
 }
 
 std::vector<std::pair<std::string, char32_t>> undrawn_fields(const cos::Document& document) {

@@ -24,6 +24,10 @@ cos::Dictionary merge_appearance_dict(const cos::Document& document, std::uint32
 // Sets the AcroForm's NeedAppearances, unless the document claims PDF/A or it is already set.
 Result<void> mark_need_appearances(cos::Document& document);
 bool need_appearances(const cos::Document& document);
+// When the form asks viewers to make appearances (NeedAppearances), gives every text, combo and
+// list field the appearance of its value and clears the flag, so that what any reader draws is
+// in the file; true when it did. Nothing changes when the flag is not set.
+Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& runner);
 // Whether the catalog's metadata stream holds a PDF/A identification.
 bool claims_pdfa(const cos::Document& document);
 

@@ -104,6 +104,10 @@ void walk_object(const cos::Document& document, PdfaLevel level, cos::ObjectId i
     if (is_forbidden_action_dictionary(*dict))
         findings.add("6.5.1", "A {} action isn't allowed", base::to_valid_utf8(*dict->get_name("S")),
                      std::nullopt, true);
+    for_each_inline_forbidden_action(object, [&findings](const cos::Dictionary& action) {
+        findings.add("6.5.1", "A {} action isn't allowed",
+                     base::to_valid_utf8(*action.get_name("S")), std::nullopt, true);
+    });
     // b. Annotations.
     if (type == "Annot" || (subtype && dict->contains_key("Rect") && dict->contains_key("P"))) {
         const auto found = pages_of.find(id);

@@ -28,6 +28,45 @@ cos::Dictionary& dictionary_of(cos::Object& object) {
     return object.as_stream() ? object.as_stream()->dict : *object.as_dict();
 }
 
+// Removes forbidden actions written inline anywhere inside `value`: a dictionary loses the
+// entry, an array keeps the place as null (a /Next list, say). True when something went.
+bool drop_inline_actions(cos::Object& value, int depth = 0) {
+    if (depth >= kInlineDepthLimit) return false;
+    const auto forbidden = [](const cos::Object& item) {
+        const cos::Dictionary* dict = item.as_dict();
+        return dict != nullptr && is_forbidden_action_dictionary(*dict);
+    };
+    bool changed = false;
+    const auto in_dictionary = [&](cos::Dictionary& dict) {
+        std::vector<cos::DictEntry>& entries = dict.entries();
+        const auto before = entries.size();
+        std::erase_if(entries, [&](const cos::DictEntry& entry) { return forbidden(entry.value); });
+        changed = changed || entries.size() != before;
+        for (cos::DictEntry& entry : entries) changed = drop_inline_actions(entry.value, depth + 1) || changed;
+    };
+    if (cos::Dictionary* dict = value.as_dict()) {
+        in_dictionary(*dict);
+    } else if (cos::Stream* stream = value.as_stream()) {
+        in_dictionary(stream->dict);
+    } else if (cos::Array* array = value.as_array()) {
+        for (cos::Object& item : *array) {
+            if (forbidden(item)) {
+                item = cos::Object();
+                changed = true;
+            } else {
+                changed = drop_inline_actions(item, depth + 1) || changed;
+            }
+        }
+    }
+    return changed;
+}
+
+// The findings the identification packet itself answers: no metadata, no or another PDF/A
+// identification, a metadata title that differs from the information dictionary's.
+bool answered_by_identification(const Issue& issue) {
+    return issue.clause == "6.6.2.1" || issue.clause == "6.6.4" || issue.clause == "6.6.3";
+}
+
 void add_srgb_intent(cos::Document& document, cos::Dictionary& catalog) {
     const icc::Bytes profile = icc::srgb_profile();
     const cos::ObjectId stream = document.add_object(cos::Stream::new_flate(
@@ -141,12 +180,6 @@ std::expected<void, cos::Error> fix_pdfa(cos::Document& document, PdfaLevel leve
     if (std::holds_alternative<NoOutputIntent>(pdfa_output_intent(document)) &&
         !colour_usage(document, all_objects(document)).cmyk)
         add_srgb_intent(document, catalog);
-    const std::string packet = xmp::identification_packet(document, level_part(level));
-    const cos::ObjectId metadata = document.add_object(cos::Stream::make(
-        cos::Dictionary{{"Type", cos::Object::name("Metadata")}, {"Subtype", cos::Object::name("XML")}},
-        cos::Bytes(packet.begin(), packet.end())));
-    catalog.set("Metadata", metadata);
-
     auto root_object = fetched(document, root_id);
     if (!root_object) return std::unexpected(root_object.error());
     dictionary_of(*root_object) = std::move(catalog);
@@ -179,10 +212,28 @@ std::expected<void, cos::Error> fix_pdfa(cos::Document& document, PdfaLevel leve
             document.replace_object(id.number, id.generation, std::move(copy));
         }
     }
-    // Forbidden actions anywhere else become null, so every reference to one reads as none.
-    for (const auto& [id, object] : all_objects(document))
-        if (const cos::Dictionary* dict = object->as_dict(); dict && is_forbidden_action_dictionary(*dict))
+    // Forbidden actions anywhere else become null, so every reference to one reads as none, and
+    // those written inline go from the object that holds them.
+    for (const auto& [id, object] : all_objects(document)) {
+        if (const cos::Dictionary* dict = object->as_dict(); dict && is_forbidden_action_dictionary(*dict)) {
             document.replace_object(id.number, id.generation, cos::Object());
+            continue;
+        }
+        cos::Object copy = *object;
+        if (drop_inline_actions(copy)) document.replace_object(id.number, id.generation, std::move(copy));
+    }
+
+    // The file claims the level only when nothing is left that the claim would make untrue.
+    const std::vector<Issue> left = check_pdfa(document, level);
+    if (!std::ranges::all_of(left, answered_by_identification)) return {};
+    const std::string packet = xmp::identification_packet(document, level_part(level));
+    const cos::ObjectId metadata = document.add_object(cos::Stream::make(
+        cos::Dictionary{{"Type", cos::Object::name("Metadata")}, {"Subtype", cos::Object::name("XML")}},
+        cos::Bytes(packet.begin(), packet.end())));
+    auto claimed = fetched(document, root_id);
+    if (!claimed) return std::unexpected(claimed.error());
+    dictionary_of(*claimed).set("Metadata", metadata);
+    document.replace_object(root_id.number, root_id.generation, std::move(*claimed));
     return {};
 }
 

@@ -7,7 +7,8 @@
 // The automatic PDF/A repairs: what the check can fix by itself, done in place on the document
 // (encryption, additional and forbidden actions, NeedAppearances, multimedia annotations,
 // annotation flags, image interpolation and alternates, an sRGB output intent where no CMYK
-// device colour is used, the identification packet, embedded files' relationship for part 3).
+// device colour is used, embedded files' relationship for part 3), and then the identification
+// packet, but only when the check finds nothing else left: a file never claims what it is not.
 namespace folionix::preflight {
 
 // Fails only when the catalog can't be reached or an object that must be a dictionary isn't;

@@ -30,4 +30,27 @@ inline bool is_forbidden_action_dictionary(const cos::Dictionary& dict) {
     return !(dict.contains_key("P") && dict.contains_key("K"));
 }
 
+// Nesting below which inline values are not looked into.
+inline constexpr int kInlineDepthLimit = 32;
+
+// Calls `found` with each forbidden action written directly inside `value` (a dictionary's or
+// array's elements, at any depth, not `value` itself; references are not followed). An action
+// stored inline, as a link's /A or the catalog's /OpenAction often is, is no object of its own.
+template <class Found>
+void for_each_inline_forbidden_action(const cos::Object& value, Found&& found, int depth = 0) {
+    if (depth >= kInlineDepthLimit) return;
+    const auto look = [&](const cos::Object& item) {
+        const cos::Dictionary* dict = item.as_dict();
+        if (dict != nullptr && is_forbidden_action_dictionary(*dict)) found(*dict);
+        for_each_inline_forbidden_action(item, found, depth + 1);
+    };
+    if (const cos::Dictionary* dict = value.as_dict()) {
+        for (const cos::DictEntry& entry : *dict) look(entry.value);
+    } else if (const cos::Stream* stream = value.as_stream()) {
+        for (const cos::DictEntry& entry : stream->dict) look(entry.value);
+    } else if (const cos::Array* array = value.as_array()) {
+        for (const cos::Object& item : *array) look(item);
+    }
+}
+
 }  // namespace folionix::preflight

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, dialog_count> dialog_names = {
     "RemoveHidden", "Sanitize", "Recovery", "SummarizeComments", "Sign", "Optimize",
     "DuplicateField", "AccessibilityOptions", "RecognizeText", "JsConsole", "DocumentJs",
     "Preferences", "CompareFiles", "ActionWizard", "PdfA", "CreateStamp", "AltText", "AuditSpace",
-    "CertificateViewer",
+    "CertificateViewer", "CertifiedChange",
 };
 constexpr std::array<std::string_view, 5> tab_names = {"Description", "InitialView", "Security",
                                                        "Fonts", "Advanced"};

@@ -14,8 +14,9 @@ enum class Dialog : std::uint8_t {
     Extract, RotatePages, RemoveHidden, Sanitize, Recovery, SummarizeComments, Sign, Optimize,
     DuplicateField, AccessibilityOptions, RecognizeText, JsConsole, DocumentJs, Preferences,
     CompareFiles, ActionWizard, PdfA, CreateStamp, AltText, AuditSpace, CertificateViewer,
+    CertifiedChange,
 };
-inline constexpr int dialog_count = 46;
+inline constexpr int dialog_count = 47;
 
 // The data byte of Properties, Marks and Export.
 enum class PropertiesTab : std::uint8_t { Description, InitialView, Security, Fonts, Advanced };

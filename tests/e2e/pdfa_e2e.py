@@ -3,7 +3,8 @@
 
 Run by CTest from the repository root: pdfa_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb, qpdf
 or the shared corpus is missing. Opens a copy of a file with document scripts and attachments,
-verifies it against PDF/A-3b, converts it, saves it, checks the saved file with qpdf, opens it
+verifies it against PDF/A-3b, converts it (what can't be fixed stays, and with it the missing
+identification), saves it, checks the saved file with qpdf, opens it
 again and verifies once more: what could be fixed stays fixed. Document Properties then shows
 the fonts and scripts the open read. Saves a screenshot of each step.
 """
@@ -21,6 +22,7 @@ from automation_e2e import (run_on_xvfb, CORPUS, check, click_widget, labelled, 
 SOURCE = os.path.join(CORPUS, "structure", "attachments.pdf")
 SCRIPTS = "The document has document-level JavaScript"
 NOT_FIXABLE = "  · not fixable here"
+UNCLAIMED = ("The document has no XMP metadata", "The metadata doesn't identify the file as")
 
 
 def labels(driver):
@@ -79,7 +81,10 @@ def run(program, temp, display):
         after = poll("the findings after converting", lambda: findings(driver) or
                      any(l.startswith("No problems found") for l in labels(driver)) and ["none"])
         left = [line for line in after if line != "none"]
-        check(all(line.endswith(NOT_FIXABLE) for line in left), f"fixable findings left: {left}")
+        # What the fixes can't do stays, so the file gets no PDF/A identification either.
+        check(any(line.endswith(NOT_FIXABLE) for line in left), f"nothing unfixable left: {left}")
+        check(all(line.endswith(NOT_FIXABLE) or line.startswith(UNCLAIMED) for line in left),
+              f"fixable findings left: {left}")
         check(not any(line.startswith(SCRIPTS) for line in left), f"scripts left: {left}")
         save_screenshot(driver, program, "e2e_pdfa_converted.png")
         close_dialog(driver, "Close")

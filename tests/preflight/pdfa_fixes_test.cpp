@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "cos/save_options.hpp"
 #include "cos/text_string.hpp"
 #include "pages/page.hpp"
 #include "preflight/check.hpp"
+#include "preflight/conformance.hpp"
 #include "preflight/document_access.hpp"
 #include "preflight/fixes.hpp"
 #include "support/command_output.hpp"
@@ -87,13 +89,23 @@ TEST(PdfaFixes, OutputIntentOnlyWithoutCmykAndTheCheckAfterwards) {
     ASSERT_TRUE(fix_pdfa(rgb, PdfaLevel::A3b));
     EXPECT_EQ(std::get<std::int64_t>(pdfa_output_intent(rgb)), 3);
     EXPECT_TRUE(check_pdfa(rgb, PdfaLevel::A3b).empty());
+    EXPECT_EQ(declared_conformance(rgb).pdfa, (std::pair<std::uint8_t, std::string>{3, "B"}));
+    const std::optional<std::string> packet = metadata_text(rgb);
+    ASSERT_TRUE(packet);
+    const auto xml = testing::unique_temp_path("pdfa-xmp.xml");
+    std::ofstream(xml) << *packet;
+    EXPECT_EQ(testing::command_output("xmllint --noout '" + xml.string() + "' 2>&1"), "");
+    std::filesystem::remove(xml);
 
     cos::Document cmyk = one_page("0 0 0 1 k 0 0 10 10 re f");
     ASSERT_TRUE(fix_pdfa(cmyk, PdfaLevel::A2b));
     EXPECT_TRUE(std::holds_alternative<NoOutputIntent>(pdfa_output_intent(cmyk)));
     std::vector<std::string_view> left;
     for (const Issue& issue : check_pdfa(cmyk, PdfaLevel::A2b)) left.push_back(issue.template_text);
+    // What the fixes can't do stays, so the file makes no claim.
+    EXPECT_FALSE(declared_conformance(cmyk).pdfa);
     EXPECT_EQ(left, (std::vector<std::string_view>{
+                        "The document has no XMP metadata",
                         "Device colour is used, but there is no PDF/A output intent",
                         "DeviceCMYK is used: it needs a CMYK output intent (not added automatically)"}));
 
@@ -103,8 +115,93 @@ TEST(PdfaFixes, OutputIntentOnlyWithoutCmykAndTheCheckAfterwards) {
               cos::Error::syntax("no catalog", 0).to_string());
 }
 
-// A corpus file repaired and saved: qpdf finds the file sound, the packet parses, and only
-// what the repairs can't do is left.
+// An action written inline is no object of its own: the check finds it where it is written, and
+// the fixes remove it there, so the saved file holds none (qpdf reads it back uncompressed).
+TEST(PdfaFixes, ActionsWrittenInlineAreFoundAndRemovedWhereverTheyAre) {
+    const auto action = [](std::string_view type) {
+        return cos::Dictionary{{"S", cos::Object::name(type)}, {"JS", cos::Object::string("app.alert(1)")}};
+    };
+    const auto go_to = [](cos::Object next) {
+        return cos::Dictionary{{"S", cos::Object::name("GoTo")}, {"D", cos::Array{0, cos::Object::name("Fit")}},
+                               {"Next", std::move(next)}};
+    };
+    const auto link = [](cos::Dictionary a) {
+        return cos::Object(cos::Dictionary{{"Type", cos::Object::name("Annot")}, {"Subtype", cos::Object::name("Link")},
+                                           {"Rect", cos::Array{0, 0, 10, 10}}, {"F", cos::Object(std::int64_t{4})},
+                                           {"A", std::move(a)}});
+    };
+    struct Case {
+        const char* place;
+        std::function<void(cos::Document&, cos::Dictionary& catalog, cos::Array& annots)> write;
+        const char* kind;
+    };
+    const std::vector<Case> cases = {
+        {"a link's /A", [&](cos::Document& d, cos::Dictionary&, cos::Array& annots) {
+             annots.push_back(d.add_object(link(action("JavaScript"))));
+         }, "JavaScript"},
+        {"the catalog's /OpenAction", [&](cos::Document&, cos::Dictionary& catalog, cos::Array&) {
+             catalog.set("OpenAction", action("Launch"));
+         }, "Launch"},
+        {"an outline item's /A", [&](cos::Document& d, cos::Dictionary& catalog, cos::Array&) {
+             const cos::ObjectId item = d.add_object(cos::Dictionary{
+                 {"Title", cos::Object(cos::text_string("Start"))}, {"A", action("JavaScript")}});
+             catalog.set("Outlines", d.add_object(cos::Dictionary{{"First", item}, {"Last", item}}));
+         }, "JavaScript"},
+        {"a button's /A", [&](cos::Document& d, cos::Dictionary& catalog, cos::Array& annots) {
+             const cos::ObjectId widget = d.add_object(cos::Dictionary{
+                 {"Type", cos::Object::name("Annot")}, {"Subtype", cos::Object::name("Widget")},
+                 {"FT", cos::Object::name("Btn")}, {"T", cos::Object::string("reset")},
+                 {"Rect", cos::Array{0, 0, 0, 0}}, {"F", cos::Object(std::int64_t{4})},
+                 {"A", action("ResetForm")}});
+             annots.push_back(widget);
+             catalog.set("AcroForm", cos::Dictionary{{"Fields", cos::Array{widget}}});
+         }, "ResetForm"},
+        {"the /Next of an allowed action inline", [&](cos::Document& d, cos::Dictionary&, cos::Array& annots) {
+             annots.push_back(d.add_object(link(go_to(action("JavaScript")))));
+         }, "JavaScript"},
+        {"a /Next list of an action object", [&](cos::Document& d, cos::Dictionary& catalog, cos::Array&) {
+             catalog.set("OpenAction", d.add_object(go_to(cos::Array{action("Launch")})));
+         }, "Launch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        cos::Document doc = one_page("");
+        cos::Dictionary catalog = *doc.get_object(2)->as_dict();
+        cos::Array annots;
+        c.write(doc, catalog, annots);
+        doc.replace_object(2, 0, std::move(catalog));
+        if (!annots.empty()) {
+            const cos::ObjectId page = pages::catalog_pages(doc).front().id;
+            cos::Dictionary page_dict = *doc.get_object(page.number)->as_dict();
+            page_dict.set("Annots", std::move(annots));
+            doc.replace_object(page.number, page.generation, std::move(page_dict));
+        }
+        const auto actions = [](const cos::Document& d) {
+            std::vector<std::string> found;
+            for (const Issue& issue : check_pdfa(d, PdfaLevel::A2b))
+                if (issue.clause == "6.5.1") found.push_back(issue.message);
+            return found;
+        };
+        EXPECT_EQ(actions(doc), std::vector<std::string>{std::string("A ") + c.kind + " action isn't allowed"});
+        ASSERT_TRUE(fix_pdfa(doc, PdfaLevel::A2b));
+        EXPECT_TRUE(actions(doc).empty());
+
+        auto saved = doc.write_full(cos::SaveOptions{});
+        ASSERT_TRUE(saved);
+        const auto path = testing::unique_temp_path("inline-actions.pdf");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(saved->data()), static_cast<std::streamsize>(saved->size()));
+        const std::string plain = testing::command_output("qpdf --qdf --object-streams=disable '" +
+                                                          path.string() + "' - 2>&1");
+        EXPECT_NE(plain.find("%QDF"), std::string::npos) << plain.substr(0, 300);
+        EXPECT_EQ(plain.find(std::string("/") + c.kind), std::string::npos);
+        EXPECT_NE(plain.find("/Type /Page"), std::string::npos);
+        std::filesystem::remove(path);
+    }
+}
+
+// A corpus file repaired and saved: qpdf finds the file sound, and only what the repairs can't do
+// is left, with the identification that would be untrue while it is.
 TEST(PdfaFixes, RepairedCorpusFileIsReadByOtherTools) {
     FOLIONIX_REQUIRE_CORPUS();
     auto document = cos::Document::open(
@@ -112,7 +209,13 @@ TEST(PdfaFixes, RepairedCorpusFileIsReadByOtherTools) {
         cos::PasswordCredentials{});
     ASSERT_TRUE(document);
     ASSERT_TRUE(fix_pdfa(*document, PdfaLevel::A3b));
-    for (const Issue& issue : check_pdfa(*document, PdfaLevel::A3b)) EXPECT_FALSE(issue.fixable) << issue.message;
+    bool unfixable = false;
+    for (const Issue& issue : check_pdfa(*document, PdfaLevel::A3b)) {
+        unfixable = unfixable || !issue.fixable;
+        EXPECT_TRUE(!issue.fixable || issue.clause == "6.6.2.1" || issue.clause == "6.6.4") << issue.message;
+    }
+    ASSERT_TRUE(unfixable);
+    EXPECT_FALSE(declared_conformance(*document).pdfa);
     auto saved = document->write_full(cos::SaveOptions{});
     ASSERT_TRUE(saved);
     const auto path = testing::unique_temp_path("pdfa.pdf");
@@ -120,13 +223,7 @@ TEST(PdfaFixes, RepairedCorpusFileIsReadByOtherTools) {
         .write(reinterpret_cast<const char*>(saved->data()), static_cast<std::streamsize>(saved->size()));
     const std::string check = testing::command_output("qpdf --check '" + path.string() + "' 2>&1");
     EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
-    const std::optional<std::string> packet = metadata_text(*document);
-    ASSERT_TRUE(packet);
-    const auto xml = testing::unique_temp_path("pdfa-xmp.xml");
-    std::ofstream(xml) << *packet;
-    EXPECT_EQ(testing::command_output("xmllint --noout '" + xml.string() + "' 2>&1"), "");
     std::filesystem::remove(path);
-    std::filesystem::remove(xml);
 }
 
 }  // namespace

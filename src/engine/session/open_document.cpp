@@ -1,5 +1,7 @@
 #include "engine/session/open_document.hpp"
 
+#include "forms/appearance_refresh.hpp"
+
 #include <algorithm>
 #include <atomic>
 #include <future>
@@ -14,6 +16,7 @@
 #include "engine/document/permissions.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
 #include "engine/session/xfa_layout_on_open.hpp"
+#include "forms/appearance_refresh.hpp"
 #include "organize/page_tree_repair.hpp"
 #include "render/inspect_document.hpp"
 #include "sign/pdf/document_scan.hpp"
@@ -115,6 +118,19 @@ void rebuild_empty_page_tree(cos::Document& document) {
     document = std::move(repaired);
 }
 
+// A form that asks viewers to make its fields' appearances (NeedAppearances) is shown with
+// appearances made from its values, as a change of the opening that a save writes only with the
+// user's own changes. A signed document is left as it is: any such change would be one after
+// signing.
+bool make_asked_appearances(OpenDocument& doc) {
+    if (!forms::need_appearances(*doc.document) || doc.has_signed_signatures()) return false;
+    forms::NoScripts no_scripts;
+    const auto made = forms::complete_appearances(*doc.document, no_scripts);
+    if (!made || !*made) return false;
+    doc.refresh_derived();
+    return true;
+}
+
 }  // namespace
 
 OpenDocument::OpenDocument() = default;
@@ -152,12 +168,14 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     doc.document = std::move(*parsed);
     doc.share_renderer_password();
     bool took_data_values = false;
+    bool made_appearances = false;
     try {
         // Like the repaired page tree, fields given the data's values are a change the next
         // save writes.
         took_data_values = exchange::take_xfa_data_values(*doc.document);
         doc.form_session = open_form_session(*doc.document);
         doc.refresh_derived();
+        made_appearances = make_asked_appearances(doc);
     } catch (const std::exception& e) {
         return std::unexpected(
             OpenError::not_pdf(std::string("reading it failed unexpectedly (") + e.what() + ")"));
@@ -165,7 +183,7 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     doc.state = next_state_serial();
     // The file lacks the values the fields were given (or the laid-out pages), so its bytes are
     // not this state's.
-    doc.saved_state = took_data_values || laid_out.changed ? 0 : doc.state;
+    doc.saved_state = took_data_values || laid_out.changed || made_appearances ? 0 : doc.state;
     doc.unmodified_state = doc.state;
     return doc;
 }

@@ -6,6 +6,7 @@
 #include "engine/session/document_save_options.hpp"
 #include "engine/session/engine.hpp"
 #include "platform/atomic_writer.hpp"
+#include "forms/appearance_refresh.hpp"
 #include "sign/pdf/sign_document.hpp"
 
 namespace folionix::engine {
@@ -119,7 +120,13 @@ Result<cos::SharedBuffer> Engine::sign_document(std::uint64_t id, const sign::Di
     const OpenDocument* doc = FOLIONIX_TRY(editable(*this, id));
     sign::SignRequest filled = request;
     if (filled.signing_time.empty()) filled.signing_time = signing_time();
-    auto signed_file = sign::pdf::sign_document(*doc->document, signer, filled);
+    // A form that leaves its fields' looks to the viewer is drawn blank by some readers once
+    // signed (the signature box too): the signed bytes get every field's appearance instead.
+    cos::Document prepared = doc->document->clone();
+    forms::NoScripts no_scripts;
+    if (auto completed = forms::complete_appearances(prepared, no_scripts); !completed)
+        return std::unexpected(Error::message(completed.error().to_string()));
+    auto signed_file = sign::pdf::sign_document(prepared, signer, filled);
     if (!signed_file) return std::unexpected(Error::message(signed_file.error().to_string()));
     return cos::make_buffer(std::move(*signed_file));
 }

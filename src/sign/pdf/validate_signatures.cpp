@@ -11,6 +11,7 @@
 #include "cos/utf8.hpp"
 #include "sign/cms/signed_data.hpp"
 #include "sign/cms/signer_check.hpp"
+#include "sign/pdf/certification.hpp"
 #include "sign/pdf/dict_readers.hpp"
 #include "sign/pdf/document_scan.hpp"
 #include "sign/pdf/document_timestamp.hpp"
@@ -121,48 +122,12 @@ void place_widget(const cos::Document& document, const PageMap& pages, const Sig
     report.visible = r[2] - r[0] > 0.5 && r[3] - r[1] > 0.5;
 }
 
-// /P of the DocMDP transform parameters, clamped to 1..3; 2 when it cannot be read.
-std::uint8_t mdp_permission(const cos::Document& document, const cos::Dictionary& reference) {
-    const cos::Object* params = reference.get("TransformParams");
-    if (params == nullptr) {
-        return 2;
-    }
-    const cos::SharedObject resolved = document.resolve(*params);
-    const cos::Dictionary* entries = dictionary_of(*resolved);
-    const cos::Object* p = entries ? entries->get("P") : nullptr;
-    if (p == nullptr) {
-        return 2;
-    }
-    const cos::SharedObject value = document.resolve(*p);
-    const auto level = value->as_whole_number();
-    if (!level) {
-        return 2;
-    }
-    return static_cast<std::uint8_t>(std::clamp<std::int64_t>(*level, 1, 3));
-}
-
 // Whether the signature certifies the document, and at which level.
 void read_certification(const cos::Document& document, const cos::Dictionary& signature,
                         SignatureReport& report) {
-    report.certified = false;
-    report.mdp_permission = 0;
-    const cos::Object* entry = signature.get("Reference");
-    if (entry == nullptr) {
-        return;
-    }
-    const cos::SharedObject list = document.resolve(*entry);
-    const cos::Array* items = list->as_array();
-    if (items == nullptr) {
-        return;
-    }
-    for (const cos::Object& item : *items) {
-        const cos::SharedObject resolved = document.resolve(item);
-        if (const cos::Dictionary* reference = dictionary_of(*resolved)) {
-            report.certified = true;
-            report.mdp_permission = mdp_permission(document, *reference);
-            return;
-        }
-    }
+    const std::optional<std::uint8_t> level = certification_level(document, signature);
+    report.certified = level.has_value();
+    report.mdp_permission = level.value_or(0);
 }
 
 void read_signature_entries(const cos::Document& document, const cos::Dictionary& signature,

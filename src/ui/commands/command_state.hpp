@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "cos/byte_buffer.hpp"
+#include "engine/commands/edit_op.hpp"
 #include "ui/commands/clipboard_content.hpp"
 
 // What the command layer keeps between frames beside the rest of the window's state.
@@ -30,6 +32,13 @@ struct PendingClose {
     bool operator==(const PendingClose&) const = default;
 };
 
+// A change the document's certification forbids, held until the user says whether to make it.
+struct HeldCertifiedEdit {
+    std::uint64_t document = 0;
+    engine::EditOp op;
+    std::uint8_t level = 1;  // the certification's DocMDP level
+};
+
 struct CommandState {
     std::optional<PageClipboard> page_clipboard;  // none until the first copy or cut
     std::optional<PendingClose> pending_close;
@@ -39,6 +48,9 @@ struct CommandState {
     bool tool_used = false;
     // Where Create PDF from clipboard reads; unset readers use the desktop's clipboard.
     ClipboardReaders clipboard;
+    std::optional<HeldCertifiedEdit> held_certified_edit;
+    // Documents whose user chose to break their certification: they are not asked again.
+    std::set<std::uint64_t> certification_broken;
 };
 
 }  // namespace folionix::ui::commands

@@ -55,6 +55,7 @@ struct DialogOutcome {
     bool replace_pages = false;
     bool print = false;
     bool revert = false;
+    bool make_certified_change = false;
     bool save_anyway = false;
     bool save_as = false;
     bool summarize_comments = false;

@@ -50,6 +50,8 @@ struct SignDialogState {
     SignForm form;
     std::optional<std::string> field_name;
     std::optional<std::string> error;
+    // The certificate warning the user was shown; signing again with it shown goes on.
+    std::optional<std::string> warned;
     std::uint64_t page_index = 0;
     std::optional<settings::Picture> picture;  // the last chosen picture, to choose it again
     std::optional<std::uint8_t> certify;       // the DocMDP permission level when certifying

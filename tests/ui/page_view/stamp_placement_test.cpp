@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/session/engine.hpp"
 #include "page_fixtures.hpp"
+#include "support/command_output.hpp"
+#include "support/document_fixtures.hpp"
+#include "support/temp_files.hpp"
 #include "ui/canvas/tools/stamp_placement.hpp"
 
 namespace folionix::ui::canvas {
@@ -58,6 +62,29 @@ TEST(StampPlacement, StandardStampsStandUprightOnTheDisplayedPage) {
         place_standard_stamp(19, page.drawn, true, click_at({100, 100}), "Ann", "by Ann");
     const auto& comment = std::get<engine::EditOp::AddComment>(dynamic.edit->data).comment;
     EXPECT_EQ(std::get<engine::comment_tool::Stamp>(comment.geometry).label, "by Ann");
+}
+
+// A placed dynamic stamp carries its author, time and date, as the palette previews them, and
+// mutool reads them off the saved page.
+TEST(StampPlacement, DynamicStampsCarryTheirAuthorTimeAndDate) {
+    const std::string byline = dynamic_stamp_byline("Ann", {2026, 1, 2, 9, 5, 0}, "1/2/2026");
+    EXPECT_EQ(byline, "By Ann at 09:05, 1/2/2026");
+
+    StampPage page(0);
+    const StampClick placed =
+        place_standard_stamp(17, page.drawn, true, click_at({200, 200}), "Ann", byline);
+    ASSERT_TRUE(placed.edit);
+    engine::Engine session;
+    const auto id = session.open_bytes("blank.pdf", std::nullopt, engine::testing::build_fixture({}));
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(session.apply_change(*id, *placed.edit));
+    const auto saved = session.save_rewritten(*id);
+    ASSERT_TRUE(saved);
+    const folionix::testing::TempFile file((*saved)->bytes(), "stamp.pdf");
+    const std::string text = folionix::testing::command_output(
+        "mutool draw -q -F txt -o - '" + file.path() + "' 1 2>/dev/null");
+    EXPECT_NE(text.find("APPROVED"), std::string::npos) << text;
+    EXPECT_NE(text.find("By Ann at 09:05, 1/2/2026"), std::string::npos) << text;
 }
 
 TEST(StampPlacement, CustomStampsGoToTheClickPointAndRefusalsDoNothing) {

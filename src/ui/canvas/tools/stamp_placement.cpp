@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "annot/appearance/stamp_table.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -25,6 +29,15 @@ geom::Point displayed_point_to_user(const PageGeometry& geometry, ScreenPoint di
                              std::max(geometry.height, 1.0f),
                              0};
     return DrawnPage{0, flat, document}.screen_to_page(display);
+}
+
+std::string dynamic_stamp_byline(std::string_view author, const engine::DateTimeParts& now,
+                                 std::string_view date) {
+    return i18n::fill_placeholders(
+        i18n::tr("By {name} at {time}, {date}"),
+        {{"name", std::string(author)},
+         {"time", fmt::format("{:02}:{:02}", now.hour, now.minute)},
+         {"date", std::string(date)}});
 }
 
 StampClick place_standard_stamp(std::uint8_t index, const DrawnPage& drawn, bool may_comment,

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/commands/edit_op.hpp"
+#include "engine/session/clock.hpp"
 #include "settings/custom_stamp.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
@@ -20,6 +22,11 @@ struct StampClick {
 
 // A point of the page as displayed (points from its top-left corner) in user space.
 geom::Point displayed_point_to_user(const PageGeometry& geometry, ScreenPoint display);
+
+// A dynamic stamp's by-line as the stamp palette previews it ("By name at time, date"): the
+// author, the time as 24-hour hours and minutes and the date as the user formats dates.
+std::string dynamic_stamp_byline(std::string_view author, const engine::DateTimeParts& now,
+                                 std::string_view date);
 
 // The standard stamp `index` centred on the click; `byline` goes on the dynamic stamps.
 StampClick place_standard_stamp(std::uint8_t index, const DrawnPage& drawn, bool may_comment,

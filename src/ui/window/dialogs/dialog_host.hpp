@@ -113,6 +113,8 @@ void shortcuts_body(App& app, DialogOutcome& outcome);
 void comment_summary_body(SummarySort& sort, DialogOutcome& outcome);
 void create_images_body(PageToolDialogs& tools, DialogOutcome& outcome);
 void compare_files_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& outcome);
+// Asks before the held change that breaks the document's certification.
+void certified_change_body(AppCore& app, DialogOutcome& outcome);
 
 // A dialog title: 18-point semibold, then 8 points of space.
 void dialog_title(std::string_view english);

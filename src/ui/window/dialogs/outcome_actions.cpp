@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "organize/page_boxes_list.hpp"
+#include "ui/window/editing/certified_edit.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
@@ -95,6 +96,10 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     }
     if (outcome.revert)
         editing::revert_to_saved(app);
+    // Closed in any way but "Make the change", the held change is dropped.
+    if (shown.id == static_cast<std::uint8_t>(Dialog::CertifiedChange) &&
+        (close_request || outcome.close))
+        editing::answer_certified_edit(app, outcome.make_certified_change);
     const bool overwrite_open = shown.id == static_cast<std::uint8_t>(Dialog::OverwriteChanged);
     if (outcome.save_anyway) {
         files::answer_overwrite(app, files::OverwriteAnswer::SaveAnyway);

@@ -11,6 +11,7 @@
 #include "ui/commands/command_rules.hpp"
 #include "ui/combine/combine_state.hpp"
 #include "ui/window/app_core.hpp"
+#include "ui/window/editing/certified_edit.hpp"
 
 namespace folionix::ui::editing {
 
@@ -81,6 +82,7 @@ bool apply_edit(AppCore& app, engine::EditOp op) {
     const std::uint64_t id = tab->document_id;
     // Named before the commit, while the operation is whole.
     const engine::ActionName name = op.action_name();
+    if (hold_for_certification(app, id, op)) return false;
     if (auto applied = app.engine.apply_change(id, op); !applied) {
         show_failure(app, op, name, applied.error());
         return false;

@@ -1,3 +1,4 @@
+#include "engine/commands/certified_changes.hpp"
 #include "i18n/lookup.hpp"
 #include "platform/atomic_writer.hpp"
 #include "settings/recovery_session.hpp"
@@ -72,9 +73,26 @@ bool save_to_path(App& app, std::uint64_t document, const std::filesystem::path&
     return true;
 }
 
+namespace {
+
+// Flattening Fill & Sign items on saving changes page content, which a certification forbids at
+// every level: a certified document keeps them as comments unless its user already chose to
+// break the certification.
+bool certification_kept_from_flattening(const App& app, std::uint64_t document) {
+    const engine::OpenDocument* doc = app.engine.find(document);
+    if (doc == nullptr || !doc->document ||
+        app.command_state.certification_broken.contains(document))
+        return false;
+    return engine::certification_broken_by(
+               *doc->document, engine::EditOp{engine::EditOp::FlattenFillAndSign{}})
+        .has_value();
+}
+
+}  // namespace
+
 bool save_document(App& app, std::uint64_t document, const std::filesystem::path& target,
                    bool rewrite_allowed) {
-    if (app.settings.flatten_fill_sign) {
+    if (app.settings.flatten_fill_sign && !certification_kept_from_flattening(app, document)) {
         const engine::OpenDocument* before = app.engine.find(document);
         const std::uint64_t counter = before ? before->change_counter : 0;
         auto flattened =

@@ -17,7 +17,9 @@
 #include "annot/measure/viewports.hpp"
 #include "engine/commands/measure_scale_record.hpp"
 #include "engine/document/document_facts.hpp"
+#include "engine/text/date_today.hpp"
 #include "ui/canvas/canvas_cursor.hpp"
+#include "ui/canvas/tools/stamp_placement.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/canvas/frame_requests.hpp"
 #include "ui/canvas/middle_pan.hpp"
@@ -211,7 +213,9 @@ PageToolContext tool_context(const App& app, const TabView& view,
     c.author = app.settings.author;
     c.comment_styles = &app.settings.comment_styles;
     c.redact_prefs = &app.settings.redact_prefs;
-    c.byline = app.settings.author;
+    const auto today = engine::format_today(app.engine, std::nullopt, std::nullopt);
+    c.byline = dynamic_stamp_byline(app.settings.author, app.engine.clock.now_parts(),
+                                    today ? *today : std::string());
     if (app.quick_tool.kind == settings::QuickTool::Kind::CustomStamp &&
         app.quick_tool.index < app.settings.custom_stamps.size()) {
         c.custom_stamp = &app.settings.custom_stamps[app.quick_tool.index];

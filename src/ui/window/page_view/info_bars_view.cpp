@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "engine/document/document_facts.hpp"
+#include "engine/document/xfa_placeholder.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/canvas/page_view_helpers.hpp"
 #include "ui/theme/theme.hpp"
@@ -203,7 +204,10 @@ DocumentNotes document_notes(const engine::OpenDocument& document) {
     }
     notes.repaired = !document.repair_notes().empty();
     notes.scripts_off = document.scripts_off;
-    if (document.xfa_dynamic) notes.xfa_kind = *document.xfa_dynamic ? 1 : 0;
+    // A dynamic form is noted only while its placeholder page is what shows; one whose producer
+    // drew its pages, or one laid out here, has no placeholder to speak of.
+    if (document.xfa_dynamic == false) notes.xfa_kind = 0;
+    if (engine::shows_xfa_placeholder(document)) notes.xfa_kind = 1;
     // Until the form's own field list is read here, every field counts as interactive.
     // Asked every frame: a large document's counts are read on a thread, meanwhile no fields.
     const auto facts = engine::content_facts_now(document);

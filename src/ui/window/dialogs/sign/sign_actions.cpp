@@ -9,6 +9,7 @@
 #include "sign/store/identities.hpp"
 #include "signature_image/load.hpp"
 #include "ui/fill_sign/signature_graphic.hpp"
+#include "ui/sign_ui/certificate_warning.hpp"
 #include "ui/sign_ui/digital_ids.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
 #include "ui/sign_ui/sign_request.hpp"
@@ -257,6 +258,12 @@ bool start_signing(App& app) {
     auto id = load_chosen_id(app, ids[*state.selection], state.password);
     if (!id) {
         state.error = id.error();
+        return false;
+    }
+    const auto now = sign::der::Time::from_unix_seconds(app.engine.clock.now_utc());
+    if (auto warning = certificate_warning(id->certificate, now); warning && warning != state.warned) {
+        state.warned = warning;
+        state.error = std::move(warning);
         return false;
     }
     std::optional<sign::SignatureGraphic> graphic;

@@ -1,0 +1,35 @@
+#include "ui/window/editing/certified_edit.hpp"
+
+#include <utility>
+
+#include "engine/commands/certified_changes.hpp"
+#include "ui/window/app_core.hpp"
+#include "ui/window/editing/edit_path.hpp"
+
+namespace folionix::ui::editing {
+
+bool hold_for_certification(AppCore& app, std::uint64_t document, const engine::EditOp& op) {
+    commands::CommandState& state = app.command_state;
+    if (state.certification_broken.contains(document)) return false;
+    const engine::OpenDocument* doc = app.engine.find(document);
+    if (doc == nullptr || !doc->document) return false;
+    const auto level = engine::certification_broken_by(*doc->document, op);
+    if (!level) return false;
+    state.held_certified_edit = commands::HeldCertifiedEdit{document, op, *level};
+    app.dialog.open(settings::Dialog::CertifiedChange);
+    return true;
+}
+
+void answer_certified_edit(AppCore& app, bool make_it) {
+    auto held = std::exchange(app.command_state.held_certified_edit, std::nullopt);
+    if (!held) return;
+    const settings::DocumentTab* tab = app.current_tab();
+    if (!make_it || tab == nullptr || tab->document_id != held->document) {
+        app.set_status_tr("The change was not made; the certification stays valid");
+        return;
+    }
+    app.command_state.certification_broken.insert(held->document);
+    apply_edit(app, std::move(held->op));
+}
+
+}  // namespace folionix::ui::editing
