@@ -425,7 +425,7 @@ std::expected<std::optional<xfa_host::Answer>, std::string> XfaScriptRun::run_fo
         request.step_limit = 1'000'000;
         request.depth_limit = 256;
     }
-    xfa_host::Answer answer = session_.run(request);
+    xfa_host::Answer answer = session_.run(std::move(request));
     if (answer.abandoned) context_.script_budget.stopped = true;
     for (const std::string& line : answer.console) writer_.message(line);
     for (const std::string& note : answer.notes)

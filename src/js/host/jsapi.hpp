@@ -15,6 +15,7 @@
 #include <js/Initialization.h>
 #include <js/Interrupt.h>
 #include <js/PropertyAndElement.h>
+#include <js/SavedFrameAPI.h>
 #include <js/SourceText.h>
 #include <js/Stack.h>
 #include <jsapi.h>
