@@ -6,11 +6,14 @@
 #include <optional>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "base/try.hpp"
 #include "engine/commands/change_context.hpp"
 #include "engine/commands/field_scripts.hpp"
 #include "engine/commands/script_report_append.hpp"
 #include "engine/commands/xfa_script_run.hpp"
+#include "engine/document/form_notes.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
 #include "engine/session/engine.hpp"
 #include "engine/session/form_session.hpp"
@@ -172,6 +175,9 @@ void Engine::run_open_scripts(OpenDocument& doc) {
         doc.refresh_derived();
         // The file lacks what the scripts changed, so its bytes are not this state's.
         doc.saved_state = 0;
+        doc.opening_script_notice = fmt::format(
+            "This form's scripts changed it on opening ({}); saving keeps those changes",
+            script_change_summary(ScriptChanges{ran->values, ran->instances, ran->properties}));
     }
     js::append(doc.script_report, scripts.take_report());
     js::append(doc.script_report, std::move(context.xfa_report));

@@ -203,6 +203,7 @@ DocumentNotes document_notes(const engine::OpenDocument& document) {
     }
     notes.repaired = !document.repair_notes().empty();
     notes.scripts_off = document.scripts_off;
+    notes.opening_script_notice = document.opening_script_notice.value_or("");
     if (document.xfa_dynamic) notes.xfa_kind = *document.xfa_dynamic ? 1 : 0;
     // Until the form's own field list is read here, every field counts as interactive.
     // Asked every frame: a large document's counts are read on a thread, meanwhile no fields.
