@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "base/csv_cell.hpp"
 #include "base/try.hpp"
@@ -28,10 +29,17 @@ std::string joined_values(const FieldData& field) {
     return out;
 }
 
+// A cell that holds a tab or a line break, or starts with a quote, is quoted as spreadsheets
+// quote it (inner quotes doubled), so that multi-line values come back as they were.
 std::string tab_cell(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    if (text.find_first_of("\t\n\r") == std::string_view::npos && !text.starts_with('"'))
+        return std::string(text);
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
     return out;
 }
 
@@ -109,14 +117,55 @@ std::vector<CsvRow> csv_rows(std::string_view text) {
 
 namespace {
 
-std::vector<std::string> tab_cells(std::string_view line) {
+// The cells of the first `wanted` lines of tab-separated text. A cell that starts with a quote
+// runs to its closing quote (a doubled quote is one), tabs and line breaks included; any other
+// quote is text. A line ends at a line feed, a carriage return before it dropped.
+std::vector<std::vector<std::string>> tab_lines(std::string_view text, std::size_t wanted) {
+    std::vector<std::vector<std::string>> lines;
     std::vector<std::string> cells;
-    for (std::size_t from = 0;;) {
-        const std::size_t tab = line.find('\t', from);
-        cells.emplace_back(line.substr(from, tab == line.npos ? line.npos : tab - from));
-        if (tab == line.npos) return cells;
-        from = tab + 1;
+    std::string cell;
+    std::size_t i = 0;
+    bool at_cell_start = true;
+    bool line_started = false;
+    while (i < text.size() && lines.size() < wanted) {
+        const char c = text[i];
+        line_started = true;
+        if (at_cell_start && c == '"') {
+            at_cell_start = false;
+            for (++i; i < text.size(); ++i) {
+                if (text[i] != '"') {
+                    cell.push_back(text[i]);
+                } else if (i + 1 < text.size() && text[i + 1] == '"') {
+                    cell.push_back('"');
+                    ++i;
+                } else {
+                    ++i;
+                    break;
+                }
+            }
+            continue;
+        }
+        at_cell_start = false;
+        if (c == '\t') {
+            cells.push_back(std::exchange(cell, {}));
+            at_cell_start = true;
+        } else if (c == '\n') {
+            if (cell.ends_with('\r')) cell.pop_back();
+            cells.push_back(std::exchange(cell, {}));
+            lines.push_back(std::exchange(cells, {}));
+            at_cell_start = true;
+            line_started = false;
+        } else {
+            cell.push_back(c);
+        }
+        ++i;
     }
+    // A final line without a line feed counts; a line feed at the very end starts none.
+    if (lines.size() < wanted && line_started) {
+        cells.push_back(std::move(cell));
+        lines.push_back(std::move(cells));
+    }
+    return lines;
 }
 
 Result<std::vector<FieldData>> paired_entries(const std::vector<std::string>& names,
@@ -134,21 +183,10 @@ Result<std::vector<FieldData>> paired_entries(const std::vector<std::string>& na
 }  // namespace
 
 Result<std::vector<FieldData>> read_tab_separated(std::string_view text) {
-    // Only the first two lines matter; a carriage return is dropped only before a line feed.
-    std::vector<std::string_view> lines;
-    for (std::size_t from = 0; from < text.size() && lines.size() < 2;) {
-        const std::size_t feed = text.find('\n', from);
-        if (feed == text.npos) {
-            lines.push_back(text.substr(from));
-            break;
-        }
-        std::string_view line = text.substr(from, feed - from);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        lines.push_back(line);
-        from = feed + 1;
-    }
+    // Only the first two lines matter.
+    const std::vector<std::vector<std::string>> lines = tab_lines(text, 2);
     if (lines.size() < 2) return std::unexpected(not_form_data());
-    return paired_entries(tab_cells(lines[0]), tab_cells(lines[1]));
+    return paired_entries(lines[0], lines[1]);
 }
 
 Result<std::vector<FieldData>> read_csv(std::string_view text) {
