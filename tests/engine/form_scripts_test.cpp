@@ -111,6 +111,24 @@ TEST_F(FormScripts, TurnedOffJavaScriptRunsNothing) {
     EXPECT_EQ(refused.error().to_string(), "JavaScript is turned off (Preferences ▸ JavaScript)");
 }
 
+TEST(FormScriptsCorpus, ScriptsReadThePageTheWindowShows) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes(
+        "rotated.pdf", std::nullopt,
+        testing::read_file(testing::kCorpus / "forms/manual-appearances-rotated.pdf"));
+    ASSERT_TRUE(id);
+    const auto page_number = [&] {
+        const auto run = js::run_field_action(engine, *id, "pageNum + '/' + numPages", std::nullopt);
+        return run ? run->value : run.error().to_string();
+    };
+    EXPECT_EQ(page_number(), "0/9");
+    engine.note_shown_page(*id, 4);
+    EXPECT_EQ(page_number(), "4/9");
+    engine.note_shown_page(*id, 40);
+    EXPECT_EQ(page_number(), "8/9") << "a page past the end reads as the last";
+}
+
 TEST(ChoiceFieldScripts, KeystrokeAndValidateScriptsRunForDropDownsAndLists) {
     Engine engine = testing::fixed_clock_engine();
     const auto opened = engine.open_bytes(

@@ -112,9 +112,12 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     // tree read earlier travels with it.
     context.xfa_data = std::move(find(id)->xfa_data);
     context.script_budget.stopped = doc->scripts_timed_out;
+    context.document_title = doc->title.value_or("");
+    context.shown_page = doc->shown_page;
     std::optional<js::FieldScripts> scripts;
     if (scripts_may_run(*doc)) {
-        scripts.emplace(js::describe_document(*doc->document, doc->name, doc->page_count()));
+        scripts.emplace(js::describe_document(*doc->document, doc->name, doc->page_count(),
+                                              doc->shown_page));
         context.field_scripts = &*scripts;
         context.form_session = doc->form_session;
     }
@@ -158,7 +161,10 @@ void Engine::run_open_scripts(OpenDocument& doc) {
     context.xfa_datasets_id = doc.xfa_datasets_id;
     context.xfa_data = std::move(doc.xfa_data);
     context.form_session = doc.form_session;
-    js::FieldScripts scripts(js::describe_document(*doc.document, doc.name, doc.page_count()));
+    context.document_title = doc.title.value_or("");
+    context.shown_page = doc.shown_page;
+    js::FieldScripts scripts(
+        js::describe_document(*doc.document, doc.name, doc.page_count(), doc.shown_page));
     context.field_scripts = &scripts;
     // On a copy: scripts that fail half-way leave the document as it was opened.
     cos::Document working = doc.document->clone();
@@ -187,6 +193,10 @@ void Engine::run_open_scripts(OpenDocument& doc) {
 
 bool Engine::scripts_may_run(const OpenDocument& document) const {
     return !javascript_off && !document.scripts_off && !document.scripts_timed_out;
+}
+
+void Engine::note_shown_page(std::uint64_t id, std::uint64_t page) {
+    if (OpenDocument* doc = find(id)) doc->shown_page = page;
 }
 
 js::ScriptReport Engine::take_script_report(std::uint64_t id) {

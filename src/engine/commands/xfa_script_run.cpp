@@ -81,9 +81,13 @@ const xfa::FormNode* find_container(const xfa::FormNode& node, std::string_view 
     return nullptr;
 }
 
-xfa_host::DocumentFacts document_facts(const cos::Document& document) {
+xfa_host::DocumentFacts document_facts(const cos::Document& document,
+                                       const ChangeContext& context) {
     xfa_host::DocumentFacts facts;
+    facts.title = context.document_title;
     if (const auto pages = organize::page_count(document)) facts.page_count = *pages;
+    facts.current_page =
+        facts.page_count == 0 ? 0 : std::min(context.shown_page, facts.page_count - 1);
     return facts;
 }
 
@@ -124,7 +128,7 @@ XfaScriptRun::XfaScriptRun(cos::Document& document, const xfa::Template& form,
       budget_ms_(budget_ms),
       started_(std::chrono::steady_clock::now()),
       overrides_(context.form_session ? context.form_session->overrides : xfa::read_overrides(document)),
-      session_(document_facts(document)) {}
+      session_(document_facts(document, context)) {}
 
 void XfaScriptRun::restart_budget(std::uint64_t budget_ms) {
     budget_ms_ = budget_ms;
