@@ -30,6 +30,8 @@ constexpr std::chrono::seconds kXfaStartLimit{10};
 // FormCalc stops itself at its own deadline, which comes this long after the caller's, so that
 // an overrun is always the caller's abandonment.
 constexpr std::chrono::seconds kFormCalcGrace{1};
+// How long the process's exit waits for abandoned runs to end before the engine goes.
+constexpr std::chrono::seconds kExitWait{5};
 
 std::string abandoned_text(double seconds) {
     return fmt::format("the script ran longer than {:.1f} s and was abandoned", seconds);
@@ -39,6 +41,7 @@ std::string abandoned_text(double seconds) {
 // the script threads that were given up on while they still ran.
 struct EngineState {
     std::mutex mutex;
+    std::condition_variable abandoned_ended;
     const EngineEntry* entry = nullptr;
     bool ready = false;
     int abandoned_alive = 0;
@@ -264,6 +267,7 @@ class ScriptThread {
         if (state.exiting) return false;
         if (cx) engine()->destroy_context(cx);
         --state.abandoned_alive;
+        state.abandoned_ended.notify_all();
         return false;
     }
 
@@ -394,11 +398,18 @@ class ScriptThreads {
         return result;
     }
 
+    // At exit: the engine's static state goes with the process, so no abandoned run may still
+    // be inside it. One that does not end within the wait is stuck for good; the process then
+    // ends at once, as a failure, rather than tear the engine down under it.
     void stop() {
         std::lock_guard one_run(mutex_);
         {
-            std::lock_guard engine_lock(engine_state().mutex);
-            engine_state().exiting = true;
+            EngineState& state = engine_state();
+            std::unique_lock engine_lock(state.mutex);
+            if (!state.abandoned_ended.wait_for(engine_lock, kExitWait,
+                                                [&] { return state.abandoned_alive == 0; }))
+                std::_Exit(EXIT_FAILURE);
+            state.exiting = true;
         }
         if (current_ != nullptr) current_->stop();
     }

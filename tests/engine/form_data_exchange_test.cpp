@@ -120,10 +120,13 @@ TEST(FormDataExchange, RadioExportValuesAndLineBreaksSurviveEveryFormat) {
         EXPECT_TRUE(summary.not_set.empty());
         EXPECT_EQ(values_of(fresh), exported);
     }
-    // Text that only looks quoted is quoted so that it comes back with its quotes.
-    const std::vector<FieldData> quoted{{"a", {"\"x\" y"}, false}, {"b", {"tab\there"}, false}};
+    // Quotes around a cell mean something only when they hold a tab or a line break.
+    const std::vector<FieldData> quoted{{"a", {"\"x\""}, false},
+                                        {"b", {"tab\there"}, false},
+                                        {"c", {"\"q\"\r\n"}, false}};
     const cos::Bytes tab = write_delimited(quoted, '\t');
-    EXPECT_EQ(std::string(tab.begin(), tab.end()), "a\tb\n\"\"\"x\"\" y\"\t\"tab\there\"\n");
+    EXPECT_EQ(std::string(tab.begin(), tab.end()),
+              "a\tb\tc\n\"x\"\t\"tab\there\"\t\"\"\"q\"\"\r\n\"\n");
     auto back = read_tab_separated(std::string_view(reinterpret_cast<const char*>(tab.data()), tab.size()));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, quoted);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -29,11 +30,15 @@ std::string joined_values(const FieldData& field) {
     return out;
 }
 
-// A cell that holds a tab or a line break, or starts with a quote, is quoted as spreadsheets
-// quote it (inner quotes doubled), so that multi-line values come back as they were.
+// A cell that holds a tab or a line break is quoted as spreadsheets quote it (inner quotes
+// doubled), so that multi-line values come back as they were; any other text is written as it
+// is, quotes and all.
+bool needs_tab_quotes(std::string_view text) {
+    return text.find_first_of("\t\n\r") != std::string_view::npos;
+}
+
 std::string tab_cell(std::string_view text) {
-    if (text.find_first_of("\t\n\r") == std::string_view::npos && !text.starts_with('"'))
-        return std::string(text);
+    if (!needs_tab_quotes(text)) return std::string(text);
     std::string out = "\"";
     for (const char c : text) {
         if (c == '"') out.push_back('"');
@@ -117,9 +122,32 @@ std::vector<CsvRow> csv_rows(std::string_view text) {
 
 namespace {
 
-// The cells of the first `wanted` lines of tab-separated text. A cell that starts with a quote
-// runs to its closing quote (a doubled quote is one), tabs and line breaks included; any other
-// quote is text. A line ends at a line feed, a carriage return before it dropped.
+// A quoted cell as the text export writes it, starting at `at`: its text and the position after
+// its closing quote. None unless the quotes hold a tab or a line break and the cell ends at the
+// closing quote, so that other text keeps its quotes.
+std::optional<std::pair<std::string, std::size_t>> quoted_tab_cell(std::string_view text,
+                                                                   std::size_t at) {
+    std::string cell;
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] != '"') {
+            cell.push_back(text[i]);
+        } else if (i + 1 < text.size() && text[i + 1] == '"') {
+            cell.push_back('"');
+            ++i;
+        } else {
+            const std::string_view rest = text.substr(i + 1);
+            const bool ends = rest.empty() || rest.front() == '\t' || rest.front() == '\n' ||
+                              rest.starts_with("\r\n");
+            if (!ends || !needs_tab_quotes(cell)) return std::nullopt;
+            return std::pair(std::move(cell), i + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+// The cells of the first `wanted` lines of tab-separated text, each split at every tab; a line
+// ends at a line feed, a carriage return before it dropped. A quoted cell as the export writes
+// it may hold tabs and line breaks.
 std::vector<std::vector<std::string>> tab_lines(std::string_view text, std::size_t wanted) {
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> cells;
@@ -131,19 +159,12 @@ std::vector<std::vector<std::string>> tab_lines(std::string_view text, std::size
         const char c = text[i];
         line_started = true;
         if (at_cell_start && c == '"') {
-            at_cell_start = false;
-            for (++i; i < text.size(); ++i) {
-                if (text[i] != '"') {
-                    cell.push_back(text[i]);
-                } else if (i + 1 < text.size() && text[i + 1] == '"') {
-                    cell.push_back('"');
-                    ++i;
-                } else {
-                    ++i;
-                    break;
-                }
+            if (auto quoted = quoted_tab_cell(text, i)) {
+                at_cell_start = false;
+                cell = std::move(quoted->first);
+                i = quoted->second;
+                continue;
             }
-            continue;
         }
         at_cell_start = false;
         if (c == '\t') {

@@ -34,7 +34,7 @@ class Reader {
         return value;
     }
 
-    // The index of the name that starts here (whole, or its first three letters when `short`).
+    // The index of the name that starts here: whole, or its first three letters when abbreviated.
     template <std::size_t N>
     std::optional<int> name(const std::array<std::string_view, N>& names, bool abbreviated) {
         for (std::size_t i = 0; i < N; ++i) {
