@@ -1,6 +1,7 @@
 // The script thread: one long-lived thread with a large reserved stack and one engine context,
 // a fresh global for each run, the context rebuilt after a run that failed. The caller waits
-// and acts as the watchdog of the run's clock. The engine itself is the script host module's,
+// and acts as the watchdog of the run's clock; a run that does not stop when told is left to
+// finish on its own and a new thread serves the next one. The engine itself is the script host module's,
 // loaded by the first JavaScript run (js/engine_module.hpp); FormCalc runs here without it.
 #include "js/engine_thread.hpp"
 
@@ -10,8 +11,9 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include <fmt/format.h>
@@ -28,45 +30,90 @@ constexpr std::chrono::seconds kXfaStartLimit{10};
 // FormCalc stops itself at its own deadline, which comes this long after the caller's, so that
 // an overrun is always the caller's abandonment.
 constexpr std::chrono::seconds kFormCalcGrace{1};
+// How long the process's exit waits for abandoned runs to end before the engine goes.
+constexpr std::chrono::seconds kExitWait{5};
+
+std::string abandoned_text(double seconds) {
+    return fmt::format("the script ran longer than {:.1f} s and was abandoned", seconds);
+}
+
+// The engine module, loaded and started once for the process by the first JavaScript run, and
+// the script threads that were given up on while they still ran.
+struct EngineState {
+    std::mutex mutex;
+    std::condition_variable abandoned_ended;
+    const EngineEntry* entry = nullptr;
+    bool ready = false;
+    int abandoned_alive = 0;
+    bool exiting = false;
+};
+
+EngineState& engine_state() {
+    static EngineState* state = new EngineState();  // never destroyed, like the threads
+    return *state;
+}
+
+// What an AcroForm run borrows from its caller, copied so that a thread given up on can finish
+// its run after the caller has gone.
+struct OwnedScriptJob {
+    std::string script;
+    Event event;
+    DocumentData document;
+    std::vector<FieldSnapshot> fields;
+    RunLimits limits;
+
+    ScriptJob view() const { return ScriptJob{script, event, document, fields, limits}; }
+};
+
+struct OwnedXfaJob {
+    xfa::Request request;
+    xfa::DocumentFacts facts;
+};
 
 class ScriptThread {
   public:
-    static ScriptThread& instance() {
-        // Never destroyed: the thread serves the process until it exits.
-        static ScriptThread* thread = new ScriptThread();
-        return *thread;
-    }
-
+    // The outcome, or the thread's abandonment once the run overran its stop grace: the run
+    // goes on by itself and this thread serves no further run.
     std::expected<ScriptOutcome, std::string> run(const ScriptJob& job) {
-        std::lock_guard one_run(run_mutex_);
         if (!started_) {
             if (auto started = start(); !started) return std::unexpected(started.error());
         }
+        auto owned = std::make_shared<const OwnedScriptJob>(
+            OwnedScriptJob{std::string(job.script), job.event, job.document, job.fields,
+                           job.limits});
         std::unique_lock lock(mutex_);
-        job_ = &job;
+        job_ = owned;
         outcome_.reset();
         wake_.notify_all();
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(job.limits.time_limit_ms);
         if (!done_.wait_until(lock, deadline, [&] { return outcome_.has_value(); })) {
-            if (running_slot_ != nullptr) {
-                running_slot_->clock_expired.store(true);
-                engine_->request_interrupt(running_cx_);
+            interrupt();
+            const auto grace = std::chrono::milliseconds(job.limits.stop_grace_ms);
+            if (!done_.wait_for(lock, grace, [&] { return outcome_.has_value(); })) {
+                abandon();
+                ScriptOutcome outcome;
+                outcome.value = job.event.value;
+                outcome.change = job.event.change;
+                outcome.error = abandoned_text(static_cast<double>(job.limits.time_limit_ms) / 1000);
+                outcome.timed_out = true;
+                return outcome;
             }
-            done_.wait(lock, [&] { return outcome_.has_value(); });
         }
         ScriptOutcome outcome = std::move(*outcome_);
         outcome_.reset();
         return outcome;
     }
 
-    xfa::Answer run_xfa(const XfaJob& job) {
-        std::lock_guard one_run(run_mutex_);
+    xfa::Answer run_xfa(xfa::Request request, xfa::DocumentFacts facts) {
         if (!started_) {
             if (auto started = start(); !started) return failed_answer(started.error(), false);
         }
+        const auto time_limit = request.time_limit;
+        auto owned =
+            std::make_shared<const OwnedXfaJob>(OwnedXfaJob{std::move(request), std::move(facts)});
         std::unique_lock lock(mutex_);
-        xfa_job_ = &job;
+        xfa_job_ = owned;
         xfa_answer_.reset();
         xfa_started_ = false;
         wake_.notify_all();
@@ -79,27 +126,39 @@ class ScriptThread {
                 })) {
                 if (!xfa_answer_) {
                     started = true;
-                    deadline = std::chrono::steady_clock::now() + job.request.time_limit;
+                    deadline = std::chrono::steady_clock::now() + time_limit;
                 }
                 continue;
             }
-            const double seconds = std::chrono::duration<double>(job.request.time_limit).count();
-            abandoned =
-                started
-                    ? fmt::format("the script ran longer than {:.1f} s and was abandoned", seconds)
-                    : fmt::format("the script engine took longer than {} s to start",
-                                  kXfaStartLimit.count());
+            const double seconds = std::chrono::duration<double>(time_limit).count();
+            abandoned = started ? abandoned_text(seconds)
+                                : fmt::format("the script engine took longer than {} s to start",
+                                              kXfaStartLimit.count());
             // The run is stopped rather than left to finish: the thread serves the next one.
-            if (running_slot_ != nullptr) {
-                running_slot_->clock_expired.store(true);
-                engine_->request_interrupt(running_cx_);
+            interrupt();
+            const auto grace = std::chrono::milliseconds(RunLimits{}.stop_grace_ms);
+            if (!done_.wait_for(lock, grace, [&] { return xfa_answer_.has_value(); })) {
+                abandon();
+                return failed_answer(std::move(*abandoned), true);
             }
-            done_.wait(lock, [&] { return xfa_answer_.has_value(); });
         }
         xfa::Answer answer = std::move(*xfa_answer_);
         xfa_answer_.reset();
         if (abandoned) return failed_answer(std::move(*abandoned), true);
         return answer;
+    }
+
+    bool abandoned() const { return abandoned_; }
+
+    // Ends the thread after its current run; called once, at exit, on the thread in service.
+    void stop() {
+        if (!started_) return;
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+            wake_.notify_all();
+        }
+        pthread_join(thread_, nullptr);
     }
 
   private:
@@ -108,6 +167,22 @@ class ScriptThread {
         answer.error = std::move(message);
         answer.abandoned = abandoned;
         return answer;
+    }
+
+    // Asks the running script to stop at its next interrupt check; called under the lock.
+    void interrupt() {
+        if (running_slot_ == nullptr) return;
+        running_slot_->clock_expired.store(true);
+        engine_state().entry->request_interrupt(running_cx_);
+    }
+
+    // Gives the thread up while its run goes on: it ends by itself when the run does, and
+    // nothing waits for it. Called under the lock.
+    void abandon() {
+        abandoned_ = true;
+        pthread_detach(thread_);
+        std::lock_guard engine_lock(engine_state().mutex);
+        ++engine_state().abandoned_alive;
     }
 
     std::expected<void, std::string> start() {
@@ -126,16 +201,6 @@ class ScriptThread {
         return {};
     }
 
-    void stop() {
-        std::lock_guard one_run(run_mutex_);
-        {
-            std::lock_guard lock(mutex_);
-            quit_ = true;
-            wake_.notify_all();
-        }
-        pthread_join(thread_, nullptr);
-    }
-
     static void* main(void* self) {
         pthread_setname_np(pthread_self(), "folionix-js");
         static_cast<ScriptThread*>(self)->serve();
@@ -145,60 +210,79 @@ class ScriptThread {
     void serve() {
         JSContext* cx = nullptr;
         for (;;) {
-            const ScriptJob* job = nullptr;
-            const XfaJob* xfa_job = nullptr;
+            std::shared_ptr<const OwnedScriptJob> job;
+            std::shared_ptr<const OwnedXfaJob> xfa_job;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return job_ != nullptr || xfa_job_ != nullptr || quit_; });
+                wake_.wait(lock, [&] { return job_ || xfa_job_ || quit_; });
                 if (quit_) break;
-                job = job_;
-                job_ = nullptr;
-                xfa_job = xfa_job_;
-                xfa_job_ = nullptr;
+                job = std::move(job_);
+                xfa_job = std::move(xfa_job_);
             }
-            if (xfa_job != nullptr) {
-                serve_xfa(cx, *xfa_job);
+            if (xfa_job) {
+                xfa::Answer answer = serve_xfa(cx, *xfa_job);
+                if (!deliver(cx, [&] { xfa_answer_ = std::move(answer); })) return;
                 continue;
             }
+            const ScriptJob view = job->view();
             ScriptOutcome outcome;
             try {
                 if (auto loaded = load_engine(); !loaded) {
-                    outcome = failed_outcome(*job, std::move(loaded.error()));
+                    outcome = failed_outcome(view, std::move(loaded.error()));
                 } else {
-                    if (engine_ready_ && cx == nullptr)
-                        cx = engine_->make_context(job->limits.heap_limit_bytes);
-                    outcome = cx ? execute(cx, *job) : internal_error(*job);
+                    if (engine_ready() && cx == nullptr)
+                        cx = engine()->make_context(view.limits.heap_limit_bytes);
+                    outcome = cx ? execute(cx, view) : internal_error(view);
                 }
             } catch (...) {
-                outcome = internal_error(*job);
+                outcome = internal_error(view);
             }
             if (cx && outcome.error) {
-                engine_->destroy_context(cx);
+                engine()->destroy_context(cx);
                 cx = nullptr;
             }
-            std::lock_guard lock(mutex_);
-            outcome_ = std::move(outcome);
-            done_.notify_all();
+            if (!deliver(cx, [&] { outcome_ = std::move(outcome); })) return;
         }
-        if (cx) engine_->destroy_context(cx);
-        if (engine_ready_) engine_->shut_down();
+        if (cx) engine()->destroy_context(cx);
+        EngineState& state = engine_state();
+        std::lock_guard engine_lock(state.mutex);
+        // The engine's process-wide state goes only when no abandoned run still uses it.
+        if (state.ready && state.abandoned_alive == 0) state.entry->shut_down();
+    }
+
+    // Hands the result to the waiting caller; false when the caller gave the thread up, which
+    // then drops its context (unless the process is already exiting) and ends.
+    template <typename Store>
+    bool deliver(JSContext* cx, Store store) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!abandoned_) {
+                store();
+                done_.notify_all();
+                return true;
+            }
+        }
+        EngineState& state = engine_state();
+        std::lock_guard engine_lock(state.mutex);
+        if (state.exiting) return false;
+        if (cx) engine()->destroy_context(cx);
+        --state.abandoned_alive;
+        state.abandoned_ended.notify_all();
+        return false;
+    }
+
+    static const EngineEntry* engine() { return engine_state().entry; }
+
+    static bool engine_ready() {
+        std::lock_guard lock(engine_state().mutex);
+        return engine_state().ready;
     }
 
     // The engine, loaded and started by the first JavaScript run; the loader's reason when the
     // module could not be loaded. An engine that failed to start fails each run internally.
-    std::expected<void, std::string> load_engine() {
-        if (engine_ != nullptr) return {};
-        auto loaded = engine_module();
-        if (!loaded) return std::unexpected(std::move(loaded.error()));
-        engine_ = *loaded;
-        engine_ready_ = engine_->init();
-        // The engine's own static state goes at exit; the context must be gone before. Handlers
-        // run in the reverse order of their registration, the engine's when it was loaded.
-        std::atexit([] { instance().stop(); });
-        return {};
-    }
+    static std::expected<void, std::string> load_engine();
 
-    void serve_xfa(JSContext*& cx, const XfaJob& job) {
+    xfa::Answer serve_xfa(JSContext*& cx, const OwnedXfaJob& job) {
         const auto notice = [this] {
             std::lock_guard lock(mutex_);
             xfa_started_ = true;
@@ -214,31 +298,29 @@ class ScriptThread {
             } else if (auto loaded = load_engine(); !loaded) {
                 answer = failed_answer(std::move(loaded.error()), false);
             } else {
-                if (engine_ready_ && cx == nullptr)
-                    cx = engine_->make_context(RunLimits{}.heap_limit_bytes);
+                if (engine_ready() && cx == nullptr)
+                    cx = engine()->make_context(RunLimits{}.heap_limit_bytes);
                 answer = cx ? execute_xfa(cx, job, notice)
                             : failed_answer("the script stopped with an internal error", false);
                 if (cx && answer.error) {
-                    engine_->destroy_context(cx);
+                    engine()->destroy_context(cx);
                     cx = nullptr;
                 }
             }
         } catch (...) {
             answer = failed_answer("the script stopped with an internal error", false);
         }
-        std::lock_guard lock(mutex_);
-        xfa_answer_ = std::move(answer);
-        done_.notify_all();
+        return answer;
     }
 
-    xfa::Answer execute_xfa(JSContext* cx, const XfaJob& job,
+    xfa::Answer execute_xfa(JSContext* cx, const OwnedXfaJob& job,
                             const std::function<void()>& started) {
         RunSlot slot;
         xfa::Answer answer;
         {
             const Published published(*this, cx, slot);
             xfa::Dom dom = xfa::Dom::build(job.request.form, job.request.target, job.facts);
-            answer = engine_->run_xfa(cx, slot, job.request, dom, started);
+            answer = engine()->run_xfa(cx, slot, job.request, dom, started);
             xfa::finish_answer(answer, dom);
         }
         return answer;
@@ -279,35 +361,89 @@ class ScriptThread {
     ScriptOutcome execute(JSContext* cx, const ScriptJob& job) {
         RunSlot slot;
         const Published published(*this, cx, slot);
-        return engine_->run(cx, slot, job);
+        return engine()->run(cx, slot, job);
     }
 
-    std::mutex run_mutex_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    const ScriptJob* job_ = nullptr;
+    std::shared_ptr<const OwnedScriptJob> job_;
     std::optional<ScriptOutcome> outcome_;
-    const XfaJob* xfa_job_ = nullptr;
+    std::shared_ptr<const OwnedXfaJob> xfa_job_;
     std::optional<xfa::Answer> xfa_answer_;
     bool xfa_started_ = false;
     JSContext* running_cx_ = nullptr;
     RunSlot* running_slot_ = nullptr;
-    const EngineEntry* engine_ = nullptr;  // set on the script thread before any run is published
-    bool engine_ready_ = false;
     pthread_t thread_{};
     bool started_ = false;
     bool quit_ = false;
+    bool abandoned_ = false;  // set by the caller under the lock
 };
+
+// One run at a time over the thread in service, which is replaced after it was given up on.
+// Threads are never destroyed: an abandoned one may still be running its script.
+class ScriptThreads {
+  public:
+    static ScriptThreads& instance() {
+        static ScriptThreads* threads = new ScriptThreads();
+        return *threads;
+    }
+
+    template <typename Run>
+    auto with_thread(Run run) {
+        std::lock_guard one_run(mutex_);
+        if (current_ == nullptr) current_ = new ScriptThread();
+        auto result = run(*current_);
+        if (current_->abandoned()) current_ = nullptr;
+        return result;
+    }
+
+    // At exit: the engine's static state goes with the process, so no abandoned run may still
+    // be inside it. One that does not end within the wait is stuck for good; the process then
+    // ends at once, as a failure, rather than tear the engine down under it.
+    void stop() {
+        std::lock_guard one_run(mutex_);
+        {
+            EngineState& state = engine_state();
+            std::unique_lock engine_lock(state.mutex);
+            if (!state.abandoned_ended.wait_for(engine_lock, kExitWait,
+                                                [&] { return state.abandoned_alive == 0; }))
+                std::_Exit(EXIT_FAILURE);
+            state.exiting = true;
+        }
+        if (current_ != nullptr) current_->stop();
+    }
+
+  private:
+    std::mutex mutex_;
+    ScriptThread* current_ = nullptr;
+};
+
+std::expected<void, std::string> ScriptThread::load_engine() {
+    EngineState& state = engine_state();
+    std::lock_guard lock(state.mutex);
+    if (state.entry != nullptr) return {};
+    auto loaded = engine_module();
+    if (!loaded) return std::unexpected(std::move(loaded.error()));
+    state.entry = *loaded;
+    state.ready = state.entry->init();
+    // The engine's own static state goes at exit; the context must be gone before. Handlers
+    // run in the reverse order of their registration, the engine's when it was loaded.
+    std::atexit([] { ScriptThreads::instance().stop(); });
+    return {};
+}
 
 }  // namespace
 
 std::expected<ScriptOutcome, std::string> run_on_script_thread(const ScriptJob& job) {
-    return ScriptThread::instance().run(job);
+    return ScriptThreads::instance().with_thread(
+        [&](ScriptThread& thread) { return thread.run(job); });
 }
 
-xfa::Answer run_xfa_on_script_thread(const xfa::Request& request, const xfa::DocumentFacts& facts) {
-    return ScriptThread::instance().run_xfa(XfaJob{request, facts});
+xfa::Answer run_xfa_on_script_thread(xfa::Request request, xfa::DocumentFacts facts) {
+    return ScriptThreads::instance().with_thread([&](ScriptThread& thread) {
+        return thread.run_xfa(std::move(request), std::move(facts));
+    });
 }
 
 }  // namespace folionix::js

@@ -110,6 +110,9 @@ struct RunLimits {
     std::uint64_t loop_limit = 1'000'000;  // loop iterations and calls
     std::size_t recursion_limit = 256;
     std::uint64_t time_limit_ms = 5000;
+    // How long a run that was told to stop may take to end; past it the run is abandoned, so a
+    // script stuck in one long native step cannot hold the caller.
+    std::uint64_t stop_grace_ms = 2000;
     std::uint64_t heap_limit_bytes = 256ull << 20;
 };
 

@@ -106,6 +106,19 @@ std::optional<cos::ObjectId> image_object(WriteContext& context, const PictureIt
         dict.set("Filter", cos::Name{"DCTDecode"});
         image = cos::Stream::make(std::move(dict), cos::Bytes(bytes.begin(), bytes.end()));
     } else if (starts("\x89PNG\r\n\x1A\n") || starts("GIF87a") || starts("GIF89a")) {
+        // The size its header states is what decoding costs; a header that cannot be read is
+        // the decoder's to report.
+        if (const auto size = image_size(bytes)) {
+            const std::uint64_t pixels = std::uint64_t{size->width} * size->height;
+            if (pixels > context.pixel_budget) {
+                context.notes.push_back(fmt::format(
+                    "a {} image is left out: the form's pictures have more than {} million "
+                    "pixels in all",
+                    name, kMaxDecodedPixels / 1'000'000));
+                return std::nullopt;
+            }
+            context.pixel_budget -= pixels;
+        }
         auto decoded = decode_picture(bytes);
         if (!decoded) {
             context.notes.push_back(std::move(decoded.error()));

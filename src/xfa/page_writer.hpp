@@ -19,6 +19,9 @@ namespace folionix::xfa {
 
 // The most pictures one conversion remembers for sharing.
 inline constexpr std::size_t kMaxSharedPictures = 1000;
+// The most pixels one conversion decodes over all its pictures: each may be large, but a form
+// of many large pictures would hold gigabytes of samples.
+inline constexpr std::uint64_t kMaxDecodedPixels = 200'000'000;
 
 // A radio group's parent field and its widgets in writing order.
 struct RadioGroup {
@@ -50,6 +53,8 @@ struct WriteContext {
     std::map<std::string, KeptSignature> signatures;
     // Whether a button may open this address; without a check no address becomes an action.
     std::function<bool(std::string_view)> accept_uri;
+    // Pixels the conversion may still decode; pictures past it are left out with a note.
+    std::uint64_t pixel_budget = kMaxDecodedPixels;
 };
 
 // The resource name and base font of a standard face.

@@ -13,6 +13,7 @@
 #include "cos/text_string.hpp"
 #include "pages/page.hpp"
 #include "session_fixtures.hpp"
+#include "support/pdf_text.hpp"
 
 namespace folionix::engine::exchange {
 namespace {
@@ -69,6 +70,66 @@ TEST(FormDataExchange, EveryFormatCarriesTheValuesIntoAFreshCopy) {
         EXPECT_TRUE(summary.not_set.empty());
         EXPECT_EQ(values_of(fresh), expected);
     }
+}
+
+// A radio group whose /Opt names its widgets' export values, and a multi-line text field.
+cos::Document radio_and_note_form() {
+    const std::string pdf = folionix::testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 7 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [5 0 R 6 0 R 7 0 R] >>",
+        "<< /FT /Btn /Ff 32768 /T (choice) /V /1 /Opt [(Choice1) (Choice2)] /Kids [5 0 R 6 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /Parent 4 0 R /Rect [10 10 30 30] /AS /Off "
+        "/AP << /N << /0 8 0 R /Off 8 0 R >> >> >>",
+        "<< /Type /Annot /Subtype /Widget /Parent 4 0 R /Rect [40 10 60 30] /AS /1 "
+        "/AP << /N << /1 8 0 R /Off 8 0 R >> >> >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /Ff 4096 /T (note) /Rect [10 50 200 90] "
+        "/V (two lines\\nof text) >>",
+        "<< /Length 0 >>\nstream\n\nendstream",
+    });
+    auto document = cos::Document::open(cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end())),
+                                        cos::PasswordCredentials{});
+    EXPECT_TRUE(document) << document.error().to_string();
+    return std::move(*document);
+}
+
+TEST(FormDataExchange, RadioExportValuesAndLineBreaksSurviveEveryFormat) {
+    const cos::Document form = radio_and_note_form();
+    const std::map<std::string, std::vector<std::string>> exported{
+        {"choice", {"Choice2"}}, {"note", {"two lines\nof text"}}};
+    EXPECT_EQ(values_of(form), exported);
+    for (const DataFormat format :
+         {DataFormat::Xfdf, DataFormat::Fdf, DataFormat::Xml, DataFormat::Csv, DataFormat::Text}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        auto bytes = export_form_data(form, format, false, true, "form.pdf");
+        ASSERT_TRUE(bytes) << bytes.error().to_string();
+        const std::string text(bytes->begin(), bytes->end());
+        EXPECT_NE(text.find("Choice2"), std::string::npos) << text;
+        auto data = read_field_data(*bytes);
+        ASSERT_TRUE(data) << data.error().to_string();
+        std::map<std::string, std::vector<std::string>> read;
+        for (const FieldData& field : *data) read[field.name] = field.values;
+        EXPECT_EQ(read, exported);
+        // Back into a copy whose fields were cleared: the group picks its second widget again.
+        cos::Document fresh = radio_and_note_form();
+        forms::NoScripts no_scripts;
+        ASSERT_TRUE(forms::set_field_value(fresh, "choice", forms::RadioValue{}, no_scripts));
+        ASSERT_TRUE(forms::set_field_value(fresh, "note", forms::TextValue{""}, no_scripts));
+        ImportSummary summary;
+        ASSERT_TRUE(import_field_data(fresh, *data, summary));
+        EXPECT_TRUE(summary.not_set.empty());
+        EXPECT_EQ(values_of(fresh), exported);
+    }
+    // Quotes around a cell mean something only when they hold a tab or a line break.
+    const std::vector<FieldData> quoted{{"a", {"\"x\""}, false},
+                                        {"b", {"tab\there"}, false},
+                                        {"c", {"\"q\"\r\n"}, false}};
+    const cos::Bytes tab = write_delimited(quoted, '\t');
+    EXPECT_EQ(std::string(tab.begin(), tab.end()),
+              "a\tb\tc\n\"x\"\t\"tab\there\"\t\"\"\"q\"\"\r\n\"\n");
+    auto back = read_tab_separated(std::string_view(reinterpret_cast<const char*>(tab.data()), tab.size()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, quoted);
 }
 
 // Form data CSV is quoted only where the cell needs it and never guarded against formulas:

@@ -111,6 +111,59 @@ TEST_F(FormScripts, TurnedOffJavaScriptRunsNothing) {
     EXPECT_EQ(refused.error().to_string(), "JavaScript is turned off (Preferences ▸ JavaScript)");
 }
 
+TEST(FormScriptsCorpus, ScriptsReadThePageTheWindowShows) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes(
+        "rotated.pdf", std::nullopt,
+        testing::read_file(testing::kCorpus / "forms/manual-appearances-rotated.pdf"));
+    ASSERT_TRUE(id);
+    const auto page_number = [&] {
+        const auto run = js::run_field_action(engine, *id, "pageNum + '/' + numPages", std::nullopt);
+        return run ? run->value : run.error().to_string();
+    };
+    EXPECT_EQ(page_number(), "0/9");
+    engine.note_shown_page(*id, 4);
+    EXPECT_EQ(page_number(), "4/9");
+    engine.note_shown_page(*id, 40);
+    EXPECT_EQ(page_number(), "8/9") << "a page past the end reads as the last";
+}
+
+TEST(ChoiceFieldScripts, KeystrokeAndValidateScriptsRunForDropDownsAndLists) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto opened = engine.open_bytes(
+        "choice-scripts.pdf", std::nullopt,
+        testing::read_file("tests/data/forms/choice-scripts.pdf"));
+    ASSERT_TRUE(opened) << opened.error().to_string();
+    const std::uint64_t id = *opened;
+    const auto choose = [&](std::string name, std::string item) {
+        return engine.apply_change(
+            id, EditOp{EditOp::FillField{std::move(name), {FieldValue::Choice{{std::move(item)}}}}});
+    };
+    ASSERT_TRUE(choose("size", "M"));
+    ASSERT_TRUE(choose("colour", "Green"));
+    // The validate script's refusal keeps the list as it was and shows its alert.
+    const auto refused = choose("colour", "b");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(), "no blue");
+    EXPECT_EQ(script_field_text(engine, id, "colour"), "g");
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("choice-scripts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path saved = dir / "saved.pdf";
+    ASSERT_TRUE(engine.save_to_file(id, saved, SaveMode::Incremental));
+    const std::string dump = ::folionix::testing::command_output(
+        "pdftk '" + saved.string() + "' dump_data_fields_utf8 2>&1");
+    for (const std::string_view expected :
+         {"FieldName: size_copy\nFieldFlags: 0\nFieldValue: size M",
+          "FieldName: colour_note\nFieldFlags: 0\nFieldValue: picked g",
+          "FieldName: colour\nFieldFlags: 0\nFieldValue: g"}) {
+        EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(FormScriptsCorpus, DocumentActionsAndDocumentScriptsOfRealFiles) {
     FOLIONIX_REQUIRE_CORPUS();
     Engine engine = testing::fixed_clock_engine();

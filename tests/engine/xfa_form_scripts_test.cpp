@@ -123,11 +123,15 @@ TEST(XfaFormScripts, OpeningAndFillingRunTheFormsOwnScripts) {
     const auto off = quiet.open_bytes("xfa-scripts.pdf", std::nullopt, testing::read_file(kFixture));
     ASSERT_TRUE(off);
     EXPECT_FALSE(data_of(quiet, *off, "form1[0].stamp[0]"));
+    EXPECT_FALSE(quiet.find(*off)->opening_script_notice);
 
     Engine engine = testing::fixed_clock_engine();
     const auto id = engine.open_bytes("xfa-scripts.pdf", std::nullopt, testing::read_file(kFixture));
     ASSERT_TRUE(id);
     EXPECT_EQ(data_of(engine, *id, "form1[0].stamp[0]"), "ready");
+    EXPECT_EQ(engine.find(*id)->opening_script_notice,
+              "This form's scripts changed it on opening (1 field value); saving keeps those "
+              "changes");
     // The file lacks the stamp: its bytes are not the open state's, yet nothing is to undo.
     EXPECT_NE(engine.find(*id)->saved_state, engine.find(*id)->state);
     EXPECT_TRUE(engine.find(*id)->undo.empty());
@@ -272,6 +276,75 @@ void click(Engine& engine, std::uint64_t id, const char* button) {
     ASSERT_TRUE(ran) << ran.error().to_string();
     const js::ScriptReport report = engine.take_script_report(id);
     EXPECT_TRUE(report.errors.empty()) << report.errors.front();
+}
+
+// A dynamic form laid out on opening whose button's click starts `calculations` calculate
+// scripts, each of which runs `script` (FormCalc) and so asks for a new layout.
+cos::SharedBuffer form_with_layout_asking_calculations(int calculations, const std::string& script) {
+    cos::Document doc = cos::Document::new_document();
+    std::string fields;
+    for (int i = 0; i < calculations; ++i)
+        fields += "<field name=\"c" + std::to_string(i) +
+                  "\" w=\"1in\" h=\"0.3in\"><calculate><script contentType=\"application/x-formcalc\">" +
+                  script + "</script></calculate></field>";
+    const std::string xdp =
+        "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"><template "
+        "xmlns=\"http://www.xfa.org/schema/xfa-template/3.3/\"><subform name=\"form1\" "
+        "layout=\"tb\"><field name=\"a\" w=\"2in\" h=\"0.3in\"/><subform name=\"row\" "
+        "layout=\"tb\"><occur min=\"1\" max=\"-1\"/><field name=\"item\" w=\"2in\" "
+        "h=\"0.3in\"/></subform>" + fields +
+        "</subform></template><xfa:datasets "
+        "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\"><xfa:data><form1><row><item>first"
+        "</item></row></form1></xfa:data></xfa:datasets></xdp:xdp>";
+    const cos::ObjectId xfa =
+        doc.add_object(cos::Stream::make(cos::Dictionary{}, cos::Bytes(xdp.begin(), xdp.end())));
+    const auto root = *doc.trailer.get_reference("Root");
+    cos::Dictionary catalog = *doc.get_object(root.number)->as_dict();
+    catalog.set("AcroForm", cos::Dictionary{{"XFA", xfa}});
+    catalog.set("NeedsRendering", true);
+    doc.replace_object(root.number, root.generation, std::move(catalog));
+    EXPECT_TRUE(xfa::layout_form(doc, [](std::string_view) { return false; }));
+    auto bytes = doc.save(cos::SaveOptions{});
+    EXPECT_TRUE(bytes);
+    return cos::make_buffer(std::move(*bytes));
+}
+
+TEST(XfaFormScripts, EachResponseThatAsksLaysTheFormOutAgainUpToTheLimit) {
+    const std::string limit_note =
+        "The form's scripts asked to lay it out again more than 50 times; the form is laid out "
+        "once more when they finish";
+    {
+        // A chain: each calculation adds a row, so the next one finds the rows the layout made.
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes(
+            "chain.pdf", std::nullopt,
+            form_with_layout_asking_calculations(3, "row.instanceManager.addInstance(1)"));
+        ASSERT_TRUE(id);
+        const js::ScriptReport opened = engine.take_script_report(*id);
+        EXPECT_TRUE(opened.errors.empty()) << opened.errors.front();
+        for (const char* row : {"item_2", "item_3", "item_4"})
+            EXPECT_EQ(value_of(engine, *id, row), "") << row << " is laid out as a field";
+        EXPECT_EQ(value_of(engine, *id, "item"), "first");
+        EXPECT_EQ(value_of(engine, *id, "item_5"), "(missing)");
+    }
+    {
+        // Sixty calculations that each switch a field's presence: fifty layouts, then the note
+        // and one more layout at the end, which shows the final state (hidden after an even
+        // number of switches from visible is visible).
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes(
+            "forever.pdf", std::nullopt,
+            form_with_layout_asking_calculations(
+                60, "if (a.presence == \"hidden\") then a.presence = \"visible\" else "
+                    "a.presence = \"hidden\" endif"));
+        ASSERT_TRUE(id);
+        const js::ScriptReport opened = engine.take_script_report(*id);
+        EXPECT_EQ(std::count(opened.errors.begin(), opened.errors.end(), limit_note), 1)
+            << (opened.errors.empty() ? std::string() : opened.errors.front());
+        EXPECT_EQ(value_of(engine, *id, "a"), "");
+        ASSERT_TRUE(engine.find(*id)->form_session);
+        EXPECT_EQ(engine.find(*id)->form_session->overrides.presence.at("form1[0].a[0]"), "visible");
+    }
 }
 
 // Each layout goes on from the session the last one left: its overrides and its fields. Undo

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
+#include "cos/save_options.hpp"
 #include "cos/text_string.hpp"
+#include "support/command_output.hpp"
+#include "support/temp_path.hpp"
 #include "form_fixture.hpp"
 #include "forms/field_list.hpp"
 #include "forms/values/calculate.hpp"
@@ -129,6 +134,43 @@ TEST(Calculation, OnlyTextAndComboFieldsTakeResults) {
     EXPECT_EQ(*recalculate(f.doc, no_scripts), 1u);
     EXPECT_EQ(value_of(f, combo), "7");
     EXPECT_EQ(value_of(f, list), "<none>");
+}
+
+// A stale value on the widget below a calculated field goes when the field gets its result, so
+// pdftk lists the field with one value, the new one.
+TEST(Calculation, TheResultReplacesAStaleValueOnTheFieldsWidget) {
+    FormFixture f;
+    const cos::ObjectId n = f.add_text_field("n", {{"V", str("7")}});
+    const cos::ObjectId total = f.add(cos::Dictionary{
+        {"FT", testing::name("Tx")},
+        {"T", str("total")},
+        {"V", str("1")},
+        {"AA", cos::Dictionary{{"C", js_action("AFSimple_Calculate('SUM', 'n');")}}}});
+    const cos::ObjectId widget = f.add(cos::Dictionary{{"Type", testing::name("Annot")},
+                                                       {"Subtype", testing::name("Widget")},
+                                                       {"Parent", ref(total)},
+                                                       {"Rect", testing::rect(0, 40, 100, 60)},
+                                                       {"V", str("stale")}});
+    f.edit(total, [&](cos::Dictionary& d) { d.set("Kids", cos::Array{ref(widget)}); });
+    const cos::ObjectId page = f.add_page({ref(n), ref(widget)});
+    f.edit(n, [&](cos::Dictionary& d) { d.set("P", ref(page)); });
+    f.edit(widget, [&](cos::Dictionary& d) { d.set("P", ref(page)); });
+    f.set_fields({ref(n), ref(total)});
+    NoScripts no_scripts;
+    ASSERT_TRUE(set_field_value(f.doc, "n", TextValue{"12"}, no_scripts));
+
+    auto bytes = f.doc.save(cos::SaveOptions{});
+    ASSERT_TRUE(bytes);
+    const auto path = folionix::testing::unique_temp_path("stale-kid.pdf");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    const std::string dump =
+        folionix::testing::command_output("pdftk '" + path.string() + "' dump_data_fields_utf8");
+    EXPECT_NE(dump.find("FieldName: total\nFieldFlags: 0\nFieldValue: 12\n"), std::string::npos)
+        << dump;
+    EXPECT_EQ(dump.find("stale"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("FieldValue: 1\n"), std::string::npos) << dump;
+    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -221,6 +221,12 @@ TEST(ScriptHost, RunawayScriptsEndWithinTheirBudgets) {
         {"for (var i = 0; i < 2e6; i++) {}", "error: the script ran too long"},
         {"function f() { f(); } f()", "error: InternalError: too much recursion"},
         {"function g(n) { return n ? g(n - 1) + 1 : 0; } g(200)", "200"},
+        // Calls deeper than the run's limit of 256 end the run, however much stack is left.
+        {"function g(n) { return n ? g(n - 1) + 1 : 0; } g(300)",
+         "error: InternalError: too much recursion"},
+        {"function h(n) { return n ? [n].map(function (m) { return h(m - 1); })[0] + 1 : 0; }"
+         "h(150)",
+         "error: InternalError: too much recursion"},
     };
     for (const HostCase& c : cases) {
         EXPECT_EQ(completion_or_error(c.script), c.expected) << c.script;
@@ -241,6 +247,23 @@ TEST(ScriptHost, RunawayScriptsEndWithinTheirBudgets) {
         Event::console(), sample_document(), {}, short_clock);
     EXPECT_EQ(slow.error, "the script ran too long");
     EXPECT_TRUE(slow.timed_out);
+}
+
+TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
+    // Normalising a 20-million-character text is one native step of about a second that never
+    // looks at the interrupt: the caller gives the run up once the grace after the stop is over.
+    RunLimits limits;
+    limits.time_limit_ms = 100;
+    limits.stop_grace_ms = 100;
+    const ScriptOutcome stuck = run_script("app.alert('x'); '\u00e9'.repeat(2e7).normalize('NFD')",
+                                           Event::field("Keystroke", "a", "kept"),
+                                           sample_document(), sample_fields(), limits);
+    EXPECT_EQ(stuck.error, "the script ran longer than 0.1 s and was abandoned");
+    EXPECT_TRUE(stuck.timed_out);
+    EXPECT_TRUE(stuck.rc);
+    EXPECT_EQ(stuck.value, "kept");
+    // The next run is served by a new context while the abandoned one finishes.
+    EXPECT_EQ(run("6 * 7").completion, "42");
 }
 
 TEST(ScriptHost, OutputIsCappedAndCounted) {

@@ -78,6 +78,29 @@ TEST(UtilObject, PrintdWritesDatePictures) {
     }
 }
 
+// scand reads back what printd writes; a text that does not follow the format gives null.
+TEST(UtilObject, ScandReadsDatesByTheirPicture) {
+    const std::string show = "function show(d) { return d === null ? 'null' : "
+                             "util.printd('yyyy-mm-dd HH:MM:ss', d); } ";
+    const FormatCase cases[] = {
+        {"show(util.scand('mmddyyyy', '12252024'))", "2024-12-25 00:00:00"},
+        {"util.printd('mm/dd/yyyy', util.scand('mm/dd/yyyy', '12/25/2024'))", "12/25/2024"},
+        {"show(util.scand('m/d/yy', '3-5-24'))", "2024-03-05 00:00:00"},
+        {"show(util.scand('mmmm d, yyyy', 'March 5, 2024'))", "2024-03-05 00:00:00"},
+        {"show(util.scand('ddd mmm d yyyy', 'tue mar 5 2024'))", "2024-03-05 00:00:00"},
+        {"show(util.scand('yyyy.mm.dd h:MM tt', '2024.01.01 12:05 am'))", "2024-01-01 00:05:00"},
+        {"show(util.scand(2, '3/5/24 2:30:05 pm'))", "2024-03-05 14:30:05"},
+        {"show(util.scand('yy', '99')).slice(0, 4)", "1999"},
+        {"show(util.scand('mm/dd/yyyy', '02/30/2024'))", "null"},
+        {"show(util.scand('mm/dd/yyyy', '2/3/2024'))", "null"},
+        {"show(util.scand('mm/dd/yyyy', '12/25/2024 extra'))", "null"},
+        {"show(util.scand('mm/dd/yyyy', ''))", "null"},
+    };
+    for (const FormatCase& c : cases) {
+        EXPECT_EQ(evaluate(show + std::string(c.script)), c.expected) << c.script;
+    }
+}
+
 TEST(UtilObject, PrintxMasksTexts) {
     const FormatCase cases[] = {
         {"util.printx('(999) 999-9999', '4155551212')", "(415) 555-1212"},

@@ -124,6 +124,30 @@ TEST(XfaPageWriter, PicturesAreSharedAndLeftOutWithNotes) {
                                         "a logo image is not a readable JPEG and is left out"}));
 }
 
+// Decoding is counted over the whole conversion: a picture that would take the decoded pixels
+// past the budget is left out, on whichever page it comes, and a shared picture counts once.
+TEST(XfaPageWriter, DecodedPixelsAreBudgetedOverTheConversion) {
+    const auto png = [](std::uint8_t shade) {
+        const Bytes rgb(100 * 100 * 3, shade);
+        return shared(*codec::write_rgb_png(100, 100, rgb));
+    };
+    WrittenPages out;
+    WriteContext context{out.doc};
+    EXPECT_EQ(context.pixel_budget, kMaxDecodedPixels);
+    context.pixel_budget = 25'000;  // room for two of the 10,000-pixel pictures
+    LaidOutPage first;
+    first.items = {PictureItem{"a", png(10), 0, 0, 10, 10}, PictureItem{"again", png(10), 0, 0, 10, 10},
+                   PictureItem{"b", png(20), 0, 0, 10, 10}};
+    LaidOutPage second;
+    second.items = {PictureItem{"c", png(30), 0, 0, 10, 10}, PictureItem{"a", png(10), 0, 0, 10, 10}};
+    write_page(context, first, out.pages_id);
+    write_page(context, second, out.pages_id);
+    EXPECT_EQ(context.notes, std::vector<std::string>{
+                                 "a c image is left out: the form's pictures have more than 200 "
+                                 "million pixels in all"});
+    EXPECT_EQ(context.pixel_budget, 5'000u);
+}
+
 struct Pam {
     int width = 0;
     int height = 0;

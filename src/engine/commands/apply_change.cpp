@@ -6,11 +6,14 @@
 #include <optional>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "base/try.hpp"
 #include "engine/commands/change_context.hpp"
 #include "engine/commands/field_scripts.hpp"
 #include "engine/commands/script_report_append.hpp"
 #include "engine/commands/xfa_script_run.hpp"
+#include "engine/document/form_notes.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
 #include "engine/session/engine.hpp"
 #include "engine/session/form_session.hpp"
@@ -109,9 +112,12 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     // tree read earlier travels with it.
     context.xfa_data = std::move(find(id)->xfa_data);
     context.script_budget.stopped = doc->scripts_timed_out;
+    context.document_title = doc->title.value_or("");
+    context.shown_page = doc->shown_page;
     std::optional<js::FieldScripts> scripts;
     if (scripts_may_run(*doc)) {
-        scripts.emplace(js::describe_document(*doc->document, doc->name, doc->page_count()));
+        scripts.emplace(js::describe_document(*doc->document, doc->name, doc->page_count(),
+                                              doc->shown_page));
         context.field_scripts = &*scripts;
         context.form_session = doc->form_session;
     }
@@ -155,7 +161,10 @@ void Engine::run_open_scripts(OpenDocument& doc) {
     context.xfa_datasets_id = doc.xfa_datasets_id;
     context.xfa_data = std::move(doc.xfa_data);
     context.form_session = doc.form_session;
-    js::FieldScripts scripts(js::describe_document(*doc.document, doc.name, doc.page_count()));
+    context.document_title = doc.title.value_or("");
+    context.shown_page = doc.shown_page;
+    js::FieldScripts scripts(
+        js::describe_document(*doc.document, doc.name, doc.page_count(), doc.shown_page));
     context.field_scripts = &scripts;
     // On a copy: scripts that fail half-way leave the document as it was opened.
     cos::Document working = doc.document->clone();
@@ -172,6 +181,9 @@ void Engine::run_open_scripts(OpenDocument& doc) {
         doc.refresh_derived();
         // The file lacks what the scripts changed, so its bytes are not this state's.
         doc.saved_state = 0;
+        doc.opening_script_notice = fmt::format(
+            "This form's scripts changed it on opening ({}); saving keeps those changes",
+            script_change_summary(ScriptChanges{ran->values, ran->instances, ran->properties}));
     }
     js::append(doc.script_report, scripts.take_report());
     js::append(doc.script_report, std::move(context.xfa_report));
@@ -181,6 +193,10 @@ void Engine::run_open_scripts(OpenDocument& doc) {
 
 bool Engine::scripts_may_run(const OpenDocument& document) const {
     return !javascript_off && !document.scripts_off && !document.scripts_timed_out;
+}
+
+void Engine::note_shown_page(std::uint64_t id, std::uint64_t page) {
+    if (OpenDocument* doc = find(id)) doc->shown_page = page;
 }
 
 js::ScriptReport Engine::take_script_report(std::uint64_t id) {

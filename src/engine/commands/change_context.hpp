@@ -57,6 +57,9 @@ struct ChangeContext {
     // The script host for field scripts while values are set; none when the document's scripts
     // are off, and then fields run none.
     forms::FieldScriptRunner* field_scripts = nullptr;
+    // What XFA scripts read of the document: its title and the page the window shows (0-based).
+    std::string document_title;
+    std::uint64_t shown_page = 0;
     std::uint64_t id_seed = 0;
     std::uint64_t id_counter = 0;
     // The page ids of the state the change starts from, as the session keeps them, so that an

@@ -49,7 +49,8 @@ Result<ActionRun> run_field_action(Engine& engine, std::uint64_t document_id,
     const cos::Document reading = doc->document->clone();
     const std::vector<forms::Field> fields = forms::fields(reading).fields;
     const std::vector<host::FieldSnapshot> before = field_snapshots(fields, reading);
-    const host::DocumentData described = describe_document(reading, doc->name, doc->page_count());
+    const host::DocumentData described =
+        describe_document(reading, doc->name, doc->page_count(), doc->shown_page);
     const host::Event event = target ? host::Event::field("Mouse Up", std::string(*target), "")
                                      : host::Event::console();
     host::ScriptOutcome outcome =

@@ -84,11 +84,12 @@ std::vector<host::FieldSnapshot> field_snapshots(const std::vector<forms::Field>
 }
 
 host::DocumentData describe_document(const cos::Document& document, std::string_view file_name,
-                                     std::uint64_t page_count) {
+                                     std::uint64_t page_count, std::uint64_t shown_page) {
     host::DocumentData data;
     data.file_name = std::string(file_name);
     data.info = document_info_entries(document);
     data.page_count = page_count;
+    data.current_page = page_count == 0 ? 0 : std::min(shown_page, page_count - 1);
     for (forms::DocumentScript& script : forms::document_scripts(document)) {
         data.scripts.push_back(std::move(script.script));
     }

@@ -24,10 +24,10 @@ host::FieldSnapshot field_snapshot(const forms::Field& field, const cos::Documen
 std::vector<host::FieldSnapshot> field_snapshots(const std::vector<forms::Field>& fields,
                                                  const cos::Document& document);
 
-// What a script may read of the document: its name, information entries, page count and
-// document-level scripts in the order they run.
+// What a script may read of the document: its name, information entries, page count, the page
+// the window shows (0-based) and document-level scripts in the order they run.
 host::DocumentData describe_document(const cos::Document& document, std::string_view file_name,
-                                     std::uint64_t page_count);
+                                     std::uint64_t page_count, std::uint64_t shown_page);
 
 // The fields whose value list, display or flags differ after the script, in list order; a field
 // the host did not hand back is unchanged.

@@ -81,9 +81,13 @@ const xfa::FormNode* find_container(const xfa::FormNode& node, std::string_view 
     return nullptr;
 }
 
-xfa_host::DocumentFacts document_facts(const cos::Document& document) {
+xfa_host::DocumentFacts document_facts(const cos::Document& document,
+                                       const ChangeContext& context) {
     xfa_host::DocumentFacts facts;
+    facts.title = context.document_title;
     if (const auto pages = organize::page_count(document)) facts.page_count = *pages;
+    facts.current_page =
+        facts.page_count == 0 ? 0 : std::min(context.shown_page, facts.page_count - 1);
     return facts;
 }
 
@@ -124,7 +128,7 @@ XfaScriptRun::XfaScriptRun(cos::Document& document, const xfa::Template& form,
       budget_ms_(budget_ms),
       started_(std::chrono::steady_clock::now()),
       overrides_(context.form_session ? context.form_session->overrides : xfa::read_overrides(document)),
-      session_(document_facts(document)) {}
+      session_(document_facts(document, context)) {}
 
 void XfaScriptRun::restart_budget(std::uint64_t budget_ms) {
     budget_ms_ = budget_ms;
@@ -425,7 +429,7 @@ std::expected<std::optional<xfa_host::Answer>, std::string> XfaScriptRun::run_fo
         request.step_limit = 1'000'000;
         request.depth_limit = 256;
     }
-    xfa_host::Answer answer = session_.run(request);
+    xfa_host::Answer answer = session_.run(std::move(request));
     if (answer.abandoned) context_.script_budget.stopped = true;
     for (const std::string& line : answer.console) writer_.message(line);
     for (const std::string& note : answer.notes)
@@ -444,7 +448,45 @@ std::expected<std::optional<xfa_host::Answer>, std::string> XfaScriptRun::run_fo
     }
     for (const Effect& change : answer.changes)
         if (auto applied = apply_change(change, event, counts); !applied) return std::unexpected(applied.error());
+    if (std::exchange(relayout_asked_, false)) relayout();
     return std::optional(std::move(answer));
+}
+
+void XfaScriptRun::relayout() {
+    if (relayouts_ < kMaxRelayouts) {
+        ++relayouts_;
+        lay_out_again();
+    } else if (!relayout_owed_) {
+        relayout_owed_ = true;
+        writer_.error(fmt::format("The form's scripts asked to lay it out again more than {} times; "
+                                  "the form is laid out once more when they finish",
+                                  kMaxRelayouts));
+    }
+}
+
+void XfaScriptRun::lay_out_again() {
+    if (auto flushed = flush(); !flushed) {
+        writer_.error(fmt::format("The form could not be laid out again: {}", flushed.error()));
+        return;
+    }
+    // Only a form this program laid out has pages to lay out again; a static form's pages are
+    // its producer's.
+    if (!xfa::read_layout_marker(document_)) {
+        if (!std::exchange(static_layout_refused_, true))
+            writer_.error("The form's scripts changed its structure or asked to lay it out "
+                          "again; only forms laid out when opened can be laid out anew");
+        return;
+    }
+    if (auto notes = relayout_xfa_form(document_, context_, overrides_); !notes) {
+        writer_.error(fmt::format("The form could not be laid out again: {}", notes.error()));
+    } else {
+        for (std::string& note : *notes) writer_.message(std::move(note));
+    }
+    // The new layout has fields of its own.
+    som_fields_.reset();
+    path_fields_.clear();
+    field_states_.reset();
+    model_.reset();
 }
 
 std::expected<void, std::string> XfaScriptRun::run_pending_events() {
@@ -466,17 +508,9 @@ std::expected<void, std::string> XfaScriptRun::run_pending_events() {
 
 std::expected<XfaScriptRun::Totals, std::string> XfaScriptRun::note_script_limit() {
     if (auto flushed = flush(); !flushed) return std::unexpected(flushed.error());
-    if (relayout_asked_) {
-        // Only a form this program laid out has pages to lay out again; a static form's pages
-        // are its producer's.
-        if (!xfa::read_layout_marker(document_)) {
-            writer_.error("The form's scripts changed its structure or asked to lay it out "
-                          "again; only forms laid out when opened can be laid out anew");
-        } else if (auto notes = relayout_xfa_form(document_, context_, overrides_); !notes) {
-            writer_.error(fmt::format("The form could not be laid out again: {}", notes.error()));
-        } else {
-            for (std::string& note : *notes) writer_.message(std::move(note));
-        }
+    if (std::exchange(relayout_owed_, false)) {
+        relayouts_ = 0;
+        lay_out_again();
     }
     if (skipped_ > 0) {
         const std::string reason =

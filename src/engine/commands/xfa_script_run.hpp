@@ -29,6 +29,8 @@ namespace xfa_host = ::folionix::js::xfa;
 
 // Bounds of one command's script runs.
 inline constexpr std::uint64_t kMaxScriptRuns = 2000;
+// Layouts the scripts of one command may ask for; past it the form is laid out once at the end.
+inline constexpr std::uint64_t kMaxRelayouts = 50;
 
 // The container's data path, its SOM expression, the group name and the occurrence index of
 // an instance's expression; none when it has no data path.
@@ -96,6 +98,9 @@ class XfaScriptRun {
                                                   std::map<std::pair<std::string, std::string>, std::uint64_t>& counts);
     std::expected<void, std::string> reset_data(const std::vector<std::string>& names);
     std::expected<void, std::string> flush();
+    // After a response that asked for it: a new layout, or past the limit one owed at the close.
+    void relayout();
+    void lay_out_again();
     std::uint64_t container_count(const std::string& container_som, const std::string& name);
 
     cos::Document& document_;
@@ -109,7 +114,10 @@ class XfaScriptRun {
     std::uint64_t runs_ = 0;
     std::uint64_t skipped_ = 0;
     xfa::Overrides overrides_;
-    bool relayout_asked_ = false;
+    bool relayout_asked_ = false;  // by the response being applied
+    std::uint64_t relayouts_ = 0;
+    bool relayout_owed_ = false;
+    bool static_layout_refused_ = false;  // the refusal for a static form is said once
     std::map<std::string, std::vector<std::string>> pending_values_;
     // SOM expression (or full name) of each field to its name, and data path to the fields
     // bound there.

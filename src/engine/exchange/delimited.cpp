@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include "base/csv_cell.hpp"
 #include "base/try.hpp"
@@ -28,10 +30,21 @@ std::string joined_values(const FieldData& field) {
     return out;
 }
 
+// A cell that holds a tab or a line break is quoted as spreadsheets quote it (inner quotes
+// doubled), so that multi-line values come back as they were; any other text is written as it
+// is, quotes and all.
+bool needs_tab_quotes(std::string_view text) {
+    return text.find_first_of("\t\n\r") != std::string_view::npos;
+}
+
 std::string tab_cell(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    if (!needs_tab_quotes(text)) return std::string(text);
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
     return out;
 }
 
@@ -109,14 +122,71 @@ std::vector<CsvRow> csv_rows(std::string_view text) {
 
 namespace {
 
-std::vector<std::string> tab_cells(std::string_view line) {
-    std::vector<std::string> cells;
-    for (std::size_t from = 0;;) {
-        const std::size_t tab = line.find('\t', from);
-        cells.emplace_back(line.substr(from, tab == line.npos ? line.npos : tab - from));
-        if (tab == line.npos) return cells;
-        from = tab + 1;
+// A quoted cell as the text export writes it, starting at `at`: its text and the position after
+// its closing quote. None unless the quotes hold a tab or a line break and the cell ends at the
+// closing quote, so that other text keeps its quotes.
+std::optional<std::pair<std::string, std::size_t>> quoted_tab_cell(std::string_view text,
+                                                                   std::size_t at) {
+    std::string cell;
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] != '"') {
+            cell.push_back(text[i]);
+        } else if (i + 1 < text.size() && text[i + 1] == '"') {
+            cell.push_back('"');
+            ++i;
+        } else {
+            const std::string_view rest = text.substr(i + 1);
+            const bool ends = rest.empty() || rest.front() == '\t' || rest.front() == '\n' ||
+                              rest.starts_with("\r\n");
+            if (!ends || !needs_tab_quotes(cell)) return std::nullopt;
+            return std::pair(std::move(cell), i + 1);
+        }
     }
+    return std::nullopt;
+}
+
+// The cells of the first `wanted` lines of tab-separated text, each split at every tab; a line
+// ends at a line feed, a carriage return before it dropped. A quoted cell as the export writes
+// it may hold tabs and line breaks.
+std::vector<std::vector<std::string>> tab_lines(std::string_view text, std::size_t wanted) {
+    std::vector<std::vector<std::string>> lines;
+    std::vector<std::string> cells;
+    std::string cell;
+    std::size_t i = 0;
+    bool at_cell_start = true;
+    bool line_started = false;
+    while (i < text.size() && lines.size() < wanted) {
+        const char c = text[i];
+        line_started = true;
+        if (at_cell_start && c == '"') {
+            if (auto quoted = quoted_tab_cell(text, i)) {
+                at_cell_start = false;
+                cell = std::move(quoted->first);
+                i = quoted->second;
+                continue;
+            }
+        }
+        at_cell_start = false;
+        if (c == '\t') {
+            cells.push_back(std::exchange(cell, {}));
+            at_cell_start = true;
+        } else if (c == '\n') {
+            if (cell.ends_with('\r')) cell.pop_back();
+            cells.push_back(std::exchange(cell, {}));
+            lines.push_back(std::exchange(cells, {}));
+            at_cell_start = true;
+            line_started = false;
+        } else {
+            cell.push_back(c);
+        }
+        ++i;
+    }
+    // A final line without a line feed counts; a line feed at the very end starts none.
+    if (lines.size() < wanted && line_started) {
+        cells.push_back(std::move(cell));
+        lines.push_back(std::move(cells));
+    }
+    return lines;
 }
 
 Result<std::vector<FieldData>> paired_entries(const std::vector<std::string>& names,
@@ -134,21 +204,10 @@ Result<std::vector<FieldData>> paired_entries(const std::vector<std::string>& na
 }  // namespace
 
 Result<std::vector<FieldData>> read_tab_separated(std::string_view text) {
-    // Only the first two lines matter; a carriage return is dropped only before a line feed.
-    std::vector<std::string_view> lines;
-    for (std::size_t from = 0; from < text.size() && lines.size() < 2;) {
-        const std::size_t feed = text.find('\n', from);
-        if (feed == text.npos) {
-            lines.push_back(text.substr(from));
-            break;
-        }
-        std::string_view line = text.substr(from, feed - from);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        lines.push_back(line);
-        from = feed + 1;
-    }
+    // Only the first two lines matter.
+    const std::vector<std::vector<std::string>> lines = tab_lines(text, 2);
     if (lines.size() < 2) return std::unexpected(not_form_data());
-    return paired_entries(tab_cells(lines[0]), tab_cells(lines[1]));
+    return paired_entries(lines[0], lines[1]);
 }
 
 Result<std::vector<FieldData>> read_csv(std::string_view text) {

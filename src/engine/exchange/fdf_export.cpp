@@ -226,9 +226,7 @@ Result<void> write_fields(const cos::Document& document, FdfCopier& copier, std:
         if (field.kind == forms::FieldKind::PushButton || field.kind == forms::FieldKind::Signature)
             continue;
         const bool list = field.kind == forms::FieldKind::List;
-        const bool state =
-            field.kind == forms::FieldKind::CheckBox || field.kind == forms::FieldKind::Radio;
-        const FieldData data{field.name, field.value, state};
+        const FieldData data = exported_field_data(field);
         FOLIONIX_TRY_VOID(copier.charge_values(list && data.values.size() >= 2
                                                    ? data.values.size() + 3
                                                    : 3));

@@ -113,15 +113,27 @@ DataFormat format_for_file_name(std::string_view file_name) {
     return DataFormat::Xfdf;
 }
 
+FieldData exported_field_data(const forms::Field& field) {
+    const bool state =
+        field.kind == forms::FieldKind::CheckBox || field.kind == forms::FieldKind::Radio;
+    FieldData data{field.name, field.value, state};
+    if (state && data.values.empty()) data.values = {"Off"};
+    if (state && field.options.size() == field.widgets.size()) {
+        for (std::size_t i = 0; i < field.widgets.size(); ++i) {
+            if (field.widgets[i].on_state == data.values.front()) {
+                data.values = {field.options[i].export_value};
+                break;
+            }
+        }
+    }
+    return data;
+}
+
 std::vector<FieldData> collect_field_data(const cos::Document& document) {
     std::vector<FieldData> out;
     for (const forms::Field& field : forms::fields(document).fields) {
         if (!holds_value(field.kind)) continue;
-        const bool state =
-            field.kind == forms::FieldKind::CheckBox || field.kind == forms::FieldKind::Radio;
-        FieldData data{field.name, field.value, state};
-        if (state && data.values.empty()) data.values = {"Off"};
-        out.push_back(std::move(data));
+        out.push_back(exported_field_data(field));
     }
     return out;
 }

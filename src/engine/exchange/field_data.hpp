@@ -8,6 +8,7 @@
 #include "cos/byte_buffer.hpp"
 #include "cos/document.hpp"
 #include "engine/error.hpp"
+#include "forms/field.hpp"
 
 // Form data as it travels between documents: each field's full name with its value texts, the
 // same record whichever file format carried it.
@@ -30,6 +31,11 @@ DataFormat format_for_file_name(std::string_view file_name);
 
 // Reading a hostile file must end: a file naming more fields than this is refused as unreadable.
 inline constexpr std::size_t kMaxDataFields = 100'000;
+
+// A field's entry as every export writes it. A check box or radio group whose options give
+// export values per widget carries the export value of its chosen widget, which readers of the
+// data understand, rather than the widget's internal state name.
+FieldData exported_field_data(const forms::Field& field);
 
 // One entry per field that holds a value of its own (push buttons and signatures are left out),
 // in the order of the field list; fields of equal names give equal entries. A check box or radio
@@ -54,8 +60,8 @@ Result<cos::Bytes> export_fdf(const cos::Document& document, bool comments, bool
 // Field values as the flat XML (Xml, Xdp), comma-separated (Csv) or tab-separated text.
 cos::Bytes export_values(const cos::Document& document, DataFormat format);
 // One line of names and one line of values; `separator` is ',' (quoted as CSV needs) or '\t'
-// (text: tabs and line breaks inside names and values become spaces). Several values of one
-// field share a cell, joined by ", ".
+// (text: a cell holding a tab or a line break is quoted, inner quotes doubled). Several values of
+// one field share a cell, joined by ", ".
 cos::Bytes write_delimited(const std::vector<FieldData>& fields, char separator);
 
 // <fields> with one element per field: the field's name made a valid XML name (anything else
@@ -109,8 +115,9 @@ std::vector<CsvRow> csv_rows(std::string_view text);
 // The first two rows that are not blank: names, then values, paired up to the shorter. One name
 // over several values is a one-column tab-separated file whose value holds commas.
 Result<std::vector<FieldData>> read_csv(std::string_view text);
-// The first line names, the second holds values, both split at every tab; quotes mean nothing
-// and nothing is trimmed.
+// The first line names, the second holds values, both split at every tab outside a quoted cell
+// as the text export writes it (quotes around a tab or a line break); other quotes stay in the
+// text, and nothing is trimmed.
 Result<std::vector<FieldData>> read_tab_separated(std::string_view text);
 
 // Reads form data in whichever format its content is (recognise_data); the file's name plays no

@@ -126,6 +126,9 @@ public:
     // What the document's scripts showed and asked for since the last call; empty for an unknown
     // document.
     js::ScriptReport take_script_report(std::uint64_t id);
+    // The page (0-based) the window shows of the document, which its scripts read as the
+    // current page; an unknown document is ignored.
+    void note_shown_page(std::uint64_t id, std::uint64_t page);
     // Steps back or forward one revision; gives the undo name of the revision stepped over.
     Result<std::string> undo(std::uint64_t id);
     Result<std::string> redo(std::uint64_t id);

@@ -93,6 +93,10 @@ struct OpenDocument {
     bool scripts_off = false;
     // One of its scripts ran past the time limit: its scripts stay off until it is opened again.
     bool scripts_timed_out = false;
+    // The page the window shows, 0-based: form scripts read it as the current page.
+    std::uint64_t shown_page = 0;
+    // What the form's opening scripts changed, as the notice bar words it; none when nothing.
+    std::optional<std::string> opening_script_notice;
     // What the document's scripts showed and asked for, until the interface takes it.
     js::ScriptReport script_report;
     // The passwords the bytes last opened or saved are protected with, and those the next save

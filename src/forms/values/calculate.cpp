@@ -251,6 +251,17 @@ Result<void> store_calculated_value(cos::Document& document, const Field& field,
     }
     dict_set_string(*dict, "V", cos::text_string(value).bytes, false);
     set_object(document, field.id, std::move(changed));
+    // A value left on a widget below the field would be a second, stale value to readers that
+    // list every dictionary with a V; the field's own entry is the one they should find.
+    for (const Widget& widget : field.widgets) {
+        if (widget.id == field.id) continue;
+        cos::Object kid = document.get_object(widget.id.number)->clone();
+        cos::Dictionary* kid_dict = kid.as_dict();
+        if (kid_dict == nullptr || kid_dict->contains_key("T") || !kid_dict->contains_key("V"))
+            continue;
+        kid_dict->remove("V");
+        set_object(document, widget.id, std::move(kid));
+    }
     return {};
 }
 

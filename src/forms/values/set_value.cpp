@@ -231,6 +231,29 @@ Result<void> apply_choice(cos::Document& document, const Field& field, const Fie
                                           quoted(wanted), fmt::join(displays, ", "))));
         }
     }
+    // A single choice goes through the field's keystroke and validate scripts like typed text;
+    // the text they hand back stays when it is still one of the field's choices.
+    if (chosen.size() <= 1 && (field.keystroke_script || field.validate_script)) {
+        const std::string entered = chosen.empty() ? std::string() : chosen.front();
+        auto stored = run_entry_scripts(document, field, entered, runner);
+        if (!stored) {
+            return std::unexpected(stored.error());
+        }
+        if (*stored != entered) {
+            const auto option = std::find_if(
+                field.options.begin(), field.options.end(), [&](const ChoiceOption& o) {
+                    return o.export_value == *stored || o.display == *stored;
+                });
+            if (stored->empty()) {
+                chosen.clear();
+            } else if (option != field.options.end()) {
+                chosen = {option->export_value};
+            } else if (field.options.empty() ||
+                       (field.kind == FieldKind::Combo && (field.flags & kFlagComboEdit) != 0)) {
+                chosen = {*stored};
+            }
+        }
+    }
     std::vector<std::uint64_t> indices;
     for (const std::string& c : chosen) {
         const auto option =

@@ -3,6 +3,7 @@
 // (js/engine_thread.cpp), which reaches these through the table of js/engine_entry.hpp.
 #include "js/engine_entry.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,11 +15,41 @@ namespace folionix::js {
 namespace {
 
 constexpr std::size_t kScriptStackQuota = std::size_t{8} << 20;
+// Below this much native stack a run has made too few calls to be near its call limit: a script
+// call takes 48 to 200 bytes, the engine's frames under the first call a few kilobytes.
+constexpr std::size_t kShallowStack = std::size_t{8} << 10;
 
 const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps};
 
+// How far the native stack has grown since the run began. Every script call takes some of it, so
+// a script this close to its start is far from the call limit and its stack need not be counted.
+std::size_t native_stack_used(const RunSlot& slot) {
+    const char here = 0;
+    const auto position = reinterpret_cast<std::uintptr_t>(&here);
+    return slot.stack_base > position ? slot.stack_base - position : 0;
+}
+
+// Whether the running script is more than `limit` calls deep. The engine's own limit is its
+// stack quota, far deeper than a form script needs, so the depth is counted from the stack.
+bool calls_deeper_than(JSContext* cx, std::size_t limit) {
+    JS::RootedObject frame(cx);
+    if (!JS::CaptureCurrentStack(cx, &frame, JS::StackCapture(JS::MaxFrames(limit + 1)))) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    std::size_t depth = 0;
+    JS::RootedObject parent(cx);
+    while (frame) {
+        ++depth;
+        JS::GetSavedFrameParent(cx, nullptr, frame, &parent);
+        frame = parent;
+    }
+    return depth > limit;
+}
+
 // Fires at loop heads and function entries while it keeps asking to be called again: the
-// count of calls is the run's loop budget, and the caller's flag its clock.
+// count of calls is the run's loop budget, the caller's flag its clock, and the stack at each
+// call its depth.
 bool on_interrupt(JSContext* cx) {
     RunSlot* slot = run_slot(cx);
     if (slot == nullptr) return true;
@@ -29,6 +60,11 @@ bool on_interrupt(JSContext* cx) {
     }
     if (++slot->ticks > slot->limits.loop_limit) {
         slot->stopped = StopReason::Loops;
+        return false;
+    }
+    if (native_stack_used(*slot) > kShallowStack &&
+        calls_deeper_than(cx, slot->limits.recursion_limit)) {
+        slot->stopped = StopReason::Recursion;
         return false;
     }
     JS_RequestInterruptCallback(cx);
@@ -96,6 +132,8 @@ bool run_scripts(JSContext* cx, JS::HandleObject global, const ScriptJob& job,
 }
 
 ScriptOutcome run(JSContext* cx, RunSlot& slot, const ScriptJob& job) {
+    const char base = 0;
+    slot.stack_base = reinterpret_cast<std::uintptr_t>(&base);
     slot.limits = job.limits;
     HostState& state = slot.state;
     state.fields = job.fields;
@@ -139,6 +177,8 @@ ScriptOutcome run(JSContext* cx, RunSlot& slot, const ScriptJob& job) {
 
 xfa::Answer run_xfa(JSContext* cx, RunSlot& slot, const xfa::Request& request, xfa::Dom& dom,
                     const std::function<void()>& started) {
+    const char base = 0;
+    slot.stack_base = reinterpret_cast<std::uintptr_t>(&base);
     slot.limits.loop_limit = request.step_limit;
     JS_SetContextPrivate(cx, &slot);
     xfa::Answer answer = xfa::run_javascript(cx, slot, request, dom, started);

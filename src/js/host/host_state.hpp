@@ -43,7 +43,7 @@ struct HostState {
     std::optional<std::size_t> field_index(std::string_view name) const;
 };
 
-enum class StopReason : std::uint8_t { None, Clock, Loops, Internal };
+enum class StopReason : std::uint8_t { None, Clock, Loops, Recursion, Internal };
 
 // One run as the engine's natives and interrupt callback see it, kept in the context's private
 // slot while the run lasts.
@@ -51,6 +51,7 @@ struct RunSlot {
     HostState state;
     RunLimits limits;
     std::uint64_t ticks = 0;
+    std::uintptr_t stack_base = 0;  // the native stack's position when the run began
     std::atomic<bool> clock_expired{false};  // set by the waiting caller
     StopReason stopped = StopReason::None;
     int readers = 0;

@@ -1,7 +1,10 @@
-// util.printf, util.printd and util.printx: thin natives over the formatting functions.
+// util.printf, util.printd and util.printx: thin natives over the formatting functions;
+// util.scand, their reading back of a date.
 #include <cmath>
+#include <ctime>
 #include <limits>
 
+#include "js/host/date_scan.hpp"
 #include "js/host/natives.hpp"
 #include "js/host/support.hpp"
 #include "js/util_format.hpp"
@@ -94,6 +97,37 @@ bool util_printx_native(JSContext* cx, JS::CallArgs& args) {
     return set_string(cx, args.rval(), util_printx(picture, source));
 }
 
+// A Date in local time from a date text read by a printd format; null when the text does not
+// follow the format, as forms test the result before they use it.
+bool util_scand_native(JSContext* cx, JS::CallArgs& args) {
+    std::string format;
+    std::string text;
+    JS::RootedValue first(cx, args.get(0));
+    JS::RootedValue second(cx, args.get(1));
+    if (first.isNumber()) {
+        const double n = first.toNumber();
+        const double clamped = std::isnan(n) ? 0 : std::clamp(std::trunc(n), -2147483648.0, 2147483647.0);
+        format = printd_fixed_format(static_cast<std::int32_t>(clamped));
+    } else if (!to_text(cx, first, format)) {
+        return false;
+    }
+    if (!to_text(cx, second, text)) return false;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const ScannedDate today{local.tm_year + 1900, local.tm_mon, local.tm_mday, 0, 0, 0};
+    const auto date = scan_date(format, text, today);
+    if (!date) {
+        args.rval().setNull();
+        return true;
+    }
+    JSObject* made = JS::NewDateObject(cx, date->year, date->month, date->day, date->hours,
+                                       date->minutes, date->seconds);
+    if (made == nullptr) return false;
+    args.rval().setObject(*made);
+    return true;
+}
+
 }  // namespace
 
 JSObject* make_util_object(JSContext* cx) {
@@ -101,7 +135,8 @@ JSObject* make_util_object(JSContext* cx) {
     if (!util) return nullptr;
     if (!JS_DefineFunction(cx, util, "printf", native<util_printf_native>, 1, 0) ||
         !JS_DefineFunction(cx, util, "printd", native<util_printd_native>, 2, 0) ||
-        !JS_DefineFunction(cx, util, "printx", native<util_printx_native>, 2, 0)) {
+        !JS_DefineFunction(cx, util, "printx", native<util_printx_native>, 2, 0) ||
+        !JS_DefineFunction(cx, util, "scand", native<util_scand_native>, 2, 0)) {
         return nullptr;
     }
     return util;

@@ -5,7 +5,7 @@
 
 namespace folionix::js::xfa {
 
-Answer Session::run(const Request& request) {
+Answer Session::run(Request request) {
     Answer answer;
     if (failure_) {
         answer.error = *failure_;
@@ -18,7 +18,7 @@ Answer Session::run(const Request& request) {
             return answer;
         }
     }
-    answer = run_xfa_on_script_thread(request, facts_);
+    answer = run_xfa_on_script_thread(std::move(request), facts_);
     if (answer.abandoned && answer.error) failure_ = *answer.error;
     return answer;
 }

@@ -17,7 +17,7 @@ class Session {
 
     // Runs one request on the script thread and waits for its answer. Never fails: every
     // failure is the answer's error; `abandoned` is set for every answer once a script overran.
-    Answer run(const Request& request);
+    Answer run(Request request);
 
     bool abandoned() const { return failure_.has_value(); }
 

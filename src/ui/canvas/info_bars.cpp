@@ -85,6 +85,12 @@ bool is_secured(const DocumentNotes& notes) {
 
 std::optional<BarMessage> notes_message(const DocumentNotes& notes) {
     std::optional<BarMessage> form = form_note(notes);
+    // The form's own message comes first; what its opening scripts changed follows it.
+    if (form && !notes.opening_script_notice.empty()) {
+        form->text += ' ';
+        form->text += notes.opening_script_notice;
+        form->text += '.';
+    }
     if (notes.scripts_off) {
         return BarMessage{std::string(i18n::tr("This form's scripts are turned off because one ran "
                                                "too long. Reopen the document to run them again.")),

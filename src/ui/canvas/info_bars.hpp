@@ -49,6 +49,7 @@ struct DocumentNotes {
     std::vector<std::uint8_t> field_kinds;  // one per form field
     bool scripts_off = false;
     std::vector<std::string> warnings;
+    std::string opening_script_notice;  // what the form's opening scripts changed; empty: nothing
 };
 
 struct BarMessage {

@@ -163,6 +163,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     route_dropped_files(*this, input, commands);
     apply_handover_queues(*this);
     apply_external_requests(*this, commands);
+    js::note_shown_pages(*this);
     js::take_script_effects(*this);
     handle_automation(*this, control.get(), input, commands);
     apply_quit_and_close(*this, input, commands);

@@ -34,6 +34,9 @@ TEST(InfoBars, NotesMessageByPrecedence) {
     owner.owner_access = true;
     DocumentNotes laid_out = dynamic_xfa;
     laid_out.xfa_layout = XfaLayout{1, 2, {"a subform was left out", "a font was replaced"}};
+    DocumentNotes scripted;
+    scripted.xfa_kind = 0;
+    scripted.opening_script_notice = "the scripts' notice";
     const Case cases[] = {
         {"secured alone", secured, std::string(secured_text), "lock", false},
         {"dynamic XFA and secured", dynamic_xfa,
@@ -53,6 +56,10 @@ TEST(InfoBars, NotesMessageByPrecedence) {
         {"fields counted whole", fields, "This document contains 3 interactive form fields.",
          "text-cursor-input", true},
         {"first warning", warned, "first", "triangle-alert", false},
+        {"opening scripts follow the form", scripted,
+         "XFA form: its fields and its XFA data are kept in step, so other viewers show what you "
+         "fill in. the scripts' notice.",
+         "text-cursor-input", true},
     };
     for (const Case& c : cases) {
         const auto message = notes_message(c.notes);

@@ -165,6 +165,14 @@ void run_document_action(App& app, std::string_view trigger) {
     apply_action_run(app, document_id, std::move(*run));
 }
 
+void note_shown_pages(App& app) {
+    // The front tab speaks for its document, over another tab of the same document behind it.
+    for (const settings::DocumentTab& tab : app.tabs)
+        app.engine.note_shown_page(tab.document_id, tab.current_page);
+    if (const settings::DocumentTab* front = app.current_tab())
+        app.engine.note_shown_page(front->document_id, front->current_page);
+}
+
 void take_script_effects(App& app) {
     std::vector<std::uint64_t> seen;
     for (std::size_t i = 0; i < app.tabs.size(); ++i) {

@@ -34,5 +34,7 @@ void run_document_action(App& app, std::string_view trigger);
 
 // What the scripts of field values set since the last frame showed and asked for, per document.
 void take_script_effects(App& app);
+// Tells the session which page each document's tab shows, for the scripts that read it.
+void note_shown_pages(App& app);
 
 }  // namespace folionix::ui::js

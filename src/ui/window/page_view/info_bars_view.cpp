@@ -204,6 +204,7 @@ DocumentNotes document_notes(const engine::OpenDocument& document) {
     }
     notes.repaired = !document.repair_notes().empty();
     notes.scripts_off = document.scripts_off;
+    notes.opening_script_notice = document.opening_script_notice.value_or("");
     // A dynamic form is noted only while its placeholder page is what shows; one whose producer
     // drew its pages, or one laid out here, has no placeholder to speak of.
     if (document.xfa_dynamic == false) notes.xfa_kind = 0;
