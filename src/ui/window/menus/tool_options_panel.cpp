@@ -7,6 +7,7 @@
 
 #include <imgui.h>
 
+#include "engine/commands/tools_catalogue.hpp"
 #include "engine/document/document_facts.hpp"
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
@@ -108,8 +109,9 @@ void tool_options_panel(App& app, const engine::ToolGroup& group, float height) 
     }
     if (header.close)
         app.settings.docking_left_open = false;
-    if (group.status.kind == engine::ToolStatus::Kind::Planned)
-        planned_notice(group.status.milestone);
+    if (const engine::ToolStatus status = engine::tools_catalogue::status_of(group);
+        status.kind == engine::ToolStatus::Kind::Planned)
+        planned_notice(status.milestone);
 
     Pending pending;
     const std::string_view id = group.id;
