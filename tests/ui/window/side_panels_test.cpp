@@ -318,6 +318,49 @@ TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {
     EXPECT_FALSE(node("Mark as artifact")->disabled);
 }
 
+// Typed properties are never dropped by selecting another tag, from the tree or from a finding.
+TEST_F(SidePanels, UnsavedTagEditsKeepTheSelection) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const auto bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus /
+                                                          "tagged/tagged-mcr-objr.pdf");
+    app_.opening.new_documents->push({"tagged.pdf", {bytes.begin(), bytes.end()}});
+    frame();
+    frame();
+    widgets::choose_side_panel(app_, settings::SidePanel::Tags);
+    const auto select = [&](std::uint32_t number) {
+        panels::apply_checker_action(app_, app_.tool_records, app_.side_panels,
+                                     {.kind = a11y::CheckerAction::Kind::SelectTag,
+                                      .page = 0,
+                                      .element = cos::ObjectId{number, 0}});
+        frame();
+        frame();
+    };
+    select(13);
+    const tags::TagPanelState& state = app_.side_panels.tags;
+    ASSERT_EQ(state.selected, (cos::ObjectId{13, 0}));
+    ASSERT_NE(node("Document \u00b7 8"), nullptr);
+    EXPECT_FALSE(node("Document \u00b7 8")->disabled);
+
+    app_.side_panels.tags.edit.title = "Greeting";
+    frame();
+    EXPECT_TRUE(node("Document \u00b7 8")->disabled) << "another row while edits are unsaved";
+    ASSERT_NE(node("NonStruct \u00b7 13"), nullptr);
+    EXPECT_FALSE(node("NonStruct \u00b7 13")->disabled) << "the selected row itself";
+    select(8);
+    EXPECT_EQ(app_.status_text, "Save or revert changes before selecting another tag.");
+    EXPECT_EQ(state.selected, (cos::ObjectId{13, 0}));
+    EXPECT_EQ(state.edit.title, "Greeting");
+
+    // Reverted, the tree and the findings select again.
+    const WidgetNode* revert = node("Revert changes");
+    ASSERT_NE(revert, nullptr);
+    frame({}, {{WidgetAction::Click, revert->id}});
+    frame();
+    EXPECT_FALSE(node("Document \u00b7 8")->disabled);
+    select(8);
+    EXPECT_EQ(state.selected, (cos::ObjectId{8, 0}));
+}
+
 // The list is kept between frames, so it must follow every change of the document.
 TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {
     open_pages(1);
