@@ -162,6 +162,16 @@ def bookmark_tree(driver, program, path):
     poll("the bookmark's page", lambda: active(driver)["page"] == 16)
     check(potato.get("value") == "6", "the row's page label: %r" % potato.get("value"))
 
+    # The header adds a bookmark with the command's shortcut in its tip; a search that finds
+    # nothing says so.
+    check(labelled(driver, "New bookmark (Ctrl+B)", "Button"), "no New bookmark button")
+    field = poll("the search field", lambda: labelled(driver, "Search", "TextInput"))[0]
+    click_widget(driver, field)
+    driver.ok("ui.type", {"text": "no such title"})
+    poll("the empty search", lambda: labelled(driver, "No matches."))
+    check(not rows(driver, "Potato 1"), "rows beside No matches.")
+    save_screenshot(driver, program, "e2e_bars2_bookmarks_no_matches.png")
+
 
 def run(program, temp, display):
     work = os.path.join(temp, "work")

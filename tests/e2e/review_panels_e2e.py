@@ -107,8 +107,9 @@ def rail_pages(driver, program):
     driver.ok("ui.set", {"key": "panel", "value": "tags"})
     poll("the Tags page's note",
          lambda: shown(driver, "This document has no editable structure tags."))
-    click_widget(driver, poll("the panel's close button",
-                              lambda: labelled(driver, "Close side panel", "Button"))[0])
+    # The side panel stands at the right, beside other panels' own "Close" buttons.
+    closes = poll("the panel's close button", lambda: labelled(driver, "Close", "Button"))
+    click_widget(driver, max(closes, key=lambda w: w["rect"][0]))
     poll("closed by its button", lambda: driver.state().get("right_panel") is None)
 
 
