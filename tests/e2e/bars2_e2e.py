@@ -81,6 +81,11 @@ def text_box(driver, program, path):
     # The format fields are the edit group's options in the tools panel.
     driver.ok("ui.set", {"key": "tool", "value": "edit"})
     poll("the Format text section", lambda: labelled(driver, "Format text"))
+    # Before the first box the panel says how the tool works.
+    hint = ("Click on the page to add text; each click starts a new box, and \u2713 finishes. "
+            "Drag items to move them, drag a corner to resize, double-click text to edit it.")
+    poll("the add-text hint", lambda: labelled(driver, hint))
+    save_screenshot(driver, program, "e2e_bars2_add_text_hint.png")
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
     wait_for(driver, "the open text box", lambda a: a["canvas"]["text_box_open"])
     driver.ok("ui.type", {"text": "  Bar text   "})

@@ -256,13 +256,13 @@ def redaction_row(driver, program, path):
     poll("the redaction options", lambda: driver.state()["left_panel"] == "Tool(\"redact\")")
     poll("one mark", lambda: labelled(driver, "1 mark"))
     save_screenshot(driver, program, "e2e_panels_redaction_row.png")
-    click_widget(driver, buttons(driver, "Clear")[0])
+    click_widget(driver, buttons(driver, "Clear all")[0])
     poll("no marks", lambda: not labelled(driver, "1 mark"))
-    check(buttons(driver, "Apply") and not buttons(driver, "Apply")[0]["enabled"],
-          "Apply offered without marks")
+    check(buttons(driver, "Redact all") and not buttons(driver, "Redact all")[0]["enabled"],
+          "Redact all offered without marks")
     driver.ok("ui.command", {"id": "edit.undo"})
     poll("the mark back", lambda: labelled(driver, "1 mark"))
-    click_widget(driver, buttons(driver, "Apply")[0])
+    click_widget(driver, buttons(driver, "Redact all")[0])
     poll("the apply prompt", lambda: driver.state().get("dialog") is not None)
     save_screenshot(driver, program, "e2e_panels_redaction_apply.png")
     driver.ok("ui.key", {"key": "Escape"})

@@ -103,7 +103,11 @@ std::optional<ToolRoute> tool_route(std::string_view id) {
                          "Drag a rectangle to create a link; double-click a link to edit it",
                          std::nullopt};
     }
-    if (id == "ocr.enhance_camera") return ToolRoute{tool(Kind::EnhanceCamera), {}, std::nullopt};
+    if (id == "ocr.enhance_camera") {
+        return ToolRoute{tool(Kind::EnhanceCamera),
+                         "Drag the corners onto the document's edges, then choose Enhance page.",
+                         std::nullopt};
+    }
     return std::nullopt;
 }
 
