@@ -318,6 +318,31 @@ TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {
     EXPECT_FALSE(node("Mark as artifact")->disabled);
 }
 
+// The headers and fields of the side panels say what they are to automation and the user.
+TEST_F(SidePanels, HeadersAndTheSearchFieldDescribeThemselves) {
+    open_pages(5);
+    widgets::choose_side_panel(app_, settings::SidePanel::Pages);
+    frame();
+    EXPECT_EQ(node("2 pages selected"), nullptr);
+    app_.tabs[*app_.active_tab].selection = {1, 3};
+    frame();
+    EXPECT_NE(node("2 pages selected"), nullptr) << "more than one page selected";
+    ASSERT_NE(node("Close"), nullptr);
+
+    tab().find.emplace();
+    tab().find->query = "page";
+    widgets::choose_side_panel(app_, settings::SidePanel::Search);
+    frame();
+    frame();
+    const WidgetNode* field = nullptr;
+    for (const auto& [id, n] : tree_.nodes) {
+        if (n.role == "TextInput" && n.label == "Search") field = &n;
+    }
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->value, std::optional<std::string>("page"));
+    EXPECT_FALSE(field->disabled);
+}
+
 // Typed properties are never dropped by selecting another tag, from the tree or from a finding.
 TEST_F(SidePanels, UnsavedTagEditsKeepTheSelection) {
     FOLIONIX_REQUIRE_CORPUS();
