@@ -15,7 +15,6 @@
 #include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/commands/link_commands.hpp"
 #include "ui/window/commands/measure_export.hpp"
-#include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/page_view/canvas_editing.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
@@ -179,9 +178,6 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
         canvas::begin_form_preparation(app);
         show_tool_group(app, "form");
         show_side_panel(app, settings::SidePanel::Fields);
-    } else if (id == "optimize.audit") {
-        tool_jobs::measure_space(app.tool_records, app.current_document());
-        app.dialog.open(Dialog::AuditSpace);
     } else if (id == "redact.apply") {
         redact_apply(app);
     } else if (id == "a11y.reading_options") {
