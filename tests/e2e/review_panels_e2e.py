@@ -107,13 +107,8 @@ def rail_pages(driver, program):
     driver.ok("ui.set", {"key": "panel", "value": "tags"})
     poll("the Tags page's note",
          lambda: shown(driver, "This document has no editable structure tags."))
-    # Other "Close" buttons (the window's, the tools panel's) share the name: the panel's own
-    # stands on its title's row, right of it.
-    title = poll("the panel's title", lambda: labelled(driver, "Tags", "Label"))[0]["rect"]
-    closes = poll("the panel's close button", lambda: [
-        w for w in labelled(driver, "Close", "Button")
-        if w["rect"][0] > title[2] and w["rect"][1] < title[3] and w["rect"][3] > title[1]])
-    click_widget(driver, closes[0])
+    click_widget(driver, poll("the panel's close button",
+                              lambda: labelled(driver, "Close side panel", "Button"))[0])
     poll("closed by its button", lambda: driver.state().get("right_panel") is None)
 
 

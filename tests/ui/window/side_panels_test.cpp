@@ -327,7 +327,7 @@ TEST_F(SidePanels, HeadersAndTheSearchFieldDescribeThemselves) {
     app_.tabs[*app_.active_tab].selection = {1, 3};
     frame();
     EXPECT_NE(node("2 pages selected"), nullptr) << "more than one page selected";
-    ASSERT_NE(node("Close"), nullptr);
+    ASSERT_NE(node("Close side panel"), nullptr);
 
     tab().find.emplace();
     tab().find->query = "page";

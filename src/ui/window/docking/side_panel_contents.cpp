@@ -510,7 +510,7 @@ void panel_header(App& app, settings::SidePanel page, const engine::OpenDocument
         ImGui::SameLine(0, 2);
     }
     // Named apart from the dialogs' and headers' own "Close" buttons.
-    requests.close = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close"));
+    requests.close = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close side panel"));
     ImGui::SetCursorPosY(std::max(ImGui::GetCursorPosY(), top + 26));
 }
 
