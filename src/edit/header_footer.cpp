@@ -212,6 +212,11 @@ Result<void> add_header_footer(cos::Document& document,
     const std::string colour = fill_colour_op(s.colour[0], s.colour[1], s.colour[2]);
     for (std::size_t position = 0; position < page_indices.size(); ++position) {
         const pages::Page& page = pages[page_indices[position]];
+        // The checks above leave room for every page; these keep a number from wrapping.
+        if (s.start_number + position > kMaxPageNumber)
+            return std::unexpected(Error::message("the header page numbers are too large"));
+        if (position > kMaxBates - bates)
+            return std::unexpected(Error::message("the Bates numbers are too large"));
         const auto page_number = static_cast<std::uint32_t>(s.start_number + position);
         const std::uint64_t page_bates = bates + position;
         const auto display_size = pages::page_display_size(page.dict, document);

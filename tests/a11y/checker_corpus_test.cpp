@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "a11y/checker_test_options.hpp"
 #include "a11y/checker/check_document.hpp"
 #include "a11y/checker/content_scan.hpp"
 #include "a11y/figures.hpp"
@@ -56,7 +57,7 @@ TEST(CheckerCorpus, KnownFindingsOfTaggedFiles) {
         {"structure/delete-and-reuse.pdf", 6, {"30 pages and no bookmarks"}},
     };
     for (const Case& c : cases) {
-        const Report report = check_document(open_corpus(c.file), default_options());
+        const Report report = check_document(open_corpus(c.file), testing::every_rule_but_contrast());
         EXPECT_EQ(texts(report.at(c.rule)), c.texts) << c.file << " rule " << int(c.rule);
     }
 }
@@ -64,7 +65,7 @@ TEST(CheckerCorpus, KnownFindingsOfTaggedFiles) {
 TEST(CheckerCorpus, TablesWithoutHeadersOrSummaryAreFound) {
     FOLIONIX_REQUIRE_CORPUS();
     const Report report = check_document(open_corpus("tagged/geobase-hybrid-tagged.pdf"),
-                                         default_options());
+                                         testing::every_rule_but_contrast());
     for (RuleId rule : {26, 28}) {
         ASSERT_EQ(report.at(rule).findings.size(), 2u) << int(rule);
         EXPECT_EQ(report.at(rule).status, RuleStatus::Failed);
@@ -78,7 +79,7 @@ TEST(CheckerCorpus, TablesWithoutHeadersOrSummaryAreFound) {
 TEST(CheckerCorpus, NestedFormsAreScannedForPaintingAndFonts) {
     FOLIONIX_REQUIRE_CORPUS();
     const cos::Document doc = open_corpus("filters/nested-form-xobjects.pdf");
-    const Report report = check_document(doc, default_options());
+    const Report report = check_document(doc, testing::every_rule_but_contrast());
     EXPECT_EQ(texts(report.at(8)), std::vector<std::string>{"The document isn't tagged, so none of its content is"});
 
     // The counts behind that finding: three levels each showing text and painting two images.

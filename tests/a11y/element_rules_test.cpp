@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "a11y/checker_test_options.hpp"
 #include "a11y/checker/check_document.hpp"
 #include "fixture.hpp"
 
@@ -137,7 +138,7 @@ TEST(CheckerElementRules, FigureFindingsTakeTheFigureArea) {
     f.put(10, "<< /Type /StructTreeRoot /K [11 0 R 12 0 R] >>");
     f.put(11, "<< /S /Figure /Pg 3 0 R /K 0 >>");
     f.put(12, "<< /S /Figure /Pg 3 0 R /K 1 >>");
-    const Report report = check_document(f.doc, default_options());
+    const Report report = check_document(f.doc, testing::every_rule_but_contrast());
     const std::vector<Message>& found = report.at(19).findings;
     ASSERT_EQ(found.size(), 2u);
     ASSERT_TRUE(found[0].area.has_value());
@@ -169,7 +170,7 @@ TEST(CheckerElementRules, RulesOutsideTheOptionsAreSkippedAndManualRulesNeverDec
         EXPECT_EQ(skipped[r].rule, r);
         EXPECT_EQ(skipped[r].status, RuleStatus::Skipped);
     }
-    const Report defaults = check_document(f.doc, default_options());
+    const Report defaults = check_document(f.doc, testing::every_rule_but_contrast());
     for (RuleId r : {3, 13, 14, 15, 16}) EXPECT_EQ(defaults[r].status, RuleStatus::Manual) << int(r);
     EXPECT_EQ(defaults[7].status, RuleStatus::Skipped);
     // Untagged: the structure rules pass, and the content rule says the document has no tags.

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "a11y/checker_test_options.hpp"
 #include "a11y/checker/check_document.hpp"
 #include "a11y/report/html_report.hpp"
 #include "support/command_output.hpp"
@@ -81,7 +82,7 @@ TEST(AccessibilityReport, ReportOfACorpusFileParses) {
             folionix::testing::kCorpus / "tagged/geobase-hybrid-tagged.pdf")),
         cos::Credentials{});
     ASSERT_TRUE(opened.has_value());
-    const checker::Report report = checker::check_document(*opened, checker::default_options());
+    const checker::Report report = checker::check_document(*opened, checker::testing::every_rule_but_contrast());
     const auto path = folionix::testing::unique_temp_path("a11y-geobase.html");
     std::ofstream(path) << write_html(report, "geobase.pdf", "2026-12-19", "fr-CA", kEnglish);
     EXPECT_EQ(folionix::testing::command_output("xmllint --html --noout '" + path.string() +

@@ -489,7 +489,7 @@ def run(program, temp, display):
 
         commands = driver.ok("ui.commands")["commands"]
         ids = [c["id"] for c in commands]
-        check("file.open" in ids and ids[-1] == "ui.dock" and len(ids) == 199,
+        check("file.open" in ids and ids[-1] == "ui.dock" and len(ids) == 200,
               "ui.commands misses entries")
 
         menu = driver.ok("ui.inspect", {"query": "menu", "role": "button"})

@@ -81,6 +81,11 @@ def text_box(driver, program, path):
     # The format fields are the edit group's options in the tools panel.
     driver.ok("ui.set", {"key": "tool", "value": "edit"})
     poll("the Format text section", lambda: labelled(driver, "Format text"))
+    # Before the first box the panel says how the tool works.
+    hint = ("Click on the page to add text; each click starts a new box, and \u2713 finishes. "
+            "Drag items to move them, drag a corner to resize, double-click text to edit it.")
+    poll("the add-text hint", lambda: labelled(driver, hint))
+    save_screenshot(driver, program, "e2e_bars2_add_text_hint.png")
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
     wait_for(driver, "the open text box", lambda a: a["canvas"]["text_box_open"])
     driver.ok("ui.type", {"text": "  Bar text   "})
@@ -161,6 +166,16 @@ def bookmark_tree(driver, program, path):
     click_widget(driver, rows(driver, "Salad 2")[0])
     poll("the bookmark's page", lambda: active(driver)["page"] == 16)
     check(potato.get("value") == "6", "the row's page label: %r" % potato.get("value"))
+
+    # The header adds a bookmark with the command's shortcut in its tip; a search that finds
+    # nothing says so.
+    check(labelled(driver, "New bookmark (Ctrl+B)", "Button"), "no New bookmark button")
+    field = poll("the search field", lambda: labelled(driver, "Search", "TextInput"))[0]
+    click_widget(driver, field)
+    driver.ok("ui.type", {"text": "no such title"})
+    poll("the empty search", lambda: labelled(driver, "No matches."))
+    check(not rows(driver, "Potato 1"), "rows beside No matches.")
+    save_screenshot(driver, program, "e2e_bars2_bookmarks_no_matches.png")
 
 
 def run(program, temp, display):

@@ -78,6 +78,9 @@ def stream(entries, data):
 
 def proposed_frame(driver, program):
     choose_tool(driver, "ocr.enhance_camera", "enhance-camera")
+    check(driver.state().get("notice") ==
+          "Drag the corners onto the document's edges, then choose Enhance page.",
+          f"the tool's hint: {driver.state().get('notice')}")
     corners = poll("the camera frame", lambda: active(driver)["canvas"].get("camera_corners"))
     # Within 1 % of the sheet's side of the corners the photo was made with.
     for (x, y), (want_x, want_y) in zip(corners, SHEET):

@@ -233,15 +233,18 @@ def tool_groups(driver, program):
     check(driver.state()["left_panel"] == "Tool(\"measure\")", f"left panel: {driver.state()['left_panel']}")
     click_widget(driver, buttons(driver, "Back to all tools")[0])
     poll("the list again", lambda: labelled(driver, "All tools", "Label"))
-    # The planned edit group says so above its tools.
+    # The edit group was announced for a milestone; its tools work now, so nothing says it is
+    # still to come.
     edit_row = poll("the Edit row", lambda: buttons(driver, "Edit a PDF"))[0]
     r = edit_row["rect"]
     driver.ok("ui.move", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2})
     time.sleep(0.3)
     save_screenshot(driver, program, "e2e_panels_planned_hover.png")
+    check(not labelled(driver, "Planned \u00b7 M7"), "the working edit group shown as planned")
     click_widget(driver, edit_row)
-    poll("the planned notice", lambda: labelled(driver, "Coming in milestone M7. Items marked "
-                                                "Ready work today."))
+    poll("the edit tools", lambda: buttons(driver, "Edit text & images"))
+    check(not labelled(driver, "Coming in milestone M7. Items marked Ready work today."),
+          "the working edit group announced for a milestone")
     save_screenshot(driver, program, "e2e_panels_planned_group.png")
 
 
@@ -254,13 +257,13 @@ def redaction_row(driver, program, path):
     poll("the redaction options", lambda: driver.state()["left_panel"] == "Tool(\"redact\")")
     poll("one mark", lambda: labelled(driver, "1 mark"))
     save_screenshot(driver, program, "e2e_panels_redaction_row.png")
-    click_widget(driver, buttons(driver, "Clear")[0])
+    click_widget(driver, buttons(driver, "Clear all")[0])
     poll("no marks", lambda: not labelled(driver, "1 mark"))
-    check(buttons(driver, "Apply") and not buttons(driver, "Apply")[0]["enabled"],
-          "Apply offered without marks")
+    check(buttons(driver, "Redact all") and not buttons(driver, "Redact all")[0]["enabled"],
+          "Redact all offered without marks")
     driver.ok("ui.command", {"id": "edit.undo"})
     poll("the mark back", lambda: labelled(driver, "1 mark"))
-    click_widget(driver, buttons(driver, "Apply")[0])
+    click_widget(driver, buttons(driver, "Redact all")[0])
     poll("the apply prompt", lambda: driver.state().get("dialog") is not None)
     save_screenshot(driver, program, "e2e_panels_redaction_apply.png")
     driver.ok("ui.key", {"key": "Escape"})

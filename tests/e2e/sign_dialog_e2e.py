@@ -7,7 +7,8 @@ database in the program's home holds the corpus signer. A click on the empty fie
 of signatures/pyhanko-unsigned-field.pdf opens the Sign dialog, which lists the database's
 identity; the digital-ID file of the same signer is added by the scripted picker and signs the
 field with a reason into a file of its own: pdfsig validates it, qpdf accepts it, Undo has
-nothing; its signed version opens in a marked tab. Then a box drawn with the signing tool is signed with the database's identity. A new
+nothing; the signature bar replaces the notes bar, and a click on the signed field shows its
+signature in the Signatures panel; its signed version opens in a marked tab. Then a box drawn with the signing tool is signed with the database's identity. A new
 self-signed ID is written 0600 in a 0700 "Digital IDs" folder. Screenshots of every page.
 """
 
@@ -141,11 +142,21 @@ def signed_in_window(program, driver, document, field_copy, box_copy, temp):
     with open(field_copy, "rb") as f:
         check(b"/Reason (Approved)" in f.read(), "the signature has no reason")
     poll("the signed page", lambda: settled_page(driver))
+    # The signed file's bar gives the signatures' verdict in place of the note on its field.
+    widget(driver, "At least one signature has problems.")
+    check(not labelled(driver, "This document contains 1 interactive form fields."),
+          "the notes bar beside the signature bar")
     save_screenshot(driver, program, "e2e_sign_field_signed.png")
 
-    # The panel's entry is of unknown validity until the root is trusted in the viewer.
-    click(driver, "Rev. 3: Signed by Alice")
+    # A click on the signed field shows its signature in the panel instead of signing again; the
+    # entry is of unknown validity until the root is trusted in the viewer.
+    widget(driver, "Rev. 3: Signed by Alice")  # the field is known as signed
+    page = poll("the settled signed page", lambda: settled_page(driver))["rect"]
+    at = page_to_screen(page, 150, 40, PAGE)
+    driver.ok("ui.click", {"x": at[0], "y": at[1]})
+    poll("the Signatures panel", lambda: driver.state().get("right_panel") == "Signatures" or None)
     widget(driver, "Signature validity is UNKNOWN:")
+    check(dialog(driver) is None, f"a click on the signed field opened {dialog(driver)}")
     save_screenshot(driver, program, "e2e_sign_panel_unknown.png")
     click(driver, "Show certificate\u2026", "Button")
     poll("the viewer", lambda: dialog(driver) == "CertificateViewer" or None)
@@ -158,6 +169,7 @@ def signed_in_window(program, driver, document, field_copy, box_copy, temp):
     save_screenshot(driver, program, "e2e_sign_viewer_trust.png")
     click(driver, "OK", "Button")
     widget(driver, "Signature is valid:")
+    widget(driver, "Signed and all signatures are valid.")
     save_screenshot(driver, program, "e2e_sign_panel_valid.png")
 
     # The signed version in a tab of its own, marked as a snapshot; closing it goes back.

@@ -19,10 +19,11 @@ TEST(ToolsCatalogue, ShapeAndReferencesToTheRegistry) {
                 ++tools;
                 const bool known = find_command(tool.command) != nullptr;
                 // Available tools run registry commands; announced ones name future ids, except
-                // two comment tools whose commands already exist.
+                // the tools that have been built since.
                 if (tool.status.is_available()) {
                     EXPECT_TRUE(known) << tool.command;
-                } else if (tool.command != "comment.cloud" && tool.command != "comment.stamp") {
+                } else if (tool.command != "comment.cloud" && tool.command != "comment.stamp" &&
+                           tool.command != "optimize.audit") {
                     EXPECT_FALSE(known) << tool.command;
                 }
                 for (std::string_view related : tool.related) {
@@ -46,6 +47,22 @@ TEST(ToolsCatalogue, FindGroupIsExact) {
     for (const char* other : {"Print_production", "print-production", "", "print_productio"}) {
         EXPECT_EQ(tools_catalogue::find_group(other), nullptr) << other;
     }
+}
+
+TEST(ToolsCatalogue, WhatRunsTodayIsAvailableWhateverTheTableAnnounced) {
+    using tools_catalogue::status_of;
+    // Groups announced for a milestone whose tools work now, and one with no tool yet.
+    EXPECT_TRUE(status_of(*tools_catalogue::find_group("edit")).is_available());
+    EXPECT_TRUE(status_of(*tools_catalogue::find_group("protect")).is_available());
+    EXPECT_EQ(status_of(*tools_catalogue::find_group("javascript")), ToolStatus::planned("M6"));
+    EXPECT_EQ(status_of(*tools_catalogue::find_group("ai")), ToolStatus::optional());
+    for (const char* built : {"comment.stamp", "comment.cloud", "optimize.audit"}) {
+        EXPECT_TRUE(status_of(*tools_catalogue::find_tool(built)).is_available()) << built;
+        EXPECT_EQ(tools_catalogue::unknown_command_status(built), "`" + std::string(built) +
+                                                                      "` is available");
+    }
+    EXPECT_EQ(status_of(*tools_catalogue::find_tool("protect.certificate")),
+              ToolStatus::planned("M8"));
 }
 
 TEST(ToolsCatalogue, StatusOfCommandsTheRegistryLacks) {

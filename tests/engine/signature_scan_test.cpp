@@ -180,6 +180,11 @@ TEST(CameraPhoto, ComesUprightWithinItsLimits) {
     EXPECT_EQ(camera::decode_photo(big).error().kind, Kind::TooLarge);
     EXPECT_EQ(camera::decode_photo(Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}).error().to_string(),
               "Choose a PNG or JPEG photo.");
+    const Bytes broken_png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0};
+    EXPECT_TRUE(camera::decode_photo(broken_png).error().to_string().starts_with(
+        "Couldn't decode the photo: "));
+    EXPECT_EQ((camera::PhotoError{Kind::Read, "the file could not be read"}.to_string()),
+              "Couldn't read the photo: the file could not be read");
     Bytes wide(9000 * 8, 128);
     EXPECT_EQ(camera::decode_photo(*codec::encode_jpeg_samples(9000, 8, 1, wide, 50)).error().kind,
               Kind::TooLarge);

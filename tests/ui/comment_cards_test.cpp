@@ -62,9 +62,21 @@ TEST(CommentKinds, SearchLooksAtAuthorTextAndKindIgnoringCase) {
     EXPECT_TRUE(comment_matches(bare, ""));
     CommentView greek = comment_view(comment("Text", 0, "ΟΔΟΣ"));
     EXPECT_TRUE(comment_matches(greek, "οδος")) << "final sigma";
-    EXPECT_EQ(author_initials("Ana Maria Lima"), "AL");
-    EXPECT_EQ(author_initials("  élise "), "É");
-    EXPECT_EQ(author_initials(""), "");
+}
+
+// A reply's badge: the first letters of the first two words, whatever white space parts them.
+TEST(CommentKinds, ReplyInitialsTakeTheFirstTwoWords) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"  jane  doe   smith ", "JD"},
+        {"Ana Maria Lima", "AM"},
+        {"  élise ", "É"},
+        {"ßen", "SS"},                          // full upper-case mapping
+        {"jane\u00a0doe", "JD"},               // no-break space
+        {"jane\u3000doe", "JD"},               // ideographic space
+        {"", "?"},
+        {" \t\u2003 ", "?"},
+    };
+    for (const auto& [author, initials] : cases) EXPECT_EQ(author_initials(author), initials) << author;
 }
 
 class CardOrder : public ::testing::Test {

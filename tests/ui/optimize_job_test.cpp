@@ -81,12 +81,6 @@ TEST(OptimizeJob, StagesShowTheirTextAndHowFarTheRunIs) {
         EXPECT_EQ(view.text, c.text);
         EXPECT_FLOAT_EQ(view.fraction, c.fraction) << c.text;
     }
-
-    OptimizeState state;
-    EXPECT_TRUE(report_progress(state, {3}));
-    state.cancel = true;
-    EXPECT_FALSE(report_progress(state, {4}));
-    EXPECT_EQ(state.stage.stage, 4u);
 }
 
 TEST(OptimizeJob, TheSummaryCountsTheImagesChanged) {

@@ -141,12 +141,4 @@ std::string_view status_class(RuleStatus status) {
     return "Skipped";
 }
 
-Options default_options() {
-    Options options;
-    for (RuleId rule = 0; rule < kRuleCount; ++rule) {
-        if (rule != 7) options.rules.insert(rule);
-    }
-    return options;
-}
-
 }  // namespace folionix::a11y::checker

@@ -39,7 +39,4 @@ struct Options {
     std::set<RuleId> rules;
 };
 
-// Every page, every rule but "Color contrast".
-Options default_options();
-
 }  // namespace folionix::a11y::checker

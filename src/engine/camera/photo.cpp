@@ -14,7 +14,8 @@ std::string PhotoError::to_string() const {
     case Kind::NotPngOrJpeg: return "Choose a PNG or JPEG photo.";
     case Kind::TooLarge:
         return "Choose a photo smaller than 4 MiB and 32 megapixels (at most 8192 pixels per side).";
-    case Kind::Decode: return detail;
+    case Kind::Decode: return "Couldn't decode the photo: " + detail;
+    case Kind::Read: return "Couldn't read the photo: " + detail;
     }
     return detail;
 }

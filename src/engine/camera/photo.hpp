@@ -11,9 +11,9 @@ namespace folionix::engine::camera {
 
 // Why a photo can't be used; to_string() is the text shown to the user.
 struct PhotoError {
-    enum class Kind : std::uint8_t { NotPngOrJpeg, TooLarge, Decode };
+    enum class Kind : std::uint8_t { NotPngOrJpeg, TooLarge, Decode, Read };
     Kind kind = Kind::Decode;
-    std::string detail;  // the decoder's description, for Decode
+    std::string detail;  // the decoder's description for Decode, the file's error for Read
 
     std::string to_string() const;
 };

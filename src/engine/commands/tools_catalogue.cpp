@@ -1,5 +1,7 @@
 #include "engine/commands/tools_catalogue.hpp"
 
+#include "engine/commands/command_registry.hpp"
+
 namespace folionix::engine::tools_catalogue {
 namespace {
 
@@ -33,6 +35,20 @@ const ToolEntry* find_tool(std::string_view command) {
     return nullptr;
 }
 
+ToolStatus status_of(const ToolEntry& tool) {
+    return find_command(tool.command) != nullptr ? ToolStatus::available() : tool.status;
+}
+
+ToolStatus status_of(const ToolGroup& group) {
+    for (const ToolSection& section : group.sections) {
+        for (const ToolEntry& tool : section.tools) {
+            if (status_of(tool).is_available())
+                return ToolStatus::available();
+        }
+    }
+    return group.status;
+}
+
 std::string unknown_command_status(std::string_view command, const Translate& translate) {
     const auto tr = [&](std::string_view english) {
         return translate ? translate(english) : std::string(english);
@@ -42,7 +58,7 @@ std::string unknown_command_status(std::string_view command, const Translate& tr
     if (!tool) {
         when = tr("is not available yet");
     } else {
-        switch (tool->status.kind) {
+        switch (status_of(*tool).kind) {
             case ToolStatus::Kind::Available:
                 when = tr("is available");
                 break;

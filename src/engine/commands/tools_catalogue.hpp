@@ -15,6 +15,13 @@ const ToolGroup* find_group(std::string_view id);
 // The first tool, in catalogue order, that runs this command id; none when no tool names it.
 const ToolEntry* find_tool(std::string_view command);
 
+// What the tool is today: available whenever the registry has its command, so a tool that
+// works is never shown with the milestone it was once planned for; otherwise its table status.
+ToolStatus status_of(const ToolEntry& tool);
+
+// A group is available as soon as one of its tools is; a group with none keeps its table status.
+ToolStatus status_of(const ToolGroup& group);
+
 // Translation of the status phrase; the default keeps the English text.
 using Translate = std::function<std::string(std::string_view english)>;
 

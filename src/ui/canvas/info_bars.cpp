@@ -116,6 +116,21 @@ std::optional<BarMessage> notes_message(const DocumentNotes& notes) {
     return std::nullopt;
 }
 
+SignatureSummary signature_summary(const sign::SignatureReport& report) {
+    SignatureSummary summary{report.is_signed, report.certified,
+                             static_cast<std::uint8_t>(report.status), {}};
+    if (!report.signer_certificate) return summary;
+    const sign::DistinguishedName& subject = report.signer_certificate->subject;
+    std::string who = subject.display_name();
+    if (const auto organisation = subject.organization()) who += ", " + std::string(*organisation);
+    const auto issuer = report.signer_certificate->issuer.common_name();
+    summary.certified_by =
+        issuer ? fill("{who}, certificate issued by {issuer}.",
+                      {{"who", who}, {"issuer", std::string(*issuer)}})
+               : fill("{who}, certificate issued by an unknown issuer.", {{"who", who}});
+    return summary;
+}
+
 std::optional<BarMessage> signature_message(std::span<const SignatureSummary> signatures) {
     std::vector<const SignatureSummary*> signed_ones;
     for (const SignatureSummary& s : signatures) {

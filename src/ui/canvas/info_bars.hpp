@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sign/signature_report.hpp"
+
 // What the one-line bars above a document's pages say: the file changed on disk, the tab shows a
 // snapshot, the signatures' state, and one note on forms, scripts, security and repairs.
 namespace folionix::ui::canvas {
@@ -30,6 +32,11 @@ struct SignatureSummary {
     std::uint8_t status = 0;  // 0 valid, 2 invalid, else has problems
     std::string certified_by;  // who certified it and who issued the certificate, when known
 };
+
+// The summary of one validation report. The certifier is named by the subject's display name,
+// its organisation when the subject has one, and the issuer's common name; nothing without the
+// signer's certificate.
+SignatureSummary signature_summary(const sign::SignatureReport& report);
 
 struct XfaLayout {
     std::uint64_t pages = 0;

@@ -55,8 +55,9 @@ constexpr std::pair<std::string_view, std::uint8_t> kFillSignTools[] = {
     {"sign.fill.signature", 6}, {"sign.fill.initials", 7},
 };
 
+// The drawing scale is set by measuring a known distance: its tool is the calibration.
 constexpr std::pair<std::string_view, std::uint8_t> kMeasureTools[] = {
-    {"measure.distance", 0}, {"measure.perimeter", 1}, {"measure.area", 2}};
+    {"measure.distance", 0}, {"measure.perimeter", 1}, {"measure.area", 2}, {"measure.scale", 3}};
 
 settings::QuickTool tool(Kind kind, std::uint8_t sub = 0) { return {kind, sub, 0}; }
 
@@ -102,7 +103,11 @@ std::optional<ToolRoute> tool_route(std::string_view id) {
                          "Drag a rectangle to create a link; double-click a link to edit it",
                          std::nullopt};
     }
-    if (id == "ocr.enhance_camera") return ToolRoute{tool(Kind::EnhanceCamera), {}, std::nullopt};
+    if (id == "ocr.enhance_camera") {
+        return ToolRoute{tool(Kind::EnhanceCamera),
+                         "Drag the corners onto the document's edges, then choose Enhance page.",
+                         std::nullopt};
+    }
     return std::nullopt;
 }
 

@@ -79,12 +79,6 @@ std::vector<std::uint8_t> hidden_categories(const OptimizerForm& form) {
     return codes;
 }
 
-bool report_progress(OptimizeState& state, const engine::OptimizeStage& stage) {
-    std::lock_guard lock(state.mutex);
-    state.stage = stage;
-    return !state.cancel;
-}
-
 std::expected<engine::OptimizeResult, engine::Error> run_optimize_job(
     engine::OptimizeInput input, const engine::OptimizeProgress& progress) {
     try {

@@ -22,16 +22,6 @@ folionix::optimize::Options optimizer_options(const OptimizerForm& form);
 // The hidden-information kinds ticked, as the codes of their removal.
 std::vector<std::uint8_t> hidden_categories(const OptimizerForm& form);
 
-// Shared by the worker (progress) and the interface (display, Cancel); short locks only.
-struct OptimizeState {
-    std::mutex mutex;
-    engine::OptimizeStage stage;
-    bool cancel = false;
-};
-
-// Stores the stage and tells the optimiser whether it may go on.
-bool report_progress(OptimizeState& state, const engine::OptimizeStage& stage);
-
 // Runs the optimisation under a guard: a failure inside it that would end the thread becomes an
 // error with its message ("unknown error" when it has none); it is never taken for a cancel.
 std::expected<engine::OptimizeResult, engine::Error> run_optimize_job(

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/white_space.hpp"
 #include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
 
@@ -66,24 +67,21 @@ CommentView comment_view(const annot::Comment& comment) {
 }
 
 std::string author_initials(std::string_view author) {
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while (at < author.size()) {
-        while (at < author.size() && (author[at] == ' ' || author[at] == '\t')) ++at;
-        std::size_t end = at;
-        while (end < author.size() && author[end] != ' ' && author[end] != '\t') ++end;
-        if (end > at) words.push_back(author.substr(at, end - at));
-        at = end;
+    // The first letters of the first two words, split at any Unicode white space.
+    std::string picked;
+    std::size_t words = 0;
+    bool in_word = false;
+    for (std::size_t at = 0; at < author.size() && words < 2;) {
+        const base::Utf8Step step = base::next_utf8(author, at);
+        const bool space = step.valid && base::is_white_space(step.code_point);
+        if (!space && !in_word) {
+            base::append_utf8(picked, step.code_point);
+            ++words;
+        }
+        in_word = !space;
+        at += step.length;
     }
-    const auto first_letter = [](std::string_view word) {
-        std::size_t n = 1;
-        while (n < word.size() && (static_cast<unsigned char>(word[n]) & 0xC0) == 0x80) ++n;
-        return i18n::unicode_upper(word.substr(0, n));
-    };
-    std::string out;
-    if (!words.empty()) out += first_letter(words.front());
-    if (words.size() > 1) out += first_letter(words.back());
-    return out;
+    return picked.empty() ? std::string("?") : i18n::unicode_upper(picked);
 }
 
 }  // namespace folionix::ui::comments

@@ -21,6 +21,7 @@
 #include "ui/dialogs/recognize_options.hpp"
 #include "ui/dialogs/space_audit.hpp"
 #include "ui/dialogs/word_count.hpp"
+#include "ui/menus/panel_routines.hpp"
 
 namespace folionix::jobs {
 struct OcrPagesProgress;
@@ -47,7 +48,7 @@ struct OptimizedCopy {
 // with the interface for progress and Cancel.
 struct OptimizeJob {
     std::shared_ptr<jobs::Receiver<std::expected<OptimizedCopy, engine::Error>>> receiver;
-    std::shared_ptr<optimize::OptimizeState> state;
+    std::shared_ptr<panels::OptimizeShared> state;
 };
 
 // Text recognition over pages of an open document: the record shared with its worker, and the

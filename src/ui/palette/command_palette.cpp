@@ -7,7 +7,7 @@
 
 #include "base/white_space.hpp"
 #include "engine/commands/command_table.hpp"
-#include "engine/commands/tools_catalogue_table.hpp"
+#include "engine/commands/tools_catalogue.hpp"
 
 namespace folionix::ui::palette {
 namespace {
@@ -121,9 +121,10 @@ void append_tools(std::string_view folded_query, const Sources& sources,
                 fuzzy_match(group.title, folded_query, sources.fold, sources.right_to_left);
         }
         if (group_score) {
+            const engine::ToolStatus status = engine::tools_catalogue::status_of(group);
             entries.push_back(Entry{*group_score, title, tr(sources, "Tool"), group.icon, group.id,
-                                    std::nullopt, group.status.is_available(),
-                                    unavailable_reason(sources, group.status)});
+                                    std::nullopt, status.is_available(),
+                                    unavailable_reason(sources, status)});
         }
         for (const engine::ToolSection& section : group.sections) {
             for (const engine::ToolEntry& tool : section.tools) {
@@ -135,9 +136,10 @@ void append_tools(std::string_view folded_query, const Sources& sources,
                     match_any(folded_query, sources, {label, tool.label}, tool.command);
                 if (!score)
                     continue;
+                // Only tools without a registry command get here, so this is the table's status.
+                const engine::ToolStatus status = engine::tools_catalogue::status_of(tool);
                 entries.push_back(Entry{*score + 1, label, title, tool.icon, group.id, tool.command,
-                                        tool.status.is_available(),
-                                        unavailable_reason(sources, tool.status)});
+                                        status.is_available(), unavailable_reason(sources, status)});
             }
         }
     }

@@ -50,6 +50,13 @@ void keep_selection(TagPanelState& state, std::span<const folionix::a11y::tags::
     }
 }
 
+bool holds_unsaved_edits(const TagPanelState& state,
+                         std::span<const folionix::a11y::tags::TagNode> nodes) {
+    if (!state.edit_of) return false;
+    const std::optional<std::size_t> at = find_node(nodes, *state.edit_of);
+    return at && property_changes(stored_properties(nodes[*at]), state.edit).has_value();
+}
+
 std::vector<std::size_t> listed_rows(std::span<const folionix::a11y::tags::TagNode> nodes,
                                      std::string_view search,
                                      const std::set<cos::ObjectId>& collapsed) {

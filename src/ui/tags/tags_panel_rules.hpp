@@ -45,6 +45,15 @@ void show_document(TagPanelState& state, std::uint64_t document);
 // loaded whenever the selected tag is not the one it holds. Nothing is selected without tags.
 void keep_selection(TagPanelState& state, std::span<const folionix::a11y::tags::TagNode> nodes);
 
+// Whether the edits differ from the stored properties of the tag they were loaded from. While
+// they do, no other tag is selected: that would drop them without a word.
+bool holds_unsaved_edits(const TagPanelState& state,
+                         std::span<const folionix::a11y::tags::TagNode> nodes);
+
+// What a row or a finding says when unsaved edits keep it from selecting another tag.
+inline constexpr std::string_view kUnsavedTagEditsMessage =
+    "Save or revert changes before selecting another tag.";
+
 // The node of the id, by its place in the list.
 std::optional<std::size_t> find_node(std::span<const folionix::a11y::tags::TagNode> nodes, cos::ObjectId id);
 

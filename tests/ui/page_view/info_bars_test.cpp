@@ -91,6 +91,36 @@ TEST(InfoBars, SignatureMessageCertifiedFirstThenTheWorstStatus) {
     EXPECT_FALSE(signature_message(e));
 }
 
+TEST(InfoBars, TheCertifierIsNamedFromTheSignersCertificate) {
+    using Name = sign::DistinguishedName;
+    const auto name = [](std::vector<Name::Attribute> attributes) {
+        Name n;
+        n.attributes = std::move(attributes);
+        return n;
+    };
+    const auto certified_by = [](std::optional<sign::x509::Certificate> certificate) {
+        sign::SignatureReport report;
+        report.is_signed = report.certified = true;
+        report.status = sign::SignatureStatus::Valid;
+        report.signer_certificate = std::move(certificate);
+        const SignatureSummary summary = signature_summary(report);
+        EXPECT_TRUE(summary.has_signature && summary.certifies && summary.status == 0);
+        return summary.certified_by;
+    };
+    sign::x509::Certificate full;
+    full.subject = name({{"2.5.4.3", "Ann Smith"}, {"2.5.4.10", "Acme"}});
+    full.issuer = name({{"2.5.4.10", "Trust Org"}, {"2.5.4.3", "Acme Root CA"}});
+    EXPECT_EQ(certified_by(full), "Ann Smith, Acme, certificate issued by Acme Root CA.");
+    sign::x509::Certificate bare;
+    bare.subject = name({{"2.5.4.3", "Ann Smith"}});
+    bare.issuer = name({{"2.5.4.10", "Trust Org"}});
+    EXPECT_EQ(certified_by(bare), "Ann Smith, certificate issued by an unknown issuer.");
+    EXPECT_EQ(certified_by(std::nullopt), "");
+    const SignatureSummary summaries[] = {SignatureSummary{true, true, 0, certified_by(full)}};
+    EXPECT_EQ(signature_message(summaries)->text,
+              "Certified by Ann Smith, Acme, certificate issued by Acme Root CA.");
+}
+
 TEST(InfoBars, NoticeButtonsGoWithTheMessage) {
     using enum NoticeButton;
     DocumentNotes secured;

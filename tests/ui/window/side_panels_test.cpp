@@ -318,6 +318,74 @@ TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {
     EXPECT_FALSE(node("Mark as artifact")->disabled);
 }
 
+// The headers and fields of the side panels say what they are to automation and the user.
+TEST_F(SidePanels, HeadersAndTheSearchFieldDescribeThemselves) {
+    open_pages(5);
+    widgets::choose_side_panel(app_, settings::SidePanel::Pages);
+    frame();
+    EXPECT_EQ(node("2 pages selected"), nullptr);
+    app_.tabs[*app_.active_tab].selection = {1, 3};
+    frame();
+    EXPECT_NE(node("2 pages selected"), nullptr) << "more than one page selected";
+    ASSERT_NE(node("Close side panel"), nullptr);
+
+    tab().find.emplace();
+    tab().find->query = "page";
+    widgets::choose_side_panel(app_, settings::SidePanel::Search);
+    frame();
+    frame();
+    const WidgetNode* field = nullptr;
+    for (const auto& [id, n] : tree_.nodes) {
+        if (n.role == "TextInput" && n.label == "Search") field = &n;
+    }
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->value, std::optional<std::string>("page"));
+    EXPECT_FALSE(field->disabled);
+}
+
+// Typed properties are never dropped by selecting another tag, from the tree or from a finding.
+TEST_F(SidePanels, UnsavedTagEditsKeepTheSelection) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const auto bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus /
+                                                          "tagged/tagged-mcr-objr.pdf");
+    app_.opening.new_documents->push({"tagged.pdf", {bytes.begin(), bytes.end()}});
+    frame();
+    frame();
+    widgets::choose_side_panel(app_, settings::SidePanel::Tags);
+    const auto select = [&](std::uint32_t number) {
+        panels::apply_checker_action(app_, app_.tool_records, app_.side_panels,
+                                     {.kind = a11y::CheckerAction::Kind::SelectTag,
+                                      .page = 0,
+                                      .element = cos::ObjectId{number, 0}});
+        frame();
+        frame();
+    };
+    select(13);
+    const tags::TagPanelState& state = app_.side_panels.tags;
+    ASSERT_EQ(state.selected, (cos::ObjectId{13, 0}));
+    ASSERT_NE(node("Document \u00b7 8"), nullptr);
+    EXPECT_FALSE(node("Document \u00b7 8")->disabled);
+
+    app_.side_panels.tags.edit.title = "Greeting";
+    frame();
+    EXPECT_TRUE(node("Document \u00b7 8")->disabled) << "another row while edits are unsaved";
+    ASSERT_NE(node("NonStruct \u00b7 13"), nullptr);
+    EXPECT_FALSE(node("NonStruct \u00b7 13")->disabled) << "the selected row itself";
+    select(8);
+    EXPECT_EQ(app_.status_text, "Save or revert changes before selecting another tag.");
+    EXPECT_EQ(state.selected, (cos::ObjectId{13, 0}));
+    EXPECT_EQ(state.edit.title, "Greeting");
+
+    // Reverted, the tree and the findings select again.
+    const WidgetNode* revert = node("Revert changes");
+    ASSERT_NE(revert, nullptr);
+    frame({}, {{WidgetAction::Click, revert->id}});
+    frame();
+    EXPECT_FALSE(node("Document \u00b7 8")->disabled);
+    select(8);
+    EXPECT_EQ(state.selected, (cos::ObjectId{8, 0}));
+}
+
 // The list is kept between frames, so it must follow every change of the document.
 TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {
     open_pages(1);

@@ -5,11 +5,13 @@
 #include <span>
 #include <variant>
 
+#include "i18n/lookup.hpp"
 #include "settings/quick_tool.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/canvas/tools/text_box_tool.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/format_text_section.hpp"
 
 namespace folionix::ui::pickers {
@@ -40,7 +42,19 @@ void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_too
         if (page != tab.tools.added_items.end()) items = page->second;
     }
     const bool tool = quick_tool.kind == settings::QuickTool::Kind::AddText;
-    if (!tool && !boxes.box && !selected_is_text(boxes, items)) return;
+    const bool text_selected = selected_is_text(boxes, items);
+    if (!tool && !boxes.box && !text_selected) return;
+    if (tool && !boxes.box && !text_selected) {
+        // Nothing is being typed yet: how the tool is used, above the look new boxes get.
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_muted));
+        ImGui::PushTextWrapPos(0);
+        widgets::label(i18n::tr("Click on the page to add text; each click starts a new box, and "
+                                "\u2713 finishes. Drag items to move them, drag a corner to "
+                                "resize, double-click text to edit it."));
+        ImGui::PopTextWrapPos();
+        ImGui::PopStyleColor();
+        ImGui::Dummy(ImVec2(0, 4));
+    }
 
     const engine::AddedItemSpec shown = canvas::shown_text_look(boxes, items);
     ImGui::Indent(rows_indent);

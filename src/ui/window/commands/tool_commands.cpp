@@ -16,6 +16,7 @@
 #include "ui/window/commands/link_commands.hpp"
 #include "ui/window/commands/measure_export.hpp"
 #include "ui/window/page_view/canvas_editing.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui::commands {
 
@@ -60,6 +61,20 @@ void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
     } else {
         app.set_status_tr(route.hint);
     }
+}
+
+// The information readout and snapping both act while a measurement is drawn, so they keep the
+// chosen measure tool, or take the distance tool when none is chosen.
+void keep_measuring(App& app) {
+    if (!app.active_tab || app.quick_tool.kind == settings::QuickTool::Kind::Measure) return;
+    app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::Measure, 0, 0};
+}
+
+void toggle_measure_snapping(App& app) {
+    if (!app.active_tab) return;
+    canvas::SnapSettings& snap = canvas::tab_view_for(app, *app.active_tab).tab.tools.measure.snap;
+    snap.to_drawing = !snap.to_drawing;
+    keep_measuring(app);
 }
 
 void apply_all_pages(App& app, std::uint8_t order) {
@@ -171,7 +186,13 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
         app.dialog.open(Dialog::AltText);
     } else if (id.starts_with("measure.")) {
         show_tool_group(app, "measure");
-        if (id == "measure.export") export_measurements(app);
+        if (id == "measure.export") {
+            export_measurements(app);
+        } else if (id == "measure.snap") {
+            toggle_measure_snapping(app);
+        } else if (id == "measure.info") {
+            keep_measuring(app);
+        }
     } else if (id == "sign.validate") {
         // Handing the settings' trusted certificates over again validates every signed document.
         app.engine.set_trusted_certificates(engine::trusted_from_pem(app.settings.trusted));

@@ -98,19 +98,21 @@ void difference_rows(const compare::CompareSession& session, std::optional<Chose
 
 void compare_panel(AppCore& app, const std::optional<compare::CompareSession>& comparison,
                    const engine::OpenDocument& doc) {
-    if (!comparison || comparison->new_document != doc.id || comparison->changes.empty()) {
+    const auto hint = [](std::string_view text) {
         const theme::Palette p = theme::palette();
         ImGui::PushStyleColor(ImGuiCol_Text,
                               ImGui::ColorConvertU32ToFloat4(theme::packed(p.text_secondary)));
         ImGui::PushTextWrapPos(0);
-        widgets::label(comparison && comparison->new_document == doc.id
-                           ? i18n::tr("The text is the same")
-                           : i18n::tr("Compare this file with an older version: Compare files… "
-                                      "in All tools."));
+        widgets::label(text);
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
+    };
+    if (!comparison || comparison->new_document != doc.id) {
+        hint(i18n::tr("Compare this file with an older version: Compare files… in All tools."));
         return;
     }
+    // A comparison without differences still offers its view, report and clearing.
+    if (comparison->changes.empty()) hint(i18n::tr("No differences in the text."));
     std::optional<Chosen> chosen;
     legend_row(*comparison);
     ImGui::Dummy(ImVec2(0, 6));

@@ -70,6 +70,11 @@ void select_tag(AppCore& app, widgets::SidePanelsState& side_panels,
         tags::TagPanelState& state = side_panels.tags;
         const std::shared_ptr<const tags::TagNodes> tree = tag_tree_of(state, *doc);
         std::optional<std::size_t> at = tags::find_node(*tree, *action.element);
+        // Edits of another tag stay until saved or reverted; the finding waits for that.
+        if (at && state.selected != action.element && tags::holds_unsaved_edits(state, *tree)) {
+            app.set_status_tr(tags::kUnsavedTagEditsMessage);
+            return;
+        }
         if (at) {
             state.selected = *action.element;
             state.search.clear();

@@ -7,6 +7,8 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_texts.hpp"
+#include "ui/menus/panel_routines.hpp"
+#include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/widgets/side_panel_state.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
@@ -60,6 +62,34 @@ bool hit_row(std::size_t index, const widgets::HitSnippet& snippet, bool current
     return clicked;
 }
 
+// The query field, described to automation and assistive technology as the search field it
+// is: named "Search", with its text.
+void query_field(std::string& query) {
+    const ImGuiID id = ImGui::GetID("##search_query");
+    if (widgets::driver_focus_asked(id)) ImGui::SetKeyboardFocusHere();
+    const bool enabled = !widgets::item_disabled();
+    const std::string before = query;
+    const auto grow = [](ImGuiInputTextCallbackData* data) {
+        if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+            auto* target = static_cast<std::string*>(data->UserData);
+            target->resize(static_cast<std::size_t>(data->BufTextLen));
+            data->Buf = target->data();
+        }
+        return 0;
+    };
+    ImGui::InputText("##search_query", query.data(), query.capacity() + 1,
+                     ImGuiInputTextFlags_CallbackResize, grow, &query);
+    const SearchFieldInfo info = search_field_info(enabled, query, before);
+    WidgetNode node;
+    node.id = id;
+    node.role = std::string(info.kind);
+    node.disabled = !info.enabled;
+    node.clickable = node.focusable = true;
+    node.label = info.label;
+    node.value = info.text;
+    widgets::record_last_item(std::move(node), ImGui::IsItemActive());
+}
+
 }  // namespace
 
 void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
@@ -73,8 +103,7 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
         find.focus_request = false;
     }
     ImGui::SetNextItemWidth(-1);
-    const std::string field = std::string("##search_query");
-    widgets::input_text(field.c_str(), find.query);
+    query_field(find.query);
     if (find.query.empty() && !ImGui::IsItemActive()) {
         const ImVec2 min = ImGui::GetItemRectMin();
         ImGui::GetWindowDrawList()->AddText(

@@ -39,6 +39,7 @@
 #include "forms/field_list.hpp"
 #include "ui/window/docking/panel_requests.hpp"
 #include "ui/window/docking/tags_panel.hpp"
+#include "ui/window/frame/quick_actions.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
@@ -87,8 +88,9 @@ void empty_panel(std::string_view icon, std::string_view text) {
     ImGui::PopTextWrapPos();
 }
 
-void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
-    // Trees of closed documents go; a document's tree is read again only when it changed.
+// The document's bookmarks as the panel lists them. Trees of closed documents go; a document's
+// tree is read again only when it changed.
+widgets::BookmarksPanelTab& bookmarks_of(App& app, const engine::OpenDocument& doc) {
     std::erase_if(app.side_panels.bookmarks,
                   [&](const auto& entry) { return app.engine.find(entry.first) == nullptr; });
     widgets::BookmarksPanelTab& panel = app.side_panels.bookmarks[doc.id];
@@ -96,8 +98,11 @@ void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
         panel.tree = doc.document ? bookmark_tree(*doc.document) : std::vector<BookmarkNode>{};
         panel.read_at = doc.revision();
     }
-    bookmark_options_button(bookmark_menu_offer(has_structure_tree(doc), !panel.tree.empty()),
-                            app.side_panels.bookmark_menu);
+    return panel;
+}
+
+void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
+    widgets::BookmarksPanelTab& panel = bookmarks_of(app, doc);
     if (panel.tree.empty()) {
         empty_panel("bookmark", i18n::tr("This document has no bookmarks."));
         return;
@@ -106,6 +111,7 @@ void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
     const std::optional<std::set<BookmarkPath>> shown =
         panel.search.empty() ? std::nullopt
                              : std::optional(bookmark_search_paths(panel.tree, panel.search));
+    if (shown && shown->empty()) widgets::label(i18n::tr("No matches."));
     // The menu was drawn above, so its expand request applies to the rows of this same frame.
     const std::uint64_t current_page =
         app.active_tab && *app.active_tab < app.tabs.size() ? app.tabs[*app.active_tab].current_page : 0;
@@ -442,6 +448,21 @@ struct HostRequests {
     TagsPanelResult tags;
 };
 
+// Beside the Pages title: how many pages are selected, once there is more than one.
+void pages_selected_note(const App& app, float top) {
+    const settings::DocumentTab* tab = app.current_tab();
+    if (tab == nullptr || tab->selection.size() < 2) return;
+    ImGui::SameLine(0, 8);
+    ImGui::PushFont(theme::font(theme::FontFamily::Medium, 12));
+    ImGui::PushStyleColor(ImGuiCol_Text,
+                          ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().accent_text)));
+    ImGui::SetCursorPosY(top + 3);
+    widgets::label(i18n::fill_placeholders(i18n::tr("{n} pages selected"),
+                                           {{"n", std::to_string(tab->selection.size())}}));
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+}
+
 // The header row: title, count, the page's own buttons and the close button at the right.
 void panel_header(App& app, settings::SidePanel page, const engine::OpenDocument& doc, float width,
                   HostRequests& requests) {
@@ -459,12 +480,33 @@ void panel_header(App& app, settings::SidePanel page, const engine::OpenDocument
         ImGui::PopStyleColor();
         ImGui::PopFont();
     }
-    const float buttons = page == settings::SidePanel::Comments ? 4 * 28 : 28;
+    if (page == settings::SidePanel::Pages) pages_selected_note(app, top);
+    const bool bookmarks = page == settings::SidePanel::Bookmarks;
+    const bool new_bookmark = bookmarks && panel_editable(doc);
+    const BookmarkMenuOffer offer =
+        bookmarks ? bookmark_menu_offer(has_structure_tree(doc), !bookmarks_of(app, doc).tree.empty())
+                  : BookmarkMenuOffer{};
+    const float buttons = page == settings::SidePanel::Comments
+                              ? 4 * 28
+                              : 28 * (1 + (offer.any() ? 1 : 0) + (new_bookmark ? 1 : 0));
     ImGui::SameLine(std::max(ImGui::GetCursorPosX(), side_panel_padding + width - buttons));
     ImGui::SetCursorPosY(top - 3);
     if (page == settings::SidePanel::Comments) {
         requests.command = comments_header_buttons(comments_page_data(app, app.side_panels, doc),
                                                    doc.comments_hidden);
+        ImGui::SameLine(0, 2);
+    }
+    if (new_bookmark) {
+        // The panel adds the bookmark itself; the command only lends its shortcut to the tip.
+        const std::string tip = i18n::fill_placeholders(
+            i18n::tr("New bookmark ({key})"),
+            {{"key", commands::shortcut_label_for("bookmark.add").value_or("")}});
+        if (icons::icon_button("side-panel-new-bookmark", "bookmark-plus", 26, tip))
+            app.side_panels.bookmark_request = bookmark_request::Add{};
+        ImGui::SameLine(0, 2);
+    }
+    if (offer.any()) {
+        bookmark_options_button(offer, app.side_panels.bookmark_menu);
         ImGui::SameLine(0, 2);
     }
     // Named apart from the dialogs' and headers' own "Close" buttons.

@@ -21,7 +21,8 @@ namespace {
 constexpr float kTreeHeight = 100;  // the least the tree gets
 constexpr float kTreeShare = 0.4f;
 constexpr float kRowHeight = 26;
-constexpr float kIndentStep = 14;
+constexpr float kIndentStep = 12;
+constexpr std::uint64_t kDeepestIndent = 8;  // deeper levels line up with this one
 
 std::string go_to_page_text(std::uint64_t page) {
     return i18n::fill_placeholders(i18n::tr("Go to page {p}"), {{"p", std::to_string(page + 1)}});
@@ -53,9 +54,10 @@ bool row_button(std::string_view shown, bool enabled, bool first = false) {
 }
 
 // The rows in view of the listed tags, each selecting its tag and showing its page; a tag with
-// children folds with its arrow.
+// children folds with its arrow, except under a search, which lists matches unfolded. While the
+// selected tag has unsaved edits only its own row stays enabled.
 void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
-              const std::set<cos::ObjectId>& parents, tags::TagPanelState& state,
+              const std::set<cos::ObjectId>& parents, tags::TagPanelState& state, bool unsaved,
               std::optional<std::uint64_t>& go_to_page) {
     const float pitch = ImGui::GetStyle().ItemSpacing.y + kRowHeight;
     // A share of what the page has left; the tag properties below keep the rest.
@@ -80,13 +82,15 @@ void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
         for (int r = clipper.DisplayStart; r < clipper.DisplayEnd; ++r) {
             const folionix::a11y::tags::TagNode& node = nodes[rows[static_cast<std::size_t>(r)]];
             const std::string name = tag_row_label(node.tag_type, node.title, node.id.number);
-            const float indent =
-                std::min(width / 2,
-                         kIndentStep * static_cast<float>(std::min<std::uint64_t>(node.depth, 64)));
+            const float indent = std::min(
+                width / 2,
+                kIndentStep * static_cast<float>(std::min(node.depth, kDeepestIndent)));
             ImGui::PushID(static_cast<int>(node.id.number));
             ImGui::PushID(static_cast<int>(node.id.generation));
             const ImVec2 at = ImGui::GetCursorScreenPos();
             const bool selected = state.selected == node.id;
+            const bool locked = unsaved && !selected;
+            ImGui::BeginDisabled(locked);
             if (widgets::selectable((name + "##tag-row").c_str(), selected,
                                     ImGuiSelectableFlags_AllowItemOverlap, ImVec2(0, kRowHeight),
                                     indent + tree_chevron_side + 6)) {
@@ -94,8 +98,11 @@ void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
                 if (node.page)
                     go_to_page = node.page;
             }
+            ImGui::EndDisabled();
+            if (locked && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+                ImGui::SetTooltip("%s", i18n::tr(tags::kUnsavedTagEditsMessage).data());
             const ImVec2 after = ImGui::GetCursorScreenPos();
-            if (parents.contains(node.id)) {
+            if (parents.contains(node.id) && state.search.empty()) {
                 const bool open = !state.collapsed.contains(node.id);
                 if (tree_chevron(ImVec2(at.x + indent, at.y + (kRowHeight - tree_chevron_side) / 2),
                                  open, name)) {
@@ -104,6 +111,8 @@ void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
                     else
                         state.collapsed.erase(node.id);
                 }
+                if (ImGui::IsItemHovered())
+                    ImGui::SetTooltip("%s", i18n::tr(open ? "Collapse tag" : "Expand tag").data());
                 ImGui::SetCursorScreenPos(after);
             }
             ImGui::PopID();
@@ -150,11 +159,10 @@ TagsPanelResult tags_panel(tags::TagPanelState& state, const engine::OpenDocumen
     ImGui::Dummy(ImVec2(0, 4));
     const std::vector<std::size_t> rows = tags::listed_rows(nodes, state.search, state.collapsed);
     const std::optional<std::size_t> at = tags::find_node(nodes, *state.selected);
-    const bool unsaved =
-        at && tags::property_changes(tags::stored_properties(nodes[*at]), state.edit).has_value();
+    const bool unsaved = tags::holds_unsaved_edits(state, nodes);
     coloured_label(p.text_secondary,
                    i18n::tr_plural(i18n::current_language(), rows.size(), "{n} tag", "{n} tags"));
-    tag_rows(nodes, rows, tags::tags_with_children(nodes), state, result.go_to_page);
+    tag_rows(nodes, rows, tags::tags_with_children(nodes), state, unsaved, result.go_to_page);
     ImGui::Separator();
 
     // The row list may have selected another tag, whose details come with the next frame.

@@ -20,10 +20,12 @@ namespace {
 std::optional<ToastJob> optimize_card(const ToolRecords& tools) {
     if (!tools.optimize_job)
         return std::nullopt;
-    optimize::OptimizeState& state = *tools.optimize_job->state;
-    std::lock_guard lock(state.mutex);
-    const optimize::StageView view = optimize::stage_view(state.stage, state.cancel);
-    return ToastJob{view.text, view.fraction, !state.cancel};
+    panels::OptimizeShared& shared = *tools.optimize_job->state;
+    std::lock_guard lock(shared.mutex);
+    const std::array<std::uint64_t, 3>& latest = shared.latest;
+    const optimize::StageView view = optimize::stage_view({latest[0], latest[1], latest[2]},
+                                                          shared.cancel_requested);
+    return ToastJob{view.text, view.fraction, !shared.cancel_requested};
 }
 
 std::optional<ToastJob> export_card(const exports::State& exports) {
@@ -102,7 +104,7 @@ void cancel_card_job(CardJob source, exports::State& exports, ToolRecords& tools
     } else if (source == CardJob::Optimize) {
         // The worker sees the request at its next stage report and stops with nothing saved.
         std::lock_guard lock(tools.optimize_job->state->mutex);
-        tools.optimize_job->state->cancel = true;
+        tools.optimize_job->state->cancel_requested = true;
     } else if (source == CardJob::Action) {
         // Files already written stay; the rest are not started.
         std::lock_guard lock(tools.action_run->mutex);

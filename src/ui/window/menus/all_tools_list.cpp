@@ -7,7 +7,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "engine/commands/tools_catalogue_table.hpp"
+#include "engine/commands/tools_catalogue.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/frame/colour_mix.hpp"
 #include "ui/menus/tool_list.hpp"
@@ -78,8 +78,9 @@ bool group_row(const engine::ToolGroup& group) {
     std::string note;
     if (!badge.empty()) {
         right_room = badge_width + 26;
-    } else if (hovered && group.status.kind == engine::ToolStatus::Kind::Planned) {
-        note = std::string(i18n::tr("Planned")) + " \u00b7 " + std::string(group.status.milestone);
+    } else if (const engine::ToolStatus status = engine::tools_catalogue::status_of(group);
+               hovered && status.kind == engine::ToolStatus::Kind::Planned) {
+        note = std::string(i18n::tr("Planned")) + " \u00b7 " + std::string(status.milestone);
         right_room = note_font.CalcTextSizeA(note_points, 10000, 0, note.c_str()).x + 18;
     }
     const std::string title(i18n::tr(group.title));
@@ -104,7 +105,7 @@ bool group_row(const engine::ToolGroup& group) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         if (GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
             // A shortened title is given whole before the status.
-            const std::string status = panels::group_status_text(group.status);
+            const std::string status = panels::group_status_text(engine::tools_catalogue::status_of(group));
             const std::string tip = shortened ? title + " \u2014 " + status : status;
             ImGui::SetTooltip("%s", tip.c_str());
         }

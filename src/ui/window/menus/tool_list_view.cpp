@@ -7,7 +7,7 @@
 #include <imgui_internal.h>
 
 #include "engine/commands/command_registry.hpp"
-#include "engine/commands/tools_catalogue_table.hpp"
+#include "engine/commands/tools_catalogue.hpp"
 #include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/frame/colour_mix.hpp"
@@ -76,7 +76,7 @@ bool tool_row(const engine::ToolGroup& group, const engine::ToolEntry& entry,
     const theme::Color fill = tl::row_fill(palette, f.hover, f.press);
     if (fill.a > 0) painter.AddRectFilled(rect.Min, rect.Max, straight_colour(fill), tl::row_radius);
 
-    const tl::EntryLook look = tl::entry_look(entry.status, group.accent, palette);
+    const tl::EntryLook look = tl::entry_look(engine::tools_catalogue::status_of(entry), group.accent, palette);
     const ImVec2 icon_min(rect.Min.x + 6, rect.Min.y + 8 + p);
     icons::paint_icon(painter, icon_min, ImVec2(icon_min.x + tl::icon_box, icon_min.y + tl::icon_box),
                       entry.icon, tl::icon_side, theme::packed(look.icon));

@@ -7,6 +7,7 @@
 
 #include <imgui.h>
 
+#include "engine/commands/tools_catalogue.hpp"
 #include "engine/document/document_facts.hpp"
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
@@ -74,16 +75,16 @@ void redaction_marks_row(std::uint64_t marks, Pending& pending) {
         muted_label(count, theme::palette().text_secondary);
         ImGui::SameLine();
     }
-    const float apply_width = ImGui::CalcTextSize(i18n::tr("Apply").data()).x + 26;
-    const float clear_width = ImGui::CalcTextSize(i18n::tr("Clear").data()).x + 26;
+    const float apply_width = ImGui::CalcTextSize(i18n::tr("Redact all").data()).x + 26;
+    const float clear_width = ImGui::CalcTextSize(i18n::tr("Clear all").data()).x + 26;
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const float right = ImGui::GetContentRegionMax().x;
     ImGui::SetCursorPosX(
         std::max(ImGui::GetCursorPosX(), right - apply_width - clear_width - spacing));
-    if (widgets::gated_pill_button(marks > 0, "Clear", false))
+    if (widgets::gated_pill_button(marks > 0, "Clear all", false))
         pending = "redact.clear";
     ImGui::SameLine();
-    if (widgets::gated_pill_button(marks > 0, "Apply", true))
+    if (widgets::gated_pill_button(marks > 0, "Redact all", true))
         pending = "redact.apply";
 }
 
@@ -108,8 +109,9 @@ void tool_options_panel(App& app, const engine::ToolGroup& group, float height) 
     }
     if (header.close)
         app.settings.docking_left_open = false;
-    if (group.status.kind == engine::ToolStatus::Kind::Planned)
-        planned_notice(group.status.milestone);
+    if (const engine::ToolStatus status = engine::tools_catalogue::status_of(group);
+        status.kind == engine::ToolStatus::Kind::Planned)
+        planned_notice(status.milestone);
 
     Pending pending;
     const std::string_view id = group.id;

@@ -23,6 +23,7 @@
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/text_box_overlay.hpp"
 #include "ui/canvas/tab_view.hpp"
+#include "ui/widgets/side_panel_choice.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -123,16 +124,35 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
                          : ui::forms::FieldSelection{};
 }
 
+namespace {
+
+// A signed field is shown with its signature in the Signatures panel; only an empty one is
+// signed, as signing a signed field again can only fail.
+void open_signature_field(App& app, const TabView& view, const engine::OpenDocument& doc,
+                          std::string field) {
+    const bool is_signed = std::ranges::any_of(doc.signatures, [&](const engine::SignatureRecord& r) {
+        return r.is_signed && r.full_name == field;
+    });
+    if (!is_signed) {
+        app.sign_opening = sign_ui::SignOpening{view.tab.current_page, {}, std::move(field), {}};
+        app.dialog.open(settings::Dialog::Sign);
+        return;
+    }
+    widgets::choose_side_panel(app, settings::SidePanel::Signatures);
+    std::vector<std::string>& shown = app.side_panels.expanded_signatures;
+    if (std::ranges::find(shown, field) == shown.end()) shown.push_back(std::move(field));
+}
+
+}  // namespace
+
 void editing_tools_step(App& app, TabView& view, const engine::OpenDocument& doc) {
     CanvasTools& tools = view.tab.tools;
     app.field_dialogs.selections[doc.id] = tools.form.selection;
     if (auto notice = std::exchange(tools.field_notice, std::nullopt)) {
         app.set_status(field_notice_status(static_cast<FieldNotice>(notice->kind), notice->field));
     }
-    if (auto field = std::exchange(tools.signature_field_request, std::nullopt)) {
-        app.sign_opening = sign_ui::SignOpening{view.tab.current_page, {}, std::move(*field), {}};
-        app.dialog.open(settings::Dialog::Sign);
-    }
+    if (auto field = std::exchange(tools.signature_field_request, std::nullopt))
+        open_signature_field(app, view, doc, std::move(*field));
     if (std::exchange(tools.create_signature, false))
         fill_sign::open_signature_editor(app, app.signature_editor, false);
     if (std::exchange(tools.create_initials, false))

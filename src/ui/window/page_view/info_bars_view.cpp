@@ -76,7 +76,8 @@ std::optional<std::size_t> bar(std::string_view id, const BarMessage& message,
     icons::paint_icon(*draw, icon_min, ImVec2(icon_min.x + icon_size, icon_min.y + icon_size),
                       message.icon, icon_size, icon_colour);
     ImGui::SetCursorScreenPos(ImVec2(at.x + margin_x + icon_size + gap, text_top));
-    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(p.text));
+    // A message of its own colour (the signatures' verdict) is written in it, like its icon.
+    ImGui::PushStyleColor(ImGuiCol_Text, message.colour != 0 ? icon_colour : theme::packed(p.text));
     ImGui::PushTextWrapPos(wraps ? ImGui::GetCursorPosX() + text_width : -1.0f);
     widgets::label(shown);
     ImGui::PopTextWrapPos();
@@ -242,6 +243,17 @@ std::optional<BarAction> info_bars(AppCore& app, std::size_t tab_index, TabView&
         if (bar("snapshot", message, {{"close", std::string(i18n::tr("Close")), true}}, width, fill)) {
             return BarAction::CloseTab;
         }
+    }
+    // A signed document's bar speaks of its signatures; the notes give way to it.
+    std::vector<SignatureSummary> signatures;
+    for (const sign::SignatureReport& report : document.signature_reports)
+        signatures.push_back(signature_summary(report));
+    if (const std::optional<BarMessage> verdict = signature_message(signatures)) {
+        if (bar("signature", *verdict, {{"signatures", std::string(i18n::tr("Signature panel"))}},
+                width, fill)) {
+            return BarAction::OpenSignaturesPanel;
+        }
+        return std::nullopt;
     }
     if (tab.notes_dismissed) return std::nullopt;
     const DocumentNotes notes = document_notes(document);

@@ -343,7 +343,7 @@ void start_optimize(App& app, bool advanced) {
     }
     install_polls(app);
     auto [sender, receiver] = jobs::make_channel<OptimizeMessage>();
-    auto state = std::make_shared<optimize::OptimizeState>();
+    auto state = std::make_shared<panels::OptimizeShared>();
     app.tool_records.optimize_job = OptimizeJob{
         std::make_shared<jobs::Receiver<OptimizeMessage>>(std::move(receiver)), state};
     const std::uint64_t original = doc->file_bytes ? doc->file_bytes->size() : 0;
@@ -355,7 +355,8 @@ void start_optimize(App& app, bool advanced) {
             // The open document is never touched: the pass works on the copy taken above.
             auto result = optimize::run_optimize_job(
                 std::move(input), [&state](const engine::OptimizeStage& stage) {
-                    return optimize::report_progress(*state, stage);
+                    return panels::optimize_progress(*state,
+                                                     {stage.stage, stage.done, stage.total});
                 });
             if (result) {
                                 const auto& bytes = result->bytes->bytes();

@@ -49,9 +49,6 @@ void bookmark_options_menu(const BookmarkMenuOffer& offer, BookmarkMenuSlots& sl
 void bookmark_options_button(const BookmarkMenuOffer& offer, BookmarkMenuSlots& slots) {
     if (!offer.any()) return;
     const std::string tip(i18n::tr("Bookmark options"));
-    // The button sits at the panel's right edge, above the list.
-    const float room = ImGui::GetContentRegionAvail().x - bookmark_options_side;
-    if (room > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + room);
     if (icons::icon_button("bookmark-options", "ellipsis", bookmark_options_side, tip))
         ImGui::OpenPopup(bookmark_menu_id);
     // Like the other menus: below its button, right edges aligned, with the menus' padding,

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/camera/photo.hpp"
 #include "i18n/lookup.hpp"
 #include "signature_image/limits.hpp"
 #include "ui/fill_sign/signature_import.hpp"
@@ -49,7 +50,10 @@ void take_picked_file(App& app, const SignaturePickRequest& asked,
     auto bytes = read_limited(path);
     if (asked.from_photo) {
         if (!bytes) {
-            signature_photo_loaded(app, std::unexpected(bytes.error()));
+            signature_photo_loaded(
+                app, std::unexpected(engine::camera::PhotoError{
+                         engine::camera::PhotoError::Kind::Read, bytes.error()}
+                                         .to_string()));
             return;
         }
         signature_photo_loaded(app, signature_photo_from_file(*bytes));
