@@ -8,6 +8,8 @@
 
 #include "base/utf8.hpp"
 #include "create/new_pages.hpp"
+#include "create/text_layout.hpp"
+#include "create/text_pdf_installed_face.hpp"
 #include "fonts/pdf_literal_string.hpp"
 #include "fonts/text_wrap.hpp"
 #include "fonts/undrawn.hpp"
@@ -17,43 +19,9 @@ namespace folionix::create {
 
 namespace {
 
-constexpr double kMargin = 72;
-
-struct TextLayout {
-    double size;
-    double leading;
-    double line_width;
-    std::size_t lines_per_page;
-    double baseline_y;
-};
-
-TextLayout text_layout(double width, double height, double requested_size) {
-    const double size = std::isfinite(requested_size) && requested_size > 0
-                            ? std::clamp(requested_size, 4.0, 72.0)
-                            : kTextSize;
-    const double leading = size * 1.25;
-    const double quotient = std::floor((height - 2 * kMargin) / leading);
-    const std::size_t lines =
-        std::isfinite(quotient) && quotient >= 1 ? static_cast<std::size_t>(quotient) : 1;
-    return {size, leading, std::max(width - 2 * kMargin, 36.0), lines, height - kMargin - size};
-}
-
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t at = 0;
-    for (std::size_t hit; (hit = text.find(from, at)) != std::string::npos; at = hit + from.size()) {
-        out.append(text, at, hit - at);
-        out.append(to);
-    }
-    out.append(text, at);
-    return out;
-}
-
 // Lines per page; a page break given by a form feed ends a page even when it has room left.
 std::vector<std::vector<std::string>> text_pages(std::string_view text, const TextLayout& layout) {
-    const std::string prepared =
-        replace_all(replace_all(std::string(text), "\r\n", "\n"), "\t", "    ");
+    const std::string prepared = prepared_text(text);
     std::vector<std::vector<std::string>> pages(1);
     std::size_t start = 0;
     bool first_segment = true;
@@ -78,7 +46,7 @@ std::vector<std::vector<std::string>> text_pages(std::string_view text, const Te
 std::vector<std::uint8_t> page_content(const std::vector<std::string>& lines,
                                        const TextLayout& layout) {
     std::string content = fmt::format("BT /F1 {} Tf {:.3f} TL {} {:.3f} Td\n", layout.size,
-                                      layout.leading, kMargin, layout.baseline_y);
+                                      layout.leading, kTextMargin, layout.baseline_y);
     for (const std::string& line : lines) {
         content += fonts::pdf_literal_string(fonts::winansi_text(line));
         content += " Tj T*\n";
@@ -93,6 +61,32 @@ bool drawable_in_text_file(char32_t c) {
 }
 
 }  // namespace
+
+TextLayout text_layout(double width, double height, double requested_size) {
+    const double size = std::isfinite(requested_size) && requested_size > 0
+                            ? std::clamp(requested_size, 4.0, 72.0)
+                            : kTextSize;
+    const double leading = size * 1.25;
+    const double quotient = std::floor((height - 2 * kTextMargin) / leading);
+    const std::size_t lines =
+        std::isfinite(quotient) && quotient >= 1 ? static_cast<std::size_t>(quotient) : 1;
+    return {size, leading, std::max(width - 2 * kTextMargin, 36.0), lines,
+            height - kTextMargin - size};
+}
+
+std::string prepared_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] == '\t') {
+            out += "    ";
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
 
 Result<cos::Document> layout_text_pages(std::string_view title, std::string_view text,
                                         double width, double height, double size) {
@@ -139,6 +133,16 @@ Result<cos::Document> text_to_pdf(std::string_view title, std::string_view text,
 
 Result<cos::Document> text_file_to_pdf(std::string_view title, std::string_view text,
                                        double width, double height, double size) {
+    bool western = true;
+    for (std::size_t pos = 0; pos < text.size() && western;) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        western = step.code_point == '\f' || drawable_in_text_file(step.code_point);
+        pos += step.length;
+    }
+    // Other scripts are set in an installed face that draws them all.
+    if (!western)
+        if (auto set = layout_text_pages_in_installed_face(title, text, width, height, size))
+            return std::move(*set);
     std::size_t line = 1;
     for (std::size_t pos = 0; pos < text.size();) {
         const base::Utf8Step step = base::next_utf8(text, pos);

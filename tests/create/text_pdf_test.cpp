@@ -96,7 +96,8 @@ TEST(TextPages, SystemTextNamesWhatHelveticaCantDraw) {
 }
 
 TEST(TextPages, AUsersTextFileIsRefusedAtTheLineOfAnUndrawableCharacter) {
-    const auto refused = text_file_to_pdf("t", "one\ntwo\nthree \xD0\x96", kLetterWidth,
+    // A private-use character of the last plane: no installed face draws it.
+    const auto refused = text_file_to_pdf("t", "one\ntwo\nthree \xF4\x8F\xBF\xBD", kLetterWidth,
                                           kLetterHeight, kTextSize);
     ASSERT_FALSE(refused.has_value());
     EXPECT_NE(refused.error().display().find("the text (line 3)"), std::string::npos)
@@ -126,6 +127,38 @@ TEST(TextPages, OutsideReadersSeeTheTextTitleAndProducer) {
     const std::string words = testing::command_output("pdftotext '" + path.string() + "' -");
     EXPECT_NE(words.find("for \xE2\x80\x9C" "everyone\xE2\x80\x9D"), std::string::npos) << words;
     EXPECT_NE(words.find("row 59"), std::string::npos);
+    std::filesystem::remove(path);
+}
+
+// Greek, Cyrillic and Chinese lines over two pages come out in installed faces, each one subset
+// every page shares, which outside readers read back as the text.
+TEST(TextPages, AUsersTextFileInOtherScriptsIsSetInAnInstalledFace) {
+    std::string text = "Ωμέγα και άλφα\nЖёлтый дом\n中文文本\n";
+    for (int i = 0; i < 60; ++i) text += "γραμμή " + std::to_string(i) + "\n";
+    const auto document = text_file_to_pdf("Scripts", text, kLetterWidth, kLetterHeight, kTextSize);
+    ASSERT_TRUE(document.has_value()) << document.error().display();
+    const auto bytes = document->write_full({});
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_TRUE(testing::qpdf_accepts_bytes(*bytes));
+    const auto path = testing::unique_temp_path("text-scripts.pdf");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()),
+               static_cast<std::streamsize>(bytes->size()));
+    const std::string words = testing::command_output("pdftotext '" + path.string() + "' -");
+    for (const char* line : {"Ωμέγα και άλφα", "Жёлтый дом", "中文文本", "γραμμή 59"})
+        EXPECT_NE(words.find(line), std::string::npos) << line << "\n" << words;
+    EXPECT_NE(testing::command_output("pdfinfo '" + path.string() + "'").find("Pages:           2"),
+              std::string::npos);
+    // The Chinese letters come from a face of their own: two embedded subsets (tagged names,
+    // "emb yes sub yes"), each listed once for both pages.
+    const std::string fonts = testing::command_output("pdffonts '" + path.string() + "'");
+    std::size_t subsets = 0;
+    for (std::size_t at = 0; (at = fonts.find("+", at)) != std::string::npos; ++at) {
+        const std::size_t end = fonts.find('\n', at);
+        EXPECT_NE(fonts.substr(at, end - at).find(" yes yes yes "), std::string::npos) << fonts;
+        ++subsets;
+    }
+    EXPECT_EQ(subsets, 2u) << fonts;
     std::filesystem::remove(path);
 }
 
