@@ -6,6 +6,7 @@
 #include <imgui_internal.h>
 
 #include "ui/canvas/field_editor_rules.hpp"
+#include "ui/canvas/overlays/typed_text_rule.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -137,6 +138,10 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
     if (box.password)
         flags |= ImGuiInputTextFlags_Password;
     std::string& text = state.editor->text;
+    // Escape makes the box put back the text it was given; the typed text is kept for the
+    // question whether it may go.
+    const bool escape = pressed(ImGuiKey_Escape);
+    const std::string before_escape = escape ? text : std::string();
     EditorBuffer buffer{&text, box.char_limit};
     if (multiline) {
         const float height =
@@ -150,6 +155,7 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
                          &buffer);
     }
     const bool lost_focus = ImGui::IsItemDeactivated();
+    if (escape) text = before_escape;
 
     if (ImGuiInputTextState* edit = ImGui::GetInputTextState(id)) {
         if (storage->GetInt(click_pending) != 0) {
@@ -171,7 +177,7 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
     ImGui::PopStyleColor(4);
 
     FieldEditorFrame frame;
-    frame.escape = pressed(ImGuiKey_Escape);
+    frame.escape = escape;
     frame.tab = pressed(ImGuiKey_Tab);
     frame.enter = pressed(ImGuiKey_Enter) || pressed(ImGuiKey_KeyPadEnter);
     frame.shift = ImGui::GetIO().KeyShift;
@@ -180,7 +186,14 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
     frame.pointer_in_date_picker =
         state.date_picker_rect && inside(*state.date_picker_rect, ImGui::GetIO().MousePos);
     frame.keep_focus = call.keep_focus;
-    switch (field_editor_end(frame)) {
+    const LeaveTyped leave =
+        escape ? on_escape(has_typed_text(state.editor->opened, text), state.asking_discard)
+               : LeaveTyped::stay;
+    if (escape) state.asking_discard = leave == LeaveTyped::ask;
+    if (escape && leave == LeaveTyped::stay) state.focus = true;  // back from the question
+    // While the question is shown, or as it comes or goes, the box neither ends nor commits.
+    const bool question = escape ? leave != LeaveTyped::close : state.asking_discard;
+    if (!question) switch (field_editor_end(frame)) {
         case FieldEditorEnd::Cancel:
             call.cancel = true;
             break;

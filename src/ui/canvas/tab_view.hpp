@@ -92,6 +92,8 @@ struct TabView {
     MiddlePan middle_pan;
     std::optional<double> repaint_after;  // the view wants another frame this much later
     bool pointer_dragging = false;  // the canvas was being dragged in the last frame
+    // A press that closed a floating editor: the page gets no input until its button is let go.
+    bool press_taken = false;
     ResponseMemory response;        // the canvas area's response between frames
     // The comments and links the tools read, taken again when the document changes.
     std::shared_ptr<const PageAnnotations> annotations;

@@ -18,7 +18,7 @@ namespace folionix::ui::widgets {
 
 namespace {
 
-ImU32 painted(theme::Color premultiplied) {
+ImU32 tab_painted(theme::Color premultiplied) {
     ImVec4 c = ImGui::ColorConvertU32ToFloat4(theme::packed(frame::straight(premultiplied)));
     c.w *= ImGui::GetStyle().Alpha;
     return ImGui::ColorConvertFloat4ToU32(c);
@@ -59,15 +59,15 @@ bool tab_button(std::string_view id_text, std::string_view text, bool selected) 
     ImDrawList* painter = window->DrawList;
     if (look.fill) {
         painter->AddRectFilled(ImVec2(rect.Min.x + 2, rect.Min.y + 9),
-                               ImVec2(rect.Max.x - 2, rect.Max.y - 9), painted(*look.fill), 6);
+                               ImVec2(rect.Max.x - 2, rect.Max.y - 9), tab_painted(*look.fill), 6);
     }
     painter->AddText(font, tab_label_points,
                      ImVec2((rect.Min.x + rect.Max.x - text_size.x) / 2,
                             (rect.Min.y + rect.Max.y - text_size.y) / 2 + f.press),
-                     painted(look.label), text.data(), text.data() + text.size());
+                     tab_painted(look.label), text.data(), text.data() + text.size());
     if (selected) {
         painter->AddRectFilled(ImVec2(rect.Min.x + 10, rect.Max.y - 2),
-                               ImVec2(rect.Max.x - 10, rect.Max.y), painted(palette.accent), 1,
+                               ImVec2(rect.Max.x - 10, rect.Max.y), tab_painted(palette.accent), 1,
                                ImDrawFlags_RoundCornersTop);
     }
     if (hovered)
