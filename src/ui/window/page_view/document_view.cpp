@@ -405,6 +405,11 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         }
     }
     const float bars = ImGui::GetCursorScreenPos().y - origin.y;
+    // A bar that comes or goes after the document's first frame (the form-field bar after the
+    // first placed field) moves the page area's top: the pages scroll by as much, so what lies
+    // under the pointer stays there for the next click or drag.
+    const float bar_shift = view.bars_height ? bars - *view.bars_height : 0.0f;
+    view.bars_height = bars;
     origin.y += bars;
     height = std::max(height - bars, 1.0f);
 
@@ -455,7 +460,8 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     ScreenPoint offset = view.scroll;
     const ScreenPoint glide = momentum_and_edge_scroll(app, view, input, pointer, active, key_scroll);
     offset.x = target.x.value_or(view.scroll.x + amounts.total_x() - view.drag.x + glide.x);
-    offset.y = target.y.value_or(view.scroll.y + amounts.total_y() + key_scroll - view.drag.y + glide.y);
+    offset.y = target.y.value_or(view.scroll.y + amounts.total_y() + key_scroll - view.drag.y +
+                                 glide.y + bar_shift);
     offset = {std::clamp(offset.x, 0.0f, room_x), std::clamp(offset.y, 0.0f, room_y)};
     view.drag = {};
     if (update_render_scale(tab, pixels_per_point, input.time)) {
