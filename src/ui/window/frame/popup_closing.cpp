@@ -3,6 +3,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+
 #include "ui/window/app.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 
@@ -34,13 +36,32 @@ void close_left_popups(App& app, FrameInput& input) {
     const PopupOwner owner = popup_owner(app);
     const bool owner_changed = app.popup_owner && *app.popup_owner != owner;
     app.popup_owner = owner;
-    if (g.OpenPopupStack.Size == 0 || modal_open(g)) return;
+    if (g.OpenPopupStack.Size == 0 || modal_open(g))
+        return;
     // A menu of a document or panel that went away would act on what is shown now.
     if (owner_changed) {
         ImGui::ClosePopupsExceptModals();
         return;
     }
-    if (input.consume_key(GLFW_KEY_ESCAPE, 0)) ImGui::ClosePopupToLevel(g.OpenPopupStack.Size - 1, true);
+    if (input.consume_key(GLFW_KEY_ESCAPE, 0))
+        ImGui::ClosePopupToLevel(g.OpenPopupStack.Size - 1, true);
+}
+
+void keep_popups_inside() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImVec2 display = g.IO.DisplaySize;
+    for (ImGuiWindow* window : g.Windows) {
+        // Menus and pop-ups that keep the place they opened at: a modal centres itself.
+        if (!window->Active || (window->Flags & ImGuiWindowFlags_Popup) == 0 ||
+            (window->Flags & ImGuiWindowFlags_Modal) != 0) {
+            continue;
+        }
+        const ImVec2 inside(
+            std::clamp(window->Pos.x, 0.0f, std::max(display.x - window->Size.x, 0.0f)),
+            std::clamp(window->Pos.y, 0.0f, std::max(display.y - window->Size.y, 0.0f)));
+        if (inside.x != window->Pos.x || inside.y != window->Pos.y)
+            ImGui::SetWindowPos(window, inside, ImGuiCond_Always);
+    }
 }
 
 }  // namespace folionix::ui
