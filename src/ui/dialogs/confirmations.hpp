@@ -1,7 +1,7 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
+#include <string>
 
 #include "ui/dialogs/dialog.hpp"
 
@@ -12,8 +12,8 @@ namespace folionix::ui::dialogs {
 
 bool needs_an_answer(Dialog dialog);
 
-// What the status line says when such a dialog closed without its action being taken; none
-// where the unchanged document says enough.
-std::optional<std::string_view> not_carried_out_status(Dialog dialog);
+// What the status line says (translated) when such a dialog closed without its action being
+// taken; none where the unchanged document says enough.
+std::optional<std::string> not_carried_out_status(Dialog dialog);
 
 }  // namespace folionix::ui::dialogs

@@ -8,16 +8,15 @@
 #include <fmt/format.h>
 
 #include "i18n/lookup.hpp"
-#include "ui/canvas/overlays/typed_text_rule.hpp"
 #include "ui/canvas/page_view_helpers.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::canvas {
 
 DiscardAnswer discard_question_row(float width) {
-    widgets::label(i18n::tr(discard_question));
-    const std::string keep_label(i18n::tr(keep_editing_answer));
-    const std::string discard_label(i18n::tr(discard_answer));
+    widgets::label(i18n::tr("Discard the typed text?"));
+    const std::string keep_label(i18n::tr("Keep editing"));
+    const std::string discard_label(i18n::tr("Discard"));
     const ImGuiStyle& style = ImGui::GetStyle();
     const float keep_width = ImGui::CalcTextSize(keep_label.c_str()).x + style.FramePadding.x * 2;
     const float discard_width =
@@ -26,9 +25,11 @@ DiscardAnswer discard_question_row(float width) {
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() +
                          std::max(width - keep_width - discard_width - style.ItemSpacing.x, 0.0f));
     DiscardAnswer answer = DiscardAnswer::none;
-    if (widgets::button(keep_label.c_str())) answer = DiscardAnswer::keep_editing;
+    if (widgets::button(keep_label.c_str()))
+        answer = DiscardAnswer::keep_editing;
     ImGui::SameLine();
-    if (widgets::button(discard_label.c_str())) answer = DiscardAnswer::discard;
+    if (widgets::button(discard_label.c_str()))
+        answer = DiscardAnswer::discard;
     return answer;
 }
 
@@ -37,8 +38,9 @@ DiscardAnswer discard_question_area(std::string_view salt, std::uint64_t documen
     DiscardAnswer answer = DiscardAnswer::none;
     const FloatingArea area{fmt::format("##{}-discard-{}", salt, document_id), ImVec2(at.x, at.y)};
     show_popup_area(area, [&] {
-        const std::string_view question = i18n::tr(discard_question);
-        const float width = ImGui::CalcTextSize(question.data(), question.data() + question.size()).x;
+        const std::string_view question = i18n::tr("Discard the typed text?");
+        const float width =
+            ImGui::CalcTextSize(question.data(), question.data() + question.size()).x;
         answer = discard_question_row(width);
     });
     return answer;

@@ -9,7 +9,8 @@ LeaveTyped on_click_outside(bool typed) {
 }
 
 LeaveTyped on_escape(bool typed, bool asking) {
-    if (asking) return LeaveTyped::stay;
+    if (asking)
+        return LeaveTyped::stay;
     return typed ? LeaveTyped::ask : LeaveTyped::close;
 }
 

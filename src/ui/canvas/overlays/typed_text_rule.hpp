@@ -10,7 +10,7 @@ enum class LeaveTyped {
     stay,    // the editor stays open
     commit,  // the typed text becomes the edit, as Post or Enter would
     close,   // nothing was typed: the editor closes with nothing to lose
-    ask,     // the editor asks "Discard the typed text?" before it drops it
+    ask,     // the editor asks before it drops it
 };
 
 // A press anywhere outside the editor keeps what was typed.
@@ -23,10 +23,5 @@ LeaveTyped on_escape(bool typed, bool asking);
 // Whether `now` holds typing worth asking about: it differs from the text the editor opened with
 // and has more than white space.
 bool has_typed_text(std::string_view opened, std::string_view now);
-
-// The question and its two answers (English; translated when drawn).
-inline constexpr std::string_view discard_question = "Discard the typed text?";
-inline constexpr std::string_view discard_answer = "Discard";
-inline constexpr std::string_view keep_editing_answer = "Keep editing";
 
 }  // namespace folionix::ui::canvas

@@ -161,7 +161,7 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
                         outcome.open_revision.has_value() || close_request || outcome.close;
     if (app.dialog == shown && closes && !outcome.confirmed && shown.is_open()) {
         if (const auto status = dialogs::not_carried_out_status(static_cast<Dialog>(shown.id)))
-            app.set_status_tr(*status);
+            app.set_status(*status);
     }
     if (app.dialog == shown)
         app.dialog = closes ? OpenDialog{} : outcome.next_dialog;
