@@ -32,6 +32,8 @@ PopupOwner popup_owner(const App& app) {
 }  // namespace
 
 void close_left_popups(App& app, FrameInput& input) {
+    // The logic step also runs before the interface has its first frame.
+    if (ImGui::GetCurrentContext() == nullptr) return;
     ImGuiContext& g = *ImGui::GetCurrentContext();
     const PopupOwner owner = popup_owner(app);
     const bool owner_changed = app.popup_owner && *app.popup_owner != owner;
@@ -48,6 +50,7 @@ void close_left_popups(App& app, FrameInput& input) {
 }
 
 void keep_popups_inside() {
+    if (ImGui::GetCurrentContext() == nullptr) return;
     ImGuiContext& g = *ImGui::GetCurrentContext();
     const ImVec2 display = g.IO.DisplaySize;
     for (ImGuiWindow* window : g.Windows) {
