@@ -90,6 +90,9 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
     ImGui::PopStyleVar(3);
     // Above the page view, which draws the field's own appearance underneath.
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    // The whole widget takes the box's ground: the stored appearance ("2.00" under a typed "2")
+    // would otherwise show wherever the one-line box is lower than the widget.
+    ImGui::GetWindowDrawList()->AddRectFilled(call.rect_min, call.rect_max, kEditorGround);
 
     const bool multiline = (call.field_flags & kFieldMultilineFlag) != 0;
     const FieldEditorBox box = field_editor_box(size.x, size.y, call.font_size, call.view_scale,
