@@ -140,7 +140,7 @@ def editor_backgrounds(driver):
 
 def edit_paragraph(driver, program):
     """The line retyped in place: the page under the editor is drawn without the line, band and
-    all, and leaving with Escape changes nothing."""
+    all, and leaving with Escape and "Discard" changes nothing."""
     page = active(driver)["pages_on_screen"][0]["rect"]
     choose_tool(driver, "edit.edit_text", "edit-text")
     at = on_screen(page, 150, 728)
@@ -150,6 +150,9 @@ def edit_paragraph(driver, program):
     driver.ok("ui.type", {"text": " again"})
     save_screenshot(driver, program, "e2e_canvas4_paragraph.png")
     driver.ok("ui.key", {"key": "Escape"})
+    # Escape over typed words asks first; "Discard" leaves without a change.
+    poll("the discard question", lambda: driver.ok("ui.inspect", {"query": "Discard"})["widgets"])
+    driver.ok("ui.click", {"label": "Discard"})
     poll("the closed paragraph", lambda: not active(driver)["canvas"]["open_paragraph"])
     poll("the background dropped", lambda: not editor_backgrounds(driver).get("text"))
     check(not driver.state()["documents"][0]["dirty"], "Escape leaves the paragraph unchanged")

@@ -93,7 +93,7 @@ def check_tabs(driver, program):
                            "button": "right"})
     reopen = poll("the tab menu", lambda: labelled(driver, "Reopen Closed Tab", "MenuItem"))
     check(not reopen[0].get("disabled"), f"Reopen Closed Tab enabled after a close: {reopen}")
-    check(labelled(driver, "Reveal in File Explorer", "MenuItem"), "Reveal in File Explorer")
+    check(labelled(driver, "Show in file manager", "MenuItem"), "Show in file manager")
     save_screenshot(driver, program, "e2e_frame_tab_menu.png")
     driver.ok("ui.click", {"id": reopen[0]["id"]})
     poll("the reopened tab", lambda: closed in names(driver))

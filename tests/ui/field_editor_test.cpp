@@ -214,7 +214,7 @@ class FieldEditorFrames : public testing_frames::ToolkitFrames {
         io.KeyMap[ImGuiKey_Escape] = kEscape;
         io.KeyMap[ImGuiKey_Enter] = kEnter;
         io.KeyMap[ImGuiKey_Tab] = kTab;
-        state.editor = FieldEditorText{"name", 1, "abc"};
+        state.editor = FieldEditorText{"name", 1, "abc", "abc"};
         state.focus = true;
         call.rect_min = ImVec2(100, 100);
         call.rect_max = ImVec2(300, 120);
@@ -279,6 +279,24 @@ TEST_F(FieldEditorFrames, EscapeAndTabAnswerWithoutCommitting) {
     press(kEscape);
     EXPECT_TRUE(call.cancel);
     EXPECT_TRUE(committed.empty());
+}
+
+TEST_F(FieldEditorFrames, EscapeOverTypedTextAsksAndKeepsTheText) {
+    state.caret_to_end = true;
+    draw();
+    draw();
+    ImGui::GetIO().AddInputCharactersUTF8("d");
+    draw();
+    press(kEscape);
+    EXPECT_FALSE(call.cancel) << "typed text is not dropped without asking";
+    EXPECT_TRUE(state.asking_discard);
+    EXPECT_EQ(state.editor->text, "abcd") << "the box's own Escape would have put back \"abc\"";
+    draw();
+    EXPECT_TRUE(committed.empty()) << "the box that lost the keys waits without committing";
+    press(kEscape);  // on the question: back to the text
+    EXPECT_FALSE(state.asking_discard);
+    EXPECT_FALSE(call.cancel);
+    EXPECT_TRUE(state.editor.has_value());
 }
 
 TEST_F(FieldEditorFrames, AClickIntoTheDatePickerKeepsTheEditOpen) {

@@ -151,7 +151,7 @@ inline constexpr std::array<CommandSpec, kCommandCount> COMMANDS = [] {
                     CommandCondition{C::Always}, true},
         CommandSpec{"Help", "help.check_updates", "Check for updates", "cloud", std::nullopt,
                     CommandCondition{C::Always}, true},
-        CommandSpec{"Help", "help.about", "About Quib", "info", std::nullopt,
+        CommandSpec{"Help", "help.about", "About Quib Pro", "info", std::nullopt,
                     CommandCondition{C::Always}, true},
         CommandSpec{std::nullopt, "file.clear_recent", "Clear Recent Files", "trash-2",
                     std::nullopt, CommandCondition{C::Always}, true},

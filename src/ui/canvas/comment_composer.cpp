@@ -13,7 +13,9 @@
 #include "fonts/text_width.hpp"
 #include "fonts/text_wrap.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/canvas/overlays/discard_question.hpp"
 #include "ui/canvas/overlays/tool_style.hpp"
+#include "ui/canvas/overlays/typed_text_rule.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -55,6 +57,10 @@ ComposerTexts composer_texts(std::uint64_t kind) {
     case CommentComposer::Reply: return {"Reply", "Add a reply"};
     default: return {"Edit comment", "Add a comment"};
     }
+}
+
+bool composer_typed(const CommentComposer& composer) {
+    return composer.text != composer.opened_text && composer_can_post(composer);
 }
 
 bool composer_can_post(const CommentComposer& composer) {
@@ -194,9 +200,14 @@ ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
         const float field_height =
             ImGui::GetTextLineHeight() * 3 + ImGui::GetStyle().FramePadding.y * 2;
         // The field keeps its own frame: the window's fill alone would hide where it is.
+        // Escape makes the toolkit's field put back the text it was given: kept here, so the
+        // question below has something to keep.
+        const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+        const std::string before_escape = escape ? c.text : std::string();
         ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
         ImGui::InputTextMultiline("##comment-text", &c.text, ImVec2(content_width, field_height));
         ImGui::PopStyleVar();
+        if (escape) c.text = before_escape;
         if (c.text.empty()) {
             // The multi-line field has no hint of its own: it is drawn inside the empty field.
             const ImVec2 min = ImGui::GetItemRectMin();
@@ -206,9 +217,30 @@ ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
         }
         const bool can_post = composer_can_post(c);
         if (submit && can_post) answer.post = true;
-        if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) answer.cancel = true;
+        if (escape) {
+            switch (on_escape(has_typed_text(c.opened_text, c.text), c.asking_discard)) {
+            case LeaveTyped::close: answer.cancel = true; break;
+            case LeaveTyped::ask: c.asking_discard = true; break;
+            default:
+                c.asking_discard = false;
+                c.focus_requested = true;
+                break;
+            }
+        }
         ImGui::Dummy(ImVec2(0, 8 - ImGui::GetStyle().ItemSpacing.y));
-        composer_buttons_row(content_width, can_post, answer);
+        if (c.asking_discard) {
+            const DiscardAnswer reply = discard_question_row(content_width);
+            if (reply == DiscardAnswer::discard) answer.cancel = true;
+            if (reply == DiscardAnswer::keep_editing) {
+                c.asking_discard = false;
+                c.focus_requested = true;
+            }
+        } else {
+            composer_buttons_row(content_width, can_post, answer);
+        }
+        const ImVec2 min = ImGui::GetWindowPos();
+        const ImVec2 size = ImGui::GetWindowSize();
+        c.shown = ScreenRect{{min.x, min.y}, {min.x + size.x, min.y + size.y}};
     }
     ImGui::End();
     ImGui::PopStyleColor(3);
@@ -239,6 +271,7 @@ void open_edit_composer(DocumentTab& tab, std::uint64_t page, std::uint64_t inde
                         std::string text, geom::Point top_left) {
     CommentComposer composer;
     composer.kind = CommentComposer::EditComment;
+    composer.opened_text = text;
     composer.text = std::move(text);
     composer.page = page;
     composer.position = top_left;

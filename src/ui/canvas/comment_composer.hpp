@@ -28,6 +28,9 @@ ComposerTexts composer_texts(std::uint64_t kind);
 // Post needs some text, except when an existing comment's text is being cleared.
 bool composer_can_post(const CommentComposer& composer);
 
+// The composer holds a change that a press outside it posts rather than drops.
+bool composer_typed(const CommentComposer& composer);
+
 // The text without its trailing white space; leading white space stays.
 std::string_view without_trailing_space(std::string_view text);
 
@@ -60,8 +63,8 @@ struct ComposerAnswer {
 
 // Draws the open composer with its top-left corner at `at`: the author and the kind in the
 // header, the text with its hint, and "Post" and "Cancel" at the right. Ctrl+Enter posts
-// (a plain Enter makes a new line) and Escape cancels; `window_id` keeps two tabs' composers
-// apart.
+// (a plain Enter makes a new line) and Escape cancels, or asks first when text was typed;
+// `window_id` keeps two tabs' composers apart.
 ComposerAnswer comment_composer_window(CommentComposer& composer, ScreenPoint at,
                                        std::uint64_t window_id, std::string_view author = {});
 

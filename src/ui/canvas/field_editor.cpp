@@ -6,6 +6,7 @@
 #include <imgui_internal.h>
 
 #include "ui/canvas/field_editor_rules.hpp"
+#include "ui/canvas/overlays/typed_text_rule.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -89,6 +90,9 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
     ImGui::PopStyleVar(3);
     // Above the page view, which draws the field's own appearance underneath.
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    // The whole widget takes the box's ground: the stored appearance ("2.00" under a typed "2")
+    // would otherwise show wherever the one-line box is lower than the widget.
+    ImGui::GetWindowDrawList()->AddRectFilled(call.rect_min, call.rect_max, kEditorGround);
 
     const bool multiline = (call.field_flags & kFieldMultilineFlag) != 0;
     const FieldEditorBox box = field_editor_box(size.x, size.y, call.font_size, call.view_scale,
@@ -137,6 +141,10 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
     if (box.password)
         flags |= ImGuiInputTextFlags_Password;
     std::string& text = state.editor->text;
+    // Escape makes the box put back the text it was given; the typed text is kept for the
+    // question whether it may go.
+    const bool escape = pressed(ImGuiKey_Escape);
+    const std::string before_escape = escape ? text : std::string();
     EditorBuffer buffer{&text, box.char_limit};
     if (multiline) {
         const float height =
@@ -150,6 +158,7 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
                          &buffer);
     }
     const bool lost_focus = ImGui::IsItemDeactivated();
+    if (escape) text = before_escape;
 
     if (ImGuiInputTextState* edit = ImGui::GetInputTextState(id)) {
         if (storage->GetInt(click_pending) != 0) {
@@ -171,7 +180,7 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
     ImGui::PopStyleColor(4);
 
     FieldEditorFrame frame;
-    frame.escape = pressed(ImGuiKey_Escape);
+    frame.escape = escape;
     frame.tab = pressed(ImGuiKey_Tab);
     frame.enter = pressed(ImGuiKey_Enter) || pressed(ImGuiKey_KeyPadEnter);
     frame.shift = ImGui::GetIO().KeyShift;
@@ -180,7 +189,14 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
     frame.pointer_in_date_picker =
         state.date_picker_rect && inside(*state.date_picker_rect, ImGui::GetIO().MousePos);
     frame.keep_focus = call.keep_focus;
-    switch (field_editor_end(frame)) {
+    const LeaveTyped leave =
+        escape ? on_escape(has_typed_text(state.editor->opened, text), state.asking_discard)
+               : LeaveTyped::stay;
+    if (escape) state.asking_discard = leave == LeaveTyped::ask;
+    if (escape && leave == LeaveTyped::stay) state.focus = true;  // back from the question
+    // While the question is shown, or as it comes or goes, the box neither ends nor commits.
+    const bool question = escape ? leave != LeaveTyped::close : state.asking_discard;
+    if (!question) switch (field_editor_end(frame)) {
         case FieldEditorEnd::Cancel:
             call.cancel = true;
             break;

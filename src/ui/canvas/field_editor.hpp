@@ -19,6 +19,7 @@ struct FieldEditorText {
     std::string full_name;  // of the field
     std::uint64_t widget = 0;
     std::string text;
+    std::string opened;  // the value the edit began with: what typing is measured against
 };
 
 // What a document tab keeps of an edit between frames.
@@ -31,6 +32,7 @@ struct FieldEditorState {
     std::int32_t picker_year = 0;    // the month a date field's picker shows ...
     std::uint32_t picker_month = 0;  // ... 1 to 12; 0 until the picker first opens
     std::optional<std::string> picker_text;  // the editor text the picker last read
+    bool asking_discard = false;  // Escape asked whether the typed text may go
 };
 
 // The page view's call for the field being edited.

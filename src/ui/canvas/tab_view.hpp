@@ -92,6 +92,9 @@ struct TabView {
     MiddlePan middle_pan;
     std::optional<double> repaint_after;  // the view wants another frame this much later
     bool pointer_dragging = false;  // the canvas was being dragged in the last frame
+    // A press that closed a floating editor: the page gets no input until its button is let go.
+    bool press_taken = false;
+    std::optional<float> bars_height;  // the bars above the pages in the last frame
     ResponseMemory response;        // the canvas area's response between frames
     // The comments and links the tools read, taken again when the document changes.
     std::shared_ptr<const PageAnnotations> annotations;

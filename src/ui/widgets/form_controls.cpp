@@ -131,12 +131,23 @@ void end_combo() {
     ImGui::EndCombo();
 }
 
+void type_on_click() {
+    const ImGuiIO& io = ImGui::GetIO();
+    const float still = io.MouseDragThreshold * io.MouseDragThreshold;
+    if (ImGui::IsItemDeactivated() && ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
+        io.MouseDragMaxDistanceSqr[ImGuiMouseButton_Left] < still &&
+        ImGui::IsMouseHoveringRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax())) {
+        ImGui::SetKeyboardFocusHere(-1);
+    }
+}
+
 bool drag_float(const char* id_text, std::string_view name, float& value, float speed, float min,
                 float max, const char* format) {
     const ImGuiID id = ImGui::GetID(id_text);
     focus_if_requested(id);
     const bool changed =
         ImGui::DragFloat(id_text, &value, speed, min, max, format, ImGuiSliderFlags_AlwaysClamp);
+    type_on_click();
     WidgetNode node = control_node(id, "Slider", name);
     node.value = fmt::format("{}", value);
     record_control(std::move(node));
@@ -149,6 +160,7 @@ bool drag_double(const char* id_text, std::string_view name, double& value, floa
     focus_if_requested(id);
     const bool changed =
         ImGui::DragScalar(id_text, ImGuiDataType_Double, &value, speed, nullptr, nullptr, format);
+    type_on_click();
     WidgetNode node = control_node(id, "Slider", name);
     node.value = fmt::format("{}", value);
     record_control(std::move(node));
@@ -161,6 +173,7 @@ bool drag_u64(const char* id_text, std::string_view name, std::uint64_t& value, 
     focus_if_requested(id);
     const bool changed = ImGui::DragScalar(id_text, ImGuiDataType_U64, &value, speed, &min, &max,
                                            "%llu", ImGuiSliderFlags_AlwaysClamp);
+    type_on_click();
     WidgetNode node = control_node(id, "Slider", name);
     node.value = fmt::to_string(value);
     record_control(std::move(node));

@@ -43,6 +43,10 @@ bool drag_float(const char* id, std::string_view name, float& value, float speed
 bool drag_double(const char* id, std::string_view name, double& value, float speed,
                  const char* format);
 
+// Called right after a drag field: a plain click on it (a press and release without moving)
+// puts the caret in it for typing, as a double click does, so a number can be typed at once.
+void type_on_click();
+
 // The same over a whole number, `speed` per point dragged.
 bool drag_u64(const char* id, std::string_view name, std::uint64_t& value, std::uint64_t min,
               std::uint64_t max, float speed = 1.0f);

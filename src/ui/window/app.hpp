@@ -73,6 +73,16 @@ using CommandFamily = bool (*)(struct App&, std::string_view id);
 // part reads and one record per part. The settings, options and recovery work on its settings
 // part; the document session holds the documents, and each document tab of the settings part
 // names one of them.
+// The document and side panels shown, which the window's pop-ups belong to.
+struct PopupOwner {
+    std::optional<std::uint64_t> document;
+    bool left_open = true;
+    std::optional<settings::SidePanel> right;
+    bool right_closed = false;
+    bool comments_closed = false;
+    bool operator==(const PopupOwner&) const = default;
+};
+
 struct App final : AppCore {
     App();
     ~App();
@@ -107,6 +117,8 @@ struct App final : AppCore {
     std::vector<ShortcutRow> shortcuts;  // the registry's shortcut rows, in registry order
     std::vector<CommandFamily> command_families;
     canvas::ViewMenus view_menus;
+    // What the open pop-ups belonged to in the last frame: the document and the side panels.
+    std::optional<PopupOwner> popup_owner;
     bool quitting = false;
     // Set once every unsaved document was answered for: the next frame lets the window close.
     bool close_allowed = false;

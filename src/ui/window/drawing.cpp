@@ -176,12 +176,12 @@ void status_display(App& app, const FrameInput& input, WindowCommands& commands)
 std::string window_title_for(const App& app) {
     if (app.view() == ViewKind::Tab) {
         if (auto title = app.tab_title(*app.active_tab)) return fmt::format("{} — Quib Pro", *title);
-        return "Quib";
+        return "Quib Pro";
     }
     if (app.combine.open && app.combine.active) {
         return fmt::format("{} — Quib Pro", i18n::tr("Combine files"));
     }
-    return "Quib";
+    return "Quib Pro";
 }
 
 void App::ui(FrameInput& input, WindowCommands& commands) {
@@ -279,6 +279,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     draw_prompts(*this, commands);
     prefs::draw_preferences(*this, date_pattern_edit, input);
     status_display(*this, input, commands);
+    keep_popups_inside();
     combine::schedule_combine_thumbnails(*this, combine, input.time, commands);
     canvas::schedule_renders(*this, input.time, commands);
     trim_memory_when_settled(memory_trim, engine, tab_views, input.time, commands);

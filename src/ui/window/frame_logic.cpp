@@ -172,6 +172,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     poll_printing(*this, commands);
     commands::run_pending_tab_action(*this);
     std::vector<QueuedCommand> queued = std::exchange(queued_commands, {});
+    close_left_popups(*this, input);
     apply_keyboard(*this, input, commands);
     // Ctrl+C (or Ctrl+Insert) copies the page view's selected text unless a field has the keys.
     if (active_tab && !input.text_input_focused &&

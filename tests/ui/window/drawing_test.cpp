@@ -47,7 +47,7 @@ TEST_F(Headless, FirstFrameDrawsNothingAndTheTitleIsSentOnlyWhenItChanges) {
     WindowCommands first = frame(app);
     EXPECT_TRUE(first.repaint);
     EXPECT_FALSE(first.title);
-    EXPECT_EQ(frame(app).title, "Quib");
+    EXPECT_EQ(frame(app).title, "Quib Pro");
     EXPECT_FALSE(frame(app).title);
 
     app.opening.new_documents->push({"report.pdf", testing::one_page_pdf()});
@@ -59,7 +59,7 @@ TEST_F(Headless, FirstFrameDrawsNothingAndTheTitleIsSentOnlyWhenItChanges) {
     EXPECT_FALSE(frame(app).title);
     app.close_tab(1);
     app.close_tab(0);
-    EXPECT_EQ(frame(app).title, "Quib");
+    EXPECT_EQ(frame(app).title, "Quib Pro");
 }
 
 // The inspector counts the pages of the shown document in the plural the number asks for.

@@ -128,7 +128,7 @@ TEST_F(TitleRows, TabMenuOffersReopeningOnlyAfterAClose) {
     ASSERT_NE(reopen, nullptr);
     EXPECT_TRUE(reopen->disabled);
     // Documents made in memory have no file: nothing to reveal.
-    const WidgetNode* reveal = find(tree, "Reveal in File Explorer", "MenuItem");
+    const WidgetNode* reveal = find(tree, "Show in file manager", "MenuItem");
     ASSERT_NE(reveal, nullptr);
     EXPECT_TRUE(reveal->disabled);
     frame({{WidgetAction::Click, find(tree, "Close Tab", "MenuItem")->id}});

@@ -34,6 +34,7 @@ struct ParagraphEditing {
     // The format bar took the click: the text box takes the focus back, caret kept, and the
     // paragraph stays open.
     bool refocus = false;
+    bool asking_discard = false;  // Escape asked whether the typed text may go
     std::array<float, 4> format_bar{};  // its screen rectangle in the last frame
     // The paragraph's options in the tools panel, on screen in the last frame: a press there
     // keeps the paragraph open as one on the format bar does.

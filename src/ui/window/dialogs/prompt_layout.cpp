@@ -32,12 +32,12 @@ bool is_topmost_popup() {
 
 }  // namespace
 
-bool modal_dismissed() {
+bool modal_dismissed(bool outside_press_closes) {
     if (!is_topmost_popup())
         return false;
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
         return true;
-    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+    if (outside_press_closes && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
         const ImGuiWindow* window = ImGui::GetCurrentWindow();
         return !window->Rect().Contains(ImGui::GetIO().MousePos);
     }
@@ -57,7 +57,7 @@ void draw_layers(std::span<ModalLayer> layers) {
     if (layers.size() > 1) {
         draw_layers(layers.subspan(1));
     } else {
-        layer.close_request = modal_dismissed();
+        layer.close_request = modal_dismissed(layer.outside_press_closes);
     }
     end_modal();
 }

@@ -7,6 +7,7 @@
 #include "i18n/placeholders.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/dialogs/dialog.hpp"
+#include "ui/dialogs/confirmations.hpp"
 #include "ui/dialogs/dialog_frame.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/prompt_rules.hpp"
@@ -139,11 +140,13 @@ void draw_prompts(App& app, WindowCommands& commands) {
         app.dialog.is_open() && app.dialog.id != static_cast<std::uint8_t>(Dialog::Preferences);
     if (host_dialog) {
         kinds.push_back(Layer::Dialog);
-        layers.push_back({"dialog", dialogs::content_width(static_cast<Dialog>(app.dialog.id)),
+        const auto shown = static_cast<Dialog>(app.dialog.id);
+        layers.push_back({"dialog", dialogs::content_width(shown),
                           [&] {
                               const dialogs::PromptStyle style(palette);
                               dialogs::show_dialog(app, outcome);
-                          }});
+                          },
+                          false, !dialogs::needs_an_answer(shown)});
     }
     dialogs::draw_modal_stack(layers);
 

@@ -215,9 +215,12 @@ std::string_view status_heading(sign::SignatureStatus status) {
     }
 }
 
+// Wrapped at the panel's edge: a certificate's names are often wider than the panel.
 void detail_line(std::string_view label, const std::optional<std::string>& value) {
     if (!value) return;
+    ImGui::PushTextWrapPos(0);
     widgets::label(fmt::format("{}: {}", i18n::tr(label), *value));
+    ImGui::PopTextWrapPos();
 }
 
 std::string action_id(std::string_view english, std::string_view field) {

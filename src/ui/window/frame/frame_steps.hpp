@@ -27,6 +27,12 @@ void close_if_allowed(App& app, WindowCommands& commands);
 void run_periodic_tasks(App& app, FrameInput& input, WindowCommands& commands);
 void poll_update_check(App& app);
 void poll_printing(App& app, WindowCommands& commands);
+// Escape closes the topmost pop-up (a menu, not a dialog) before any key runs; a document or
+// side panel that goes away takes its pop-ups with it.
+void close_left_popups(App& app, FrameInput& input);
+// After the frame's windows: a menu or pop-up that grew past the window's edge moves back inside
+// (it keeps where it opened, so from the next frame on it is drawn there).
+void keep_popups_inside();
 void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands);
 void run_queued_commands(App& app, std::vector<QueuedCommand> queued);
 void poll_export(App& app, WindowCommands& commands);

@@ -274,7 +274,7 @@ void tab_context_menu(const char* popup, StripFrame& strip, std::uint64_t docume
                                has_closed)) {
             strip.action = TabAction{TabAction::Kind::ReopenClosed, 0};
         }
-        if (widgets::menu_item(std::string(i18n::tr("Reveal in File Explorer")).c_str(), nullptr,
+        if (widgets::menu_item(std::string(i18n::tr("Show in file manager")).c_str(), nullptr,
                                false, has_path)) {
             strip.action = TabAction{TabAction::Kind::Reveal, document};
         }

@@ -8,6 +8,7 @@
 #include "engine/exchange/form_data_files.hpp"
 #include "forms/af/date_time.hpp"
 #include "forms/field_list.hpp"
+#include "ui/canvas/overlays/discard_question.hpp"
 #include "ui/canvas/field_editor_rules.hpp"
 #include "ui/canvas/overlays/field_navigation.hpp"
 #include "ui/canvas/overlays/link_actions.hpp"
@@ -33,7 +34,8 @@ void open_editor(TabView& view, const folionix::forms::Field& field, std::uint64
                  std::optional<ScreenPoint> click) {
     FieldEditorState& state = view.field_editor;
     state = {};
-    state.editor = FieldEditorText{field.name, widget, field.value.empty() ? "" : field.value[0]};
+    const std::string value = field.value.empty() ? "" : field.value[0];
+    state.editor = FieldEditorText{field.name, widget, value, value};
     if (click) state.click = ImVec2(click->x, click->y);
     state.focus = true;
     state.caret_to_end = !click;
@@ -229,6 +231,17 @@ void field_editor_step(AppCore& app, TabView& view, const engine::OpenDocument& 
         call.identity = state.editor->widget;
         show_field_editor(call, state, [&](FieldEditorState& s) { commit_text(tab, fields, s); });
         if (date_picker_step(*field, rect, state)) commit_text(tab, fields, state);
+        if (state.asking_discard) {
+            switch (discard_question_area("form-editor", tab.document_id,
+                                          {rect.min.x, rect.max.y + 6})) {
+            case DiscardAnswer::discard: state = {}; return;
+            case DiscardAnswer::keep_editing:
+                state.asking_discard = false;
+                state.focus = true;
+                break;
+            case DiscardAnswer::none: break;
+            }
+        }
         if (call.cancel) {
             state = {};
             return;

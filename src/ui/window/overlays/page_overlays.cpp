@@ -18,6 +18,7 @@
 #include "ui/canvas/overlays/page_keys.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/overlays/selection_actions.hpp"
+#include "ui/canvas/overlays/typed_text_rule.hpp"
 #include "ui/canvas/page_view_helpers.hpp"
 #include "ui/canvas/selected_text.hpp"
 #include "ui/canvas/tab_view.hpp"
@@ -141,6 +142,25 @@ bool text_selection_actions(AppCore& app, TabView& view, const engine::OpenDocum
     return carry_out_selection_action(tab, action, context);
 }
 
+namespace {
+
+// Closes the tab's composer and queues the edit its text becomes.
+void post_composer(AppCore& app, DocumentTab& tab, const engine::OpenDocument& doc) {
+    auto& slot = tab.tools.comments.composer;
+    const CommentComposer composer = std::move(*slot);
+    slot.reset();
+    ComposerPost post;
+    post.author = app.settings.author;
+    post.styles = &app.settings.comment_styles;
+    post.page_rotation = composer.page < doc.pages.size() ? doc.pages[composer.page].rotation : 0;
+    if (composer.kind == CommentComposer::ReplacementText) {
+        post.replace_quads = std::exchange(tab.replace_quads, std::nullopt);
+    }
+    if (auto edit = composed_comment(composer, post)) replace_queued_edit(tab, std::move(*edit));
+}
+
+}  // namespace
+
 void comment_composer_step(AppCore& app, TabView& view, const engine::OpenDocument& doc) {
     DocumentTab& tab = view.tab;
     auto& slot = tab.tools.comments.composer;
@@ -157,17 +177,31 @@ void comment_composer_step(AppCore& app, TabView& view, const engine::OpenDocume
         slot.reset();
         return;
     }
-    if (!answer.post) return;
-    const CommentComposer composer = std::move(*slot);
-    slot.reset();
-    ComposerPost post;
-    post.author = app.settings.author;
-    post.styles = &app.settings.comment_styles;
-    post.page_rotation = composer.page < doc.pages.size() ? doc.pages[composer.page].rotation : 0;
-    if (composer.kind == CommentComposer::ReplacementText) {
-        post.replace_quads = std::exchange(tab.replace_quads, std::nullopt);
+    if (answer.post) post_composer(app, tab, doc);
+}
+
+bool composer_press_outside(AppCore& app, TabView& view, const engine::OpenDocument& doc) {
+    auto& slot = view.tab.tools.comments.composer;
+    // Only a composer the user has seen: one opened by this very press is not left by it.
+    if (!slot || !slot->shown) return false;
+    if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+        !ImGui::IsMouseClicked(ImGuiMouseButton_Right)) {
+        return false;
     }
-    if (auto edit = composed_comment(composer, post)) replace_queued_edit(tab, std::move(*edit));
+    const ImVec2 pointer = ImGui::GetMousePos();
+    if (slot->shown->contains({pointer.x, pointer.y})) return false;
+    leave_composer(app, view, doc);
+    return true;
+}
+
+void leave_composer(AppCore& app, TabView& view, const engine::OpenDocument& doc) {
+    auto& slot = view.tab.tools.comments.composer;
+    if (!slot) return;
+    if (on_click_outside(composer_typed(*slot)) == LeaveTyped::commit) {
+        post_composer(app, view.tab, doc);
+    } else {
+        slot.reset();
+    }
 }
 
 void page_view_keys(AppCore& app, field_props::FieldDialogs& field_dialogs, std::size_t index,
@@ -178,7 +212,9 @@ void page_view_keys(AppCore& app, field_props::FieldDialogs& field_dialogs, std:
     PageKeyInput in;
     in.escape = input.has_press(GLFW_KEY_ESCAPE, 0);
     in.del = input.has_press(GLFW_KEY_DELETE, 0) || input.has_press(GLFW_KEY_BACKSPACE, 0);
-    in.widget_focused = input.text_input_focused || ImGui::GetIO().WantTextInput;
+    // An open composer answers Escape itself, also while it asks about its typed text.
+    in.widget_focused = input.text_input_focused || ImGui::GetIO().WantTextInput ||
+                        tab.tools.comments.composer.has_value();
     in.may_change_comments = engine::can_comment(doc);
     in.comment_tool = app.quick_tool.kind == settings::QuickTool::Kind::Comment;
     in.drawing_comment = tab.tools.comments.drawing.has_value();

@@ -46,6 +46,14 @@ bool text_selection_actions(AppCore& app, TabView& view, const engine::OpenDocum
 // The composer of the tab's open comment, and the edit it becomes when posted.
 void comment_composer_step(AppCore& app, TabView& view, const engine::OpenDocument& doc);
 
+// A press of either button outside the shown composer, read before the page's tools see it:
+// typed text is posted, an untouched composer closes. True when the press was taken so.
+bool composer_press_outside(AppCore& app, TabView& view, const engine::OpenDocument& doc);
+
+// The user goes elsewhere (a press outside, another tool): typed text is posted, an untouched
+// composer closes.
+void leave_composer(AppCore& app, TabView& view, const engine::OpenDocument& doc);
+
 // Delete and Escape on the page view: the selected comment or link deleted or deselected (a
 // field selection also in the field dialogs' record).
 void page_view_keys(AppCore& app, field_props::FieldDialogs& field_dialogs, std::size_t index,

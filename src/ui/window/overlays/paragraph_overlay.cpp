@@ -15,9 +15,11 @@
 #include "engine/session/paragraph_source.hpp"
 #include "fonts/font_name.hpp"
 #include "ui/canvas/editor_background.hpp"
+#include "ui/canvas/overlays/discard_question.hpp"
 #include "ui/canvas/overlays/paragraph_editing.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
+#include "ui/canvas/overlays/typed_text_rule.hpp"
 #include "ui/window/overlays/editor_fonts.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/paragraph_format_bar.hpp"
@@ -348,6 +350,22 @@ void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const Lai
                  opaque(editing.colour), 1.0f);
 }
 
+// Escape over the paragraph, or the answer to the question it raised below the box.
+LeaveTyped typed_text_answer(bool escape, ParagraphEditing& editing, ScreenPoint below,
+                             std::uint64_t document_id) {
+    if (escape) {
+        const LeaveTyped leave =
+            on_escape(has_typed_text(editing.initial, editing.text), editing.asking_discard);
+        editing.asking_discard = leave == LeaveTyped::ask;
+        return leave;
+    }
+    switch (discard_question_area("edit-text", document_id, below)) {
+    case DiscardAnswer::discard: editing.asking_discard = false; return LeaveTyped::close;
+    case DiscardAnswer::keep_editing: editing.asking_discard = false; return LeaveTyped::stay;
+    default: return LeaveTyped::ask;
+    }
+}
+
 }  // namespace
 
 void paragraph_change_applied(TabView& view, bool applied) {
@@ -431,6 +449,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     ImGui::PushStyleColor(ImGuiCol_ScrollbarBg, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_ScrollbarGrab, IM_COL32(0, 0, 0, 0));
     bool lost_focus = false;
+    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     const std::string area = fmt::format("##edit-text-line-{}", tab.document_id);
     if (ImGui::Begin(area.c_str(), nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
@@ -471,11 +490,15 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         };
         const ImGuiID field = ImGui::GetID("##edit-text");
         const RowKeys row_keys = row_keys_before(field);
+        // Escape makes the field put back the text it was given; the typed text is kept for
+        // the question whether it may go.
+        const std::string before_escape = escape ? editing.text : std::string();
         ImGui::InputTextMultiline("##edit-text", &editing.text, ImVec2(width, height),
                                   ImGuiInputTextFlags_CtrlEnterForNewLine |
                                       ImGuiInputTextFlags_NoHorizontalScroll |
                                       ImGuiInputTextFlags_CallbackAlways,
                                   caret_to_end, &editing.caret_to_end);
+        if (escape) editing.text = before_escape;
         lost_focus = ImGui::IsItemDeactivated();
         const bool hovered = ImGui::IsItemHovered();
         follow_selection(editing, field);
@@ -502,10 +525,18 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     ImGui::End();
     ImGui::PopStyleColor(7);
     ImGui::PopStyleVar(5);
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
-        view.paragraph_edit.reset();
-        tab.tools.paragraphs.open.reset();
-    } else if (lost_focus && pressed_on_format_bar(editing)) {
+    if (escape || editing.asking_discard) {
+        const ScreenPoint below{rect.min.x, rect.min.y + height + grow + 6};
+        switch (typed_text_answer(escape, editing, below, tab.document_id)) {
+        case LeaveTyped::close:
+            view.paragraph_edit.reset();
+            tab.tools.paragraphs.open.reset();
+            return;
+        case LeaveTyped::stay: editing.refocus = true; return;
+        default: return;
+        }
+    }
+    if (lost_focus && pressed_on_format_bar(editing)) {
         editing.refocus = true;
     } else if (lost_focus) {
         commit(view);

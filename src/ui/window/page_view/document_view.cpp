@@ -282,10 +282,13 @@ PageToolContext tool_context(const App& app, const TabView& view,
     return c;
 }
 
+std::uint16_t tool_key(const PageToolContext& tools) {
+    return static_cast<std::uint16_t>(static_cast<unsigned>(tools.tool.kind) << 8 | tools.tool.sub);
+}
+
 // A change of tool ends the gestures of the one before.
 void forget_other_tool(DocumentTab& tab, const PageToolContext& tools) {
-    const std::uint16_t seen = static_cast<std::uint16_t>(
-        static_cast<unsigned>(tools.tool.kind) << 8 | tools.tool.sub);
+    const std::uint16_t seen = tool_key(tools);
     if (tab.tools.tool_seen == seen) return;
     tab.tools.tool_seen = seen;
     tab.tools.objects.clear();
@@ -406,6 +409,11 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         }
     }
     const float bars = ImGui::GetCursorScreenPos().y - origin.y;
+    // A bar that comes or goes after the document's first frame (the form-field bar after the
+    // first placed field) moves the page area's top: the pages scroll by as much, so what lies
+    // under the pointer stays there for the next click or drag.
+    const float bar_shift = view.bars_height ? bars - *view.bars_height : 0.0f;
+    view.bars_height = bars;
     origin.y += bars;
     height = std::max(height - bars, 1.0f);
 
@@ -456,7 +464,8 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     ScreenPoint offset = view.scroll;
     const ScreenPoint glide = momentum_and_edge_scroll(app, view, input, pointer, active, key_scroll);
     offset.x = target.x.value_or(view.scroll.x + amounts.total_x() - view.drag.x + glide.x);
-    offset.y = target.y.value_or(view.scroll.y + amounts.total_y() + key_scroll - view.drag.y + glide.y);
+    offset.y = target.y.value_or(view.scroll.y + amounts.total_y() + key_scroll - view.drag.y +
+                                 glide.y + bar_shift);
     offset = {std::clamp(offset.x, 0.0f, room_x), std::clamp(offset.y, 0.0f, room_y)};
     view.drag = {};
     if (update_render_scale(tab, pixels_per_point, input.time)) {
@@ -492,17 +501,24 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     if (active && app.view_menus.context_menu) app.view_menus.context_menu(app, index, tab);
     const CanvasInput canvas_in = read_canvas_response(view.response, input.time, active);
     view.pointer_dragging = view.response.dragging;
-    frame.input = active ? &canvas_in : nullptr;
+    // A press that left the composer does nothing else, up to its release.
+    if (active && composer_press_outside(app, view, *doc)) view.press_taken = true;
+    const bool press_withheld = view.press_taken;
+    if (press_withheld && !ImGui::IsAnyMouseDown()) view.press_taken = false;
+    frame.input = active && !press_withheld ? &canvas_in : nullptr;
     frame.select_tool = app.tool == 0;
     refresh_annotations(view, *doc);
     PageToolContext tools = tool_context(app, view, stored, *doc, input);
     add_editing_context(tools, app, view, *doc);
     add_signature_preview(tools, view, *doc, frame.display_scale);
     step_editor_backgrounds(view, *doc, frame.display_scale);
+    if (tab.tools.tool_seen && *tab.tools.tool_seen != tool_key(tools)) {
+        leave_composer(app, view, *doc);
+    }
     forget_other_tool(tab, tools);
     frame.tools = &tools;
     const bool hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
-    if (active && hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+    if (active && hovered && !press_withheld && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
         frame.press = ImGui::GetMousePos();
     }
     // The hand tool drags the pages along with the left button, any tool with the middle one.

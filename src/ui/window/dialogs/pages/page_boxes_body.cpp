@@ -8,6 +8,7 @@
 #include "i18n/placeholders.hpp"
 #include "organize/page_boxes_list.hpp"
 #include "settings/app_state.hpp"
+#include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -131,9 +132,11 @@ void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
             const double high = 10000;
             ImGui::SetNextItemWidth(-1);
             const std::string id = "##" + std::string(label);
-            if (ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &shown, unit.drag_speed, &low,
-                                  &high, format.c_str(), ImGuiSliderFlags_AlwaysClamp))
-                c.margins[index] = std::max(shown / unit.per_point, 0.0);
+            const bool moved = ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &shown,
+                                                 unit.drag_speed, &low, &high, format.c_str(),
+                                                 ImGuiSliderFlags_AlwaysClamp);
+            widgets::type_on_click();
+            if (moved) c.margins[index] = std::max(shown / unit.per_point, 0.0);
         }
         row_label("");
         if (widgets::button(std::string(i18n::tr("Set to zero")).c_str()))
@@ -156,12 +159,14 @@ void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
         ImGui::SetNextItemWidth(50);
         changed |= ImGui::DragScalar("##range_from", ImGuiDataType_U64, &from, 0.2f, &one,
                                      &page_count, "%llu", ImGuiSliderFlags_AlwaysClamp);
+        widgets::type_on_click();
         ImGui::SameLine();
         widgets::label(i18n::tr("to"));
         ImGui::SameLine();
         ImGui::SetNextItemWidth(50);
         changed |= ImGui::DragScalar("##range_to", ImGuiDataType_U64, &to, 0.2f, &one,
                                      &page_count, "%llu", ImGuiSliderFlags_AlwaysClamp);
+        widgets::type_on_click();
         if (changed) {
             c.range = BoxRange::Range;
             c.from = from;

@@ -7,6 +7,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "settings/app_state.hpp"
+#include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -56,6 +57,7 @@ void page_field(const char* id, std::uint64_t& value, std::uint64_t low, std::ui
     ImGui::SetNextItemWidth(width);
     ImGui::DragScalar(id, ImGuiDataType_U64, &value, 0.2f, &low, &high, "%llu",
                       ImGuiSliderFlags_AlwaysClamp);
+    widgets::type_on_click();
     value = std::clamp(value, low, high);
 }
 
@@ -191,6 +193,7 @@ void split_body(SplitChoices& choices, const engine::Engine& engine,
         const std::string format = "%.2f" + std::string(i18n::tr(" MB"));
         ImGui::DragScalar("##max_mb", ImGuiDataType_Double, &choices.max_mb, 0.1f, &split_min_mb,
                           &split_max_mb, format.c_str(), ImGuiSliderFlags_AlwaysClamp);
+        widgets::type_on_click();
     });
     const std::string bookmarks = i18n::fill_placeholders(
         i18n::tr("Top-level bookmarks ({n})"), {{"n", std::to_string(bookmark_pages.size())}});

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "codec/encode.hpp"
+#include "i18n/lookup.hpp"
 #include "ui/dialogs/symbol_picker.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/item_record.hpp"
@@ -54,7 +55,7 @@ void symbol_colour_button(SymbolColour& colour) {
     WidgetNode node;
     node.id = id;
     node.role = "ColorButton";
-    node.label = "Renk:";
+    node.label = std::string(i18n::tr("Colour:"));
     node.value = fmt::format("{}{:02x}", symbol_colour_text(colour), colour[3]);
     node.clickable = node.focusable = true;
     widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
@@ -64,19 +65,19 @@ void symbol_colour_button(SymbolColour& colour) {
     }
 }
 
-// "Ara:" with the search field, "Renk:" with the colour button, on one line. The window's
-// texts are fixed and never translated.
+// "Search:" with the search field, "Colour:" with the colour button, on one line.
 void symbol_search_row(std::string& search, SymbolColour& colour) {
+    const std::string search_label(i18n::tr("Search:"));
     ImGui::AlignTextToFramePadding();
-    widgets::label("Ara:");
+    widgets::label(search_label);
     ImGui::SameLine();
     // Outlined as the dialogs' fields are: the field's fill matches the window's.
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-    widgets::limited_text_field("##symbol_search", "Ara:", search, symbol_search_most_chars,
+    widgets::limited_text_field("##symbol_search", search_label, search, symbol_search_most_chars,
                                 ImGui::GetFontSize() * 14);
     ImGui::PopStyleVar();
     ImGui::SameLine(0, ImGui::GetStyle().ItemSpacing.x * 3);
-    widgets::label("Renk:");
+    widgets::label(i18n::tr("Colour:"));
     ImGui::SameLine();
     symbol_colour_button(colour);
 }
@@ -152,7 +153,8 @@ void add_symbol_window(AppCore& app, AddSymbolWindow& state) {
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     bool open = true;
     std::optional<std::string_view> chosen;
-    if (widgets::begin_window("Simge Ekle###add_symbol", &open, ImGuiWindowFlags_NoCollapse)) {
+    const std::string title = std::string(i18n::tr("Add Symbol")) + "###add_symbol";
+    if (widgets::begin_window(title.c_str(), &open, ImGuiWindowFlags_NoCollapse)) {
         symbol_search_row(state.search, state.colour);
         ImGui::Separator();
         const float height = std::min(symbol_grid_most_height * scale, ImGui::GetContentRegionAvail().y);
