@@ -211,7 +211,8 @@ void poll_optimize(App& app) {
     OptimizedCopy copy = std::move(**received);
     // The copy belongs to its document: closed meanwhile, there is nothing left to offer.
     if (app.engine.find(copy.document_id) == nullptr) return;
-    if (!copy.advanced && copy.bytes.size() >= copy.original_size) {
+    if (!optimize::copy_worth_saving(copy.original_size, copy.bytes.size(), copy.advanced,
+                                     copy.report, copy.items_discarded)) {
         app.set_job_summary_with(
             "This file is already as small as it can be made ({size}). No copy was saved.",
             ToolPairs{{"size", optimize::size_text(copy.original_size)}});
