@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,9 +14,11 @@ namespace folionix::codec {
 using EncodedPicture = std::expected<std::vector<std::uint8_t>, std::string>;
 
 // RGBA PNG of straight-alpha pixels: zlib level 6, each row filtered with the cheapest of Sub,
-// Up, Average and Paeth; no resolution is written.
+// Up, Average and Paeth; a resolution in dots per inch is recorded in pHYs (pixels per metre),
+// none without one.
 EncodedPicture write_png(std::uint32_t width, std::uint32_t height,
-                         std::span<const std::uint8_t> straight_pixels);
+                         std::span<const std::uint8_t> straight_pixels,
+                         std::optional<double> resolution = std::nullopt);
 
 // 8-bit RGB PNG, three bytes a pixel, compressed as write_png.
 EncodedPicture write_rgb_png(std::uint32_t width, std::uint32_t height,
@@ -24,7 +27,8 @@ EncodedPicture write_rgb_png(std::uint32_t width, std::uint32_t height,
 // Page pictures, from premultiplied pixels as the renderer draws them.
 // PNG: as write_png, after turning the pixels to straight alpha.
 EncodedPicture encode_png(std::uint32_t width, std::uint32_t height,
-                          std::span<const std::uint8_t> pixels);
+                          std::span<const std::uint8_t> pixels,
+                          std::optional<double> resolution = std::nullopt);
 // Baseline RGB on white; quality held to 1..100; density in dots per inch.
 EncodedPicture encode_jpeg(std::uint32_t width, std::uint32_t height,
                            std::span<const std::uint8_t> pixels, std::uint8_t quality,

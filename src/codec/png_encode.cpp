@@ -2,9 +2,11 @@
 // compression level (its simplified writer does not).
 #include <png.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "codec/encode.hpp"
 #include "codec/grey_png.hpp"
@@ -45,7 +47,8 @@ void on_flush(png_structp) {}
 // Writes the rows; false with the sink's message on failure. No object with a destructor lives
 // in this frame across the setjmp.
 bool write_rows(PngSink& sink, std::uint32_t width, std::uint32_t height, png_bytepp rows,
-                int colour_type = PNG_COLOR_TYPE_RGB_ALPHA, int level = 6) {
+                int colour_type = PNG_COLOR_TYPE_RGB_ALPHA, int level = 6,
+                png_uint_32 per_metre = 0) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_error, on_warning);
     if (!png) {
         std::strncpy(sink.message, "the PNG writer could not start", sizeof sink.message - 1);
@@ -65,6 +68,8 @@ bool write_rows(PngSink& sink, std::uint32_t width, std::uint32_t height, png_by
     png_set_IHDR(png, info, width, height, 8, colour_type, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, level);
+    if (per_metre > 0)
+        png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
     // With several filters allowed libpng tries each per row and keeps the one whose bytes have
     // the smallest sum of absolute values.
     png_set_filter(png, PNG_FILTER_TYPE_BASE,
@@ -76,10 +81,18 @@ bool write_rows(PngSink& sink, std::uint32_t width, std::uint32_t height, png_by
     return true;
 }
 
+// pHYs holds whole pixels per metre; a resolution that rounds to none records nothing.
+png_uint_32 pixels_per_metre(std::optional<double> dpi) {
+    if (!dpi || !std::isfinite(*dpi) || *dpi <= 0) return 0;
+    const double per_metre = std::round(*dpi / 0.0254);
+    return per_metre < 1 || per_metre > 0x7FFFFFFF ? 0 : static_cast<png_uint_32>(per_metre);
+}
+
 }  // namespace
 
 EncodedPicture write_png(std::uint32_t width, std::uint32_t height,
-                         std::span<const std::uint8_t> straight_pixels) {
+                         std::span<const std::uint8_t> straight_pixels,
+                         std::optional<double> resolution) {
     if (auto problem = pixel_buffer_problem(width, height, straight_pixels)) {
         return std::unexpected(std::move(*problem));
     }
@@ -92,7 +105,8 @@ EncodedPicture write_png(std::uint32_t width, std::uint32_t height,
     std::vector<std::uint8_t> out;
     PngSink sink;
     sink.out = &out;
-    if (!write_rows(sink, width, height, rows.data()))
+    if (!write_rows(sink, width, height, rows.data(), PNG_COLOR_TYPE_RGB_ALPHA, 6,
+                    pixels_per_metre(resolution)))
         return std::unexpected(sink.message);
     return out;
 }
@@ -129,11 +143,11 @@ EncodedPicture write_grey_png(std::uint32_t width, std::uint32_t height,
 }
 
 EncodedPicture encode_png(std::uint32_t width, std::uint32_t height,
-                          std::span<const std::uint8_t> pixels) {
+                          std::span<const std::uint8_t> pixels, std::optional<double> resolution) {
     if (auto problem = pixel_buffer_problem(width, height, pixels)) {
         return std::unexpected(std::move(*problem));
     }
-    return write_png(width, height, straight_alpha(pixels));
+    return write_png(width, height, straight_alpha(pixels), resolution);
 }
 
 }  // namespace folionix::codec

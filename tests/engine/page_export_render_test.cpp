@@ -14,7 +14,9 @@
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/page_job.hpp"
 #include "render_mupdf/pdf_builder.hpp"
+#include "support/command_output.hpp"
 #include "support/picture_files.hpp"
+#include "support/temp_files.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -97,6 +99,23 @@ TEST_F(PageExport, PicturesDecodeBackToTheDrawnPixels) {
     const Decoded low = decode_tiff(export_page_image(source, 0, 10, ImageFormat::Tiff, 0).value());
     EXPECT_EQ(low.width, 153u);  // 612 points at a quarter of a pixel each
     EXPECT_FLOAT_EQ(low.dpi, 18.0f);
+}
+
+TEST_F(PageExport, PngPagesRecordTheResolutionTheyWereDrawnAt) {
+    // pngcheck reads the pHYs chunk as pixels per metre and names the dots per inch; 10 dpi is
+    // below the range and is recorded as the 18 it was drawn at.
+    const struct {
+        double asked;
+        std::string expected;
+    } cases[] = {{150, "5906x5906 pixels/meter (150 dpi)"}, {10, "709x709 pixels/meter (18 dpi)"}};
+    for (const auto& c : cases) {
+        const auto png = export_page_image(source, 0, c.asked, ImageFormat::Png, 0).value();
+        const folionix::testing::TempFile file(png, "page.png");
+        const std::string report =
+            folionix::testing::command_output("pngcheck -v '" + file.path() + "' 2>&1");
+        EXPECT_NE(report.find("No errors detected"), std::string::npos) << report;
+        EXPECT_NE(report.find(c.expected), std::string::npos) << report;
+    }
 }
 
 TEST_F(PageExport, MissingPagesFailWithTheirNumber) {

@@ -98,7 +98,7 @@ std::expected<std::vector<std::uint8_t>, std::string> export_page_image(
         reinterpret_cast<const std::uint8_t*>(drawn.pixels.data()), drawn.pixels.size() * 4);
     switch (format) {
         case ImageFormat::Png:
-            return codec::encode_png(drawn.width, drawn.height, pixels);
+            return codec::encode_png(drawn.width, drawn.height, pixels, recorded);
         case ImageFormat::Jpeg:
             return codec::encode_jpeg(drawn.width, drawn.height, pixels, jpeg_quality, recorded);
         case ImageFormat::Tiff:
