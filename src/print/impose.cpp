@@ -62,6 +62,23 @@ void append_strokes(cos::Bytes& out, const Sheet& sheet) {
     cos::append_text(out, "Q\n");
 }
 
+// A white sheet-sized fill in the Saturation blend mode keeps the hue-free part of what lies
+// below: each point takes its own luminosity as grey. The sheet is a transparency group in RGB
+// so that every reader blends in the same space.
+void append_grey_cover(cos::Bytes& out, cos::Dictionary& resources, cos::Dictionary& sheet_page,
+                       const Sheet& sheet) {
+    resources.set("ExtGState",
+                  cos::Object(cos::Dictionary{
+                      {"Grey", cos::Object(cos::Dictionary{
+                                   {"Type", cos::Object::name("ExtGState")},
+                                   {"BM", cos::Object::name("Saturation")}})}}));
+    sheet_page.set("Group", cos::Object(cos::Dictionary{{"Type", cos::Object::name("Group")},
+                                                        {"S", cos::Object::name("Transparency")},
+                                                        {"CS", cos::Object::name("DeviceRGB")}}));
+    cos::append_text(out, fmt::format("q /Grey gs 1 g 0 0 {} {} re f Q\n", pdf_number(sheet.width),
+                                      pdf_number(sheet.height)));
+}
+
 }  // namespace
 
 Result<cos::Bytes> impose(const cos::Document& document, const Layout& layout) {
@@ -101,15 +118,16 @@ Result<cos::Bytes> impose(const cos::Document& document, const Layout& layout) {
             append_placement(content, placement, undo->second, name);
         }
         append_strokes(content, sheet);
-        const cos::ObjectId stream = copy.add_object(cos::Stream::new_flate({}, content));
         cos::Dictionary resources{{"XObject", cos::Object(std::move(names))}};
         cos::Dictionary sheet_page{
             {"Type", cos::Object::name("Page")},
             {"Parent", cos::Object(tree)},
             {"MediaBox", cos::Object(cos::Array{0.0, 0.0, sheet.width, sheet.height})},
-            {"Resources", cos::Object(std::move(resources))},
-            {"Contents", cos::Object(stream)},
         };
+        if (layout.grayscale) append_grey_cover(content, resources, sheet_page, sheet);
+        const cos::ObjectId stream = copy.add_object(cos::Stream::new_flate({}, content));
+        sheet_page.set("Resources", cos::Object(std::move(resources)));
+        sheet_page.set("Contents", cos::Object(stream));
         kids.push_back(copy.add_object(std::move(sheet_page)));
     }
     const auto count = static_cast<std::int64_t>(kids.size());

@@ -141,6 +141,9 @@ struct Layout {
     PaperDimensions paper;  // either side first
     Orientation orientation = Orientation::Auto;
     AnnotationChoice annotations = AnnotationChoice::Document;
+    // Every sheet shown in grey, its text and drawings kept: for a PDF that no printer's
+    // colour setting will reach.
+    bool grayscale = false;
 
     bool operator==(const Layout&) const = default;
 };
