@@ -162,6 +162,9 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
                 engine::PageRenderSource source;
                 source.page_sizes = snapshot.page_sizes;
                 source.page_count = snapshot.page_count;
+                if (request.kind == ExportKind::Text && snapshot.document)
+                    source.field_values =
+                        engine::field_texts_by_page(*snapshot.document, snapshot.page_count);
                 source.context = std::make_shared<render::PdfContext>(
                     render::mupdf::mupdf_engine(), snapshot.bytes, std::move(settings));
                 files = tool_export_files(request, source, *progress);
