@@ -35,7 +35,8 @@ using EngineLine = std::optional<std::vector<LineChar>>;
 // boxes; words of white space alone (no-break or ideographic spaces) are dropped.
 std::vector<OcrWord> line_words(std::span<const LineChar> chars);
 
-// The lines that hold a word, unreadable and empty lines left out.
+// The lines that hold a word, unreadable and empty lines left out; the words of a line share
+// its middle top and bottom edges, so that they sit on one baseline.
 OcrLines collect_lines(std::span<const EngineLine> lines);
 
 }  // namespace folionix::ocr

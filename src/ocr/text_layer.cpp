@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "base/utf8.hpp"
 #include "fonts/pdf_literal_string.hpp"
@@ -67,14 +68,37 @@ std::string layer_number(double value) {
     return text == "-0" ? "0" : text;
 }
 
+// Whether two words stand on one band of the page: the same height and direction, and the
+// second's lower edge on the line through the first's.
+bool same_band(const PlacedWord& a, const PlacedWord& b) {
+    if (a.across != b.across) return false;
+    const double height = std::hypot(a.across[0], a.across[1]);
+    if (!(height > 0)) return false;
+    const double dx = b.origin[0] - a.origin[0], dy = b.origin[1] - a.origin[1];
+    return std::fabs(dx * a.across[0] + dy * a.across[1]) / height < 1e-3;
+}
+
 std::string text_layer_content(std::span<const PlacedWord> words) {
     std::string out = "/OCR BMC\nq\nBT\n3 Tr\n/FXHelv 1 Tf\n";
-    for (const PlacedWord& word : words) {
+    // Words that share a band are one line: they take the glyph extent of the whole line, so
+    // that they get one baseline and one size, and text readers keep them together.
+    std::vector<Extent> extents(words.size());
+    for (std::size_t start = 0; start < words.size();) {
+        std::size_t end = start + 1;
+        std::string line = words[start].text;
+        while (end < words.size() && same_band(words[start], words[end]))
+            line += words[end++].text;
+        const Extent extent = vertical_extent(line);
+        for (std::size_t i = start; i < end; ++i) extents[i] = extent;
+        start = end;
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const PlacedWord& word = words[i];
         const std::string bytes = fonts::winansi_text(word.text);
         const double width = fonts::helvetica_text_width(word.text, 1.0);
         const double height = std::hypot(word.across[0], word.across[1]);
         if (!(width > 0) || !(height > 0)) continue;
-        const Extent extent = vertical_extent(word.text);
+        const Extent extent = extents[i];
         const double h = extent.top - extent.bottom;
         const double a = word.along[0] / width, b = word.along[1] / width;
         const double c = word.across[0] / h, d = word.across[1] / h;

@@ -4,7 +4,8 @@
 Run by CTest from the repository root: optimize_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
 qpdf is missing or the shared corpus is not there. Reduces a corpus file with large pictures and
 saves the copy where the scripted picker answers, checks the status line and the saved file
-with qpdf, audits the copy's space, then starts a reduction of a file made here with many large
+with qpdf, audits the copy's space, runs the Optimizer on a compact file (nothing to gain: no copy is offered),
+then starts a reduction of a file made here with many large
 pictures and cancels it: nothing is saved, and the document and its file are as they were. Screenshots go to the build folder as
 e2e_optimize_*.png.
 """
@@ -59,6 +60,31 @@ def picture_pdf(path, pages, side):
         f.write(out)
 
 
+def compact_pdf(path):
+    """One page of text whose content is already compressed: nothing for an optimiser to win."""
+    content = zlib.compress(b"BT /F1 12 Tf 72 700 Td (Nothing to gain here) Tj ET", 9)
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
+               b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+               b"/Resources << /Font << /F1 5 0 R >> >> >>",
+               b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(content) + content +
+               b"\nendstream",
+               b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+    out = bytearray(b"%PDF-1.4\n")
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for offset in offsets:
+        out += b"%010d 00000 n \n" % offset
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
+        len(objects) + 1, xref)
+    with open(path, "wb") as f:
+        f.write(out)
+
+
 def status(driver):
     return driver.state().get("notice") or ""
 
@@ -86,9 +112,12 @@ def run(program, temp, display):
         many_bytes = f.read()
     reduced = os.path.join(work, "subfig-small.pdf")
     never = os.path.join(work, "never.pdf")
+    compact = os.path.join(work, "compact.pdf")
+    compact_pdf(compact)
+    not_larger = os.path.join(work, "not-larger.pdf")
     picker = os.path.join(work, "answers")
     with open(picker, "w") as f:
-        f.write(reduced + "\n" + never + "\n")
+        f.write(reduced + "\n" + not_larger + "\n" + never + "\n")
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         open_and_wait(driver, source, 1)
         before = os.path.getsize(source)
@@ -119,6 +148,19 @@ def run(program, temp, display):
         poll("back in the optimizer", lambda: labelled(driver, "Audit space usage…"))
         click_widget(driver, labelled(driver, "Cancel")[0])
         poll("no dialog", lambda: not driver.state().get("dialog"))
+
+        # A page of compressed text has nothing to give: the Optimizer keeps the original
+        # rather than offer a rewrite that is no smaller.
+        open_and_wait(driver, compact, 1)
+        driver.ok("ui.command", {"id": "optimize.advanced"})
+        poll("the optimizer", lambda: driver.state().get("dialog") == "Optimize")
+        click_widget(driver, poll("the optimizer's OK", lambda: labelled(driver, "OK"))[0])
+        poll("the optimizer's result", lambda: status(driver).startswith(
+            ("This file is already", "Saved ", "Couldn't")), 60)
+        save_screenshot(driver, program, "e2e_optimize_kept.png")
+        check(status(driver).startswith("This file is already as small as it can be made ("),
+              f"the kept-original message: {status(driver)!r}")
+        check(not os.path.exists(not_larger), "no copy is saved when nothing was gained")
 
         # A long reduction cancelled from its progress card saves nothing.
         open_and_wait(driver, many, 24)

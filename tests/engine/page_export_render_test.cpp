@@ -11,12 +11,15 @@
 #include <fstream>
 
 #include "codec/pixels.hpp"
+#include "cos/credentials.hpp"
+#include "cos/document.hpp"
 #include "engine/output/page_export.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/page_job.hpp"
 #include "render_mupdf/pdf_builder.hpp"
 #include "support/command_output.hpp"
 #include "support/picture_files.hpp"
+#include "support/temp_files.hpp"
 #include "support/temp_path.hpp"
 
 namespace folionix::engine {
@@ -119,6 +122,53 @@ TEST_F(PageExport, PngStatesItsResolutionToAnOutsideReader) {
         EXPECT_NEAR(y, dpi, 0.05);
     }
     std::filesystem::remove(file);
+}
+
+TEST(PageTextExport, FieldValuesJoinTheirLabelsAsPopplerDrawsThem) {
+    using render::testing::FixturePage;
+    render::testing::FixtureExtras extras;
+    extras.catalog =
+        "/AcroForm << /Fields [8 0 R 9 0 R 10 0 R] /NeedAppearances true /DA (/Helv 12 Tf 0 g)"
+        " /DR << /Font << /Helv 3 0 R >> >> >>";
+    const std::string widget = "/Type /Annot /Subtype /Widget /P 6 0 R /F 4 ";
+    extras.objects = {
+        "<< " + widget + "/FT /Tx /T (name) /V (Ada Lovelace) /Rect [150 690 350 710] >>",
+        "<< " + widget + "/FT /Tx /Ff 8192 /T (pin) /V (s3cret) /Rect [150 640 350 660] >>",
+        "<< " + widget + "/FT /Ch /Ff 131072 /T (country) /Opt [[(gb) (Great Britain)]] /V (gb)"
+                         " /Rect [150 590 350 610] >>"};
+    const std::vector<FixturePage> pages = {FixturePage(
+        "BT /F1 12 Tf 72 695 Td (Name:) Tj ET BT /F1 12 Tf 72 645 Td (PIN:) Tj ET"
+        " BT /F1 12 Tf 72 595 Td (Country:) Tj ET",
+        "/Annots [8 0 R 9 0 R 10 0 R]")};
+    const std::string pdf = render::testing::make_pdf(pages, extras);
+    const cos::Bytes bytes(pdf.begin(), pdf.end());
+    auto document = cos::Document::open(cos::make_buffer(cos::Bytes(bytes)), cos::Credentials{},
+                                        1ull << 30);
+    ASSERT_TRUE(document);
+    PageRenderSource source;
+    source.context = std::make_shared<render::PdfContext>(
+        render::mupdf::mupdf_engine(), cos::make_buffer(cos::Bytes(bytes)),
+        render::RenderSettings{});
+    source.page_count = 1;
+    source.field_values = field_texts_by_page(*document, 1);
+    const std::vector<std::uint64_t> first{0};
+    const std::string ours = export_text(source, first).value();
+    // The password is never written out.
+    EXPECT_EQ(ours, "Name: Ada Lovelace\nPIN:\nCountry: Great Britain\n");
+
+    // Poppler draws the values the form asks readers to draw, on the lines of their labels.
+    const folionix::testing::TempFile file(bytes, "form.pdf");
+    const std::string poppler =
+        folionix::testing::command_output("pdftotext -layout '" + file.path() + "' - 2>/dev/null");
+    for (const char* line : {"Name:", "Country:"}) {
+        const std::size_t at = poppler.find(line);
+        ASSERT_NE(at, std::string::npos) << poppler;
+        const std::string row = poppler.substr(at, poppler.find('\n', at) - at);
+        const std::size_t ours_at = ours.find(line);
+        const std::string our_row = ours.substr(ours_at, ours.find('\n', ours_at) - ours_at);
+        const std::string value = our_row.substr(std::string(line).size() + 1);
+        EXPECT_NE(row.find(value), std::string::npos) << "poppler: " << row << ", ours: " << our_row;
+    }
 }
 
 TEST_F(PageExport, MissingPagesFailWithTheirNumber) {

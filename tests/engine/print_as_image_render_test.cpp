@@ -2,6 +2,7 @@
 // pictures flattened on white and turned grey, and the pictures imposed in the selection's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,34 @@ TEST_F(PrintAsImage, PicturesAreOpaqueOnWhiteAndTurnGreyWhenAsked) {
             EXPECT_EQ(pixel(80, 50)[c], 255) << "grey " << grey;
         }
     }
+}
+
+TEST_F(PrintAsImage, AGreySavedPdfKeepsVectorPagesAndPopplerDrawsThemGrey) {
+    print::Layout layout;
+    layout.pages = {0, 3};
+    layout.grayscale = true;
+    auto ready = print_ready_pdf(engine, id, layout, render::mupdf::mupdf_engine());
+    ASSERT_TRUE(ready) << ready.error().to_string();
+    EXPECT_TRUE(testing::qpdf_accepts_bytes(*ready));
+    EXPECT_TRUE(picture_sizes(*ready).empty()) << "the pages stay drawings";
+    // pdftoppm's first page as PPM: every pixel has R = G = B, and the red half is a dark grey.
+    const std::string ppm = read_by("pdftoppm -r 36 -f 1 -l 1", *ready);
+    std::istringstream header(ppm);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    header >> magic >> width >> height >> maximum;
+    ASSERT_EQ(magic, "P6");
+    const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
+    ASSERT_EQ(ppm.size() - start, static_cast<std::size_t>(width * height * 3));
+    std::size_t coloured = 0, dark = 0;
+    for (std::size_t i = start; i + 2 < ppm.size(); i += 3) {
+        const auto r = static_cast<unsigned char>(ppm[i]), g = static_cast<unsigned char>(ppm[i + 1]),
+                   b = static_cast<unsigned char>(ppm[i + 2]);
+        if (std::max({r, g, b}) - std::min({r, g, b}) > 1) ++coloured;
+        if (r < 128) ++dark;
+    }
+    EXPECT_EQ(coloured, 0u);
+    EXPECT_GT(dark, static_cast<std::size_t>(width * height / 4)) << "the red half shows";
 }
 
 TEST_F(PrintAsImage, AMissingPageFailsTheWhole) {

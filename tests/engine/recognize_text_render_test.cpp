@@ -224,6 +224,42 @@ TEST_F(Recognition, PlacesWordsAlongTheTurnOfARotatedPage) {
     fs::remove(after);
 }
 
+TEST_F(Recognition, WordsOfALineOnAScanTurnedAskewReadInOrder) {
+    // A paragraph drawn at 300 dpi and turned 1.5°: each line falls by about 40 pixels across
+    // the page, more than a line's x-height.
+    const fs::path folder = folionix::testing::unique_temp_path("ocr-askew");
+    fs::create_directories(folder);
+    const fs::path png = folder / "page.png";
+    command_output("mutool draw -q -r 300 -c rgb -o " + png.string() +
+                   " ../shared/corpus/fonts/type1-embedded-latex.pdf 1");
+    command_output("convert " + png.string() + " -background white -rotate 1.5 " + png.string());
+    auto picture = std::make_shared<const std::vector<std::uint8_t>>(
+        folionix::testing::read_file_bytes(png));
+    auto askew = pdf_from_images(std::vector<ImageInput>{{"page.png", picture}}, 300.0, Clock{});
+    ASSERT_TRUE(askew);
+    const std::uint64_t id = open(*askew);
+    auto results = recognize_text(engine, id, {}, {}, render::mupdf::mupdf_engine());
+    ASSERT_TRUE(results) << results.error();
+    ASSERT_EQ(results->size(), 1u);
+    std::string recognised;
+    for (const RecognisedWord& word : results->front().words) recognised += word.text + " ";
+    ASSERT_GT(results->front().words.size(), 80u);
+
+    auto saved = engine.write_document(id);
+    ASSERT_TRUE(saved);
+    const fs::path after = write_ocr_file(*saved, "ocr-askew-after.pdf");
+    std::istringstream read(command_output("pdftotext " + after.string() + " - 2>/dev/null"));
+    std::string poppler;
+    for (std::string word; read >> word;) poppler += word + " ";
+    // pdftotext reads the lines in the order they were recognised, the first paragraph whole
+    // (it takes the next one's last two line ends for a column of their own).
+    const std::size_t paragraph = recognised.find("amet. ") + 6;
+    ASSERT_GT(paragraph, 250u);
+    EXPECT_EQ(poppler.substr(0, paragraph), recognised.substr(0, paragraph));
+    fs::remove_all(folder);
+    fs::remove(after);
+}
+
 TEST_F(Recognition, ReadsAScannedPatentPageAndNothingOnItsBlankPages) {
     const std::uint64_t id = open(read_ocr_buffer("../shared/corpus/encrypted/R2-no-id.pdf"));
     auto results = recognize_text(engine, id, {}, {}, render::mupdf::mupdf_engine());

@@ -37,5 +37,27 @@ TEST(OcrLines, DropsUnreadableBlankAndWhiteSpaceOnlyLines) {
     EXPECT_TRUE(collect_lines(std::vector<EngineLine>{std::nullopt}).empty());
 }
 
+TEST(OcrLines, WordsOfAnAskewLineShareItsMiddleEdgesAndItsRestJoinsIt) {
+    // Each word a step lower than the one before; the engine gives the last one as a line of
+    // its own. The line below starts at the left margin and stays a line.
+    std::vector<LineChar> askew;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        if (i > 0) askew.push_back({" ", {}});
+        askew.push_back({"w", {i * 20, 10 + 2 * i, i * 20 + 15, 30 + 2 * i}});
+    }
+    const std::vector<EngineLine> lines = {askew,
+                                           std::vector<LineChar>{{"end", {90, 20, 110, 40}}},
+                                           std::vector<LineChar>{{"next", {0, 45, 30, 65}}}};
+    const OcrLines out = collect_lines(lines);
+    ASSERT_EQ(out.size(), 2u);
+    ASSERT_EQ(out[0].size(), 5u);
+    for (const OcrWord& word : out[0]) {
+        EXPECT_EQ(word.bbox[1], 14) << word.text;
+        EXPECT_EQ(word.bbox[3], 34) << word.text;
+    }
+    EXPECT_EQ(out[0][4].bbox[0], 90);
+    EXPECT_EQ(out[1][0], (OcrWord{"next", {0, 45, 30, 65}}));
+}
+
 }  // namespace
 }  // namespace folionix::ocr

@@ -40,6 +40,19 @@ TEST(TextLayer, FitsEachWordToItsBoxByItsGlyphClasses) {
     for (const Case& c : cases) EXPECT_EQ(one_word(c.word), c.line) << c.word.text;
 }
 
+TEST(TextLayer, WordsOfOneBandShareTheLinesBaselineAndSize) {
+    // "an" alone would be fitted by its x-height; beside "Typing" on the same band it takes the
+    // line's cap height and descender, one baseline (y 202.7155) and one size for both. The word
+    // on a lower band is a line of its own.
+    const std::vector<PlacedWord> words = {{"an", {10, 200}, {8, 0}, {0, 12}},
+                                           {"Typing", {100, 200}, {60, 0}, {0, 12}},
+                                           {"an", {10, 180}, {8, 0}, {0, 12}}};
+    const std::string content = text_layer_content(words);
+    EXPECT_NE(content.find("0 0 12.931 10 202.7155 Tm (an) Tj"), std::string::npos) << content;
+    EXPECT_NE(content.find("0 0 12.931 100 202.7155 Tm (Typing) Tj"), std::string::npos);
+    EXPECT_NE(content.find("0 0 22.9446 10 180 Tm (an) Tj"), std::string::npos) << content;
+}
+
 TEST(TextLayer, EscapesParenthesesAndCountsThemTallAndDescending) {
     const std::string line = one_word({"(note)", {0, 0}, {10, 0}, {0, 10}});
     EXPECT_NE(line.find("Tm (\\(note\\)) Tj"), std::string::npos) << line;

@@ -93,6 +93,36 @@ TEST(OptimizeJob, TheSummaryCountsTheImagesChanged) {
     EXPECT_EQ(optimize_summary(report, 4), "; 3 images optimized, 4 items discarded");
 }
 
+TEST(OptimizeJob, ACopyNoSmallerIsOfferedOnlyWhenItRemovedSomething) {
+    folionix::optimize::Report rewritten;
+    rewritten.images_recompressed = 3;
+    rewritten.streams_encoded = 12;
+    folionix::optimize::Report pruned;
+    pruned.thumbnails_removed = 1;
+    const struct {
+        std::uint64_t before, after;
+        bool advanced;
+        folionix::optimize::Report report;
+        std::uint64_t discarded;
+        bool offered;
+    } cases[] = {
+        {1000, 999, false, {}, 0, true},
+        {1000, 1000, false, {}, 0, false},
+        {1000, 999, true, {}, 0, true},
+        // The rewrite that grew by some bytes and removed nothing keeps the original.
+        {1000, 1086, true, rewritten, 0, false},
+        {1000, 1000, true, {}, 0, false},
+        {1000, 1086, true, pruned, 0, true},
+        {1000, 1086, true, {}, 2, true},
+        // The quick reduction never keeps a larger copy, whatever it removed.
+        {1000, 1086, false, pruned, 2, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(copy_worth_saving(c.before, c.after, c.advanced, c.report, c.discarded),
+                  c.offered)
+            << c.before << " -> " << c.after << " advanced " << c.advanced;
+}
+
 TEST(OptimizeJob, TickedKindsBecomeTheRemovalsCodes) {
     OptimizerForm form;
     set_kind(form, HiddenInfoKind::Comments, true);

@@ -34,8 +34,12 @@ std::expected<std::string, std::string> page_text_for_export(const PageRenderSou
     if (page >= source.page_count || !source.context)
         return std::unexpected(missing_page(page));
     const render::RenderResult result = source.context->render_page(render::page_text_job(page));
-    if (result.text)
-        return result.text->text_range(0, result.text->chars.size());
+    if (result.text) {
+        const std::span<const FieldText> fields =
+            page < source.field_values.size() ? std::span<const FieldText>(source.field_values[page])
+                                              : std::span<const FieldText>();
+        return text_with_field_values(*result.text, fields);
+    }
     return std::unexpected(
         fmt::format("page {}: {}", page + 1, result.error.value_or("no text layer")));
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/output/field_values_text.hpp"
 #include "render/pdf_context.hpp"
 
 namespace folionix::engine {
@@ -19,6 +20,8 @@ struct PageRenderSource {
     std::vector<std::pair<float, float>> page_sizes;  // displayed width and height, in points
     std::shared_ptr<render::PdfContext> context;
     std::uint64_t page_count = 0;
+    // Form-field values by page, written into the text where their fields sit (text exports).
+    std::vector<std::vector<FieldText>> field_values;
 };
 
 enum class ImageFormat : std::uint8_t { Png = 0, Jpeg = 1, Tiff = 2 };
@@ -27,7 +30,7 @@ enum class ImageFormat : std::uint8_t { Png = 0, Jpeg = 1, Tiff = 2 };
 inline constexpr double kMinExportDpi = 18;
 inline constexpr double kMaxExportDpi = 1200;
 
-// The page's whole text in reading order, or the error text.
+// The page's whole text in reading order with its field values, or the error text.
 std::expected<std::string, std::string> page_text_for_export(const PageRenderSource& source,
                                                              std::uint64_t page);
 // The pages' texts in the given order: each without trailing white space and ended by a line

@@ -146,4 +146,16 @@ std::string optimize_summary(const folionix::optimize::Report& report,
     return summary;
 }
 
+bool copy_worth_saving(std::uint64_t before, std::uint64_t after, bool advanced,
+                       const folionix::optimize::Report& report, std::uint64_t items_discarded) {
+    if (after < before) return true;
+    if (!advanced) return false;
+    // Re-encoded streams and images that came out no smaller are no gain; removals are.
+    return items_discarded > 0 || report.thumbnails_removed > 0 ||
+           report.alternates_removed > 0 || report.print_settings_removed > 0 ||
+           report.links_removed > 0 || report.bookmarks_cleared > 0 ||
+           report.destinations_removed > 0 || report.unused_xobjects_removed > 0 ||
+           report.structure_removed;
+}
+
 }  // namespace folionix::ui::optimize

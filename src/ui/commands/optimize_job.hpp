@@ -39,4 +39,11 @@ StageView stage_view(const engine::OptimizeStage& stage, bool cancelling);
 std::string optimize_summary(const folionix::optimize::Report& report,
                              std::uint64_t items_discarded);
 
+// Whether a copy of `after` bytes made from `before` bytes is worth offering. A copy that is
+// no smaller is still offered from the Optimize dialog when it removed something the user
+// asked to be gone (a thumbnail, a link, hidden information): only then is it more than a
+// rewrite of the original that costs bytes.
+bool copy_worth_saving(std::uint64_t before, std::uint64_t after, bool advanced,
+                       const folionix::optimize::Report& report, std::uint64_t items_discarded);
+
 }  // namespace folionix::ui::optimize

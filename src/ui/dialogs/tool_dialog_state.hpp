@@ -39,7 +39,7 @@ struct OptimizedCopy {
     std::uint64_t original_size = 0;
     std::string name;  // the copy's file name
     std::uint64_t document_id = 0;
-    bool advanced = false;  // from the Optimize dialog, which always offers to save the copy
+    bool advanced = false;  // from the Optimize dialog, which offers a copy that removed something
         folionix::optimize::Report report;
     std::uint64_t items_discarded = 0;  // hidden information removed before the pass
 };

@@ -141,9 +141,11 @@ std::expected<PreparedJob, std::string> prepare_print_job(const PrintDialogState
     layout.annotations = annotation_choice(state.annotations);
     // Saved as PDF the grey pages are the only way to honour the choice; a printer is also
     // asked for monochrome below.
-    layout.grayscale = state.grayscale;
     if (state.print_as_image)
         layout.as_image = print::ImagePrintOptions{state.image_dpi, state.grayscale};
+    // A printer is told to print in grey; a saved PDF must carry the grey itself. Pictures of
+    // pages are drawn grey already.
+    layout.grayscale = state.grayscale && !printer && !state.print_as_image;
     if (state.mode == PrintMode::Label) {
         for (const auto& [page, area] : state.label_areas) {
             if (page >= page_count)

@@ -129,6 +129,17 @@ TEST(PrintPreparation, ModesPaperAndSendingFollowTheChoices) {
     EXPECT_FALSE(job->options.collate);
     EXPECT_TRUE(job->options.monochrome);
     EXPECT_EQ(job->options.duplex, tolvo_print::kDuplexShortEdge);
+
+    // Grey sheets are drawn only into a saved PDF of vector pages: a printer is told instead,
+    // and pictures of pages are grey already.
+    EXPECT_FALSE(job->layout.grayscale);
+    state.print_as_image = false;
+    EXPECT_FALSE(prepared(state)->layout.grayscale);
+    const auto saved = prepare_print_job(state, 12, {}, std::nullopt, "report.pdf");
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->layout.grayscale);
+    state.print_as_image = true;
+    EXPECT_FALSE(prepare_print_job(state, 12, {}, std::nullopt, "report.pdf")->layout.grayscale);
 }
 
 TEST(PrintPreparation, ThePrintersOwnOptionsGoOnlyToItsJobsThenThePapersFormName) {

@@ -163,6 +163,9 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
                 engine::PageRenderSource source;
                 source.page_sizes = snapshot.page_sizes;
                 source.page_count = snapshot.page_count;
+                if (request.kind == ExportKind::Text && snapshot.document)
+                    source.field_values =
+                        engine::field_texts_by_page(*snapshot.document, snapshot.page_count);
                 source.context = std::make_shared<render::PdfContext>(
                     render::mupdf::mupdf_engine(), snapshot.bytes, std::move(settings));
                 files = tool_export_files(request, source, *progress);
@@ -212,7 +215,8 @@ void poll_optimize(App& app) {
     OptimizedCopy copy = std::move(**received);
     // The copy belongs to its document: closed meanwhile, there is nothing left to offer.
     if (app.engine.find(copy.document_id) == nullptr) return;
-    if (!copy.advanced && copy.bytes.size() >= copy.original_size) {
+    if (!optimize::copy_worth_saving(copy.original_size, copy.bytes.size(), copy.advanced,
+                                     copy.report, copy.items_discarded)) {
         app.set_job_summary_with(
             "This file is already as small as it can be made ({size}). No copy was saved.",
             ToolPairs{{"size", optimize::size_text(copy.original_size)}});

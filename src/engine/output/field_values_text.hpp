@@ -1,0 +1,33 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "render/page_text.hpp"
+
+// Form-field values in a page's exported text. A field's value is part of what the page says,
+// but a field whose appearance was never drawn (a form that asks readers to draw it, or a value
+// set without one) leaves no characters to read.
+namespace folionix::engine {
+
+// A value and where its widget sits, in the page space of the page's text (top-left origin,
+// y down, points).
+struct FieldText {
+    render::Box rect;
+    std::string text;
+};
+
+// The shown values of every page's text and combo-box fields, by page index (`page_count`
+// lists). Password fields, hidden widgets and empty values are left out.
+std::vector<std::vector<FieldText>> field_texts_by_page(const cos::Document& document,
+                                                        std::uint64_t page_count);
+
+// The page's text in reading order with each value its widget's appearance does not already
+// show written where the widget sits: after the text to its left on the same line, before the
+// text to its right, or as a line of its own before the first line below it.
+std::string text_with_field_values(const render::PageText& text,
+                                   std::span<const FieldText> fields);
+
+}  // namespace folionix::engine

@@ -1,0 +1,54 @@
+// Form-field values written into a page's exported text where their fields sit.
+#include "engine/output/field_values_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <tuple>
+
+namespace folionix::engine {
+namespace {
+
+// A page text of lines of 6-point-wide letters, 10 points high, each line starting at its x.
+render::PageText page_of(std::initializer_list<std::tuple<std::string_view, float, float>> rows) {
+    render::PageText text;
+    std::uint32_t line = 0;
+    for (const auto& [words, x, y] : rows) {
+        float at = x;
+        for (std::size_t i = 0; i < words.size(); ++i, at += 6) {
+            if (words[i] == ' ') continue;
+            text.chars.push_back({std::string(1, words[i]), {at, y, at + 6, y + 10}});
+            text.lines.push_back(line);
+            text.space_before.push_back(i > 0 && words[i - 1] == ' ');
+        }
+        ++line;
+    }
+    return text;
+}
+
+TEST(FieldValuesText, EachValueGoesWhereItsFieldSits) {
+    // "Name:" ends at x 100; "Total" starts at x 400; the lines sit at y 100 and 200.
+    const render::PageText text = page_of({{"Name:", 70, 100}, {"Total", 400, 200}});
+    const struct {
+        const char* why;
+        render::Box rect;
+        const char* expected;
+    } cases[] = {
+        {"after its label", {110, 98, 300, 112}, "Name: Ada\nTotal"},
+        {"before the text to its right", {200, 198, 390, 212}, "Name:\nAda Total"},
+        {"a line of its own between lines", {70, 140, 300, 154}, "Name:\nAda\nTotal"},
+        {"a line of its own below everything", {70, 400, 300, 414}, "Name:\nTotal\nAda"},
+        // An appearance that shows characters inside the widget is read with the page.
+        {"already shown", {60, 95, 120, 115}, "Name:\nTotal"},
+    };
+    for (const auto& c : cases) {
+        const FieldText field{c.rect, "Ada"};
+        EXPECT_EQ(text_with_field_values(text, {&field, 1}), c.expected) << c.why;
+    }
+    EXPECT_EQ(text_with_field_values(text, {}), text.text_range(0, text.chars.size()));
+    EXPECT_EQ(text_with_field_values(render::PageText{}, std::vector<FieldText>{{{0, 0, 9, 9}, "x"}}),
+              "x");
+}
+
+}  // namespace
+}  // namespace folionix::engine
