@@ -49,7 +49,7 @@ TEST_F(FontChoiceLists, InstalledFontsAfterTheDiscoveryWithCountAndSearch) {
                                               {kNimbus, "Nimbus Sans", "NimbusSans-Regular"}};
     ui::WidgetTree tree = frame();
     EXPECT_EQ(node(tree, "Loading fonts…"), nullptr);
-    EXPECT_NE(node(tree, "2 font"), nullptr);
+    EXPECT_NE(node(tree, "2 fonts"), nullptr);
     EXPECT_NE(node(tree, "NimbusSans-Regular"), nullptr);
     if (!std::filesystem::exists(kDejaVu) || !std::filesystem::exists(kNimbus))
         GTEST_SKIP() << "Debian's fonts not installed";
