@@ -1,0 +1,19 @@
+#!/bin/sh
+# Makes the paragraph-editing test documents from the sources beside this script with the
+# producers other people use: LibreOffice (two justified columns with headings, a caption and a
+# list), groff (justified report) and Chromium (a printed page with a floating sidebar). The
+# PDFs are committed, so tests never need these programs; run this again after changing a source.
+# Needs: libreoffice-writer-nogui, groff, chromium (Debian 12).
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/two-column.fodt" >/dev/null
+mv "$work/two-column.pdf" "$here/libreoffice-two-column.pdf"
+
+groff -ms -Tpdf "$here/justified.ms" > "$here/groff-justified.pdf"
+
+HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
+    --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-sidebar.pdf" \
+    "file://$here/sidebar.html" 2>/dev/null
