@@ -393,6 +393,8 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             tab.tools.paragraphs.open.reset();
             return;
         }
+        if (const auto click = std::exchange(tab.tools.paragraphs.opened_at, std::nullopt))
+            view.paragraph_edit->opening_click = std::array{click->x, click->y};
     }
     ParagraphEditing& editing = *view.paragraph_edit;
     if (editing.reread)
@@ -453,6 +455,12 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         if (std::exchange(editing.focus, false)) {
             ImGui::SetKeyboardFocusHere();
             editing.caret_to_end = true;
+            // Typing starts where the user clicked into the paragraph.
+            if (const auto click = std::exchange(editing.opening_click, std::nullopt)) {
+                const std::size_t byte = edit_text::byte_at_point(
+                    laid.layout, (*click)[0] - origin.x, (*click)[1] - origin.y);
+                editing.caret_at = character_of_byte(editing.text, byte);
+            }
         } else if (editing.refocus && !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
                    !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
             // Only once the options' drag or drop-down is done with: taking the focus back
@@ -460,12 +468,15 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             editing.refocus = false;
             ImGui::SetKeyboardFocusHere();
         }
-        // Typing goes on after the paragraph's last word, not before its first.
+        // Typing goes on at the clicked place, else after the paragraph's last word.
         const auto caret_to_end = [](ImGuiInputTextCallbackData* data) {
-            auto* pending = static_cast<bool*>(data->UserData);
-            if (*pending) {
-                data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
-                *pending = false;
+            auto* pending = static_cast<ParagraphEditing*>(data->UserData);
+            if (pending->caret_to_end) {
+                const int at = pending->caret_at ? std::min(*pending->caret_at, data->BufTextLen)
+                                                 : data->BufTextLen;
+                data->CursorPos = data->SelectionStart = data->SelectionEnd = at;
+                pending->caret_to_end = false;
+                pending->caret_at.reset();
             }
             return 0;
         };
@@ -475,7 +486,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
                                   ImGuiInputTextFlags_CtrlEnterForNewLine |
                                       ImGuiInputTextFlags_NoHorizontalScroll |
                                       ImGuiInputTextFlags_CallbackAlways,
-                                  caret_to_end, &editing.caret_to_end);
+                                  caret_to_end, &editing);
         lost_focus = ImGui::IsItemDeactivated();
         const bool hovered = ImGui::IsItemHovered();
         follow_selection(editing, field);
