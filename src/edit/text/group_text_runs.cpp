@@ -195,6 +195,11 @@ bool opens_list_item(std::string_view text) {
 // The left edge of the first character after a list marker and its white space, where the
 // run's glyph boxes stand one for each character.
 std::optional<double> item_text_start(const TextRun& run) {
+    std::size_t characters = 0;
+    for (std::size_t pos = 0; pos < run.text.size(); ++characters)
+        pos += base::next_utf8(run.text, pos).length;
+    if (run.glyph_boxes.size() != characters)
+        return std::nullopt;
     std::size_t index = 0;
     bool marker_done = false;
     for (std::size_t pos = 0; pos < run.text.size(); ++index) {
