@@ -49,6 +49,8 @@ FOLIONIX_FORWARD(fontconfig_library(), FcPattern*, FcPatternCreate, (), ())
 FOLIONIX_FORWARD(fontconfig_library(), void, FcPatternDestroy, (FcPattern* p), (p))
 FOLIONIX_FORWARD(fontconfig_library(), FcResult, FcPatternGetCharSet,
                  (const FcPattern* p, const char* object, int n, FcCharSet** c), (p, object, n, c))
+FOLIONIX_FORWARD(fontconfig_library(), FcResult, FcPatternGetInteger,
+                 (const FcPattern* p, const char* object, int n, int* i), (p, object, n, i))
 FOLIONIX_FORWARD(fontconfig_library(), FcResult, FcPatternGetString,
                  (const FcPattern* p, const char* object, int n, FcChar8** s), (p, object, n, s))
 FOLIONIX_FORWARD(fontconfig_library(), void, FcStrListDone, (FcStrList* list), (list))

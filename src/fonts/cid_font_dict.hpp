@@ -7,10 +7,12 @@
 
 namespace folionix::fonts {
 
-// Adds the descendant of a Type0 font over a TrueType program addressed by glyph id: a
-// CIDFontType2 with the Identity character collection and CIDToGIDMap, the given descriptor
-// and W array. Returns the reference to it.
+// Adds the descendant of a Type0 font over a program addressed by glyph id: a CIDFontType2 with
+// the Identity character collection and CIDToGIDMap, the given descriptor and W array; for a
+// program with CFF outlines a CIDFontType0, whose CIDs are its glyph ids. Returns the reference
+// to it.
 cos::Object add_identity_cid_font(cos::Document& doc, std::string_view base_name,
-                                  const cos::Object& descriptor, cos::Array widths);
+                                  const cos::Object& descriptor, cos::Array widths,
+                                  bool cff_outlines = false);
 
 }  // namespace folionix::fonts

@@ -42,6 +42,24 @@ std::string cmap_program(std::string_view name, std::string_view section, std::s
     return out;
 }
 
+// The six capital letters that mark a subset's name, from the glyphs it keeps, so that two
+// subsets of one face get different names and the same glyphs the same one.
+std::string subset_tag(std::span<const ShapedGlyph> glyphs) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const ShapedGlyph& g : glyphs) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash = (hash ^ ((g.glyph >> shift) & 0xFF)) * 0x100000001b3ull;
+        }
+    }
+    std::string tag;
+    for (int i = 0; i < 6; ++i, hash /= 26) tag.push_back(static_cast<char>('A' + hash % 26));
+    return tag;
+}
+
+bool has_cff_outlines(std::span<const std::uint8_t> program) {
+    return program.size() >= 4 && std::string_view(reinterpret_cast<const char*>(program.data()), 4) == "OTTO";
+}
+
 cos::Object flate_stream(cos::Dictionary dict, std::string_view text) {
     return cos::Stream::new_flate(
         std::move(dict),
@@ -86,6 +104,11 @@ Result<std::string> embed_shaped_subset(cos::Document& doc, cos::Dictionary& fon
     hb_set_add(keep, 0);
     for (const ShapedGlyph& g : glyphs) hb_set_add(keep, g.glyph);
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    // Every name record stays, the licence among them: a subset read back from the file is
+    // asked for it again before it is reused.
+    hb_set_t* names = hb_subset_input_set(input, HB_SUBSET_SETS_NAME_ID);
+    hb_set_clear(names);
+    hb_set_invert(names);
     hb_face_t* subset = hb_subset_or_fail(face, input);
     hb_subset_input_destroy(input);
     if (!subset) {
@@ -115,8 +138,12 @@ Result<std::string> embed_shaped_subset(cos::Document& doc, cos::Dictionary& fon
     const std::string unicode_map = cmap_program("FXUnicode", "bfchar", glyphs.size(), [&](std::size_t i) {
         return fmt::format("<{:04X}> <{}>\n", i + 1, cmap_text_hex(glyphs[i].text));
     });
+    // A program with CFF outlines is an OpenType FontFile3; TrueType outlines go in FontFile2.
+    const bool cff = has_cff_outlines(program);
+    name = subset_tag(glyphs) + "+" + name;
     const Object file(doc.add_object(cos::Stream::new_flate(
-        cos::Dictionary{{"Length1", Object(static_cast<std::int64_t>(subset_bytes.size()))}},
+        cff ? cos::Dictionary{{"Subtype", Object::name("OpenType")}}
+            : cos::Dictionary{{"Length1", Object(static_cast<std::int64_t>(subset_bytes.size()))}},
         subset_bytes)));
     const Object descriptor(doc.add_object(cos::Dictionary{
         {"Type", Object::name("FontDescriptor")},
@@ -129,9 +156,9 @@ Result<std::string> embed_shaped_subset(cos::Document& doc, cos::Dictionary& fon
         {"Descent", Object(extents.descender * scale)},
         {"CapHeight", Object(extents.ascender * scale)},
         {"StemV", Object(80)},
-        {"FontFile2", file},
+        {cff ? "FontFile3" : "FontFile2", file},
     }));
-    const Object cid_font = add_identity_cid_font(doc, name, descriptor, std::move(widths));
+    const Object cid_font = add_identity_cid_font(doc, name, descriptor, std::move(widths), cff);
     const Object encoding(doc.add_object(flate_stream(
         cos::Dictionary{{"Type", Object::name("CMap")},
                         {"CMapName", Object::name("FXGlyphs")},

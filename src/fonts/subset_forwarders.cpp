@@ -23,3 +23,5 @@ FOLIONIX_FORWARD(subset_library(), void, hb_subset_input_set_flags,
                  (hb_subset_input_t * input, unsigned value), (input, value))
 FOLIONIX_FORWARD(subset_library(), hb_face_t*, hb_subset_or_fail,
                  (hb_face_t * source, const hb_subset_input_t* input), (source, input))
+FOLIONIX_FORWARD(subset_library(), hb_set_t*, hb_subset_input_set,
+                 (hb_subset_input_t * input, hb_subset_sets_t set_type), (input, set_type))

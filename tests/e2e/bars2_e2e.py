@@ -88,7 +88,7 @@ def text_box(driver, program, path):
     click_widget(driver, poll("the bold toggle", lambda: labelled(driver, "B"))[0])
     choose_from(driver, "Font", "Times")
     # An entry within the drop-down's first screenful: the ones below it are scrolled away.
-    choose_from(driver, "Font size", "16")
+    choose_from(driver, "Font size", "16 pt")
     check(active(driver)["canvas"]["text_box_open"], "the box closed when its look was chosen")
     time.sleep(0.3)
     save_screenshot(driver, program, "e2e_bars2_text_box_typing.png")

@@ -2,11 +2,16 @@
 // and adding, changing, moving and removing them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "corpus_tools.hpp"
 #include "edit/objects/added_items.hpp"
 #include "edit/objects/item_content.hpp"
 #include "edit/objects/text_box_layout.hpp"
+#include "fonts/fallback_face.hpp"
 #include "fonts/glyph_outline.hpp"
+#include "fonts/name_table.hpp"
+#include "support/command_output.hpp"
 #include "mark_fixtures.hpp"
 
 namespace folionix::edit {
@@ -248,8 +253,9 @@ TEST(AddedItemChecks, RefusalsComeInOrder) {
         {text_box("x", 0, 0, 100, 100, 0.99), "the font size must be between 1 and 500 points"},
         {text_box("x", 0, 0, 0.5, 100, 600), "the font size must be between 1 and 500 points"},
         {text_box("x", 0, 0, 0.5, 100), "the text box is too narrow"},
-        {text_box("\xE2\x98\x83", 0, 0, 100, 100),
-         "the standard fonts can't draw \"\xE2\x98\x83\" (U+2603); only Western European "
+        // A private-use character no installed face has.
+        {text_box("\xF4\x8F\xBF\xBD", 0, 0, 100, 100),
+         "the standard fonts can't draw \"\xF4\x8F\xBF\xBD\" (U+10FFFD); only Western European "
          "characters can be added as text for now"},
     };
     for (const Case& c : cases) {
@@ -397,7 +403,9 @@ TEST(AddedItemFiles, ChosenFontIsEmbeddedAndReadBack) {
     ASSERT_EQ(items.size(), 1u);
     const auto& read = std::get<AddedText>(items[0].item);
     ASSERT_TRUE(read.font);
-    EXPECT_EQ(*read.font, *box.font);
+    // Only the glyphs the box uses are stored, with the face's names and licence.
+    EXPECT_LT(read.font->size(), program.size() / 4);
+    EXPECT_EQ(fonts::check_embeddable(*read.font), "DejaVu Sans");
     EXPECT_EQ(read.text, box.text);
 
     const testing::TempFile pdf(testing::saved(b.doc));
@@ -406,6 +414,49 @@ TEST(AddedItemFiles, ChosenFontIsEmbeddedAndReadBack) {
     const auto pages = testing::render_pages(pdf, 1);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(has_ink(pages[0], 100, 660, 400, 700));
+
+    // Edited later, the box gets letters its stored subset lacks: the installed face of its
+    // family draws them.
+    AddedText edited = read;
+    edited.text += " \xCE\xA9mega";
+    ASSERT_TRUE(write_added_item(b.doc, 0, edited, items[0].stream));
+    const testing::TempFile again(testing::saved(b.doc));
+    EXPECT_EQ(testing::squeezed(testing::document_text(again)), edited.text + " ");
+}
+
+TEST(AddedItemFiles, GreekCyrillicAndChineseInStandardFaceBoxes) {
+    if (!testing::have_tools() || std::system("pdffonts -v >/dev/null 2>&1") != 0 ||
+        !fonts::fallback_face({"Helvetica"}, "\xE4\xB8\xAD"))
+        GTEST_SKIP() << "poppler-utils or Debian's fonts are not installed";
+    Builder b;
+    add_letter_page(b);
+    const std::string lines[] = {"\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1",
+                                 "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+                                 "\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C"};
+    double top = 700;
+    for (const std::string& line : lines) {
+        AddedText box = text_box(line, 100, top, 400, top - 40, 20);
+        box.family = 1;  // Times
+        auto added = add_item(b.doc, 0, box);
+        ASSERT_TRUE(added) << added.error().to_string();
+        top -= 60;
+    }
+    const testing::TempFile pdf(testing::saved(b.doc));
+    EXPECT_TRUE(testing::qpdf_accepts(pdf));
+    const std::string text = testing::document_text(pdf);
+    for (const std::string& line : lines) EXPECT_NE(text.find(line), std::string::npos) << text;
+    // Every font embedded as a subset (name tag, "emb" and "sub" both "yes").
+    const std::string listed = folionix::testing::command_output("pdffonts '" + pdf.path() + "'");
+    std::size_t fonts_listed = 0;
+    for (std::size_t at = listed.find("+"); at != std::string::npos; at = listed.find("+", at + 1)) {
+        const std::size_t end = listed.find('\n', at);
+        EXPECT_NE(listed.substr(at, end - at).find("yes yes yes"), std::string::npos) << listed;
+        ++fonts_listed;
+    }
+    EXPECT_GE(fonts_listed, 2u) << listed;
+    const auto pages = testing::render_pages(pdf, 1);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(has_ink(pages[0], 100, 560, 400, 580));
 }
 
 TEST(AddedItemFiles, ItemsOnTurnedPagesSitWhereTheyAreShown) {

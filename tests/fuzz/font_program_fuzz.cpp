@@ -1,9 +1,11 @@
 // Reads the names of arbitrary bytes as a TrueType/OpenType program, traces a glyph, checks the
-// program and measures text with it: nothing may crash, hang or grow without bound.
+// program and measures text with it, and copies faces out of them as a collection: nothing may
+// crash, hang or grow without bound.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "fonts/collection_face.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/glyph_outline.hpp"
 #include "fonts/name_table.hpp"
@@ -16,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)fonts::family_name(program);
     (void)fonts::check_embeddable(program);
     (void)fonts::glyph_outline(program, U'A');
+    for (std::uint32_t face = 0; face < 3; ++face) {
+        if (const auto copied = fonts::collection_face(program, face)) (void)fonts::family_name(*copied);
+    }
     if (!fonts::check_font_program(program)) {
         return 0;
     }

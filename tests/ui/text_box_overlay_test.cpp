@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -48,9 +50,14 @@ TEST(TextBoxOverlay, LinesAreCountedAfterWrapping) {
 
 TEST(TextBoxOverlay, WarnsOfCharactersTheFontsCannotDraw) {
     EXPECT_FALSE(text_box_undrawable("Caf\u00e9 \u20ac 12\nline", nullptr));
-    const auto snowman = text_box_undrawable("ok \u2603 then", nullptr);
-    ASSERT_TRUE(snowman);
-    EXPECT_EQ(*snowman, U'\u2603');
+    // No installed face has a private-use character of plane 16.
+    const auto unknown = text_box_undrawable("ok \U0010FFFD then", nullptr);
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(*unknown, U'\U0010FFFD');
+    // Greek and Chinese are written in an installed face that has them (Debian's fonts).
+    if (std::filesystem::exists("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")) {
+        EXPECT_FALSE(text_box_undrawable("\u039a\u03b1\u03bb\u03b7\n\u4f60\u597d", nullptr));
+    }
     // A font file of the box's own answers by its character map (this one has only KA).
     std::ifstream in("tests/data/fonts/tamil-ka.ttf", std::ios::binary);
     const engine::SharedBytes tamil = std::make_shared<const std::vector<std::uint8_t>>(

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "base/utf8.hpp"
+#include "edit/objects/installed_box_face.hpp"
 #include "edit/objects/item_content.hpp"
 #include "edit/objects/private_fonts.hpp"
 #include "edit/objects/text_box_layout.hpp"
@@ -218,8 +219,12 @@ Result<T> on_copy(cos::Document& document, Edit&& edit) {
 }  // namespace
 
 Result<cos::ObjectId> write_added_item(cos::Document& document, std::uint64_t page_index,
-                                       const AddedItem& item,
+                                       const AddedItem& requested,
                                        std::optional<cos::ObjectId> replaces) {
+    // A box whose font can't draw its text is written in an installed face that can.
+    AddedItem item = requested;
+    if (auto* text = std::get_if<AddedText>(&item))
+        *text = with_drawing_face(*text);
     if (auto checked = check_item(item); !checked)
         return std::unexpected(checked.error());
     const std::vector<pages::Page> pages = pages::catalog_pages(document);

@@ -9,11 +9,10 @@
 #include "edit/number_text.hpp"
 #include "edit/objects/shaped_text_box.hpp"
 #include "edit/objects/text_box_layout.hpp"
-#include "fonts/font_embedding.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/name_table.hpp"
-#include "fonts/pdf_font.hpp"
 #include "fonts/pdf_literal_string.hpp"
+#include "fonts/subset_text.hpp"
 #include "fonts/unicode_cmap.hpp"
 #include "fonts/winansi.hpp"
 
@@ -96,6 +95,7 @@ Result<ItemContent> shaped_text_content(cos::Document& document, const AddedText
     return ItemContent{std::move(out), cos::Dictionary{{"Font", std::move(fonts_dict)}}};
 }
 
+// A box in an installed or document font: its lines shaped and embedded as one subset.
 Result<ItemContent> embedded_text_content(cos::Document& document, const AddedText& text,
                                           const geom::Matrix& display,
                                           const cos::Dictionary& page_fonts) {
@@ -106,31 +106,23 @@ Result<ItemContent> embedded_text_content(cos::Document& document, const AddedTe
     auto family = fonts::family_name(program);
     if (!family)
         return std::unexpected(Error::message(family.error().to_string()));
+    const std::vector<std::string> lines = text_box_lines(text);
     cos::Dictionary fonts_copy = page_fonts;
-    auto resource =
-        fonts::embed_font_for_text(document, fonts_copy, program, family->postscript_name);
-    if (!resource)
-        return std::unexpected(Error::message(resource.error().to_string()));
-    const cos::Object* entry = fonts_copy.get(*resource);
-    const auto font_dict = entry ? document.resolve_dict(*entry) : std::nullopt;
-    if (!font_dict)
-        return std::unexpected(Error::message("the embedded font is missing"));
-    const fonts::PdfFont font = fonts::read_font_resource(document, *font_dict);
+    auto set = fonts::embed_text_rows(document, fonts_copy, program, family->postscript_name,
+                                      lines, text.size);
+    if (!set)
+        return std::unexpected(Error::message(set.error().to_string()));
 
     const auto [left, bottom, right, top] = text_box_bounds(text);
-    std::string out = frame_opening(display) + text_state(*resource, text);
-    const std::vector<std::string> lines = text_box_lines(text);
+    std::string out = frame_opening(display) + text_state(set->resource, text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        auto codes = font.encode_text(lines[i]);
-        if (!codes)
-            return std::unexpected(Error::message("the font cannot encode the text"));
-        const double width = line_width(text, lines[i]);
-        out += fmt::format(
-            "1 0 0 1 {} {} Tm {} Tj\n", format_number(line_start(text, left, right, width)),
-            format_number(baseline(text, top, i)), fonts::pdf_literal_string(*codes));
+        const double width = set->advances[i] * text.size;
+        out += fmt::format("1 0 0 1 {} {} Tm\n{}",
+                           format_number(line_start(text, left, right, width)),
+                           format_number(baseline(text, top, i)), set->shows[i]);
     }
     out += "ET\nQ\n";
-    cos::Dictionary fonts_dict{{*resource, *entry}};
+    cos::Dictionary fonts_dict{{set->resource, *fonts_copy.get(set->resource)}};
     return ItemContent{std::move(out), cos::Dictionary{{"Font", std::move(fonts_dict)}}};
 }
 

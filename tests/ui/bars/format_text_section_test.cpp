@@ -14,7 +14,7 @@ class FormatTextSectionFrames : public folionix::testing::BarFrames {
   protected:
     FormatTextSectionFrames() {
         style.size = 12;
-        body = [this] { changed = format_text_section(style, IM_COL32_BLACK, offer_fonts, recent); };
+        body = [this] { changed = format_text_section(style, IM_COL32_BLACK, offer_fonts, recent, nullptr); };
     }
     engine::AddedItemSpec style;
     std::vector<swatches::Rgb> recent;
@@ -46,7 +46,7 @@ TEST_F(FormatTextSectionFrames, FamilyAndSizeComeFromTheirDropDowns) {
     EXPECT_FALSE(changed->font) << "a standard family drops the font file";
 
     click("Font size");
-    click("18");
+    click("18 pt");
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->size, 18);
 

@@ -94,14 +94,14 @@ TEST(TextBoxFinish, ANewBoxIsSelectedUnderTheNumberItWillHave) {
 
 TEST(TextBoxFinish, UndrawableCheckIsRepeatedOnlyForOtherTextOrFont) {
     TextBoxEdit box;
-    box.text = "ok \u2603  ";
+    box.text = "ok \U0010FFFD  ";
     std::optional<UndrawableCache> cache;
-    EXPECT_EQ(text_box_undrawable_cached(box, cache), U'\u2603');
+    EXPECT_EQ(text_box_undrawable_cached(box, cache), U'\U0010FFFD');
     ASSERT_TRUE(cache);
-    EXPECT_EQ(cache->text, "ok \u2603") << "the key is the text as it would be stored";
+    EXPECT_EQ(cache->text, "ok \U0010FFFD") << "the key is the text as it would be stored";
     // A planted answer shows whether the cache answered.
     cache->found = U'x';
-    box.text = "ok \u2603";
+    box.text = "ok \U0010FFFD";
     EXPECT_EQ(text_box_undrawable_cached(box, cache), U'x') << "same stored text";
     box.style.font = font_bytes({1, 2, 3});
     EXPECT_EQ(text_box_undrawable_cached(box, cache), U'o') << "another font: checked again";

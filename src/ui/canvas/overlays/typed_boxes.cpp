@@ -6,8 +6,11 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "fonts/fallback_face.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/glyph_outline.hpp"
+#include "fonts/name_table.hpp"
+#include "fonts/unicode_cmap.hpp"
 #include "fonts/text_width.hpp"
 #include "fonts/winansi.hpp"
 #include "i18n/lookup.hpp"
@@ -134,9 +137,9 @@ std::size_t wrapped_line_count(std::string_view text, double width,
     return std::max<std::size_t>(lines, 1);
 }
 
-std::optional<char32_t> text_box_undrawable(std::string_view text, const engine::SharedBytes& font) {
-    // One reading of the font's map answers for the whole text in the usual case.
-    if (font && folionix::fonts::font_maps_text(*font, text)) return std::nullopt;
+namespace {
+
+std::optional<char32_t> first_undrawn(std::string_view text, const engine::SharedBytes& font) {
     for (std::size_t i = 0; i < text.size();) {
         const base::Utf8Step step = base::next_utf8(text, i);
         const std::size_t start = i;
@@ -156,6 +159,28 @@ std::optional<char32_t> text_box_undrawable(std::string_view text, const engine:
         return c;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<char32_t> text_box_undrawable(std::string_view text, const engine::SharedBytes& font) {
+    // One reading of the font's map answers for the whole text in the usual case.
+    if (font && folionix::fonts::font_maps_text(*font, text)) return std::nullopt;
+    const std::optional<char32_t> undrawn = first_undrawn(text, font);
+    // Right-to-left and Thai text in a standard face keeps the built-in faces; anything else
+    // is written in an installed face that covers the whole text, when there is one.
+    if (!undrawn || (!font && folionix::fonts::needs_shaping(text))) return undrawn;
+    std::string drawn(text);
+    std::erase_if(drawn, [](char c) { return c == '\n' || c == '\r'; });
+    folionix::fonts::FaceRequest request;
+    if (font) {
+        // The writer looks for the font's own family; a font without one stays as it is.
+        const auto names = folionix::fonts::family_name(*font);
+        if (!names) return undrawn;
+        request.family = names->family;
+    }
+    if (folionix::fonts::fallback_face(request, drawn)) return std::nullopt;
+    return undrawn;
 }
 
 std::string text_box_undrawable_message(char32_t c) {

@@ -30,7 +30,7 @@ bool selected_is_text(const canvas::TextBoxToolState& boxes,
 }  // namespace
 
 void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_tool,
-                          std::vector<swatches::Rgb>& recent) {
+                          std::vector<swatches::Rgb>& recent, const jobs::RepaintHandle& repaint) {
     canvas::TextBoxToolState& boxes = tab.tools.text_boxes;
     // The selected item's page as the canvas last read it: the panel draws every frame and must
     // not read the page again each time.
@@ -46,7 +46,7 @@ void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_too
     ImGui::Indent(rows_indent);
     ImGui::BeginGroup();
     const auto changed = content::format_text_section(
-        shown, theme::packed(theme::palette().text_muted), true, recent);
+        shown, theme::packed(theme::palette().text_muted), true, recent, repaint);
     ImGui::EndGroup();
     ImGui::Unindent(rows_indent);
     const ImVec2 min = ImGui::GetItemRectMin();

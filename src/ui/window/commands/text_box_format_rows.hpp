@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "jobs/repaint.hpp"
 #include "ui/widgets/colour_swatches.hpp"
 
 namespace folionix::settings {
@@ -18,8 +19,9 @@ namespace folionix::ui::pickers {
 // The "Format text" section while the Add text tool is chosen, a box is being typed or an added
 // text box is selected. A change restyles the open box, else the selected text box (one edit),
 // and becomes the look of the next new box. `tab` is the shown document's tab, `quick_tool` the
-// chosen tool; `recent` are the recently used colours.
+// chosen tool; `recent` are the recently used colours; `repaint` wakes the window when the
+// installed fonts have been found.
 void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_tool,
-                          std::vector<swatches::Rgb>& recent);
+                          std::vector<swatches::Rgb>& recent, const jobs::RepaintHandle& repaint);
 
 }  // namespace folionix::ui::pickers

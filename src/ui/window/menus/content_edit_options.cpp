@@ -104,11 +104,9 @@ void installed_font_rows(AppCore& app, FontRequest& request) {
     const float row = ImGui::GetTextLineHeightWithSpacing();
     const float height = std::min(font_list_height, row * static_cast<float>(shown.size()) + 8);
     if (widgets::begin_child("##installed-fonts", ImVec2(0, std::max(height, row)))) {
-        for (const std::size_t i : shown) {
-            ImGui::PushID(static_cast<int>(i));
-            if (widgets::selectable(listed[i].display.c_str())) request.installed = listed[i].path;
-            ImGui::PopID();
-        }
+        std::optional<widgets::FontSelection> selection;
+        widgets::preview_font_list(listed, lowered, selection);
+        if (selection) request.installed = selection->path;
     }
     widgets::end_child();
 }
@@ -223,7 +221,8 @@ void paragraph_options(AppCore& app, swatches::CommentBarRecord& comment_bar, ca
     look.family = editing.style.family;
     look.alignment = editing.alignment.value_or(0);
     if (const auto changed = content::format_text_section(
-            look, theme::packed(theme::palette().text_muted), false, comment_bar.recent_colours)) {
+            look, theme::packed(theme::palette().text_muted), false, comment_bar.recent_colours,
+            window_repaint(app))) {
         editing.style.size = changed->size;
         editing.style.colour = changed->colour;
         editing.style.bold = changed->bold;
@@ -346,7 +345,8 @@ void content_edit_options(AppCore& app, swatches::CommentBarRecord& comment_bar)
     }
     // The selected text box's look, the box being typed and the look new boxes get.
     if (doc != nullptr)
-        pickers::text_box_format_rows(view->tab, app.quick_tool, comment_bar.recent_colours);
+        pickers::text_box_format_rows(view->tab, app.quick_tool, comment_bar.recent_colours,
+                                      window_repaint(app));
 }
 
 }  // namespace folionix::ui::menus

@@ -9,51 +9,42 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/canvas/overlays/text_box_face.hpp"
+#include "ui/panels/font_choice_lists.hpp"
 #include "ui/canvas/tools/text_box_tool.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/comment_style_menus.hpp"
 #include "ui/window/widgets/format_toolbar.hpp"
+#include "ui_services/font_discovery.hpp"
 
 namespace folionix::ui::content {
 
 namespace {
 
+constexpr float font_list_width = 240;
+constexpr float font_list_height = 640;
+
 constexpr float heading_space = 10;
-constexpr std::array<std::string_view, 3> standard_families = {"Helvetica", "Times", "Courier"};
-constexpr std::array<double, 15> offered_sizes = {8,  9,  10, 11, 12, 14, 16, 18,
-                                                  20, 24, 28, 32, 36, 48, 72};
-
-std::string size_label(double size) {
-    if (!std::isfinite(size)) return "?";
-    return fmt::format("{:g}", std::round(size * 10) / 10);
-}
-
-// The standard families; choosing one drops a font file the box had.
-void font_choice(engine::AddedItemSpec& style) {
+// The standard fonts, the installed ones and their search; choosing a standard font drops a
+// font file the box had.
+void font_choice(engine::AddedItemSpec& style, const jobs::RepaintHandle& repaint) {
     const std::string shown = canvas::text_box_font_label(style);
+    // Room for the standard fonts, the search and the installed fonts' own scroll area, and for
+    // names wider than the box.
+    ImGui::SetNextWindowSizeConstraints(ImVec2(font_list_width, 0), ImVec2(FLT_MAX, font_list_height));
     if (!widgets::begin_combo("##format-font", i18n::tr("Font"), shown, format_font_width)) return;
-    for (std::size_t family = 0; family < standard_families.size(); ++family) {
-        const bool current = !style.font && style.family == family;
-        const std::string label = std::string(standard_families[family]) + "##format-family";
-        if (widgets::selectable(label.c_str(), current)) {
-            style.font.reset();
-            style.family = static_cast<std::uint8_t>(family);
-        }
-    }
+    panels::font_family_list(style.font, style.family, style.bold, style.italic,
+                             fonts::system_font_families(repaint));
     widgets::end_combo();
 }
 
 void size_choice(engine::AddedItemSpec& style) {
-    if (!widgets::begin_combo("##format-size", i18n::tr("Font size"), size_label(style.size),
-                              format_size_width)) {
+    if (!widgets::begin_combo("##format-size", i18n::tr("Font size"),
+                              panels::font_size_label(style.size), format_size_width)) {
         return;
     }
-    for (const double size : offered_sizes) {
-        const std::string label = size_label(size) + "##format-size-entry";
-        if (widgets::selectable(label.c_str(), style.size == size)) style.size = size;
-    }
+    panels::font_size_list(style.size);
     widgets::end_combo();
 }
 
@@ -77,7 +68,8 @@ void colour_choice(engine::AddedItemSpec& style, std::vector<swatches::Rgb>& rec
 
 std::optional<engine::AddedItemSpec> format_text_section(const engine::AddedItemSpec& style,
                                                          ImU32 note_colour, bool offer_fonts,
-                                                         std::vector<swatches::Rgb>& recent) {
+                                                         std::vector<swatches::Rgb>& recent,
+                                                         const jobs::RepaintHandle& repaint) {
     engine::AddedItemSpec copy = style;
     ImGui::Dummy(ImVec2(0, heading_space));
     ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));
@@ -85,7 +77,7 @@ std::optional<engine::AddedItemSpec> format_text_section(const engine::AddedItem
     ImGui::PopFont();
 
     if (offer_fonts) {
-        font_choice(copy);
+        font_choice(copy, repaint);
         ImGui::SameLine();
     }
     size_choice(copy);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/commands/edit_records.hpp"
+#include "jobs/repaint.hpp"
 #include "ui/widgets/colour_swatches.hpp"
 
 // The "Format text" section of the right-hand panel: the font and size of an added text box, its
@@ -18,9 +19,11 @@ inline constexpr float format_size_width = 70;
 
 // Draws the section for `style` and returns the changed look, or none when nothing was changed
 // this frame; the caller applies it. `recent` are the colours offered under "Recent colours"; a
-// colour applied from the picker's own editor joins them.
+// colour applied from the picker's own editor joins them. `repaint` wakes the window when the
+// installed fonts have been found.
 std::optional<engine::AddedItemSpec> format_text_section(const engine::AddedItemSpec& style,
                                                          ImU32 note_colour, bool offer_fonts,
-                                                         std::vector<swatches::Rgb>& recent);
+                                                         std::vector<swatches::Rgb>& recent,
+                                                         const jobs::RepaintHandle& repaint);
 
 }  // namespace folionix::ui::content

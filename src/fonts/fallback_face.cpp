@@ -1,0 +1,156 @@
+#include "fonts/fallback_face.hpp"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <utility>
+
+#include "base/utf8.hpp"
+#include "fonts/collection_face.hpp"
+#include "fonts/name_table.hpp"
+
+namespace folionix::fonts {
+
+namespace {
+
+using Program = std::shared_ptr<const std::vector<std::uint8_t>>;
+using FaceKey = std::pair<std::string, std::uint32_t>;
+
+// Loaded faces kept between calls: a text box is laid out again at every change, and the
+// faces of a script are large (a CJK collection is some 20 MB).
+constexpr std::size_t kKeptPrograms = 8;
+
+// Characters that are formatted, not drawn: no face has to map them.
+bool needs_no_glyph(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
+           (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+std::vector<char32_t> drawn_characters(std::string_view text) {
+    std::set<char32_t> seen;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        pos += step.length;
+        if (!needs_no_glyph(step.code_point)) seen.insert(step.code_point);
+    }
+    return {seen.begin(), seen.end()};
+}
+
+bool system_fonts_off() {
+    const char* value = std::getenv("FOLIONIX_SYSTEM_FONTS");
+    return value != nullptr && std::string_view(value) == "0";
+}
+
+std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxInstalledFontFile) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(size);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        return std::nullopt;
+    return bytes;
+}
+
+// Fontconfig's configuration and the faces read from it, shared by every caller.
+class InstalledFaces {
+public:
+    std::optional<FallbackFace> find(const FaceRequest& request, std::string_view text) {
+        const std::lock_guard lock(mutex_);
+        if (!config_) config_ = FcInitLoadConfigAndFonts();
+        if (!config_) return std::nullopt;
+        FcPattern* pattern = request_pattern(request);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
+        FcPatternDestroy(pattern);
+        if (!sorted) return std::nullopt;
+        const std::vector<char32_t> wanted = drawn_characters(text);
+        std::optional<FallbackFace> found;
+        std::size_t tried = 0;
+        for (int i = 0; i < sorted->nfont && !found && tried < kMaxFacesTried; ++i) {
+            FcPattern* face = sorted->fonts[i];
+            FcCharSet* charset = nullptr;
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch ||
+                FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) != FcResultMatch)
+                continue;
+            if (FcPatternGetInteger(face, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+            // A named instance of a variable font is not a program of its own.
+            if (index < 0 || index > 0xFFFF) continue;
+            if (!std::ranges::all_of(wanted, [&](char32_t c) { return FcCharSetHasChar(charset, c); }))
+                continue;
+            ++tried;
+            const FaceKey key{reinterpret_cast<const char*>(file), static_cast<std::uint32_t>(index)};
+            if (auto program = load(key)) found = described(key, std::move(program));
+        }
+        FcFontSetDestroy(sorted);
+        return found;
+    }
+
+private:
+    FcPattern* request_pattern(const FaceRequest& request) {
+        FcPattern* pattern = FcPatternCreate();
+        if (!request.family.empty())
+            FcPatternAddString(pattern, FC_FAMILY,
+                               reinterpret_cast<const FcChar8*>(request.family.c_str()));
+        if (!request.language.empty())
+            FcPatternAddString(pattern, FC_LANG,
+                               reinterpret_cast<const FcChar8*>(request.language.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcConfigSubstitute(config_, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        return pattern;
+    }
+
+    // The face's program when it can be read and may be embedded; refusals are remembered.
+    Program load(const FaceKey& key) {
+        if (refused_.contains(key)) return nullptr;
+        if (const auto kept = std::ranges::find(kept_, key, &Kept::first); kept != kept_.end())
+            return kept->second;
+        Program program;
+        if (const auto file = read_file(key.first)) {
+            auto face = collection_face(*file, key.second);
+            if (face && check_embeddable(*face))
+                program = std::make_shared<const std::vector<std::uint8_t>>(std::move(*face));
+        }
+        if (!program) {
+            refused_.insert(key);
+            return nullptr;
+        }
+        if (kept_.size() == kKeptPrograms) kept_.erase(kept_.begin());
+        kept_.emplace_back(key, program);
+        return program;
+    }
+
+    static std::optional<FallbackFace> described(const FaceKey& key, Program program) {
+        const auto names = family_name(*program);
+        if (!names) return std::nullopt;
+        return FallbackFace{key.first, key.second, names->family, names->postscript_name,
+                             std::move(program)};
+    }
+
+    using Kept = std::pair<FaceKey, Program>;
+    std::mutex mutex_;
+    FcConfig* config_ = nullptr;
+    std::vector<Kept> kept_;
+    std::set<FaceKey> refused_;
+};
+
+}  // namespace
+
+std::optional<FallbackFace> fallback_face(const FaceRequest& request, std::string_view text) {
+    if (system_fonts_off()) return std::nullopt;
+    // Never destroyed: fontconfig's configuration may be in use until the process ends.
+    static InstalledFaces* const faces = new InstalledFaces;
+    return faces->find(request, text);
+}
+
+}  // namespace folionix::fonts

@@ -1,0 +1,116 @@
+// The installed face chosen for a text, over Debian's font packages (fonts-dejavu-core,
+// fonts-noto-core, fonts-noto-cjk, fonts-urw-base35).
+#include "fonts/fallback_face.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "fonts/collection_face.hpp"
+#include "fonts/name_table.hpp"
+#include "support/corpus.hpp"
+
+namespace folionix::fonts {
+namespace {
+
+constexpr const char* kCjkCollection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+bool debian_fonts_installed() {
+    return std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf") &&
+           std::filesystem::exists(kCjkCollection);
+}
+
+TEST(FallbackFace, FamilyAndStyleFirstThenCoverage) {
+    if (!debian_fonts_installed()) GTEST_SKIP() << "Debian's font packages not installed";
+    const struct {
+        FaceRequest request;
+        const char* text;
+        const char* postscript_name;  // empty: only the family prefix is checked
+        const char* family_prefix;
+    } cases[] = {
+        // The face asked for covers the text.
+        {{"DejaVu Sans"}, "Ελληνικά", "DejaVuSans", "DejaVu Sans"},
+        {{"DejaVu Sans", true}, "Привет, мир", "DejaVuSans-Bold", "DejaVu Sans"},
+        {{"DejaVu Serif", false, true}, "Grüße", "DejaVuSerif-Italic", "DejaVu Serif"},
+        // Line breaks and tabs need no glyph.
+        {{"DejaVu Sans Mono"}, "a\tb\r\nc", "DejaVuSansMono", "DejaVu Sans Mono"},
+        // The family lacks the ideographs: another installed face that has them.
+        {{"DejaVu Sans"}, "Hello, 中文", "", "Noto Sans CJK"},
+        // The language ranks the faces of one collection.
+        {{"DejaVu Sans", false, false, "zh-cn"}, "中文", "", "Noto Sans CJK SC"},
+        {{"DejaVu Sans", false, false, "ja"}, "日本語", "", "Noto Sans CJK JP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto face = fallback_face(c.request, c.text);
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->family.rfind(c.family_prefix, 0), 0u) << face->family;
+        if (*c.postscript_name) {
+            EXPECT_EQ(face->postscript_name, c.postscript_name);
+        }
+        ASSERT_TRUE(face->program);
+        // A program of its own, which the name table readers and the embedding take.
+        EXPECT_TRUE(check_embeddable(*face->program)) << face->path;
+    }
+}
+
+TEST(FallbackFace, PassesOverFacesThatMayNotBeEmbedded) {
+    if (!debian_fonts_installed()) GTEST_SKIP() << "Debian's font packages not installed";
+    // Fontconfig draws Times in URW's Nimbus Roman, whose licence we don't accept for
+    // embedding: another face stands in.
+    const auto face = fallback_face({"Times"}, "Times");
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->postscript_name.find("Nimbus"), std::string::npos);
+    EXPECT_TRUE(check_embeddable(*face->program));
+}
+
+TEST(FallbackFace, NoneWhenNothingCoversOrSystemFontsAreOff) {
+    if (!debian_fonts_installed()) GTEST_SKIP() << "Debian's font packages not installed";
+    // A private-use character of plane 16 is in no installed font.
+    EXPECT_FALSE(fallback_face({"DejaVu Sans"}, "abc \xF4\x8F\xBF\xBD"));
+    ::setenv("FOLIONIX_SYSTEM_FONTS", "0", 1);
+    EXPECT_FALSE(fallback_face({"DejaVu Sans"}, "abc"));
+    ::unsetenv("FOLIONIX_SYSTEM_FONTS");
+    EXPECT_TRUE(fallback_face({"DejaVu Sans"}, "abc"));
+}
+
+TEST(CollectionFace, CopiesOneFaceOut) {
+    if (!debian_fonts_installed()) GTEST_SKIP() << "Debian's font packages not installed";
+    const cos::Bytes collection = folionix::testing::read_file_bytes(kCjkCollection);
+    std::vector<std::string> families;
+    for (std::uint32_t i = 0;; ++i) {
+        const auto face = collection_face(collection, i);
+        if (!face) break;
+        const auto names = family_name(*face);
+        ASSERT_TRUE(names) << i;
+        families.push_back(names->family);
+    }
+    // Japanese, Korean, Simplified and Traditional Chinese, Hong Kong, each in sans and mono.
+    EXPECT_EQ(families.size(), 10u);
+    EXPECT_NE(std::ranges::find(families, "Noto Sans CJK SC"), families.end());
+
+    const cos::Bytes plain =
+        folionix::testing::read_file_bytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    EXPECT_EQ(collection_face(plain, 0), plain);
+    EXPECT_FALSE(collection_face(plain, 1));
+}
+
+TEST(CollectionFace, RefusesBrokenCollections) {
+    if (!debian_fonts_installed()) GTEST_SKIP() << "Debian's font packages not installed";
+    const cos::Bytes collection = folionix::testing::read_file_bytes(kCjkCollection);
+    // Cut inside the first face's tables, inside its directory, inside the header.
+    for (const std::size_t size : {std::size_t{100000}, std::size_t{60}, std::size_t{10}}) {
+        const std::span<const std::uint8_t> cut(collection.data(), size);
+        EXPECT_FALSE(collection_face(cut, 0)) << size;
+    }
+    // A face offset pointing at something that isn't a face.
+    cos::Bytes bent(collection.begin(), collection.begin() + 4096);
+    bent[12] = bent[13] = bent[14] = 0, bent[15] = 4;
+    EXPECT_FALSE(collection_face(bent, 0));
+    EXPECT_FALSE(collection_face(cos::Bytes{'%', 'P', 'D', 'F', '-', '1', '.', '7'}, 0));
+}
+
+}  // namespace
+}  // namespace folionix::fonts
