@@ -34,7 +34,8 @@ def run(program, temp, display):
     shutil.copyfile(DOCUMENT, document)
     os.chmod(document, 0o644)
     before = words_of(document)
-    with running_program(program, temp, display) as (app, driver):
+    # Installed faces are where a letter the subset lacks comes from.
+    with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
         driver.ok("ui.open", {"path": document})
         wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
         poll("the settled page", lambda: settled_page(driver))
@@ -45,7 +46,7 @@ def run(program, temp, display):
         driver.ok("ui.click", {"x": at[0], "y": at[1]})
         wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
         save_screenshot(driver, program, "e2e_paragraph_columns_open.png")
-        driver.ok("ui.type", {"text": " stone"})
+        driver.ok("ui.type", {"text": " Zebra"})
         save_screenshot(driver, program, "e2e_paragraph_columns_typed.png")
         driver.ok("ui.key", {"key": "Enter"})
         wait_for(driver, "the edited paragraph",
@@ -56,13 +57,17 @@ def run(program, temp, display):
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
     after = words_of(document)
-    expected = before.replace("their own records of tides", "their own records stone of tides", 1)
+    expected = before.replace("their own records of tides", "their own records Zebra of tides", 1)
     check(expected != before, f"the paragraph was not found in: {before!r}")
     check(after == expected, f"saved words differ:\n{after!r}\nexpected:\n{expected!r}")
+    # The subset has no "Z": it comes from an installed face, embedded.
+    fonts = subprocess.run(["pdffonts", document], check=True, capture_output=True,
+                           text=True).stdout.splitlines()[2:]
+    check(all(line.split()[-5] == "yes" for line in fonts), f"a font is not embedded: {fonts}")
 
 
 def main():
-    return run_on_xvfb("paragraph_columns", ("Xvfb", "pdftotext"), False, run)
+    return run_on_xvfb("paragraph_columns", ("Xvfb", "pdftotext", "pdffonts"), False, run)
 
 
 if __name__ == "__main__":

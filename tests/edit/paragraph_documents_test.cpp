@@ -50,7 +50,7 @@ std::string insert_word(const std::string& text, std::size_t start,
     if (words.size() < 4)
         return {};
     const std::size_t at = text.find(words[2], start) + words[2].size();
-    return text.substr(0, at) + " stone" + text.substr(at);
+    return text.substr(0, at) + " Zebra" + text.substr(at);
 }
 
 std::string delete_word(const std::string& text, std::size_t start,
@@ -85,6 +85,20 @@ std::string unhyphenated(const std::string& text) {
         out.erase(at, 2);
     std::erase(out, '-');
     return out;
+}
+
+// How many fonts pdffonts lists as not embedded.
+std::size_t fonts_not_embedded(const testing::TempFile& file) {
+    std::size_t count = 0;
+    std::istringstream lines(folionix::testing::command_output("pdffonts " + file.path()));
+    std::string line;
+    for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
+    }
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> columns = split_words(line);
+        count += columns.size() >= 5 && columns[columns.size() - 5] == "no" ? 1 : 0;
+    }
+    return count;
 }
 
 std::optional<std::size_t> block_starting(const std::vector<TextBlock>& blocks,
@@ -166,6 +180,9 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
             const testing::TempFile new_file(testing::saved(*doc));
             EXPECT_TRUE(testing::qpdf_accepts(new_file));
 
+            // Letters the subset lacks come from an embedded face, never a standard one.
+            EXPECT_EQ(fonts_not_embedded(new_file), fonts_not_embedded(old_file));
+
             // The words read back are the old ones with the one edit.
             const std::string old_words = unhyphenated(testing::document_text(old_file));
             const std::string new_words = unhyphenated(testing::document_text(new_file));
@@ -182,7 +199,7 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
             const PageRuns after = read_runs(*doc);
             std::vector<Box> boxes{block.bounds};
             for (const TextBlock& b : after.blocks) {
-                if (b.text.find("stone") != std::string::npos || b.text == text)
+                if (b.text.find("Zebra") != std::string::npos || b.text.find("stone") != std::string::npos)
                     boxes.push_back(b.bounds);
             }
             const auto old_pages = testing::render_pages(old_file, 1, 72);

@@ -232,8 +232,7 @@ struct OpenBlock {
 
 // How a new line continues the block's edges, or nullopt when it leaves them: the left edge
 // (after a first-line or list indent), the centre or the right edge, whichever the block keeps.
-std::optional<BlockAlign> continued_edges(const OpenBlock& open, const std::vector<TextRun>& runs,
-                                          const Line& line, double size) {
+std::optional<BlockAlign> continued_edges(const OpenBlock& open, const Line& line, double size) {
     const double tol = std::max(1.0, 0.3 * size);
     const Line& last = open.last;
     const bool left = std::abs(last.start - line.start) < tol;
@@ -291,7 +290,7 @@ std::optional<BlockAlign> joins_block(const OpenBlock& open, const std::vector<T
     } else if (!(0.8 * lo < pitch && pitch < 2.1 * size)) {  // double spacing still joins
         return std::nullopt;
     }
-    return continued_edges(open, runs, line, size);
+    return continued_edges(open, line, size);
 }
 
 TextBlock start_block(const TextRun& c, const Line& line) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -10,9 +11,14 @@
 #include "edit/page_object.hpp"
 #include "edit/text/detected_alignment.hpp"
 #include "edit/text/duplicate_runs.hpp"
+#include "edit/text/named_resources.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/paragraph_layout.hpp"
 #include "edit/text/source_font_text.hpp"
+#include "content/parse.hpp"
+#include "fonts/fallback_face.hpp"
+#include "fonts/name_table.hpp"
+#include "fonts/subset_text.hpp"
 #include "pages/page_geometry.hpp"
 
 namespace folionix::edit {
@@ -93,8 +99,15 @@ struct NewLine {
 };
 
 // The paragraph's lines, the page and the lines' shared font, read once per retyping.
+// Words the lines' own font has no glyphs for, set in an installed face of its family: the
+// face's resource, and per word the operations that show it and its advance in em.
+struct FallbackWords {
+    std::string resource;
+    std::map<std::string, std::pair<Ops, double>> words;
+};
+
 struct Context {
-    const cos::Document& document;
+    cos::Document& document;  // a copy the caller keeps only on success
     const std::vector<TextRun>& runs;
     const TextBlock& block;
     PageText page;
@@ -104,6 +117,8 @@ struct Context {
     double space = kDefaultSpaceAdvance;  // per unit of size
     std::optional<std::string> space_bytes;
     double x_scale = 1;  // page units per text-space unit along the baseline
+    cos::Dictionary fonts;  // the page's Font dictionary, a fallback face added to it
+    std::optional<FallbackWords> fallback;
 };
 
 bool turned(const TextRun& run) {
@@ -176,6 +191,7 @@ bool load_font(Context& c, const TextRun& run) {
     const cos::Dictionary resources =
         dictionary_or_empty(c.document, c.page.page.dict.get("Resources"));
     const cos::Dictionary fonts = dictionary_or_empty(c.document, resources.get("Font"));
+    c.fonts = fonts;
     const cos::Object* value = fonts.get(run.font_resource);
     if (!value)
         return false;
@@ -203,8 +219,27 @@ bool load_font(Context& c, const TextRun& run) {
 double natural_width(const Context& c, const TextRun& run, std::string_view text,
                      bool own_spacing = true) {
     const TextRunState& s = run.state;
-    return text_advance(c.font, text, s.font_size, c.space, s.char_spacing,
-                        own_spacing ? s.word_spacing : 0) *
+    // Words of the fallback face are measured with its advances; their spaces stay the font's.
+    std::string own(text);
+    double fallback = 0;
+    if (c.fallback) {
+        own.clear();
+        std::size_t from = 0;
+        while (from <= text.size()) {
+            const std::size_t space = std::min(text.find(' ', from), text.size());
+            const std::string word(text.substr(from, space - from));
+            if (auto found = c.fallback->words.find(word); found != c.fallback->words.end())
+                fallback += found->second.second * s.font_size;
+            else
+                own += word;
+            if (space < text.size())
+                own.push_back(' ');
+            from = space + 1;
+        }
+    }
+    return (text_advance(c.font, own, s.font_size, c.space, s.char_spacing,
+                         own_spacing ? s.word_spacing : 0) +
+            fallback) *
            s.horizontal_scale * c.x_scale;
 }
 
@@ -231,26 +266,42 @@ std::string line_text(std::string_view leading, const NewLine& line) {
     return out;
 }
 
-// One TJ that shows the line, `extra` page units added after each space.
-std::optional<content::Operation> line_show(const Context& c, const TextRun& run,
-                                            std::string_view text, double extra) {
+// The operations that show the line, `extra` page units added after each space: one TJ, with
+// the fallback face selected around each of its words.
+std::optional<Ops> line_show(const Context& c, const TextRun& run, std::string_view text,
+                             double extra) {
     const TextRunState& s = run.state;
     const double per_unit = s.font_size * s.horizontal_scale * c.x_scale / 1000;
     if (!(per_unit > 0))
         return std::nullopt;
     const double stretch = -extra / per_unit;
     // Plain spacing in a font with a space glyph is one string.
-    if (c.space_bytes && std::abs(stretch) < 1e-3) {
+    if (c.space_bytes && std::abs(stretch) < 1e-3 && !c.fallback) {
         if (auto bytes = c.font.encode_text(text))
-            return content::Operation::make("Tj", {cos::Object::string(*bytes)});
+            return Ops{content::Operation::make("Tj", {cos::Object::string(*bytes)})};
     }
+    Ops ops;
     cos::Array array;
+    const auto flush = [&] {
+        if (!array.empty())
+            ops.push_back(content::Operation::make("TJ", {cos::Object(std::move(array))}));
+        array = cos::Array{};
+    };
     std::size_t from = 0;
     while (from <= text.size()) {
         const std::size_t space = text.find(' ', from);
         const bool last = space == std::string_view::npos;
         const std::string_view word = text.substr(from, last ? text.size() - from : space - from);
-        if (!word.empty()) {
+        const auto fallback =
+            c.fallback ? c.fallback->words.find(std::string(word)) : decltype(c.fallback->words.end()){};
+        if (c.fallback && fallback != c.fallback->words.end()) {
+            flush();
+            ops.push_back(content::Operation::make(
+                "Tf", {cos::Object::name(c.fallback->resource), content_number(s.font_size)}));
+            ops.insert(ops.end(), fallback->second.first.begin(), fallback->second.first.end());
+            ops.push_back(content::Operation::make(
+                "Tf", {cos::Object::name(run.font_resource), content_number(s.font_size)}));
+        } else if (!word.empty()) {
             auto bytes = c.font.encode_text(word);
             if (!bytes)
                 return std::nullopt;
@@ -269,7 +320,8 @@ std::optional<content::Operation> line_show(const Context& c, const TextRun& run
         }
         from = space + 1;
     }
-    return content::Operation::make("TJ", {cos::Object(std::move(array))});
+    flush();
+    return ops;
 }
 
 // The run's show operations; marks of marked content among its operations stay.
@@ -348,6 +400,44 @@ std::optional<std::pair<double, double>> to_text_space(const geom::Matrix& m, do
     return std::pair{(dx * m.d - dy * m.c) / det, (dy * m.a - dx * m.b) / det};
 }
 
+// The family of the lines' font as its program names it, else its PostScript name without the
+// subset tag and style.
+std::string family_of(const Context& c, const TextRun& run) {
+    if (const auto program = reusable_font_program(c.document, c.fonts, run.font_resource)) {
+        if (auto name = fonts::family_name(*program))
+            return name->family;
+    }
+    std::string name = c.font.name;
+    if (name.size() > 7 && name[6] == '+')
+        name.erase(0, 7);
+    return name.substr(0, name.find_first_of("-,"));
+}
+
+bool add_fallback(Context& c, const TextRun& run, const std::vector<std::string>& missing) {
+    std::string all;
+    for (const std::string& word : missing)
+        all += word + ' ';
+    const auto face =
+        fonts::fallback_face(fonts::FaceRequest(family_of(c, run), run.bold, run.italic), all);
+    if (!face || !face->program)
+        return false;
+    auto rows = fonts::embed_text_rows(c.document, c.fonts, *face->program, face->postscript_name,
+                                       missing, run.state.font_size);
+    if (!rows || rows->shows.size() != missing.size())
+        return false;
+    FallbackWords fallback;
+    fallback.resource = rows->resource;
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        const std::string& show = rows->shows[i];
+        Ops ops = content::parse(cos::ByteView(reinterpret_cast<const std::uint8_t*>(show.data()),
+                                               show.size()))
+                      .operations;
+        fallback.words[missing[i]] = {std::move(ops), rows->advances[i]};
+    }
+    c.fallback = std::move(fallback);
+    return true;
+}
+
 struct Built {
     RetypePlan plan;
     OperationReplacements replacements;
@@ -403,14 +493,6 @@ std::optional<Built> build(Context& c, std::string_view new_text) {
     if (!load_font(c, reference))
         return std::nullopt;
     const std::string inserted(new_text.substr(prefix, new_text.size() - suffix - prefix));
-    // Spaces are drawn as moves where the font has no space glyph.
-    std::string check;
-    for (const char ch : inserted) {
-        if (ch != ' ' && ch != '\n')
-            check.push_back(ch);
-    }
-    if (!font_draws_words(c.document, c.font_dict, c.font, check))
-        return std::nullopt;
 
     // The edited line's new text and every line's words.
     const std::size_t at = prefix - edited.start;
@@ -418,6 +500,14 @@ std::optional<Built> build(Context& c, std::string_view new_text) {
     std::string changed(edited.text.substr(0, at));
     changed += inserted;
     changed += edited.text.substr(until);
+    // Words with characters the font can't draw take them from an installed face like it.
+    std::vector<std::string> missing;
+    for (const std::string& word : words_of(changed)) {
+        if (!font_draws_words(c.document, c.font_dict, c.font, word))
+            missing.push_back(word);
+    }
+    if (!missing.empty() && !add_fallback(c, reference, missing))
+        return std::nullopt;
     std::vector<NewLine> words;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
         NewLine line;
@@ -531,11 +621,11 @@ std::optional<Built> build(Context& c, std::string_view new_text) {
             const std::vector<std::size_t> shows = show_operations(c, run);
             if (shows.empty())
                 return std::nullopt;
-            built.replacements[shows.front()] = {*show};
+            built.replacements[shows.front()] = *show;
             for (std::size_t n = 1; n < shows.size(); ++n)
                 built.replacements[shows[n]] = {};
         } else {
-            extra_lines.push_back({start, {*show}});
+            extra_lines.push_back({start, *show});
         }
     }
     if (!extra_lines.empty()) {
@@ -565,12 +655,13 @@ std::optional<Built> build(Context& c, std::string_view new_text) {
     return built;
 }
 
-std::optional<Context> context(const cos::Document& document, std::size_t page_index,
+std::optional<Context> context(cos::Document& document, std::size_t page_index,
                                const std::vector<TextRun>& runs, const TextBlock& block) {
     auto page = read_page_text(document, page_index);
     if (!page)
         return std::nullopt;
-    return Context{document, runs, block, std::move(*page), {}, {}, {}, kDefaultSpaceAdvance, {}, 1};
+    return Context{document, runs, block, std::move(*page), {}, {}, {}, kDefaultSpaceAdvance,
+                   {},       1,    {},    {}};
 }
 
 }  // namespace
@@ -578,7 +669,9 @@ std::optional<Context> context(const cos::Document& document, std::size_t page_i
 std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t page_index,
                                       const std::vector<TextRun>& runs, const TextBlock& block,
                                       std::string_view new_text) {
-    auto c = context(document, page_index, runs, block);
+    // Embedding a fallback face to measure with changes only this copy.
+    cos::Document work = document.clone();
+    auto c = context(work, page_index, runs, block);
     if (!c)
         return std::nullopt;
     auto built = build(*c, new_text);
@@ -590,7 +683,8 @@ std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t
 std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t page_index,
                                          const std::vector<TextRun>& runs, const TextBlock& block,
                                          std::string_view new_text) {
-    auto c = context(document, page_index, runs, block);
+    cos::Document work = document.clone();
+    auto c = context(work, page_index, runs, block);
     if (!c)
         return std::nullopt;
     auto built = build(*c, new_text);
@@ -615,7 +709,21 @@ std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t pa
     }
     if (!check_clip_text(runs, removed))
         return std::nullopt;
-    return write_back_replacements(document, c->page, std::move(built->replacements));
+    if (auto written = write_back_replacements(work, c->page, std::move(built->replacements));
+        !written)
+        return written;
+    if (c->fallback) {
+        cos::Dictionary resources = dictionary_or_empty(work, c->page.page.dict.get("Resources"));
+        resources.set("Font", std::move(c->fonts));
+        auto page_object = editable_object(work, c->page.page.id);
+        if (!page_object)
+            return std::unexpected(page_object.error());
+        dictionary_of(*page_object)->set("Resources", std::move(resources));
+        work.replace_object(c->page.page.id.number, c->page.page.id.generation,
+                            std::move(*page_object));
+    }
+    document = std::move(work);
+    return Result<void>{};
 }
 
 }  // namespace folionix::edit
