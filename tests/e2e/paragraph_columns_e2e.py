@@ -5,7 +5,8 @@ Skips (exit 77) when Xvfb or pdftotext is missing. On a copy of
 tests/data/paragraphs/libreoffice-two-column.pdf: the Abstract's body paragraph is opened with
 Edit text & images by a click just after the word "records", a word is typed there and committed,
 and the saved file is read back with pdftotext: the word stands where it was typed, the heading
-and the other column are untouched. Screenshots are saved in the build folder as
+and the other column are untouched. A sentence that would run into the heading below is not
+committed without asking, and Undo drops it. Screenshots are saved in the build folder as
 e2e_paragraph_columns_*.png.
 """
 
@@ -16,7 +17,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
-                            running_program, save_screenshot, settled_page)  # noqa: E402
+                            running_program, save_screenshot, settled_page, labelled,
+                            click_widget)  # noqa: E402
 
 DOCUMENT = os.path.join("tests", "data", "paragraphs", "libreoffice-two-column.pdf")
 A4 = (595.0, 842.0)
@@ -54,6 +56,20 @@ def run(program, temp, display):
                  and not a["canvas"]["open_paragraph"])
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_paragraph_columns_done.png")
+        # Text that would run into the heading below is not committed without asking; Undo
+        # drops it.
+        at = page_to_screen(page, 170.5, 647.5, A4)
+        driver.ok("ui.click", {"x": at[0], "y": at[1]})
+        wait_for(driver, "the reopened paragraph", lambda a: a["canvas"]["open_paragraph"])
+        driver.ok("ui.type", {"text": " Later chapters compare the harbour books with the printed"
+                                      " almanacs line by line and season by season."})
+        driver.ok("ui.key", {"key": "Enter"})
+        undo = poll("the Undo answer", lambda: labelled(driver, "Undo"))
+        save_screenshot(driver, program, "e2e_paragraph_columns_overflow.png")
+        check(active(driver)["canvas"]["open_paragraph"], "the paragraph closed before the answer")
+        click_widget(driver, undo[0])
+        wait_for(driver, "the closed paragraph", lambda a: not a["canvas"]["open_paragraph"]
+                 and not a["canvas"]["pending_edit"])
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
     after = words_of(document)

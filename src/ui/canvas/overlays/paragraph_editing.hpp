@@ -35,6 +35,10 @@ struct ParagraphEditing {
     // character boundary nearest to it.
     std::optional<std::array<float, 2>> opening_click;
     std::optional<int> caret_at;  // with caret_to_end: that character index instead of the end
+    // The typed text reaches the text below the paragraph: the user is asked, before the commit,
+    // whether to keep it (for this text) or undo the typing.
+    std::optional<std::string> overflow_asked_for;
+    bool overflow_kept = false;
     // The format bar took the click: the text box takes the focus back, caret kept, and the
     // paragraph stays open.
     bool refocus = false;
