@@ -9,8 +9,10 @@
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/prepare_page_text.hpp"
+#include "edit/text/retype_lines.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "support/corpus.hpp"
+#include "text_fixtures.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -238,6 +240,39 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
             }
         }
     }
+}
+
+// A paragraph that grows takes the room below it line by line at its own pitch, and the plan
+// says when the new lines would reach the text below.
+TEST(RetypeLines, GrowingParagraphTakesTheRoomBelowAndTellsWhenItRunsOut) {
+    testing::TextPage page({"BT /F1 10 Tf 12 TL 1 0 0 1 72 700 Tm (one two three four five) Tj T* "
+                            "(six seven eight) Tj ET BT /F1 10 Tf 1 0 0 1 72 650 Tm (Below) Tj ET"});
+    const PageRuns before = read_runs(page.doc());
+    ASSERT_EQ(before.blocks.size(), 2u);
+    const TextBlock& block = before.blocks[0];
+    const std::string longer = block.text + " nine ten eleven twelve thirteen fourteen";
+    const auto fits = plan_retype(page.doc(), 0, before.runs, block, longer);
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->first_changed_line, 1u);
+    EXPECT_GE(fits->line_count, 3u);
+    EXPECT_FALSE(fits->overflows());
+    const std::string much_longer = longer + " fifteen sixteen seventeen eighteen nineteen twenty "
+                                             "twenty-one twenty-two twenty-three twenty-four";
+    const auto runs_out = plan_retype(page.doc(), 0, before.runs, block, much_longer);
+    ASSERT_TRUE(runs_out);
+    EXPECT_TRUE(runs_out->overflows());
+
+    ASSERT_TRUE(edit_text_block(page.doc(), 0, 0, longer, TextBlockEdit{}));
+    const PageRuns after = read_runs(page.doc());
+    ASSERT_EQ(after.blocks.size(), 2u);
+    EXPECT_EQ(after.blocks[0].text, longer);
+    ASSERT_EQ(after.blocks[0].lines.size(), fits->line_count);
+    // The first line is the old one; the new third line follows at the 12-point pitch, and the
+    // text after the paragraph is where it was.
+    EXPECT_EQ(after.runs[after.blocks[0].lines[0][0]].text, "one two three four five");
+    EXPECT_NEAR(after.runs[after.blocks[0].lines[2][0]].origin[1], 676, 0.01);
+    EXPECT_NEAR(after.runs[after.blocks[0].lines[2][0]].origin[0], 72, 0.01);
+    EXPECT_NEAR(after.runs[after.blocks[1].lines[0][0]].origin[1], 650, 0.01);
 }
 
 }  // namespace

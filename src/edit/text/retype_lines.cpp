@@ -29,14 +29,14 @@ using Ops = std::vector<content::Operation>;
 // Lines wider than the paragraph's edge by less than this still fit (page units).
 constexpr double kFitSlack = 0.5;
 
-bool white(char32_t c) {
+bool is_white(char32_t c) {
     return base::is_white_space(c);
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmed_line(std::string_view text) {
     while (!text.empty()) {
         const base::Utf8Step step = base::next_utf8(text, 0);
-        if (!step.valid || !white(step.code_point) || step.code_point == 0x3000)
+        if (!step.valid || !is_white(step.code_point) || step.code_point == 0x3000)
             break;
         text.remove_prefix(step.length);
     }
@@ -45,7 +45,7 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-std::vector<std::string_view> split_lines(std::string_view text) {
+std::vector<std::string_view> layout_lines(std::string_view text) {
     std::vector<std::string_view> out;
     std::size_t from = 0;
     while (true) {
@@ -57,7 +57,7 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     }
 }
 
-std::vector<std::string> words_of(std::string_view line) {
+std::vector<std::string> line_words(std::string_view line) {
     std::vector<std::string> out;
     std::size_t from = 0;
     while (from < line.size()) {
@@ -69,20 +69,20 @@ std::vector<std::string> words_of(std::string_view line) {
     return out;
 }
 
-bool utf8_start(std::string_view text, std::size_t at) {
+bool starts_character(std::string_view text, std::size_t at) {
     return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
 }
 
-bool shows_text(std::string_view op) {
+bool op_shows_text(std::string_view op) {
     return op == "Tj" || op == "TJ" || op == "'" || op == "\"";
 }
 
-bool positions_text(std::string_view op) {
+bool op_positions_text(std::string_view op) {
     return op == "Td" || op == "TD" || op == "Tm" || op == "T*" || op == "BT" || op == "ET";
 }
 
 // One line of the old paragraph and what the retyping makes of it.
-struct OldLine {
+struct OldRetypeLine {
     const TextRun* run = nullptr;   // the line's first run
     const TextRun* last = nullptr;  // and its last
     bool single = true;             // drawn by one run: only such lines are written again
@@ -93,7 +93,7 @@ struct OldLine {
     bool glued_to_next = false;  // ends in a hyphen the paragraph's text joins across
 };
 
-struct NewLine {
+struct NewRetypeLine {
     std::vector<std::string> words;
     bool glued_first = false;  // the first word continues a hyphenated one of the line before
 };
@@ -106,12 +106,12 @@ struct FallbackWords {
     std::map<std::string, std::pair<Ops, double>> words;
 };
 
-struct Context {
+struct RetypeContext {
     cos::Document& document;  // a copy the caller keeps only on success
     const std::vector<TextRun>& runs;
     const TextBlock& block;
     PageText page;
-    std::vector<OldLine> lines;
+    std::vector<OldRetypeLine> lines;
     fonts::PdfFont font;
     cos::Dictionary font_dict;
     double space = kDefaultSpaceAdvance;  // per unit of size
@@ -121,7 +121,7 @@ struct Context {
     std::optional<FallbackWords> fallback;
 };
 
-bool turned(const TextRun& run) {
+bool turned_run(const TextRun& run) {
     const geom::Matrix& m = run.ctm;
     const double x = run.text_matrix.a * m.a + run.text_matrix.b * m.c;
     const double y = run.text_matrix.a * m.b + run.text_matrix.b * m.d;
@@ -130,23 +130,23 @@ bool turned(const TextRun& run) {
 }
 
 // The old lines, each one run, and the paragraph's text rebuilt from them as grouping joins it.
-std::optional<std::vector<OldLine>> old_lines(const TextBlock& block,
+std::optional<std::vector<OldRetypeLine>> old_retype_lines(const TextBlock& block,
                                               const std::vector<TextRun>& runs) {
-    const std::vector<std::string_view> layout = split_lines(block.layout_text);
+    const std::vector<std::string_view> layout = layout_lines(block.layout_text);
     if (layout.size() != block.lines.size() || layout.empty())
         return std::nullopt;
-    std::vector<OldLine> lines;
+    std::vector<OldRetypeLine> lines;
     std::string joined;
     for (std::size_t i = 0; i < layout.size(); ++i) {
         if (block.lines[i].empty() || std::ranges::any_of(block.lines[i], [&](std::size_t r) {
                 return r >= runs.size();
             }))
             return std::nullopt;
-        OldLine line;
+        OldRetypeLine line;
         line.run = &runs[block.lines[i].front()];
         line.last = &runs[block.lines[i].back()];
         line.single = block.lines[i].size() == 1;
-        line.text = trimmed(layout[i]);
+        line.text = trimmed_line(layout[i]);
         if (line.text.empty())
             return std::nullopt;
         line.leading = layout[i].substr(0, static_cast<std::size_t>(line.text.data() - layout[i].data()));
@@ -187,7 +187,7 @@ bool same_setting(const TextRun& a, const TextRun& b) {
            a.state.render_mode == b.state.render_mode;
 }
 
-bool load_font(Context& c, const TextRun& run) {
+bool load_line_font(RetypeContext& c, const TextRun& run) {
     const cos::Dictionary resources =
         dictionary_or_empty(c.document, c.page.page.dict.get("Resources"));
     const cos::Dictionary fonts = dictionary_or_empty(c.document, resources.get("Font"));
@@ -216,7 +216,7 @@ bool load_font(Context& c, const TextRun& run) {
 
 // The width of a line of text as the run's state draws it, in page units; with `own_spacing`
 // false, without the word spacing a justifying producer set.
-double natural_width(const Context& c, const TextRun& run, std::string_view text,
+double natural_width(const RetypeContext& c, const TextRun& run, std::string_view text,
                      bool own_spacing = true) {
     const TextRunState& s = run.state;
     // Words of the fallback face are measured with its advances; their spaces stay the font's.
@@ -256,7 +256,7 @@ double measured_width(const TextRun& run) {
     return run.line_extent[2] - run.line_extent[0];
 }
 
-std::string line_text(std::string_view leading, const NewLine& line) {
+std::string line_text(std::string_view leading, const NewRetypeLine& line) {
     std::string out(leading);
     for (std::size_t i = 0; i < line.words.size(); ++i) {
         if (i > 0)
@@ -268,7 +268,7 @@ std::string line_text(std::string_view leading, const NewLine& line) {
 
 // The operations that show the line, `extra` page units added after each space: one TJ, with
 // the fallback face selected around each of its words.
-std::optional<Ops> line_show(const Context& c, const TextRun& run, std::string_view text,
+std::optional<Ops> line_show(const RetypeContext& c, const TextRun& run, std::string_view text,
                              double extra) {
     const TextRunState& s = run.state;
     const double per_unit = s.font_size * s.horizontal_scale * c.x_scale / 1000;
@@ -325,10 +325,10 @@ std::optional<Ops> line_show(const Context& c, const TextRun& run, std::string_v
 }
 
 // The run's show operations; marks of marked content among its operations stay.
-std::vector<std::size_t> show_operations(const Context& c, const TextRun& run) {
+std::vector<std::size_t> show_operations(const RetypeContext& c, const TextRun& run) {
     std::vector<std::size_t> out;
     for (const std::size_t op : run.operations) {
-        if (op < c.page.operations.size() && shows_text(c.page.operations[op].op))
+        if (op < c.page.operations.size() && op_shows_text(c.page.operations[op].op))
             out.push_back(op);
     }
     std::ranges::sort(out);
@@ -336,7 +336,7 @@ std::vector<std::size_t> show_operations(const Context& c, const TextRun& run) {
 }
 
 // The run is one stretch of show operations whose end no later show continues from.
-bool rewritable(const Context& c, const TextRun& run) {
+bool rewritable(const RetypeContext& c, const TextRun& run) {
     if (run.operations.empty())
         return false;
     const auto [low, high] = std::ranges::minmax(run.operations);
@@ -349,13 +349,13 @@ bool rewritable(const Context& c, const TextRun& run) {
     for (std::size_t i = low; i <= high; ++i) {
         const std::string_view op = ops[i].op;
         if (own.contains(i) ? (op == "'" || op == "\"")
-                            : (shows_text(op) || op == "BT" || op == "ET" || op == "Tf"))
+                            : (op_shows_text(op) || op == "BT" || op == "ET" || op == "Tf"))
             return false;
     }
     for (std::size_t i = high + 1; i < ops.size(); ++i) {
-        if (positions_text(ops[i].op) || ops[i].op == "'" || ops[i].op == "\"")
+        if (op_positions_text(ops[i].op) || ops[i].op == "'" || ops[i].op == "\"")
             return true;
-        if (shows_text(ops[i].op))
+        if (op_shows_text(ops[i].op))
             return false;
     }
     return true;
@@ -363,7 +363,7 @@ bool rewritable(const Context& c, const TextRun& run) {
 
 // The top of the nearest text below the paragraph that shares its columns, else the page's
 // bottom edge.
-double room_below(const Context& c) {
+double room_below(const RetypeContext& c) {
     const Box& own = c.block.bounds;
     const std::set<std::size_t> mine(c.block.runs.begin(), c.block.runs.end());
     double room = pages::crop_box(c.page.page.dict, c.document).y0;
@@ -377,7 +377,7 @@ double room_below(const Context& c) {
     return room;
 }
 
-double room_right(const Context& c, const TextRun& line) {
+double room_right(const RetypeContext& c, const TextRun& line) {
     const std::set<std::size_t> mine(c.block.runs.begin(), c.block.runs.end());
     double room = pages::crop_box(c.page.page.dict, c.document).x1 - kPageMargin;
     const Box& own = line.bounds;
@@ -402,7 +402,7 @@ std::optional<std::pair<double, double>> to_text_space(const geom::Matrix& m, do
 
 // The family of the lines' font as its program names it, else its PostScript name without the
 // subset tag and style.
-std::string family_of(const Context& c, const TextRun& run) {
+std::string family_of(const RetypeContext& c, const TextRun& run) {
     if (const auto program = reusable_font_program(c.document, c.fonts, run.font_resource)) {
         if (auto name = fonts::family_name(*program))
             return name->family;
@@ -413,7 +413,7 @@ std::string family_of(const Context& c, const TextRun& run) {
     return name.substr(0, name.find_first_of("-,"));
 }
 
-bool add_fallback(Context& c, const TextRun& run, const std::vector<std::string>& missing) {
+bool add_fallback(RetypeContext& c, const TextRun& run, const std::vector<std::string>& missing) {
     std::string all;
     for (const std::string& word : missing)
         all += word + ' ';
@@ -438,13 +438,13 @@ bool add_fallback(Context& c, const TextRun& run, const std::vector<std::string>
     return true;
 }
 
-struct Built {
+struct RetypeBuilt {
     RetypePlan plan;
     OperationReplacements replacements;
 };
 
-std::optional<Built> build(Context& c, std::string_view new_text) {
-    auto lines = old_lines(c.block, c.runs);
+std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_text) {
+    auto lines = old_retype_lines(c.block, c.runs);
     if (!lines)
         return std::nullopt;
     c.lines = std::move(*lines);
@@ -457,14 +457,14 @@ std::optional<Built> build(Context& c, std::string_view new_text) {
     const std::size_t shortest = std::min(old_text.size(), new_text.size());
     while (prefix < shortest && old_text[prefix] == new_text[prefix])
         ++prefix;
-    while (prefix > 0 && !(utf8_start(old_text, prefix) && utf8_start(new_text, prefix)))
+    while (prefix > 0 && !(starts_character(old_text, prefix) && starts_character(new_text, prefix)))
         --prefix;
     std::size_t suffix = 0;
     while (suffix < shortest - prefix &&
            old_text[old_text.size() - 1 - suffix] == new_text[new_text.size() - 1 - suffix])
         ++suffix;
-    while (suffix > 0 && !(utf8_start(old_text, old_text.size() - suffix) &&
-                           utf8_start(new_text, new_text.size() - suffix)))
+    while (suffix > 0 && !(starts_character(old_text, old_text.size() - suffix) &&
+                           starts_character(new_text, new_text.size() - suffix)))
         --suffix;
     const std::size_t old_end = old_text.size() - suffix;
 
@@ -472,7 +472,7 @@ std::optional<Built> build(Context& c, std::string_view new_text) {
     std::size_t k = 0;
     while (k + 1 < c.lines.size() && c.lines[k + 1].start <= prefix)
         ++k;
-    const OldLine& edited = c.lines[k];
+    const OldRetypeLine& edited = c.lines[k];
     if (old_end > edited.start + edited.length)
         return std::nullopt;
 
@@ -484,13 +484,13 @@ std::optional<Built> build(Context& c, std::string_view new_text) {
     const TextRun& reference = *c.lines[k].run;
     for (std::size_t i = k; i < c.lines.size(); ++i) {
         if (c.lines[i].single &&
-            (turned(*c.lines[i].run) || !same_setting(*c.lines[i].run, reference)))
+            (turned_run(*c.lines[i].run) || !same_setting(*c.lines[i].run, reference)))
             return std::nullopt;
         // Text not filled or stroked (an invisible layer, a clip) is the general rewrite's.
         if (c.lines[i].run->state.render_mode < 0 || c.lines[i].run->state.render_mode > 2)
             return std::nullopt;
     }
-    if (!load_font(c, reference))
+    if (!load_line_font(c, reference))
         return std::nullopt;
     const std::string inserted(new_text.substr(prefix, new_text.size() - suffix - prefix));
 
@@ -502,16 +502,16 @@ std::optional<Built> build(Context& c, std::string_view new_text) {
     changed += edited.text.substr(until);
     // Words with characters the font can't draw take them from an installed face like it.
     std::vector<std::string> missing;
-    for (const std::string& word : words_of(changed)) {
+    for (const std::string& word : line_words(changed)) {
         if (!font_draws_words(c.document, c.font_dict, c.font, word))
             missing.push_back(word);
     }
     if (!missing.empty() && !add_fallback(c, reference, missing))
         return std::nullopt;
-    std::vector<NewLine> words;
+    std::vector<NewRetypeLine> words;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
-        NewLine line;
-        line.words = words_of(i == k ? std::string_view(changed) : c.lines[i].text);
+        NewRetypeLine line;
+        line.words = line_words(i == k ? std::string_view(changed) : c.lines[i].text);
         line.glued_first = i > 0 && c.lines[i - 1].glued_to_next;
         words.push_back(std::move(line));
     }
@@ -520,7 +520,7 @@ std::optional<Built> build(Context& c, std::string_view new_text) {
 
     // The paragraph's right edge, and whether its lines but the last are set flush to it.
     double right = -1e300;
-    for (const OldLine& line : c.lines)
+    for (const OldRetypeLine& line : c.lines)
         right = std::max(right, ink_end(*line.last));
     // A one-line paragraph has no measure of its own: it may grow up to the next text on its
     // line or the page's margin.
@@ -548,12 +548,12 @@ std::optional<Built> build(Context& c, std::string_view new_text) {
             : 1.2 * reference.font_size;
     const double left = c.lines.size() >= 2 ? c.lines.back().run->line_extent[0]
                                             : c.lines.front().run->line_extent[0];
-    std::vector<NewLine> laid;
+    std::vector<NewRetypeLine> laid;
     std::vector<std::string> carry;
     for (std::size_t j = k;; ++j) {
         if (j < c.lines.size() && !c.lines[j].single)
             return std::nullopt;
-        NewLine line;
+        NewRetypeLine line;
         line.words = carry;
         if (j < c.lines.size()) {
             auto own = words[j].words.begin();
@@ -582,7 +582,7 @@ std::optional<Built> build(Context& c, std::string_view new_text) {
     const std::size_t last_laid = k + laid.size() - 1;
     const std::size_t new_count = std::max(last_laid + 1, c.lines.size());
 
-    Built built;
+    RetypeBuilt built;
     built.plan.first_changed_line = k;
     built.plan.line_count = new_count;
     const double descent = reference.origin[1] - reference.bounds[1];
@@ -596,7 +596,7 @@ std::optional<Built> build(Context& c, std::string_view new_text) {
     std::vector<std::pair<double, Ops>> extra_lines;
     for (std::size_t n = 0; n < laid.size(); ++n) {
         const std::size_t i = k + n;
-        const NewLine& line = laid[n];
+        const NewRetypeLine& line = laid[n];
         const bool paragraph_end = i + 1 >= new_count;
         const std::string_view leading = i < c.lines.size() ? c.lines[i].leading : "";
         const std::string text = line_text(leading, line);
@@ -655,12 +655,12 @@ std::optional<Built> build(Context& c, std::string_view new_text) {
     return built;
 }
 
-std::optional<Context> context(cos::Document& document, std::size_t page_index,
+std::optional<RetypeContext> retype_context(cos::Document& document, std::size_t page_index,
                                const std::vector<TextRun>& runs, const TextBlock& block) {
     auto page = read_page_text(document, page_index);
     if (!page)
         return std::nullopt;
-    return Context{document, runs, block, std::move(*page), {}, {}, {}, kDefaultSpaceAdvance,
+    return RetypeContext{document, runs, block, std::move(*page), {}, {}, {}, kDefaultSpaceAdvance,
                    {},       1,    {},    {}};
 }
 
@@ -671,10 +671,10 @@ std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t
                                       std::string_view new_text) {
     // Embedding a fallback face to measure with changes only this copy.
     cos::Document work = document.clone();
-    auto c = context(work, page_index, runs, block);
+    auto c = retype_context(work, page_index, runs, block);
     if (!c)
         return std::nullopt;
-    auto built = build(*c, new_text);
+    auto built = build_retype(*c, new_text);
     if (!built)
         return std::nullopt;
     return built->plan;
@@ -684,16 +684,16 @@ std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t pa
                                          const std::vector<TextRun>& runs, const TextBlock& block,
                                          std::string_view new_text) {
     cos::Document work = document.clone();
-    auto c = context(work, page_index, runs, block);
+    auto c = retype_context(work, page_index, runs, block);
     if (!c)
         return std::nullopt;
-    auto built = build(*c, new_text);
+    auto built = build_retype(*c, new_text);
     if (!built)
         return std::nullopt;
     // Overprinted copies of a line (a fake bold) would stay behind as the old text.
     std::vector<const TextRun*> rewritten;
     OperationSet removed;
-    for (const OldLine& line : c->lines) {
+    for (const OldRetypeLine& line : c->lines) {
         const std::vector<std::size_t> shows = show_operations(*c, *line.run);
         if (!shows.empty() && built->replacements.contains(shows.front())) {
             rewritten.push_back(line.run);
