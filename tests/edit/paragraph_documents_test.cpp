@@ -31,6 +31,7 @@ struct Producer {
     const char* path;
     const char* paragraph;  // how the body paragraph begins
     bool justified;
+    Box beside{};  // a floating box the paragraph's lines must stay clear of, when it has one
 };
 
 const Producer kProducers[] = {
@@ -38,6 +39,8 @@ const Producer kProducers[] = {
     {"tests/data/paragraphs/libreoffice-two-column.pdf", "The log books are", true},
     {"tests/data/paragraphs/groff-justified.pdf", "The committee met", true},
     {"tests/data/paragraphs/chromium-sidebar.pdf", "The winter was", true},
+    // The sidebar's frame, drawn around its text.
+    {"tests/data/paragraphs/chromium-sidebar.pdf", "Several members", false, {362, 585, 534, 780}},
     {"../shared/corpus/fonts/type1-embedded-latex.pdf", "Lorem ipsum", true},
     {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
 };
@@ -224,6 +227,20 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
             });
             ASSERT_NE(edited, after.blocks.end());
             EXPECT_EQ(unhyphenated(edited->text), unhyphenated(text));
+            // Lines beside a floating box stay clear of it.
+            if (producer.beside[2] > 0) {
+                for (const auto& line : edited->lines) {
+                    for (const std::size_t i : line) {
+                        for (const Box& g : after.runs[i].glyph_boxes) {
+                            const bool clear = g[2] <= producer.beside[0] ||
+                                               g[3] <= producer.beside[1] ||
+                                               g[1] >= producer.beside[3];
+                            EXPECT_TRUE(clear) << after.runs[i].text;
+                        }
+                    }
+                }
+            }
+
             if (producer.justified) {
                 const auto last_word_end = [](const TextRun& run) {
                     double end = 0;

@@ -529,6 +529,18 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     bool justified = c.lines.size() >= 2;
     for (std::size_t i = 0; i + 1 < c.lines.size() && justified; ++i)
         justified = std::abs(ink_end(*c.lines[i].last) - right) < 1.0;
+    // Where a line may reach: the justified edge, else as far as the lines around it reach and
+    // short of text beside it: a ragged paragraph beside a sidebar or a picture stays as narrow
+    // there as it was.
+    const auto limit = [&](std::size_t j) {
+        if (justified || c.lines.size() == 1)
+            return right;
+        const std::size_t at = std::min(j, c.lines.size() - 1);
+        double reach = ink_end(*c.lines[at].last);
+        for (std::size_t n = at == 0 ? 0 : at - 1; n <= at + 1 && n < c.lines.size(); ++n)
+            reach = std::max(reach, ink_end(*c.lines[n].last));
+        return std::min(reach, room_right(c, *c.lines[at].run));
+    };
     // The font's widths must be near what the page shows (kerning aside), else its width table
     // is not the one the page was set with.
     for (std::size_t i = k; i < c.lines.size(); ++i) {
@@ -566,6 +578,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         const double start = j < c.lines.size() ? c.lines[j].run->line_extent[0] : left;
         const std::string_view leading = j < c.lines.size() ? c.lines[j].leading : "";
         const TextRun& state = j < c.lines.size() ? *c.lines[j].run : *c.lines.back().run;
+        const double right = limit(j);
         const auto width = [&] {
             return natural_width(c, state, line_text(leading, line), false);
         };
@@ -607,7 +620,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         const TextRun& state = i < c.lines.size() ? *c.lines[i].run : *c.lines.back().run;
         // Justified lines reach the right edge; the paragraph's last line takes plain spaces,
         // whatever word spacing is in force where it is drawn.
-        const double target = justified && !paragraph_end ? right - start
+        const double target = justified && !paragraph_end ? limit(i) - start
                                                            : natural_width(c, state, text, false);
         if (spaces > 0)
             extra = (target - natural_width(c, state, text)) / static_cast<double>(spaces);
