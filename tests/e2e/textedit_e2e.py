@@ -44,8 +44,8 @@ def entry_buttons(driver, program, page):
 
 
 def open_sentence_paragraph(driver, form):
-    """Opens the form and its paragraph "The quick brown fox ..." with Edit text & images;
-    returns the page's rectangle on screen."""
+    """Opens the form and its paragraph "The quick brown fox ..." with Edit text & images, the
+    caret after its last word; returns the page's rectangle on screen."""
     driver.ok("ui.open", {"path": form})
     wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
     poll("the settled page", lambda: settled_page(driver))
@@ -54,6 +54,8 @@ def open_sentence_paragraph(driver, form):
     at = screen(page, 200, 504)
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
     wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+    # The caret starts where the click was; these runs type on after the last word.
+    driver.ok("ui.key", {"key": "End"})
     return page
 
 

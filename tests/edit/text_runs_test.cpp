@@ -240,6 +240,61 @@ TEST(GroupTextRuns, StylesInvisibleTextAndSeams) {
     EXPECT_TRUE(group_text_runs({}, true).empty());
 }
 
+TEST(GroupTextRuns, ParagraphsEndWhereAReaderSeesThemEnd) {
+    struct Line {
+        const char* text;
+        double x;
+        double y;
+        double size;
+        bool bold;
+    };
+    const auto group = [](const std::vector<Line>& lines) {
+        std::vector<TextRun> runs;
+        for (const Line& l : lines) {
+            TextRun r;
+            r.text = l.text;
+            r.font_resource = l.bold ? "F2" : "F1";
+            r.font_name = r.font_resource;
+            r.bold = l.bold;
+            r.font_size = l.size;
+            r.origin = {l.x, l.y};
+            const double width = 10.0 * static_cast<double>(std::strlen(l.text));
+            r.line_extent = {l.x, l.y - 2, l.x + width, l.y + l.size};
+            r.bounds = r.line_extent;
+            runs.push_back(r);
+        }
+        std::vector<std::size_t> sizes;
+        for (const TextBlock& b : group_text_runs(runs, true))
+            sizes.push_back(b.lines.size());
+        return sizes;
+    };
+    using Sizes = std::vector<std::size_t>;
+    // A bold heading above body text of the same size, and a larger one.
+    EXPECT_EQ(group({{"Abstract", 0, 100, 10, true}, {"Body", 0, 88, 10, false},
+                     {"text", 0, 76, 10, false}}),
+              (Sizes{1, 2}));
+    EXPECT_EQ(group({{"Intro", 0, 100, 12, false}, {"Body", 0, 86, 10, false}}), (Sizes{1, 1}));
+    // A first-line indent joins; the next paragraph's indent, or a wider gap, ends the block.
+    EXPECT_EQ(group({{"First", 10, 100, 10, false}, {"second", 0, 88, 10, false},
+                     {"third", 0, 76, 10, false}, {"Next", 10, 64, 10, false},
+                     {"on", 0, 52, 10, false}}),
+              (Sizes{3, 2}));
+    EXPECT_EQ(group({{"one", 0, 100, 10, false}, {"two", 0, 88, 10, false},
+                     {"gap", 0, 72, 10, false}}),
+              (Sizes{2, 1}));
+    // Each list item is its own paragraph; a caption in a smaller size too.
+    EXPECT_EQ(group({{"Lead in", 0, 100, 10, false}, {"\u2022 one", 6, 88, 10, false},
+                     {"\u2022 two", 6, 76, 10, false}, {"Figure 1", 0, 64, 8, false}}),
+              (Sizes{1, 1, 1, 1}));
+    // Lines of two columns drawn in turn still make one paragraph per column.
+    EXPECT_EQ(group({{"left 1", 0, 100, 10, false}, {"right 1", 300, 100, 10, false},
+                     {"left 2", 0, 88, 10, false}, {"right 2", 300, 88, 10, false}}),
+              (Sizes{2, 2}));
+    // A centred paragraph keeps its centre, not its edges.
+    EXPECT_EQ(group({{"wide line", 0, 100, 10, false}, {"short", 20, 88, 10, false}}),
+              (Sizes{2}));
+}
+
 TEST(RunGeometry, MatricesBoundsAndLineSpacing) {
     EXPECT_EQ(invert_matrix({1, 0, 0, 1, 5, 7}), (geom::Matrix{1, 0, 0, 1, -5, -7}));
     EXPECT_EQ(invert_matrix({2, 0, 0, 2, 0, 0}), (geom::Matrix{0.5, 0, 0, 0.5, 0, 0}));

@@ -14,6 +14,7 @@
 #include "edit/text/paragraph_layout.hpp"
 #include "edit/text/paragraph_rewrite.hpp"
 #include "edit/text/prepare_page_text.hpp"
+#include "edit/text/retype_lines.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "fonts/builtin_fonts.hpp"
@@ -52,6 +53,13 @@ bool run_is_turned(const TextRun& run) {
     if (!std::isfinite(length) || length <= 1e-9)
         return false;
     return std::abs(x / length - 1) >= 0.001 || std::abs(y / length) >= 0.001;
+}
+
+bool plain_request(const TextBlockEdit& r) {
+    return !r.font_size && !r.color && !r.line_spacing && !r.char_spacing &&
+           !r.horizontal_scaling && !r.offset && !r.width && !r.cover_color &&
+           r.style_ranges.empty() && !r.document_font && !r.standard_font && !r.bold &&
+           !r.underline && r.alignment == ParagraphAlign::Auto;
 }
 
 bool has_full_font_mark(const cos::Dictionary& fonts) {
@@ -143,6 +151,11 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
         return std::unexpected(Error::message(
             fmt::format("page {} has no paragraph {}", page_index + 1, block_index + 1)));
     const TextBlock block = blocks[block_index];
+    // Typing alone rewrites only the lines it changes, in their own font and places.
+    if (new_text && plain_request(request)) {
+        if (auto retyped = retype_lines(document, page_index, runs, block, *new_text))
+            return *retyped;
+    }
     ParagraphSource paragraph{runs, block, {}, false};
     for (const std::size_t index : block.runs)
         paragraph.runs.push_back(&runs[index]);

@@ -1,6 +1,9 @@
 #include "edit/text/group_text_runs.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
@@ -158,24 +161,136 @@ Line finish_line(const std::vector<TextRun>& runs, std::vector<std::size_t> memb
     return line;
 }
 
-bool joins_block(const TextRun& p, const Line& last, const TextRun& c, const Line& line,
-                 bool allow_mixed_styles) {
+// What a line is judged by when it joins a paragraph: the run carrying most of its text (a
+// superscript or an emphasised word does not make the line another style).
+struct LineLook {
+    double size = 0;
+    bool bold = false;
+    double across = 0;
+};
+
+LineLook line_look(const std::vector<TextRun>& runs, const Line& line) {
+    const TextRun* main = &runs[line.runs.front()];
+    for (const std::size_t i : line.runs) {
+        if (runs[i].text.size() > main->text.size())
+            main = &runs[i];
+    }
+    return {main->font_size, main->bold, across(*main)};
+}
+
+// A line that opens a list item: a bullet, a dash or a number with a stop or bracket.
+bool opens_list_item(std::string_view text) {
+    text = trim_keeping_ideographic(text);
+    for (const std::string_view bullet :
+         {"\u2022", "\u2023", "\u25E6", "\u2043", "\u2013", "- ", "* "}) {
+        if (text.starts_with(bullet))
+            return true;
+    }
+    std::size_t digits = 0;
+    while (digits < text.size() && digits < 3 && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    return digits > 0 && digits < text.size() && (text[digits] == '.' || text[digits] == ')');
+}
+
+// The left edge of the first character after a list marker and its white space, where the
+// run's glyph boxes stand one for each character.
+std::optional<double> item_text_start(const TextRun& run) {
+    std::size_t characters = 0;
+    for (std::size_t pos = 0; pos < run.text.size(); ++characters)
+        pos += base::next_utf8(run.text, pos).length;
+    if (run.glyph_boxes.size() != characters)
+        return std::nullopt;
+    std::size_t index = 0;
+    bool marker_done = false;
+    for (std::size_t pos = 0; pos < run.text.size(); ++index) {
+        const base::Utf8Step step = base::next_utf8(run.text, pos);
+        if (!step.valid)
+            return std::nullopt;
+        const bool white = base::is_white_space(step.code_point);
+        if (white)
+            marker_done = true;
+        else if (marker_done)
+            return index < run.glyph_boxes.size() ? std::optional{run.glyph_boxes[index][0]}
+                                                  : std::nullopt;
+        pos += step.length;
+    }
+    return std::nullopt;
+}
+
+enum class BlockAlign : std::uint8_t { Unknown, Left, Centre, Right };
+
+// A paragraph still taking lines: its last line and what its lines so far have in common.
+struct OpenBlock {
+    std::size_t block = 0;
+    Line last;
+    LineLook look;
+    // Where a list item's text starts after its marker: its wrapped lines hang there.
+    std::optional<double> item_text_start;
+    std::optional<double> pitch;
+    BlockAlign align = BlockAlign::Unknown;
+};
+
+// How a new line continues the block's edges, or nullopt when it leaves them: the left edge
+// (after a first-line or list indent), the centre or the right edge, whichever the block keeps.
+std::optional<BlockAlign> continued_edges(const OpenBlock& open, const Line& line, double size) {
+    const double tol = std::max(1.0, 0.3 * size);
+    const Line& last = open.last;
+    const bool left = std::abs(last.start - line.start) < tol;
+    const bool centre = std::abs((last.start + last.end - line.start - line.end) / 2) < tol;
+    const bool right = std::abs(last.end - line.end) < tol;
+    switch (open.align) {
+        case BlockAlign::Left:
+            return left ? std::optional{BlockAlign::Left} : std::nullopt;
+        case BlockAlign::Centre:
+            return centre ? std::optional{BlockAlign::Centre} : std::nullopt;
+        case BlockAlign::Right:
+            return right ? std::optional{BlockAlign::Right} : std::nullopt;
+        case BlockAlign::Unknown:
+            break;
+    }
+    if (left)
+        return BlockAlign::Left;
+    // The first line may be indented, or hang out before a list item's wrapped lines.
+    const double indent = last.start - line.start;
+    if (indent > 0 && indent <= 6 * size)
+        return BlockAlign::Left;
+    if (indent < 0 && open.item_text_start &&
+        std::abs(*open.item_text_start - line.start) < tol)
+        return BlockAlign::Left;
+    if (centre)
+        return BlockAlign::Centre;
+    if (right)
+        return BlockAlign::Right;
+    return std::nullopt;
+}
+
+// Whether a line continues a paragraph: same size and weight, same edges, and the next baseline
+// at the paragraph's own line pitch (a heading, a caption, a list item, the next paragraph or
+// another column's line all break one of these).
+std::optional<BlockAlign> joins_block(const OpenBlock& open, const std::vector<TextRun>& runs,
+                                      const Line& line, bool allow_mixed_styles) {
+    const TextRun& p = runs[open.last.runs.front()];
+    const TextRun& c = runs[line.runs.front()];
     const double hi = max_size(p.font_size, c.font_size);
     const double lo = min_size(p.font_size, c.font_size);
-    const double tol = std::max(1.0, hi);
-    const bool aligned = std::abs(last.start - line.start) < tol ||
-                         std::abs((last.start + last.end - line.start - line.end) / 2) < tol ||
-                         std::abs(last.end - line.end) < tol;
-    if (!aligned)
-        return false;
     if (allow_mixed_styles ? (invisible(p) || invisible(c)) : !same_style(p, c))
-        return false;
+        return std::nullopt;
     if (!same_orientation(p, c))
-        return false;
+        return std::nullopt;
     if (!(lo >= 0.4 * hi))
-        return false;
-    const double pitch = across(p) - across(c);
-    return 0.8 * lo < pitch && pitch < 2.5 * hi;
+        return std::nullopt;
+    const LineLook look = line_look(runs, line);
+    const double size = max_size(open.look.size, look.size);
+    if (!(std::abs(open.look.size - look.size) <= 0.05 * size) || open.look.bold != look.bold)
+        return std::nullopt;
+    const double pitch = open.look.across - look.across;
+    if (open.pitch) {
+        if (!(std::abs(pitch - *open.pitch) <= std::max(0.5, 0.15 * size)))
+            return std::nullopt;
+    } else if (!(0.8 * lo < pitch && pitch < 2.1 * size)) {  // double spacing still joins
+        return std::nullopt;
+    }
+    return continued_edges(open, line, size);
 }
 
 TextBlock start_block(const TextRun& c, const Line& line) {
@@ -261,18 +376,43 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
         else
             members.push_back({i});
     }
+    // A line may continue a paragraph other than the last one formed: content order can
+    // interleave columns, a sidebar and the body, and each keeps its own paragraphs.
+    constexpr std::size_t kOpenBlocks = 6;
     std::vector<TextBlock> blocks;
-    std::optional<Line> last_line;
+    std::vector<OpenBlock> open;
     for (std::vector<std::size_t>& m : members) {
         Line line = finish_line(runs, std::move(m));
-        const TextRun& c = runs[line.runs.front()];
-        const bool joins =
-            !blocks.empty() && last_line &&
-            joins_block(runs[last_line->runs.front()], *last_line, c, line, allow_mixed_styles);
-        if (!joins)
-            blocks.push_back(start_block(c, line));
-        append_line(blocks.back(), runs, line);
-        last_line = std::move(line);
+        const LineLook look = line_look(runs, line);
+        std::optional<std::size_t> target;
+        std::optional<BlockAlign> align;
+        // A list item's first line starts its own paragraph, even at the body's edge and pitch.
+        std::string text;
+        for (const std::size_t i : line.runs)
+            text += runs[i].text;
+        const bool list_item = opens_list_item(text);
+        for (std::size_t k = open.size(); k-- > 0 && !target && !list_item;) {
+            if ((align = joins_block(open[k], runs, line, allow_mixed_styles)))
+                target = k;
+        }
+        if (!target) {
+            if (open.size() == kOpenBlocks)
+                open.erase(open.begin());
+            blocks.push_back(start_block(runs[line.runs.front()], line));
+            open.push_back(OpenBlock{blocks.size() - 1, line, look,
+                                     list_item ? item_text_start(runs[line.runs.front()])
+                                               : std::nullopt,
+                                     {}, BlockAlign::Unknown});
+            target = open.size() - 1;
+        } else {
+            OpenBlock& o = open[*target];
+            o.pitch = o.look.across - look.across;
+            o.align = *align;
+            o.look = look;
+        }
+        OpenBlock& o = open[*target];
+        append_line(blocks[o.block], runs, line);
+        o.last = std::move(line);
     }
     return blocks;
 }

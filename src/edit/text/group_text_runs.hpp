@@ -6,7 +6,10 @@
 
 namespace folionix::edit {
 
-// Runs into lines, lines into paragraphs, in content order. With `allow_mixed_styles` (every
+// Runs into lines, lines into paragraphs, in content order. A paragraph's lines share size and
+// weight, its edges and its line pitch, so headings, captions, list items and the next paragraph
+// start blocks of their own; a line may continue any of the last few paragraphs, so columns
+// drawn line by line in turn stay apart. With `allow_mixed_styles` (every
 // editing caller) fonts, sizes and colours may share a paragraph while visible and invisible
 // text never do; without it (text export) a run joins only a paragraph of its own style.
 std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool allow_mixed_styles);

@@ -5,6 +5,7 @@
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/prepare_page_text.hpp"
+#include "edit/text/retype_lines.hpp"
 
 namespace folionix::engine {
 
@@ -21,6 +22,19 @@ std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument&
     std::vector<edit::TextBlock> blocks = edit::group_text_runs(*runs, true);
     if (block >= blocks.size()) return std::unexpected("the paragraph is no longer on the page");
     return ParagraphSource{std::move(blocks[block]), std::move(*runs)};
+}
+
+bool paragraph_text_overflows(const OpenDocument& doc, std::uint64_t page, std::uint64_t block,
+                              std::string_view text) {
+    if (!doc.document) return false;
+    cos::Document scratch = doc.document->clone();
+    if (!edit::prepare_page_text(scratch, page)) return false;
+    const auto runs = edit::collect_text_runs(scratch, page);
+    if (!runs) return false;
+    const std::vector<edit::TextBlock> blocks = edit::group_text_runs(*runs, true);
+    if (block >= blocks.size()) return false;
+    const auto plan = edit::plan_retype(scratch, page, *runs, blocks[block], text);
+    return plan && plan->overflows();
 }
 
 std::vector<edit::DocumentFont> page_font_programs(const OpenDocument& doc, std::uint64_t page) {

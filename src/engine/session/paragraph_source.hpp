@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "edit/text/document_fonts.hpp"
@@ -23,6 +24,11 @@ struct ParagraphSource {
 std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument& doc,
                                                              std::uint64_t page,
                                                              std::uint64_t block);
+
+// Whether retyping the paragraph to `text` (its lines joined as the paragraph's text joins them)
+// would take its last line into the text below it; false when it can't be told.
+bool paragraph_text_overflows(const OpenDocument& doc, std::uint64_t page, std::uint64_t block,
+                              std::string_view text);
 
 // The page's embedded font programs, of every kind, that a preview draws the page's text with;
 // empty when there are none or the page can't be read.

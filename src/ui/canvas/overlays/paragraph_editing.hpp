@@ -31,6 +31,14 @@ struct ParagraphEditing {
     double box_width = 0;
     bool focus = true;             // the text box takes the keyboard focus on its next frame
     bool caret_to_end = false;     // with the focus: the caret after the last character
+    // Where the click that opened the paragraph was on screen: the caret starts at the
+    // character boundary nearest to it.
+    std::optional<std::array<float, 2>> opening_click;
+    std::optional<int> caret_at;  // with caret_to_end: that character index instead of the end
+    // The typed text reaches the text below the paragraph: the user is asked, before the commit,
+    // whether to keep it (for this text) or undo the typing.
+    std::optional<std::string> overflow_asked_for;
+    bool overflow_kept = false;
     // The format bar took the click: the text box takes the focus back, caret kept, and the
     // paragraph stays open.
     bool refocus = false;

@@ -138,6 +138,7 @@ ParagraphOutcome paragraph_tool_on_page(ParagraphToolState& state, const Paragra
     if (in.any_click() && !is_open) {
         // The overlay commits a changed paragraph before it opens the next one.
         state.open = std::pair{static_cast<std::uint64_t>(drawn.page), paragraph.index};
+        state.opened_at = *in.pointer;
         out.pointer_taken = true;
     }
     return out;

@@ -39,6 +39,8 @@ struct ParagraphToolState {
     std::optional<ParagraphDrag> drag;
     // The paragraph open for editing (page, paragraph), for the paragraph overlay.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> open;
+    // Where the click that opened it was, for the overlay to put the caret there.
+    std::optional<ScreenPoint> opened_at;
 };
 
 // The paragraph box under a point, topmost (last) first, and which part of it: with grips, a

@@ -24,6 +24,8 @@
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/paragraph_format_bar.hpp"
 #include "ui/text/text_edit_start.hpp"
+#include "i18n/lookup.hpp"
+#include "ui/widgets/widgets.hpp"
 #include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui::canvas {
@@ -381,6 +383,34 @@ void paragraph_change_applied(TabView& view, bool applied) {
     editing.reread = true;
 }
 
+// What the user answered to the notice that the typed text no longer fits its box.
+enum class OverflowAnswer : std::uint8_t { None, Keep, Undo };
+
+// The notice under the paragraph's box, with its two answers.
+OverflowAnswer overflow_notice(const DocumentTab& tab, ImVec2 under) {
+    ImGui::SetNextWindowPos(under);
+    // Opaque: the paragraph's preview and the page lie under it.
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(1, 1, 1, 1));
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.1f, 0.1f, 0.1f, 1));
+    const std::string name = fmt::format("##paragraph-overflow-{}", tab.document_id);
+    OverflowAnswer answer = OverflowAnswer::None;
+    if (ImGui::Begin(name.c_str(), nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                         ImGuiWindowFlags_NoNav)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        ImGui::TextUnformatted(std::string(i18n::tr("The text no longer fits its box…")).c_str());
+        if (widgets::button(std::string(i18n::tr("Keep")).append("##overflow-keep").c_str()))
+            answer = OverflowAnswer::Keep;
+        ImGui::SameLine();
+        if (widgets::button(std::string(i18n::tr("Undo")).append("##overflow-undo").c_str()))
+            answer = OverflowAnswer::Undo;
+    }
+    ImGui::End();
+    ImGui::PopStyleColor(2);
+    return answer;
+}
+
 void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenDocument& doc) {
     DocumentTab& tab = view.tab;
     const auto& open = tab.tools.paragraphs.open;
@@ -411,6 +441,8 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             tab.tools.paragraphs.open.reset();
             return;
         }
+        if (const auto click = std::exchange(tab.tools.paragraphs.opened_at, std::nullopt))
+            view.paragraph_edit->opening_click = std::array{click->x, click->y};
     }
     ParagraphEditing& editing = *view.paragraph_edit;
     if (editing.reread)
@@ -472,6 +504,12 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         if (std::exchange(editing.focus, false)) {
             ImGui::SetKeyboardFocusHere();
             editing.caret_to_end = true;
+            // Typing starts where the user clicked into the paragraph.
+            if (const auto click = std::exchange(editing.opening_click, std::nullopt)) {
+                const std::size_t byte = edit_text::byte_at_point(
+                    laid.layout, (*click)[0] - origin.x, (*click)[1] - origin.y);
+                editing.caret_at = character_of_byte(editing.text, byte);
+            }
         } else if (editing.refocus && !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
                    !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
             // Only once the options' drag or drop-down is done with: taking the focus back
@@ -479,12 +517,15 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             editing.refocus = false;
             ImGui::SetKeyboardFocusHere();
         }
-        // Typing goes on after the paragraph's last word, not before its first.
+        // Typing goes on at the clicked place, else after the paragraph's last word.
         const auto caret_to_end = [](ImGuiInputTextCallbackData* data) {
-            auto* pending = static_cast<bool*>(data->UserData);
-            if (*pending) {
-                data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
-                *pending = false;
+            auto* pending = static_cast<ParagraphEditing*>(data->UserData);
+            if (pending->caret_to_end) {
+                const int at = pending->caret_at ? std::min(*pending->caret_at, data->BufTextLen)
+                                                 : data->BufTextLen;
+                data->CursorPos = data->SelectionStart = data->SelectionEnd = at;
+                pending->caret_to_end = false;
+                pending->caret_at.reset();
             }
             return 0;
         };
@@ -497,7 +538,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
                                   ImGuiInputTextFlags_CtrlEnterForNewLine |
                                       ImGuiInputTextFlags_NoHorizontalScroll |
                                       ImGuiInputTextFlags_CallbackAlways,
-                                  caret_to_end, &editing.caret_to_end);
+                                  caret_to_end, &editing);
         if (escape) editing.text = before_escape;
         lost_focus = ImGui::IsItemDeactivated();
         const bool hovered = ImGui::IsItemHovered();
@@ -536,10 +577,29 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         default: return;
         }
     }
-    if (lost_focus && pressed_on_format_bar(editing)) {
-        editing.refocus = true;
-    } else if (lost_focus) {
+    const std::string joined = edit_text::join_paragraph_lines(editing.text);
+    if (editing.overflow_asked_for && *editing.overflow_asked_for != joined)
+        editing.overflow_asked_for.reset();  // typed on: asked again at the next commit
+    const OverflowAnswer answer =
+        editing.overflow_asked_for
+            ? overflow_notice(tab, ImVec2(rect.min.x,
+                                          rect.min.y + std::max(rect.height(), laid.layout.height) + 6))
+            : OverflowAnswer::None;
+    if (answer == OverflowAnswer::Undo) {
+        view.paragraph_edit.reset();
+        tab.tools.paragraphs.open.reset();
+    } else if (answer == OverflowAnswer::Keep) {
+        editing.overflow_kept = true;
         commit(view);
+    } else if (lost_focus && pressed_on_format_bar(editing)) {
+        editing.refocus = true;
+    } else if (lost_focus && !editing.overflow_asked_for) {
+        // Text that would run into the block below is never committed without asking.
+        if (!editing.overflow_kept && edit_text::edit_changed(view.paragraph_edit) &&
+            engine::paragraph_text_overflows(doc, editing.page, editing.block, joined))
+            editing.overflow_asked_for = joined;
+        else
+            commit(view);
     }
 }
 

@@ -1,0 +1,742 @@
+#include "edit/text/retype_lines.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include "base/utf8.hpp"
+#include "base/white_space.hpp"
+#include "edit/page_object.hpp"
+#include "edit/text/detected_alignment.hpp"
+#include "edit/text/duplicate_runs.hpp"
+#include "edit/text/named_resources.hpp"
+#include "edit/text/page_content.hpp"
+#include "edit/text/paragraph_layout.hpp"
+#include "edit/text/source_font_text.hpp"
+#include "content/parse.hpp"
+#include "fonts/fallback_face.hpp"
+#include "fonts/name_table.hpp"
+#include "fonts/subset_text.hpp"
+#include "pages/page_geometry.hpp"
+
+namespace folionix::edit {
+namespace {
+
+using Ops = std::vector<content::Operation>;
+
+// Lines wider than the paragraph's edge by less than this still fit (page units).
+constexpr double kFitSlack = 0.5;
+
+bool is_white(char32_t c) {
+    return base::is_white_space(c);
+}
+
+std::string_view trimmed_line(std::string_view text) {
+    while (!text.empty()) {
+        const base::Utf8Step step = base::next_utf8(text, 0);
+        if (!step.valid || !is_white(step.code_point) || step.code_point == 0x3000)
+            break;
+        text.remove_prefix(step.length);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::vector<std::string_view> layout_lines(std::string_view text) {
+    std::vector<std::string_view> out;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', from);
+        out.push_back(text.substr(from, end == std::string_view::npos ? end : end - from));
+        if (end == std::string_view::npos)
+            return out;
+        from = end + 1;
+    }
+}
+
+std::vector<std::string> line_words(std::string_view line) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    while (from < line.size()) {
+        const std::size_t end = std::min(line.find(' ', from), line.size());
+        if (end > from)
+            out.emplace_back(line.substr(from, end - from));
+        from = end + 1;
+    }
+    return out;
+}
+
+bool starts_character(std::string_view text, std::size_t at) {
+    return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+}
+
+bool op_shows_text(std::string_view op) {
+    return op == "Tj" || op == "TJ" || op == "'" || op == "\"";
+}
+
+bool op_positions_text(std::string_view op) {
+    return op == "Td" || op == "TD" || op == "Tm" || op == "T*" || op == "BT" || op == "ET";
+}
+
+// One line of the old paragraph and what the retyping makes of it.
+struct OldRetypeLine {
+    const TextRun* run = nullptr;   // the line's first run
+    const TextRun* last = nullptr;  // and its last
+    bool single = true;             // drawn by one run: only such lines are written again
+    std::string_view text;     // trimmed, as the paragraph's text has it
+    std::size_t start = 0;     // in the paragraph's text
+    std::size_t length = 0;    // of its part of the paragraph's text (a joining hyphen left out)
+    std::string_view leading;  // white space the run draws before its first word
+    bool glued_to_next = false;  // ends in a hyphen the paragraph's text joins across
+};
+
+struct NewRetypeLine {
+    std::vector<std::string> words;
+    bool glued_first = false;  // the first word continues a hyphenated one of the line before
+};
+
+// The paragraph's lines, the page and the lines' shared font, read once per retyping.
+// Words the lines' own font has no glyphs for, set in an installed face of its family: the
+// face's resource, and per word the operations that show it and its advance in em.
+struct FallbackWords {
+    std::string resource;
+    std::map<std::string, std::pair<Ops, double>> words;
+};
+
+struct RetypeContext {
+    cos::Document& document;  // a copy the caller keeps only on success
+    const std::vector<TextRun>& runs;
+    const TextBlock& block;
+    PageText page;
+    std::vector<OldRetypeLine> lines;
+    fonts::PdfFont font;
+    cos::Dictionary font_dict;
+    double space = kDefaultSpaceAdvance;  // per unit of size
+    std::optional<std::string> space_bytes;
+    double x_scale = 1;  // page units per text-space unit along the baseline
+    cos::Dictionary fonts;  // the page's Font dictionary, a fallback face added to it
+    std::optional<FallbackWords> fallback;
+};
+
+bool turned_run(const TextRun& run) {
+    const geom::Matrix& m = run.ctm;
+    const double x = run.text_matrix.a * m.a + run.text_matrix.b * m.c;
+    const double y = run.text_matrix.a * m.b + run.text_matrix.b * m.d;
+    const double length = std::hypot(x, y);
+    return !(length > 1e-9) || std::abs(x / length - 1) >= 0.001 || std::abs(y / length) >= 0.001;
+}
+
+// The old lines, each one run, and the paragraph's text rebuilt from them as grouping joins it.
+std::optional<std::vector<OldRetypeLine>> old_retype_lines(const TextBlock& block,
+                                              const std::vector<TextRun>& runs) {
+    const std::vector<std::string_view> layout = layout_lines(block.layout_text);
+    if (layout.size() != block.lines.size() || layout.empty())
+        return std::nullopt;
+    std::vector<OldRetypeLine> lines;
+    std::string joined;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (block.lines[i].empty() || std::ranges::any_of(block.lines[i], [&](std::size_t r) {
+                return r >= runs.size();
+            }))
+            return std::nullopt;
+        OldRetypeLine line;
+        line.run = &runs[block.lines[i].front()];
+        line.last = &runs[block.lines[i].back()];
+        line.single = block.lines[i].size() == 1;
+        line.text = trimmed_line(layout[i]);
+        if (line.text.empty())
+            return std::nullopt;
+        line.leading = layout[i].substr(0, static_cast<std::size_t>(line.text.data() - layout[i].data()));
+        if (line.leading.find_first_not_of(' ') != std::string_view::npos)
+            return std::nullopt;
+        if (!joined.empty()) {
+            if (joined.back() == '-') {
+                joined.pop_back();
+                lines.back().glued_to_next = true;
+                --lines.back().length;
+            } else {
+                joined.push_back(' ');
+            }
+        }
+        line.start = joined.size();
+        line.length = line.text.size();
+        joined += line.text;
+        lines.push_back(line);
+    }
+    if (joined != block.text)
+        return std::nullopt;
+    return lines;
+}
+
+// The text matrix through the CTM maps text space to the page alike for both runs (their
+// matrices may split the scale differently).
+bool same_axes(const TextRun& a, const TextRun& b) {
+    const geom::Matrix ma = geom::Matrix::concat(a.text_matrix, a.ctm);
+    const geom::Matrix mb = geom::Matrix::concat(b.text_matrix, b.ctm);
+    const auto near = [](double x, double y) { return std::abs(x - y) <= 1e-6 * (1 + std::abs(x)); };
+    return near(ma.a, mb.a) && near(ma.b, mb.b) && near(ma.c, mb.c) && near(ma.d, mb.d);
+}
+
+bool same_setting(const TextRun& a, const TextRun& b) {
+    return a.font_resource == b.font_resource && a.state.font_size == b.state.font_size &&
+           a.state.char_spacing == b.state.char_spacing &&
+           a.state.horizontal_scale == b.state.horizontal_scale && same_axes(a, b) &&
+           a.state.render_mode == b.state.render_mode;
+}
+
+bool load_line_font(RetypeContext& c, const TextRun& run) {
+    const cos::Dictionary resources =
+        dictionary_or_empty(c.document, c.page.page.dict.get("Resources"));
+    const cos::Dictionary fonts = dictionary_or_empty(c.document, resources.get("Font"));
+    c.fonts = fonts;
+    const cos::Object* value = fonts.get(run.font_resource);
+    if (!value)
+        return false;
+    auto dict = dictionary_of(c.document, *value);
+    if (!dict)
+        return false;
+    auto font = load_font_from_dictionary(c.document, *dict);
+    if (!font)
+        return false;
+    c.font = std::move(*font);
+    c.font_dict = std::move(*dict);
+    c.space = space_advance(c.document, fonts, c.font);
+    if (font_has_drawn_space(c.font)) {
+        if (auto bytes = c.font.encode_text(" "))
+            c.space_bytes = std::move(*bytes);
+    }
+    const geom::Matrix& m = run.ctm;
+    c.x_scale = std::hypot(run.text_matrix.a * m.a + run.text_matrix.b * m.c,
+                           run.text_matrix.a * m.b + run.text_matrix.b * m.d);
+    return std::isfinite(c.x_scale) && c.x_scale > 1e-9;
+}
+
+// The width of a line of text as the run's state draws it, in page units; with `own_spacing`
+// false, without the word spacing a justifying producer set.
+double natural_width(const RetypeContext& c, const TextRun& run, std::string_view text,
+                     bool own_spacing = true) {
+    const TextRunState& s = run.state;
+    // Words of the fallback face are measured with its advances; their spaces stay the font's.
+    std::string own(text);
+    double fallback = 0;
+    if (c.fallback) {
+        own.clear();
+        std::size_t from = 0;
+        while (from <= text.size()) {
+            const std::size_t space = std::min(text.find(' ', from), text.size());
+            const std::string word(text.substr(from, space - from));
+            if (auto found = c.fallback->words.find(word); found != c.fallback->words.end())
+                fallback += found->second.second * s.font_size;
+            else
+                own += word;
+            if (space < text.size())
+                own.push_back(' ');
+            from = space + 1;
+        }
+    }
+    return (text_advance(c.font, own, s.font_size, c.space, s.char_spacing,
+                         own_spacing ? s.word_spacing : 0) +
+            fallback) *
+           s.horizontal_scale * c.x_scale;
+}
+
+// Where the line's last word ends: a trailing space's advance is not part of the edge a
+// justified line is set to.
+double ink_end(const TextRun& run) {
+    double end = -1e300;
+    for (const Box& box : run.glyph_boxes)
+        end = std::max(end, box[2]);
+    return run.glyph_boxes.empty() ? run.line_extent[2] : end;
+}
+
+double measured_width(const TextRun& run) {
+    return run.line_extent[2] - run.line_extent[0];
+}
+
+std::string line_text(std::string_view leading, const NewRetypeLine& line) {
+    std::string out(leading);
+    for (std::size_t i = 0; i < line.words.size(); ++i) {
+        if (i > 0)
+            out.push_back(' ');
+        out += line.words[i];
+    }
+    return out;
+}
+
+// The operations that show the line, `extra` page units added after each space: one TJ, with
+// the fallback face selected around each of its words.
+std::optional<Ops> line_show(const RetypeContext& c, const TextRun& run, std::string_view text,
+                             double extra) {
+    const TextRunState& s = run.state;
+    const double per_unit = s.font_size * s.horizontal_scale * c.x_scale / 1000;
+    if (!(per_unit > 0))
+        return std::nullopt;
+    const double stretch = -extra / per_unit;
+    // Plain spacing in a font with a space glyph is one string.
+    if (c.space_bytes && std::abs(stretch) < 1e-3 && !c.fallback) {
+        if (auto bytes = c.font.encode_text(text))
+            return Ops{content::Operation::make("Tj", {cos::Object::string(*bytes)})};
+    }
+    Ops ops;
+    cos::Array array;
+    const auto flush = [&] {
+        if (!array.empty())
+            ops.push_back(content::Operation::make("TJ", {cos::Object(std::move(array))}));
+        array = cos::Array{};
+    };
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t space = text.find(' ', from);
+        const bool last = space == std::string_view::npos;
+        const std::string_view word = text.substr(from, last ? text.size() - from : space - from);
+        const auto fallback =
+            c.fallback ? c.fallback->words.find(std::string(word)) : decltype(c.fallback->words.end()){};
+        if (c.fallback && fallback != c.fallback->words.end()) {
+            flush();
+            ops.push_back(content::Operation::make(
+                "Tf", {cos::Object::name(c.fallback->resource), content_number(s.font_size)}));
+            ops.insert(ops.end(), fallback->second.first.begin(), fallback->second.first.end());
+            ops.push_back(content::Operation::make(
+                "Tf", {cos::Object::name(run.font_resource), content_number(s.font_size)}));
+        } else if (!word.empty()) {
+            auto bytes = c.font.encode_text(word);
+            if (!bytes)
+                return std::nullopt;
+            array.push_back(cos::Object::string(*bytes));
+        }
+        if (last)
+            break;
+        if (c.space_bytes) {
+            array.push_back(cos::Object::string(*c.space_bytes));
+            if (stretch != 0)
+                array.push_back(content_number(stretch));
+        } else {
+            // A font without a space glyph moves by a space's advance instead.
+            array.push_back(content_number(-1000 * c.space + stretch -
+                                           1000 * (s.char_spacing + s.word_spacing) / s.font_size));
+        }
+        from = space + 1;
+    }
+    flush();
+    return ops;
+}
+
+// The run's show operations; marks of marked content among its operations stay.
+std::vector<std::size_t> show_operations(const RetypeContext& c, const TextRun& run) {
+    std::vector<std::size_t> out;
+    for (const std::size_t op : run.operations) {
+        if (op < c.page.operations.size() && op_shows_text(c.page.operations[op].op))
+            out.push_back(op);
+    }
+    std::ranges::sort(out);
+    return out;
+}
+
+// The run is one stretch of show operations whose end no later show continues from.
+bool rewritable(const RetypeContext& c, const TextRun& run) {
+    if (run.operations.empty())
+        return false;
+    const auto [low, high] = std::ranges::minmax(run.operations);
+    const std::set<std::size_t> own(run.operations.begin(), run.operations.end());
+    const auto& ops = c.page.operations;
+    if (high >= ops.size())
+        return false;
+    // Moves between the run's pieces stay: only the shows change, so the line matrix goes on
+    // exactly as before.
+    for (std::size_t i = low; i <= high; ++i) {
+        const std::string_view op = ops[i].op;
+        if (own.contains(i) ? (op == "'" || op == "\"")
+                            : (op_shows_text(op) || op == "BT" || op == "ET" || op == "Tf"))
+            return false;
+    }
+    for (std::size_t i = high + 1; i < ops.size(); ++i) {
+        if (op_positions_text(ops[i].op) || ops[i].op == "'" || ops[i].op == "\"")
+            return true;
+        if (op_shows_text(ops[i].op))
+            return false;
+    }
+    return true;
+}
+
+// The top of the nearest text below the paragraph that shares its columns, else the page's
+// bottom edge.
+double room_below(const RetypeContext& c) {
+    const Box& own = c.block.bounds;
+    const std::set<std::size_t> mine(c.block.runs.begin(), c.block.runs.end());
+    double room = pages::crop_box(c.page.page.dict, c.document).y0;
+    for (std::size_t i = 0; i < c.runs.size(); ++i) {
+        const Box& b = c.runs[i].bounds;
+        if (mine.contains(i) || c.runs[i].state.render_mode == 3)
+            continue;
+        if (b[3] <= own[1] + 0.5 && b[2] > own[0] && b[0] < own[2])
+            room = std::max(room, b[3]);
+    }
+    return room;
+}
+
+double room_right(const RetypeContext& c, const TextRun& line) {
+    const std::set<std::size_t> mine(c.block.runs.begin(), c.block.runs.end());
+    double room = pages::crop_box(c.page.page.dict, c.document).x1 - kPageMargin;
+    const Box& own = line.bounds;
+    for (std::size_t i = 0; i < c.runs.size(); ++i) {
+        const Box& b = c.runs[i].bounds;
+        if (mine.contains(i) || c.runs[i].state.render_mode == 3)
+            continue;
+        if (b[0] >= own[2] - 0.5 && b[1] < own[3] && b[3] > own[1])
+            room = std::min(room, b[0] - 0.5 * line.font_size);
+    }
+    return room;
+}
+
+// The 2x2 inverse of a matrix's linear part applied to a page offset.
+std::optional<std::pair<double, double>> to_text_space(const geom::Matrix& m, double dx,
+                                                       double dy) {
+    const double det = m.a * m.d - m.b * m.c;
+    if (!(std::abs(det) > 1e-12))
+        return std::nullopt;
+    return std::pair{(dx * m.d - dy * m.c) / det, (dy * m.a - dx * m.b) / det};
+}
+
+// The family of the lines' font as its program names it, else its PostScript name without the
+// subset tag and style.
+std::string family_of(const RetypeContext& c, const TextRun& run) {
+    if (const auto program = reusable_font_program(c.document, c.fonts, run.font_resource)) {
+        if (auto name = fonts::family_name(*program))
+            return name->family;
+    }
+    std::string name = c.font.name;
+    if (name.size() > 7 && name[6] == '+')
+        name.erase(0, 7);
+    return name.substr(0, name.find_first_of("-,"));
+}
+
+bool add_fallback(RetypeContext& c, const TextRun& run, const std::vector<std::string>& missing) {
+    std::string all;
+    for (const std::string& word : missing)
+        all += word + ' ';
+    const auto face =
+        fonts::fallback_face(fonts::FaceRequest(family_of(c, run), run.bold, run.italic), all);
+    if (!face || !face->program)
+        return false;
+    auto rows = fonts::embed_text_rows(c.document, c.fonts, *face->program, face->postscript_name,
+                                       missing, run.state.font_size);
+    if (!rows || rows->shows.size() != missing.size())
+        return false;
+    FallbackWords fallback;
+    fallback.resource = rows->resource;
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        const std::string& show = rows->shows[i];
+        Ops ops = content::parse(cos::ByteView(reinterpret_cast<const std::uint8_t*>(show.data()),
+                                               show.size()))
+                      .operations;
+        fallback.words[missing[i]] = {std::move(ops), rows->advances[i]};
+    }
+    c.fallback = std::move(fallback);
+    return true;
+}
+
+struct RetypeBuilt {
+    RetypePlan plan;
+    OperationReplacements replacements;
+};
+
+std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_text) {
+    auto lines = old_retype_lines(c.block, c.runs);
+    if (!lines)
+        return std::nullopt;
+    c.lines = std::move(*lines);
+    const std::string& old_text = c.block.text;
+    if (new_text == old_text || new_text.find('\n') != std::string_view::npos)
+        return std::nullopt;
+
+    // The changed stretch: bytes after the common beginning and before the common end.
+    std::size_t prefix = 0;
+    const std::size_t shortest = std::min(old_text.size(), new_text.size());
+    while (prefix < shortest && old_text[prefix] == new_text[prefix])
+        ++prefix;
+    while (prefix > 0 && !(starts_character(old_text, prefix) && starts_character(new_text, prefix)))
+        --prefix;
+    std::size_t suffix = 0;
+    while (suffix < shortest - prefix &&
+           old_text[old_text.size() - 1 - suffix] == new_text[new_text.size() - 1 - suffix])
+        ++suffix;
+    while (suffix > 0 && !(starts_character(old_text, old_text.size() - suffix) &&
+                           starts_character(new_text, new_text.size() - suffix)))
+        --suffix;
+    const std::size_t old_end = old_text.size() - suffix;
+
+    // The line the change is in; a change across a line break is the general rewrite's.
+    std::size_t k = 0;
+    while (k + 1 < c.lines.size() && c.lines[k + 1].start <= prefix)
+        ++k;
+    const OldRetypeLine& edited = c.lines[k];
+    if (old_end > edited.start + edited.length)
+        return std::nullopt;
+
+    if (!c.lines[k].single)
+        return std::nullopt;
+    // Centred and flush-right lines are placed by the general rewrite, which keeps them so.
+    if (detected_alignment(c.block, c.runs, c.lines[k].run->font_size) != ParagraphAlign::Left)
+        return std::nullopt;
+    const TextRun& reference = *c.lines[k].run;
+    for (std::size_t i = k; i < c.lines.size(); ++i) {
+        if (c.lines[i].single &&
+            (turned_run(*c.lines[i].run) || !same_setting(*c.lines[i].run, reference)))
+            return std::nullopt;
+        // Text not filled or stroked (an invisible layer, a clip) is the general rewrite's.
+        if (c.lines[i].run->state.render_mode < 0 || c.lines[i].run->state.render_mode > 2)
+            return std::nullopt;
+    }
+    if (!load_line_font(c, reference))
+        return std::nullopt;
+    const std::string inserted(new_text.substr(prefix, new_text.size() - suffix - prefix));
+
+    // The edited line's new text and every line's words.
+    const std::size_t at = prefix - edited.start;
+    const std::size_t until = old_end - edited.start;
+    std::string changed(edited.text.substr(0, at));
+    changed += inserted;
+    changed += edited.text.substr(until);
+    // Words with characters the font can't draw take them from an installed face like it.
+    std::vector<std::string> missing;
+    for (const std::string& word : line_words(changed)) {
+        if (!font_draws_words(c.document, c.font_dict, c.font, word))
+            missing.push_back(word);
+    }
+    if (!missing.empty() && !add_fallback(c, reference, missing))
+        return std::nullopt;
+    std::vector<NewRetypeLine> words;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        NewRetypeLine line;
+        line.words = line_words(i == k ? std::string_view(changed) : c.lines[i].text);
+        line.glued_first = i > 0 && c.lines[i - 1].glued_to_next;
+        words.push_back(std::move(line));
+    }
+    if (words[k].words.empty())
+        return std::nullopt;
+
+    // The paragraph's right edge, and whether its lines but the last are set flush to it.
+    double right = -1e300;
+    for (const OldRetypeLine& line : c.lines)
+        right = std::max(right, ink_end(*line.last));
+    // A one-line paragraph has no measure of its own: it may grow up to the next text on its
+    // line or the page's margin.
+    if (c.lines.size() == 1)
+        right = std::max(right, room_right(c, *c.lines.front().run));
+    bool justified = c.lines.size() >= 2;
+    for (std::size_t i = 0; i + 1 < c.lines.size() && justified; ++i)
+        justified = std::abs(ink_end(*c.lines[i].last) - right) < 1.0;
+    // Where a line may reach: the justified edge, else as far as the lines around it reach and
+    // short of text beside it: a ragged paragraph beside a sidebar or a picture stays as narrow
+    // there as it was.
+    const auto limit = [&](std::size_t j) {
+        if (justified || c.lines.size() == 1)
+            return right;
+        const std::size_t at = std::min(j, c.lines.size() - 1);
+        double reach = ink_end(*c.lines[at].last);
+        for (std::size_t n = at == 0 ? 0 : at - 1; n <= at + 1 && n < c.lines.size(); ++n)
+            reach = std::max(reach, ink_end(*c.lines[n].last));
+        return std::min(reach, room_right(c, *c.lines[at].run));
+    };
+    // The font's widths must be near what the page shows (kerning aside), else its width table
+    // is not the one the page was set with.
+    for (std::size_t i = k; i < c.lines.size(); ++i) {
+        if (!c.lines[i].single)
+            continue;
+        const double natural = natural_width(c, *c.lines[i].run, c.lines[i].run->text);
+        const double measured = measured_width(*c.lines[i].run);
+        if (!(natural > 0.5 * measured && natural < 1.1 * measured + 1))
+            return std::nullopt;
+    }
+
+    // Words move down from the edited line only as far as they must; a line whose words are its
+    // old ones is left alone.
+    const double pitch =
+        c.lines.size() >= 2
+            ? c.lines[c.lines.size() - 2].run->origin[1] - c.lines.back().run->origin[1]
+            : 1.2 * reference.font_size;
+    const double left = c.lines.size() >= 2 ? c.lines.back().run->line_extent[0]
+                                            : c.lines.front().run->line_extent[0];
+    std::vector<NewRetypeLine> laid;
+    std::vector<std::string> carry;
+    for (std::size_t j = k;; ++j) {
+        if (j < c.lines.size() && !c.lines[j].single)
+            return std::nullopt;
+        NewRetypeLine line;
+        line.words = carry;
+        if (j < c.lines.size()) {
+            auto own = words[j].words.begin();
+            // A hyphenated word moved down meets its own end again.
+            if (!carry.empty() && words[j].glued_first && own != words[j].words.end())
+                line.words.back() += *own++;
+            line.words.insert(line.words.end(), own, words[j].words.end());
+        }
+        carry.clear();
+        const double start = j < c.lines.size() ? c.lines[j].run->line_extent[0] : left;
+        const std::string_view leading = j < c.lines.size() ? c.lines[j].leading : "";
+        const TextRun& state = j < c.lines.size() ? *c.lines[j].run : *c.lines.back().run;
+        const double right = limit(j);
+        const auto width = [&] {
+            return natural_width(c, state, line_text(leading, line), false);
+        };
+        while (line.words.size() > 1 && start + width() > right + kFitSlack) {
+            carry.insert(carry.begin(), line.words.back());
+            line.words.pop_back();
+        }
+        if (start + width() > right + kFitSlack)
+            return std::nullopt;  // one word wider than the paragraph
+        laid.push_back(std::move(line));
+        if (carry.empty())
+            break;
+    }
+    const std::size_t last_laid = k + laid.size() - 1;
+    const std::size_t new_count = std::max(last_laid + 1, c.lines.size());
+
+    RetypeBuilt built;
+    built.plan.first_changed_line = k;
+    built.plan.line_count = new_count;
+    const double descent = reference.origin[1] - reference.bounds[1];
+    const double last_baseline =
+        new_count > c.lines.size()
+            ? c.lines.back().run->origin[1] - pitch * static_cast<double>(new_count - c.lines.size())
+            : c.lines.back().run->origin[1];
+    built.plan.bottom = last_baseline - descent;
+    built.plan.room_bottom = room_below(c);
+
+    std::vector<std::pair<double, Ops>> extra_lines;
+    for (std::size_t n = 0; n < laid.size(); ++n) {
+        const std::size_t i = k + n;
+        const NewRetypeLine& line = laid[n];
+        const bool paragraph_end = i + 1 >= new_count;
+        const std::string_view leading = i < c.lines.size() ? c.lines[i].leading : "";
+        const std::string text = line_text(leading, line);
+        double extra = 0;
+        const std::size_t spaces =
+            static_cast<std::size_t>(std::count(text.begin() + leading.size(), text.end(), ' '));
+        const double start = i < c.lines.size() ? c.lines[i].run->line_extent[0] : left;
+        const TextRun& state = i < c.lines.size() ? *c.lines[i].run : *c.lines.back().run;
+        // Justified lines reach the right edge; the paragraph's last line takes plain spaces,
+        // whatever word spacing is in force where it is drawn.
+        const double target = justified && !paragraph_end ? limit(i) - start
+                                                           : natural_width(c, state, text, false);
+        if (spaces > 0)
+            extra = (target - natural_width(c, state, text)) / static_cast<double>(spaces);
+        const auto show = line_show(c, state, text, extra);
+        if (!show)
+            return std::nullopt;
+        if (i < c.lines.size()) {
+            const TextRun& run = *c.lines[i].run;
+            if (!rewritable(c, run))
+                return std::nullopt;
+            const std::vector<std::size_t> shows = show_operations(c, run);
+            if (shows.empty())
+                return std::nullopt;
+            built.replacements[shows.front()] = *show;
+            for (std::size_t n = 1; n < shows.size(); ++n)
+                built.replacements[shows[n]] = {};
+        } else {
+            extra_lines.push_back({start, *show});
+        }
+    }
+    if (!extra_lines.empty()) {
+        // New lines follow the old last line at its pitch; the line matrix is put back after
+        // them, so later text of the same object stays where it was.
+        const TextRun& last = *c.lines.back().run;
+        const geom::Matrix m = geom::Matrix::concat(last.line_matrix, last.ctm);
+        const std::vector<std::size_t> shows = show_operations(c, last);
+        if (shows.empty())
+            return std::nullopt;
+        Ops& ops = built.replacements[shows.front()];
+        double from_x = last.line_extent[0];
+        for (auto& [start, show] : extra_lines) {
+            const auto step = to_text_space(m, start - from_x, -pitch);
+            if (!step)
+                return std::nullopt;
+            ops.push_back(content::Operation::make(
+                "Td", {content_number(step->first), content_number(step->second)}));
+            ops.insert(ops.end(), show.begin(), show.end());
+            from_x = start;
+        }
+        const geom::Matrix& lm = last.line_matrix;
+        ops.push_back(content::Operation::make(
+            "Tm", {content_number(lm.a), content_number(lm.b), content_number(lm.c),
+                   content_number(lm.d), content_number(lm.e), content_number(lm.f)}));
+    }
+    return built;
+}
+
+std::optional<RetypeContext> retype_context(cos::Document& document, std::size_t page_index,
+                               const std::vector<TextRun>& runs, const TextBlock& block) {
+    auto page = read_page_text(document, page_index);
+    if (!page)
+        return std::nullopt;
+    return RetypeContext{document, runs, block, std::move(*page), {}, {}, {}, kDefaultSpaceAdvance,
+                   {},       1,    {},    {}};
+}
+
+}  // namespace
+
+std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t page_index,
+                                      const std::vector<TextRun>& runs, const TextBlock& block,
+                                      std::string_view new_text) {
+    // Embedding a fallback face to measure with changes only this copy.
+    cos::Document work = document.clone();
+    auto c = retype_context(work, page_index, runs, block);
+    if (!c)
+        return std::nullopt;
+    auto built = build_retype(*c, new_text);
+    if (!built)
+        return std::nullopt;
+    return built->plan;
+}
+
+std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t page_index,
+                                         const std::vector<TextRun>& runs, const TextBlock& block,
+                                         std::string_view new_text) {
+    cos::Document work = document.clone();
+    auto c = retype_context(work, page_index, runs, block);
+    if (!c)
+        return std::nullopt;
+    auto built = build_retype(*c, new_text);
+    if (!built)
+        return std::nullopt;
+    // Overprinted copies of a line (a fake bold) would stay behind as the old text.
+    std::vector<const TextRun*> rewritten;
+    OperationSet removed;
+    for (const OldRetypeLine& line : c->lines) {
+        const std::vector<std::size_t> shows = show_operations(*c, *line.run);
+        if (!shows.empty() && built->replacements.contains(shows.front())) {
+            rewritten.push_back(line.run);
+            removed.insert(shows.begin(), shows.end());
+        }
+    }
+    OperationSet own;
+    for (const TextRun* run : rewritten)
+        own.insert(run->operations.begin(), run->operations.end());
+    for (const std::size_t op : duplicate_run_operations(runs, rewritten)) {
+        if (!own.contains(op))
+            return std::nullopt;
+    }
+    if (!check_clip_text(runs, removed))
+        return std::nullopt;
+    if (auto written = write_back_replacements(work, c->page, std::move(built->replacements));
+        !written)
+        return written;
+    if (c->fallback) {
+        cos::Dictionary resources = dictionary_or_empty(work, c->page.page.dict.get("Resources"));
+        resources.set("Font", std::move(c->fonts));
+        auto page_object = editable_object(work, c->page.page.id);
+        if (!page_object)
+            return std::unexpected(page_object.error());
+        dictionary_of(*page_object)->set("Resources", std::move(resources));
+        work.replace_object(c->page.page.id.number, c->page.page.id.generation,
+                            std::move(*page_object));
+    }
+    document = std::move(work);
+    return Result<void>{};
+}
+
+}  // namespace folionix::edit

@@ -1,0 +1,41 @@
+// Retyping a paragraph in place: only the lines from the first changed one are written again, in
+// the lines' own font and text state, each where its old line stood, so everything the user did
+// not type keeps its bytes and its place.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "edit/error.hpp"
+#include "edit/text/text_run.hpp"
+
+namespace folionix::edit {
+
+// What retyping a paragraph would do: where the new lines end, and the room the paragraph has
+// before the next text below it.
+struct RetypePlan {
+    std::size_t first_changed_line = 0;
+    std::size_t line_count = 0;  // lines of the paragraph after the change
+    double bottom = 0;           // page y of the last line's descent
+    double room_bottom = 0;      // page y that text below the paragraph starts at (its top)
+    bool overflows() const { return bottom < room_bottom - 0.5; }
+};
+
+// Plans the retyping of `block` to the new text (its lines joined as `TextBlock::text` joins
+// them); none when the paragraph can't be retyped line by line: lines of several runs or fonts,
+// turned text, a font that can't draw the new text, or a changed spacing the old lines don't
+// show.
+std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t page_index,
+                                      const std::vector<TextRun>& runs, const TextBlock& block,
+                                      std::string_view new_text);
+
+// Writes the plan's lines into the page's content; none when the paragraph can't be retyped
+// (as for plan_retype), so the caller rewrites it the general way.
+std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t page_index,
+                                         const std::vector<TextRun>& runs, const TextBlock& block,
+                                         std::string_view new_text);
+
+}  // namespace folionix::edit

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Typing a word into a justified body paragraph of a two-column LibreOffice document, under Xvfb.
+
+Skips (exit 77) when Xvfb or pdftotext is missing. On a copy of
+tests/data/paragraphs/libreoffice-two-column.pdf: the Abstract's body paragraph is opened with
+Edit text & images by a click just after the word "records", a word is typed there and committed,
+and the saved file is read back with pdftotext: the word stands where it was typed, the heading
+and the other column are untouched. A sentence that would run into the heading below is not
+committed without asking, and Undo drops it. Screenshots are saved in the build folder as
+e2e_paragraph_columns_*.png.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
+                            running_program, save_screenshot, settled_page, labelled,
+                            click_widget)  # noqa: E402
+
+DOCUMENT = os.path.join("tests", "data", "paragraphs", "libreoffice-two-column.pdf")
+A4 = (595.0, 842.0)
+
+
+def words_of(path):
+    return " ".join(subprocess.run(["pdftotext", path, "-"], check=True, capture_output=True,
+                                   text=True).stdout.split())
+
+
+def run(program, temp, display):
+    work = os.path.join(temp, "work")
+    os.makedirs(work)
+    document = os.path.join(work, "two-column.pdf")
+    shutil.copyfile(DOCUMENT, document)
+    os.chmod(document, 0o644)
+    before = words_of(document)
+    # Installed faces are where a letter the subset lacks comes from.
+    with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
+        driver.ok("ui.open", {"path": document})
+        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
+        poll("the settled page", lambda: settled_page(driver))
+        page = active(driver)["pages_on_screen"][0]["rect"]
+        choose_tool(driver, "edit.edit_text", "edit-text")
+        # Just after "records" on the paragraph's second line.
+        at = page_to_screen(page, 147.4, 714.0, A4)
+        driver.ok("ui.click", {"x": at[0], "y": at[1]})
+        wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+        save_screenshot(driver, program, "e2e_paragraph_columns_open.png")
+        driver.ok("ui.type", {"text": " Zebra"})
+        save_screenshot(driver, program, "e2e_paragraph_columns_typed.png")
+        driver.ok("ui.key", {"key": "Enter"})
+        wait_for(driver, "the edited paragraph",
+                 lambda a: a["canvas"]["last_edit"] == "Edit text" and not a["canvas"]["pending_edit"]
+                 and not a["canvas"]["open_paragraph"])
+        poll("the redrawn page", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_paragraph_columns_done.png")
+        # Text that would run into the heading below is not committed without asking; Undo
+        # drops it.
+        at = page_to_screen(page, 170.5, 647.5, A4)
+        driver.ok("ui.click", {"x": at[0], "y": at[1]})
+        wait_for(driver, "the reopened paragraph", lambda a: a["canvas"]["open_paragraph"])
+        driver.ok("ui.type", {"text": " Later chapters compare the harbour books with the printed"
+                                      " almanacs line by line and season by season."})
+        driver.ok("ui.key", {"key": "Enter"})
+        undo = poll("the Undo answer", lambda: labelled(driver, "Undo"))
+        save_screenshot(driver, program, "e2e_paragraph_columns_overflow.png")
+        check(active(driver)["canvas"]["open_paragraph"], "the paragraph closed before the answer")
+        click_widget(driver, undo[0])
+        wait_for(driver, "the closed paragraph", lambda a: not a["canvas"]["open_paragraph"]
+                 and not a["canvas"]["pending_edit"])
+        driver.ok("ui.command", {"id": "file.save"})
+        poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    after = words_of(document)
+    expected = before.replace("their own records of tides", "their own records Zebra of tides", 1)
+    check(expected != before, f"the paragraph was not found in: {before!r}")
+    check(after == expected, f"saved words differ:\n{after!r}\nexpected:\n{expected!r}")
+    # The subset has no "Z": it comes from an installed face, embedded.
+    fonts = subprocess.run(["pdffonts", document], check=True, capture_output=True,
+                           text=True).stdout.splitlines()[2:]
+    check(all(line.split()[-5] == "yes" for line in fonts), f"a font is not embedded: {fonts}")
+
+
+def main():
+    return run_on_xvfb("paragraph_columns", ("Xvfb", "pdftotext", "pdffonts"), False, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

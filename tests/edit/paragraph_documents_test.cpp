@@ -1,0 +1,296 @@
+// Typing in body paragraphs of documents from other producers: only what was typed changes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+#include "corpus_tools.hpp"
+#include "edit/text/collect_text_runs.hpp"
+#include "edit/text/group_text_runs.hpp"
+#include "edit/text/prepare_page_text.hpp"
+#include "edit/text/retype_lines.hpp"
+#include "edit/text/text_block_edit.hpp"
+#include "support/corpus.hpp"
+#include "text_fixtures.hpp"
+
+namespace folionix::edit {
+namespace {
+
+std::optional<cos::Document> open_producer_file(const std::string& path) {
+    const cos::Bytes bytes = folionix::testing::read_file_bytes(path);
+    if (bytes.empty())
+        return std::nullopt;
+    auto opened = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
+    if (!opened)
+        return std::nullopt;
+    return std::move(*opened);
+}
+
+struct Producer {
+    const char* path;
+    const char* paragraph;  // how the body paragraph begins
+    bool justified;
+    Box beside{};  // a floating box the paragraph's lines must stay clear of, when it has one
+};
+
+const Producer kProducers[] = {
+    {"tests/data/paragraphs/libreoffice-two-column.pdf", "Small harbours along", true},
+    {"tests/data/paragraphs/libreoffice-two-column.pdf", "The log books are", true},
+    {"tests/data/paragraphs/groff-justified.pdf", "The committee met", true},
+    {"tests/data/paragraphs/chromium-sidebar.pdf", "The winter was", true},
+    // The sidebar's frame, drawn around its text.
+    {"tests/data/paragraphs/chromium-sidebar.pdf", "Several members", false, {362, 585, 534, 780}},
+    {"../shared/corpus/fonts/type1-embedded-latex.pdf", "Lorem ipsum", true},
+    {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
+};
+
+// The edited paragraph's text from the old one, given the words of its second line and where
+// that line starts in the text; empty when the edit can't be made there.
+using WordEdit = std::function<std::string(const std::string& text, std::size_t line_start,
+                                           const std::vector<std::string>& words)>;
+
+std::string insert_word(const std::string& text, std::size_t start,
+                        const std::vector<std::string>& words) {
+    if (words.size() < 4)
+        return {};
+    const std::size_t at = text.find(words[2], start) + words[2].size();
+    return text.substr(0, at) + " Zebra" + text.substr(at);
+}
+
+std::string delete_word(const std::string& text, std::size_t start,
+                        const std::vector<std::string>& words) {
+    if (words.size() < 4)
+        return {};
+    const std::size_t at = text.find(" " + words[2] + " ", start);
+    return text.substr(0, at) + text.substr(at + words[2].size() + 1);
+}
+
+std::string replace_word(const std::string& text, std::size_t start,
+                         const std::vector<std::string>& words) {
+    if (words.size() < 4)
+        return {};
+    const std::size_t at = text.find(" " + words[1] + " ", start) + 1;
+    return text.substr(0, at) + "stone" + text.substr(at + words[1].size());
+}
+
+std::vector<std::string> split_words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+// Words as compared: white space squeezed, and a word hyphenated at a line's end read as one
+// (a reflow may bring its halves onto one line, where the hyphen stays).
+std::string unhyphenated(const std::string& text) {
+    std::string out = testing::squeezed(text);
+    for (std::size_t at; (at = out.find("- ")) != std::string::npos;)
+        out.erase(at, 2);
+    std::erase(out, '-');
+    return out;
+}
+
+// How many fonts pdffonts lists as not embedded.
+std::size_t fonts_not_embedded(const testing::TempFile& file) {
+    std::size_t count = 0;
+    std::istringstream lines(folionix::testing::command_output("pdffonts " + file.path()));
+    std::string line;
+    for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
+    }
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> columns = split_words(line);
+        count += columns.size() >= 5 && columns[columns.size() - 5] == "no" ? 1 : 0;
+    }
+    return count;
+}
+
+std::optional<std::size_t> block_starting(const std::vector<TextBlock>& blocks,
+                                          std::string_view start) {
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i].text.starts_with(start))
+            return i;
+    }
+    return std::nullopt;
+}
+
+// Pixels that differ outside the boxes (page space, a little grown), drawn at 72 dpi.
+std::size_t pixels_changed_outside(const testing::Picture& a, const testing::Picture& b,
+                                   const std::vector<Box>& boxes) {
+    if (a.width != b.width || a.height != b.height)
+        return std::size_t(a.width) * a.height + 1;
+    std::size_t outside = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            bool differs = false;
+            for (int c = 0; c < 3; ++c)
+                differs |= a.at(x, y)[c] != b.at(x, y)[c];
+            if (!differs)
+                continue;
+            const double px = x + 0.5, py = a.height - y - 0.5;
+            const bool inside = std::ranges::any_of(boxes, [&](const Box& r) {
+                return px >= r[0] - 2 && px <= r[2] + 2 && py >= r[1] - 2 && py <= r[3] + 2;
+            });
+            outside += inside ? 0 : 1;
+        }
+    }
+    return outside;
+}
+
+struct PageRuns {
+    std::vector<TextRun> runs;
+    std::vector<TextBlock> blocks;
+};
+
+PageRuns read_runs(const cos::Document& doc) {
+    cos::Document scratch = doc.clone();
+    EXPECT_TRUE(prepare_page_text(scratch, 0));
+    PageRuns out;
+    out.runs = collect_text_runs(scratch, 0).value();
+    out.blocks = group_text_runs(out.runs, true);
+    return out;
+}
+
+TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const std::pair<const char*, WordEdit> edits[] = {
+        {"insert", insert_word}, {"delete", delete_word}, {"replace", replace_word}};
+    for (const Producer& producer : kProducers) {
+        for (const auto& [edit_name, edit] : edits) {
+            SCOPED_TRACE(std::string(producer.path) + " " + producer.paragraph + ": " + edit_name);
+            auto doc = open_producer_file(producer.path);
+            if (!doc) {
+                ADD_FAILURE() << "can't open";
+                continue;
+            }
+            const PageRuns before = read_runs(*doc);
+            const auto index = block_starting(before.blocks, producer.paragraph);
+            ASSERT_TRUE(index);
+            const TextBlock& block = before.blocks[*index];
+            ASSERT_GE(block.lines.size(), 3u);
+            const std::string second = std::string(block.layout_text.substr(
+                block.layout_text.find('\n') + 1,
+                block.layout_text.find('\n', block.layout_text.find('\n') + 1) -
+                    block.layout_text.find('\n') - 1));
+            const std::vector<std::string> words = split_words(second);
+            const std::size_t line_start = block.text.find(words.front());
+            const std::string text = edit(block.text, line_start, words);
+            ASSERT_FALSE(text.empty());
+
+            const testing::TempFile old_file(testing::saved(*doc));
+            const cos::Bytes old_bytes = testing::saved(*doc);
+            ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+            const testing::TempFile new_file(testing::saved(*doc));
+            EXPECT_TRUE(testing::qpdf_accepts(new_file));
+
+            // Letters the subset lacks come from an embedded face, never a standard one.
+            EXPECT_EQ(fonts_not_embedded(new_file), fonts_not_embedded(old_file));
+
+            // The words read back are the old ones with the one edit.
+            const std::string old_words = unhyphenated(testing::document_text(old_file));
+            const std::string new_words = unhyphenated(testing::document_text(new_file));
+            const std::string old_para = unhyphenated(block.text);
+            const std::string new_para = unhyphenated(text);
+            const std::size_t at = old_words.find(old_para.substr(0, 40));
+            ASSERT_NE(at, std::string::npos);
+            std::string expected = old_words;
+            if (old_words.find(old_para) != std::string::npos)
+                expected.replace(old_words.find(old_para), old_para.size(), new_para);
+            EXPECT_EQ(new_words, expected);
+
+            // Nothing outside the paragraph's old and new box changes.
+            const PageRuns after = read_runs(*doc);
+            std::vector<Box> boxes{block.bounds};
+            for (const TextBlock& b : after.blocks) {
+                if (b.text.find("Zebra") != std::string::npos || b.text.find("stone") != std::string::npos)
+                    boxes.push_back(b.bounds);
+            }
+            const auto old_pages = testing::render_pages(old_file, 1, 72);
+            const auto new_pages = testing::render_pages(new_file, 1, 72);
+            ASSERT_FALSE(old_pages.empty() || new_pages.empty());
+            EXPECT_EQ(pixels_changed_outside(old_pages[0], new_pages[0], boxes), 0u);
+
+            // The first line, before the edited one, keeps its words where they were.
+            const TextRun& first = before.runs[block.lines[0][0]];
+            const bool first_kept = std::ranges::any_of(after.runs, [&](const TextRun& r) {
+                return r.text == first.text && std::abs(r.origin[0] - first.origin[0]) < 0.5 &&
+                       std::abs(r.origin[1] - first.origin[1]) < 0.5 &&
+                       std::abs(r.line_extent[2] - first.line_extent[2]) < 0.5;
+            });
+            EXPECT_TRUE(first_kept) << first.text;
+
+            // A justified paragraph keeps its right edge on every line but the last.
+            const auto edited = std::ranges::find_if(after.blocks, [&](const TextBlock& b) {
+                return b.text.starts_with(producer.paragraph);
+            });
+            ASSERT_NE(edited, after.blocks.end());
+            EXPECT_EQ(unhyphenated(edited->text), unhyphenated(text));
+            // Lines beside a floating box stay clear of it.
+            if (producer.beside[2] > 0) {
+                for (const auto& line : edited->lines) {
+                    for (const std::size_t i : line) {
+                        for (const Box& g : after.runs[i].glyph_boxes) {
+                            const bool clear = g[2] <= producer.beside[0] ||
+                                               g[3] <= producer.beside[1] ||
+                                               g[1] >= producer.beside[3];
+                            EXPECT_TRUE(clear) << after.runs[i].text;
+                        }
+                    }
+                }
+            }
+
+            if (producer.justified) {
+                const auto last_word_end = [](const TextRun& run) {
+                    double end = 0;
+                    for (const Box& box : run.glyph_boxes)
+                        end = std::max(end, box[2]);
+                    return end;
+                };
+                double right = 0;
+                for (const auto& line : block.lines)
+                    right = std::max(right, last_word_end(before.runs[line.back()]));
+                for (std::size_t i = 0; i + 1 < edited->lines.size(); ++i)
+                    EXPECT_NEAR(last_word_end(after.runs[edited->lines[i].back()]), right, 1.0)
+                        << "line " << i;
+            }
+        }
+    }
+}
+
+// A paragraph that grows takes the room below it line by line at its own pitch, and the plan
+// says when the new lines would reach the text below.
+TEST(RetypeLines, GrowingParagraphTakesTheRoomBelowAndTellsWhenItRunsOut) {
+    testing::TextPage page({"BT /F1 10 Tf 12 TL 1 0 0 1 72 700 Tm (one two three four five) Tj T* "
+                            "(six seven eight) Tj ET BT /F1 10 Tf 1 0 0 1 72 650 Tm (Below) Tj ET"});
+    const PageRuns before = read_runs(page.doc());
+    ASSERT_EQ(before.blocks.size(), 2u);
+    const TextBlock& block = before.blocks[0];
+    const std::string longer = block.text + " nine ten eleven twelve thirteen fourteen";
+    const auto fits = plan_retype(page.doc(), 0, before.runs, block, longer);
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->first_changed_line, 1u);
+    EXPECT_GE(fits->line_count, 3u);
+    EXPECT_FALSE(fits->overflows());
+    const std::string much_longer = longer + " fifteen sixteen seventeen eighteen nineteen twenty "
+                                             "twenty-one twenty-two twenty-three twenty-four";
+    const auto runs_out = plan_retype(page.doc(), 0, before.runs, block, much_longer);
+    ASSERT_TRUE(runs_out);
+    EXPECT_TRUE(runs_out->overflows());
+
+    ASSERT_TRUE(edit_text_block(page.doc(), 0, 0, longer, TextBlockEdit{}));
+    const PageRuns after = read_runs(page.doc());
+    ASSERT_EQ(after.blocks.size(), 2u);
+    EXPECT_EQ(after.blocks[0].text, longer);
+    ASSERT_EQ(after.blocks[0].lines.size(), fits->line_count);
+    // The first line is the old one; the new third line follows at the 12-point pitch, and the
+    // text after the paragraph is where it was.
+    EXPECT_EQ(after.runs[after.blocks[0].lines[0][0]].text, "one two three four five");
+    EXPECT_NEAR(after.runs[after.blocks[0].lines[2][0]].origin[1], 676, 0.01);
+    EXPECT_NEAR(after.runs[after.blocks[0].lines[2][0]].origin[0], 72, 0.01);
+    EXPECT_NEAR(after.runs[after.blocks[1].lines[0][0]].origin[1], 650, 0.01);
+}
+
+}  // namespace
+}  // namespace folionix::edit
