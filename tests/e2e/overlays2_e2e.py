@@ -92,6 +92,8 @@ def run(program, temp, display):
         choose_tool(driver, "edit.edit_text", "edit-text")
         click(driver, screen(page, 200, 504))
         wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+        # The caret starts where the click was; this run types on after the last word.
+        driver.ok("ui.key", {"key": "End"})
         driver.ok("ui.type", {"text": " Twice."})
         save_screenshot(driver, program, "e2e_overlay2_paragraph.png")
         # The format bar's B clicked with the pointer: the paragraph stays open and turns bold,
