@@ -87,7 +87,8 @@ MarkLook mark_look(const compare::Change& change) {
 Quad user_space_quad(const PageInfo& page, const compare::Box& box) {
     const render::PageGeometry geometry{
         {page.x0, page.y0, page.x1, page.y1}, page.width, page.height, page.rotation};
-    const render::Box shown{box[0], box[1], box[2], box[3]};
+    const render::Box shown{static_cast<float>(box[0]), static_cast<float>(box[1]),
+                            static_cast<float>(box[2]), static_cast<float>(box[3])};
     const auto corners = render::quad_points_for_rect(geometry, shown);
     return {corners[0].x, corners[0].y, corners[1].x, corners[1].y,
             corners[2].x, corners[2].y, corners[3].x, corners[3].y};
