@@ -123,10 +123,11 @@ TEST(FormDataExchange, RadioExportValuesAndLineBreaksSurviveEveryFormat) {
     // Quotes around a cell mean something only when they hold a tab or a line break.
     const std::vector<FieldData> quoted{{"a", {"\"x\""}, false},
                                         {"b", {"tab\there"}, false},
-                                        {"c", {"\"q\"\r\n"}, false}};
+                                        {"c", {"\"q\"\r\n"}, false},
+                                        {"d", {"\r"}, false}};
     const cos::Bytes tab = write_delimited(quoted, '\t');
     EXPECT_EQ(std::string(tab.begin(), tab.end()),
-              "a\tb\tc\n\"x\"\t\"tab\there\"\t\"\"\"q\"\"\r\n\"\n");
+              "a\tb\tc\td\n\"x\"\t\"tab\there\"\t\"\"\"q\"\"\r\n\"\t\"\r\"\n");
     auto back = read_tab_separated(std::string_view(reinterpret_cast<const char*>(tab.data()), tab.size()));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, quoted);

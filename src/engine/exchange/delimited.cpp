@@ -155,6 +155,8 @@ std::vector<std::vector<std::string>> tab_lines(std::string_view text, std::size
     std::size_t i = 0;
     bool at_cell_start = true;
     bool line_started = false;
+    // The length of a quoted cell's text: a carriage return inside the quotes is the value's.
+    std::size_t quoted_text = 0;
     while (i < text.size() && lines.size() < wanted) {
         const char c = text[i];
         line_started = true;
@@ -162,6 +164,7 @@ std::vector<std::vector<std::string>> tab_lines(std::string_view text, std::size
             if (auto quoted = quoted_tab_cell(text, i)) {
                 at_cell_start = false;
                 cell = std::move(quoted->first);
+                quoted_text = cell.size();
                 i = quoted->second;
                 continue;
             }
@@ -170,8 +173,10 @@ std::vector<std::vector<std::string>> tab_lines(std::string_view text, std::size
         if (c == '\t') {
             cells.push_back(std::exchange(cell, {}));
             at_cell_start = true;
+            quoted_text = 0;
         } else if (c == '\n') {
-            if (cell.ends_with('\r')) cell.pop_back();
+            if (cell.ends_with('\r') && cell.size() > quoted_text) cell.pop_back();
+            quoted_text = 0;
             cells.push_back(std::exchange(cell, {}));
             lines.push_back(std::exchange(cells, {}));
             at_cell_start = true;
