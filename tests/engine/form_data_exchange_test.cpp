@@ -120,14 +120,20 @@ TEST(FormDataExchange, RadioExportValuesAndLineBreaksSurviveEveryFormat) {
         EXPECT_TRUE(summary.not_set.empty());
         EXPECT_EQ(values_of(fresh), exported);
     }
-    // Quotes around a cell mean something only when they hold a tab or a line break.
+    // Quotes around a cell mean something only when they hold a tab, a line break or a text
+    // that starts with a quote; a text that starts with one is quoted, so that it can't open a
+    // quoted cell that runs into the next ones.
     const std::vector<FieldData> quoted{{"a", {"\"x\""}, false},
                                         {"b", {"tab\there"}, false},
                                         {"c", {"\"q\"\r\n"}, false},
                                         {"d", {"\r"}, false}};
     const cos::Bytes tab = write_delimited(quoted, '\t');
     EXPECT_EQ(std::string(tab.begin(), tab.end()),
-              "a\tb\tc\td\n\"x\"\t\"tab\there\"\t\"\"\"q\"\"\r\n\"\t\"\r\"\n");
+              "a\tb\tc\td\n\"\"\"x\"\"\"\t\"tab\there\"\t\"\"\"q\"\"\r\n\"\t\"\r\"\n");
+    // A quoted text written by hand, holding no tab or line break, keeps its quotes.
+    const std::string plain = "a\n\"x\"\n";
+    EXPECT_EQ(read_tab_separated(plain).value(),
+              (std::vector<FieldData>{{"a", {"\"x\""}, false}}));
     auto back = read_tab_separated(std::string_view(reinterpret_cast<const char*>(tab.data()), tab.size()));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, quoted);

@@ -31,10 +31,11 @@ std::string joined_values(const FieldData& field) {
 }
 
 // A cell that holds a tab or a line break is quoted as spreadsheets quote it (inner quotes
-// doubled), so that multi-line values come back as they were; any other text is written as it
-// is, quotes and all.
+// doubled), so that multi-line values come back as they were; so is one that starts with a
+// quote, which would otherwise open a quoted cell running into the cells after it. Any other
+// text is written as it is, quotes and all.
 bool needs_tab_quotes(std::string_view text) {
-    return text.find_first_of("\t\n\r") != std::string_view::npos;
+    return text.starts_with('"') || text.find_first_of("\t\n\r") != std::string_view::npos;
 }
 
 std::string tab_cell(std::string_view text) {
