@@ -128,8 +128,10 @@ def check_tab_drops(driver, program):
 
 def run(program, temp, display):
     with running_program(program, temp, display) as (_, driver):
-        driver.ok("ui.resize", {"width": 1280, "height": 800})
-        poll("the window size", lambda: driver.state()["window"]["width"] == 1280)
+        # Wide enough that the side panels keep the widths they are given (a narrower window
+        # narrows them for the page).
+        driver.ok("ui.resize", {"width": 1440, "height": 800})
+        poll("the window size", lambda: driver.state()["window"]["width"] == 1440)
         save_screenshot(driver, program, "e2e_dock_area_home.png")
         driver.ok("ui.open", {"path": os.path.abspath(TEXT_PAGE)})
         poll("the document's tab",

@@ -5,7 +5,10 @@ automation socket under a private X server.
 Run by CTest from the repository root: small_window_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb
 or the shared corpus is missing. The rail has no room for all its pages above the view
 controls: the pages that do not fit are offered from a "More panels" button, and picking one
-there opens it. Saves screenshots of the rail and of its menu.
+there opens it. The side panels give way to the page: at 1024 points the page has at least half
+the width, the tools panel standing as a rail whose tab opens it again (the inspector then takes
+its turn as the rail), and at 1440 x 900 both panels are back at their widths. Saves screenshots
+of the rail, its menu and the panels at both sizes.
 """
 
 import os
@@ -59,6 +62,50 @@ def rail_reaches_every_page(driver, program):
              lambda: not labelled(driver, label, "menuitem"))
 
 
+def tab(driver, label):
+    found = [w for w in labelled(driver, label, "Tab") if w.get("rect")]
+    check(found, f"no {label} tab")
+    return found[0]["rect"]
+
+
+def page_edges(driver):
+    """The document view's left edge and the splitter at its right."""
+    left = tab(driver, "Document")[0]
+    right = [w["rect"][0] for w in labelled(driver, "Resize panels", "Splitter")
+             if w["rect"][0] > left]
+    return left, min(right)
+
+
+def upright(rect):
+    return rect[2] - rect[0] <= 32 and rect[3] - rect[1] > rect[2] - rect[0]
+
+
+def panels_give_way(driver, program):
+    width = driver.state()["window"]["width"]
+    left, right = poll("a page of half the width", lambda: (
+        lambda e: e if e[1] - e[0] >= width / 2 else None)(page_edges(driver)))
+    check(upright(tab(driver, "Tools")), f"the tools panel is not a rail: {tab(driver, 'Tools')}")
+    save_screenshot(driver, program, "e2e_small_window_panels_1024.png")
+    # Its rail's tab opens the tools panel; the inspector gives way instead.
+    click_widget(driver, labelled(driver, "Tools", "Tab")[0])
+    poll("the tools panel open", lambda: not upright(tab(driver, "Tools")))
+    poll("the inspector as the rail", lambda: upright(tab(driver, "Inspector")))
+    left, right = page_edges(driver)
+    check(right - left >= width / 2, f"page {right - left} of {width} with the tools open")
+    save_screenshot(driver, program, "e2e_small_window_tools_opened.png")
+
+    driver.ok("ui.resize", {"width": 1440, "height": 900})
+    poll("the wide window", lambda: driver.state()["window"]["width"] == 1440)
+    poll("both panels back", lambda: not upright(tab(driver, "Tools"))
+         and not upright(tab(driver, "Inspector")))
+    # Each splitter's centre, 4 points wide right after the panel or page before it.
+    splitters = sorted((w["rect"][0] + w["rect"][2]) / 2
+                       for w in labelled(driver, "Resize panels", "Splitter"))
+    check(abs(splitters[0] - 274) <= 2 and abs(1440 - 48 - 330 - 2 - splitters[-1]) <= 2,
+          f"the panels are not back at 272 and 330: splitters at {splitters}")
+    save_screenshot(driver, program, "e2e_small_window_panels_1440.png")
+
+
 def run(program, temp, display):
     with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.resize", {"width": 1024, "height": 700})
@@ -66,6 +113,7 @@ def run(program, temp, display):
         driver.ok("ui.open", {"path": DOCUMENT})
         poll("the page", lambda: first_page_ready(driver))
         rail_reaches_every_page(driver, program)
+        panels_give_way(driver, program)
 
         reply = driver.ok("ui.quit")
         code = answer_unsaved_prompts(driver, app) if reply.get("needs_confirmation") else app.wait()

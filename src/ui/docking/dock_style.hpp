@@ -20,6 +20,7 @@ struct DockStyle {
     float header_height = 26;
     float splitter_width = 4;
     float min_extent = 40;
+    float rail_width = 28;  // a side group collapsed in a narrow window
     float separator_width = 1;
     theme::Color separator;
     // The six colours: header strip, panel body, splitters and grips, labels, quieter labels,

@@ -64,8 +64,15 @@ void draw_split(DockView& view, const model::Split& split, const Box& box,
     // Each side keeps the room its panels need and takes no more than it may use; when the split
     // is too small for both minimums, both give way in proportion.
     const model::GroupMetrics metrics = style.metrics();
-    const model::SizeLimits a = model::group_limits(*split.first, view.viewer->limits, metrics);
-    const model::SizeLimits b = model::group_limits(*split.second, view.viewer->limits, metrics);
+    model::SizeLimits a = model::group_limits(*split.first, view.viewer->limits, metrics);
+    model::SizeLimits b = model::group_limits(*split.second, view.viewer->limits, metrics);
+    // A collapsed group is its rail, neither more nor less.
+    if (split.axis == model::Axis::Horizontal) {
+        for (auto [node, limits] : {std::pair{split.first.get(), &a}, {split.second.get(), &b}}) {
+            if (railed_group(view, *node))
+                limits->min_width = limits->max_width = style.rail_width;
+        }
+    }
     const float available = loose->available;
     const ExtentRange range =
         extent_range(available, along_min(a, split.axis), along_max(a, split.axis),
@@ -562,7 +569,10 @@ void draw_tree(DockView& view, const model::Node& node, const Box& box, std::vec
     if (const auto* split = std::get_if<model::Split>(&node.value)) {
         draw_split(view, *split, box, path);
     } else if (const auto* tabs = std::get_if<model::Tabs>(&node.value)) {
-        draw_group(view, tabs->panels, static_cast<std::size_t>(tabs->active), box, false);
+        if (railed_group(view, node))
+            draw_rail(view, tabs->panels, box);
+        else
+            draw_group(view, tabs->panels, static_cast<std::size_t>(tabs->active), box, false);
     } else {
         draw_stack(view, std::get<model::Stack>(node.value), box);
     }

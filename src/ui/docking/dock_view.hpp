@@ -31,6 +31,9 @@ struct DockViewer {
     // group's panels, the active panel and whether the group floats), and their drawing there.
     std::function<float(std::span<const PanelId>, PanelId, bool)> header_actions_width;
     std::function<void(std::span<const PanelId>, PanelId, bool)> header_actions;
+    // Docked groups of these panels are drawn collapsed to a rail of the style's rail width: their
+    // panels stand upright on it, and a press on one asks (Activate) for it to be drawn open.
+    std::vector<PanelId> railed;
 };
 
 // One frame's drawing: what the screens pushed and recorded along the way.
@@ -57,6 +60,12 @@ void draw_tree(DockView& view, const model::Node& node, const model::Box& box,
 // panel's content, and its drop target.
 void draw_group(DockView& view, std::span<const PanelId> panels, std::size_t active,
                 const model::Box& box, bool floating);
+
+// A docked group collapsed to its rail.
+void draw_rail(DockView& view, std::span<const PanelId> panels, const model::Box& box);
+
+// Whether the node is a tab group the viewer wants collapsed to its rail.
+bool railed_group(const DockView& view, const model::Node& node);
 
 // Adds a widget to the widgets the view owns this frame (bounded, no duplicates).
 void own_interaction(DockView& view, ImGuiID id);

@@ -1,6 +1,10 @@
 #include "ui/window/docking/dock_area.hpp"
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -9,6 +13,7 @@
 #include "ui/docking/dock_view.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/panel_ops.hpp"
+#include "ui/window/docking/narrow_layout.hpp"
 
 namespace folionix::ui::docking {
 
@@ -30,6 +35,13 @@ model::Layout drawn_layout(const AppCore& app, const model::Layout& layout) {
     if (!app.active_tab && copy.holds(PanelId::Inspector))
         (void)copy.apply_checked(DockAction::of(DockAction::Kind::Close, PanelId::Inspector));
     return copy;
+}
+
+// The side panel last opened from its rail or resized: in a narrow window it keeps its width
+// while the others give way. Only this window's session remembers it.
+std::optional<PanelId>& opened_from_rail() {
+    static std::optional<PanelId> panel;
+    return panel;
 }
 
 void send(AppCore& app, const DockAction& action) {
@@ -69,8 +81,12 @@ void dock_area(AppCore& app, const PanelContent& content) {
 
     const DockStyle style = DockStyle::for_window(palette);
     const bool reduced = !app.active_tab && app.settings.docking.layout.holds(PanelId::Inspector);
-    const model::Layout drawn = drawn_layout(app, app.settings.docking.layout);
+    model::Layout drawn = drawn_layout(app, app.settings.docking.layout);
+    const NarrowedLayout narrowed = narrow_side_panels(
+        drawn, ImGui::GetIO().DisplaySize.x, ImGui::GetContentRegionAvail().x,
+        style.splitter_width, style.min_extent, style.rail_width, opened_from_rail());
     DockViewer viewer;
+    viewer.railed = narrowed.railed;
     viewer.title = panel_title;
     viewer.caps = model::panel_caps;
     viewer.limits = panel_limits;
@@ -86,6 +102,19 @@ void dock_area(AppCore& app, const PanelContent& content) {
     }
 
     for (DockAction action : actions) {
+        const bool from_rail =
+            action.kind == DockAction::Kind::Activate &&
+            std::find(narrowed.railed.begin(), narrowed.railed.end(), action.panel) !=
+                narrowed.railed.end();
+        if (from_rail) {
+            opened_from_rail() = action.panel;
+            continue;
+        }
+        if (action.kind == DockAction::Kind::ResizeSplit) {
+            for (const auto& [path, panel] : narrowed.splitters) {
+                if (path == action.path) opened_from_rail() = panel;
+            }
+        }
         if (reduced && action.kind == DockAction::Kind::ResizeSplit) {
             // The path was found in the drawing without the inspector.
             auto full = model::full_split_path(app.settings.docking.layout, drawn, action.path,
