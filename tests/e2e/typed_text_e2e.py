@@ -5,8 +5,9 @@ Run by CTest from the repository root: typed_text_e2e.py PROGRAM. Exits 77 (skip
 qpdf or pdftotext is missing. On a copy of tests/data/forms/push-buttons.pdf: a sticky note's
 typed text is posted by a click elsewhere on the page (and that click opens no second composer),
 an untouched composer just closes, and Escape over typed text asks "Discard the typed text?"
-before dropping it; a retyped paragraph and a form field being filled ask the same on Escape. The saved file is read back with
-qpdf. Screenshots are saved in the build folder as e2e_typed_text_*.png.
+before dropping it; a retyped paragraph and a form field being filled ask the same on Escape, and
+so does a reply typed in the Comments panel, which a click on the page posts. The saved file is
+read back with qpdf. Screenshots are saved in the build folder as e2e_typed_text_*.png.
 """
 
 import json
@@ -17,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (page_to_screen as screen, active, answer_unsaved_prompts, check,
-                            choose_tool, comments, labelled, poll, run_on_xvfb, running_program,
+                            choose_tool, click_widget, comments, labelled, poll, run_on_xvfb, running_program,
                             save_screenshot, settled_page, wait_for)  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
@@ -127,6 +128,46 @@ def field_rule(driver, program, page):
     check(active(driver)["canvas"]["last_edit"] == before, "the discarded field value was kept")
 
 
+def replies(driver):
+    return [c.get("contents") for c in comments(driver) if c["subtype"] == "Text" and c["reply"]]
+
+
+def reply_box(driver, page):
+    if driver.state()["right_panel"] != "Comments":
+        driver.ok("ui.click", {"label": "Comments"})
+    card = poll("the note's card", lambda: [
+        w for w in driver.ok("ui.inspect", {"query": "Clean repro note"})["widgets"]
+        if w.get("role") == "ListItem" and w.get("label", "").endswith(": Clean repro note")])
+    click_widget(driver, card[0])
+    field = poll("the reply box", lambda: labelled(driver, "Add a reply", "TextInput"))
+    click_widget(driver, field[0])
+    poll("the reply box focused",
+         lambda: [w for w in labelled(driver, "Add a reply", "TextInput") if w.get("focused")])
+
+
+def reply_rule(driver, program, page):
+    # A click on the page posts the reply that was typed.
+    reply_box(driver, page)
+    driver.ok("ui.type", {"text": "Clicked away reply"})
+    click(driver, screen(page, 120, 420))
+    poll("the posted reply", lambda: "Clicked away reply" in replies(driver))
+    save_screenshot(driver, program, "e2e_typed_text_reply_posted.png")
+
+    # Escape over a typed reply asks, and "Discard" drops it.
+    reply_box(driver, page)
+    driver.ok("ui.type", {"text": "Escaped reply"})
+    driver.ok("ui.key", {"key": "Escape"})
+    poll("the reply's question", lambda: labelled(driver, QUESTION))
+    check([w for w in labelled(driver, "Add a reply", "TextInput")
+           if w.get("value") == "Escaped reply"], "Escape emptied the reply box without asking")
+    save_screenshot(driver, program, "e2e_typed_text_reply_question.png")
+    driver.ok("ui.click", {"label": "Discard"})
+    poll("the reply question answered", lambda: not labelled(driver, QUESTION))
+    check("Escaped reply" not in replies(driver), f"the discarded reply was posted: {replies(driver)}")
+    check(not [w for w in labelled(driver, "Add a reply", "TextInput")
+               if w.get("value") == "Escaped reply"], "the discarded reply stayed in its box")
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
@@ -141,6 +182,7 @@ def run(program, temp, display):
         composer_rule(driver, program, page)
         paragraph_rule(driver, program, page)
         field_rule(driver, program, page)
+        reply_rule(driver, program, page)
 
         choose_tool(driver, "tool.select", "select")
         driver.ok("ui.command", {"id": "file.save"})
@@ -148,7 +190,7 @@ def run(program, temp, display):
         checked = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
         check(checked.returncode == 0, f"qpdf --check: {checked.stdout} {checked.stderr}")
         saved = saved_note_texts(path)
-        check(saved == ["Clean repro note"], f"saved notes: {saved}")
+        check(sorted(saved) == ["Clean repro note", "Clicked away reply"], f"saved notes: {saved}")
         text = subprocess.run(["pdftotext", path, "-"], check=True, capture_output=True,
                               text=True).stdout
         check("Typed on" not in text, "the discarded paragraph reached the file")

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 #include <fmt/format.h>
@@ -16,6 +17,8 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/canvas/comment_composer.hpp"
+#include "ui/canvas/overlays/discard_question.hpp"
+#include "ui/canvas/overlays/typed_text_rule.hpp"
 #include "ui/comments/comment_kinds.hpp"
 #include "ui/dialogs/comment_props.hpp"
 #include "ui/files/attachments.hpp"
@@ -289,6 +292,119 @@ std::optional<engine::EditOp> composed(AppCore& app, canvas::CommentComposer::Ki
     return canvas::composed_comment(composer, post);
 }
 
+
+// A card's edit or reply box that is being typed in or asks about its text, as the last frame
+// left it: a press outside its area in the next frame keeps what was typed.
+struct TypedBox {
+    std::uint64_t document = 0;
+    cm::CommentKey card{};
+    bool reply = false;
+    ImRect area;  // the box with its buttons and question
+    bool asking = false;
+    bool refocus = false;
+};
+
+// By the box's identity; only this window's frames use them.
+std::map<ImGuiID, TypedBox>& typed_boxes() {
+    static std::map<ImGuiID, TypedBox> boxes;
+    return boxes;
+}
+
+// One frame of a card's box: opened before the box is drawn, closed after its buttons.
+struct TypedBoxFrame {
+    ImGuiID id = 0;
+    bool escape = false;
+    std::string before_escape;
+};
+
+TypedBoxFrame begin_typed_box(const char* id, const std::string& text) {
+    TypedBoxFrame frame;
+    frame.id = ImGui::GetID(id);
+    const auto known = typed_boxes().find(frame.id);
+    const bool asking = known != typed_boxes().end() && known->second.asking;
+    frame.escape = (ImGui::GetActiveID() == frame.id || asking) &&
+                   ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    // Escape makes the toolkit's box put back the text it opened with: kept here for the question.
+    if (frame.escape) frame.before_escape = text;
+    if (known != typed_boxes().end() && std::exchange(known->second.refocus, false))
+        ImGui::SetKeyboardFocusHere();
+    ImGui::BeginGroup();
+    return frame;
+}
+
+// Escape and the question below the box; what the rule asks of the caller (`close` drops the
+// text). Records the box for the next frame while it is typed in or asking.
+canvas::LeaveTyped end_typed_box(const TypedBoxFrame& frame, std::string& text,
+                                 std::string_view opened, float width, TypedBox record) {
+    using canvas::LeaveTyped;
+    const auto known = typed_boxes().find(frame.id);
+    record.asking = known != typed_boxes().end() && known->second.asking;
+    LeaveTyped leave = LeaveTyped::stay;
+    if (frame.escape) {
+        text = frame.before_escape;
+        leave = canvas::on_escape(canvas::has_typed_text(opened, text), record.asking);
+        record.asking = leave == LeaveTyped::ask;
+        record.refocus = leave == LeaveTyped::stay;
+    }
+    if (record.asking && leave != LeaveTyped::ask) {
+        switch (canvas::discard_question_row(width)) {
+        case canvas::DiscardAnswer::discard: leave = LeaveTyped::close; break;
+        case canvas::DiscardAnswer::keep_editing:
+            record.asking = false;
+            record.refocus = true;
+            break;
+        default: break;
+        }
+    }
+    ImGui::EndGroup();
+    record.area = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    const bool typing = ImGui::GetActiveID() == frame.id || record.asking || record.refocus;
+    if (leave == LeaveTyped::close || !typing) {
+        typed_boxes().erase(frame.id);
+    } else {
+        typed_boxes()[frame.id] = record;
+    }
+    return leave;
+}
+
+// A press this frame outside a card's box that was being typed in: its typed text is saved or
+// posted, an untouched box just closes.
+std::optional<engine::EditOp> left_typed_boxes(AppCore& app, const CommentsPageData& page,
+                                               std::uint64_t document) {
+    if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left)) return std::nullopt;
+    const ImVec2 at = ImGui::GetIO().MousePos;
+    std::optional<engine::EditOp> edit;
+    for (auto it = typed_boxes().begin(); it != typed_boxes().end();) {
+        const TypedBox box = it->second;
+        if (box.document != document || box.area.Contains(at)) {
+            ++it;
+            continue;
+        }
+        it = typed_boxes().erase(it);
+        const auto found = std::find_if(page.table.comments.begin(), page.table.comments.end(),
+                                        [&](const annot::Comment& c) {
+                                            return cm::CommentKey{c.page, c.index} == box.card;
+                                        });
+        if (found == page.table.comments.end()) continue;
+        cm::PanelState& state = page.state;
+        if (box.reply) {
+            if (canvas::on_click_outside(canvas::has_typed_text({}, state.reply_text)) ==
+                canvas::LeaveTyped::commit)
+                edit = composed(app, canvas::CommentComposer::Reply, *found,
+                                std::exchange(state.reply_text, {}));
+            state.reply_text.clear();
+        } else if (state.editing.key == box.card && state.editing.text) {
+            if (canvas::on_click_outside(canvas::has_typed_text(found->contents.value_or(""),
+                                                                *state.editing.text)) ==
+                canvas::LeaveTyped::commit)
+                edit = composed(app, canvas::CommentComposer::EditComment, *found,
+                                *state.editing.text);
+            state.editing.text.reset();
+        }
+    }
+    return edit;
+}
+
 // One card: header row, text or its editor, status, replies and, on the current card, the reply
 // box. Draws at the cursor across the available width.
 CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocument& doc,
@@ -372,14 +488,20 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
     const bool editing = page.state.editing.key == key && page.state.editing.text;
     if (editing) {
         std::string& text = *page.state.editing.text;
+        const TypedBoxFrame frame = begin_typed_box("##card-edit", text);
         const bool enter =
             hinted_text_box("##card-edit", "Comment text", text, inner - body_indent, input, false);
-        if (enter || widgets::button(std::string(i18n::tr("Save")).c_str())) {
+        bool save = enter || widgets::button(std::string(i18n::tr("Save")).c_str());
+        ImGui::SameLine();
+        bool cancel = widgets::button(std::string(i18n::tr("Cancel")).c_str());
+        const auto leave = end_typed_box(frame, text, c.contents.value_or(""), inner - body_indent,
+                                         {doc.id, key, false});
+        if (leave == canvas::LeaveTyped::close) cancel = true;
+        if (save && !cancel) {
             out.edit = composed(app, canvas::CommentComposer::EditComment, c, text);
             page.state.editing.text.reset();
         }
-        ImGui::SameLine();
-        if (widgets::button(std::string(i18n::tr("Cancel")).c_str())) page.state.editing.text.reset();
+        if (cancel) page.state.editing.text.reset();
     } else if (c.contents && !c.contents->empty()) {
         widgets::bidi_text_item(*c.contents, theme::FontFamily::Proportional, 13,
                                 ImGui::GetColorU32(ImGuiCol_Text), false);
@@ -412,13 +534,18 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
         ImGui::Indent(body_indent);
         const float post_width = ImGui::CalcTextSize(i18n::tr("Post").data()).x + 16;
         std::string& reply = page.state.reply_text;
+        const TypedBoxFrame frame = begin_typed_box("##reply", reply);
         const bool enter =
             hinted_text_box("##reply", "Add a reply", reply,
                             std::max(40.0f, inner - body_indent - post_width - 6), input, true);
         ImGui::SameLine();
         const bool post = widgets::button(std::string(i18n::tr("Post")).c_str(),
                                           !base::trim_white_space(reply).empty());
-        if ((enter || post) && !base::trim_white_space(reply).empty()) {
+        const auto leave =
+            end_typed_box(frame, reply, {}, inner - body_indent, {doc.id, key, true});
+        if (leave == canvas::LeaveTyped::close) {
+            reply.clear();
+        } else if ((enter || post) && !base::trim_white_space(reply).empty()) {
             out.edit = composed(app, canvas::CommentComposer::Reply, c, std::exchange(reply, {}));
         }
         ImGui::Unindent(body_indent);
@@ -602,6 +729,8 @@ CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_pa
         empty_state(may_annotate);
         return result;
     }
+    // Before any card takes the press: a card click below would drop the reply being typed.
+    if (auto kept = left_typed_boxes(app, page, doc.id)) result.edit = std::move(kept);
     const std::vector<std::size_t> shown = cm::shown_cards(table, state);
     if (shown.empty()) {
         muted_label(i18n::tr("No comments match."), p.text_secondary);
@@ -643,7 +772,7 @@ CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_pa
             state.reply_text.clear();
         }
         if (card.deleted) result.deselect = true;
-        if (card.edit) result.edit = std::move(card.edit);
+        if (card.edit && !result.edit) result.edit = std::move(card.edit);
     }
     return result;
 }
