@@ -53,6 +53,10 @@ void keep_popups_inside() {
     if (ImGui::GetCurrentContext() == nullptr) return;
     ImGuiContext& g = *ImGui::GetCurrentContext();
     const ImVec2 display = g.IO.DisplaySize;
+    // A menu's rows reach past its frame by up to an item gap (popups opened while the main
+    // window's zero padding is pushed have none of their own), so the frame keeps that far in.
+    const ImVec2 margin(std::max(g.Style.ItemSpacing.x, g.Style.DisplaySafeAreaPadding.x),
+                        std::max(g.Style.ItemSpacing.y, g.Style.DisplaySafeAreaPadding.y));
     for (ImGuiWindow* window : g.Windows) {
         // Menus and pop-ups that keep the place they opened at: a modal centres itself.
         if (!window->Active || (window->Flags & ImGuiWindowFlags_Popup) == 0 ||
@@ -60,8 +64,10 @@ void keep_popups_inside() {
             continue;
         }
         const ImVec2 inside(
-            std::clamp(window->Pos.x, 0.0f, std::max(display.x - window->Size.x, 0.0f)),
-            std::clamp(window->Pos.y, 0.0f, std::max(display.y - window->Size.y, 0.0f)));
+            std::clamp(window->Pos.x, margin.x,
+                       std::max(display.x - window->Size.x - margin.x, margin.x)),
+            std::clamp(window->Pos.y, margin.y,
+                       std::max(display.y - window->Size.y - margin.y, margin.y)));
         if (inside.x != window->Pos.x || inside.y != window->Pos.y)
             ImGui::SetWindowPos(window, inside, ImGuiCond_Always);
     }
