@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,28 @@ Extent vertical_extent(std::string_view text) {
     return {any_tall ? kCapHeight : kXHeight, any_descender ? kDescender : 0.0};
 }
 
+// The middle of the values, the upper one of two middles: the edge most of a line's words
+// reach, as the middles of their boxes in the recognised picture are taken.
+double upper_middle(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The glyph extent of a line of words that share one box: the box is each edge's middle over
+// the words, so the extent is the middle of the words' own extents. The extent of the whole
+// line's text would take a cap height and a descender that most of its words lack, and the
+// words would come out too small for their spacing, which text readers then take for gaps
+// between columns.
+Extent line_extent(std::span<const PlacedWord> words) {
+    std::vector<double> tops, bottoms;
+    for (const PlacedWord& word : words) {
+        const Extent own = vertical_extent(word.text);
+        tops.push_back(own.top);
+        bottoms.push_back(own.bottom);
+    }
+    return {upper_middle(std::move(tops)), upper_middle(std::move(bottoms))};
+}
+
 }  // namespace
 
 std::string layer_number(double value) {
@@ -80,15 +103,13 @@ bool same_band(const PlacedWord& a, const PlacedWord& b) {
 
 std::string text_layer_content(std::span<const PlacedWord> words) {
     std::string out = "/OCR BMC\nq\nBT\n3 Tr\n/FXHelv 1 Tf\n";
-    // Words that share a band are one line: they take the glyph extent of the whole line, so
-    // that they get one baseline and one size, and text readers keep them together.
+    // Words that share a band are one line: they take one glyph extent, the middle of theirs,
+    // so that they get one baseline and one size, and text readers keep them together.
     std::vector<Extent> extents(words.size());
     for (std::size_t start = 0; start < words.size();) {
         std::size_t end = start + 1;
-        std::string line = words[start].text;
-        while (end < words.size() && same_band(words[start], words[end]))
-            line += words[end++].text;
-        const Extent extent = vertical_extent(line);
+        while (end < words.size() && same_band(words[start], words[end])) ++end;
+        const Extent extent = line_extent(words.subspan(start, end - start));
         for (std::size_t i = start; i < end; ++i) extents[i] = extent;
         start = end;
     }

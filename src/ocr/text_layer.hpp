@@ -20,7 +20,7 @@ struct PlacedWord {
 // FXHelv, stretched by one text matrix per word over its box, inside an OCR marked-content
 // sequence. Words of zero width or height are left out; consecutive words on one band of the
 // page (the same height, direction and lower edge) are one line and share its baseline and
-// size. Never fails.
+// size, fitted by the middle of the words' glyph extents. Never fails.
 std::string text_layer_content(std::span<const PlacedWord> words);
 
 // A number as the text layer writes it: four decimals at most, trailing zeros and point

@@ -3,10 +3,13 @@
 under a private X server.
 
 Run by CTest from the repository root: undrawn_field_e2e.py PROGRAM. Exits 77 (skipped) when
-Xvfb, qpdf, mutool or the shared corpus is missing. Types "salad πʬ" into the text field of a copy
+Xvfb, qpdf, mutool, pdffonts or the shared corpus is missing. Types "salad πʬ" into the text field of a copy
 of forms/field-types.pdf: the status line names the field and the first character its Helvetica
 appearance shows as "?". Saved, qpdf accepts the file, keeps the whole value, and the form asks
 other viewers to draw its fields themselves; mutool renders the page. Saves a screenshot.
+With the installed fonts, "salad πʬ Ωμέγα" typed into a fresh copy is drawn without a warning:
+the characters Helvetica lacks come from an embedded subset of an installed face, which pdffonts
+lists and mutool reads back as the value. Saves a second screenshot.
 """
 
 import json
@@ -22,6 +25,7 @@ from automation_e2e import (answer_unsaved_prompts, active, check, CORPUS, page_
 
 FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
 VALUE = "salad πʬ"
+GREEK = "salad πʬ Ωμέγα"
 
 
 def acroform(path):
@@ -64,10 +68,50 @@ def run(program, temp, display):
         reply = driver.ok("ui.quit")
         code = answer_unsaved_prompts(driver, app) if reply.get("needs_confirmation") else app.wait()
         check(code == 0, f"the program ended with {code}")
+    run_with_installed_faces(program, temp, display)
+
+
+def embedded_subsets(path):
+    out = subprocess.run(["pdffonts", path], capture_output=True, text=True).stdout
+    return [line.split()[0] for line in out.splitlines()[2:]
+            if line.split() and "+" in line.split()[0] and line.split()[-5:-2] == ["yes"] * 3]
+
+
+def run_with_installed_faces(program, temp, display):
+    form = os.path.join(temp, "greek.pdf")
+    shutil.copyfile(FORM, form)
+    os.chmod(form, 0o644)
+    with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
+        driver.ok("ui.open", {"path": form})
+        page = poll("the settled form page", lambda: settled_page(driver))["rect"]
+        at = page_to_screen(page, 192, 697.3)
+        driver.ok("ui.click", {"x": at[0], "y": at[1]})
+        driver.ok("ui.type", {"text": GREEK})
+        driver.ok("ui.key", {"key": "Enter"})
+        wait_for(driver, "the filled text field",
+                 lambda a: a["canvas"]["last_edit"] and "text" in a["canvas"]["last_edit"])
+        poll("the redrawn form", lambda: settled_page(driver))
+        notice = driver.state().get("notice") or ""
+        check("?" not in notice, f"status: {notice!r}")
+        save_screenshot(driver, program, "e2e_fallback_field.png")
+
+        driver.ok("ui.command", {"id": "file.save"})
+        poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+        checked = subprocess.run(["qpdf", "--check", form], capture_output=True, text=True)
+        check(checked.returncode == 0, f"qpdf --check: {checked.stdout} {checked.stderr}")
+        check(len(embedded_subsets(form)) > len(embedded_subsets(FORM)),
+              f"pdffonts lists no new subset: {embedded_subsets(form)}")
+        text = subprocess.run(["mutool", "draw", "-q", "-F", "txt", "-o", "-", form, "1"],
+                              capture_output=True, text=True).stdout
+        check(GREEK in text.splitlines(), f"mutool reads: {text!r}")
+
+        reply = driver.ok("ui.quit")
+        code = answer_unsaved_prompts(driver, app) if reply.get("needs_confirmation") else app.wait()
+        check(code == 0, f"the program ended with {code}")
 
 
 def main():
-    return run_on_xvfb("undrawn_field", ("Xvfb", "qpdf", "mutool"), True, run)
+    return run_on_xvfb("undrawn_field", ("Xvfb", "qpdf", "mutool", "pdffonts"), True, run)
 
 
 if __name__ == "__main__":

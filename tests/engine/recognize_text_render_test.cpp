@@ -251,11 +251,10 @@ TEST_F(Recognition, WordsOfALineOnAScanTurnedAskewReadInOrder) {
     std::istringstream read(command_output("pdftotext " + after.string() + " - 2>/dev/null"));
     std::string poppler;
     for (std::string word; read >> word;) poppler += word + " ";
-    // pdftotext reads the lines in the order they were recognised, the first paragraph whole
-    // (it takes the next one's last two line ends for a column of their own).
-    const std::size_t paragraph = recognised.find("amet. ") + 6;
-    ASSERT_GT(paragraph, 250u);
-    EXPECT_EQ(poppler.substr(0, paragraph), recognised.substr(0, paragraph));
+    // pdftotext reads the lines in the order they were recognised, both paragraphs whole: the
+    // second one's line starts are no column of their own.
+    EXPECT_NE(recognised.find("dolores et ea rebum. Stet clita"), std::string::npos) << recognised;
+    EXPECT_EQ(poppler, recognised);
     fs::remove_all(folder);
     fs::remove(after);
 }

@@ -41,7 +41,7 @@ TEST(SignedFormAppearances, SigningAFormThatAsksForAppearancesWritesThemAll) {
     ASSERT_TRUE(id) << id.error().to_string();
     // A value with a character no font draws (private use) leaves the field to the viewer again.
     ASSERT_TRUE(engine.apply_change(
-        *id, EditOp{EditOp::FillField{"text", {FieldValue::Text{"Signed \xEE\x80\x80"}}}}));
+        *id, EditOp{EditOp::FillField{"text", {FieldValue::Text{"Signed \xF4\x8F\xBF\xBD"}}}}));
     ASSERT_TRUE(forms::need_appearances(*engine.find(*id)->document));
 
     const auto signer = sign::pkcs12::load_digital_id(

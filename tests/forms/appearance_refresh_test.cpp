@@ -91,7 +91,8 @@ TEST(RefreshAppearances, RebuildsMarksAndUnmarks) {
     NoScripts no_scripts;
     const Field field = fields(f.doc).fields.at(0);
 
-    ASSERT_TRUE(refresh_appearances(f.doc, field, {"\xCE\xB1\xCE\xB2"}, no_scripts));
+    // Private-use characters no installed face draws.
+    ASSERT_TRUE(refresh_appearances(f.doc, field, {"\xF4\x8F\xBF\xBD\xF4\x8F\xBF\xBD"}, no_scripts));
     const cos::Dictionary widget = f.dict(one);
     EXPECT_FALSE(widget.contains_key("AS"));
     EXPECT_FALSE(widget.get("AP")->as_dict()->contains_key("D"));
@@ -99,7 +100,7 @@ TEST(RefreshAppearances, RebuildsMarksAndUnmarks) {
     EXPECT_NE(normal_content(f.doc, one).find("(\?\?) Tj"), std::string::npos);
     EXPECT_TRUE(need_appearances(f.doc));
     EXPECT_EQ(undrawn_fields(f.doc),
-              (std::vector<std::pair<std::string, char32_t>>{{"t", U'\u03B1'}}));
+              (std::vector<std::pair<std::string, char32_t>>{{"t", U'\U0010FFFD'}}));
 
     ASSERT_TRUE(refresh_appearances(f.doc, field, {"plain"}, no_scripts));
     EXPECT_FALSE(f.dict(one).contains_key("FXUndrawn"));

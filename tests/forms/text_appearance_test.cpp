@@ -121,9 +121,10 @@ TEST(TextAppearance, ChoiceFields) {
 
 TEST(TextAppearance, UndrawableCharactersAndFormats) {
     AppearanceCase c({});
-    const TextAppearance greek = c.build({"caf\xC3\xA9 \xCE\xB1\tz"});
-    EXPECT_EQ(greek.undrawn, U'\u03B1');
-    EXPECT_NE(content_of(greek).find("(caf\xE9 ? z) Tj"), std::string::npos);
+    // A private-use character no installed face draws.
+    const TextAppearance unknown = c.build({"caf\xC3\xA9 \xF4\x8F\xBF\xBD\tz"});
+    EXPECT_EQ(unknown.undrawn, U'\U0010FFFD');
+    EXPECT_NE(content_of(unknown).find("(caf\xE9 ? z) Tj"), std::string::npos);
     EXPECT_EQ(c.build({"tab\there"}).undrawn, std::nullopt);
 
     AppearanceCase number(
@@ -134,6 +135,34 @@ TEST(TextAppearance, UndrawableCharactersAndFormats) {
     // A DA font that the default resources lack falls back to Helv.
     AppearanceCase missing({{"DA", str("/Nope 9 Tf 0 g")}});
     EXPECT_NE(content_of(missing.build({"x"})).find("/Helv 9 Tf"), std::string::npos);
+}
+
+TEST(TextAppearance, CharactersTheFontLacksComeFromAnEmbeddedInstalledFace) {
+    AppearanceCase c({{"Rect", rect(0, 0, 300, 20)}, {"DA", str("/Helv 12 Tf 0 g")}});
+    // Greek and a Latin extension that WinAnsi Helvetica can't draw.
+    const TextAppearance mixed =
+        c.build({"salad \xCF\x80\xCA\xAC \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1"});
+    if (mixed.undrawn) GTEST_SKIP() << "no installed face draws Greek";
+    const std::string content = content_of(mixed);
+    // The field font draws what it can, the rest is a TJ in the subset; no "?" stands in.
+    EXPECT_NE(content.find("1 0 0 1 2 6.934 Tm (salad ) Tj"), std::string::npos) << content;
+    EXPECT_EQ(content.find('?'), std::string::npos) << content;
+    EXPECT_NE(content.find("] TJ\n/Helv 12 Tf"), std::string::npos) << content;
+
+    const cos::Dictionary* font_resources =
+        mixed.stream.dict.get("Resources")->as_dict()->get("Font")->as_dict();
+    ASSERT_EQ(font_resources->size(), 2u);
+    const cos::DictEntry& added = *std::next(font_resources->begin());
+    EXPECT_NE(content.find("/" + added.key + " 12 Tf"), std::string::npos);
+    const auto subset = c.f.doc.resolve_dict(added.value);
+    ASSERT_TRUE(subset);
+    EXPECT_TRUE(subset->contains_key("ToUnicode"));
+    EXPECT_EQ(subset->get_name("BaseFont")->substr(6, 1), "+");
+
+    // Spaces between two stretches of the fallback face stay with them: one piece, one TJ.
+    const std::string phrase = content_of(c.build({"\xCE\xB1\xCE\xB2 \xCE\xB3\xCE\xB4 end"}));
+    EXPECT_EQ(phrase.find("] TJ"), phrase.rfind("] TJ")) << phrase;
+    EXPECT_NE(phrase.find("( end) Tj"), std::string::npos) << phrase;
 }
 
 }  // namespace

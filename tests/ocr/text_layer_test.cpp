@@ -41,15 +41,19 @@ TEST(TextLayer, FitsEachWordToItsBoxByItsGlyphClasses) {
 }
 
 TEST(TextLayer, WordsOfOneBandShareTheLinesBaselineAndSize) {
-    // "an" alone would be fitted by its x-height; beside "Typing" on the same band it takes the
-    // line's cap height and descender, one baseline (y 202.7155) and one size for both. The word
-    // on a lower band is a line of its own.
+    // The words of a band share one box, the middle of their own boxes, so they take the middle
+    // of their glyph extents: beside "Typing" and "Hello", "an" takes the cap height, and the one
+    // descender of "Typing" does not lower the baseline: one baseline (y 200) and one size
+    // (12 / 0.718) for all. Fitted to the whole line's cap height and descender, the words would
+    // be drawn too small for their gaps. The word on a lower band is a line of its own.
     const std::vector<PlacedWord> words = {{"an", {10, 200}, {8, 0}, {0, 12}},
                                            {"Typing", {100, 200}, {60, 0}, {0, 12}},
+                                           {"Hello", {170, 200}, {40, 0}, {0, 12}},
                                            {"an", {10, 180}, {8, 0}, {0, 12}}};
     const std::string content = text_layer_content(words);
-    EXPECT_NE(content.find("0 0 12.931 10 202.7155 Tm (an) Tj"), std::string::npos) << content;
-    EXPECT_NE(content.find("0 0 12.931 100 202.7155 Tm (Typing) Tj"), std::string::npos);
+    EXPECT_NE(content.find("0 0 16.7131 10 200 Tm (an) Tj"), std::string::npos) << content;
+    EXPECT_NE(content.find("0 0 16.7131 100 200 Tm (Typing) Tj"), std::string::npos);
+    EXPECT_NE(content.find("0 0 16.7131 170 200 Tm (Hello) Tj"), std::string::npos);
     EXPECT_NE(content.find("0 0 22.9446 10 180 Tm (an) Tj"), std::string::npos) << content;
 }
 

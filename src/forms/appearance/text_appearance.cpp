@@ -14,6 +14,7 @@
 #include "forms/af/text_classes.hpp"
 #include "forms/appearance/check_drawing.hpp"
 #include "forms/appearance/default_appearance.hpp"
+#include "forms/appearance/fallback_glyphs.hpp"
 #include "forms/appearance/helpers.hpp"
 #include "forms/readers.hpp"
 
@@ -39,14 +40,6 @@ std::string with_spaces_for_tabs(std::string_view text) {
     return out;
 }
 
-double measure(const FieldFont& font, std::string_view text, double size) {
-    if (font.kind == FieldFont::Kind::UnicodeCmapFont) {
-        return fonts::unicode_cmap_text_width(text, size);
-    }
-    // Document fonts are measured with Helvetica's widths too.
-    return fonts::helvetica_text_width(text, size);
-}
-
 FieldFont standard_font() {
     FieldFont font;
     font.resource = cos::Dictionary{{"Type", cos::Object::name("Font")},
@@ -63,8 +56,8 @@ std::optional<cos::Dictionary> resolved_entry(const cos::Document& document,
 }
 
 // The resource font the DA names, as far as it can draw what must be drawn.
-FieldFont choose_font(const cos::Document& document, std::string_view font_name,
-                      const std::vector<std::string>& texts_to_draw) {
+FieldFont choose_drawing_font(const cos::Document& document, std::string_view font_name,
+                              const std::vector<std::string>& texts_to_draw) {
     const auto form = acro_form(document);
     const auto resources = form ? resolved_entry(document, *form, "DR") : std::nullopt;
     const auto font_dict = resources ? resolved_entry(document, *resources, "Font") : std::nullopt;
@@ -110,6 +103,20 @@ FieldFont choose_font(const cos::Document& document, std::string_view font_name,
     return standard_font();
 }
 
+// The chosen font, with the DA font's family for characters it lacks even where a standard
+// face stands in for that font.
+FieldFont choose_font(const cos::Document& document, std::string_view font_name,
+                      const std::vector<std::string>& texts_to_draw) {
+    FieldFont font = choose_drawing_font(document, font_name, texts_to_draw);
+    const auto form = acro_form(document);
+    const auto resources = form ? resolved_entry(document, *form, "DR") : std::nullopt;
+    const auto font_dict = resources ? resolved_entry(document, *resources, "Font") : std::nullopt;
+    if (const cos::Object* value = font_dict ? font_dict->get(font_name) : nullptr) {
+        font.fallback_style = fallback_style(document, value);
+    }
+    return font;
+}
+
 std::vector<std::string> split_hard_lines(std::string_view text) {
     std::vector<std::string> lines(1);
     for (char c : text) {
@@ -131,8 +138,8 @@ bool only_white_space(std::string_view text) {
     return true;
 }
 
-std::vector<std::string> wrap_lines(const FieldFont& font, std::string_view text, double size,
-                                    double available) {
+std::vector<std::string> wrap_lines(const FallbackGlyphs& faces, std::string_view text,
+                                    double size, double available) {
     std::vector<std::string> lines;
     for (const std::string& hard : split_hard_lines(text)) {
         std::vector<std::string> words(1);
@@ -146,7 +153,7 @@ std::vector<std::string> wrap_lines(const FieldFont& font, std::string_view text
         std::string current;
         for (const std::string& word : words) {
             const std::string candidate = current.empty() ? word : current + " " + word;
-            if (measure(font, candidate, size) <= available) {
+            if (faces.width(candidate, size) <= available) {
                 current = candidate;
                 continue;
             }
@@ -157,7 +164,7 @@ std::vector<std::string> wrap_lines(const FieldFont& font, std::string_view text
             for (char32_t c : code_points(word)) {
                 std::string one;
                 base::append_utf8(one, c);
-                if (current.empty() || measure(font, current + one, size) <= available) {
+                if (current.empty() || faces.width(current + one, size) <= available) {
                     current += one;
                 } else {
                     lines.push_back(current);
@@ -183,6 +190,45 @@ std::optional<std::int64_t> whole_number(const cos::Document& document, const co
     return value ? document.resolve(*value)->as_whole_number() : std::nullopt;
 }
 
+// A line of the appearance before it is drawn: its start and text.
+struct PlacedLine {
+    double x = 0;
+    double y = 0;
+    std::string text;
+};
+
+// The lines' operators, each line in pieces of the field font and of the fallback face; the
+// fallback face's subset is added to the resources first.
+std::string draw_lines(cos::Document& document, const FieldFont& font, FallbackGlyphs& faces,
+                       cos::Dictionary& font_resources, const std::vector<PlacedLine>& placed,
+                       double size, std::optional<char32_t>& undrawn) {
+    std::vector<std::string> texts;
+    texts.reserve(placed.size());
+    for (const PlacedLine& line : placed) texts.push_back(line.text);
+    std::string out;
+    if (!faces.embed(document, font_resources, texts, size)) {
+        for (const PlacedLine& line : placed) {
+            write_text_line(undrawn, font, out, line.x, line.y, line.text);
+        }
+        return out;
+    }
+    std::size_t shown = 0;
+    for (const PlacedLine& line : placed) {
+        double x = line.x;
+        for (const TextPiece& piece : faces.pieces(line.text)) {
+            if (!piece.fallback) {
+                write_text_line(undrawn, font, out, x, line.y, piece.text);
+            } else {
+                out += fmt::format("1 0 0 1 {} {} Tm /{} {} Tf\n{}/{} {} Tf\n", tn(x), tn(line.y),
+                                   faces.resource(), tn(size), faces.show(shown++),
+                                   font.resource_name, tn(size));
+            }
+            x += faces.width(piece.text, size);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 bool font_encodes_text(const FieldFont& font, std::string_view text) {
@@ -199,22 +245,7 @@ void write_text_line(std::optional<char32_t>& undrawn, const FieldFont& font, st
     std::replace(line.begin(), line.end(), '\n', ' ');
     if (!undrawn) {
         for (char32_t c : code_points(line)) {
-            bool drawable = true;
-            switch (font.kind) {
-                case FieldFont::Kind::StandardFont:
-                    drawable = c == '\t' || fonts::winansi_byte(c).has_value();
-                    break;
-                case FieldFont::Kind::DocumentFont: {
-                    std::string one;
-                    base::append_utf8(one, c == '\t' ? U' ' : c);
-                    drawable = font.font && font.font->encode_text(one).has_value();
-                    break;
-                }
-                case FieldFont::Kind::UnicodeCmapFont:
-                    drawable = font.form != fonts::UnicodeCmapForm::Ucs2 || c <= 0xFFFF;
-                    break;
-            }
-            if (!drawable) {
+            if (!font_draws(font, c)) {
                 undrawn = c;
                 break;
             }
@@ -240,7 +271,7 @@ void write_text_line(std::optional<char32_t>& undrawn, const FieldFont& font, st
     content += " Tj\n";
 }
 
-TextAppearance build_text_appearance(const cos::Document& document, const Field& field,
+TextAppearance build_text_appearance(cos::Document& document, const Field& field,
                                      const Widget& widget,
                                      const std::vector<std::string>& values_in, bool apply_format) {
     std::vector<std::string> values = values_in;
@@ -301,6 +332,7 @@ TextAppearance build_text_appearance(const cos::Document& document, const Field&
         to_check = {shown};
     }
     const FieldFont font = choose_font(document, da.font, to_check);
+    FallbackGlyphs faces(font, to_check);
 
     BackgroundBorder background = background_and_border(document, widget_dict, layout_w, layout_h);
     const double b = background.inset;
@@ -309,8 +341,7 @@ TextAppearance build_text_appearance(const cos::Document& document, const Field&
     const double padding = b + kTextPadding;
     const double available = std::max(layout_w - 2 * padding, 1.0);
 
-    std::optional<char32_t> undrawn;
-    std::string lines;
+    std::vector<PlacedLine> placed;
     double size = da.size;
     if (field.kind == FieldKind::List) {
         std::optional<cos::Dictionary> field_dict;
@@ -335,7 +366,7 @@ TextAppearance build_text_appearance(const cos::Document& document, const Field&
                         fmt::format("{}\n{} {} {} {} re f\n", kHighlight, tn(b), tn(y),
                                     tn(layout_w - 2 * b), tn(metrics.row_height));
                 }
-                write_text_line(undrawn, font, lines, padding, y + 0.25 * size, option.display);
+                placed.push_back({padding, y + 0.25 * size, option.display});
             }
         }
     } else if (!multiline) {
@@ -348,7 +379,7 @@ TextAppearance build_text_appearance(const cos::Document& document, const Field&
                                       : kMinFontSize;
             size = fitted;
             if (!comb) {
-                const double width = measure(font, shown, fitted);
+                const double width = faces.width(shown, fitted);
                 if (width > available) {
                     size = std::max(fitted * available / width, kMinFontSize);
                 }
@@ -362,13 +393,13 @@ TextAppearance build_text_appearance(const cos::Document& document, const Field&
                 std::string one;
                 base::append_utf8(one, chars[i]);
                 const double x =
-                    static_cast<double>(i) * cell + (cell - measure(font, one, size)) / 2;
-                write_text_line(undrawn, font, lines, x, baseline, one);
+                    static_cast<double>(i) * cell + (cell - faces.width(one, size)) / 2;
+                placed.push_back({x, baseline, one});
             }
         } else {
             const double x =
-                aligned_x(quadding, padding, available, layout_w, measure(font, shown, size));
-            write_text_line(undrawn, font, lines, x, baseline, shown);
+                aligned_x(quadding, padding, available, layout_w, faces.width(shown, size));
+            placed.push_back({x, baseline, shown});
         }
     } else {
         const double room = layout_h - 2 * padding;
@@ -378,25 +409,31 @@ TextAppearance build_text_appearance(const cos::Document& document, const Field&
             size = kMinFontSize;
             for (double trial = kMaxAutoFontSize; trial >= kMinFontSize + kMultilineSizeStep;
                  trial -= kMultilineSizeStep) {
-                const auto candidate = wrap_lines(font, shown, trial, available);
+                const auto candidate = wrap_lines(faces, shown, trial, available);
                 if (static_cast<double>(candidate.size()) * kLineHeightFactor * trial <= limit) {
                     size = trial;
                     break;
                 }
             }
         }
-        wrapped = wrap_lines(font, shown, size, available);
+        wrapped = wrap_lines(faces, shown, size, available);
         double y = layout_h - padding - 0.85 * size;
         for (const std::string& line : wrapped) {
             if (y < -size) {
                 break;
             }
             const double x =
-                aligned_x(quadding, padding, available, layout_w, measure(font, line, size));
-            write_text_line(undrawn, font, lines, x, y, line);
+                aligned_x(quadding, padding, available, layout_w, faces.width(line, size));
+            placed.push_back({x, y, line});
             y -= kLineHeightFactor * size;
         }
     }
+
+    cos::Dictionary font_resources;
+    font_resources.set(font.resource_name, font.resource);
+    std::optional<char32_t> undrawn;
+    const std::string lines =
+        draw_lines(document, font, faces, font_resources, placed, size, undrawn);
 
     std::string content = background.operators;
     content += fmt::format("/Tx BMC\nq\n{} {} {} {} re W n\nBT\n/{} {} Tf\n{}\n", tn(b), tn(b),
@@ -408,8 +445,6 @@ TextAppearance build_text_appearance(const cos::Document& document, const Field&
     cos::Dictionary dict{{"Type", cos::Object::name("XObject")},
                          {"Subtype", cos::Object::name("Form")}};
     set_form_bbox(dict, box);
-    cos::Dictionary font_resources;
-    font_resources.set(font.resource_name, font.resource);
     dict.set("Resources", cos::Dictionary{{"Font", std::move(font_resources)}});
     const cos::ByteView bytes(reinterpret_cast<const std::uint8_t*>(content.data()),
                               content.size());

@@ -18,6 +18,13 @@ inline constexpr std::uint32_t kFlagMultiline = 0x1000;
 inline constexpr std::uint32_t kFlagPassword = 0x2000;
 inline constexpr std::uint32_t kFlagComb = 0x1000000;
 
+// The family and style an installed face is matched to for characters a field's font lacks.
+struct FallbackStyle {
+    std::string family = "Helvetica";
+    bool bold = false;
+    bool italic = false;
+};
+
 // The font a text appearance draws with: the standard Helvetica (WinAnsi), a simple font of the
 // form's resources, or a Type0 font of the resources on a predefined Unicode CMap.
 struct FieldFont {
@@ -28,6 +35,8 @@ struct FieldFont {
     std::optional<fonts::PdfFont> font;  // DocumentFont
     std::string resource_name = "Helv";
     cos::Object resource;  // the font entry written into the appearance's resources
+    // The installed face asked for characters the font lacks: the DA font's family and style.
+    FallbackStyle fallback_style;
 };
 
 // A built normal appearance (not stored yet) and the first character it could not draw.
@@ -38,8 +47,10 @@ struct TextAppearance {
 
 // The normal appearance of a text, combo or list widget showing the values (a text field one,
 // a choice field its selected export values); with `apply_format` a single value of a text or
-// combo field is shown through the field's display format. Never fails.
-TextAppearance build_text_appearance(const cos::Document& document, const Field& field,
+// combo field is shown through the field's display format. Characters the field's font lacks
+// are drawn in an installed face embedded as a subset into the document (with a ToUnicode map);
+// only those no installed face has are undrawn. Never fails.
+TextAppearance build_text_appearance(cos::Document& document, const Field& field,
                                      const Widget& widget, const std::vector<std::string>& values,
                                      bool apply_format);
 
