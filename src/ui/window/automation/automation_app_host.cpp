@@ -245,6 +245,16 @@ Json state_snapshot(const App& app) {
                               : Json(nullptr);
     state["mode"] = workspace_mode_name(static_cast<std::uint8_t>(app.mode));
     state["notice"] = optional_text(app.status_text);
+    state["notice_error"] = app.status_kind == widgets::StatusKind::Error;
+    // The status line's history, oldest first, as its list shows it (newest at the top).
+    Json history = Json::array();
+    for (const widgets::StatusEntry& entry : app.status_history) {
+        Json item = Json::object();
+        item["error"] = entry.kind == widgets::StatusKind::Error;
+        item["text"] = entry.text;
+        history.push_back(std::move(item));
+    }
+    state["notice_history"] = std::move(history);
     state["palette_open"] = app.palette_open;
     state["password_prompt"] = app.prompts.open_password_prompt.has_value();
     Json pending = Json::array();
