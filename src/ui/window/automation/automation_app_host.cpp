@@ -90,6 +90,14 @@ Json active_record(const App& app, const settings::DocumentTab& tab) {
     active["auto_scrolling"] = false;
     active["canvas"] = view != nullptr ? canvas::canvas_report(view->tab, view->annotations.get())
                                        : Json(nullptr);
+    // The form field being filled on the page and the text its box holds.
+    active["field_editor"] = nullptr;
+    if (view != nullptr && view->field_editor.editor) {
+        Json editor = Json::object();
+        editor["field"] = view->field_editor.editor->full_name;
+        editor["text"] = view->field_editor.editor->text;
+        active["field_editor"] = std::move(editor);
+    }
     active["comment_composer_open"] = false;
     active["doc"] = tab.document_id;
     active["find_open"] = tab.find.has_value() && tab.find->open;
