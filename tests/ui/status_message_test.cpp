@@ -63,7 +63,8 @@ TEST(StatusMessage, AnErrorOutlivesTheDisplayTimeAndEndsAtTheNextAction) {
     std::optional<std::string> text = "Saving failed: disk full";
     double since = 0;
     // The press that caused it is in the frame that first shows it: that one does not count.
-    const std::optional<double> first = advance_status_message(text, since, 10.0, StatusKind::Error, true);
+    const std::optional<double> first =
+        advance_status_message(text, since, 10.0, StatusKind::Error, true);
     ASSERT_TRUE(first);
     EXPECT_TRUE(std::isinf(*first));
     EXPECT_TRUE(advance_status_message(text, since, 60.0, StatusKind::Error, false));

@@ -38,8 +38,8 @@ void history_list(const widgets::StatusHistory& history) {
         const ImVec2 at = ImGui::GetCursorScreenPos();
         const float line = ImGui::GetTextLineHeight();
         if (error) {
-            ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(at.x, at.y + 2),
-                                                      ImVec2(at.x + 3, at.y + line - 2), kErrorMark);
+            ImGui::GetWindowDrawList()->AddRectFilled(
+                ImVec2(at.x, at.y + 2), ImVec2(at.x + 3, at.y + line - 2), kErrorMark);
         }
         ImGui::SetCursorScreenPos(ImVec2(at.x + 10, at.y));
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kHistoryWrap);
