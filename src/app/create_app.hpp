@@ -35,8 +35,8 @@ ui::AppCreator create_app(LaunchArgs args, bool& application_created,
                           engine::ReadableCheck readable_check = {});
 
 inline constexpr const char* software_drawing_notice =
-    "Quib is drawing without a graphics processor, so it may be slow. Updating the graphics driver "
-    "may help.";
+    "Quib Pro is drawing without a graphics processor, so it may be slow. Updating the graphics "
+    "driver may help.";
 inline constexpr const char* update_service_failure =
     "Quib Pro: the automatic update service is not active yet.";
 

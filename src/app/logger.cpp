@@ -169,7 +169,8 @@ void Logger::open_log_file(const fs::path& data_folder) {
             dropped_ = 0;
         }
     }
-    log::info(program_log_target, "Quib {}, log file {}", version_text, log_file_name(logs, 0).string());
+    log::info(program_log_target, "Quib Pro {}, log file {}", version_text,
+              log_file_name(logs, 0).string());
 }
 
 Logger* install_logger() {

@@ -17,7 +17,7 @@ int main_routine(std::span<const std::string> arguments, engine::ReadableCheck r
 
     CommandLine command_line = parse_command_line(arguments);
     if (command_line.version) {
-        fmt::print("Quib {}\n", version_text);
+        fmt::print("Quib Pro {}\n", version_text);
         std::fflush(stdout);
         return 0;
     }

@@ -68,7 +68,7 @@ Result<cos::ObjectId> add_page(cos::Document& document, double width, double hei
 
 void set_title_and_producer(cos::Document& document, std::string_view title) {
     cos::Dictionary info{{"Title", cos::Object(cos::text_string(title))},
-                         {"Producer", cos::Object(cos::text_string("Quib"))}};
+                         {"Producer", cos::Object(cos::text_string("Quib Pro"))}};
     const std::uint32_t number = add_object(document, cos::Object(std::move(info)));
     document.trailer.set("Info", cos::Object(cos::ObjectId{number, 0}));
 }

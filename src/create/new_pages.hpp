@@ -21,8 +21,8 @@ Result<cos::ObjectId> add_page(cos::Document& document, double width, double hei
                                cos::Dictionary resources,
                                std::optional<std::vector<std::uint8_t>> content);
 
-// Points the trailer's Info at a new dictionary of the title and the producer "Quib". Called once
-// the pages are all added.
+// Points the trailer's Info at a new dictionary of the title and the producer "Quib Pro". Called
+// once the pages are all added.
 void set_title_and_producer(cos::Document& document, std::string_view title);
 
 // A file name up to its last ".", or the whole name when it has none: the title of a document

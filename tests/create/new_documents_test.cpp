@@ -58,7 +58,7 @@ TEST(NewPages, NumbersFollowTheEmptyDocumentAndTheTreeCountsItsKids) {
     ASSERT_TRUE(info.has_value());
     const cos::Dictionary& info_dict = dict_of(with_content, info->number);
     EXPECT_EQ(info_dict.get("Title")->as_string()->bytes.substr(0, 2), "\xFE\xFF");
-    EXPECT_EQ(info_dict.get("Producer")->as_string()->bytes, "Quib");
+    EXPECT_EQ(info_dict.get("Producer")->as_string()->bytes, "Quib Pro");
     const auto bytes = saved(with_content);
     EXPECT_TRUE(testing::qpdf_accepts_bytes(bytes));
 }

@@ -122,7 +122,7 @@ TEST(TextPages, OutsideReadersSeeTheTextTitleAndProducer) {
                static_cast<std::streamsize>(bytes->size()));
     const std::string info = testing::command_output("pdfinfo '" + path.string() + "'");
     EXPECT_NE(info.find("Title:           Shopping list"), std::string::npos) << info;
-    EXPECT_NE(info.find("Producer:        Quib"), std::string::npos) << info;
+    EXPECT_NE(info.find("Producer:        Quib Pro"), std::string::npos) << info;
     EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
     const std::string words = testing::command_output("pdftotext '" + path.string() + "' -");
     EXPECT_NE(words.find("for \xE2\x80\x9C" "everyone\xE2\x80\x9D"), std::string::npos) << words;

@@ -51,7 +51,7 @@ def dock_menu(driver, program):
     document = labelled(driver, "Document", "Tab")
     check(document and y >= document[0]["rect"][1] + 20,
           f"floating window at {floating[0]['rect']} over the Document header {document}")
-    welcome = poll("the home tab's heading", lambda: labelled(driver, "Welcome to Quib"))
+    welcome = poll("the home tab's heading", lambda: labelled(driver, "Welcome to Quib Pro"))
     check(welcome[0]["rect"][0] >= x + width,
           f"home heading at {welcome[0]['rect']} under the floating window {floating[0]['rect']}")
     time.sleep(0.2)

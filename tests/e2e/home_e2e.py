@@ -123,11 +123,12 @@ def run(program, temp, display):
     with open(picker, "w") as f:
         f.write("\n".join((with_pdf, empty, going)) + "\n")
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
-        poll("the greeting", lambda: labelled(driver, "Welcome to Quib"))
+        poll("the greeting", lambda: labelled(driver, "Welcome to Quib Pro"))
         for title in ("Organize pages", "Add comments", "Prepare a form", "Edit a PDF",
                       "Protect a PDF", "Open file"):
             check(labelled(driver, title, "Button"), f"no tile {title!r}")
-        check(labelled(driver, "Files you open in Quib appear here. Drop a PDF anywhere to open it."),
+        check(labelled(driver, "Files you open in Quib Pro appear here. Drop a PDF anywhere to open "
+                               "it."),
               "the empty Recent section's hint")
         time.sleep(0.3)
         save_screenshot(driver, program, "e2e_home_start.png")

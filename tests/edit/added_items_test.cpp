@@ -269,7 +269,7 @@ TEST(AddedItemChecks, RefusalsComeInOrder) {
             write_added_item(b.doc, 0, text_box("\xE0\xB8\x81", 0, 0, 100, 100), std::nullopt);
         ASSERT_FALSE(written);
         EXPECT_EQ(written.error().to_string(),
-                  "this version of Quib can't add Thai text to text boxes");
+                  "this version of Quib Pro can't add Thai text to text boxes");
     }
     EXPECT_TRUE(write_added_item(b.doc, 0, picture_at(image, 10, 10, 11, 11), std::nullopt));
     EXPECT_TRUE(

@@ -201,6 +201,25 @@ TEST(FieldEditorRules, KeysAndFocusEndTheEditAsAsked) {
     }
 }
 
+TEST(FieldEditorRules, ARecalculatedValueReplacesOnlyUntypedText) {
+    struct Case {
+        const char* what;
+        const char* opened;
+        const char* typed;
+        const char* value;
+        std::optional<std::string> shown;
+    };
+    const Case cases[] = {
+        {"a total recalculated after the edit began", "10", "10", "7", "7"},
+        {"emptied by a script", "10", "10", "", ""},
+        {"unchanged value", "7", "7", "7", std::nullopt},
+        {"typed text is the user's", "10", "104", "7", std::nullopt},
+        {"typed back to what it was, then recalculated", "10", "10", "10", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(refreshed_editor_text(c.opened, c.typed, c.value), c.shown) << c.what;
+}
+
 // The box drawn in real frames: focus, typing, keys and the commit.
 class FieldEditorFrames : public testing_frames::ToolkitFrames {
   protected:
@@ -260,6 +279,21 @@ TEST_F(FieldEditorFrames, FocusPutsTheCaretAtTheEndAndTypingStopsAtTheLimit) {
     EXPECT_FALSE(state.editor.has_value());
     draw();  // an empty area, nothing more
     EXPECT_EQ(committed.size(), 1u);
+}
+
+TEST_F(FieldEditorFrames, AnActiveBoxTakesInAReplacedText) {
+    state.caret_to_end = true;
+    draw();
+    draw();
+    ASSERT_EQ(ImGui::GetActiveID() != 0, true);
+    // The field's value was recalculated while the box had the keyboard.
+    state.editor->text = state.editor->opened = "7";
+    state.reload_text = true;
+    draw();
+    EXPECT_FALSE(state.reload_text);
+    ImGui::GetIO().AddInputCharactersUTF8("5");
+    draw();
+    EXPECT_EQ(state.editor->text, "75") << "the box wrote its own old copy back";
 }
 
 TEST_F(FieldEditorFrames, EscapeAndTabAnswerWithoutCommitting) {

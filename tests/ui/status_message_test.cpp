@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "ui/widgets/status_history.hpp"
 #include "ui/widgets/status_message.hpp"
 
 namespace folionix::ui::widgets {
@@ -37,6 +40,60 @@ TEST(StatusMessage, AFirstFrameAtTimeZeroStillStartsTheClock) {
     EXPECT_GT(since, 0);
     EXPECT_TRUE(advance_status_message(text, since, 3.4));
     EXPECT_FALSE(advance_status_message(text, since, 3.6));
+}
+
+TEST(StatusMessage, FailureWordsMakeAnError) {
+    const std::pair<const char*, StatusKind> cases[] = {
+        {"Automatically tag PDF failed: form fields need their own tags", StatusKind::Error},
+        {"couldn't use the font \"Body\"", StatusKind::Error},
+        {"Could not save: disk full", StatusKind::Error},
+        {"The file can't be read", StatusKind::Error},
+        {"Redactions not applied: the marks are still there", StatusKind::Error},
+        {"A link in this document tried to open an address Quib Pro won't open: {e}",
+         StatusKind::Error},
+        {"Saved", StatusKind::Information},
+        {"Undid {label}", StatusKind::Information},
+        {"Added 3 comments", StatusKind::Information},
+        {"", StatusKind::Information},
+    };
+    for (const auto& [text, kind] : cases) EXPECT_EQ(status_kind_of(text), kind) << text;
+}
+
+TEST(StatusMessage, AnErrorOutlivesTheDisplayTimeAndEndsAtTheNextAction) {
+    std::optional<std::string> text = "Saving failed: disk full";
+    double since = 0;
+    // The press that caused it is in the frame that first shows it: that one does not count.
+    const std::optional<double> first =
+        advance_status_message(text, since, 10.0, StatusKind::Error, true);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(std::isinf(*first));
+    EXPECT_TRUE(advance_status_message(text, since, 60.0, StatusKind::Error, false));
+    EXPECT_EQ(text, "Saving failed: disk full");
+    EXPECT_FALSE(advance_status_message(text, since, 60.5, StatusKind::Error, true));
+    EXPECT_FALSE(text);
+    EXPECT_EQ(since, 0);
+    // Information ignores actions and keeps its own time.
+    text = "Saved";
+    EXPECT_TRUE(advance_status_message(text, since, 70.0, StatusKind::Information, true));
+    EXPECT_TRUE(advance_status_message(text, since, 71.0, StatusKind::Information, true));
+    EXPECT_FALSE(advance_status_message(text, since, 73.6, StatusKind::Information, false));
+}
+
+TEST(StatusHistory, KeepsTheLastMessagesOnceEachInTurn) {
+    StatusHistory history;
+    remember_status(history, "Saved", StatusKind::Information);
+    remember_status(history, "Saved", StatusKind::Information);  // repeated at once: kept once
+    remember_status(history, "", StatusKind::Information);       // no message
+    remember_status(history, "Saving failed: disk full", StatusKind::Error);
+    remember_status(history, "Saved", StatusKind::Information);  // again later: a new entry
+    EXPECT_EQ(history, (StatusHistory{{"Saved", StatusKind::Information},
+                                      {"Saving failed: disk full", StatusKind::Error},
+                                      {"Saved", StatusKind::Information}}));
+    for (int i = 0; i < 20; ++i)
+        remember_status(history, "message " + std::to_string(i), StatusKind::Information);
+    ASSERT_EQ(history.size(), status_history_length);
+    EXPECT_EQ(history.front().text, "message 10");
+    EXPECT_EQ(history.back().text, "message 19");
 }
 
 TEST(StatusMessage, NoticeSitsAboveTheBottomOrTheProgressPanel) {

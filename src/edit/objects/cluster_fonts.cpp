@@ -60,7 +60,7 @@ Error cluster_outline_error(fonts::FallbackScript script, fonts::FallbackFailure
     const std::string_view name = script_face(script);
     if (reason == fonts::FallbackFailure::NotBuiltIn)
         return Error::message(
-            fmt::format("this version of Quib can't add {} text to text boxes", name));
+            fmt::format("this version of Quib Pro can't add {} text to text boxes", name));
     if (reason == fonts::FallbackFailure::TooComplex)
         return Error::message(fmt::format("the {} text \"{}\" is too complex to draw", name, text));
     return Error::message(fmt::format("the {} font can't draw \"{}\"", name, text));

@@ -1,6 +1,8 @@
 #include "ui/canvas/field_editor.hpp"
 
+#include <algorithm>
 #include <cfloat>
+#include <utility>
 
 #include <fmt/format.h>
 #include <imgui_internal.h>
@@ -68,6 +70,23 @@ int caret_at(const ImGuiInputTextState& state, const std::string& text, bool pas
                                                point.y - origin.y, size, width_of));
 }
 
+// Puts `text` into the box the toolkit holds while it has the keyboard: an active box edits its
+// own copy and would otherwise write the old text back. The caret goes to the end.
+void reload_active_text(ImGuiInputTextState& edit, const std::string& text) {
+    edit.TextW.resize(static_cast<int>(text.size()) + 1);
+    edit.CurLenW = ImTextStrFromUtf8(edit.TextW.Data, edit.TextW.Size, text.data(),
+                                     text.data() + text.size());
+    edit.CurLenA = static_cast<int>(text.size());
+    edit.TextA.resize(static_cast<int>(text.size()) + 1);
+    std::copy(text.begin(), text.end(), edit.TextA.Data);
+    edit.TextA[static_cast<int>(text.size())] = 0;
+    edit.TextAIsValid = true;
+    // Escape inside the box puts back what it began with: now the new value.
+    edit.InitialTextA = edit.TextA;
+    edit.Stb.cursor = edit.Stb.select_start = edit.Stb.select_end = edit.CurLenW;
+    edit.CursorClamp();
+}
+
 }  // namespace
 
 void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
@@ -133,6 +152,13 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
         storage->SetInt(end_pending, state.caret_to_end ? 1 : 0);
         state.focus = false;
         state.caret_to_end = false;
+    }
+
+    if (std::exchange(state.reload_text, false)) {
+        if (ImGuiInputTextState* edit = ImGui::GetInputTextState(id);
+            edit != nullptr && ImGui::GetActiveID() == id) {
+            reload_active_text(*edit, state.editor->text);
+        }
     }
 
     ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackResize;

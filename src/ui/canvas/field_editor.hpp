@@ -33,6 +33,9 @@ struct FieldEditorState {
     std::uint32_t picker_month = 0;  // ... 1 to 12; 0 until the picker first opens
     std::optional<std::string> picker_text;  // the editor text the picker last read
     bool asking_discard = false;  // Escape asked whether the typed text may go
+    // `editor.text` was replaced from outside the box (a recalculated value): the box takes it
+    // in on its next frame instead of keeping its own copy.
+    bool reload_text = false;
 };
 
 // The page view's call for the field being edited.

@@ -152,4 +152,10 @@ FieldEditorEnd field_editor_end(const FieldEditorFrame& frame) {
     return FieldEditorEnd::Commit;
 }
 
+std::optional<std::string> refreshed_editor_text(std::string_view opened, std::string_view typed,
+                                                 std::string_view value) {
+    if (typed != opened || value == opened) return std::nullopt;
+    return std::string(value);
+}
+
 }  // namespace folionix::ui::canvas

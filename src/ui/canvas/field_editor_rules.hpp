@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -25,6 +26,13 @@ inline constexpr float kFieldEditorMarginX = 3;
 inline constexpr float kFieldEditorMarginY = 1;
 
 inline constexpr std::uint32_t kFieldCombFlag = 1u << 24;
+
+// The text an open editor should show once the field's value changed under it (a calculation
+// or a script ran after the edit began, as when Tab leaves one input of a total for the total
+// itself): the new value while nothing was typed yet; none to keep the editor as it is. Typed
+// text is the user's and is never replaced.
+std::optional<std::string> refreshed_editor_text(std::string_view opened, std::string_view typed,
+                                                 std::string_view value);
 
 // How the interface's proportional font measures text at a size (points): one line's width, and
 // the height of the text wrapped at a width.

@@ -39,9 +39,10 @@ std::optional<BarMessage> form_note(const DocumentNotes& notes) {
     }
     switch (notes.xfa_kind) {
     case 1:
-        return BarMessage{std::string(i18n::tr("This is a dynamic XFA form, which Quib can't display "
-                                               "yet. What you see is the file's placeholder page.")),
-                          "triangle-alert", 0, false};
+        return BarMessage{
+            std::string(i18n::tr("This is a dynamic XFA form, which Quib Pro can't display "
+                                 "yet. What you see is the file's placeholder page.")),
+            "triangle-alert", 0, false};
     case 0:
         return BarMessage{std::string(i18n::tr("XFA form: its fields and its XFA data are kept in "
                                                "step, so other viewers show what you fill in.")),

@@ -68,8 +68,15 @@ void AppCore::switch_theme(theme::ThemeMode mode) {
 }
 
 void AppCore::set_status(std::string text) {
+    const widgets::StatusKind kind = widgets::status_kind_of(text);
+    set_status(std::move(text), kind);
+}
+
+void AppCore::set_status(std::string text, widgets::StatusKind kind) {
+    widgets::remember_status(status_history, text, kind);
     status_text = std::move(text);
     status_since = 0;
+    status_kind = kind;
     status_is_summary = false;
 }
 
@@ -89,8 +96,13 @@ bool AppCore::show_job_progress(std::string text) {
     // The summary's display time ends by the status line clearing the message.
     if (status_is_summary && status_text)
         return false;
-    if (status_text != text)
-        set_status(std::move(text));
+    // Progress is no message to look up later: it stays out of the history.
+    if (status_text != text) {
+        status_text = std::move(text);
+        status_since = 0;
+        status_kind = widgets::StatusKind::Information;
+        status_is_summary = false;
+    }
     return true;
 }
 
@@ -100,7 +112,7 @@ void AppCore::begin_job_status() {
 }
 
 void AppCore::set_status_error(engine::Error error) {
-    set_status(error.to_string());
+    set_status(error.to_string(), widgets::StatusKind::Error);
 }
 
 void AppCore::set_status_with(
@@ -109,7 +121,8 @@ void AppCore::set_status_with(
     std::vector<i18n::Placeholder> pairs;
     pairs.reserve(placeholders.size());
     for (const auto& [name, value] : placeholders) pairs.emplace_back(name, value);
-    set_status(i18n::fill_placeholders(i18n::tr(message), pairs));
+    // The English words decide, whatever the language shown and the names filled in.
+    set_status(i18n::fill_placeholders(i18n::tr(message), pairs), widgets::status_kind_of(message));
 }
 
 bool AppCore::tab_has_unsaved_changes(std::size_t tab) const {

@@ -19,6 +19,7 @@
 #include "ui/commands/command_state.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/theme/theme_state.hpp"
+#include "ui/widgets/status_history.hpp"
 #include "ui/window/dialogs/prompts/prompts_state.hpp"
 #include "ui/window/files/file_state.hpp"
 #include "ui/window/open/open_state.hpp"
@@ -74,6 +75,11 @@ struct AppCore : settings::App {
     // full display time from the first frame that draws it.
     std::optional<std::string> status_text;
     double status_since = 0;
+    // Information goes after its display time, an error at the user's next action.
+    widgets::StatusKind status_kind = widgets::StatusKind::Information;
+    // The last messages, which the status line's history button lists.
+    widgets::StatusHistory status_history;
+    bool status_history_open = false;
     // The message is a finished job's summary: no job's progress replaces it while it shows.
     bool status_is_summary = false;
     std::uint64_t dialog_generation = 0;
@@ -114,7 +120,9 @@ struct AppCore : settings::App {
     const engine::OpenDocument* current_document() const;
 
     // Replace the status message; `text` is shown unchanged (already translated and filled).
+    // Its words say whether it is an error.
     void set_status(std::string text);
+    void set_status(std::string text, widgets::StatusKind kind);
     // The engine's own words for a failed operation.
     void set_status_error(engine::Error error);
     // The translated, filled message.

@@ -1,6 +1,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -30,6 +31,7 @@
 #include "ui/window/drawing.hpp"
 #include "ui/window/menus/view_toolbar.hpp"
 #include "ui/window/frame/frame_steps.hpp"
+#include "ui/window/frame/status_history_view.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/prefs/preferences_window.hpp"
 #include "ui/window/frame/title_area.hpp"
@@ -130,13 +132,16 @@ void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
 }
 
 void status_display(App& app, const FrameInput& input, WindowCommands& commands) {
-    const std::optional<double> left =
-        widgets::advance_status_message(app.status_text, app.status_since, input.time);
+    status_history_button(app);
+    const std::optional<double> left = widgets::advance_status_message(
+        app.status_text, app.status_since, input.time, app.status_kind,
+        frame_has_user_action(input));
     if (!left)
         return;
     // An idle window sleeps until the next event: ask for a frame just after the message's time
-    // is up, so that it disappears even when nothing else happens.
-    commands.request_repaint_after(*left + 0.01);
+    // is up, so that it disappears even when nothing else happens. An error waits for input.
+    if (std::isfinite(*left)) commands.request_repaint_after(*left + 0.01);
+    const bool error = app.status_kind == widgets::StatusKind::Error;
     const ImGuiViewport& view = *ImGui::GetMainViewport();
     const widgets::StatusNoticePlacement at = widgets::status_notice_placement(
         view.WorkPos.x, view.WorkPos.y, view.WorkSize.x, view.WorkSize.y,
@@ -148,8 +153,12 @@ void status_display(App& app, const FrameInput& input, WindowCommands& commands)
     const bool dark = theme::palette().dark;
     ImGui::SetNextWindowPos(ImVec2(at.centre_x, bottom), ImGuiCond_Always, ImVec2(0.5f, 1));
     // A window of the tooltip layer takes the popup colours.
-    ImGui::PushStyleColor(ImGuiCol_PopupBg, dark ? IM_COL32(0xec, 0xec, 0xef, 0xff)
-                                                 : IM_COL32(0x2a, 0x2a, 0x2f, 0xff));
+    // An error takes a red ground, so that it reads as one while it waits to be read.
+    const ImU32 ground = error  ? (dark ? IM_COL32(0xf2, 0xb8, 0xb5, 0xff)
+                                        : IM_COL32(0xb3, 0x26, 0x1e, 0xff))
+                         : dark ? IM_COL32(0xec, 0xec, 0xef, 0xff)
+                                : IM_COL32(0x2a, 0x2a, 0x2f, 0xff);
+    ImGui::PushStyleColor(ImGuiCol_PopupBg, ground);
     ImGui::PushStyleColor(ImGuiCol_Text, dark ? IM_COL32(0x22, 0x22, 0x26, 0xff)
                                               : IM_COL32(0xff, 0xff, 0xff, 0xff));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(16, 10));

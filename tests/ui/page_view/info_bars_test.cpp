@@ -40,7 +40,7 @@ TEST(InfoBars, NotesMessageByPrecedence) {
     const Case cases[] = {
         {"secured alone", secured, std::string(secured_text), "lock", false},
         {"dynamic XFA and secured", dynamic_xfa,
-         "This is a dynamic XFA form, which Quib can't display yet. What you see is the file's "
+         "This is a dynamic XFA form, which Quib Pro can't display yet. What you see is the file's "
          "placeholder page. " + std::string(secured_text),
          "triangle-alert", false},
         {"laid-out form with its notes", laid_out,

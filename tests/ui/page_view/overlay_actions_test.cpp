@@ -82,18 +82,18 @@ TEST(ButtonActions, NamedPagesAndMessages) {
     const auto submit = button_outcome("Send", folionix::forms::SubmitFormAction{"https://x.test/s"}, form_fields, 4);
     EXPECT_EQ(submit.request, Request::None);
     EXPECT_EQ(submit.status,
-              "Send submits the form to https://x.test/s; Quib doesn't send form data. Save the "
-              "document to keep your entries.");
+              "Send submits the form to https://x.test/s; Quib Pro doesn't send form data. Save "
+              "the document to keep your entries.");
 }
 
 TEST(LinkActions, RefusedAddressesNameWhoAskedAndWhy) {
     EXPECT_EQ(uri_refusal_status(engine::LinkUriError::scheme("javascript"), dialogs::LinkSource::Link),
-              "A link in this document tried to open an address Quib won't open: it is a "
+              "A link in this document tried to open an address Quib Pro won't open: it is a "
               "\u201Cjavascript:\u201D address. Only web (http, https) and email (mailto) links "
               "open from documents.");
     EXPECT_EQ(uri_refusal_status(engine::LinkUriError::mailto_attachment(), dialogs::LinkSource::Button),
-              "A button in this document tried to open an address Quib won't open: it asks your "
-              "email app to attach or insert a file from your computer.");
+              "A button in this document tried to open an address Quib Pro won't open: it asks "
+              "your email app to attach or insert a file from your computer.");
     EXPECT_EQ(field_notice_status(FieldNotice::ReadOnly, "Name"), "Name is read-only");
     EXPECT_EQ(field_notice_status(FieldNotice::FillingNotAllowed, "Name"),
               "The document's security settings don't allow filling in form fields");

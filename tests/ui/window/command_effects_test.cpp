@@ -64,7 +64,7 @@ TEST(ScriptEffects, MessagesRequestsAndTheLastAlert) {
     submit.effects.push_back({engine::js::ScriptEffect::Submit{"https://example.com/form"}});
     js::apply_script_effects(app, id, submit);
     EXPECT_EQ(app.status_text.value_or(""),
-              "The form asks to be submitted to https://example.com/form; Quib doesn't send "
+              "The form asks to be submitted to https://example.com/form; Quib Pro doesn't send "
               "form data. Save the document to keep your entries.");
 }
 

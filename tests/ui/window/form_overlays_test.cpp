@@ -135,8 +135,8 @@ TEST_F(FormOverlays, PushButtonsActOrSaySoInTheStatusLine) {
         std::uint64_t page;
     };
     const Case cases[] = {
-        {330, 600, "submit submits the form to https://example.org/submit; Quib doesn't send form "
-                   "data. Save the document to keep your entries.", 0},
+        {330, 600, "submit submits the form to https://example.org/submit; Quib Pro doesn't send "
+                   "form data. Save the document to keep your entries.", 0},
         {450, 600, "idle has no action", 0},
         {200, 600, nullptr, 1},  // LastPage
     };

@@ -117,7 +117,7 @@ TEST_F(PageOverlays, WebLinksAskFirstAndUnsafeOnesAreRefused) {
     canvas::follow_link(app, tab, {annot::UriTarget{"javascript:alert(1)"}});
     EXPECT_FALSE(app.prompts.link_prompt);
     ASSERT_TRUE(app.status_text);
-    EXPECT_NE(app.status_text->find("A link in this document tried to open an address Quib"),
+    EXPECT_NE(app.status_text->find("A link in this document tried to open an address Quib Pro"),
               std::string::npos);
     canvas::follow_link(app, tab, {annot::UriTarget{"https://example.org/a"}});
     ASSERT_TRUE(app.prompts.link_prompt);

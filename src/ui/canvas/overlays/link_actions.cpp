@@ -28,11 +28,11 @@ std::string uri_refusal_status(const engine::LinkUriError& error, dialogs::LinkS
     const std::string who_text(i18n::tr(dialogs::source_text(who)));
     const std::string reason = error.to_string();
     if (error.kind() == Kind::MailtoAttachment || error.kind() == Kind::EncodedText) {
-        return filled("{who} in this document tried to open an address Quib won't open: {e}.",
+        return filled("{who} in this document tried to open an address Quib Pro won't open: {e}.",
                       {{"who", who_text}, {"e", reason}});
     }
     return filled(
-        "{who} in this document tried to open an address Quib won't open: {e}. Only web (http, "
+        "{who} in this document tried to open an address Quib Pro won't open: {e}. Only web (http, "
         "https) and email (mailto) links open from documents.",
         {{"who", who_text}, {"e", reason}});
 }
@@ -102,8 +102,8 @@ ButtonOutcome button_outcome(std::string_view button, const folionix::forms::But
         out.status = alert->message;  // the document's own words, shown as they are
     } else if (const auto* submit = std::get_if<folionix::forms::SubmitFormAction>(&action)) {
         out.status = filled(
-            "{name} submits the form to {url}; Quib doesn't send form data. Save the document to "
-            "keep your entries.",
+            "{name} submits the form to {url}; Quib Pro doesn't send form data. Save the document "
+            "to keep your entries.",
             {{"name", name}, {"url", submit->url}});
     } else if (std::holds_alternative<folionix::forms::ImportIconAction>(action)) {
         out.request = Request::PickIcon;

@@ -90,6 +90,14 @@ Json active_record(const App& app, const settings::DocumentTab& tab) {
     active["auto_scrolling"] = false;
     active["canvas"] = view != nullptr ? canvas::canvas_report(view->tab, view->annotations.get())
                                        : Json(nullptr);
+    // The form field being filled on the page and the text its box holds.
+    active["field_editor"] = nullptr;
+    if (view != nullptr && view->field_editor.editor) {
+        Json editor = Json::object();
+        editor["field"] = view->field_editor.editor->full_name;
+        editor["text"] = view->field_editor.editor->text;
+        active["field_editor"] = std::move(editor);
+    }
     active["comment_composer_open"] = false;
     active["doc"] = tab.document_id;
     active["find_open"] = tab.find.has_value() && tab.find->open;
@@ -245,6 +253,16 @@ Json state_snapshot(const App& app) {
                               : Json(nullptr);
     state["mode"] = workspace_mode_name(static_cast<std::uint8_t>(app.mode));
     state["notice"] = optional_text(app.status_text);
+    state["notice_error"] = app.status_kind == widgets::StatusKind::Error;
+    // The status line's history, oldest first, as its list shows it (newest at the top).
+    Json history = Json::array();
+    for (const widgets::StatusEntry& entry : app.status_history) {
+        Json item = Json::object();
+        item["error"] = entry.kind == widgets::StatusKind::Error;
+        item["text"] = entry.text;
+        history.push_back(std::move(item));
+    }
+    state["notice_history"] = std::move(history);
     state["palette_open"] = app.palette_open;
     state["password_prompt"] = app.prompts.open_password_prompt.has_value();
     Json pending = Json::array();

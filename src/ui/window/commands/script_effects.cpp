@@ -53,7 +53,7 @@ struct ScriptRequestVisitor {
     }
     void operator()(const engine::js::ScriptEffect::Submit& submit) const {
         app.set_status_with(
-            "The form asks to be submitted to {u}; Quib doesn't send form data. Save the "
+            "The form asks to be submitted to {u}; Quib Pro doesn't send form data. Save the "
             "document to keep your entries.",
             {{"u", submit.address}});
     }

@@ -104,8 +104,9 @@ void recent_files(AppCore& app, const theme::Palette& p, float width) {
     }
     ImGui::Dummy(ImVec2(0, 8 - ImGui::GetStyle().ItemSpacing.y));
     if (app.settings.recent.empty()) {
-        text_item(i18n::tr("Files you open in Quib appear here. Drop a PDF anywhere to open it."),
-                  theme::FontFamily::Proportional, 13, p.text_secondary, width);
+        text_item(
+            i18n::tr("Files you open in Quib Pro appear here. Drop a PDF anywhere to open it."),
+            theme::FontFamily::Proportional, 13, p.text_secondary, width);
         return;
     }
     ImDrawList& painter = *ImGui::GetWindowDrawList();

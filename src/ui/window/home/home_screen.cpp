@@ -51,7 +51,7 @@ void open_listed_file(AppCore& app, const std::string& path) {
 
 void home_screen(AppCore& app, float width) {
     const theme::Palette p = theme::palette();
-    text_item(i18n::tr("Welcome to Quib"), theme::FontFamily::Semibold, 24, p.text);
+    text_item(i18n::tr("Welcome to Quib Pro"), theme::FontFamily::Semibold, 24, p.text);
     text_item(i18n::tr("Open a PDF or choose a tool to begin."), theme::FontFamily::Proportional,
               14, p.text_secondary, width);
     home_gap(36);
@@ -62,7 +62,7 @@ void home_screen(AppCore& app, float width) {
     recent_files(app, p, width);
     home_gap(20);
     widgets::section_heading("Privacy");
-    text_item(i18n::tr("Quib works offline. No telemetry, no account, and no cloud processing "
+    text_item(i18n::tr("Quib Pro works offline. No telemetry, no account, and no cloud processing "
                        "unless you add a provider."),
               theme::FontFamily::Proportional, 13, p.text_secondary, width);
 }

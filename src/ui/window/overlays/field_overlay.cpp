@@ -179,6 +179,14 @@ void field_editor_step(AppCore& app, TabView& view, const engine::OpenDocument& 
         state = {};
         return;
     }
+    // A calculation that ran after the edit began (the value typed into the field just left)
+    // shows in the field being edited at once.
+    if (auto fresh = refreshed_editor_text(state.editor->opened, state.editor->text,
+                                           field->value.empty() ? "" : field->value[0])) {
+        state.editor->text = *fresh;
+        state.editor->opened = std::move(*fresh);
+        state.reload_text = true;
+    }
     // A widget without a page, or whose page is not shown, keeps the editor without drawing it.
     if (state.editor->widget >= field->widgets.size()) return;
     const folionix::forms::Widget& widget = field->widgets[state.editor->widget];

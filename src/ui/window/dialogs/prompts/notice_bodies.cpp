@@ -90,8 +90,9 @@ void recovery_body(const settings::recovery::RecoverySession* recovery, const en
     const theme::Palette p = theme::palette();
     prompt_header("clock-3", theme::rgba(p.accent), i18n::tr("Recover unsaved documents?"), 18);
     gap(6);
-    message(i18n::tr("Quib didn't shut down normally. These documents had changes that were "
-                     "autosaved:"));
+    message(
+        i18n::tr("Quib Pro didn't shut down normally. These documents had changes that were "
+                 "autosaved:"));
     gap(8);
     const auto now = static_cast<std::uint64_t>(std::max<std::int64_t>(engine.now_seconds(), 0));
     const float area = ImGui::GetIO().DisplaySize.y;

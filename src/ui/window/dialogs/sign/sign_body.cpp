@@ -466,7 +466,7 @@ bool details_page(App& app, SignDialogState& state) {
             widgets::label(
                 i18n::tr(entry.path.starts_with("keychain:")
                              ? "The key is in the macOS Keychain, which may ask to allow "
-                               "Quib to use it."
+                               "Quib Pro to use it."
                              : "The key is in your certificate database."));
         }
         grid_label(is_store_path(entry.path) ? "Database password" : "Digital ID password");
