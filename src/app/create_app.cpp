@@ -14,6 +14,7 @@
 #include "ui/theme/platform_theme.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/new_documents.hpp"
+#include "ui/window/dialogs/prompts/update_dialog.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/commands/script_runner.hpp"
@@ -65,7 +66,8 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
     app->theme.auto_scale = 1.0f;
 
     app->theme.motion_probe = motion::animation_probe();
-    app->update_service = update_service_stub;
+    app->update_checker = ui::updates::service_checker(
+        update_service_stub, std::string(ui::dialogs::running_version));
     app->printing.printer_list = ui::print_ui::system_printers;
     app->run_script = ui::js::document_script_runner(app->engine);
     app->control_path = args.control;

@@ -8,6 +8,32 @@
 
 namespace folionix::ui::updates {
 
+namespace {
+
+class ServiceChecker : public UpdateChecker {
+  public:
+    ServiceChecker(std::function<std::expected<void, std::string>()> service,
+                   std::string running_version)
+        : service_(std::move(service)), running_(std::move(running_version)) {}
+
+    std::optional<Outcome> check() override {
+        if (auto answer = service_(); !answer) return CheckFailure{std::move(answer.error())};
+        return NewestRelease{running_, std::string(releases_page)};
+    }
+
+  private:
+    std::function<std::expected<void, std::string>()> service_;
+    std::string running_;
+};
+
+}  // namespace
+
+SharedChecker service_checker(std::function<std::expected<void, std::string>()> service,
+                              std::string running_version) {
+    if (!service) return nullptr;
+    return std::make_shared<ServiceChecker>(std::move(service), std::move(running_version));
+}
+
 void check_worker(SharedChecker checker, jobs::Sender<Outcome> sender,
                   jobs::RepaintHandle repaint) {
     if (auto outcome = checker->check()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,11 @@ class UpdateChecker {
     virtual std::optional<Outcome> check() = 0;
 };
 using SharedChecker = std::shared_ptr<UpdateChecker>;
+
+// A checker over the window's update service. The service's failure is the check's; an answer
+// carries no version, so it means nothing newer than `running_version` was found.
+SharedChecker service_checker(std::function<std::expected<void, std::string>()> service,
+                              std::string running_version);
 
 struct Idle {};
 struct Checking {

@@ -82,6 +82,33 @@ TEST(SplitExtract, SplitBySize) {
     EXPECT_EQ(ranges_of(*pairs).front(), (std::pair<std::uint64_t, std::uint64_t>{1, 2}));
 }
 
+TEST(SplitExtract, TheSessionsRendererConfirmsEachPartHandedOut) {
+    if (!testing::have_corpus())
+        GTEST_SKIP();
+    Session session(kElevenPages);
+    std::vector<std::uint64_t> asked;
+    bool refuse = false;
+    session.engine.readable_check = [&](const cos::SharedBuffer&, std::optional<std::string_view>,
+                                        std::uint64_t pages)
+        -> std::expected<void, ReadableFailure> {
+        asked.push_back(pages);
+        if (refuse)
+            return std::unexpected(ReadableFailure{ReadableFailure::Kind::Unreadable, "bad"});
+        return {};
+    };
+    // The pages written alone only to be measured are not shown to the renderer.
+    ASSERT_TRUE(split_by_size(session.engine, session.id, UINT64_MAX));
+    EXPECT_EQ(asked, std::vector<std::uint64_t>{11});
+    asked.clear();
+    ASSERT_TRUE(split_document(session.engine, session.id, organize::SplitRule::every(4)));
+    EXPECT_EQ(asked, (std::vector<std::uint64_t>{4, 4, 3}));
+    refuse = true;
+    const auto refused = extract_pages(session.engine, session.id, {0});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(),
+              "the edited document could not be reopened: the file is not a readable PDF: bad");
+}
+
 TEST(SplitExtract, ExtractGivesTheChosenPages) {
     if (!testing::have_corpus())
         GTEST_SKIP();

@@ -74,5 +74,16 @@ TEST(UpdateCheck, OneWorkerPerCheckAndItsOutcomeReplacesTheState) {
     }
 }
 
+TEST(UpdateCheck, TheUpdateServiceAnswersAsAChecker) {
+    EXPECT_EQ(service_checker({}, "0.10.4"), nullptr) << "no service, no checker";
+    auto failing = service_checker(
+        [] { return std::expected<void, std::string>(std::unexpect, "service off"); }, "0.10.4");
+    EXPECT_EQ(std::get<CheckFailure>(*failing->check()), CheckFailure{"service off"});
+    // An answer names no version: the running one is the newest known.
+    auto answering = service_checker([] { return std::expected<void, std::string>(); }, "0.10.4");
+    EXPECT_EQ(std::get<NewestRelease>(*answering->check()),
+              (NewestRelease{"0.10.4", std::string(releases_page)}));
+}
+
 }  // namespace
 }  // namespace folionix::ui::updates

@@ -20,12 +20,18 @@ namespace {
 constexpr float kMinSide = 0.001f;
 constexpr std::uint8_t kJpegQuality = 90;
 
-render::PdfContext context_for(const OpenDocument& doc, cos::SharedBuffer bytes,
-                               std::shared_ptr<render::PageEngine> page_engine) {
+// The document's own content, with its open password only: not the display's reading colours or
+// hidden layers, since what is drawn here is read as the page itself.
+render::RenderSettings content_settings(const OpenDocument& doc) {
     render::RenderSettings settings;
     if (doc.renderer_password)
         settings.password = std::make_shared<const std::string>(doc.renderer_password->view());
-    return render::PdfContext(std::move(page_engine), std::move(bytes), std::move(settings));
+    return settings;
+}
+
+render::PdfContext context_for(const OpenDocument& doc, cos::SharedBuffer bytes,
+                               std::shared_ptr<render::PageEngine> page_engine) {
+    return render::PdfContext(std::move(page_engine), std::move(bytes), content_settings(doc));
 }
 
 // A point of the shown page as fractions (across, down) from its top-left corner, in the page's
@@ -104,6 +110,9 @@ std::optional<float> picture_density(const OpenDocument& doc, std::uint64_t page
     return best;
 }
 
+namespace {
+
+// The sheet cut out of the page drawn at enhance_render_scale, straight.
 Result<StraightPage> straighten_page(render::PdfContext& context, const PageInfo& info,
                                      std::uint64_t page, std::optional<float> density,
                                      const Corners& corners) {
@@ -125,6 +134,21 @@ Result<StraightPage> straighten_page(render::PdfContext& context, const PageInfo
     return StraightPage{std::move(*straight), std::clamp(v * 72, 1.0, 1200.0)};
 }
 
+// The change that puts the picture, as a one-page PDF at `dpi`, in place of the page.
+Result<EditOp> page_replacement(std::uint64_t page, const PagePicture& picture, double dpi,
+                                const Clock& clock) {
+    // The new page keeps the size the sheet had on the drawn page.
+    const std::vector<ImageInput> images = {{picture.name, share_bytes(picture.bytes)}};
+    auto source = pdf_from_images(images, dpi, clock);
+    if (!source) return std::unexpected(source.error());
+    const auto view = (*source)->bytes();
+    EditOp::ReplacePages replace{{page}, "camera.pdf", {0},
+                                 share_bytes(std::vector<std::uint8_t>(view.begin(), view.end()))};
+    return EditOp{EditOp::Batch{kEnhanceName, {EditOp{std::move(replace)}}}};
+}
+
+}  // namespace
+
 Result<PagePicture> clean_and_encode(const RgbPicture& straight, std::uint8_t mode,
                                      std::uint8_t strength) {
     const CameraPixels cleaned =
@@ -138,21 +162,8 @@ Result<PagePicture> clean_and_encode(const RgbPicture& straight, std::uint8_t mo
     return PagePicture{std::move(encoded->bytes), encoded->name};
 }
 
-Result<EditOp> page_replacement(std::uint64_t page, const PagePicture& picture, double dpi,
-                                const Clock& clock) {
-    // The new page keeps the size the sheet had on the drawn page.
-    const std::vector<ImageInput> images = {{picture.name, share_bytes(picture.bytes)}};
-    auto source = pdf_from_images(images, dpi, clock);
-    if (!source) return std::unexpected(source.error());
-    const auto view = (*source)->bytes();
-    EditOp::ReplacePages replace{{page}, "camera.pdf", {0},
-                                 share_bytes(std::vector<std::uint8_t>(view.begin(), view.end()))};
-    return EditOp{EditOp::Batch{kEnhanceName, {EditOp{std::move(replace)}}}};
-}
-
-Result<void> enhance_camera_image(Engine& engine, std::uint64_t document, std::uint64_t page,
-                                  const Corners& corners, std::uint8_t mode, std::uint8_t strength,
-                                  std::shared_ptr<render::PageEngine> page_engine) {
+Result<CameraPhoto> camera_photo(const Engine& engine, std::uint64_t document, std::uint64_t page,
+                                 const Corners& corners) {
     const OpenDocument* doc = engine.find(document);
     if (doc == nullptr) return std::unexpected(Error::no_such_document());
     if (!doc->loaded())
@@ -161,16 +172,44 @@ Result<void> enhance_camera_image(Engine& engine, std::uint64_t document, std::u
         return std::unexpected(Error::message(fmt::format("there is no page {}", page + 1)));
     auto bytes = doc->current_bytes();
     if (!bytes) return std::unexpected(bytes.error());
+    return CameraPhoto{std::move(*bytes), content_settings(*doc), doc->pages[page], page,
+                       picture_density(*doc, page), corners};
+}
+
+Result<EnhancedSheet> enhance_camera_image(const CameraPhoto& photo, std::uint8_t mode,
+                                           std::uint8_t strength,
+                                           std::shared_ptr<render::PageEngine> page_engine,
+                                           const std::function<bool()>& wanted) {
+    const auto stopped = [&] { return wanted && !wanted(); };
+    if (stopped()) return std::unexpected(Error::message(kEnhanceStopped));
     Result<StraightPage> straight = [&] {
-        render::PdfContext context = context_for(*doc, *bytes, std::move(page_engine));
-        return straighten_page(context, doc->pages[page], page, picture_density(*doc, page), corners);
+        render::PdfContext context(std::move(page_engine), photo.bytes, photo.settings);
+        return straighten_page(context, photo.info, photo.page, photo.density, photo.corners);
     }();
     if (!straight) return std::unexpected(straight.error());
+    if (stopped()) return std::unexpected(Error::message(kEnhanceStopped));
     auto picture = clean_and_encode(straight->picture, mode, strength);
     if (!picture) return std::unexpected(picture.error());
-    auto change = page_replacement(page, *picture, straight->dpi, engine.clock);
+    return EnhancedSheet{std::move(*picture),
+                         std::make_shared<const StraightPage>(std::move(*straight))};
+}
+
+Result<void> put_enhanced_page(Engine& engine, std::uint64_t document, std::uint64_t page,
+                               const EnhancedSheet& sheet) {
+    if (!sheet.straight) return std::unexpected(Error::message("the frame has no area"));
+    auto change = page_replacement(page, sheet.picture, sheet.straight->dpi, engine.clock);
     if (!change) return std::unexpected(change.error());
     return engine.apply_change(document, *change);
+}
+
+Result<void> enhance_camera_image(Engine& engine, std::uint64_t document, std::uint64_t page,
+                                  const Corners& corners, std::uint8_t mode, std::uint8_t strength,
+                                  std::shared_ptr<render::PageEngine> page_engine) {
+    auto photo = camera_photo(engine, document, page, corners);
+    if (!photo) return std::unexpected(photo.error());
+    auto sheet = enhance_camera_image(*photo, mode, strength, std::move(page_engine));
+    if (!sheet) return std::unexpected(sheet.error());
+    return put_enhanced_page(engine, document, page, *sheet);
 }
 
 }  // namespace camera

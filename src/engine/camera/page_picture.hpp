@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ struct StraightPage {
 struct PagePicture {
     std::vector<std::uint8_t> bytes;
     std::string name;
+};
+
+// An enhancement's result: the picture for the page and the straightened sheet it was cleaned
+// from, from which other clean-up settings start without drawing the page again.
+struct EnhancedSheet {
+    PagePicture picture;
+    std::shared_ptr<const StraightPage> straight;
 };
 
 }  // namespace folionix::engine::camera

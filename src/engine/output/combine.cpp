@@ -9,7 +9,7 @@
 #include "engine/output/organize_error.hpp"
 #include "engine/output/page_selection.hpp"
 #include "engine/session/document_save_options.hpp"
-#include "engine/session/standalone_pdf.hpp"
+#include "engine/session/other_pdf.hpp"
 #include "organize/combine.hpp"
 #include "organize/field_renames.hpp"
 #include "organize/page_tree.hpp"
@@ -68,7 +68,8 @@ Result<cos::SharedBuffer> combine(const Engine& engine, const std::vector<Combin
     auto combined = organize::import::combine_documents(sources, false);
     if (!combined)
         return std::unexpected(organize_error(combined.error()));
-    return written_standalone(combined->document, document_save_options(engine.clock, 0));
+    return open_other_pdf(combined->document, document_save_options(engine.clock, 0),
+                          engine.readable_check);
 }
 
 }  // namespace

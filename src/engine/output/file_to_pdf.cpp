@@ -6,7 +6,7 @@
 #include "create/text_pdf.hpp"
 #include "engine/output/images_pdf.hpp"
 #include "engine/session/document_save_options.hpp"
-#include "engine/session/standalone_pdf.hpp"
+#include "engine/session/other_pdf.hpp"
 
 namespace folionix::engine {
 
@@ -14,7 +14,7 @@ namespace {
 
 Result<cos::SharedBuffer> written(create::Result<cos::Document> made, const Clock& clock) {
     if (!made) return std::unexpected(Error::message(made.error().display()));
-    return written_standalone(*made, document_save_options(clock, 0));
+    return open_other_pdf(*made, document_save_options(clock, 0));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "create/images_pdf.hpp"
 #include "engine/session/document_save_options.hpp"
-#include "engine/session/standalone_pdf.hpp"
+#include "engine/session/other_pdf.hpp"
 
 namespace folionix::engine {
 
@@ -19,7 +19,7 @@ Result<cos::SharedBuffer> pdf_from_images(std::span<const ImageInput> images,
     }
     auto made = create::images_to_pdf(files, dpi);
     if (!made) return std::unexpected(Error::message(made.error().display()));
-    return written_standalone(*made, document_save_options(clock, 0));
+    return open_other_pdf(*made, document_save_options(clock, 0));
 }
 
 }  // namespace folionix::engine

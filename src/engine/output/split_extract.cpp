@@ -6,7 +6,7 @@
 #include "cos/save_options.hpp"
 #include "engine/output/organize_error.hpp"
 #include "engine/session/document_save_options.hpp"
-#include "engine/session/standalone_pdf.hpp"
+#include "engine/session/other_pdf.hpp"
 #include "organize/extract.hpp"
 #include "organize/page_tree.hpp"
 
@@ -37,14 +37,16 @@ Result<std::shared_ptr<const cos::Document>> source_for(const Engine& engine, st
     return std::make_shared<const cos::Document>(doc->document->clone());
 }
 
-// The pages as a new document, written as a complete file and read back.
+// The pages as a new document, written as a complete file and read back; by the page renderer
+// too when `renderer` is given (bytes only measured need not be).
 Result<cos::SharedBuffer> written_extract(const std::shared_ptr<const cos::Document>& source,
                                           const std::vector<std::uint64_t>& pages,
-                                          const cos::SaveOptions& options) {
+                                          const cos::SaveOptions& options,
+                                          const ReadableCheck& renderer) {
     auto extracted = organize::extract_pages_to_document(source, pages);
     if (!extracted)
         return std::unexpected(organize_error(extracted.error()));
-    return written_standalone(*extracted, options);
+    return open_other_pdf(*extracted, options, renderer);
 }
 
 // The parts of one split are written in the same second from the same document: the first
@@ -56,7 +58,8 @@ cos::SaveOptions part_options(cos::SaveOptions options, std::uint64_t first_page
 
 Result<std::vector<SplitPart>> split_source(const std::shared_ptr<const cos::Document>& source,
                                             const organize::SplitRule& rule,
-                                            const cos::SaveOptions& options) {
+                                            const cos::SaveOptions& options,
+                                            const ReadableCheck& renderer) {
     auto count = organize::page_count(*source);
     if (!count)
         return std::unexpected(organize_error(count.error()));
@@ -66,8 +69,8 @@ Result<std::vector<SplitPart>> split_source(const std::shared_ptr<const cos::Doc
         pages.reserve(range.end - range.start);
         for (std::uint64_t p = range.start; p < range.end; ++p)
             pages.push_back(p);
-        cos::SharedBuffer bytes =
-            FOLIONIX_TRY(written_extract(source, pages, part_options(options, range.start)));
+        cos::SharedBuffer bytes = FOLIONIX_TRY(
+            written_extract(source, pages, part_options(options, range.start), renderer));
         parts.push_back(SplitPart{range.start + 1, range.end, std::move(bytes)});
     }
     return parts;
@@ -78,7 +81,8 @@ Result<std::vector<SplitPart>> split_source(const std::shared_ptr<const cos::Doc
 Result<std::vector<SplitPart>> split_document(Engine& engine, std::uint64_t id,
                                               const organize::SplitRule& rule) {
     auto source = FOLIONIX_TRY(source_for(engine, id, "splitting the document"));
-    return split_source(source, rule, document_save_options(engine.clock, id));
+    return split_source(source, rule, document_save_options(engine.clock, id),
+                        engine.readable_check);
 }
 
 Result<std::vector<SplitPart>> split_by_size(Engine& engine, std::uint64_t id,
@@ -91,7 +95,7 @@ Result<std::vector<SplitPart>> split_by_size(Engine& engine, std::uint64_t id,
     std::vector<std::uint64_t> starts;
     std::uint64_t total = 0;
     for (std::uint64_t page = 0; page < *count; ++page) {
-        const cos::SharedBuffer alone = FOLIONIX_TRY(written_extract(source, {page}, options));
+        const cos::SharedBuffer alone = FOLIONIX_TRY(written_extract(source, {page}, options, {}));
         const std::uint64_t size = alone->size();
         if (total != 0 && (size > limit || total > limit - size)) {
             starts.push_back(page);
@@ -100,13 +104,15 @@ Result<std::vector<SplitPart>> split_by_size(Engine& engine, std::uint64_t id,
         // Saturating: the running total only ever meets the limit.
         total = size > UINT64_MAX - total ? UINT64_MAX : total + size;
     }
-    return split_source(source, organize::SplitRule::at(std::move(starts)), options);
+    return split_source(source, organize::SplitRule::at(std::move(starts)), options,
+                        engine.readable_check);
 }
 
 Result<cos::SharedBuffer> extract_pages(Engine& engine, std::uint64_t id,
                                         const std::vector<std::uint64_t>& pages) {
     auto source = FOLIONIX_TRY(source_for(engine, id, "extracting pages"));
-    return written_extract(source, pages, document_save_options(engine.clock, id));
+    return written_extract(source, pages, document_save_options(engine.clock, id),
+                           engine.readable_check);
 }
 
 }  // namespace folionix::engine

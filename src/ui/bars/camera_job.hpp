@@ -19,10 +19,7 @@ namespace folionix::ui::camera {
 
 // What the worker hands back: the cleaned-up picture encoded and the straightened photograph
 // it was made from, which the later ones start from.
-struct EnhancedPicture {
-    engine::camera::PagePicture picture;
-    std::shared_ptr<const StraightPhoto> straight;
-};
+using EnhancedPicture = engine::camera::EnhancedSheet;
 
 using EnhanceResult = std::expected<EnhancedPicture, std::string>;
 

@@ -50,6 +50,7 @@
 #include "ui/window/native/memory_trim.hpp"
 #include "ui/window/open/pending_open.hpp"
 #include "ui/window/page_view/view_menus.hpp"
+#include "ui_services/updates.hpp"
 
 namespace folionix::ui {
 
@@ -166,7 +167,8 @@ struct App final : AppCore {
     std::optional<std::string> date_pattern_edit;
 
     // Services.
-    std::function<std::expected<void, std::string>()> update_service;
+    // What "Check for updates" asks; none opens the releases page instead.
+    updates::SharedChecker update_checker;
     // The script host that runs the script console's input; none in a build without one.
     js::ScriptRunner run_script;
 

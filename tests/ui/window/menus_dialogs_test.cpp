@@ -12,7 +12,7 @@
 #include "support/corpus.hpp"
 #include "ui/dialogs/certificate_view.hpp"
 #include "ui/sign_ui/certificate_texts.hpp"
-#include "ui/window/dialogs/prompts/update_dialog.hpp"
+#include "ui/window/dialogs/dialog_commands.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/forms/field_arrange.hpp"
 #include "ui/window/menus/field_menu.hpp"
@@ -30,16 +30,17 @@ class MenusDialogFrames : public folionix::testing::DialogFrames {
 };
 
 TEST_F(MenusDialogFrames, FailedUpdateCheckShowsTheReasonAndOneCloseButton) {
-    app_.update_service = [] { return std::expected<void, std::string>(std::unexpect, "service off"); };
-    dialogs::start_update_check(app_, app_.update_service);
+    app_.update_checker = updates::service_checker(
+        [] { return std::expected<void, std::string>(std::unexpect, "service off"); }, "0.10.4");
+    ASSERT_TRUE(commands::run_dialog_command(app_, "help.check_updates"));
     EXPECT_TRUE(app_.prompts.update_dialog_open);
     // The check answers on a worker; the window takes its answer on a later frame.
-    for (int i = 0; i < 200 && app_.prompts.update_check.state == UpdateCheck::State::Checking;
+    for (int i = 0; i < 200 && std::holds_alternative<updates::Checking>(app_.prompts.update_check);
          ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         poll_update_check(app_);
     }
-    ASSERT_EQ(app_.prompts.update_check.state, UpdateCheck::State::Failed);
+    ASSERT_TRUE(std::holds_alternative<updates::CheckFailure>(app_.prompts.update_check));
     EXPECT_TRUE(shows("Couldn't check for updates: service off"));
     EXPECT_FALSE(shows("Download", "Button"));
     click("Close");
@@ -48,7 +49,7 @@ TEST_F(MenusDialogFrames, FailedUpdateCheckShowsTheReasonAndOneCloseButton) {
 
 TEST_F(MenusDialogFrames, NewerReleaseIsOfferedAndLaterOpensNothing) {
     app_.prompts.update_dialog_open = true;
-    app_.prompts.update_check = UpdateCheck{UpdateCheck::State::Done, std::nullopt, "v1.2.3"};
+    app_.prompts.update_check = updates::NewestRelease{"v1.2.3", "https://example.invalid/1.2.3"};
     EXPECT_TRUE(shows("Quib Pro 1.2.3 is available."));
     EXPECT_TRUE(shows("Download", "Button"));
     EXPECT_FALSE(shows("Close", "Button"));
@@ -57,7 +58,7 @@ TEST_F(MenusDialogFrames, NewerReleaseIsOfferedAndLaterOpensNothing) {
     EXPECT_FALSE(app_.status_text.has_value());  // nothing was opened, nothing failed
 
     app_.prompts.update_dialog_open = true;
-    app_.prompts.update_check.text = "0.10.4";
+    app_.prompts.update_check = updates::NewestRelease{"0.10.4", std::string(updates::releases_page)};
     EXPECT_TRUE(shows("Quib Pro 0.10.4 is up to date."));
     EXPECT_TRUE(shows("Close", "Button"));
 }

@@ -275,13 +275,12 @@ TEST(JobProgress, ProgressArrivingAfterAJobEndedLeavesItsSummary) {
 TEST(UpdateCheck, WorkerGoneFailsTheCheck) {
     App app;
     {
-        auto [tx, rx] = jobs::make_channel<std::expected<std::string, std::string>>();
-        app.prompts.update_check.state = UpdateCheck::State::Checking;
-        app.prompts.update_check.receiver = std::move(rx);
+        auto [tx, rx] = jobs::make_channel<updates::Outcome>();
+        app.prompts.update_check = updates::Checking{std::move(rx)};
     }
     step(app, 1);
-    EXPECT_EQ(app.prompts.update_check.state, UpdateCheck::State::Failed);
-    EXPECT_EQ(app.prompts.update_check.text, "the update check stopped unexpectedly");
+    EXPECT_EQ(std::get<updates::CheckFailure>(app.prompts.update_check).reason,
+              "the update check stopped unexpectedly");
 }
 
 TEST(Appearance, InterfaceZoomFromTheScaleSettingOrTheAutomaticScale) {

@@ -76,42 +76,7 @@ EnhanceResult clean_and_encode(const std::shared_ptr<const StraightPhoto>& strai
     return EnhancedPicture{std::move(*picture), straight};
 }
 
-EnhanceResult straighten_and_clean(render::PdfContext& context, const engine::PageInfo& info,
-                                   std::uint64_t page, std::optional<float> density,
-                                   const engine::camera::Corners& corners, std::uint8_t mode,
-                                   std::uint8_t level, const StillWanted& wanted) {
-    if (!wanted()) return enhance_stopped();
-    auto straight = engine::camera::straighten_page(context, info, page, density, corners);
-    if (!straight) return std::unexpected(straight.error().to_string());
-    if (!wanted()) return enhance_stopped();
-    return clean_and_encode(std::make_shared<const StraightPhoto>(std::move(*straight)), mode,
-                            level, wanted);
-}
-
 namespace {
-
-// Everything the worker needs to draw and straighten the photograph, found on the interface
-// thread from the document as it is now.
-struct CameraPhotoSource {
-    cos::SharedBuffer bytes;
-    render::RenderSettings settings;
-    engine::PageInfo info;
-    std::uint64_t page = 0;
-    std::optional<float> density;
-    engine::camera::Corners corners{};
-};
-
-std::expected<CameraPhotoSource, std::string> camera_photo_source(
-    const engine::OpenDocument& doc, std::uint64_t page, const Corners& corners) {
-    if (!doc.document) return std::unexpected(std::string("no such document"));
-    if (page >= doc.pages.size()) return std::unexpected(std::string("no such page"));
-    auto bytes = doc.render_bytes();
-    if (!bytes) return std::unexpected(bytes.error().to_string());
-    CameraPhotoSource source{std::move(*bytes), doc.render_settings(), doc.pages[page], page,
-                             engine::camera::picture_density(doc, page), {}};
-    for (std::size_t i = 0; i < 4; ++i) source.corners[i] = {corners[i][0], corners[i][1]};
-    return source;
-}
 
 // Runs `work` on a worker and records the request in the tab; says so when no worker could be
 // started.
@@ -135,10 +100,9 @@ void start_camera_job(AppCore& app, DocumentTab& view, const EnhanceRequest& req
 // The page is replaced by a one-page PDF of the picture, at the resolution the sheet had.
 std::expected<void, std::string> replace_page(AppCore& app, const EnhanceRequest& request,
                                               const EnhancedPicture& picture) {
-    auto change = engine::camera::page_replacement(request.page, picture.picture,
-                                                   picture.straight->dpi, app.engine.clock);
-    if (!change) return std::unexpected(change.error().to_string());
-    if (auto applied = app.engine.apply_change(request.document_id, *change); !applied)
+    if (auto applied = engine::camera::put_enhanced_page(app.engine, request.document_id,
+                                                         request.page, picture);
+        !applied)
         return std::unexpected(applied.error().to_string());
     return {};
 }
@@ -256,9 +220,11 @@ void start_enhance(AppCore& app, std::size_t tab) {
     Corners corners{};
     for (std::size_t i = 0; i < 4; ++i)
         corners[i] = frame_corner_to_page(frame.corners[i].x, frame.corners[i].y, page);
-    auto source = camera_photo_source(*doc, frame.page, corners);
-    if (!source) {
-        enhance_failed(app, source.error());
+    engine::camera::Corners page_corners{};
+    for (std::size_t i = 0; i < 4; ++i) page_corners[i] = {corners[i][0], corners[i][1]};
+    auto photo = engine::camera::camera_photo(app.engine, document_id, frame.page, page_corners);
+    if (!photo) {
+        enhance_failed(app, photo.error().to_string());
         return;
     }
     EnhanceRequest request;
@@ -268,13 +234,12 @@ void start_enhance(AppCore& app, std::size_t tab) {
     request.first = true;
     request.corners = corners;
     start_camera_job(app, *view, request,
-                     [source = std::move(*source)](const StillWanted& wanted) mutable {
-                         render::PdfContext context(render::mupdf::mupdf_engine(),
-                                                    std::move(source.bytes),
-                                                    std::move(source.settings));
-                         return straighten_and_clean(context, source.info, source.page,
-                                                     source.density, source.corners,
-                                                     colour_mode::colour, first_level, wanted);
+                     [photo = std::move(*photo)](const StillWanted& wanted) -> EnhanceResult {
+                         auto sheet = engine::camera::enhance_camera_image(
+                             photo, colour_mode::colour, first_level,
+                             render::mupdf::mupdf_engine(), wanted);
+                         if (!sheet) return std::unexpected(sheet.error().to_string());
+                         return std::move(*sheet);
                      });
 }
 

@@ -8,9 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/camera/straighten.hpp"
-#include "engine/document/page_info.hpp"
-#include "render/pdf_context.hpp"
+#include "engine/camera/enhance.hpp"
 #include "ui/bars/camera_job.hpp"
 
 namespace folionix::ui {
@@ -27,18 +25,12 @@ inline constexpr std::string_view kEnhanceUndoName = "Enhance camera image";
 inline constexpr std::string_view kRotateUndoName = "Rotate page";
 
 // The interface thread only finds the picture and commits the result; drawing the page,
-// straightening, cleaning up and encoding run on a worker, whose result the next frames pick up.
+// straightening, cleaning up and encoding (the session's `engine::camera::enhance_camera_image`
+// in its worker form) run on a worker, whose result the next frames pick up.
 
 // Both worker sides ask `wanted` before each step (draw, straighten, clean up, encode) and give
 // up with `kEnhanceStopped` once the result is no longer wanted.
-inline constexpr std::string_view kEnhanceStopped = "stopped";
-
-// Worker side of the first enhancement: draws the page at its pictures' resolution,
-// straightens the paper whose corners are given in page space, then cleans it up and encodes it.
-EnhanceResult straighten_and_clean(render::PdfContext& context, const engine::PageInfo& info,
-                                   std::uint64_t page, std::optional<float> density,
-                                   const engine::camera::Corners& corners, std::uint8_t mode,
-                                   std::uint8_t level, const StillWanted& wanted);
+inline constexpr std::string_view kEnhanceStopped = engine::camera::kEnhanceStopped;
 
 // Worker side of a re-application: the straightened photograph cleaned up afresh and encoded.
 EnhanceResult clean_and_encode(const std::shared_ptr<const StraightPhoto>& straight,

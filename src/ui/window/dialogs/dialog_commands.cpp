@@ -5,6 +5,7 @@
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/dialogs/prompts/update_dialog.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui_services/updates.hpp"
 
 namespace folionix::ui::commands {
 
@@ -19,7 +20,10 @@ bool run_dialog_command(App& app, std::string_view id) {
     } else if (id == "page.replace") {
         dialogs::choose_replacement(app);
     } else if (id == "help.check_updates") {
-        dialogs::start_update_check(app, app.update_service);
+        const auto shown = updates::check_for_updates(
+            app.prompts.update_check, app.update_checker, app.dialogs.repaint,
+            [&app](std::string_view page) { dialogs::open_release_page(app, page); });
+        if (shown == updates::CommandResult::ShowPanel) app.prompts.update_dialog_open = true;
     } else if (id == "form.field.properties") {
         dialogs::open_field_properties(app, app.field_dialogs);
     } else if (id == "a11y.check") {

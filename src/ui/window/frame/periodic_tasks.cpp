@@ -45,24 +45,7 @@ void run_periodic_tasks(App& app, FrameInput& input, WindowCommands& commands) {
 }
 
 void poll_update_check(App& app) {
-    if (app.prompts.update_check.state != UpdateCheck::State::Checking ||
-        !app.prompts.update_check.receiver) {
-        return;
-    }
-    auto got = app.prompts.update_check.receiver->try_recv();
-    if (!got) {
-        if (got.error() == jobs::RecvError::Disconnected) {
-            app.prompts.update_check = UpdateCheck{UpdateCheck::State::Failed, std::nullopt,
-                                                   "the update check stopped unexpectedly"};
-        }
-        return;
-    }
-    if (*got) {
-        app.prompts.update_check = UpdateCheck{UpdateCheck::State::Done, std::nullopt, **got};
-    } else {
-        app.prompts.update_check =
-            UpdateCheck{UpdateCheck::State::Failed, std::nullopt, got->error()};
-    }
+    updates::poll_update_state(app.prompts.update_check);
 }
 
 void poll_printing(App& app, WindowCommands& commands) {

@@ -1,26 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 
-#include "jobs/channel.hpp"
 #include "ui/sign_ui/certificate_texts.hpp"
 #include "ui/dialogs/prompt_rules.hpp"
 #include "ui/window/open/pending_open.hpp"
+#include "ui_services/updates.hpp"
 
 namespace folionix::ui {
 
 // The unsaved-changes prompt, shown while a close waits (`command_state.pending_close`).
 struct SavePrompt {};
-
-struct UpdateCheck {
-    enum class State : std::uint8_t { NotStarted, Checking, Failed, Done };
-    State state = State::NotStarted;
-    std::optional<jobs::Receiver<std::expected<std::string, std::string>>> receiver;
-    std::string text;  // Failed: the error; Done: the result
-};
 
 namespace dialogs {
 
@@ -38,7 +30,7 @@ struct Prompts {
     // Prompts a document raised (an address or another PDF to open), waiting for consent.
     std::optional<dialogs::LinkPrompt> link_prompt;
     std::optional<dialogs::LinkedPdfPrompt> linked_pdf_prompt;
-    UpdateCheck update_check;
+    updates::UpdateState update_check;
 };
 
 }  // namespace dialogs

@@ -7,7 +7,6 @@
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
-#include "jobs/worker.hpp"
 #include "ui/dialogs/update_rules.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -20,14 +19,20 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
-UpdateStage stage_of(UpdateCheck::State state) {
-    switch (state) {
-    case UpdateCheck::State::NotStarted: return UpdateStage::NotRun;
-    case UpdateCheck::State::Checking: return UpdateStage::Checking;
-    case UpdateCheck::State::Failed: return UpdateStage::Failed;
-    case UpdateCheck::State::Done: return UpdateStage::Done;
-    }
-    return UpdateStage::NotRun;
+// The dialog's stage, the failure's reason or the newest version, and the page to offer.
+struct ShownCheck {
+    UpdateStage stage = UpdateStage::NotRun;
+    std::string_view detail;
+    std::string_view page = updates::releases_page;
+};
+
+ShownCheck shown_check(const updates::UpdateState& state) {
+    if (std::holds_alternative<updates::Checking>(state)) return {UpdateStage::Checking, {}};
+    if (const auto* failure = std::get_if<updates::CheckFailure>(&state))
+        return {UpdateStage::Failed, failure->reason};
+    if (const auto* release = std::get_if<updates::NewestRelease>(&state))
+        return {UpdateStage::Done, release->version, release->page};
+    return {};
 }
 
 void checking_row() {
@@ -46,30 +51,10 @@ void checking_row() {
 
 }  // namespace
 
-void start_update_check(AppCore& app, std::function<std::expected<void, std::string>()> service) {
-    app.prompts.update_dialog_open = true;
-    if (app.prompts.update_check.state == UpdateCheck::State::Checking)
-        return;
-    auto [tx, rx] = jobs::make_channel<std::expected<std::string, std::string>>();
-    // A service that answers without a version has found nothing newer than this one.
-    auto started = jobs::start_worker("update-check", [service = std::move(service),
-                                                       tx = std::move(tx)]() mutable {
-        if (!service) {
-            tx.send(std::unexpected(std::string("no update service is installed")));
-            return;
-        }
-        auto answer = service();
-        if (answer)
-            tx.send(std::string(running_version));
-        else
-            tx.send(std::unexpected(std::move(answer.error())));
-    });
-    if (!started) {
-        app.prompts.update_check = UpdateCheck{UpdateCheck::State::Failed, std::nullopt,
-                                               "the update check could not start"};
-        return;
-    }
-    app.prompts.update_check = UpdateCheck{UpdateCheck::State::Checking, std::move(rx), {}};
+void open_release_page(AppCore& app, std::string_view address) {
+    if (auto opened = open_web_address(address); !opened)
+        app.set_status_with("Couldn't open {name}: {e}",
+                            {{"name", std::string(address)}, {"e", opened.error().to_string()}});
 }
 
 void update_dialog_content(const AppCore& app, std::optional<std::string>& open_address,
@@ -79,9 +64,9 @@ void update_dialog_content(const AppCore& app, std::optional<std::string>& open_
     ImGui::Dummy(ImVec2(update_dialog_width, 0));
     prompt_header("cloud", theme::rgba(p.accent), i18n::tr("Check for updates"), 16);
     gap(8);
-    const UpdateStage stage = stage_of(app.prompts.update_check.state);
-    const UpdateView view =
-        update_view(stage, app.prompts.update_check.text, running_version, updates::releases_page);
+    const ShownCheck shown = shown_check(app.prompts.update_check);
+    const UpdateStage stage = shown.stage;
+    const UpdateView view = update_view(stage, shown.detail, running_version, shown.page);
     if (stage == UpdateStage::Checking) {
         checking_row();
     } else if (view.strong) {
@@ -115,9 +100,7 @@ void finish_update_dialog(AppCore& app, bool dismissed, bool close,
     if (!dismissed && !close) return;
     app.prompts.update_dialog_open = false;
     if (!close || !open_address) return;
-    if (auto opened = open_web_address(*open_address); !opened)
-        app.set_status_with("Couldn't open {name}: {e}",
-                            {{"name", *open_address}, {"e", opened.error().to_string()}});
+    open_release_page(app, *open_address);
 }
 
 }  // namespace folionix::ui::dialogs

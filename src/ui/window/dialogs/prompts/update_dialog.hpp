@@ -1,26 +1,23 @@
 #pragma once
 
-#include <expected>
-#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace folionix::ui {
 struct AppCore;
 }  // namespace folionix::ui
 
 // The "Check for updates" dialog. It contacts nothing by itself: the check is the window's
-// update service, and a newer release is only offered through its release page, which opens
-// in the browser when the user asks.
+// update checker (`updates::check_for_updates` starts it), and a newer release is only offered
+// through its release page, which opens in the browser when the user asks.
 namespace folionix::ui::dialogs {
 
 inline constexpr float update_dialog_width = 420;
 inline constexpr std::string_view running_version = "0.10.4";
 
-// Opens the dialog and starts one check on a worker through `service` (the window's update
-// service) unless one is running; the result arrives in `app.prompts.update_check` on a later
-// frame.
-void start_update_check(AppCore& app, std::function<std::expected<void, std::string>()> service);
+// Opens a release page in the browser; a failure is reported in the status line.
+void open_release_page(AppCore& app, std::string_view address);
 
 // The dialog's content for one frame. `open_address` is the address to open when the dialog
 // closes; `close` is set by its buttons.
