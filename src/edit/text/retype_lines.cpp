@@ -608,10 +608,11 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
 
     for (std::size_t i = 0; i < new_count; ++i) {
         PlannedLine planned;
+        // Lines kept as they were are set as the page sets them, justified ones to the edge too.
+        planned.stretched = justified && i + 1 < new_count;
+        planned.right = limit(i);
         if (i >= k && i <= last_laid) {
             planned.text = line_text(i < c.lines.size() ? c.lines[i].leading : "", laid[i - k]);
-            planned.stretched = justified && i + 1 < new_count;
-            planned.right = limit(i);
             if (c.fallback) {
                 for (const std::string& word : laid[i - k].words) {
                     if (c.fallback->words.contains(word))

@@ -183,6 +183,12 @@ void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, fl
     std::vector<edit_text::PlannedRow> rows = edit_text::planned_rows(job.text, lines);
     if (rows.size() != lines.size()) return;
     const std::size_t plain_sections = job.sections.size();
+    // In the page's own face the characters take their own widths: a run's width on the page no
+    // longer holds once words moved between its lines, and the stretched rows take up the rest.
+    for (edit_text::PreviewSection& section : job.sections) {
+        if (section.format.family == edit_text::PreviewFamily::Registered)
+            section.format.letter_spacing = 0;
+    }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const edit::PlannedLine& line = editing.plan->lines[i];
         if (line.stretched)
