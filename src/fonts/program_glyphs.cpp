@@ -7,6 +7,7 @@
 #include "base/white_space.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/glyph_names.hpp"
+#include "fonts/sfnt_unicode_map.hpp"
 
 namespace folionix::fonts {
 
@@ -158,6 +159,27 @@ bool embedded_program_draws_text(const cos::Document& document, const cos::Dicti
         }
     }
     return true;
+}
+
+UnicodeGlyphs simple_font_unicode_glyphs(const cos::Bytes& program, const PdfFont& font) {
+    UnicodeGlyphs out;
+    if (font.kind != FontKind::Simple)
+        return out;
+    const GlyphFace face(program);
+    if (!face.get() || !FT_IS_SFNT(face.get()))
+        return out;
+    for (std::uint32_t code = 0; code < 256; ++code) {
+        const auto text = font.code_text(code);
+        if (!text || text->empty())
+            continue;
+        // A ligature's code stands for several characters: none of them is drawn by it alone.
+        const base::Utf8Step step = base::next_utf8(*text, 0);
+        if (!step.valid || step.length != text->size())
+            continue;
+        if (const FT_UInt gid = simple_glyph(face.get(), font, code))
+            out.emplace_back(step.code_point, gid);
+    }
+    return out;
 }
 
 }  // namespace folionix::fonts

@@ -6,8 +6,9 @@ tests/data/paragraphs/libreoffice-two-column.pdf: the Abstract's body paragraph 
 Edit text & images by a click just after the word "records", a word is typed there and committed,
 and the saved file is read back with pdftotext: the word stands where it was typed, the heading
 and the other column are untouched. A sentence that would run into the heading below is not
-committed without asking, and Undo drops it. Screenshots are saved in the build folder as
-e2e_paragraph_columns_*.png.
+committed without asking, whether the paragraph is left by Enter, another tool or a save: Undo
+drops it, and a save waits for the answer and goes on after Keep. Screenshots are saved in the
+build folder as e2e_paragraph_columns_*.png.
 """
 
 import os
@@ -56,26 +57,66 @@ def run(program, temp, display):
                  and not a["canvas"]["open_paragraph"])
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_paragraph_columns_done.png")
-        # Text that would run into the heading below is not committed without asking; Undo
-        # drops it.
-        at = page_to_screen(page, 170.5, 647.5, A4)
-        driver.ok("ui.click", {"x": at[0], "y": at[1]})
-        wait_for(driver, "the reopened paragraph", lambda a: a["canvas"]["open_paragraph"])
-        driver.ok("ui.type", {"text": " Later chapters compare the harbour books with the printed"
-                                      " almanacs line by line and season by season."})
-        driver.ok("ui.key", {"key": "Enter"})
-        undo = poll("the Undo answer", lambda: labelled(driver, "Undo"))
-        save_screenshot(driver, program, "e2e_paragraph_columns_overflow.png")
-        check(active(driver)["canvas"]["open_paragraph"], "the paragraph closed before the answer")
-        click_widget(driver, undo[0])
-        wait_for(driver, "the closed paragraph", lambda a: not a["canvas"]["open_paragraph"]
-                 and not a["canvas"]["pending_edit"])
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+        after = words_of(document)
+        expected = before.replace("their own records of tides", "their own records Zebra of tides", 1)
+        check(expected != before, f"the paragraph was not found in: {before!r}")
+        check(after == expected, f"saved words differ:\n{after!r}\nexpected:\n{expected!r}")
+
+        # Text that would run into the heading below is not committed without asking, however
+        # the paragraph is left: Enter, another tool, a save.
+        sentence = (" Later chapters compare the harbour books with the printed almanacs line by"
+                    " line and season by season.")
+
+        def type_long_sentence():
+            at = page_to_screen(page, 170.5, 647.5, A4)
+            driver.ok("ui.click", {"x": at[0], "y": at[1]})
+            wait_for(driver, "the reopened paragraph", lambda a: a["canvas"]["open_paragraph"])
+            driver.ok("ui.type", {"text": sentence})
+
+        def answer(label, tool_kept=True):
+            button = poll(f"the {label} answer", lambda: labelled(driver, label))
+            # Another tool closes the paragraph tool's own state; the question stays.
+            if tool_kept:
+                check(active(driver)["canvas"]["open_paragraph"],
+                      "the paragraph closed before the answer")
+            return button[0]
+
+        type_long_sentence()
+        # While open, the preview breaks its lines as the commit will.
+        save_screenshot(driver, program, "e2e_paragraph_columns_preview.png")
+        driver.ok("ui.key", {"key": "Enter"})
+        undo = answer("Undo")
+        save_screenshot(driver, program, "e2e_paragraph_columns_overflow.png")
+        click_widget(driver, undo)
+        wait_for(driver, "the closed paragraph", lambda a: not a["canvas"]["open_paragraph"]
+                 and not a["canvas"]["pending_edit"])
+
+        type_long_sentence()
+        choose_tool(driver, "tool.select", "select")
+        undo = answer("Undo", tool_kept=False)
+        save_screenshot(driver, program, "e2e_paragraph_columns_tool_switch.png")
+        click_widget(driver, undo)
+        poll("the dropped paragraph", lambda: not labelled(driver, "Undo")
+             and not active(driver)["canvas"]["pending_edit"])
+        check(words_of(document) == expected, "the tool switch changed the saved file")
+
+        choose_tool(driver, "edit.edit_text", "edit-text")
+        type_long_sentence()
+        driver.ok("ui.command", {"id": "file.save"})
+        keep = answer("Keep")
+        check(words_of(document) == expected, "the save did not wait for the answer")
+        save_screenshot(driver, program, "e2e_paragraph_columns_save_question.png")
+        click_widget(driver, keep)
+        poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"]
+             and not active(driver)["canvas"]["open_paragraph"])
+        poll("the redrawn page", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_paragraph_columns_kept.png")
     after = words_of(document)
-    expected = before.replace("their own records of tides", "their own records Zebra of tides", 1)
-    check(expected != before, f"the paragraph was not found in: {before!r}")
-    check(after == expected, f"saved words differ:\n{after!r}\nexpected:\n{expected!r}")
+    check("harbour books with the printed almanacs" in after,
+          f"the kept sentence was not saved: {after!r}")
+    check("Zebra" in after, f"the first edit was lost: {after!r}")
     # The subset has no "Z": it comes from an installed face, embedded.
     fonts = subprocess.run(["pdffonts", document], check=True, capture_output=True,
                            text=True).stdout.splitlines()[2:]

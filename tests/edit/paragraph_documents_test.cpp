@@ -143,6 +143,21 @@ struct PageRuns {
     std::vector<TextBlock> blocks;
 };
 
+// The line's words, one space apart.
+std::string split_words_joined(std::string_view line) {
+    std::string out;
+    std::size_t from = 0;
+    while (from < line.size()) {
+        const std::size_t end = std::min(line.find(' ', from), line.size());
+        if (end > from) {
+            if (!out.empty()) out.push_back(' ');
+            out += line.substr(from, end - from);
+        }
+        from = end + 1;
+    }
+    return out;
+}
+
 PageRuns read_runs(const cos::Document& doc) {
     cos::Document scratch = doc.clone();
     EXPECT_TRUE(prepare_page_text(scratch, 0));
@@ -181,7 +196,24 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
 
             const testing::TempFile old_file(testing::saved(*doc));
             const cos::Bytes old_bytes = testing::saved(*doc);
+            // The preview sets its rows by the plan: they must be the lines the commit writes.
+            const auto plan = plan_retype(*doc, 0, before.runs, block, text);
             ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+            if (plan) {
+                const PageRuns retyped = read_runs(*doc);
+                const auto edited = block_starting(retyped.blocks, producer.paragraph);
+                ASSERT_TRUE(edited);
+                const std::string layout = retyped.blocks[*edited].layout_text;
+                std::vector<std::string> written;
+                for (std::size_t from = 0; from <= layout.size();) {
+                    const std::size_t end = std::min(layout.find('\n', from), layout.size());
+                    written.push_back(split_words_joined(layout.substr(from, end - from)));
+                    from = end + 1;
+                }
+                std::vector<std::string> planned;
+                for (const PlannedLine& line : plan->lines) planned.push_back(split_words_joined(line.text));
+                EXPECT_EQ(written, planned);
+            }
             const testing::TempFile new_file(testing::saved(*doc));
             EXPECT_TRUE(testing::qpdf_accepts(new_file));
 

@@ -1,5 +1,5 @@
-// Reads the names of arbitrary bytes as a TrueType/OpenType program, traces a glyph, checks the
-// program and measures text with it, and copies faces out of them as a collection: nothing may
+// Reads the names of arbitrary bytes as a TrueType/OpenType program, traces a glyph, gives it a
+// Unicode map, checks the program and measures text with it, and copies faces out of them as a collection: nothing may
 // crash, hang or grow without bound.
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "fonts/font_program.hpp"
 #include "fonts/glyph_outline.hpp"
 #include "fonts/name_table.hpp"
+#include "fonts/sfnt_unicode_map.hpp"
 
 using namespace folionix;
 
@@ -18,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)fonts::family_name(program);
     (void)fonts::check_embeddable(program);
     (void)fonts::glyph_outline(program, U'A');
+    // Its table directory is copied by our own code when the preview gives it a Unicode map.
+    if (const auto mapped = fonts::with_unicode_map(program, {{U'A', 1}, {0xE9, 2}}))
+        (void)fonts::glyph_outline(*mapped, U'A');
     for (std::uint32_t face = 0; face < 3; ++face) {
         if (const auto copied = fonts::collection_face(program, face)) (void)fonts::family_name(*copied);
     }

@@ -282,6 +282,37 @@ TEST(ParagraphPreview, ArrowKeysAndRowEdgesFollowTheWrappedRows) {
     EXPECT_EQ(byte_at_row_edge(empty, 0, true), 0u);
 }
 
+TEST(ParagraphPreview, PlannedRowsBreakAndStretchAsTheCommitSetsTheLines) {
+    // The page broke "aa bb\ncc dd"; typing "xx" after "bb" makes the commit set "aa bb xx" and
+    // "cc dd", the first stretched to x = 100.
+    const std::string text = "aa bb xx\ncc dd";
+    const std::vector<std::string> lines = {"aa bb xx", "cc dd"};
+    PreviewJob job = plain_job(text, 30);  // its own wrap would give one word per row
+    job.planned_rows = planned_rows(text, lines);
+    ASSERT_EQ(job.planned_rows.size(), 2u);
+    EXPECT_EQ(job.planned_rows[1].byte, 9u);
+    job.planned_rows[0].right = 100;
+    const PreviewLayout laid = place_preview(job, fixed_metrics, {}, {}, 12, 1, 1, 200);
+    ASSERT_EQ(laid.rows.size(), 2u);
+    EXPECT_EQ(laid.rows[1].byte_start, 9u);
+    // 80 of ink over two spaces: each grows by 10, so "xx" ends at the edge.
+    EXPECT_FLOAT_EQ(laid.glyphs[6].x, 80);
+    EXPECT_FLOAT_EQ(laid.glyphs[7].x + laid.glyphs[7].advance, 100);
+
+    // A page line end the commit no longer breaks at is a space: "aa\nbb" set as one line.
+    PreviewJob joined = plain_job("aa\nbb", 1e9);
+    joined.planned_rows = planned_rows(joined.text, std::vector<std::string>{"aa bb"});
+    const PreviewLayout one = place_preview(joined, fixed_metrics, {}, {}, 12, 1, 1, 200);
+    ASSERT_EQ(one.rows.size(), 1u);
+    EXPECT_EQ(one.glyphs[2].code, U' ');
+    EXPECT_FLOAT_EQ(one.glyphs[3].x, 30);
+    EXPECT_EQ(byte_at_point(one, 31, 5), 3u);
+
+    // Lines that don't hold the typed characters plan nothing.
+    EXPECT_TRUE(planned_rows("aa bb", std::vector<std::string>{"aa"}).empty());
+    EXPECT_TRUE(planned_rows("aa", std::vector<std::string>{"aa", "bb"}).empty());
+}
+
 TEST(ParagraphPreview, CaretHitsAndSelections) {
     const PreviewLayout laid = place_preview(plain_job("ab\ncd", 1e9), fixed_metrics, {}, {}, 12, 1, 1, 100);
     struct Caret {

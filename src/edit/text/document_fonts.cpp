@@ -14,6 +14,7 @@
 #include "fonts/name_table.hpp"
 #include "fonts/pdf_font.hpp"
 #include "fonts/program_glyphs.hpp"
+#include "fonts/sfnt_unicode_map.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -29,11 +30,24 @@ std::unexpected<Error> font_refusal(const fonts::Error& error) {
 }
 
 using ProgramOf = std::optional<cos::Bytes> (*)(const cos::Document&, const cos::Dictionary&);
+using ReshapeProgram = void (*)(cos::Bytes&, const fonts::PdfFont&);
+
+// Subset TrueType programs often map their glyphs only by code (a symbol or Macintosh map), so a
+// rasteriser that looks glyphs up by character finds none: the program gets a Unicode map of
+// what the page's codes read as.
+void map_codes_by_character(cos::Bytes& program, const fonts::PdfFont& font) {
+    const fonts::UnicodeGlyphs glyphs = fonts::simple_font_unicode_glyphs(program, font);
+    if (glyphs.empty())
+        return;
+    if (auto mapped = fonts::with_unicode_map(program, glyphs))
+        program = std::move(*mapped);
+}
 
 // The page's font resources with the program `program_of` finds, within `budget` bytes.
 Result<std::vector<DocumentFont>> page_fonts_with(const cos::Document& document,
                                                   std::size_t page_index, ProgramOf program_of,
-                                                  std::size_t& budget) {
+                                                  std::size_t& budget,
+                                                  ReshapeProgram reshape = nullptr) {
     const PageRef page = FOLIONIX_TRY(page_at(document, page_index));
     std::vector<DocumentFont> out;
     const cos::Object* resources_value = page.dict.get("Resources");
@@ -54,6 +68,8 @@ Result<std::vector<DocumentFont>> page_fonts_with(const cos::Document& document,
             continue;
         budget -= program->size();
         const fonts::PdfFont reader = fonts::PdfFont::from_dictionary(document, *font);
+        if (reshape)
+            reshape(*program, reader);
         out.push_back({lossy_utf8(key), without_subset_tag(reader.name), std::move(*program)});
     }
     return out;
@@ -64,7 +80,8 @@ Result<std::vector<DocumentFont>> page_fonts_with(const cos::Document& document,
 Result<std::vector<DocumentFont>> page_font_programs(const cos::Document& document,
                                                      std::size_t page_index) {
     std::size_t budget = kDocumentFontBudget;
-    return page_fonts_with(document, page_index, fonts::any_embedded_program, budget);
+    return page_fonts_with(document, page_index, fonts::any_embedded_program, budget,
+                           map_codes_by_character);
 }
 
 Result<std::vector<DocumentFont>> document_fonts(const cos::Document& document,

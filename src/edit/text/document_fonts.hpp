@@ -26,7 +26,8 @@ struct DocumentFont {
 
 // Every font of the page that embeds a program, of whatever kind (Type 1, CFF, TrueType,
 // OpenType), to draw the page's own text with elsewhere: unlike document_fonts, the programs
-// need not be fit for writing new text into the page.
+// need not be fit for writing new text into the page. A simple font's TrueType program comes
+// with a Unicode character map of what the page's codes read as, so it is drawn by character.
 Result<std::vector<DocumentFont>> page_font_programs(const cos::Document& document,
                                                      std::size_t page_index);
 

@@ -606,6 +606,25 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     built.plan.bottom = last_baseline - descent;
     built.plan.room_bottom = room_below(c);
 
+    for (std::size_t i = 0; i < new_count; ++i) {
+        PlannedLine planned;
+        // Lines kept as they were are set as the page sets them, justified ones to the edge too.
+        planned.stretched = justified && i + 1 < new_count;
+        planned.right = limit(i);
+        if (i >= k && i <= last_laid) {
+            planned.text = line_text(i < c.lines.size() ? c.lines[i].leading : "", laid[i - k]);
+            if (c.fallback) {
+                for (const std::string& word : laid[i - k].words) {
+                    if (c.fallback->words.contains(word))
+                        planned.fallback_words.push_back(word);
+                }
+            }
+        } else {
+            planned.text = std::string(c.lines[i].leading) + std::string(c.lines[i].text);
+        }
+        built.plan.lines.push_back(std::move(planned));
+    }
+
     std::vector<std::pair<double, Ops>> extra_lines;
     for (std::size_t n = 0; n < laid.size(); ++n) {
         const std::size_t i = k + n;

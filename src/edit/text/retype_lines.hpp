@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +17,18 @@ namespace folionix::edit {
 
 // What retyping a paragraph would do: where the new lines end, and the room the paragraph has
 // before the next text below it.
+// One line of the paragraph as the retyping sets it.
+struct PlannedLine {
+    std::string text;  // the line's words, one space apart (after the line's own leading spaces)
+    // The line is stretched to the paragraph's right edge (a justified line but the last).
+    bool stretched = false;
+    double right = 0;  // page x the stretched line ends at
+    // Words the line's font can't draw, set whole in an installed face of its family.
+    std::vector<std::string> fallback_words;
+};
+
 struct RetypePlan {
+    std::vector<PlannedLine> lines;  // every line of the paragraph after the change
     std::size_t first_changed_line = 0;
     std::size_t line_count = 0;  // lines of the paragraph after the change
     double bottom = 0;           // page y of the last line's descent

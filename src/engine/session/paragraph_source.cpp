@@ -24,16 +24,21 @@ std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument&
     return ParagraphSource{std::move(blocks[block]), std::move(*runs)};
 }
 
+std::optional<edit::RetypePlan> paragraph_retype_plan(const OpenDocument& doc, std::uint64_t page,
+                                                      std::uint64_t block, std::string_view text) {
+    if (!doc.document) return std::nullopt;
+    cos::Document scratch = doc.document->clone();
+    if (!edit::prepare_page_text(scratch, page)) return std::nullopt;
+    const auto runs = edit::collect_text_runs(scratch, page);
+    if (!runs) return std::nullopt;
+    const std::vector<edit::TextBlock> blocks = edit::group_text_runs(*runs, true);
+    if (block >= blocks.size()) return std::nullopt;
+    return edit::plan_retype(scratch, page, *runs, blocks[block], text);
+}
+
 bool paragraph_text_overflows(const OpenDocument& doc, std::uint64_t page, std::uint64_t block,
                               std::string_view text) {
-    if (!doc.document) return false;
-    cos::Document scratch = doc.document->clone();
-    if (!edit::prepare_page_text(scratch, page)) return false;
-    const auto runs = edit::collect_text_runs(scratch, page);
-    if (!runs) return false;
-    const std::vector<edit::TextBlock> blocks = edit::group_text_runs(*runs, true);
-    if (block >= blocks.size()) return false;
-    const auto plan = edit::plan_retype(scratch, page, *runs, blocks[block], text);
+    const auto plan = paragraph_retype_plan(doc, page, block, text);
     return plan && plan->overflows();
 }
 

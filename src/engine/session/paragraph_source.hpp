@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "edit/text/document_fonts.hpp"
+#include "edit/text/retype_lines.hpp"
 #include "edit/text/text_run.hpp"
 #include "engine/session/open_document.hpp"
 
@@ -24,6 +26,11 @@ struct ParagraphSource {
 std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument& doc,
                                                              std::uint64_t page,
                                                              std::uint64_t block);
+
+// How retyping the paragraph to `text` (its lines joined as the paragraph's text joins them)
+// sets its lines; none when it can't be told or the paragraph is rewritten the general way.
+std::optional<edit::RetypePlan> paragraph_retype_plan(const OpenDocument& doc, std::uint64_t page,
+                                                      std::uint64_t block, std::string_view text);
 
 // Whether retyping the paragraph to `text` (its lines joined as the paragraph's text joins them)
 // would take its last line into the text below it; false when it can't be told.

@@ -224,7 +224,50 @@ std::vector<PreviewRowSpan> preview_rows(const std::vector<PreviewCluster>& clus
     }
 }
 
+// Rows starting at the planned bytes; a row's trailing line feed ends it.
+std::vector<PreviewRowSpan> planned_spans(const std::vector<PreviewCluster>& clusters,
+                                          std::span<const PlannedRow> planned) {
+    std::vector<std::size_t> starts;
+    std::size_t c = 0;
+    for (const PlannedRow& row : planned) {
+        while (c < clusters.size() && clusters[c].byte < row.byte) ++c;
+        if (starts.empty() || c > starts.back()) starts.push_back(c);
+    }
+    if (starts.empty() || starts.front() != 0) starts.insert(starts.begin(), 0);
+    std::vector<PreviewRowSpan> rows;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const std::size_t next = k + 1 < starts.size() ? starts[k + 1] : clusters.size();
+        std::size_t end = next;
+        while (end > starts[k] && clusters[end - 1].code == U'\n') --end;
+        rows.push_back({starts[k], end, next});
+    }
+    return rows;
+}
+
 }  // namespace
+
+std::vector<PlannedRow> planned_rows(std::string_view text,
+                                     std::span<const std::string> planned_lines) {
+    std::vector<std::size_t> marks;  // bytes of the text's non-blank characters
+    for (std::size_t i = 0; i < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, i);
+        if (!base::is_white_space(step.code_point)) marks.push_back(i);
+        i += step.length;
+    }
+    std::vector<PlannedRow> rows;
+    std::size_t seen = 0;
+    for (const std::string& line : planned_lines) {
+        if (seen >= marks.size() && !line.empty()) return {};
+        rows.push_back({rows.empty() ? 0 : marks[seen], std::nullopt});
+        for (std::size_t i = 0; i < line.size();) {
+            const base::Utf8Step step = base::next_utf8(line, i);
+            if (!base::is_white_space(step.code_point)) ++seen;
+            i += step.length;
+        }
+    }
+    if (seen != marks.size()) return {};
+    return rows;
+}
 
 PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
                             std::span<const LineAnchor> anchors,
@@ -245,8 +288,19 @@ PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
         widths.push_back(c.code == U'\n' ? 0 : metrics.advance(c.code, f) + f.letter_spacing);
         spacing.push_back(c.code == U'\n' ? 0 : f.letter_spacing);
     }
+    const bool planned = !job.planned_rows.empty();
+    if (planned) {
+        // A page line's end that is no planned break is a word space.
+        for (std::size_t i = 0; i < clusters.size(); ++i) {
+            if (clusters[i].code != U'\n') continue;
+            const PreviewFormat& f = format_of(clusters[i].section);
+            widths[i] = metrics.advance(U' ', f) + f.letter_spacing;
+            spacing[i] = f.letter_spacing;
+        }
+    }
     const std::vector<PreviewRowSpan> spans =
-        preview_rows(clusters, widths, spacing, job.wrap_width);
+        planned ? planned_spans(clusters, job.planned_rows)
+                : preview_rows(clusters, widths, spacing, job.wrap_width);
     float max_size = 1;
     for (const PreviewSection& s : job.sections) max_size = std::max(max_size, s.format.size);
     float natural_top = 0;
@@ -290,11 +344,30 @@ PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
             natural_top += max_size;
         }
         if (job.centred) row.left = (box_width - row.width) / 2;
+        // A stretched row's word spaces share what it lacks of the paragraph's edge.
+        float stretch = 0;
+        std::size_t visible_end = span.end;
+        while (visible_end > span.first && preview_breakable(clusters[visible_end - 1].code))
+            --visible_end;
+        const auto word_space = [&](std::size_t i) {
+            return i < visible_end && (preview_breakable(clusters[i].code) || clusters[i].code == U'\n');
+        };
+        if (planned && k < job.planned_rows.size() && job.planned_rows[k].right) {
+            std::size_t spaces = 0;
+            for (std::size_t i = span.first; i < visible_end; ++i) spaces += word_space(i) ? 1 : 0;
+            if (spaces > 0)
+                stretch = (*job.planned_rows[k].right - row.left - row.width) / static_cast<float>(spaces);
+            row.width = *job.planned_rows[k].right - row.left;
+        }
         float x = row.left;
         for (std::size_t i = span.first; i < span.next && i < clusters.size(); ++i) {
             const PreviewCluster& c = clusters[i];
-            out.glyphs.push_back({c.byte, c.bytes, c.code, c.section, x, widths[i]});
-            x += widths[i];
+            const bool inside = i < span.end;
+            // A line feed inside a planned row is drawn and hit as the space it stands for.
+            const char32_t code = planned && inside && c.code == U'\n' ? U' ' : c.code;
+            const float advance = widths[i] + (word_space(i) ? stretch : 0);
+            out.glyphs.push_back({c.byte, c.bytes, code, c.section, x, advance});
+            x += advance;
         }
         row.end = out.glyphs.size();
         out.rows.push_back(row);

@@ -30,6 +30,9 @@ enum class PreviewFamily : std::uint8_t {
 struct PreviewFormat {
     PreviewFamily family = PreviewFamily::Proportional;
     std::string registered;  // the family's name when Registered
+    // Drawn whole in the installed face that stands in for the registered one, as the rewrite
+    // sets a word its font can't draw.
+    bool substitute = false;
     // For the characters the registered face lacks: the face of the kind and slant that the
     // rewrite will draw them in.
     PreviewFamily fallback = PreviewFamily::Proportional;
@@ -47,11 +50,21 @@ struct PreviewSection {
     PreviewFormat format;
 };
 
+// A row as the commit will set it: the byte of the job's text it starts at and, for a line
+// stretched to the paragraph's edge, the x its last word ends at (from the paragraph's left
+// side, screen points).
+struct PlannedRow {
+    std::size_t byte = 0;
+    std::optional<float> right;
+};
+
 struct PreviewJob {
     std::string text;
     std::vector<PreviewSection> sections;
     float wrap_width = 0;  // +infinity: only line feeds break lines
     bool centred = false;
+    // When set, rows break exactly there: the text's line feeds then only space its words.
+    std::vector<PlannedRow> planned_rows;
 };
 
 // The paragraph's format as the format bar holds it: family 0 Helvetica, 1 Times, 2 Courier.
@@ -175,6 +188,12 @@ std::size_t byte_at_row_edge(const PreviewLayout& layout, std::size_t byte, bool
 // The highlighted rectangles (x0, y0, x1, y1) of the bytes between the two offsets.
 std::vector<std::array<float, 4>> selection_rects(const PreviewLayout& layout, std::size_t from,
                                                   std::size_t to);
+
+// The rows of `text` (a line feed between the page's lines) that break where the planned lines
+// (each a line's words, as the commit sets them) begin: their non-blank characters are matched
+// in order. Empty when the two don't hold the same characters.
+std::vector<PlannedRow> planned_rows(std::string_view text,
+                                     std::span<const std::string> planned_lines);
 
 // The paragraph's text as the editing library joins its lines: each line trimmed, a line
 // ending in a hyphen joined without it, other lines with one space.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "edit/text/document_fonts.hpp"
+#include "edit/text/retype_lines.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "ui/text/paragraph_preview.hpp"
 #include "ui/text/style_patch.hpp"
@@ -39,6 +41,8 @@ struct ParagraphEditing {
     // whether to keep it (for this text) or undo the typing.
     std::optional<std::string> overflow_asked_for;
     bool overflow_kept = false;
+    // What waits for that answer (a save, a close): run once the user answered either way.
+    std::function<void()> after_answer;
     // The format bar took the click: the text box takes the focus back, caret kept, and the
     // paragraph stays open.
     bool refocus = false;
@@ -76,6 +80,11 @@ struct ParagraphEditing {
     std::vector<edit::DocumentFont> page_fonts;
     std::uint64_t page_fonts_revision = 0;
     std::optional<std::size_t> drag_from;  // characters: where a selecting drag began
+    // How the commit would set the lines of the text as last typed (`planned_for`, its lines
+    // joined), so the preview breaks and stretches its rows alike; none when the paragraph is
+    // rewritten the general way.
+    std::string planned_for;
+    std::optional<edit::RetypePlan> plan;
 };
 
 // The edit a committed paragraph makes: its text with its lines joined as the editing library

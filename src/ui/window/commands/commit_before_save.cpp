@@ -5,14 +5,18 @@
 #include "ui/canvas/overlays/paragraph_editing.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
+#include "ui/window/overlays/paragraph_overlay.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui::commands {
 
-bool commit_edits_before_save(AppCore& app, std::size_t tab_index) {
+bool commit_edits_before_save(AppCore& app, std::size_t tab_index, std::function<void()> again) {
     if (tab_index >= app.tabs.size()) return false;
     if (canvas::find_tab_view(app, app.tabs[tab_index].document_id) == nullptr) return true;
     canvas::TabView& view = canvas::tab_view_for(app, tab_index);
+    if (const engine::OpenDocument* doc = app.engine.find(app.tabs[tab_index].document_id);
+        doc != nullptr && canvas::ask_before_commit(view, *doc, std::move(again)))
+        return false;
     std::optional<canvas::ParagraphEditing> typed =
         std::exchange(view.paragraph_edit, std::nullopt);
     // A gesture's edit was made first, so it goes first. The edit path shows its own failure

@@ -62,7 +62,10 @@ void continue_sequence(App& app, Mode mode) {
 void save_then_close(App& app, std::size_t tab, Mode mode) {
     app.active_tab = tab;
     const std::uint64_t id = app.tabs[tab].document_id;
-    if (!commit_edits_before_save(app, tab)) return;
+    const auto again = [&app, id, mode] {
+        if (const std::optional<std::size_t> still = tab_of(app, id)) save_then_close(app, *still, mode);
+    };
+    if (!commit_edits_before_save(app, tab, again)) return;
     const engine::OpenDocument* doc = app.engine.find(id);
     if (doc == nullptr) return;
     files::AfterSave then = [id, mode](App& target) {

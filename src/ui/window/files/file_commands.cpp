@@ -105,7 +105,9 @@ void recognize_many_files(App& app) {
 
 bool save_active(App& app, bool save_as) {
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
-    if (!commit_edits_before_save(app, *app.active_tab)) return true;
+    // A paragraph whose text would run into the text below asks first; the save goes on after.
+    if (!commit_edits_before_save(app, *app.active_tab, [&app, save_as] { save_active(app, save_as); }))
+        return true;
     files::save_tab(app, *app.active_tab, save_as);
     return true;
 }

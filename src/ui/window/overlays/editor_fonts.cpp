@@ -10,7 +10,9 @@
 
 #include "base/utf8.hpp"
 #include "engine/session/paragraph_source.hpp"
+#include "fonts/fallback_face.hpp"
 #include "fonts/font_name.hpp"
+#include "fonts/name_table.hpp"
 #include "log/log.hpp"
 #include "ui/window/native/texture_sink.hpp"
 #include "ui_services/interface_font_set.hpp"
@@ -77,6 +79,20 @@ float em_height_ratio(std::span<const std::uint8_t> program, unsigned face_index
     return std::clamp(ratio, 0.5f, 3.0f);
 }
 
+// The installed face a page's font is substituted by where it lacks a character: of its family
+// (as its program names it, else its name without the style), weight and slant, as a rewrite
+// picks it for the words the font can't draw.
+std::optional<folionix::fonts::FallbackFace> substitute_face(const edit::DocumentFont& font) {
+    std::string family;
+    if (auto named = folionix::fonts::family_name(font.program)) family = named->family;
+    if (family.empty()) family = font.name.substr(0, font.name.find_first_of("-,"));
+    const auto has = [&](std::string_view word) { return font.name.find(word) != std::string::npos; };
+    const bool bold = has("Bold") || has("Black") || has("Heavy") || has("Semibold");
+    const bool italic = has("Italic") || has("Oblique");
+    return folionix::fonts::fallback_face(folionix::fonts::FaceRequest(family, bold, italic),
+                                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+}
+
 }  // namespace
 
 float interface_em_ratio() {
@@ -137,6 +153,8 @@ void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
     registered_.clear();
     by_family_.clear();
     em_ratio_.clear();
+    substitutes_.clear();
+    substitute_programs_.clear();
     programs_.clear();
     ranges_.clear();
     proportional_ = semibold_ = monospace_ = serif_ = serif_bold_ = nullptr;
@@ -218,6 +236,24 @@ void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
             if (added == nullptr) continue;
             em_ratio_[added] = em_height_ratio(bytes, 0);
             by_family_[family] = added;
+            if (const auto face = substitute_face(font); face && face->program) {
+                auto substitute_glyphs = page_font_glyphs(*face->program);
+                if (!substitute_glyphs.empty()) {
+                    ImFontConfig own;
+                    own.FontDataOwnedByAtlas = false;
+                    own.OversampleH = own.OversampleV = 1;
+                    const ImWchar* codes = ranges_.emplace_back(std::move(substitute_glyphs)).data();
+                    // The program is shared with the fallback cache, which keeps it alive too.
+                    const auto& program = substitute_programs_.emplace_back(face->program);
+                    ImFont* stand_in = atlas.AddFontFromMemoryTTF(
+                        const_cast<std::uint8_t*>(program->data()), static_cast<int>(program->size()),
+                        editor_bake_pixels, &own, codes);
+                    if (stand_in != nullptr) {
+                        em_ratio_[stand_in] = em_height_ratio(*program, 0);
+                        substitutes_[added] = stand_in;
+                    }
+                }
+            }
             registered_.emplace("res:" + font.resource_name, family);
             registered_.emplace(folionix::fonts::font_name_key(font.name), family);
         }
@@ -250,18 +286,24 @@ float EditorFonts::em_ratio_of(const ImFont* font) const {
 EditorFonts::Choice EditorFonts::choose(char32_t c, const edit_text::PreviewFormat& format) const {
     using edit_text::PreviewFamily;
     const bool registered = format.family == PreviewFamily::Registered;
-    if (registered) {
-        const auto found = by_family_.find(format.registered);
-        if (found != by_family_.end() && c <= 0xFFFF &&
-            found->second->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr) {
-            return {found->second, format.size * em_ratio_of(found->second), false};
-        }
-    }
-    const PreviewFamily kind = registered ? format.fallback : format.family;
     const auto maps = [c](const ImFont* face) {
         return face != nullptr && c <= 0xFFFF &&
                face->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
     };
+    if (registered) {
+        const auto found = by_family_.find(format.registered);
+        if (found != by_family_.end()) {
+            const ImFont* own = found->second;
+            const auto stand_in = substitutes_.find(own);
+            const ImFont* substitute = stand_in == substitutes_.end() ? nullptr : stand_in->second;
+            if (!format.substitute && maps(own)) return {own, format.size * em_ratio_of(own), false};
+            // The installed face has its own weight and slant.
+            if (maps(substitute))
+                return {substitute, format.size * em_ratio_of(substitute), false};
+            if (maps(own)) return {own, format.size * em_ratio_of(own), false};
+        }
+    }
+    const PreviewFamily kind = registered ? format.fallback : format.family;
     const ImFont* face = nullptr;
     switch (kind) {
         case PreviewFamily::Monospace: face = monospace_; break;

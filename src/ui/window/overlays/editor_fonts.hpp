@@ -40,7 +40,8 @@ public:
     const std::map<std::string, std::string>& registered() const { return registered_; }
 
     // The width of a character in the format; characters the page's face lacks come from the
-    // face of the format's fallback kind and weight.
+    // installed face of its family, weight and slant, else the face of the format's fallback
+    // kind and weight.
     float advance(char32_t c, const edit_text::PreviewFormat& format) const;
     float ascent(const edit_text::PreviewFormat& format) const;
     float measure(std::string_view text, const edit_text::PreviewFormat& format) const;
@@ -68,6 +69,9 @@ private:
     std::map<std::string, std::string> registered_;
     std::map<std::string, ImFont*> by_family_;
     std::map<const ImFont*, float> em_ratio_;  // toolkit size per em, per face
+    // Per page face, the installed face of its family, weight and slant that draws what it lacks.
+    std::map<const ImFont*, const ImFont*> substitutes_;
+    std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> substitute_programs_;
     ImFont* proportional_ = nullptr;
     ImFont* semibold_ = nullptr;
     ImFont* monospace_ = nullptr;

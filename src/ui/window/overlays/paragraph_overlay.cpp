@@ -5,6 +5,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -156,6 +157,65 @@ struct LaidParagraph {
     edit_text::PreviewLayout layout;
 };
 
+// Only a change of the words is retyped line by line; a change of format or options goes to the
+// general rewrite, which wraps the paragraph anew.
+bool only_words_changed(const ParagraphEditing& editing) {
+    return editing.style == editing.initial_style && editing.font_key == editing.initial_font_key &&
+           editing.options == editing.initial_options && editing.alignment == editing.initial_alignment;
+}
+
+// Asks how the commit would set the lines once the typed text changed.
+void refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc) {
+    const std::string joined = edit_text::join_paragraph_lines(editing.text);
+    if (joined == editing.planned_for) return;
+    editing.planned_for = joined;
+    editing.plan.reset();
+    if (editing.text != editing.initial)
+        editing.plan = engine::paragraph_retype_plan(doc, editing.page, editing.block, joined);
+}
+
+// The rows break and stretch where the commit's lines will; words the page's font can't draw
+// are drawn whole in the face that stands in for it.
+void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, float scale) {
+    if (!editing.plan || !only_words_changed(editing) || !std::isfinite(job.wrap_width)) return;
+    std::vector<std::string> lines;
+    for (const edit::PlannedLine& line : editing.plan->lines) lines.push_back(line.text);
+    std::vector<edit_text::PlannedRow> rows = edit_text::planned_rows(job.text, lines);
+    if (rows.size() != lines.size()) return;
+    const std::size_t plain_sections = job.sections.size();
+    // In the page's own face the characters take their own widths: a run's width on the page no
+    // longer holds once words moved between its lines, and the stretched rows take up the rest.
+    for (edit_text::PreviewSection& section : job.sections) {
+        if (section.format.family == edit_text::PreviewFamily::Registered)
+            section.format.letter_spacing = 0;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const edit::PlannedLine& line = editing.plan->lines[i];
+        if (line.stretched)
+            rows[i].right = static_cast<float>((line.right - editing.rect[0]) * scale);
+        if (line.fallback_words.empty()) continue;
+        const std::size_t end = i + 1 < rows.size() ? rows[i + 1].byte : job.text.size();
+        std::size_t at = rows[i].byte;
+        while (at < end) {
+            const std::size_t word_end = std::min(job.text.find_first_of(" \t\n", at), end);
+            const std::string_view word = std::string_view(job.text).substr(at, word_end - at);
+            if (!word.empty() && std::ranges::find(line.fallback_words, word) != line.fallback_words.end()) {
+                // The format of the section that draws the word's first character.
+                edit_text::PreviewFormat format;
+                for (std::size_t s = 0; s < plain_sections; ++s) {
+                    if (job.sections[s].start <= at && at < job.sections[s].end)
+                        format = job.sections[s].format;
+                }
+                format.substitute = true;
+                format.letter_spacing = 0;
+                job.sections.push_back({at, word_end, format});
+            }
+            at = word_end + 1;
+        }
+    }
+    job.planned_rows = std::move(rows);
+}
+
 LaidParagraph lay_out(const ParagraphEditing& editing, float scale, float box_width) {
     const EditorFonts& fonts = editor_fonts();
     edit_text::PreviewEdit edit;
@@ -172,6 +232,7 @@ LaidParagraph lay_out(const ParagraphEditing& editing, float scale, float box_wi
     LaidParagraph out;
     out.job = edit_text::layout_preview(edit, editing.text, scale, box_width, measure);
     if (editing.alignment) out.job.centred = *editing.alignment == 1;
+    follow_plan(out.job, editing, scale);
     const edit_text::GlyphMetrics metrics{
         [&](char32_t c, const edit_text::PreviewFormat& f) { return fonts.advance(c, f); },
         [&](const edit_text::PreviewFormat& f) { return fonts.ascent(f); }};
@@ -386,13 +447,33 @@ void paragraph_change_applied(TabView& view, bool applied) {
 // What the user answered to the notice that the typed text no longer fits its box.
 enum class OverflowAnswer : std::uint8_t { None, Keep, Undo };
 
-// The notice under the paragraph's box, with its two answers.
-OverflowAnswer overflow_notice(const DocumentTab& tab, ImVec2 under) {
-    ImGui::SetNextWindowPos(under);
-    // Opaque: the paragraph's preview and the page lie under it.
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(1, 1, 1, 1));
-    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.1f, 0.1f, 0.1f, 1));
+// Where the notice goes: just below the paragraph's frame (and the format bar, when that sits
+// below it), so it covers neither the paragraph it talks about nor the text its end runs into
+// more than it must; above the frame (and bar) when it would leave the view there; always
+// inside the view.
+ImVec2 notice_place(const ScreenRect& frame, const std::array<float, 4>& bar, const ScreenRect& view,
+                    ImVec2 size) {
+    constexpr float gap = 6;
+    const bool bar_below = bar[3] > bar[1] && bar[1] >= frame.max.y - 1;
+    const bool bar_above = bar[3] > bar[1] && bar[3] <= frame.min.y + 1;
+    float y = (bar_below ? bar[3] : frame.max.y) + gap;
+    if (y + size.y > view.max.y) y = (bar_above ? bar[1] : frame.min.y) - gap - size.y;
+    y = std::clamp(y, view.min.y, std::max(view.min.y, view.max.y - size.y));
+    const float x = std::clamp(frame.min.x, view.min.x, std::max(view.min.x, view.max.x - size.x));
+    return {x, y};
+}
+
+// The notice by the paragraph's frame, with its two answers, on the window's popup background.
+OverflowAnswer overflow_notice(const DocumentTab& tab, const ScreenRect& frame,
+                               const std::array<float, 4>& bar) {
     const std::string name = fmt::format("##paragraph-overflow-{}", tab.document_id);
+    // Its size as last drawn places it; the first frame guesses.
+    const ImGuiWindow* last = ImGui::FindWindowByName(name.c_str());
+    const ImVec2 size = last != nullptr ? last->Size : ImVec2(320, 60);
+    ImGui::SetNextWindowPos(notice_place(frame, bar, tab.view_rect, size));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetStyleColorVec4(ImGuiCol_PopupBg));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
     OverflowAnswer answer = OverflowAnswer::None;
     if (ImGui::Begin(name.c_str(), nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
@@ -407,26 +488,61 @@ OverflowAnswer overflow_notice(const DocumentTab& tab, ImVec2 under) {
             answer = OverflowAnswer::Undo;
     }
     ImGui::End();
-    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor();
     return answer;
 }
+
+namespace {
+
+// Whether the typed text would run into the text below and has not been kept; the question is
+// then noted for it.
+bool needs_overflow_answer(ParagraphEditing& editing, const engine::OpenDocument& doc) {
+    if (editing.overflow_kept || editing.text == editing.initial) return false;
+    const std::string joined = edit_text::join_paragraph_lines(editing.text);
+    if (editing.overflow_asked_for == joined) return true;
+    if (!engine::paragraph_text_overflows(doc, editing.page, editing.block, joined)) return false;
+    editing.overflow_asked_for = joined;
+    return true;
+}
+
+}  // namespace
+
+bool ask_before_commit(TabView& view, const engine::OpenDocument& doc, std::function<void()> then) {
+    if (!view.paragraph_edit || !needs_overflow_answer(*view.paragraph_edit, doc)) return false;
+    view.paragraph_edit->after_answer = std::move(then);
+    return true;
+}
+
+namespace {
+
+// The open paragraph's place in the tab's tools, while it is open: what the tool opens next
+// must not be mistaken for it.
+bool paragraph_left(bool tool, const DocumentTab& tab, const ParagraphEditing& editing) {
+    const auto& open = tab.tools.paragraphs.open;
+    return !tool || !open || open->first != editing.page || open->second != editing.block;
+}
+
+}  // namespace
 
 void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenDocument& doc) {
     DocumentTab& tab = view.tab;
     const auto& open = tab.tools.paragraphs.open;
     const bool tool = edit_text_tool;
-    // Turning to another tool, or opening another paragraph, commits the one being edited.
-    if (view.paragraph_edit &&
-        (!tool || !open || open->first != view.paragraph_edit->page ||
-         open->second != view.paragraph_edit->block)) {
+    // Turning to another tool, or opening another paragraph, commits the one being edited; text
+    // that would run into the text below waits for the user's answer, the paragraph shown.
+    const bool leaving = view.paragraph_edit && paragraph_left(tool, tab, *view.paragraph_edit);
+    if (leaving && !needs_overflow_answer(*view.paragraph_edit, doc)) {
         const bool reopen = tool && open.has_value();
         const auto next = open;
         commit(view);
         if (reopen) tab.tools.paragraphs.open = next;
     }
-    if (!tool || !open) return;
+    const bool waiting = view.paragraph_edit && view.paragraph_edit->overflow_asked_for;
+    if (!waiting && (!tool || !open)) return;
+    const std::uint64_t shown_page = view.paragraph_edit ? view.paragraph_edit->page : open->first;
     // A page scrolled away keeps the paragraph open until it is shown again.
-    const std::optional<PagePlacement> placement = drawn_placement(tab, doc, open->first);
+    const std::optional<PagePlacement> placement = drawn_placement(tab, doc, shown_page);
     if (!placement) return;
     // Until the page's faces are baked the paragraph can't be shown in them: it opens a frame
     // later. An open paragraph is never skipped, since its text field would lose the focus.
@@ -449,6 +565,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         read_again(editing, doc, *placement, tab.view_rect.max.x);
     apply_selection_change(editing, tab);
     editor_fonts().load(doc, editing.page);
+    refresh_plan(editing, doc);
     const ScreenRect rect = paragraph_on_screen(*placement, doc, editing.page, editing.rect);
     const float scale = paragraph_scale(rect.width(), static_cast<float>(editing.rect[2] - editing.rect[0]));
     const float box_width = std::max({rect.width(), static_cast<float>(editing.box_width) * scale, 1.0f});
@@ -544,6 +661,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         const bool hovered = ImGui::IsItemHovered();
         follow_selection(editing, field);
         // What was typed this frame is laid out again before it is drawn.
+        refresh_plan(editing, doc);
         const LaidParagraph typed = lay_out(editing, scale, box_width);
         follow_pointer(editing, typed.layout, field, origin, hovered);
         move_by_rows(editing, typed.layout, field, row_keys);
@@ -580,26 +698,35 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     const std::string joined = edit_text::join_paragraph_lines(editing.text);
     if (editing.overflow_asked_for && *editing.overflow_asked_for != joined)
         editing.overflow_asked_for.reset();  // typed on: asked again at the next commit
-    const OverflowAnswer answer =
-        editing.overflow_asked_for
-            ? overflow_notice(tab, ImVec2(rect.min.x,
-                                          rect.min.y + std::max(rect.height(), laid.layout.height) + 6))
-            : OverflowAnswer::None;
+    const ScreenRect frame{{rect.min.x - grow, rect.min.y - grow},
+                           {rect.min.x + std::max(width, laid.layout.width) + grow,
+                            rect.min.y + std::max(height, laid.layout.height) + grow}};
+    const OverflowAnswer answer = editing.overflow_asked_for
+                                      ? overflow_notice(tab, frame, editing.format_bar)
+                                      : OverflowAnswer::None;
+    // A paragraph left for another tool or paragraph goes on to where the user went.
+    const bool left = paragraph_left(tool, tab, editing);
+    const auto next = open;
     if (answer == OverflowAnswer::Undo) {
+        std::function<void()> then = std::move(editing.after_answer);
         view.paragraph_edit.reset();
-        tab.tools.paragraphs.open.reset();
+        if (!left) tab.tools.paragraphs.open.reset();
+        if (then) then();
     } else if (answer == OverflowAnswer::Keep) {
         editing.overflow_kept = true;
+        editing.overflow_asked_for.reset();
+        // What waited (a save) commits the paragraph itself, before it goes on.
+        if (std::function<void()> then = std::move(editing.after_answer)) {
+            then();
+            return;
+        }
         commit(view);
+        if (left && tool && next) tab.tools.paragraphs.open = next;
     } else if (lost_focus && pressed_on_format_bar(editing)) {
         editing.refocus = true;
     } else if (lost_focus && !editing.overflow_asked_for) {
         // Text that would run into the block below is never committed without asking.
-        if (!editing.overflow_kept && edit_text::edit_changed(view.paragraph_edit) &&
-            engine::paragraph_text_overflows(doc, editing.page, editing.block, joined))
-            editing.overflow_asked_for = joined;
-        else
-            commit(view);
+        if (!needs_overflow_answer(editing, doc)) commit(view);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/session/open_document.hpp"
 
 // The paragraph the Edit text tool opened, retyped in a box laid exactly over it in its size and
@@ -10,6 +12,12 @@ struct TabView;
 
 // `edit_text_tool`: the Edit text tool is the one in use; any other tool commits the paragraph.
 void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenDocument& doc);
+
+// Whether the open paragraph must wait for the user's answer before it is committed: its typed
+// text would run into the text below it and the user has not kept it. The question is then
+// asked under the paragraph, and `then` runs once it is answered (after Keep the paragraph is
+// left for `then` to commit; after Undo it is gone).
+bool ask_before_commit(TabView& view, const engine::OpenDocument& doc, std::function<void()> then);
 
 // The tab's queued edit was run: when it was the change of the open paragraph's selected
 // characters, that paragraph takes its outcome (a new baseline, or its format back).

@@ -1,0 +1,29 @@
+// A TrueType program given a Unicode character map of its own, so a glyph rasteriser that looks
+// glyphs up by character draws what a PDF page shows through the font's encoding.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "fonts/pdf_font.hpp"
+
+namespace folionix::fonts {
+
+// (character, glyph id) pairs.
+using UnicodeGlyphs = std::vector<std::pair<char32_t, std::uint32_t>>;
+
+// The program with its 'cmap' table replaced by a Windows Unicode (3,1) map of the pairs (BMP
+// characters only; the first glyph given for a character wins); none when the program is not an
+// sfnt or the map would be empty.
+std::optional<cos::Bytes> with_unicode_map(std::span<const std::uint8_t> program,
+                                           const UnicodeGlyphs& glyphs);
+
+// The characters a simple font's codes read as, each with the glyph a viewer draws for the code
+// in the embedded TrueType program; empty for other fonts and programs.
+UnicodeGlyphs simple_font_unicode_glyphs(const cos::Bytes& program, const PdfFont& font);
+
+}  // namespace folionix::fonts
