@@ -51,7 +51,7 @@ void run_shown_page_actions(App& app) {
     if (doc == nullptr || !doc->document || doc->pages.empty()) return;
     if (auto action = engine::js::take_open_action(app.engine, document_id))
         run_open_action(app, document_id, *action);
-    // The opening script may have moved the view or closed nothing; the tab is looked up again.
+    // The opening script may have moved the view: the tab is looked up again.
     tab = app.current_tab();
     if (tab == nullptr || tab->document_id != document_id ||
         tab->page_actions_page == tab->current_page)
