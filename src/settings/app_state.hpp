@@ -51,6 +51,7 @@ struct DocumentTab {
     bool highlight_fields = true;
     bool fields_notice_hidden = false;
     bool script_timeout_noticed = false;  // the "scripts turned off" notice was shown once
+    std::optional<std::uint64_t> page_actions_page;  // the page whose open actions ran last
     std::optional<FindState> find;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_comment;
     bool scroll_to_comment = false;

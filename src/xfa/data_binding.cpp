@@ -46,9 +46,9 @@ std::string lower_ascii(std::string_view text) {
 }
 
 std::vector<SomSegment> path_of(const cos::Document& document, const FieldEntry& entry,
-                                const Subform* root) {
+                                const Subform* root, const DataElement* data) {
     const std::string som = field_som_or_name(document, entry);
-    return root != nullptr ? template_ref_to_data_path(*root, som) : split_som(som);
+    return root != nullptr ? template_ref_to_data_path(*root, som, data) : split_som(som);
 }
 
 // The item value a radio widget stands for, matched by its appearance state or FXOn.
@@ -139,7 +139,10 @@ std::vector<std::pair<std::string, EntryValue>> data_field_values(
     const auto data = read_data_tree(document);
     if (!data) return out;
     for (const FieldEntry& entry : entries) {
-        const auto value = data_value_at(*data, path_of(document, entry, root));
+        // An empty path is a field bound to no data: it keeps its own value.
+        const std::vector<SomSegment> path = path_of(document, entry, root, &*data);
+        if (path.empty()) continue;
+        const auto value = data_value_at(*data, path);
         if (!value) continue;
         if (std::holds_alternative<std::string>(entry.value)) {
             const auto format = field_date_format(document, entry.id);
@@ -161,11 +164,13 @@ std::vector<ValueChange> field_value_changes(const cos::Document& document,
                                              const std::vector<FieldEntry>& entries,
                                              const Subform* root) {
     std::vector<ValueChange> out;
+    // Global fields look for their node in the data as it stands.
+    const std::optional<DataElement> data =
+        root != nullptr ? read_data_tree(document) : std::nullopt;
     for (const FieldEntry& entry : entries) {
         if (std::holds_alternative<Unsupported>(entry.value)) continue;
         const std::string som = field_som_or_name(document, entry);
-        std::vector<SomSegment> path =
-            root != nullptr ? template_ref_to_data_path(*root, som) : split_som(som);
+        std::vector<SomSegment> path = path_of(document, entry, root, data ? &*data : nullptr);
         if (path.empty()) continue;
         std::string value;
         if (const auto* text = std::get_if<std::string>(&entry.value)) {

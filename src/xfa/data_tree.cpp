@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "base/white_space.hpp"
 #include "xfa/packets.hpp"
@@ -123,7 +124,49 @@ const TemplateItem* find_in_unnamed(const std::vector<TemplateItem>& items, std:
     return nullptr;
 }
 
-std::vector<SomSegment> template_ref_to_data_path(const Subform& root, std::string_view som) {
+namespace {
+
+// The path a dataRef expression names, from the data path of the container's parent: "$" and a
+// bare name start there, "$record" at the record (the path's first step), "$data" above it.
+// None for a reference this reader does not follow (data descriptions, other packets).
+std::optional<std::vector<SomSegment>> data_ref_path(const std::vector<SomSegment>& parent,
+                                                     std::string_view ref) {
+    std::vector<SomSegment> out;
+    std::string_view rest = ref;
+    const std::string_view head = rest.substr(0, rest.find('.'));
+    if (head == "$") {
+        out = parent;
+    } else if (head == "$record") {
+        if (!parent.empty()) out.push_back(parent.front());
+    } else if (head == "$data") {
+        // The steps start at the data element itself.
+    } else if (head.starts_with('$') || head.starts_with('!') || head.starts_with('#')) {
+        return std::nullopt;
+    } else {
+        out = parent;
+    }
+    for (SomSegment& step : split_som(rest)) out.push_back(std::move(step));
+    return out;
+}
+
+// The first element named `name` below `element`, depth first, as a path appended to `path`.
+bool find_named(const DataElement& element, std::string_view name, std::vector<SomSegment>& path,
+                unsigned depth) {
+    if (depth > kMaxDataDepth) return false;
+    std::unordered_map<std::string_view, std::uint32_t> seen;
+    for (const DataElement& child : element.children) {
+        const std::uint32_t index = seen[child.name]++;
+        path.push_back(SomSegment{child.name, index});
+        if (child.name == name || find_named(child, name, path, depth + 1)) return true;
+        path.pop_back();
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<SomSegment> template_ref_to_data_path(const Subform& root, std::string_view som,
+                                                  const DataElement* data) {
     std::vector<SomSegment> out;
     const std::vector<TemplateItem>* current = nullptr;
     bool first = true;
@@ -142,12 +185,40 @@ std::vector<SomSegment> template_ref_to_data_path(const Subform& root, std::stri
             }
         if (found == nullptr) found = find_in_unnamed(*current, step.name, 0);
         current = nullptr;
-        if (found != nullptr) {
-            if (const auto* subform = std::get_if<base::Boxed<Subform>>(found)) {
-                current = &(*subform)->items;
-            } else if (const auto* area = std::get_if<base::Boxed<Area>>(found)) {
-                current = &(*area)->items;
-                continue;  // an area has no data element
+        if (found == nullptr) {
+            out.push_back(std::move(step));
+            continue;
+        }
+        const Bind& bind = common_of(*found).bind;
+        const auto* subform = std::get_if<base::Boxed<Subform>>(found);
+        if (subform != nullptr) {
+            current = &(*subform)->items;
+        } else if (const auto* area = std::get_if<base::Boxed<Area>>(found)) {
+            current = &(*area)->items;
+            continue;  // an area has no data element
+        }
+        if (bind.match == BindMatch::None) {
+            // A subform bound to nothing leaves its children to its parent's data; any other
+            // container bound to nothing has no data at all.
+            if (subform != nullptr) continue;
+            return {};
+        }
+        if (bind.match == BindMatch::DataRef) {
+            if (auto path = data_ref_path(out, bind.ref)) {
+                out = std::move(*path);
+                continue;
+            }
+        }
+        if (bind.match == BindMatch::Global && subform == nullptr && data != nullptr && !out.empty()) {
+            // Where the parent's data lacks the node, the first one of that name in the record.
+            std::vector<SomSegment> here = out;
+            here.push_back(step);
+            const DataElement* record = data_element_at(*data, {out.front()});
+            std::vector<SomSegment> anywhere{out.front()};
+            if (data_element_at(*data, here) == nullptr && record != nullptr &&
+                find_named(*record, step.name, anywhere, 0)) {
+                out = std::move(anywhere);
+                continue;
             }
         }
         out.push_back(std::move(step));

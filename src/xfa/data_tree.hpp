@@ -52,8 +52,12 @@ std::optional<std::string> data_value_at(const DataElement& element,
                                          const std::vector<SomSegment>& path);
 
 // The data path of a SOM expression read against the template: areas have no data element of
-// their own and are dropped, unnamed subforms and areas are looked through.
-std::vector<SomSegment> template_ref_to_data_path(const Subform& root, std::string_view som);
+// their own and are dropped, unnamed subforms and areas are looked through. The containers'
+// bind rules apply: a subform bound to nothing is looked through too, a field bound to nothing
+// gives an empty path, a data reference replaces the path so far, and a global field takes the
+// first node of its name in the record when `data` lacks it where its parent's data is.
+std::vector<SomSegment> template_ref_to_data_path(const Subform& root, std::string_view som,
+                                                  const DataElement* data = nullptr);
 
 // The template field a SOM expression names, walked as the data path is; none when the
 // expression leads elsewhere.

@@ -32,8 +32,9 @@ bool is_blank(std::string_view text) { return base::trim_white_space(text).empty
 // A field's value: its data's text in export form, else its default value.
 std::string bound_field_value(const Subform& root, const DataElement* data, const Field& field,
                               std::string_view som) {
-    if (data != nullptr) {
-        const auto text = data_value_at(*data, template_ref_to_data_path(root, som));
+    const std::vector<SomSegment> path = template_ref_to_data_path(root, som, data);
+    if (data != nullptr && !path.empty()) {
+        const auto text = data_value_at(*data, path);
         if (text) {
             const std::string_view trimmed = base::trim_white_space(*text);
             if (!trimmed.empty()) return choice_value(field, trimmed);
@@ -179,8 +180,8 @@ class FormWalk {
         std::optional<std::string> value;
         if (data_ != nullptr) {
             // The group's own data text: value children are not joined for a group.
-            const DataElement* current =
-                data_element_at(*data_, template_ref_to_data_path(form_.root, node.som));
+            const std::vector<SomSegment> path = template_ref_to_data_path(form_.root, node.som, data_);
+            const DataElement* current = path.empty() ? nullptr : data_element_at(*data_, path);
             if (current != nullptr && !is_blank(current->text))
                 value = std::string(base::trim_white_space(current->text));
         }

@@ -130,6 +130,16 @@ struct LineContent {
 // Image, Line, Rectangle.
 using Content = std::variant<std::monostate, std::string, RichText, ImageContent, LineContent, Border>;
 
+// How a container finds its data node: by its name where its parent's data is (once), by its
+// name anywhere in the record (global), not at all (none: a subform's children bind in the
+// parent's data, a field keeps no data), or along `ref` (dataRef).
+enum class BindMatch : std::uint8_t { Once, Global, None, DataRef };
+struct Bind {
+    BindMatch match = BindMatch::Once;
+    std::string ref;  // the dataRef expression, trimmed; "" otherwise
+    bool operator==(const Bind&) const = default;
+};
+
 // The part read for every container.
 struct NodeCommon {
     std::optional<std::string> name;  // as written
@@ -144,6 +154,7 @@ struct NodeCommon {
     Font font;
     Para para;
     unsigned col_span = 1;  // 1 to 64
+    Bind bind;
     bool operator==(const NodeCommon&) const = default;
 };
 

@@ -100,6 +100,27 @@ Margin read_margin(const std::optional<Element>& element) {
     return margin;
 }
 
+Bind read_bind(const std::optional<Element>& element) {
+    Bind bind;
+    if (!element) return bind;
+    const std::string* match = element->attr("match");
+    const std::string_view m = match == nullptr ? std::string_view() : base::trim_white_space(*match);
+    if (m == "global") {
+        bind.match = BindMatch::Global;
+    } else if (m == "none") {
+        bind.match = BindMatch::None;
+    } else if (m == "dataRef") {
+        // A data reference without a target binds as the name would.
+        const std::string* ref = element->attr("ref");
+        const std::string_view r = ref == nullptr ? std::string_view() : base::trim_white_space(*ref);
+        if (!r.empty()) {
+            bind.match = BindMatch::DataRef;
+            bind.ref = std::string(r);
+        }
+    }
+    return bind;
+}
+
 NodeCommon read_common(const Element& element) {
     NodeCommon common;
     if (const std::string* name = element.attr("name")) common.name = *name;
@@ -122,6 +143,7 @@ NodeCommon read_common(const Element& element) {
         const auto value = parse_unsigned(base::trim_white_space(*span));
         if (value && *value > 0) common.col_span = static_cast<unsigned>(std::min<std::uint64_t>(*value, 64));
     }
+    common.bind = read_bind(element.child("bind"));
     return common;
 }
 

@@ -19,6 +19,8 @@ std::optional<Border> read_border(const std::optional<Element>& border);
 Font read_font(const std::optional<Element>& font);
 Para read_para(const std::optional<Element>& para);
 Margin read_margin(const std::optional<Element>& margin);
+// The bind child's match and ref; an unknown match, or dataRef without a ref, binds once.
+Bind read_bind(const std::optional<Element>& bind);
 NodeCommon read_common(const Element& container);
 // The scripts of the first 64 event children.
 std::vector<Script> read_events(const Element& container);

@@ -189,6 +189,72 @@ TEST(XfaDataWrite, FieldKindsThroughAUtf16Packet) {
     EXPECT_EQ(std::get<std::optional<std::string>>(back[2].second), "red");
 }
 
+// Filling fields writes the data node each one's bind names: a subform bound to nothing leaves
+// its field to the record's node, a field bound to nothing adds no node, a data reference and a
+// global field reach nodes elsewhere. The saved file holds each value once, read back by qpdf.
+TEST(XfaDataWrite, BoundFieldsFillTheNodeTheirBindNames) {
+    cos::Document doc = cos::Document::new_document();
+    const auto tmpl = add_stream(
+        doc, "<template xmlns='http://www.xfa.org/schema/xfa-template/3.3/'><subform name='form1'>"
+             "<subform name='Page1'><bind match='none'/>"
+             "<field name='YY_FECHA'/>"
+             "<field name='Note'><bind match='none'/></field>"
+             "<field name='Total'><bind match='dataRef' ref='$record.sums.total'/></field>"
+             "<field name='Code'><bind match='global'/></field>"
+             "<field name='Other'><bind match='dataRef' ref='!connection.x'/></field>"
+             "</subform></subform></template>");
+    const auto packet = add_stream(
+        doc, "<xfa:datasets xmlns:xfa='http://www.xfa.org/schema/xfa-data/1.0/'><xfa:data><form1>"
+             "<YY_FECHA/><sums><total/></sums><deep><Code/></deep></form1></xfa:data></xfa:datasets>");
+    const auto preamble = add_stream(doc, "<xdp:xdp xmlns:xdp='http://ns.adobe.com/xdp/'>");
+    const auto postamble = add_stream(doc, "</xdp:xdp>");
+    set_acroform(doc, {{"XFA", cos::Array{packet_name("preamble"), preamble, packet_name("template"), tmpl,
+                                          packet_name("datasets"), packet, packet_name("postamble"),
+                                          postamble}}});
+
+    const std::vector<FieldEntry> entries = {
+        {"form1[0].Page1[0].YY_FECHA[0]", std::string("2024-12-25"), cos::ObjectId{990, 0}},
+        {"form1[0].Page1[0].Note[0]", std::string("kept in the field"), cos::ObjectId{991, 0}},
+        {"form1[0].Page1[0].Total[0]", std::string("42"), cos::ObjectId{992, 0}},
+        {"form1[0].Page1[0].Code[0]", std::string("K7"), cos::ObjectId{993, 0}},
+        {"form1[0].Page1[0].Other[0]", std::string("o"), cos::ObjectId{994, 0}},
+    };
+    const auto report = write_field_values(doc, nullptr, entries, std::nullopt);
+    ASSERT_TRUE(report && report->changed);
+    const std::string text = (*read_packets(doc))->text;
+    const std::size_t from = text.find("<xfa:datasets"), to = text.find("</xfa:datasets>") + 15;
+    EXPECT_EQ(text.substr(from, to - from),
+              "<xfa:datasets xmlns:xfa='http://www.xfa.org/schema/xfa-data/1.0/'><xfa:data><form1>"
+              "<YY_FECHA>2024-12-25</YY_FECHA><sums><total>42</total></sums><deep><Code>K7</Code></deep>"
+              "<Other>o</Other></form1></xfa:data></xfa:datasets>");
+
+    // Read back, each bound field finds its value and the unbound one finds none.
+    const auto values = data_field_values(doc, nullptr, entries);
+    std::vector<std::string> names;
+    for (const auto& [name, value] : values) names.push_back(name + "=" + std::get<std::string>(value));
+    EXPECT_EQ(names, (std::vector<std::string>{"form1[0].Page1[0].YY_FECHA[0]=2024-12-25",
+                                               "form1[0].Page1[0].Total[0]=42",
+                                               "form1[0].Page1[0].Code[0]=K7",
+                                               "form1[0].Page1[0].Other[0]=o"}));
+
+    const auto saved = doc.save(cos::SaveOptions{});
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(*saved));
+    const std::string path = write_temp("xfa-bound.pdf", std::string(saved->begin(), saved->end()));
+    const std::string shown = folionix::testing::command_output(
+        fmt::format("qpdf --qdf --object-streams=disable {} -", path));
+    std::filesystem::remove(path);
+    auto count = [&](std::string_view needle) {
+        std::size_t n = 0;
+        for (std::size_t at = shown.find(needle); at != std::string::npos; at = shown.find(needle, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("2024-12-25"), 1u);
+    EXPECT_EQ(count("<YY_FECHA"), 1u);
+    EXPECT_EQ(count("<Page1"), 0u);
+    EXPECT_EQ(count("<Note"), 0u);
+}
+
 // A single-stream XDP without datasets gets a packet; a picture goes into a node made for it.
 TEST(XfaDataWrite, SingleStreamXdpAndPictures) {
     cos::Document doc = cos::Document::new_document();

@@ -32,6 +32,15 @@ std::vector<std::string> reset_targets(const std::vector<std::string>& requested
 Result<ActionRun> run_field_action(Engine& engine, std::uint64_t document_id,
                                    std::string_view script,
                                    std::optional<std::string_view> target) {
+    return run_action_script(engine, document_id, script, target,
+                             target ? std::string_view("Mouse Up") : std::string_view("Console"),
+                             target ? std::string_view("Field") : std::string_view("Doc"));
+}
+
+Result<ActionRun> run_action_script(Engine& engine, std::uint64_t document_id,
+                                    std::string_view script,
+                                    std::optional<std::string_view> target,
+                                    std::string_view event_name, std::string_view event_type) {
     if (engine.javascript_off) {
         return std::unexpected(Error::message("JavaScript is turned off (Preferences ▸ JavaScript)"));
     }
@@ -51,8 +60,12 @@ Result<ActionRun> run_field_action(Engine& engine, std::uint64_t document_id,
     const std::vector<host::FieldSnapshot> before = field_snapshots(fields, reading);
     const host::DocumentData described =
         describe_document(reading, doc->name, doc->page_count(), doc->shown_page);
-    const host::Event event = target ? host::Event::field("Mouse Up", std::string(*target), "")
-                                     : host::Event::console();
+    host::Event event = target ? host::Event::field(std::string(event_name), std::string(*target), "")
+                               : host::Event::console();
+    if (!target) {
+        event.name = std::string(event_name);
+        event.type = std::string(event_type);
+    }
     host::ScriptOutcome outcome =
         host::run_script(script, event, described, before, field_script_limits());
     if (outcome.timed_out) {
@@ -79,7 +92,8 @@ Result<ActionRun> run_field_action(Engine& engine, std::uint64_t document_id,
     outcome.effects = std::move(kept);
     outcome.error.reset();
     const bool on_button = [&] {
-        if (!target) return false;
+        // Only a click lets a script print, save or open an address; a page change does not.
+        if (!target || event_name != "Mouse Up") return false;
         for (const forms::Field& field : fields) {
             if (field.name == *target) return field.kind == forms::FieldKind::PushButton;
         }
@@ -87,8 +101,7 @@ Result<ActionRun> run_field_action(Engine& engine, std::uint64_t document_id,
     }();
     XfaReportWriter writer(run.report);
     append_host_output(writer,
-                       ScriptEvent{target.value_or(std::string_view("document")),
-                                   target ? std::string_view("Mouse Up") : std::string_view("Console"),
+                       ScriptEvent{target.value_or(std::string_view("document")), event_name,
                                    on_button},
                        host_output(outcome));
     writer.close();

@@ -31,6 +31,14 @@ Result<ActionRun> run_field_action(Engine& engine, std::uint64_t document_id,
                                    std::string_view script,
                                    std::optional<std::string_view> target);
 
+// The same for a script started by another event: a widget's ("Page Open" of its field
+// `target`) or, with no target, one of type `event_type` ("Open" of a "Page" or of the "Doc").
+// Only a "Mouse Up" on a push button may print, save or open an address.
+Result<ActionRun> run_action_script(Engine& engine, std::uint64_t document_id,
+                                    std::string_view script,
+                                    std::optional<std::string_view> target,
+                                    std::string_view event_name, std::string_view event_type);
+
 // The JavaScript of one of the document's own actions (its /AA entry: "WC" will close, "WS" will
 // save, "DS" did save, "WP" will print, "DP" did print); none when it has no such script.
 std::optional<std::string> document_action_script(const cos::Document& document,

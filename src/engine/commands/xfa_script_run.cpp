@@ -24,6 +24,12 @@ namespace {
 
 using Effect = xfa_host::Effect;
 
+// The key of the fields that share one data node; a field bound to no data shares with none,
+// so it is keyed by its own expression (no data path text starts with "=").
+std::string data_key(const std::vector<xfa::SomSegment>& path, std::string_view som) {
+    return path.empty() ? "=" + std::string(som) : xfa::som_text(path);
+}
+
 constexpr std::uint32_t kMultiSelect = 0x200000;
 constexpr std::size_t kMaxContainerSearch = 64;
 
@@ -175,7 +181,7 @@ void XfaScriptRun::build_field_maps() {
                                     ? known->second
                                     : xfa::field_som_or_name(document_, {field.name, xfa::Unsupported{}, field.id});
         som_fields_->emplace(som, field.name);
-        path_fields_[xfa::som_text(xfa::template_ref_to_data_path(form_.root, som))].push_back(field.name);
+        path_fields_[data_key(xfa::template_ref_to_data_path(form_.root, som), som)].push_back(field.name);
         FieldState state;
         state.values = field.value;
         state.on_state = "1";
@@ -195,7 +201,7 @@ void XfaScriptRun::build_field_maps() {
 void XfaScriptRun::set_value(std::string_view som, std::string_view value) {
     build_field_maps();
     const std::vector<xfa::SomSegment> path = xfa::template_ref_to_data_path(form_.root, som);
-    const auto bound = path_fields_.find(xfa::som_text(path));
+    const auto bound = path_fields_.find(data_key(path, som));
     std::optional<std::string> own;
     if (const auto exact = som_fields_->find(std::string(som)); exact != som_fields_->end())
         own = exact->second;

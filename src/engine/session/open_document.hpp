@@ -95,6 +95,8 @@ struct OpenDocument {
     bool scripts_timed_out = false;
     // The page the window shows, 0-based: form scripts read it as the current page.
     std::uint64_t shown_page = 0;
+    // The opening action was handed to the window; it runs once per opening.
+    bool open_action_taken = false;
     // What the form's opening scripts changed, as the notice bar words it; none when nothing.
     std::optional<std::string> opening_script_notice;
     // What the document's scripts showed and asked for, until the interface takes it.

@@ -10,6 +10,7 @@
 #include "engine/commands/field_action.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/commands/page_actions.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/canvas/tab_view.hpp"
@@ -75,7 +76,8 @@ void refresh_tab(App& app, std::uint64_t document_id) {
     editing::clamp_tab_to_document(app, *index);
 }
 
-// A field or document action's run: its effects with its own error as the only error.
+}  // namespace
+
 void apply_action_run(App& app, std::uint64_t document_id, engine::js::ActionRun run) {
     refresh_tab(app, document_id);
     engine::js::ScriptReport effects = std::move(run.report);
@@ -83,8 +85,6 @@ void apply_action_run(App& app, std::uint64_t document_id, engine::js::ActionRun
     if (run.script_error) effects.errors.push_back(std::move(*run.script_error));
     apply_script_effects(app, document_id, effects);
 }
-
-}  // namespace
 
 void apply_script_effects(App& app, std::uint64_t document_id,
                           const engine::js::ScriptReport& effects) {
@@ -171,6 +171,8 @@ void note_shown_pages(App& app) {
         app.engine.note_shown_page(tab.document_id, tab.current_page);
     if (const settings::DocumentTab* front = app.current_tab())
         app.engine.note_shown_page(front->document_id, front->current_page);
+    // After the session knows the page, so that the page's scripts read it as the current one.
+    run_shown_page_actions(app);
 }
 
 void take_script_effects(App& app) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/commands/field_action.hpp"
 #include "engine/commands/script_report.hpp"
 
 namespace folionix::ui {
@@ -19,6 +20,10 @@ namespace folionix::ui::js {
 void apply_script_effects(App& app, std::uint64_t document_id,
                           const engine::js::ScriptReport& effects);
 
+// A field, page or document action's run: the tab follows what it changed, and its effects
+// are applied with its own error as the only error.
+void apply_action_run(App& app, std::uint64_t document_id, engine::js::ActionRun run);
+
 // The script console's Run on the current tab's document: the input is echoed trimmed, run as
 // typed, and its effects, error or value reach the console. Blank input does nothing at all.
 void run_console_input(App& app);
@@ -34,7 +39,8 @@ void run_document_action(App& app, std::string_view trigger);
 
 // What the scripts of field values set since the last frame showed and asked for, per document.
 void take_script_effects(App& app);
-// Tells the session which page each document's tab shows, for the scripts that read it.
+// Tells the session which page each document's tab shows, for the scripts that read it, and
+// runs the front document's opening and page actions when that page changes.
 void note_shown_pages(App& app);
 
 }  // namespace folionix::ui::js
