@@ -435,10 +435,12 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
                                  app->theme.font_variant != installed_variant;
         std::optional<fonts::Fallbacks> arrived = late_fallbacks.take();
         if (arrived) fallbacks = std::move(arrived);
-        if (new_variant && fallbacks) {
+        const std::uint8_t variant = new_variant ? app->theme.font_variant : installed_variant;
+        // The variant may have changed while the reading ran.
+        if (fallbacks && (new_variant || (arrived && late_fallbacks.variant() != variant))) {
             // Read once per process and variant: a variant used before costs no reading.
-            fallbacks = fonts::installed_fallbacks(
-                static_cast<system_fonts::FallbackChoice>(app->theme.font_variant));
+            fallbacks =
+                fonts::installed_fallbacks(static_cast<system_fonts::FallbackChoice>(variant));
         }
         app->theme.installed_fallbacks = static_cast<std::uint8_t>(late_fallbacks.stage());
         if (new_variant || zoom.needs_baking() || arrived) {

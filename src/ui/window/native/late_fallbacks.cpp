@@ -15,6 +15,7 @@ LateFallbacks::~LateFallbacks() {
 void LateFallbacks::start(std::uint8_t variant, std::function<void()> wake) {
     Stage expected = Stage::NotNeeded;
     if (!stage_.compare_exchange_strong(expected, Stage::Reading)) return;
+    variant_ = variant;
     const auto read = [this, variant, wake = std::move(wake)] {
         try {
             read_ = fonts::installed_fallbacks(static_cast<system_fonts::FallbackChoice>(variant));

@@ -32,8 +32,11 @@ public:
     // The fallbacks once read, handed over once; the stage is then Installed.
     std::optional<fonts::Fallbacks> take();
     Stage stage() const;
+    // The variant whose fallbacks are read, once started.
+    std::uint8_t variant() const { return variant_; }
 
 private:
+    std::uint8_t variant_ = 0;
     std::atomic<Stage> stage_{Stage::NotNeeded};
     fonts::Fallbacks read_;
     std::thread thread_;
