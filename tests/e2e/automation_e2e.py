@@ -334,6 +334,9 @@ def traced_image_box(path):
 
 
 def save_screenshot(driver, program, name):
+    # A text that needs an installed fallback face shows its letters once the face is read.
+    poll("the interface's fallback faces", lambda: driver.state().get("interface_fallbacks")
+         not in ("reading", "read"))
     shot = driver.ok("ui.screenshot")
     with open(os.path.join(build_folder(program), name), "wb") as f:
         f.write(base64.b64decode(shot["png_base64"]))

@@ -129,7 +129,25 @@ ImFont* bake_family(ImFontAtlas& atlas, InstalledFonts& state,
     return first;
 }
 
+// The fallback glyph is looked up by pointer, never by its character, so a copy appended to the
+// glyphs stands for every missing character while the character itself keeps the original. The
+// copy's left edge moves by the least a float can: the same texels are drawn.
+void mark_missing_glyph_sign(ImFont& font) {
+    if (font.FallbackGlyph == nullptr || !font.FallbackGlyph->Visible) return;
+    ImFontGlyph sign = *font.FallbackGlyph;
+    sign.U0 = std::nextafter(sign.U0, 1.0f);
+    font.Glyphs.push_back(sign);
+    font.FallbackGlyph = &font.Glyphs.back();
+}
+
 }  // namespace
+
+const ImFontGlyph* missing_glyph_sign(const ImFont& font) {
+    const ImFontGlyph* sign = font.FallbackGlyph;
+    if (sign == nullptr || font.Glyphs.empty() || sign != &font.Glyphs.back()) return nullptr;
+    const ImFontGlyph* own = font.FindGlyphNoFallback(static_cast<ImWchar>(sign->Codepoint));
+    return own != sign ? sign : nullptr;
+}
 
 bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_point) {
     InstalledFonts& state = installed_fonts();
@@ -164,6 +182,7 @@ bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_p
         complete = complete && state.baked[i] != nullptr;
     }
     if (complete && atlas.Build()) {
+        for (ImFont* baked : atlas.Fonts) mark_missing_glyph_sign(*baked);
         return true;
     }
     log::warn("folionix", "the interface fonts could not be built; using the toolkit's font");

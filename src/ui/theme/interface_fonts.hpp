@@ -6,6 +6,7 @@
 #include "ui_services/interface_font_set.hpp"
 
 struct ImFont;
+struct ImFontGlyph;
 struct ImFontAtlas;
 
 // The interface's font set turned into the toolkit's fonts. The toolkit bakes one font per size,
@@ -39,6 +40,11 @@ inline constexpr std::array<BakedFont, 9> baked_fonts = {{
 // here until the next installation. When the set can't be built the atlas holds the toolkit's
 // default font alone and the answer is false.
 bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_point);
+
+// The glyph the font draws for a character it lacks, when install_font_set marked it: a copy of
+// the toolkit's fallback glyph ('?' or U+FFFD), at texture coordinates a hair off the original's,
+// so a frame's vertices tell a missing character from a drawn '?'. None for other fonts.
+const ImFontGlyph* missing_glyph_sign(const ImFont& font);
 
 // The baked font of the family nearest to the size in the current context's atlas; the atlas's
 // default font when that atlas was not built by install_font_set.

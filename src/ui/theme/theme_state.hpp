@@ -15,6 +15,9 @@ struct State {
     bool fonts_installed = false;
     std::uint8_t font_variant = 0;
     bool fonts_rebuild = false;  // the script variant changed: the window installs new fonts
+    // How far the installed fallback faces are: 0 not needed yet, 1 being read, 2 read,
+    // 3 installed in the interface fonts.
+    std::uint8_t installed_fallbacks = 0;
     bool dark = false;
     std::optional<bool> platform_dark;  // the platform's theme at the last frame, when it said
     float auto_scale = 1;

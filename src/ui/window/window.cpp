@@ -16,6 +16,7 @@
 #include "ui/window/widgets/icon_textures.hpp"
 #include "ui/window/native/early_fonts.hpp"
 #include "ui/window/native/hidden_triangles.hpp"
+#include "ui/window/native/late_fallbacks.hpp"
 #include "ui/window/native/native_frame.hpp"
 #include "ui/window/native/plain_draws.hpp"
 #include "ui/window/native/repeated_frame.hpp"
@@ -206,14 +207,12 @@ void prepare_first_upload(bool dark) {
     theme::apply_text_opacity(atlas, dark);
 }
 
-// The interface fonts of the language's script variant, baked for the interface size. Reading
-// the installed fallbacks happens once per process and variant; later calls reuse them.
-void install_fonts(bool gpu, bool dark, std::uint8_t variant, float pixels_per_point,
+// The interface fonts with the installed fallbacks read so far (none before a text needed
+// one), baked for the interface size.
+void install_fonts(bool gpu, bool dark, const fonts::Fallbacks& fallbacks, float pixels_per_point,
                    bool upload = true) {
-    const auto choice = static_cast<system_fonts::FallbackChoice>(variant);
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    theme::install_font_set(atlas, fonts::font_definitions(fonts::installed_fallbacks(choice)),
-                            pixels_per_point);
+    theme::install_font_set(atlas, fonts::font_definitions(fallbacks), pixels_per_point);
     if (upload) {
         upload_fonts(gpu, dark);
         return;
@@ -377,10 +376,14 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     // Installed before the first frame so nothing is ever drawn with the toolkit's font.
     std::uint8_t installed_variant =
         static_cast<std::uint8_t>(system_fonts::fallback_choice(i18n::current_language().tag));
+    // The installed fallbacks of the variant, once a drawn text has needed them.
+    native::LateFallbacks late_fallbacks;
+    std::optional<fonts::Fallbacks> fallbacks;
+    const auto fallbacks_now = [&] { return fallbacks ? *fallbacks : fonts::Fallbacks{}; };
     if (early_fonts.baked(installed_variant, zoom.zoom_factor())) {
         prepare_first_upload(app->theme.dark);
     } else {
-        install_fonts(options.gpu, app->theme.dark, installed_variant, zoom.zoom_factor(), false);
+        install_fonts(options.gpu, app->theme.dark, fallbacks_now(), zoom.zoom_factor(), false);
     }
 
     const auto save_storage = [&](bool minimised) {
@@ -430,10 +433,20 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         // for the variant installed before it, which is kept.
         const bool new_variant = std::exchange(app->theme.fonts_rebuild, false) &&
                                  app->theme.font_variant != installed_variant;
-        if (new_variant || zoom.needs_baking()) {
+        std::optional<fonts::Fallbacks> arrived = late_fallbacks.take();
+        if (arrived) fallbacks = std::move(arrived);
+        const std::uint8_t variant = new_variant ? app->theme.font_variant : installed_variant;
+        // The variant may have changed while the reading ran.
+        if (fallbacks && (new_variant || (arrived && late_fallbacks.variant() != variant))) {
+            // Read once per process and variant: a variant used before costs no reading.
+            fallbacks =
+                fonts::installed_fallbacks(static_cast<system_fonts::FallbackChoice>(variant));
+        }
+        app->theme.installed_fallbacks = static_cast<std::uint8_t>(late_fallbacks.stage());
+        if (new_variant || zoom.needs_baking() || arrived) {
             installed_variant = app->theme.font_variant;
             const float factor = zoom.zoom_factor();
-            install_fonts(options.gpu, app->theme.dark, installed_variant, factor);
+            install_fonts(options.gpu, app->theme.dark, fallbacks_now(), factor);
             zoom.baked_at(factor);
             fonts_upload = false;
         }
@@ -492,6 +505,11 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         const theme::Color c = theme::palette().canvas_bg;
         const bool same = repeated.same_as_shown(*ImGui::GetDrawData(), fw, fh,
                                                  theme::packed(c), texture_changes);
+        if (!same && late_fallbacks.stage() == native::LateFallbacks::Stage::NotNeeded &&
+            system_fonts::fallbacks_enabled() &&
+            native::draws_missing_glyph(*ImGui::GetDrawData(), *io.Fonts)) {
+            late_fallbacks.start(installed_variant, [] { glfwPostEmptyEvent(); });
+        }
         kept_last = same && !screenshot_wanted(app->control.get()) && !hooks.before_swap;
         // The first idle frame with plain draws draws its picture without showing it (the next
         // drawn frame clears the buffer first).

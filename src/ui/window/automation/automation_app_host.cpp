@@ -247,6 +247,11 @@ Json state_snapshot(const App& app) {
     state["documents"] = tab_entries(app);
     state["home"] = !app.active_tab.has_value();
     state["language"] = app.settings.language;
+    // The installed fallback faces are read only once a drawn text needs one.
+    static constexpr const char* fallback_stages[] = {"not needed", "reading", "read",
+                                                      "installed"};
+    state["interface_fallbacks"] =
+        fallback_stages[std::min<std::size_t>(app.theme.installed_fallbacks, 3)];
     // A closed panel says nothing of the tool group it would show.
     state["left_panel"] = app.settings.docking_left_open
                               ? Json(printed_name(LeftPanel{app.tool_group}))

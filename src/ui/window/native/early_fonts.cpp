@@ -10,9 +10,8 @@ namespace folionix::ui::native {
 EarlyFonts::EarlyFonts(std::uint8_t variant) : variant_(variant) {
     try {
         thread_ = std::thread([this] {
-            const auto choice = static_cast<system_fonts::FallbackChoice>(variant_);
-            built_ = theme::install_font_set(
-                *atlas_, fonts::font_definitions(fonts::installed_fallbacks(choice)), 1.0f);
+            // The built-in faces only: the installed fallbacks wait for a text that needs them.
+            built_ = theme::install_font_set(*atlas_, fonts::base_font_definitions(), 1.0f);
         });
     } catch (const std::system_error&) {
         // No thread to be had: the fonts are baked before the first frame, as without this.

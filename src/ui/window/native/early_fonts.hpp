@@ -8,7 +8,7 @@
 
 namespace folionix::ui::native {
 
-// The interface fonts baked on a thread of their own while the window system and its OpenGL
+// The built-in interface fonts baked on a thread of their own while the window system and its OpenGL
 // context start: baking thousands of glyphs at nine sizes and starting a software OpenGL driver
 // both take a while before the first frame, and neither needs the other.
 //

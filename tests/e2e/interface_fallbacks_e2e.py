@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""The installed fallback faces of the interface are read only once a drawn text needs one.
+
+Run by CTest from the repository root: interface_fallbacks_e2e.py PROGRAM. Exits 77 (skipped)
+when Xvfb or the shared corpus is missing. With the installed fonts on, as by default, the window
+shows a one-page file without reading any fallback; a second file whose name is Arabic and
+Chinese then needs them: they are read and installed, and its tab shows the name's letters
+(e2e_interface_fallbacks_tab.png in the build folder). With the installed fonts off the same name
+reads nothing.
+"""
+
+import os
+import shutil
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (run_on_xvfb, TEXT_PAGE, check, first_page_ready, poll,
+                            running_program, save_screenshot)  # noqa: E402
+
+NAME = "مرحبا 你好"
+
+
+def tab_labels(driver):
+    return [w.get("label") or "" for w in driver.ok("ui.inspect", {"role": "Tab"})["widgets"]]
+
+
+def open_named(driver, path):
+    driver.ok("ui.open", {"path": path})
+    poll("the tab of the Arabic and Chinese name",
+         lambda: any(NAME in label for label in tab_labels(driver)))
+
+
+def run(program, temp, display):
+    named = os.path.join(temp, NAME + ".pdf")
+    shutil.copyfile(TEXT_PAGE, named)
+
+    with running_program(program, os.path.join(temp, "on"), display, [TEXT_PAGE],
+                         FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
+        poll("page 1", lambda: first_page_ready(driver))
+        time.sleep(0.5)  # frames drawn after the page: still nothing asks for a fallback
+        stage = driver.state()["interface_fallbacks"]
+        check(stage == "not needed", f"fallbacks with only Latin texts shown: {stage}")
+        save_screenshot(driver, program, "e2e_interface_fallbacks_start.png")
+
+        open_named(driver, named)
+        poll("the fallbacks installed", lambda: driver.state()["interface_fallbacks"] == "installed")
+        time.sleep(0.3)
+        save_screenshot(driver, program, "e2e_interface_fallbacks_tab.png")
+
+    with running_program(program, os.path.join(temp, "off"), display, [TEXT_PAGE]) as (app, driver):
+        poll("page 1", lambda: first_page_ready(driver))
+        open_named(driver, named)
+        time.sleep(0.5)
+        stage = driver.state()["interface_fallbacks"]
+        check(stage == "not needed", f"fallbacks with the installed fonts off: {stage}")
+
+
+if __name__ == "__main__":
+    sys.exit(run_on_xvfb("interface_fallbacks", ("Xvfb",), True, run))
