@@ -7,6 +7,7 @@
 #include "support/app_frame.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "support/widget_scope.hpp"
 #include "ui/frame/frame_input.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -38,6 +39,10 @@ protected:
             if (n.label == label) return &n;
         }
         return nullptr;
+    }
+
+    const WidgetNode* snapshot_close() const {
+        return folionix::testing::labelled_beside(tree_, "You are viewing revision", "Close");
     }
 
     void open_pages(int pages) {
@@ -84,7 +89,8 @@ TEST_F(PageViewSteps, SnapshotBarCloseAsksFirstWhenChangesWouldBeLost) {
     tab().snapshot = Snapshot{"source.pdf", 3, true};
     app_.engine.find(tab().document_id)->modified = true;
     frame();
-    const WidgetNode* close = node("Close");
+    // The bar's own Close, not the side panel's.
+    const WidgetNode* close = snapshot_close();
     ASSERT_NE(close, nullptr);
     frame({}, {{WidgetAction::Click, close->id}});
     frame();
@@ -97,7 +103,7 @@ TEST_F(PageViewSteps, SnapshotBarCloseAsksFirstWhenChangesWouldBeLost) {
     app_.prompts.save_prompt.reset();
     app_.engine.find(tab().document_id)->modified = false;
     frame();
-    close = node("Close");
+    close = snapshot_close();
     ASSERT_NE(close, nullptr);
     frame({}, {{WidgetAction::Click, close->id}});
     frame();
