@@ -131,7 +131,8 @@ TEST_F(PageViewSteps, GridKeysDeleteTheSelectionAndEscapeEmptiesIt) {
     tab().organize_view = true;
     frame();
     EXPECT_NE(node("Insert a file at the end"), nullptr);
-    EXPECT_NE(node("Close"), nullptr);
+    EXPECT_NE(folionix::testing::labelled_beside(tree_, "Save pages", "Close"), nullptr)
+        << "the grid header closes the grid";
     tab().page_selection = {1, 2};
     frame({KeyEvent{GLFW_KEY_DELETE, 0, true, false}, KeyEvent{GLFW_KEY_ESCAPE, 0, true, false}});
     frame();
