@@ -179,8 +179,10 @@ std::optional<cos::ObjectId> OutlineWalker::next() {
             levels_.pop_back();
             continue;
         }
-        if (budget_ == 0)
+        if (budget_ == 0) {
+            cut_ = true;
             return std::nullopt;
+        }
         --budget_;
         if (!visited_.insert(*candidate).second)
             continue;
@@ -191,8 +193,12 @@ std::optional<cos::ObjectId> OutlineWalker::next() {
         level.next = reference_entry(*item, "Next");
         if (level.yielded < std::numeric_limits<std::uint64_t>::max())
             ++level.yielded;
+        const std::optional<cos::ObjectId> first = reference_entry(*item, "First");
         if (levels_.size() - 1 < max_depth_)
-            pending_child_ = reference_entry(*item, "First");
+            pending_child_ = first;
+        else if (first && !visited_.contains(*first))
+            cut_ = true;  // an item met before would end its chain anyway: nothing is lost
+
         last_ = *candidate;
         return candidate;
     }
@@ -284,8 +290,10 @@ OutlinePage read_outline(const cos::Document& document, std::uint64_t max_depth,
     DestinationContext context = destination_context(document);
     while (page.items.size() < take) {
         const auto id = walker.next();
-        if (!id)
+        if (!id) {
+            page.cut = walker.cut();
             return page;
+        }
         OutlineItem item;
         item.id = *id;
         item.path = walker.path();
@@ -318,6 +326,7 @@ OutlinePage read_outline(const cos::Document& document, std::uint64_t max_depth,
     if (walker.next()) {
         page.next = skip > kNoLimit - take ? kNoLimit : skip + take;
     }
+    page.cut = walker.cut();
     return page;
 }
 

@@ -43,6 +43,9 @@ struct OutlineItem {
 struct OutlinePage {
     std::vector<OutlineItem> items;
     std::optional<std::uint64_t> next;  // skip value that continues the reading
+    // The walk left items out that the document has: children below the depth limit, or items
+    // past the walk's budget. Not set for a `take` that ends the page (that is `next`).
+    bool cut = false;
 };
 
 // The catalog's /Outlines when it is an indirect reference.
@@ -60,6 +63,9 @@ class OutlineWalker {
     // Of the item returned last: its path and its container (the root for a top-level item).
     Path path() const;
     cos::ObjectId container() const { return levels_.back().owner; }
+    // Whether the walk has so far passed over items: children of an item at the depth limit, or
+    // links it stopped following when its budget ran out.
+    bool cut() const { return cut_; }
 
   private:
     struct Level {
@@ -74,6 +80,7 @@ class OutlineWalker {
     std::optional<cos::ObjectId> pending_child_;
     cos::ObjectId last_{};
     std::uint64_t budget_ = kMaxOutlineItems;
+    bool cut_ = false;
 };
 
 // What the reading of one document shares between its items.

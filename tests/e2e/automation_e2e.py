@@ -120,6 +120,54 @@ def labelled(driver, text, role=None):
     return [w for w in found if w.get("label") == text]
 
 
+def labelled_beside(driver, anchor, text):
+    """The widgets labelled `text` in the innermost container around the first widget whose label
+    starts with `anchor`: a dialog's, a bar's or a panel's own "Close" among several."""
+    tree = driver.ok("ui.inspect", {"limit": 5000})["widgets"]
+    start = next((i for i, w in enumerate(tree) if (w.get("label") or "").startswith(anchor)), None)
+    if start is None:
+        return []
+    depth = tree[start]["depth"]
+    while depth > 0:
+        # The container at `depth - 1` holds the nodes after it that are deeper than it.
+        top = max((i for i in range(start) if tree[i]["depth"] < depth), default=-1)
+        end = next((i for i in range(top + 1, len(tree)) if tree[i]["depth"] <= tree[top]["depth"]),
+                   len(tree)) if top >= 0 else len(tree)
+        found = [w for w in tree[top + 1:end] if w.get("label") == text]
+        if found:
+            return found
+        depth = tree[top]["depth"] if top >= 0 else 0
+    return []
+
+
+SIDE_PANEL_TITLES = {"Comments", "Bookmarks", "Pages", "Fields", "Layers", "Attachments",
+                     "Signatures", "Accessibility Checker", "Tags", "Search", "Compare"}
+
+
+def closes_outside_side_panel(driver):
+    """The "Close" buttons of dialogs, bars and headers: every one but the side panel header's,
+    which stands in a row beside the panel's title."""
+    tree = driver.ok("ui.inspect", {"limit": 5000})["widgets"]
+    parents, stack = [], []
+    for i, w in enumerate(tree):
+        while stack and tree[stack[-1]]["depth"] >= w["depth"]:
+            stack.pop()
+        parents.append(stack[-1] if stack else None)
+        stack.append(i)
+    siblings = {}
+    for i, parent in enumerate(parents):
+        siblings.setdefault(parent, []).append(tree[i].get("label"))
+    return [w for i, w in enumerate(tree) if w.get("label") == "Close" and w.get("enabled", True)
+            and not SIDE_PANEL_TITLES.intersection(siblings[parents[i]])]
+
+
+def click_close(driver):
+    """Clicks the one "Close" that is not the side panel's."""
+    found = poll("a Close button", lambda: closes_outside_side_panel(driver) or None)
+    check(len(found) == 1, f"{len(found)} Close buttons outside the side panel")
+    driver.ok("ui.click", {"id": found[0]["id"]})
+
+
 def click_widget(driver, widget):
     r = widget["rect"]
     driver.ok("ui.click", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2})

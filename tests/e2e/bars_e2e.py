@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, run_on_xvfb, CORPUS, check, poll, running_program,
+from automation_e2e import (closes_outside_side_panel, active, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page, labelled, click_widget)  # noqa: E402
 
 LABELLED = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -70,7 +70,7 @@ def organize_header(driver, program):
     time.sleep(0.5)
     save_screenshot(driver, program, "e2e_bars_organize.png")
     # The header's Close lies below the window's own Close button in the title row.
-    close = labelled(driver, "Back to the document") or labelled(driver, "Close", "button")
+    close = labelled(driver, "Back to the document") or closes_outside_side_panel(driver)
     click_widget(driver, max(close, key=lambda w: w["rect"][1]))
     wait_for(driver, "the page view again", lambda a: not a["organize"])
 

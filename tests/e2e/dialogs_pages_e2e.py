@@ -18,7 +18,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (answer_unsaved_prompts, run_on_xvfb, CORPUS, WAIT, check, poll, running_program,
+from automation_e2e import (click_close, answer_unsaved_prompts, run_on_xvfb, CORPUS, WAIT, check, poll, running_program,
                             save_screenshot)  # noqa: E402
 
 ELEVEN = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -47,7 +47,10 @@ def dialog_shows(driver, printed, shown):
 
 
 def close_with(driver, button):
-    driver.ok("ui.click", {"label": button})
+    if button == "Close":
+        click_close(driver)
+    else:
+        driver.ok("ui.click", {"label": button})
     poll("the dialog to close", lambda: driver.state()["dialog"] is None)
 
 

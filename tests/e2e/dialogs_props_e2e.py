@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, WAIT, check, poll, running_program,
+from automation_e2e import (click_close, run_on_xvfb, CORPUS, WAIT, check, poll, running_program,
                             save_screenshot)  # noqa: E402
 
 SOURCE = os.path.join(CORPUS, "fonts", "truetype-inkscape.pdf")
@@ -103,7 +103,7 @@ def run(program, temp, display):
         open_properties(driver)
         field = poll("the title field", lambda: widget(driver, "Title", "TextInput"))
         check(field.get("value") == TITLE, f"title after reopening: {field}")
-        driver.ok("ui.click", {"label": "Close"})
+        click_close(driver)
         poll("the dialog to close", lambda: driver.state()["dialog"] is None)
 
         # Protection with an open password, recorded now and written by the next save.
@@ -144,7 +144,7 @@ def run(program, temp, display):
         open_properties(driver)
         field = poll("the title field", lambda: widget(driver, "Title", "TextInput"))
         check(field.get("value") == TITLE, f"title of the protected file: {field}")
-        driver.ok("ui.click", {"label": "Close"})
+        click_close(driver)
         poll("the dialog to close", lambda: driver.state()["dialog"] is None)
 
         driver.ok("ui.quit")

@@ -17,7 +17,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, check, poll, running_program,
+from automation_e2e import (click_close, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot)  # noqa: E402
 
 TEXT_PAGE = os.path.join(CORPUS, "structure", "minimal.pdf")  # one page reading "Potato"
@@ -51,7 +51,10 @@ def command(driver, name, printed, shown):
 
 
 def close(driver, button):
-    driver.ok("ui.click", {"label": button})
+    if button == "Close":
+        click_close(driver)
+    else:
+        driver.ok("ui.click", {"label": button})
     poll("the dialog to close", lambda: driver.state()["dialog"] is None)
 
 

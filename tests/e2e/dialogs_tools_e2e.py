@@ -18,7 +18,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active_document, run_on_xvfb, CORPUS, WAIT, Failure, check,  # noqa: E402
+from automation_e2e import (click_close, active_document, run_on_xvfb, CORPUS, WAIT, Failure, check,  # noqa: E402
                             click_widget, labelled, poll, running_program, save_screenshot)
 
 TAGGED = os.path.join(CORPUS, "tagged", "pdfua-and-pdfa.pdf")
@@ -37,7 +37,10 @@ def open_dialog(driver, value, printed, shown):
 
 
 def close_dialog(driver, button):
-    driver.ok("ui.click", {"label": button})
+    if button == "Close":
+        click_close(driver)
+    else:
+        driver.ok("ui.click", {"label": button})
     poll("the dialog to close", lambda: driver.state()["dialog"] is None)
 
 

@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen as screen, active, wait_for, run_on_xvfb, check, poll,
+from automation_e2e import (click_close, page_to_screen as screen, active, wait_for, run_on_xvfb, check, poll,
                             running_program, save_screenshot, settled_page, CORPUS)  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "form-scripts.pdf")
@@ -116,7 +116,7 @@ def run(program, temp, display):
         poll("the echo and the answer",
              lambda: "> 1+1" in labels(driver) and "2" in labels(driver))
         save_screenshot(driver, program, "e2e_form_scripts_console.png")
-        driver.ok("ui.click", {"label": "Close"})
+        click_close(driver)
         poll("the console closed", lambda: driver.state()["dialog"] is None)
 
         # An XFA form's button: its JavaScript sets the price, the calculation follows.

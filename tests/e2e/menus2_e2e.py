@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, run_on_xvfb, CORPUS, check, poll, running_program,
+from automation_e2e import (click_close, active, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "forms", "field-types.pdf")
@@ -96,7 +96,7 @@ def update_dialog(driver, program):
     poll("the failed check", lambda: any(
         text.startswith("Couldn't check for updates:") for text in all_labels(driver)))
     save_screenshot(driver, program, "e2e_menus2_update.png")
-    driver.ok("ui.click", {"label": "Close"})
+    click_close(driver)
     poll("the update dialog closed",
          lambda: "Check for updates" not in all_labels(driver))
 

@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, run_on_xvfb, CORPUS, check, poll,  # noqa: E402
+from automation_e2e import (closes_outside_side_panel, active, run_on_xvfb, CORPUS, check, poll,  # noqa: E402
                             running_program, save_screenshot, settled_page, labelled)
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -91,7 +91,7 @@ def run(program, temp, display):
         driver.ok("ui.set", {"key": "organize", "value": "on"})
         wait_for(driver, "the grid's thumbnails",
                  lambda a: a["organize"] and a["raster_memory"]["thumbnail_count"] >= 4)
-        done = poll("the grid header", lambda: labelled(driver, "Close") or None)
+        done = poll("the grid header", lambda: closes_outside_side_panel(driver) or None)
         check(done, "the grid header shows Close")
         gap = poll("an insertion gap", lambda: [
             w for w in driver.ok("ui.inspect", {"query": "Insert a file before page"})["widgets"]

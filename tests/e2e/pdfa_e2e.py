@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, check, click_widget, labelled, poll,
+from automation_e2e import (click_close, run_on_xvfb, CORPUS, check, click_widget, labelled, poll,
                             running_program, save_screenshot)  # noqa: E402
 
 SOURCE = os.path.join(CORPUS, "structure", "attachments.pdf")
@@ -53,7 +53,10 @@ def verify(driver):
 
 
 def close_dialog(driver, button):
-    driver.ok("ui.click", {"label": button})
+    if button == "Close":
+        click_close(driver)
+    else:
+        driver.ok("ui.click", {"label": button})
     poll("the dialog to close", lambda: driver.state()["dialog"] is None)
 
 

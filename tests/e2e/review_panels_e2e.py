@@ -28,7 +28,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
+from automation_e2e import (active_document, labelled_beside, wait_for, run_on_xvfb, CORPUS, check, poll,
                             running_program, save_screenshot, labelled, click_widget,
                             choose_tool, settled_page)  # noqa: E402
 
@@ -108,7 +108,7 @@ def rail_pages(driver, program):
     poll("the Tags page's note",
          lambda: shown(driver, "This document has no editable structure tags."))
     click_widget(driver, poll("the panel's close button",
-                              lambda: labelled(driver, "Close side panel", "Button"))[0])
+                              lambda: labelled_beside(driver, "This document has no editable structure tags.", "Close"))[0])
     poll("closed by its button", lambda: driver.state().get("right_panel") is None)
 
 

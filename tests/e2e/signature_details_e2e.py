@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, check, poll, run_on_xvfb, running_program, save_screenshot,
+from automation_e2e import (CORPUS, check, labelled_beside, poll, run_on_xvfb, running_program, save_screenshot,
                             wait_for)  # noqa: E402
 
 SIGNED = os.path.join(CORPUS, "signatures", "pyhanko-certified-docmdp.pdf")
@@ -40,7 +40,7 @@ def run(program, temp, display):
         rows = poll("the signature's details", lambda: len(detail_rows(driver)) == 3 and detail_rows(driver))
         time.sleep(0.3)
         save_screenshot(driver, program, "e2e_signature_details.png")
-        panel = next(w for w in widgets(driver) if w.get("label") == "Close side panel")
+        panel = labelled_beside(driver, "Validate all", "Close")[0]
         right = panel["rect"][2] + 4
         cut = [(w["label"], w["rect"]) for w in detail_rows(driver) if w["rect"][2] > right]
         check(not cut, f"detail lines past the panel's edge at {right}: {cut}")

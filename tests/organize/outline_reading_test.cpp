@@ -183,11 +183,34 @@ TEST(OutlineReading, LoopsRepeatsAndBrokenLinksEndOnlyTheirChain) {
     EXPECT_TRUE(read_outline(direct.b.doc).items.empty());
 }
 
+// A chain of nested items: the reading says when its depth limit left some out, and only then.
+TEST(OutlineReading, ADepthLimitThatLeavesItemsOutSaysSo) {
+    OutlineDoc doc;
+    Mark chain{"L40"};
+    for (int level = 39; level >= 1; --level)
+        chain = Mark{"L" + std::to_string(level), 0, {chain}};
+    doc.build({chain, {"Top"}});
+    struct Case {
+        std::uint64_t max_depth;
+        std::size_t items;
+        bool cut;
+    };
+    const Case cases[] = {{outline::kNoLimit, 41, false}, {39, 41, false}, {32, 34, true}, {0, 2, true}};
+    for (const Case& c : cases) {
+        const auto read = read_outline(doc.b.doc, c.max_depth);
+        EXPECT_EQ(read.items.size(), c.items) << c.max_depth;
+        EXPECT_EQ(read.cut, c.cut) << c.max_depth;
+    }
+    // A page that ends before the end is continued, not cut.
+    EXPECT_FALSE(read_outline(doc.b.doc, outline::kNoLimit, 0, 3).cut);
+}
+
 TEST(OutlineReading, ASelfNestingChainAMillionDeepEnds) {
     OutlineDoc doc;
     const auto ids = doc.build({{"A"}});
     doc.patch(ids[0], "First", ids[0]);  // its own child
     EXPECT_EQ(shape(doc.b.doc), (Lines{"0 A p1"}));
+    EXPECT_FALSE(read_outline(doc.b.doc, 0).cut) << "a child met before is no item left out";
 }
 
 // The full outline of corpus files against two independent readers.

@@ -12,8 +12,9 @@ namespace folionix::ui::panels {
 static_assert(std::is_same_v<BookmarkPath, organize::outline::Path>,
               "a row's path must name what the outline editor's path names");
 
-std::vector<BookmarkNode> bookmark_tree(const cos::Document& document) {
-    std::vector<BookmarkNode> top;
+BookmarkList read_bookmarks(const cos::Document& document) {
+    BookmarkList list;
+    std::vector<BookmarkNode>& top = list.tree;
     organize::outline::OutlinePage read =
         organize::outline::read_outline(document, bookmark_tree_max_depth);
     // The walk is depth first, so an item's parent is the last item one level up. levels[d] is
@@ -28,7 +29,12 @@ std::vector<BookmarkNode> bookmark_tree(const cos::Document& document) {
         siblings.push_back({std::move(item.title), item.page, item.open, {}});
         levels.push_back(&siblings.back().children);
     }
-    return top;
+    list.cut = read.cut;
+    return list;
+}
+
+std::vector<BookmarkNode> bookmark_tree(const cos::Document& document) {
+    return read_bookmarks(document).tree;
 }
 
 bool bookmark_row_open(BookmarkOpenFlags& flags, const BookmarkPath& path, bool open_in_file,

@@ -28,7 +28,13 @@ struct BookmarkNode {
 };
 
 // The outline as a tree, read by the same walk as the outline editor's, so a row's path names
-// the bookmark an edit by path would change.
+// the bookmark an edit by path would change. `cut` is set when the walk left bookmarks out (too
+// deep, or past its budget), so the panel can say the list is not the whole outline.
+struct BookmarkList {
+    std::vector<BookmarkNode> tree;
+    bool cut = false;
+};
+BookmarkList read_bookmarks(const cos::Document& document);
 std::vector<BookmarkNode> bookmark_tree(const cos::Document& document);
 
 // Child indices from the top level: {2} is the third top-level bookmark, {2, 0} its first child.

@@ -43,6 +43,7 @@ struct PagesPanelTab {
 struct BookmarksPanelTab {
     std::optional<std::uint64_t> read_at;  // the document's revision the tree was read at
     std::vector<panels::BookmarkNode> tree;
+    bool cut = false;  // the reading left bookmarks out
     panels::BookmarkOpenFlags open;
     std::string search;  // the search row's text
 };

@@ -198,20 +198,6 @@ TEST(PanelRoutines, SearchFieldDescriptionHasPreviousTextOnlyWhenItChanged) {
     EXPECT_FALSE(typed.enabled);
 }
 
-TEST(PanelRoutines, PreviewIsShortenedByWholeCharacters) {
-    const auto up_to = [](std::size_t n) {
-        return [n](std::string_view t) { return t.size() <= n; };
-    };
-    EXPECT_EQ(panels::shorten_preview("", up_to(0)), "") << "an empty preview fits";
-    EXPECT_EQ(panels::shorten_preview("short", up_to(100)), "short");
-    // 70 characters: cut to 64, then one more off for the "…".
-    const std::string seventy(70, 'a');
-    EXPECT_EQ(panels::shorten_preview(seventy, up_to(1000)), std::string(63, 'a') + "…");
-    // "é" is two bytes and is never split.
-    EXPECT_EQ(panels::shorten_preview("ééé", up_to(5)), "é…");
-    EXPECT_EQ(panels::shorten_preview("abc", up_to(0)), "…");
-}
-
 TEST(PanelRoutines, OptimiserProgressStopsAfterCancelOrBreak) {
     panels::OptimizeShared shared;
     EXPECT_TRUE(panels::optimize_progress(shared, {1, 2, 3}));

@@ -9,6 +9,7 @@
 #include "support/app_frame.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "support/widget_scope.hpp"
 #include "ui/frame/frame_input.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -169,7 +170,10 @@ TEST_F(BarsFrames, OrganizeHeaderSizesSavesAndCloses) {
     EXPECT_NEAR((status->bounds->y0 + status->bounds->y1) / 2,
                 (rotate->bounds->y0 + rotate->bounds->y1) / 2, 1.0);
 
-    click("Close");
+    // The header's own Close, not the side panel's.
+    const WidgetNode* close = folionix::testing::labelled_beside(tree_, "Save pages", "Close");
+    ASSERT_NE(close, nullptr);
+    frame({{WidgetAction::Click, close->id}});
     EXPECT_FALSE(tab().organize_view);
 }
 

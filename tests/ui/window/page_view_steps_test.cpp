@@ -7,6 +7,7 @@
 #include "support/app_frame.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "support/widget_scope.hpp"
 #include "ui/frame/frame_input.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -38,6 +39,10 @@ protected:
             if (n.label == label) return &n;
         }
         return nullptr;
+    }
+
+    const WidgetNode* snapshot_close() const {
+        return folionix::testing::labelled_beside(tree_, "You are viewing revision", "Close");
     }
 
     void open_pages(int pages) {
@@ -84,7 +89,8 @@ TEST_F(PageViewSteps, SnapshotBarCloseAsksFirstWhenChangesWouldBeLost) {
     tab().snapshot = Snapshot{"source.pdf", 3, true};
     app_.engine.find(tab().document_id)->modified = true;
     frame();
-    const WidgetNode* close = node("Close");
+    // The bar's own Close, not the side panel's.
+    const WidgetNode* close = snapshot_close();
     ASSERT_NE(close, nullptr);
     frame({}, {{WidgetAction::Click, close->id}});
     frame();
@@ -97,7 +103,7 @@ TEST_F(PageViewSteps, SnapshotBarCloseAsksFirstWhenChangesWouldBeLost) {
     app_.prompts.save_prompt.reset();
     app_.engine.find(tab().document_id)->modified = false;
     frame();
-    close = node("Close");
+    close = snapshot_close();
     ASSERT_NE(close, nullptr);
     frame({}, {{WidgetAction::Click, close->id}});
     frame();
@@ -125,7 +131,8 @@ TEST_F(PageViewSteps, GridKeysDeleteTheSelectionAndEscapeEmptiesIt) {
     tab().organize_view = true;
     frame();
     EXPECT_NE(node("Insert a file at the end"), nullptr);
-    EXPECT_NE(node("Close"), nullptr);
+    EXPECT_NE(folionix::testing::labelled_beside(tree_, "Save pages", "Close"), nullptr)
+        << "the grid header closes the grid";
     tab().page_selection = {1, 2};
     frame({KeyEvent{GLFW_KEY_DELETE, 0, true, false}, KeyEvent{GLFW_KEY_ESCAPE, 0, true, false}});
     frame();

@@ -1,5 +1,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -327,7 +329,7 @@ TEST_F(SidePanels, HeadersAndTheSearchFieldDescribeThemselves) {
     app_.tabs[*app_.active_tab].selection = {1, 3};
     frame();
     EXPECT_NE(node("2 pages selected"), nullptr) << "more than one page selected";
-    ASSERT_NE(node("Close side panel"), nullptr);
+    ASSERT_NE(node("Close"), nullptr);
 
     tab().find.emplace();
     tab().find->query = "page";
@@ -387,6 +389,51 @@ TEST_F(SidePanels, UnsavedTagEditsKeepTheSelection) {
 }
 
 // The list is kept between frames, so it must follow every change of the document.
+// A one-page file whose outline is a chain of `levels` nested bookmarks, written out with its
+// cross-reference table.
+std::string nested_outline_file(int levels) {
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R >>",
+                                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
+                                        "<< /Type /Outlines /First 5 0 R /Last 5 0 R >>"};
+    for (int i = 0; i < levels; ++i) {
+        const int self = 5 + i;
+        std::string item = fmt::format("<< /Title (Level {}) /Parent {} 0 R /Dest [3 0 R /Fit]",
+                                       i + 1, i == 0 ? 4 : self - 1);
+        if (i + 1 < levels) item += fmt::format(" /First {0} 0 R /Last {0} 0 R /Count 1", self + 1);
+        objects.push_back(item + " >>");
+    }
+    std::string file = "%PDF-1.7\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(file.size());
+        file += fmt::format("{} 0 obj\n{}\nendobj\n", i + 1, objects[i]);
+    }
+    const std::size_t xref = file.size();
+    file += fmt::format("xref\n0 {}\n0000000000 65535 f \n", objects.size() + 1);
+    for (std::size_t offset : offsets) file += fmt::format("{:010} 00000 n \n", offset);
+    file += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n",
+                        objects.size() + 1, xref);
+    return file;
+}
+
+// The bookmarks page says when the tree it lists is not the whole outline.
+TEST_F(SidePanels, BookmarksCutByTheDepthLimitCarryANote) {
+    const std::string_view note =
+        "Some bookmarks are not shown here: the panel lists a limited number, nested a limited depth.";
+    for (const auto& [levels, cut] : {std::pair{3, false}, std::pair{70, true}}) {
+        const std::string file = nested_outline_file(levels);
+        app_.opening.new_documents->push({fmt::format("nested{}.pdf", levels), {file.begin(), file.end()}});
+        frame();
+        frame();
+        widgets::choose_side_panel(app_, settings::SidePanel::Bookmarks);
+        frame();
+        frame();
+        EXPECT_NE(node("Level 1"), nullptr) << levels;
+        EXPECT_EQ(node(note) != nullptr, cut) << levels;
+    }
+}
+
 TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {
     open_pages(1);
     widgets::choose_side_panel(app_, settings::SidePanel::Attachments);

@@ -95,7 +95,9 @@ widgets::BookmarksPanelTab& bookmarks_of(App& app, const engine::OpenDocument& d
                   [&](const auto& entry) { return app.engine.find(entry.first) == nullptr; });
     widgets::BookmarksPanelTab& panel = app.side_panels.bookmarks[doc.id];
     if (panel.read_at != doc.revision()) {
-        panel.tree = doc.document ? bookmark_tree(*doc.document) : std::vector<BookmarkNode>{};
+        panels::BookmarkList read = doc.document ? read_bookmarks(*doc.document) : panels::BookmarkList{};
+        panel.tree = std::move(read.tree);
+        panel.cut = read.cut;
         panel.read_at = doc.revision();
     }
     return panel;
@@ -125,6 +127,12 @@ void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
                             app.side_panels.bookmark_request,
                             shown ? &*shown : nullptr};
     bookmark_rows(panel.tree, rows);
+    if (panel.cut) {
+        ImGui::PushTextWrapPos(0);
+        widgets::label(i18n::tr("Some bookmarks are not shown here: the panel lists a limited "
+                                "number, nested a limited depth."));
+        ImGui::PopTextWrapPos();
+    }
 }
 
 void layers_panel(App& app, const engine::OpenDocument& doc) {
@@ -512,8 +520,7 @@ void panel_header(App& app, settings::SidePanel page, const engine::OpenDocument
         bookmark_options_button(offer, app.side_panels.bookmark_menu);
         ImGui::SameLine(0, 2);
     }
-    // Named apart from the dialogs' and headers' own "Close" buttons.
-    requests.close = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close side panel"));
+    requests.close = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close"));
     ImGui::SetCursorPosY(std::max(ImGui::GetCursorPosY(), top + 26));
 }
 
