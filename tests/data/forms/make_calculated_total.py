@@ -3,6 +3,8 @@
 # Two numbers and their sum: the total is an editable field with a calculate script and a number
 # format, so its stored appearance ("$ 3.00") differs from its value ("3").
 import sys
+
+from pdf_file import write_pdf
 objs = {}
 def obj(n, body): objs[n] = body
 def js(code): return f"<< /S /JavaScript /JS ({code}) >>"
@@ -19,15 +21,4 @@ text(11, "second", 650, " /V (2)")
 text(12, "total", 610, " /V (3) /AA << /C " + js("event.value = Number(getField('first').value) + Number(getField('second').value)")
      + " /F " + js('AFNumber_Format(2, 0, 0, 0, \\"$ \\", true)') + " >>")
 obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
-out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
-offsets = {}
-for n in sorted(objs):
-    offsets[n] = len(out)
-    out += f"{n} 0 obj\n{objs[n]}\nendobj\n".encode("latin-1")
-size = max(objs) + 1
-xref = len(out)
-out += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
-for n in range(1, size):
-    out += (f"{offsets[n]:010d} 00000 n \n" if n in offsets else "0000000000 65535 f \n").encode()
-out += f"trailer\n<< /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
-open(sys.argv[1], "wb").write(out)
+write_pdf(sys.argv[1], objs)

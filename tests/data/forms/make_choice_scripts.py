@@ -3,6 +3,8 @@
 # A drop-down whose keystroke script copies the choice into a text field, and a list box whose
 # validate script writes into another text field and refuses one of its items.
 import sys
+
+from pdf_file import write_pdf
 objs = {}
 def obj(n, body): objs[n] = body
 def js(code): return f"<< /S /JavaScript /JS ({code}) >>"
@@ -22,15 +24,4 @@ widget(11, 560, 100, "/FT /Ch /T (colour) /Opt [[(r) (Red)] [(g) (Green)] [(b) (
 widget(12, 520, 24, "/FT /Tx /T (size_copy)")
 widget(13, 480, 24, "/FT /Tx /T (colour_note)")
 obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
-out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
-offsets = {}
-for n in sorted(objs):
-    offsets[n] = len(out)
-    out += f"{n} 0 obj\n{objs[n]}\nendobj\n".encode("latin-1")
-size = max(objs) + 1
-xref = len(out)
-out += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
-for n in range(1, size):
-    out += (f"{offsets[n]:010d} 00000 n \n" if n in offsets else "0000000000 65535 f \n").encode()
-out += f"trailer\n<< /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
-open(sys.argv[1], "wb").write(out)
+write_pdf(sys.argv[1], objs)

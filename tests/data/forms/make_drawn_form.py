@@ -6,6 +6,8 @@
 import sys
 import zlib
 
+from pdf_file import write_pdf
+
 W, H = 612, 792
 RULES = [(160, 698, 400), (160, 658, 400), (110, 458, 250), (160, 418, 400)]  # x0, y, x1
 BOXES = [(160, 590, 300, 40), (160, 500, 12, 12)] + [(160 + 15 * i, 540, 15, 20) for i in range(6)]
@@ -54,16 +56,4 @@ widget(10, "email", 3)
 widget(11, "email on the picture", 4)
 obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
 
-out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
-offsets = {}
-for n in sorted(objs):
-    offsets[n] = len(out)
-    body = objs[n] if isinstance(objs[n], bytes) else objs[n].encode("latin-1")
-    out += f"{n} 0 obj\n".encode() + body + b"\nendobj\n"
-size = max(objs) + 1
-xref = len(out)
-out += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
-for n in range(1, size):
-    out += (f"{offsets[n]:010d} 00000 n \n" if n in offsets else "0000000000 65535 f \n").encode()
-out += f"trailer\n<< /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
-open(sys.argv[1], "wb").write(out)
+write_pdf(sys.argv[1], objs)

@@ -3,6 +3,8 @@
 # Two inputs and a total computed by a calculate script through a document-level function, a
 # field whose validate script refuses large values, and two JavaScript buttons.
 import sys
+
+from pdf_file import write_pdf
 objs = {}
 def obj(n, body): objs[n] = body
 def js(code): return f"<< /S /JavaScript /JS ({code}) >>"
@@ -24,15 +26,4 @@ button(14, "hello", 72, "Hello", "app.alert('Hello from the form'); getField('qt
 button(15, "clear", 210, "Clear", "resetForm(['qty']); app.alert('cleared');")
 obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
 obj(30, js("function lineTotal() { return Number(getField('qty').value) * Number(getField('price').value); }"))
-out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
-offsets = {}
-for n in sorted(objs):
-    offsets[n] = len(out)
-    out += f"{n} 0 obj\n{objs[n]}\nendobj\n".encode("latin-1")
-size = max(objs) + 1
-xref = len(out)
-out += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
-for n in range(1, size):
-    out += (f"{offsets[n]:010d} 00000 n \n" if n in offsets else "0000000000 65535 f \n").encode()
-out += f"trailer\n<< /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
-open(sys.argv[1], "wb").write(out)
+write_pdf(sys.argv[1], objs)

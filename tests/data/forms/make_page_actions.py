@@ -4,6 +4,8 @@
 # action counts its openings in p1; a widget on page 2 writes p2 when its page opens and p2_left
 # when it is left. With "launch" or "uri" the opening action starts a program or opens an address.
 import sys
+
+from pdf_file import write_pdf
 objs = {}
 def obj(n, body): objs[n] = body
 def js(code): return f"<< /S /JavaScript /JS ({code}) >>"
@@ -34,15 +36,4 @@ widget(12, 4, 690, "/T (p2) /AA << /PO " + js("getField('p2').value = 'shown';")
        + " /PC " + js("getField('p2_left').value = 'left';") + " >>")
 widget(13, 4, 650, "/T (p2_left)")
 obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
-out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
-offsets = {}
-for n in sorted(objs):
-    offsets[n] = len(out)
-    out += f"{n} 0 obj\n{objs[n]}\nendobj\n".encode("latin-1")
-size = max(objs) + 1
-xref = len(out)
-out += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
-for n in range(1, size):
-    out += (f"{offsets[n]:010d} 00000 n \n" if n in offsets else "0000000000 65535 f \n").encode()
-out += f"trailer\n<< /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
-open(sys.argv[1], "wb").write(out)
+write_pdf(sys.argv[1], objs)

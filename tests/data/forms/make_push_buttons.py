@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 # Makes push-buttons.pdf: python3 make_push_buttons.py push-buttons.pdf
 import sys
+
+from pdf_file import write_pdf
 objs = {}
 def obj(n, body): objs[n] = body
 def button(n, name, rect, label, action):
@@ -26,15 +28,4 @@ button(13, "last", (190, 590, 290, 620), "Last page", "<< /S /Named /N /LastPage
 button(14, "submit", (308, 590, 408, 620), "Submit", "<< /S /SubmitForm /F << /FS /URL /F (https://example.org/submit) >> >>")
 button(15, "idle", (426, 590, 526, 620), "Idle", None)
 obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
-out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
-offsets = {}
-for n in sorted(objs):
-    offsets[n] = len(out)
-    out += f"{n} 0 obj\n{objs[n]}\nendobj\n".encode("latin-1")
-size = max(objs) + 1
-xref = len(out)
-out += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
-for n in range(1, size):
-    out += (f"{offsets[n]:010d} 00000 n \n" if n in offsets else "0000000000 65535 f \n").encode()
-out += f"trailer\n<< /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
-open(sys.argv[1], "wb").write(out)
+write_pdf(sys.argv[1], objs)

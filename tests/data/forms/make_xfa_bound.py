@@ -5,6 +5,8 @@
 # third field is itself bound to nothing and keeps its value in the field alone. The AcroForm
 # fields are named by their SOM expressions, as static forms name them.
 import sys
+
+from pdf_file import write_pdf
 template = """<template xmlns="http://www.xfa.org/schema/xfa-template/3.3/">
 <subform name="form1" layout="tb"><pageSet><pageArea name="Sheet"><contentArea w="8.5in" h="11in"/></pageArea></pageSet>
 <subform name="Page1" layout="tb"><bind match="none"/>
@@ -34,16 +36,4 @@ stream(30, template)
 stream(31, datasets)
 stream(32, '<xdp:xdp xmlns:xdp="http://ns.adobe.com/xdp/">')
 stream(33, '</xdp:xdp>')
-out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
-offsets = {}
-for n in sorted(objs):
-    offsets[n] = len(out)
-    body = objs[n] if isinstance(objs[n], bytes) else objs[n].encode("latin-1")
-    out += f"{n} 0 obj\n".encode() + body + b"\nendobj\n"
-size = max(objs) + 1
-xref = len(out)
-out += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
-for n in range(1, size):
-    out += (f"{offsets[n]:010d} 00000 n \n" if n in offsets else "0000000000 65535 f \n").encode()
-out += f"trailer\n<< /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
-open(sys.argv[1], "wb").write(out)
+write_pdf(sys.argv[1], objs)
