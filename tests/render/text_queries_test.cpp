@@ -77,7 +77,7 @@ TEST(PageTextQueries, TextsNoPageDrawsAreSearchedAsPagesAre) {
     std::string long_body(40'000, 'x');
     long_body.replace(16'380, 13, " SpiderMonkey");  // across the first window's end
     struct Case {
-        std::string_view text;
+        std::string text;  // owned: one case's text is built in place
         std::string_view query;
         bool whole_word;
         bool found;
