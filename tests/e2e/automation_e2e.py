@@ -111,6 +111,18 @@ def wait_for(driver, what, probe):
     return poll(what, probed)
 
 
+def field_values(path):
+    """Each form field's value in a saved file, as pdftk reads it: name to value."""
+    dump = subprocess.run(["pdftk", path, "dump_data_fields_utf8"], check=True,
+                          capture_output=True, text=True).stdout
+    values = {}
+    for record in dump.split("---"):
+        lines = dict(line.split(": ", 1) for line in record.strip().splitlines() if ": " in line)
+        if "FieldName" in lines:
+            values[lines["FieldName"]] = lines.get("FieldValue", "")
+    return values
+
+
 def labelled(driver, text, role=None):
     """The widgets whose label is exactly `text` (the search also matches parts of labels)."""
     params = {"query": text}

@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (click_close, page_to_screen as screen, active, wait_for, run_on_xvfb, check, poll,
+from automation_e2e import (field_values, click_close, page_to_screen as screen, active, wait_for, run_on_xvfb, check, poll,
                             running_program, save_screenshot, settled_page, CORPUS)  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "form-scripts.pdf")
@@ -49,17 +49,6 @@ def first_page(driver):
     wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
     poll("the settled page", lambda: settled_page(driver))
     return active(driver)["pages_on_screen"][0]["rect"]
-
-
-def field_values(path):
-    dump = subprocess.run(["pdftk", path, "dump_data_fields_utf8"], check=True,
-                          capture_output=True, text=True).stdout
-    values = {}
-    for record in dump.split("---"):
-        lines = dict(line.split(": ", 1) for line in record.strip().splitlines() if ": " in line)
-        if "FieldName" in lines:
-            values[lines["FieldName"]] = lines.get("FieldValue", "")
-    return values
 
 
 def run(program, temp, display):

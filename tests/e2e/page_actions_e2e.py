@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (answer_unsaved_prompts, check, poll, run_on_xvfb,  # noqa: E402
+from automation_e2e import (field_values, answer_unsaved_prompts, check, poll, run_on_xvfb,  # noqa: E402
                             running_program, save_screenshot, settled_page, wait_for)
 
 MAKER = os.path.join("tests", "data", "forms", "make_page_actions.py")
@@ -23,17 +23,6 @@ MAKER = os.path.join("tests", "data", "forms", "make_page_actions.py")
 
 def notice(driver):
     return driver.state().get("notice") or ""
-
-
-def field_values(path):
-    dump = subprocess.run(["pdftk", path, "dump_data_fields_utf8"], check=True,
-                          capture_output=True, text=True).stdout
-    values = {}
-    for record in dump.split("---"):
-        lines = dict(line.split(": ", 1) for line in record.strip().splitlines() if ": " in line)
-        if "FieldName" in lines:
-            values[lines["FieldName"]] = lines.get("FieldValue", "")
-    return values
 
 
 def dirty(driver):

@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen as screen, answer_unsaved_prompts, check,  # noqa: E402
+from automation_e2e import (field_values, page_to_screen as screen, answer_unsaved_prompts, check,  # noqa: E402
                             poll, run_on_xvfb, running_program, save_screenshot, settled_page,
                             wait_for)
 
@@ -24,17 +24,6 @@ MAKER = os.path.join("tests", "data", "forms", "make_xfa_bound.py")
 
 def dirty(driver):
     return any(d["dirty"] for d in driver.state()["documents"] if d["active"])
-
-
-def field_values(path):
-    dump = subprocess.run(["pdftk", path, "dump_data_fields_utf8"], check=True,
-                          capture_output=True, text=True).stdout
-    values = {}
-    for record in dump.split("---"):
-        lines = dict(line.split(": ", 1) for line in record.strip().splitlines() if ": " in line)
-        if "FieldName" in lines:
-            values[lines["FieldName"]] = lines.get("FieldValue", "")
-    return values
 
 
 def run(program, temp, display):

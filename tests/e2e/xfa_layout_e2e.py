@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen as screen, answer_unsaved_prompts, check,  # noqa: E402
+from automation_e2e import (field_values, page_to_screen as screen, answer_unsaved_prompts, check,  # noqa: E402
                             click_widget, decode_png_rgba, labelled, poll, read_ppm, running_program, run_on_xvfb, save_screenshot,
                             settled_page, wait_for, CORPUS)
 
@@ -94,17 +94,6 @@ def check_page_matches(driver, temp, page, saved, other):
     other_mean, other_ink, _ = page_blocks_difference(driver, temp, page, other)
     print(f"page against the unsaved file: mean {other_mean:.2f}, inked {other_ink:.2f}")
     check(other_ink > 2 * ink_mean and other_ink > 20, "the comparison does not tell pages apart")
-
-
-def field_values(path):
-    dump = subprocess.run(["pdftk", path, "dump_data_fields_utf8"], check=True,
-                          capture_output=True, text=True).stdout
-    values = {}
-    for record in dump.split("---"):
-        lines = dict(line.split(": ", 1) for line in record.strip().splitlines() if ": " in line)
-        if "FieldName" in lines:
-            values[lines["FieldName"]] = lines.get("FieldValue", "")
-    return values
 
 
 def body(program, temp, display):
