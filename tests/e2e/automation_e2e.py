@@ -123,6 +123,20 @@ def field_values(path):
     return values
 
 
+def click_until_open_paragraph(driver, at, what):
+    """Clicks `at` until the active tab has an open paragraph. On a machine under full load a
+    click on a paragraph has been seen to open nothing now and then; a user clicks again, and so
+    does a run, so that what follows is still checked."""
+    def clicked_open():
+        driver.ok("ui.click", {"x": at[0], "y": at[1]})
+        try:
+            return poll(what, lambda: (active(driver) or {}).get("canvas", {}).get("open_paragraph"),
+                        limit=5)
+        except Failure:
+            return None
+    return poll(what, clicked_open, limit=3 * WAIT)
+
+
 def labelled(driver, text, role=None):
     """The widgets whose label is exactly `text` (the search also matches parts of labels)."""
     params = {"query": text}

@@ -15,7 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (page_to_screen as screen, choose_tool, active, wait_for, run_on_xvfb, check, poll, running_program,
-                            save_screenshot, settled_page, labelled, click_widget)  # noqa: E402
+                            save_screenshot, settled_page, labelled, click_widget, click_until_open_paragraph)  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
 
@@ -52,8 +52,7 @@ def open_sentence_paragraph(driver, form):
     page = active(driver)["pages_on_screen"][0]["rect"]
     choose_tool(driver, "edit.edit_text", "edit-text")
     at = screen(page, 200, 504)
-    driver.ok("ui.click", {"x": at[0], "y": at[1]})
-    wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+    click_until_open_paragraph(driver, at, "the open paragraph")
     # The caret starts where the click was; these runs type on after the last word.
     driver.ok("ui.key", {"key": "End"})
     return page

@@ -20,7 +20,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (choose_tool, wait_for, run_on_xvfb,  # noqa: E402
                             check, poll, running_program, save_screenshot, settled_page, labelled,
-                            click_widget, active, page_to_screen as screen)
+                            click_widget, active, page_to_screen as screen, click_until_open_paragraph)
 from textedit_e2e import open_sentence_paragraph  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
@@ -48,9 +48,10 @@ def drag_by_the_ring(driver, page):
     """A drag from just left of the open, unchanged paragraph moves it as an object and ends its
     editing."""
     choose_tool(driver, "edit.edit_text", "edit-text")
+    poll("the page settled after the save", lambda: settled_page(driver))
     at = screen(page, 200, 504)
-    driver.ok("ui.click", {"x": at[0], "y": at[1]})
-    wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+
+    click_until_open_paragraph(driver, at, "the paragraph open after the save")
     bar = poll("the format bar", lambda: labelled(driver, "B"))
     b = max(bar, key=lambda w: w["rect"][0])["rect"]
     # The bar's B starts where the paragraph's box does and ends some 14 points above it: the
