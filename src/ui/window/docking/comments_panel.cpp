@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 #include <fmt/format.h>
@@ -17,7 +16,6 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/canvas/comment_composer.hpp"
-#include "ui/canvas/overlays/discard_question.hpp"
 #include "ui/canvas/overlays/typed_text_rule.hpp"
 #include "ui/comments/comment_kinds.hpp"
 #include "ui/dialogs/comment_props.hpp"
@@ -30,6 +28,7 @@
 #include "ui/widgets/side_panel_state.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
+#include "ui/window/docking/comment_typed_box.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 #include "ui/window/menus/attachment_rows.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
@@ -290,81 +289,6 @@ std::optional<engine::EditOp> composed(AppCore& app, canvas::CommentComposer::Ki
     post.author = app.settings.author;
     post.styles = &app.settings.comment_styles;
     return canvas::composed_comment(composer, post);
-}
-
-
-// A card's edit or reply box that is being typed in or asks about its text, as the last frame
-// left it: a press outside its area in the next frame keeps what was typed.
-struct TypedBox {
-    std::uint64_t document = 0;
-    cm::CommentKey card{};
-    bool reply = false;
-    ImRect area;  // the box with its buttons and question
-    bool asking = false;
-    bool refocus = false;
-};
-
-// By the box's identity; only this window's frames use them.
-std::map<ImGuiID, TypedBox>& typed_boxes() {
-    static std::map<ImGuiID, TypedBox> boxes;
-    return boxes;
-}
-
-// One frame of a card's box: opened before the box is drawn, closed after its buttons.
-struct TypedBoxFrame {
-    ImGuiID id = 0;
-    bool escape = false;
-    std::string before_escape;
-};
-
-TypedBoxFrame begin_typed_box(const char* id, const std::string& text) {
-    TypedBoxFrame frame;
-    frame.id = ImGui::GetID(id);
-    const auto known = typed_boxes().find(frame.id);
-    const bool asking = known != typed_boxes().end() && known->second.asking;
-    frame.escape = (ImGui::GetActiveID() == frame.id || asking) &&
-                   ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
-    // Escape makes the toolkit's box put back the text it opened with: kept here for the question.
-    if (frame.escape) frame.before_escape = text;
-    if (known != typed_boxes().end() && std::exchange(known->second.refocus, false))
-        ImGui::SetKeyboardFocusHere();
-    ImGui::BeginGroup();
-    return frame;
-}
-
-// Escape and the question below the box; what the rule asks of the caller (`close` drops the
-// text). Records the box for the next frame while it is typed in or asking.
-canvas::LeaveTyped end_typed_box(const TypedBoxFrame& frame, std::string& text,
-                                 std::string_view opened, float width, TypedBox record) {
-    using canvas::LeaveTyped;
-    const auto known = typed_boxes().find(frame.id);
-    record.asking = known != typed_boxes().end() && known->second.asking;
-    LeaveTyped leave = LeaveTyped::stay;
-    if (frame.escape) {
-        text = frame.before_escape;
-        leave = canvas::on_escape(canvas::has_typed_text(opened, text), record.asking);
-        record.asking = leave == LeaveTyped::ask;
-        record.refocus = leave == LeaveTyped::stay;
-    }
-    if (record.asking && leave != LeaveTyped::ask) {
-        switch (canvas::discard_question_row(width)) {
-        case canvas::DiscardAnswer::discard: leave = LeaveTyped::close; break;
-        case canvas::DiscardAnswer::keep_editing:
-            record.asking = false;
-            record.refocus = true;
-            break;
-        default: break;
-        }
-    }
-    ImGui::EndGroup();
-    record.area = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
-    const bool typing = ImGui::GetActiveID() == frame.id || record.asking || record.refocus;
-    if (leave == LeaveTyped::close || !typing) {
-        typed_boxes().erase(frame.id);
-    } else {
-        typed_boxes()[frame.id] = record;
-    }
-    return leave;
 }
 
 // A press this frame outside a card's box that was being typed in: its typed text is saved or
