@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "base/utf8.hpp"
+#include "edit/text/caret_place.hpp"
 #include "engine/session/page_objects.hpp"
 #include "engine/session/paragraph_source.hpp"
 #include "fonts/font_name.hpp"
@@ -88,6 +89,7 @@ std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::Paragraph
         if (has_run) source->anchors.push_back(anchor_of(read.block, line, read.runs));
     }
     source->block = std::move(read.block);
+    source->page_runs = std::move(read.runs);
     return source;
 }
 
@@ -276,6 +278,24 @@ void follow_pointer(ParagraphEditing& editing, const edit_text::PreviewLayout& l
     } else if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
         editing.drag_from.reset();
     }
+}
+
+// Where typing starts after the click that opened the paragraph: at the character boundary
+// nearest the pointer where the page draws the glyphs, as long as the text is the page's own;
+// otherwise where the preview shows it.
+std::size_t opening_caret(const ParagraphEditing& editing, const edit_text::PreviewLayout& layout,
+                          const engine::OpenDocument& doc, const PagePlacement& placement,
+                          const std::array<float, 2>& click, ImVec2 origin) {
+    if (editing.source && editing.text == editing.source->block.layout_text &&
+        editing.page < doc.pages.size()) {
+        const DocumentPages document{doc.pages};
+        const DrawnPage drawn{static_cast<std::size_t>(editing.page), placement, document};
+        const geom::Point at = drawn.screen_to_page({click[0], click[1]});
+        if (const auto byte = edit::caret_byte_at(editing.source->block,
+                                                  editing.source->page_runs, {at.x, at.y}))
+            return *byte;
+    }
+    return edit_text::byte_at_point(layout, click[0] - origin.x, click[1] - origin.y);
 }
 
 // Whether something a range of characters can carry differs from the baseline.
@@ -623,9 +643,9 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             editing.caret_to_end = true;
             // Typing starts where the user clicked into the paragraph.
             if (const auto click = std::exchange(editing.opening_click, std::nullopt)) {
-                const std::size_t byte = edit_text::byte_at_point(
-                    laid.layout, (*click)[0] - origin.x, (*click)[1] - origin.y);
-                editing.caret_at = character_of_byte(editing.text, byte);
+                editing.caret_at = character_of_byte(
+                    editing.text, opening_caret(editing, laid.layout, doc, *placement,
+                                                *click, origin));
             }
         } else if (editing.refocus && !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
                    !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
