@@ -125,7 +125,8 @@ bool smaller_run(const TextRun& run, const TextRun& base) {
 }
 
 // Whether `c` goes on the line whose last run is `p` and whose baseline `base` set: on that
-// baseline, or raised or lowered within the line when it is set smaller.
+// baseline, or raised or lowered within the line when one of them is set smaller (a footnote
+// mark may also open the line).
 bool continues_line(const TextRun& p, const TextRun& c, const TextRun& base,
                     bool allow_mixed_styles) {
     const double lo = min_size(p.font_size, c.font_size);
@@ -142,7 +143,8 @@ bool continues_line(const TextRun& p, const TextRun& c, const TextRun& base,
     if (!same_orientation(p, c))
         return false;
     const double base_size = max_size(base.font_size, c.font_size);
-    const double shift_allowed = smaller_run(c, base) || smaller_run(p, base)
+    const double shift_allowed =
+        smaller_run(c, base) || smaller_run(p, base) || smaller_run(base, c)
                                      ? 0.5 * base_size
                                      : 0.2 * min_size(base.font_size, c.font_size);
     const bool on_line = std::abs(across(base) - across(c)) < shift_allowed;

@@ -513,6 +513,32 @@ OverflowAnswer overflow_notice(const DocumentTab& tab, const ScreenRect& frame,
     return answer;
 }
 
+// While a paragraph of a scan's invisible text layer is open, a note by its frame says what it
+// is: the user clicked on a picture and got its recognised text.
+void scan_text_notice(const DocumentTab& tab, const ScreenRect& frame,
+                      const std::array<float, 4>& bar) {
+    const std::string name = fmt::format("##paragraph-scan-text-{}", tab.document_id);
+    const ImGuiWindow* last = ImGui::FindWindowByName(name.c_str());
+    const ImVec2 size = last != nullptr ? last->Size : ImVec2(420, 30);
+    ImGui::SetNextWindowPos(notice_place(frame, bar, tab.view_rect, size));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetStyleColorVec4(ImGuiCol_PopupBg));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
+    if (ImGui::Begin(name.c_str(), nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                         ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        ImGui::TextUnformatted(
+            std::string(i18n::tr("This text is recognised from a scan: it lies invisible over the "
+                                 "page's picture, and an edit draws it visibly."))
+                .c_str());
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor();
+}
+
 namespace {
 
 // Whether the typed text would run into the text below and has not been kept; the question is
@@ -724,6 +750,8 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     const OverflowAnswer answer = editing.overflow_asked_for
                                       ? overflow_notice(tab, frame, editing.format_bar)
                                       : OverflowAnswer::None;
+    if (!editing.overflow_asked_for && editing.source && editing.source->block.invisible)
+        scan_text_notice(tab, frame, editing.format_bar);
     // A paragraph left for another tool or paragraph goes on to where the user went.
     const bool left = paragraph_left(tool, tab, editing);
     const auto next = open;

@@ -2,9 +2,14 @@
 # Makes the paragraph documents the caret and block tests read: a two-column pdfTeX article
 # (abstract, italic words, hyphenation; word spaces drawn as TJ offsets, no space glyphs), a
 # double-spaced pdfTeX page (line pitch twice the size) and a browser-printed page whose
-# justified paragraphs hold links and styled spans.
-# Needs texlive-latex-base, texlive-fonts-recommended and chromium.
+# justified paragraphs hold links, styled spans and a footnote mark; a groff -ms page with raised
+# footnote marks (standard fonts, not embedded, to stay small) and that page scanned at 100 dpi and
+# read by Tesseract (a picture with an invisible text layer over it).
+# Needs texlive-latex-base, texlive-fonts-recommended, chromium, groff, poppler-utils and
+# tesseract-ocr with its English model.
 # Run from this folder: sh make-caret-documents.sh
+# The LibreOffice (Russian, Chinese) and Chromium (Greek) pages beside them come from
+# ../shared/tools/make-paragraph-documents.py, copied as they were made.
 set -e
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -96,3 +101,46 @@ HTML
 cp "$work/tex-two-column.pdf" "$work/tex-double-spaced.pdf" .
 chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --print-to-pdf="$PWD/browser-links.pdf" "file://$work/browser-links.html" 2>/dev/null
+
+cat > "$work/groff-ms.ms" <<'MS'
+.nr LL 4.4i
+.nr PS 11
+.nr VS 13
+.TL
+Notes on the Harbour Records
+.AU
+A. Surveyor
+.NH
+The tide books
+.PP
+The harbour master kept a book of tides for more than forty years, and his successors continued it
+in the same hand and with the same columns until the new office opened by the station.\**
+.FS
+The later books are kept in the town library, where they can be read on request.
+.FE
+Each page records the time of high water, the height of the tide and the state of the weather, with
+a short note whenever a ship came in late or a boat was lost at the mouth of the river.
+.PP
+Reading the books from beginning to end, one notices how rarely the masters complained about their
+work, and how often they wrote about the weather in the evening after the boats had come home safely.
+Their notes are short and careful, and the handwriting changes only when a new master takes over
+the office and the old one retires to his garden above the quay.\**
+.FS
+Two of the masters were brothers, which explains the similar hands in the middle years.
+.FE
+.PP
+The books also show how the harbour changed as the river silted up and larger ships stopped coming.
+In the early years a dozen vessels might arrive in a single week, while in the last decade of the
+record whole months pass without a single entry apart from the tides themselves.
+.NH
+The almanacs
+.PP
+Printed almanacs gave the expected times of high water for the whole year, and the masters often
+compared them with what they saw. Where the almanac was wrong by more than a quarter of an hour, a
+small cross appears in the margin, and at the end of each year the crosses were counted and sent to
+the printer with a polite letter asking for the tables to be corrected in the next edition.
+MS
+groff -ms -Tpdf "$work/groff-ms.ms" > groff-ms-footnotes.pdf
+pdftoppm -r 100 -gray -png -singlefile groff-ms-footnotes.pdf "$work/scan"
+tesseract "$work/scan.png" "$work/tesseract-scan" -l eng --dpi 100 pdf >/dev/null 2>&1
+cp "$work/tesseract-scan.pdf" tesseract-scan.pdf
