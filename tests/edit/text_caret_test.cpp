@@ -159,7 +159,7 @@ const Paragraph kParagraphs[] = {
     {"tex-two-column.pdf", "Small machines run", "the program.", 13},
 };
 
-TEST(ProducerParagraphs, EachOpensWhole) {
+TEST(ProducerBlocks, EachParagraphOpensWhole) {
     for (const Paragraph& want : kParagraphs) {
         SCOPED_TRACE(::testing::Message() << want.file << ": " << want.begins);
         const PageParagraphs& page = first_page(want.file);

@@ -643,8 +643,13 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
             !added_item_drag_here(tools.text_boxes, drawn, page_added_items(tab, ctx, drawn.page),
                                   in)) {
             image_frame = run_image_overlay(tab, ctx, drawn, images_in);
-            // The click that opens the text ends a picture's selection, as any other would.
-            if (text_first && in.any_click()) tools.images.selection = {};
+            // The click that opens the text ends a picture's selection, as any other would; a
+            // picture merely hovered over the text keeps nothing from it.
+            if (text_first) {
+                if (in.any_click()) tools.images.selection = {};
+                image_frame->took_pointer = false;
+                image_frame->cursor.reset();
+            }
             if (image_frame->took_pointer) {
                 pointer_free = without_pointer_actions(in);
                 tools_in = &pointer_free;
