@@ -22,6 +22,7 @@ from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_o
 
 FOLDER = os.path.join("tests", "data", "producers", "caret")
 LETTER = (612.0, 792.0)
+A4 = (595.44, 842.4)  # the scan, from groff's A4 page
 
 # Document, click (PDF points, y up: in the last letter of the word, 0.3 of the size above the
 # baseline), the words around the click before and after typing " Zebra" there.
@@ -85,7 +86,7 @@ def run(program, temp, display):
     with running_program(program, temp, display) as (app, driver):
         page = open_document(driver, document)
         choose_tool(driver, "edit.edit_text", "edit-text")
-        at = page_to_screen(page, 140.0, 611.0, LETTER)  # "successors" on the body's second line
+        at = page_to_screen(page, 140.0, 611.0, A4)  # "successors" on the body's second line
         driver.ok("ui.click", {"x": at[0], "y": at[1]})
         wait_for(driver, "the open recognised text", lambda a: a["canvas"]["open_paragraph"])
         canvas = active(driver)["canvas"]
