@@ -92,6 +92,8 @@ TextRun start_run(ShownText& r, std::size_t stream_index) {
     run.block_mark = r.block_mark;
     run.text = std::move(r.text);
     run.glyph_boxes = std::move(r.glyph_boxes);
+    run.char_origins = std::move(r.char_origins);
+    run.text_end = r.text_end;
     run.font_resource = lossy_utf8(r.font_resource);
     run.font_name = r.font_name;
     run.operations.push_back(r.op_index);
@@ -125,9 +127,19 @@ TextRun start_run(ShownText& r, std::size_t stream_index) {
 
 void join_run(TextRun& t, ShownText& r, double gap) {
     if (gap - r.gap_before > 0.2 * std::abs(r.state.horizontal_scale) * t.font_size &&
-        !ends_with_space(t.text) && !starts_with_space(r.text))
+        !ends_with_space(t.text) && !starts_with_space(r.text)) {
         t.text.push_back(' ');
+        t.char_origins.push_back(t.text_end);
+    }
+    // Caret places hold only while every record of the run has its own.
+    const bool placed = !t.char_origins.empty() || t.text.empty();
     t.text += r.text;
+    if (placed && !r.char_origins.empty()) {
+        t.char_origins.insert(t.char_origins.end(), r.char_origins.begin(), r.char_origins.end());
+        t.text_end = r.text_end;
+    } else {
+        t.char_origins.clear();
+    }
     t.glyph_boxes.insert(t.glyph_boxes.end(), r.glyph_boxes.begin(), r.glyph_boxes.end());
     widen(t.bounds, r.bounds);
     widen(t.line_extent, r.line_extent);
@@ -204,9 +216,14 @@ void finish_runs(std::vector<TextRun>& runs) {
     for (TextRun& run : runs) {
         if (run.rtl_actual_text)
             continue;
+        std::string logical = run.text;
         if (run.indic && !run.from_actual_text)
-            run.text = indic_visual_to_logical(run.text);
-        run.text = visual_to_logical(run.text);
+            logical = indic_visual_to_logical(logical);
+        logical = visual_to_logical(logical);
+        // Reordered characters no longer stand at their glyphs' places.
+        if (logical != run.text)
+            run.char_origins.clear();
+        run.text = std::move(logical);
     }
     std::erase_if(runs, [](const TextRun& run) { return is_blank_text(run.text); });
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "base/utf8.hpp"
@@ -118,7 +119,16 @@ void unite(Box& box, const Box& other) {
     }
 }
 
-bool continues_line(const TextRun& p, const TextRun& c, bool allow_mixed_styles) {
+// A run set smaller than the line's baseline run (a footnote mark, an exponent, a subscript).
+bool smaller_run(const TextRun& run, const TextRun& base) {
+    return run.font_size < 0.9 * base.font_size;
+}
+
+// Whether `c` goes on the line whose last run is `p` and whose baseline `base` set: on that
+// baseline, or raised or lowered within the line when one of them is set smaller (a footnote
+// mark may also open the line).
+bool continues_line(const TextRun& p, const TextRun& c, const TextRun& base,
+                    bool allow_mixed_styles) {
     const double lo = min_size(p.font_size, c.font_size);
     const double hi = max_size(p.font_size, c.font_size);
     const double gap = line_start(c) - line_end(p);
@@ -132,7 +142,13 @@ bool continues_line(const TextRun& p, const TextRun& c, bool allow_mixed_styles)
     }
     if (!same_orientation(p, c))
         return false;
-    if (!(std::abs(across(p) - across(c)) < 0.2 * lo && gap >= -0.2 * lo && gap < 1.5 * hi))
+    const double base_size = max_size(base.font_size, c.font_size);
+    const double shift_allowed =
+        smaller_run(c, base) || smaller_run(p, base) || smaller_run(base, c)
+                                     ? 0.5 * base_size
+                                     : 0.2 * min_size(base.font_size, c.font_size);
+    const bool on_line = std::abs(across(base) - across(c)) < shift_allowed;
+    if (!(on_line && gap >= -0.2 * lo && gap < 1.5 * hi))
         return false;
     if (p.stream_index == c.stream_index || gap > 0.01 * lo || !same_style(p, c))
         return true;
@@ -267,8 +283,52 @@ std::optional<BlockAlign> continued_edges(const OpenBlock& open, const Line& lin
 // Whether a line continues a paragraph: same size and weight, same edges, and the next baseline
 // at the paragraph's own line pitch (a heading, a caption, a list item, the next paragraph or
 // another column's line all break one of these).
+// The line pitches of a page, each with its lines' size: from one line to the next in content
+// order.
+struct Pitch {
+    double pitch = 0;
+    double size = 0;
+};
+
+std::vector<Pitch> page_pitches(const std::vector<TextRun>& runs, const std::vector<Line>& lines) {
+    // Enough lines to know a page's spacing; a huge page is not searched pair by pair.
+    constexpr std::size_t kLines = 1000;
+    std::vector<Pitch> out;
+    for (std::size_t i = 1; i < lines.size() && i < kLines; ++i) {
+        const LineLook a = line_look(runs, lines[i - 1]);
+        const LineLook b = line_look(runs, lines[i]);
+        if (std::abs(a.size - b.size) <= 0.05 * std::max(a.size, b.size))
+            out.push_back({a.across - b.across, b.size});
+    }
+    return out;
+}
+
+// Whether a pitch wider than twice the size is the page's own line spacing (a double-spaced
+// typescript) rather than the blank line between two paragraphs: the most common pitch of
+// lines of that size, found at least three times.
+bool page_spacing(std::span<const Pitch> pitches, double pitch, double size) {
+    const auto count = [&](double p) {
+        std::size_t n = 0;
+        for (const Pitch& q : pitches) {
+            if (std::abs(q.size - size) <= 0.05 * size &&
+                std::abs(q.pitch - p) <= std::max(0.5, 0.15 * size))
+                ++n;
+        }
+        return n;
+    };
+    const std::size_t own = count(pitch);
+    if (own < 3)
+        return false;
+    for (const Pitch& q : pitches) {
+        if (std::abs(q.size - size) <= 0.05 * size && count(q.pitch) > own)
+            return false;
+    }
+    return true;
+}
+
 std::optional<BlockAlign> joins_block(const OpenBlock& open, const std::vector<TextRun>& runs,
-                                      const Line& line, bool allow_mixed_styles) {
+                                      const Line& line, bool allow_mixed_styles,
+                                      std::span<const Pitch> pitches) {
     const TextRun& p = runs[open.last.runs.front()];
     const TextRun& c = runs[line.runs.front()];
     const double hi = max_size(p.font_size, c.font_size);
@@ -287,8 +347,9 @@ std::optional<BlockAlign> joins_block(const OpenBlock& open, const std::vector<T
     if (open.pitch) {
         if (!(std::abs(pitch - *open.pitch) <= std::max(0.5, 0.15 * size)))
             return std::nullopt;
-    } else if (!(0.8 * lo < pitch && pitch < 2.1 * size)) {  // double spacing still joins
-        return std::nullopt;
+    } else if (!(0.8 * lo < pitch && pitch < 2.1 * size) &&
+               !(pitch < 3.2 * size && page_spacing(pitches, pitch, size))) {
+        return std::nullopt;  // double spacing still joins, wider spacing when the page's own
     }
     return continued_edges(open, line, size);
 }
@@ -369,20 +430,31 @@ bool same_orientation(const TextRun& a, const TextRun& b) {
 
 std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool allow_mixed_styles) {
     std::vector<std::vector<std::size_t>> members;
+    std::size_t base = 0;  // the run whose baseline the current line keeps
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (!members.empty() &&
-            continues_line(runs[members.back().back()], runs[i], allow_mixed_styles))
+            continues_line(runs[members.back().back()], runs[i], runs[base], allow_mixed_styles)) {
             members.back().push_back(i);
-        else
+            // A run of the line's full size sets the baseline from there on; a raised or
+            // lowered smaller one never does.
+            if (!smaller_run(runs[i], runs[base]))
+                base = i;
+        } else {
             members.push_back({i});
+            base = i;
+        }
     }
     // A line may continue a paragraph other than the last one formed: content order can
     // interleave columns, a sidebar and the body, and each keeps its own paragraphs.
     constexpr std::size_t kOpenBlocks = 6;
+    std::vector<Line> lines;
+    lines.reserve(members.size());
+    for (std::vector<std::size_t>& m : members)
+        lines.push_back(finish_line(runs, std::move(m)));
+    const std::vector<Pitch> pitches = page_pitches(runs, lines);
     std::vector<TextBlock> blocks;
     std::vector<OpenBlock> open;
-    for (std::vector<std::size_t>& m : members) {
-        Line line = finish_line(runs, std::move(m));
+    for (Line& line : lines) {
         const LineLook look = line_look(runs, line);
         std::optional<std::size_t> target;
         std::optional<BlockAlign> align;
@@ -392,7 +464,7 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
             text += runs[i].text;
         const bool list_item = opens_list_item(text);
         for (std::size_t k = open.size(); k-- > 0 && !target && !list_item;) {
-            if ((align = joins_block(open[k], runs, line, allow_mixed_styles)))
+            if ((align = joins_block(open[k], runs, line, allow_mixed_styles, pitches)))
                 target = k;
         }
         if (!target) {

@@ -69,6 +69,10 @@ struct ShownText {
     TextState bt_state;
     std::string text;
     std::vector<Box> glyph_boxes;
+    // Where each character of `text` starts on the baseline, and where the last one ends (page
+    // space): the caret's places. Empty when the text is not the glyphs' own (ActualText).
+    std::vector<PagePoint> char_origins;
+    PagePoint text_end{};
     std::string font_resource;
     std::string font_name;
     std::optional<std::string> fallback_font;

@@ -71,6 +71,20 @@ void merge_span(std::vector<ShownText>& records, const ActualTextSpan& span, std
     base.origin[0] = base.bounds[0];
     base.end_point[0] = base.bounds[2];
     base.end_point[1] = base.origin[1];
+    // The replacement's characters share the span's width (a ligature's letters); right-to-left
+    // text has no such order of places.
+    base.char_origins.clear();
+    if (!base.rtl_actual_text) {
+        std::size_t count = 0;
+        for (std::size_t pos = 0; pos < base.text.size(); ++count)
+            pos += std::max<std::size_t>(base::next_utf8(base.text, pos).length, 1);
+        for (std::size_t i = 0; i < count; ++i) {
+            const double f = static_cast<double>(i) / static_cast<double>(count);
+            base.char_origins.push_back({base.origin[0] + f * (base.end_point[0] - base.origin[0]),
+                                         base.origin[1]});
+        }
+    }
+    base.text_end = base.end_point;
     const geom::Matrix& tm = base.text_matrix;
     const geom::Matrix& ctm = base.state.ctm;
     const double a = tm.a * ctm.a + tm.b * ctm.c;

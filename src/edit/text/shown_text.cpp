@@ -166,13 +166,26 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     std::uint64_t code_count = 0;
     bool shows_bytes = false;
     double tx = 0;
+    // Text-space x where each character of `text` starts, and where the last shown one ends.
+    std::vector<double> char_x;
+    double text_end = 0;
+    const auto add_text = [&](std::string_view piece, double x0, double x1) {
+        std::size_t count = 0;
+        for (std::size_t pos = 0; pos < piece.size(); ++count)
+            pos += std::max<std::size_t>(base::next_utf8(piece, pos).length, 1);
+        // A ligature's characters share its advance.
+        for (std::size_t i = 0; i < count; ++i)
+            char_x.push_back(x0 + (x1 - x0) * static_cast<double>(i) / static_cast<double>(count));
+        text += piece;
+        text_end = x1;
+    };
 
     for (const cos::Object* element : elements) {
         if (auto n = element->as_number()) {
             const double adj = (*n / -1000) * fs * th;
             const double diff = adj - typical;
             if (diff > threshold && (text.empty() || text.back() != ' '))
-                text.push_back(' ');
+                add_text(" ", tx, tx + adj);
             if (diff > threshold || adj < -threshold)
                 extend = false;
             tx += adj;
@@ -187,13 +200,14 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
             if (!code_str)
                 all_mapped = false;
             const bool space = is_space_code(code);
+            const double advance =
+                (font.glyph_width(code.code) * fs + current.char_spacing +
+                 (space ? current.word_spacing : 0)) * th;
+            if (code_str)
+                add_text(*code_str, tx, tx + advance);
             if (space || (code_str && is_blank(*code_str))) {
-                if (code_str)
-                    text += *code_str;
                 extend = false;
             } else {
-                if (code_str)
-                    text += *code_str;
                 const double w = font.glyph_width(code.code);
                 double x1 = tx + w * fs * th;
                 double lo = std::min(tx, x1);
@@ -213,8 +227,7 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
                 }
                 extend = true;
             }
-            const double w = font.glyph_width(code.code);
-            tx += (w * fs + current.char_spacing + (space ? current.word_spacing : 0)) * th;
+            tx += advance;
         }
     }
 
@@ -253,6 +266,13 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
         }
     }
     record.line_extent = extent;
+    record.char_origins.reserve(char_x.size());
+    for (const double x : char_x) {
+        const geom::Point p = m.transform_point({x, current.rise});
+        record.char_origins.push_back({p.x, p.y});
+    }
+    const geom::Point last = m.transform_point({text_end, current.rise});
+    record.text_end = {last.x, last.y};
     const geom::Point origin = m.transform_point({0, current.rise});
     const geom::Point end =
         geom::Matrix::concat(walk.tm, current.ctm).transform_point({0, current.rise});

@@ -35,6 +35,10 @@ struct TextRun {
     std::optional<std::size_t> block_mark;
     std::string text;
     std::vector<Box> glyph_boxes;
+    // One page point per character of `text` where it starts on the baseline, then where the
+    // last one ends; empty when the text does not follow the glyphs (ActualText).
+    std::vector<PagePoint> char_origins;
+    PagePoint text_end{};
     std::string font_resource;
     std::string font_name;
     std::vector<std::size_t> operations;

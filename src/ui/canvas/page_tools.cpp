@@ -475,6 +475,17 @@ void remember_selected_box(ImageSelection& selection, const PageImages& images,
     }
 }
 
+// Whether the point is on the image selected on this page (its box grown by the handles' reach).
+bool selected_image_under(const ImageCanvasState& state, const DrawnPage& drawn, ScreenPoint point) {
+    const ImageSelection& selection = state.selection;
+    if (selection.mode == ImageMode::None || selection.page != drawn.page || !selection.bounds)
+        return false;
+    const geom::Rect& b = *selection.bounds;
+    const ScreenRect box = grown_by(user_rect_to_screen(drawn, b.x0, b.y0, b.x1, b.y1),
+                                    kImageHandleReach);
+    return box.contains(point);
+}
+
 // One frame of the image overlay on this page: its finished gesture becomes the pending edit, a
 // secondary click on an image asks the window for the context menu, a click that lands on no
 // image ends the image selection.
@@ -619,12 +630,26 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
         // pointer the other tools of the page see no presses or clicks.
         const CanvasInput* tools_in = &in;
         CanvasInput pointer_free;
+        // Text comes first for this tool: a press on a paragraph opens it even where a picture,
+        // a highlight's group or a scan's page picture lies over or under it. Only the picture
+        // already selected keeps its presses, to be moved or resized.
+        const bool text_first = tool.kind == Kind::EditText && ctx.may_modify && in.pointer &&
+                                paragraph_under(tab, ctx, drawn, *in.pointer) &&
+                                !selected_image_under(tools.images, drawn, *in.pointer);
+        const CanvasInput images_in = text_first ? without_pointer_actions(in) : in;
         // An added picture is an image of the page too; it is dragged as the added item it is,
         // so its record moves with its drawing.
         if (tool.kind == Kind::EditText && ctx.may_modify &&
             !added_item_drag_here(tools.text_boxes, drawn, page_added_items(tab, ctx, drawn.page),
                                   in)) {
-            image_frame = run_image_overlay(tab, ctx, drawn, in);
+            image_frame = run_image_overlay(tab, ctx, drawn, images_in);
+            // The click that opens the text ends a picture's selection, as any other would; a
+            // picture merely hovered over the text keeps nothing from it.
+            if (text_first) {
+                if (in.any_click()) tools.images.selection = {};
+                image_frame->took_pointer = false;
+                image_frame->cursor.reset();
+            }
             if (image_frame->took_pointer) {
                 pointer_free = without_pointer_actions(in);
                 tools_in = &pointer_free;
@@ -644,8 +669,8 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
             single.text_box_open = boxes.box.has_value();
             const ObjectSelectPage page{drawn.page, drawn, visible, ctx.list_objects,
                                         ctx.view_delta, single};
-            const ObjectSelectOutcome outcome =
-                select_objects_on_page(tools.objects, page, *tools_in, tab.pending_operation);
+            const ObjectSelectOutcome outcome = select_objects_on_page(
+                tools.objects, page, text_first ? images_in : *tools_in, tab.pending_operation);
             take_cursor(cursor, outcome.cursor);
             if (outcome.make_current_page) tab.current_page = *outcome.make_current_page;
         }

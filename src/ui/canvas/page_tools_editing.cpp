@@ -329,6 +329,12 @@ void draw_inspected(ImDrawList* draw, const DocumentTab& tab, const DrawnPage& d
 
 }  // namespace
 
+bool paragraph_under(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
+                     ScreenPoint point) {
+    return std::ranges::any_of(paragraphs_of(tab, ctx, drawn),
+                               [&](const ParagraphBox& p) { return p.box.contains(point); });
+}
+
 const std::vector<PageAddedItem>& page_added_items(DocumentTab& tab, const PageToolContext& ctx,
                                                    std::uint64_t page) {
     CanvasTools& tools = tab.tools;

@@ -101,6 +101,7 @@ struct PreviewSource {
     edit::TextBlock block;         // the paragraph as the editing library reads it
     std::vector<PreviewRun> runs;  // numbered as the block numbers them (page runs)
     std::vector<LineAnchor> anchors;
+    std::vector<edit::TextRun> page_runs;  // as read: where the page draws each character
 };
 
 struct PreviewEdit {

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "base/utf8.hpp"
+#include "edit/text/caret_place.hpp"
 #include "engine/session/page_objects.hpp"
 #include "engine/session/paragraph_source.hpp"
 #include "fonts/font_name.hpp"
@@ -88,6 +89,7 @@ std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::Paragraph
         if (has_run) source->anchors.push_back(anchor_of(read.block, line, read.runs));
     }
     source->block = std::move(read.block);
+    source->page_runs = std::move(read.runs);
     return source;
 }
 
@@ -276,6 +278,24 @@ void follow_pointer(ParagraphEditing& editing, const edit_text::PreviewLayout& l
     } else if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
         editing.drag_from.reset();
     }
+}
+
+// Where typing starts after the click that opened the paragraph: at the character boundary
+// nearest the pointer where the page draws the glyphs, as long as the text is the page's own;
+// otherwise where the preview shows it.
+std::size_t opening_caret(const ParagraphEditing& editing, const edit_text::PreviewLayout& layout,
+                          const engine::OpenDocument& doc, const PagePlacement& placement,
+                          const std::array<float, 2>& click, ImVec2 origin) {
+    if (editing.source && editing.text == editing.source->block.layout_text &&
+        editing.page < doc.pages.size()) {
+        const DocumentPages document{doc.pages};
+        const DrawnPage drawn{static_cast<std::size_t>(editing.page), placement, document};
+        const geom::Point at = drawn.screen_to_page({click[0], click[1]});
+        if (const auto byte = edit::caret_byte_at(editing.source->block,
+                                                  editing.source->page_runs, {at.x, at.y}))
+            return *byte;
+    }
+    return edit_text::byte_at_point(layout, click[0] - origin.x, click[1] - origin.y);
 }
 
 // Whether something a range of characters can carry differs from the baseline.
@@ -493,6 +513,32 @@ OverflowAnswer overflow_notice(const DocumentTab& tab, const ScreenRect& frame,
     return answer;
 }
 
+// While a paragraph of a scan's invisible text layer is open, a note by its frame says what it
+// is: the user clicked on a picture and got its recognised text.
+void scan_text_notice(const DocumentTab& tab, const ScreenRect& frame,
+                      const std::array<float, 4>& bar) {
+    const std::string name = fmt::format("##paragraph-scan-text-{}", tab.document_id);
+    const ImGuiWindow* last = ImGui::FindWindowByName(name.c_str());
+    const ImVec2 size = last != nullptr ? last->Size : ImVec2(420, 30);
+    ImGui::SetNextWindowPos(notice_place(frame, bar, tab.view_rect, size));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetStyleColorVec4(ImGuiCol_PopupBg));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
+    if (ImGui::Begin(name.c_str(), nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                         ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        ImGui::TextUnformatted(
+            std::string(i18n::tr("This text is recognised from a scan: it lies invisible over the "
+                                 "page's picture, and an edit draws it visibly."))
+                .c_str());
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor();
+}
+
 namespace {
 
 // Whether the typed text would run into the text below and has not been kept; the question is
@@ -623,9 +669,9 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             editing.caret_to_end = true;
             // Typing starts where the user clicked into the paragraph.
             if (const auto click = std::exchange(editing.opening_click, std::nullopt)) {
-                const std::size_t byte = edit_text::byte_at_point(
-                    laid.layout, (*click)[0] - origin.x, (*click)[1] - origin.y);
-                editing.caret_at = character_of_byte(editing.text, byte);
+                editing.caret_at = character_of_byte(
+                    editing.text, opening_caret(editing, laid.layout, doc, *placement,
+                                                *click, origin));
             }
         } else if (editing.refocus && !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
                    !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
@@ -704,6 +750,8 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     const OverflowAnswer answer = editing.overflow_asked_for
                                       ? overflow_notice(tab, frame, editing.format_bar)
                                       : OverflowAnswer::None;
+    if (!editing.overflow_asked_for && editing.source && editing.source->block.invisible)
+        scan_text_notice(tab, frame, editing.format_bar);
     // A paragraph left for another tool or paragraph goes on to where the user went.
     const bool left = paragraph_left(tool, tab, editing);
     const auto next = open;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "edit/text/text_run.hpp"
+
+namespace folionix::edit {
+
+// The byte of the paragraph's `layout_text` at the character boundary nearest a page point, on
+// the paragraph line nearest the point, taken from the places the page's glyphs are drawn at
+// (each line's own baseline and extent). None when that line has a run whose characters carry
+// no places (ActualText, reordered right-to-left text) or the paragraph has no line.
+std::optional<std::size_t> caret_byte_at(const TextBlock& block, const std::vector<TextRun>& runs,
+                                         PagePoint point);
+
+}  // namespace folionix::edit

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Fixing a word in paragraphs of other producers with Edit text & images, under Xvfb.
+
+Skips (exit 77) when Xvfb or pdftotext is missing. On copies of documents under
+tests/data/producers/caret/: a pdfTeX two-column paper (word spaces drawn as TJ offsets), a
+double-spaced pdfTeX page (lines two sizes apart) and a scanned page with Tesseract's invisible
+text layer. On the first two a click just after a word of a middle line opens the paragraph, a
+word is typed there, Enter commits and the saved file is read back with pdftotext: the word
+stands right after the clicked one and nothing else changed. On the scan a click on a word opens
+its recognised text, not the page's picture. Screenshots while open and after the commit are saved
+in the build folder as e2e_paragraph_caret_*.png.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
+                            running_program, save_screenshot, settled_page)  # noqa: E402
+
+FOLDER = os.path.join("tests", "data", "producers", "caret")
+LETTER = (612.0, 792.0)
+A4 = (595.44, 842.4)  # the scan, from groff's A4 page
+
+# Document, click (PDF points, y up: in the last letter of the word, 0.3 of the size above the
+# baseline), the words around the click before and after typing " Zebra" there.
+CASES = [
+    ("tex-two-column.pdf", (211.65, 582.78), "generalized optimisation",
+     "generalized Zebra optimisation", "tex_paper"),
+    ("tex-double-spaced.pdf", (203.92, 634.27), "its banks were", "its banks Zebra were",
+     "double_spaced"),
+]
+
+
+def words_of(path):
+    return " ".join(subprocess.run(["pdftotext", path, "-"], check=True, capture_output=True,
+                                   text=True).stdout.split())
+
+
+def copy_of(name, work):
+    document = os.path.join(work, name)
+    shutil.copyfile(os.path.join(FOLDER, name), document)
+    os.chmod(document, 0o644)
+    return document
+
+
+def open_document(driver, document):
+    driver.ok("ui.open", {"path": document})
+    wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
+    poll("the settled page", lambda: settled_page(driver))
+    return active(driver)["pages_on_screen"][0]["rect"]
+
+
+def run(program, temp, display):
+    work = os.path.join(temp, "work")
+    os.makedirs(work)
+    for name, (x, y), old, new, shot in CASES:
+        document = copy_of(name, work)
+        before = words_of(document)
+        check(old in before, f"{old!r} not in {name}: {before!r}")
+        with running_program(program, temp, display) as (app, driver):
+            page = open_document(driver, document)
+            choose_tool(driver, "edit.edit_text", "edit-text")
+            at = page_to_screen(page, x, y, LETTER)
+            driver.ok("ui.click", {"x": at[0], "y": at[1]})
+            wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+            save_screenshot(driver, program, f"e2e_paragraph_caret_{shot}_open.png")
+            driver.ok("ui.type", {"text": " Zebra"})
+            save_screenshot(driver, program, f"e2e_paragraph_caret_{shot}_typed.png")
+            driver.ok("ui.key", {"key": "Enter"})
+            wait_for(driver, "the edited paragraph",
+                     lambda a: a["canvas"]["last_edit"] == "Edit text"
+                     and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
+            poll("the redrawn page", lambda: settled_page(driver))
+            save_screenshot(driver, program, f"e2e_paragraph_caret_{shot}_done.png")
+            driver.ok("ui.command", {"id": "file.save"})
+            poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+        after = words_of(document)
+        expected = before.replace(old, new, 1)
+        check(after == expected, f"{name}: saved words differ:\n{after!r}\nexpected:\n{expected!r}")
+
+    # A scan: the click opens the recognised text under it, not the page's picture.
+    document = copy_of("tesseract-scan.pdf", work)
+    with running_program(program, temp, display) as (app, driver):
+        page = open_document(driver, document)
+        choose_tool(driver, "edit.edit_text", "edit-text")
+        at = page_to_screen(page, 140.0, 611.0, A4)  # "successors" on the body's second line
+        driver.ok("ui.click", {"x": at[0], "y": at[1]})
+        wait_for(driver, "the open recognised text", lambda a: a["canvas"]["open_paragraph"])
+        canvas = active(driver)["canvas"]
+        check(not canvas["image_selection"], f"the picture was selected: {canvas['image_selection']}")
+        save_screenshot(driver, program, "e2e_paragraph_caret_scan_open.png")
+
+
+def main():
+    return run_on_xvfb("paragraph_caret", ("Xvfb", "pdftotext"), False, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
