@@ -30,11 +30,18 @@ std::uint64_t hits_on_page(render::PdfContext& context, std::uint64_t page,
 // the document as it is now, with the same layer choices but the hidden ones: a view's own
 // context may still be reading the pages as they were before the change.
 bool found_in_hidden_layers(const engine::OpenDocument& doc, std::span<const SearchedTerm> terms) {
-    const std::vector<cos::ObjectId> hidden = redact::sanitize::hidden_layers(*doc.document);
-    if (hidden.empty())
+    if (redact::sanitize::hidden_layers(*doc.document).empty())
         return false;
     const auto bytes = doc.render_bytes();
     if (!bytes)
+        return false;
+    // The layers are turned on by their numbers in the bytes read, which a full rewrite (after
+    // a redaction that removed objects) numbers afresh.
+    const auto written = doc.document->open_sibling(*bytes);
+    if (!written)
+        return false;
+    const std::vector<cos::ObjectId> hidden = redact::sanitize::hidden_layers(*written);
+    if (hidden.empty())
         return false;
     const auto reading = [&](bool on) {
         render::RenderSettings settings = doc.render_settings();
