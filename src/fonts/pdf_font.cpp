@@ -81,8 +81,13 @@ const std::array<const char*, 256>* builtin_encoding(std::string_view name) {
 }
 
 void read_descriptor(const cos::Document& doc, const cos::Dictionary& descriptor, PdfFont& font) {
-    if (auto a = number_entry(doc, descriptor, "Ascent"); a && *a != 0) font.ascent = *a / 1000.0;
-    if (auto d = number_entry(doc, descriptor, "Descent"); d && *d != 0) font.descent = *d / 1000.0;
+    // Producers write the descent with either sign, and some write absurd heights: the ascent
+    // is above the baseline and the descent below, and a number of three ems or more is no
+    // font's (the readings of text readers, which draw glyph boxes from these).
+    if (auto a = number_entry(doc, descriptor, "Ascent"); a && *a != 0 && std::abs(*a) < 3000)
+        font.ascent = std::abs(*a) / 1000.0;
+    if (auto d = number_entry(doc, descriptor, "Descent"); d && *d != 0 && std::abs(*d) < 3000)
+        font.descent = -std::abs(*d) / 1000.0;
     if (auto m = number_entry(doc, descriptor, "MissingWidth")) font.missing_width = *m;
     if (auto f = number_entry(doc, descriptor, "Flags"); f && *f >= 0 && *f <= 0xFFFFFFFF)
         font.descriptor_flags = static_cast<std::uint32_t>(*f);

@@ -62,6 +62,14 @@ void append_strokes(cos::Bytes& out, const Sheet& sheet) {
     cos::append_text(out, "Q\n");
 }
 
+// The sheet's paper, painted white before the pages: the grey cover blends with what lies under
+// it, and paper nothing was drawn on is transparent in the sheet's group, so the cover would
+// stay black there.
+void append_white_paper(cos::Bytes& out, const Sheet& sheet) {
+    cos::append_text(out, fmt::format("q 1 g 0 0 {} {} re f Q\n", mark_number(sheet.width),
+                                      mark_number(sheet.height)));
+}
+
 // Turns everything drawn on the sheet so far to grey: a black cover blended with Saturation
 // keeps each colour's luminosity and takes the cover's saturation, which is none.
 void append_grey_cover(cos::Bytes& out, cos::Dictionary& resources, const Sheet& sheet) {
@@ -95,6 +103,7 @@ Result<cos::Bytes> impose(const cos::Document& document, const Layout& layout) {
     for (const Sheet& sheet : *sheets) {
         cos::Bytes content;
         cos::Dictionary names;
+        if (layout.grayscale) append_white_paper(content, sheet);
         for (std::size_t i = 0; i < sheet.placements.size(); ++i) {
             const Placement& placement = sheet.placements[i];
             const cos::Dictionary& page = page_list[placement.page].dict;

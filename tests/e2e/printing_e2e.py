@@ -312,6 +312,15 @@ def run(program, temp, display):
             poll("the second sheet", lambda: labelled(driver, "Sheet 2 of 2"))
             poll("the second sheet's pictures", lambda: thumbnails(driver) >= 4, 60)
             save_screenshot(driver, program, "e2e_print_two_up.png")
+            # Ticked, the preview draws the pages' grey pictures; unticked, their own again.
+            click(driver, "Print in grayscale")
+            poll("the grey box ticked", lambda: one(driver, "Print in grayscale").get("toggled")
+                 == "true")
+            time.sleep(1)
+            save_screenshot(driver, program, "e2e_print_grey_preview.png")
+            click(driver, "Print in grayscale")
+            poll("the grey box unticked", lambda: one(driver, "Print in grayscale").get("toggled")
+                 != "true")
 
             # While the queue is taking the document, the progress card names the sheet being
             # sent and the automation's state reports it.

@@ -5,7 +5,7 @@ socket under a private X server.
 Run by CTest from the repository root: redact_leftovers_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb, an outside reader or pikepdf is missing. Marks every occurrence of the term on the page,
 the ones broken at a line end, by kerning and over two text objects among them; applies the
-marks, after which Remove hidden information opens on its own, naming where the term is still
+marks (one over a text field on a second page), after which Remove hidden information opens on its own, naming where the term is still
 found with those rows checked; removes them and saves. pdftotext, mutool, every decoded stream of
 qpdf --qdf and pikepdf (metadata, outline, annotations, attachments, layers) then find the term
 nowhere, while the rest of the page's text stays.
@@ -95,7 +95,9 @@ def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
     source = os.path.join(work, "hidden-term.pdf")
-    make(source, TERM)
+    # A second page's text field also reads the term: the redaction that removes it renumbers
+    # the file's objects, and the hidden layer must still be found and named.
+    make(source, TERM, field=True)
     saved = os.path.join(work, "redacted.pdf")
     picker = os.path.join(work, "answers")
     with open(picker, "w") as f:
@@ -113,9 +115,9 @@ def run(program, temp, display):
         poll("the typed phrase",
              lambda: (widget(driver, "Text to find", "TextInput") or {}).get("value") == TERM)
         driver.ok("ui.click", {"label": "Mark all"})
-        # Whole, broken at the line end, kerned and over two text objects; the hidden layer's
-        # copy is not on the page as shown.
-        poll("the result line", lambda: "4 matches marked for redaction." in labels(driver))
+        # Whole, broken at the line end, kerned, over two text objects and in the field; the
+        # hidden layer's copy is not on the page as shown.
+        poll("the result line", lambda: "5 matches marked for redaction." in labels(driver))
         save_screenshot(driver, program, "e2e_redact_leftovers_marked.png")
         driver.ok("ui.click", {"label": "Cancel"})
         poll("the search to close", lambda: driver.state()["dialog"] is None)

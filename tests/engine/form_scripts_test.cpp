@@ -158,7 +158,11 @@ TEST(ChoiceFieldScripts, KeystrokeAndValidateScriptsRunForDropDownsAndLists) {
     for (const std::string_view expected :
          {"FieldName: size_copy\nFieldFlags: 0\nFieldValue: size M",
           "FieldName: colour_note\nFieldFlags: 0\nFieldValue: picked g",
-          "FieldName: colour\nFieldFlags: 0\nFieldValue: g"}) {
+          "FieldName: colour\nFieldFlags: 0\nFieldValue: g",
+          // The keystroke of the list's last accepted choice: the item's text as the change,
+          // its export value as changeEx, and the Info's Author as `info.authors`.
+          "FieldName: colour_keys\nFieldFlags: 0\nFieldValue: "
+          "change=Green,changeEx=g,value=g,authors=Ann Author"}) {
         EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
     }
     std::filesystem::remove_all(dir);

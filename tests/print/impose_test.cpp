@@ -286,6 +286,52 @@ TEST(Impose, GrayscaleSheetsKeepLightnessAndLoseColour) {
     EXPECT_EQ(static_cast<unsigned char>(samples[(50 * 200 + 25) * 3 + 1]), 0) << "red has no green";
 }
 
+// The mean luminance of each RGB pixel (the weights the Saturation blend keeps).
+std::vector<double> luminances(const std::string& samples) {
+    std::vector<double> out;
+    out.reserve(samples.size() / 3);
+    for (std::size_t i = 0; i + 2 < samples.size(); i += 3)
+        out.push_back(0.30 * static_cast<unsigned char>(samples[i]) +
+                      0.59 * static_cast<unsigned char>(samples[i + 1]) +
+                      0.11 * static_cast<unsigned char>(samples[i + 2]));
+    return out;
+}
+
+TEST(Impose, GreySheetsMatchTheColourSheetsTurnedGrey) {
+    // A pdfTeX page: text and a colour photograph on paper nothing was painted on, which the
+    // grey cover once turned black.
+    FOLIONIX_REQUIRE_CORPUS();
+    const cos::Document doc = open_corpus("filters/dct-jpeg.pdf");
+    Layout layout = imposed_layout(SizeMode{Fit::ActualSize}, {0});
+    layout.paper = {612, 792};
+    auto colour = impose(doc, layout);
+    layout.grayscale = true;
+    auto grey = impose(doc, layout);
+    ASSERT_TRUE(colour && grey);
+    const SavedPdf coloured(*colour, "print-colour.pdf");
+    const SavedPdf greyed(*grey, "print-grey.pdf");
+    EXPECT_TRUE(qpdf_checks(greyed));
+    for (const std::string& reader :
+         {std::string("mutool draw -q -r 36 -c rgb -F ppm -o - {} 1 2>/dev/null"),
+          std::string("pdftoppm -r 36 -f 1 -l 1 {} 2>/dev/null")}) {
+        SCOPED_TRACE(reader);
+        const std::vector<double> expected = luminances(
+            ppm_samples(testing::command_output(fmt::format(fmt::runtime(reader), coloured.quoted()))));
+        const std::vector<double> drawn = luminances(
+            ppm_samples(testing::command_output(fmt::format(fmt::runtime(reader), greyed.quoted()))));
+        ASSERT_EQ(drawn.size(), expected.size());
+        ASSERT_GT(drawn.size(), 100000u);
+        double difference = 0;
+        double sum = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            difference += std::abs(drawn[i] - expected[i]);
+            sum += drawn[i];
+        }
+        EXPECT_LT(difference / drawn.size(), 1.0);
+        EXPECT_GT(sum / drawn.size(), 200) << "the sheet is mostly white paper";
+    }
+}
+
 TEST(Impose, PlannerRefusalsComeBackUnchanged) {
     FOLIONIX_REQUIRE_CORPUS();
     const cos::Document doc = open_corpus("structure/page-labels-and-outlines.pdf");

@@ -3,10 +3,13 @@
 // is written whole (one %%EOF) and qpdf accepts it.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 
@@ -530,6 +533,122 @@ TEST(RedactApply, AnXfaFormGoesWithTheRedaction) {
     const auto saved = save(doc, "folionix-redact-xfa.pdf");
     expect_nothing_under(*saved, 1, {{0, 0, 20, 20}});
     EXPECT_EQ(qdf_text(saved->path).find("/XFA"), std::string::npos);
+}
+
+// Rewrites the descriptor of every font the first page names, as a careless producer writes it.
+void rewrite_descriptors(cos::Document& doc, const std::function<void(cos::Dictionary&)>& change) {
+    const pages::Page page = pages::catalog_pages(doc).at(0);
+    const auto resources = doc.resolve_dict(*page.dict.get("Resources"));
+    const cos::Object* fonts = resources ? resources->get("Font") : nullptr;
+    const auto font_list = fonts ? doc.resolve_dict(*fonts) : std::nullopt;
+    ASSERT_TRUE(font_list);
+    for (const cos::DictEntry& entry : *font_list) {
+        std::optional<cos::Dictionary> holder = doc.resolve_dict(entry.value);
+        if (holder && holder->get_name("Subtype") == "Type0") {
+            const cos::SharedObject list = doc.resolve(*holder->get("DescendantFonts"));
+            holder = doc.resolve_dict(list->as_array()->front());
+        }
+        const auto id = holder ? holder->get_reference("FontDescriptor") : std::nullopt;
+        ASSERT_TRUE(id);
+        cos::Object descriptor = doc.get_object(id->number)->clone();
+        change(*descriptor.as_dict());
+        doc.replace_object(id->number, id->generation, std::move(descriptor));
+    }
+}
+
+struct StextLine {
+    std::string text;
+    Area box;  // page space, y up
+    std::size_t fonts = 0;
+};
+
+// The lines `mutool draw -F stext` reads from a page: the union of their characters' boxes.
+std::vector<StextLine> mutool_lines(const std::filesystem::path& path, int page) {
+    const std::string xml = command_output("mutool draw -q -F stext -o - '" + path.string() + "' " +
+                                           std::to_string(page) + " 2>/dev/null");
+    std::smatch m;
+    double height = 0;
+    if (std::regex_search(xml, m, std::regex(R"re(<page [^>]*height="([0-9.]+)")re")))
+        height = std::stod(m[1]);
+    std::vector<StextLine> lines;
+    const std::regex line(R"re(<line bbox="([-0-9.e]+) ([-0-9.e]+) ([-0-9.e]+) ([-0-9.e]+)"[^>]*>([\s\S]*?)</line>)re");
+    const std::regex ch(R"re(c="([^"]*)")re");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), line); it != std::sregex_iterator(); ++it) {
+        StextLine l;
+        l.box = Area{std::stod((*it)[1]), height - std::stod((*it)[4]), std::stod((*it)[3]),
+                     height - std::stod((*it)[2])};
+        const std::string body = (*it)[5];
+        l.fonts = count_of(body, "<font ");
+        for (auto c = std::sregex_iterator(body.begin(), body.end(), ch); c != std::sregex_iterator(); ++c)
+            l.text += (*c)[1];
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+// The half-box rule seen from outside: a line goes when a mark holds more than half of the box
+// mutool gives its letters, from above or from below, and stays whole when it holds less. The
+// box comes from the font program's own ascent and descent, whatever the descriptor says.
+TEST(RedactApply, ALineGoesWhenAMarkHoldsMoreThanHalfOfItsReadersBox) {
+    REQUIRE_TOOLS();
+    const auto positive_descent = [](cos::Dictionary& d) {
+        d.set("Descent", cos::Object(std::abs(d.get("Descent")->as_number().value_or(-200))));
+    };
+    // The typographic metrics some producers write, lower than the program's own.
+    const auto other_metrics = [](cos::Dictionary& d) {
+        d.set("Ascent", cos::Object(std::int64_t{728}));
+        d.set("Descent", cos::Object(std::int64_t{-210}));
+    };
+    struct Kind {
+        const char* name;
+        const char* file;
+        std::function<void(cos::Dictionary&)> descriptor;
+    };
+    const std::vector<Kind> kinds{
+        {"Type 1", "filters/dct-jpeg.pdf", nullptr},
+        {"Type 1, positive descent", "filters/dct-jpeg.pdf", positive_descent},
+        {"TrueType", "fonts/truetype-text.pdf", nullptr},
+        {"TrueType, other metrics", "fonts/truetype-text.pdf", other_metrics},
+        {"CID TrueType", "fonts/cid-type0-latin-extended.pdf", nullptr},
+        {"CID TrueType, positive descent", "fonts/cid-type0-latin-extended.pdf", positive_descent},
+        {"CID TrueType, other metrics", "fonts/pdfkit-cid.pdf", other_metrics},
+        {"Type 3", "fonts/type3-tounicode.pdf", nullptr},
+    };
+    for (const Kind& kind : kinds) {
+        cos::Document source = open_corpus(kind.file);
+        if (kind.descriptor)
+            rewrite_descriptors(source, kind.descriptor);
+        const auto original = save(source, "folionix-redact-half-box-source.pdf");
+        const std::vector<StextLine> lines = mutool_lines(original->path, 1);
+        const auto target = std::find_if(lines.begin(), lines.end(), [](const StextLine& l) {
+            return l.fonts == 1 && l.text.size() >= 3;
+        });
+        ASSERT_NE(target, lines.end()) << kind.name;
+        const Area line = target->box;
+        const double h = line.y1 - line.y0;
+        for (const double share : {0.30, 0.45, 0.55, 0.70}) {
+            for (const bool above : {true, false}) {
+                const Area mark = above ? Area{line.x0 - 1, line.y1 - share * h, line.x1 + 1, line.y1 + 1}
+                                        : Area{line.x0 - 1, line.y0 - 1, line.x1 + 1, line.y0 + share * h};
+                SCOPED_TRACE(fmt::format("{}: {:.0f} % from {}", kind.name, share * 100,
+                                         above ? "above" : "below"));
+                cos::Document doc = source.clone();
+                add_mark(doc, 0, mark, false);
+                const auto report = apply_redactions(doc, std::nullopt);
+                ASSERT_TRUE(report) << report.error().to_string();
+                const auto saved = save(doc, "folionix-redact-half-box.pdf");
+                std::string left;
+                for (const StextLine& l : mutool_lines(saved->path, 1)) {
+                    if (std::abs(l.box.y0 - line.y0) < 0.5 && std::abs(l.box.y1 - line.y1) < 0.5)
+                        left += l.text;
+                }
+                if (share > 0.5)
+                    EXPECT_EQ(left, "") << "the line is under the mark";
+                else
+                    EXPECT_EQ(left, target->text) << "the line is beside the mark";
+            }
+        }
+    }
 }
 
 TEST(RedactApply, RefusesWhatItCannotCleanAndChangesNothing) {

@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "cos/save_options.hpp"
+#include "redact/sanitize/hidden_texts.hpp"
 #include "redact/sanitize/remove.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
+#include "support/pdf_text.hpp"
 #include "support/qpdf_check.hpp"
 #include "support/temp_path.hpp"
 
@@ -185,6 +187,36 @@ TEST(RedactRemoveHidden, RemovedHiddenTextLeavesItsTags) {
     const std::string tags = saved_output(tagged.doc, "pdfinfo -struct-text");
     EXPECT_NE(tags.find("Visible words"), std::string::npos) << tags;
     EXPECT_EQ(tags.find("secret"), std::string::npos) << tags;
+}
+
+TEST(RedactRemoveHidden, HiddenFieldValuesGoWithTheForm) {
+    // A shown text field and a hidden one (annotation flag 2), whose value nothing draws.
+    const std::string file = testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R] /DA (/Helv 12 Tf 0 g) "
+        "/DR << /Font << /Helv 6 0 R >> >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R 5 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (shown) /V (Shown value 12) /F 4 "
+        "/Rect [72 700 300 724] /P 3 0 R /DA (/Helv 12 Tf 0 g) >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (secret) /V (Hidden secret 4711) /F 6 "
+        "/Rect [72 650 300 674] /P 3 0 R /DA (/Helv 12 Tf 0 g) >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    });
+    auto doc = cos::Document::open(cos::make_buffer(cos::Bytes(file.begin(), file.end())),
+                                   cos::Credentials{});
+    ASSERT_TRUE(doc);
+    // The check after a redaction reads field values, hidden ones too.
+    const auto texts = texts_outside_pages(*doc);
+    EXPECT_TRUE(std::ranges::any_of(texts, [](const HiddenTextEntry& e) {
+        return e.category == HiddenCategory::FormFields && e.text == "Hidden secret 4711";
+    }));
+    ASSERT_TRUE(sanitize_document(*doc));
+    const std::string qdf = saved_output(*doc, "qpdf --qdf --object-streams=disable", "-");
+    EXPECT_EQ(qdf.find("Hidden secret 4711"), std::string::npos) << qdf;
+    EXPECT_EQ(qdf.find("/AcroForm"), std::string::npos);
+    EXPECT_EQ(qdf.find("/Widget"), std::string::npos);
+    // The shown field's value is drawn into the page by the flattening.
+    EXPECT_NE(saved_output(*doc, "pdftotext", "-").find("Shown value 12"), std::string::npos);
 }
 
 TEST(RedactRemoveHidden, NothingFoundHasItsOwnTextAndSanitizingStillSucceeds) {

@@ -49,6 +49,21 @@ constexpr std::string_view event_name(forms::FieldEventKind kind) {
     return "Keystroke";
 }
 
+// A choice field's keystroke reads the chosen item as the change: its text in `change` and its
+// export value in `changeEx`.
+void choose_item(host::Event& event, const forms::Field& field) {
+    if (field.kind != forms::FieldKind::Combo && field.kind != forms::FieldKind::List) return;
+    for (const forms::ChoiceOption& option : field.options) {
+        if (option.export_value == event.value) {
+            event.change = option.shown();
+            event.change_ex = option.export_value;
+            return;
+        }
+    }
+    // A value typed into an editable drop-down is its own text.
+    event.change = event.value;
+}
+
 }  // namespace
 
 host::RunLimits field_script_limits() { return host::RunLimits{}; }
@@ -175,8 +190,9 @@ forms::EventOutcome FieldScripts::run_event(forms::FieldEventKind kind, std::str
     // One script that ran too long turns the rest off for this command too.
     if (timed_out_ || described_ == nullptr) return unchanged;
     const std::vector<host::FieldSnapshot> before = field_snapshots(fields, *described_);
-    const host::Event event =
+    host::Event event =
         host::Event::field(std::string(event_name(kind)), field.name, std::string(value));
+    if (kind == forms::FieldEventKind::Keystroke) choose_item(event, field);
     host::ScriptOutcome outcome =
         host::run_script(script, event, document_, before, field_script_limits());
     timed_out_ = outcome.timed_out;

@@ -25,6 +25,17 @@ JSObject* make_info_object(JSContext* cx) {
             return nullptr;
         }
     }
+    // Scripts written for other readers ask for `info.authors`: the Author entry's text.
+    JS::RootedValue author(cx);
+    bool has_authors = false;
+    for (const auto& [name, value] : entries) {
+        if (name == "authors") has_authors = true;
+        if (name == "Author" && !set_string(cx, &author, value)) return nullptr;
+    }
+    if (!has_authors && author.isString() &&
+        !define_value(cx, info, "authors", author, kOpen)) {
+        return nullptr;
+    }
     return info;
 }
 
@@ -60,7 +71,7 @@ JSObject* make_event_object(JSContext* cx, const Event& event) {
                     define_string(cx, object, "type", event.type, kOpen) &&
                     define_string(cx, object, "value", event.value, kOpen) &&
                     define_string(cx, object, "change", event.change, kOpen) &&
-                    define_string(cx, object, "changeEx", event.change, kOpen) &&
+                    define_string(cx, object, "changeEx", event.change_ex.value_or(event.change), kOpen) &&
                     define_value(cx, object, "willCommit", flag, kOpen) &&
                     define_value(cx, object, "rc", yes, kOpen) &&
                     define_value(cx, object, "target", target, kOpen) &&

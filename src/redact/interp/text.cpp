@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fonts/vertical_metrics.hpp"
 #include "redact/interp/clip.hpp"
 
 namespace folionix::redact::interp {
@@ -83,8 +84,17 @@ void select_font(std::string_view name, TextState& state, const cos::Document& d
         state.font = cached->second;
         return;
     }
-    auto font = std::make_shared<const fonts::PdfFont>(
-        dict ? fonts::PdfFont::from_dictionary(document, *dict) : fonts::PdfFont::default_font());
+    fonts::PdfFont read =
+        dict ? fonts::PdfFont::from_dictionary(document, *dict) : fonts::PdfFont::default_font();
+    // A glyph's box reaches as high and as low as the readers that extract the text draw it:
+    // from the font program's own metrics where it has them, as MuPDF does.
+    if (dict) {
+        if (const auto metrics = fonts::font_vertical_metrics(document, *dict)) {
+            read.ascent = metrics->ascent;
+            read.descent = metrics->descent;
+        }
+    }
+    auto font = std::make_shared<const fonts::PdfFont>(std::move(read));
     context.font_cache.emplace(std::string(name), font);
     state.font = std::move(font);
 }

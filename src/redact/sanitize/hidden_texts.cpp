@@ -3,6 +3,7 @@
 #include "annot/annotation_kinds.hpp"
 #include "cos/stream_data.hpp"
 #include "cos/text_string.hpp"
+#include "forms/field_list.hpp"
 #include "pages/page.hpp"
 #include "redact/marks.hpp"
 #include "redact/sanitize/annotation_subtype.hpp"
@@ -111,6 +112,11 @@ std::vector<HiddenTextEntry> texts_outside_pages(const cos::Document& document) 
                 c.stream_body(HiddenCategory::Comments, annot->get("RC"));
             }
         }
+    }
+    // Field values are read from the form, not the page: a hidden field's value shows nowhere.
+    for (const forms::Field& field : forms::fields(document).fields) {
+        for (const std::string& value : field.value)
+            c.out.push_back({HiddenCategory::FormFields, value});
     }
     return std::move(c.out);
 }

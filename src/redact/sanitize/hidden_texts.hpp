@@ -16,7 +16,8 @@ struct HiddenTextEntry {
 };
 
 // The Info entries and XMP packets (Metadata), bookmark titles (Bookmarks), the texts of comments
-// (Comments), and attachment names, descriptions and bodies (FileAttachments). The walks are
+// (Comments), attachment names, descriptions and bodies (FileAttachments), and the values of
+// form fields, hidden or not (FormFields). The walks are
 // bounded as the scan's are; an attachment body is read up to kMaxSearchedBodyBytes.
 std::vector<HiddenTextEntry> texts_outside_pages(const cos::Document& document);
 

@@ -170,7 +170,9 @@ Result<std::vector<CategoryCount>> remove_hidden_information(cos::Document& docu
             if ((chosen(C::Comments) && subtype != "Redact" && subtype != "FileAttachment" &&
                  annot::is_comment_subtype(subtype)) ||
                 (chosen(C::FileAttachments) && subtype == "FileAttachment") ||
-                (chosen(C::LinksActionsScripts) && subtype == "Link"))
+                (chosen(C::LinksActionsScripts) && subtype == "Link") ||
+                // Widgets the flattening left (hidden ones) still hold their fields' values.
+                (chosen(C::FormFields) && subtype == "Widget"))
                 removal.insert(*id);
         }
     }

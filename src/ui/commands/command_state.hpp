@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -49,8 +50,12 @@ struct CommandState {
     // Where Create PDF from clipboard reads; unset readers use the desktop's clipboard.
     ClipboardReaders clipboard;
     std::optional<HeldCertifiedEdit> held_certified_edit;
-    // Documents whose user chose to break their certification: they are not asked again.
-    std::set<std::uint64_t> certification_broken;
+    // Documents whose user chose to break their certification, each with the state that change
+    // made: while the document's state is that one or follows from it they are not asked
+    // again; undone back to the certified state, they are. `kChangeUnderWay` while the chosen
+    // change is being made.
+    static constexpr std::uint64_t kChangeUnderWay = ~std::uint64_t{0};
+    std::map<std::uint64_t, std::uint64_t> certification_broken;
 };
 
 }  // namespace folionix::ui::commands

@@ -2,7 +2,7 @@
 each at the offset its cross-reference row gives."""
 
 
-def write_pdf(path, objs):
+def write_pdf(path, objs, info=None):
     out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
     offsets = {}
     for n in sorted(objs):
@@ -14,6 +14,7 @@ def write_pdf(path, objs):
     out += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
     for n in range(1, size):
         out += (f"{offsets[n]:010d} 00000 n \n" if n in offsets else "0000000000 65535 f \n").encode()
-    out += f"trailer\n<< /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
+    info_entry = f" /Info {info} 0 R" if info else ""
+    out += f"trailer\n<< /Size {size} /Root 1 0 R{info_entry} >>\nstartxref\n{xref}\n%%EOF\n".encode()
     with open(path, "wb") as f:
         f.write(out)

@@ -134,6 +134,38 @@ TEST_F(CertifiedChanges, GoingOnMakesTheHeldChangeAndAsksNoMore) {
     EXPECT_NE(pdfsig.find("Not total document signed"), std::string::npos) << pdfsig;
 }
 
+TEST_F(CertifiedChanges, UndoneBackToTheCertifiedStateItAsksAgain) {
+    const std::uint64_t id = open_certified(2);
+    ASSERT_NE(id, 0u);
+    EXPECT_FALSE(editing::apply_edit(app_, sticky_note()));
+    click("Make the change");
+    ASSERT_EQ(steps(id), 1u);
+    // A change after the breaking one follows it; undone, the breaking change still stands.
+    EXPECT_TRUE(editing::apply_edit(app_, sticky_note()));
+    EXPECT_FALSE(app_.dialog.is_open());
+    editing::undo_redo(app_, true);
+    EXPECT_TRUE(editing::apply_edit(app_, sticky_note()));
+    EXPECT_FALSE(app_.dialog.is_open());
+    editing::undo_redo(app_, true);
+    editing::undo_redo(app_, true);
+    ASSERT_EQ(steps(id), 0u) << "back to the certified state";
+    EXPECT_FALSE(editing::apply_edit(app_, sticky_note()));
+    EXPECT_TRUE(app_.dialog.is_open()) << "the forbidden change is asked about again";
+    click("Cancel");
+    EXPECT_EQ(steps(id), 0u);
+    // Redone, the broken state is back and asks no more.
+    editing::undo_redo(app_, false);
+    EXPECT_TRUE(editing::apply_edit(app_, sticky_note()));
+    EXPECT_FALSE(app_.dialog.is_open());
+    editing::undo_redo(app_, true);
+    editing::undo_redo(app_, true);
+    ASSERT_EQ(steps(id), 0u);
+    // Saved at the certified state, the certification holds.
+    const auto [status, pdfsig] = saved_verdict(id);
+    EXPECT_NE(status, sign::SignatureStatus::Invalid);
+    EXPECT_NE(pdfsig.find("Signature is Valid."), std::string::npos) << pdfsig;
+}
+
 // Saving flattens Fill & Sign items when the user asked for it, but not on a certified document
 // whose certification forbids the content change: the check mark stays a comment, and the
 // saved file's certification holds.

@@ -153,6 +153,32 @@ TEST_F(FormOverlays, PushButtonsActOrSaySoInTheStatusLine) {
     EXPECT_TRUE(doc().undo.empty()) << "none of them changes the document";
 }
 
+TEST_F(FormOverlays, ButtonsThatOpenAWebAddressAskFirst) {
+    // "site" opens its address by a URI action, "help" by a script calling app.launchURL, which
+    // is read as the same action.
+    std::ifstream in("tests/data/forms/link-buttons.pdf", std::ios::binary);
+    open_document("link-buttons.pdf",
+                  {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    struct Case {
+        double x;
+        const char* address;
+        dialogs::LinkSource source;
+    };
+    for (const Case& c : {Case{140, "https://example.org/site", dialogs::LinkSource::Button},
+                          Case{300, "https://example.org/help", dialogs::LinkSource::Button}}) {
+        app.prompts.link_prompt.reset();
+        EXPECT_TRUE(click(c.x, 605)) << c.address;
+        for (int i = 0; i < 20 && !app.prompts.link_prompt; ++i) frame();
+        ASSERT_TRUE(app.prompts.link_prompt) << c.address;
+        EXPECT_EQ(app.prompts.link_prompt->address, c.address);
+        EXPECT_EQ(app.prompts.link_prompt->source, c.source);
+        const WidgetTree tree = frame();
+        EXPECT_TRUE(std::any_of(tree.nodes.begin(), tree.nodes.end(), [](const auto& n) {
+            return n.second.label == "Open this web page?";
+        })) << c.address;
+    }
+}
+
 TEST_F(FormOverlays, ResetButtonClearsTheFormAndClosesTheEditor) {
     open();
     ASSERT_EQ(value_of("name"), std::vector<std::string>{"Ann"});

@@ -6,6 +6,7 @@
 #include "ui/files/mail_attachment.hpp"
 #include "ui/files/same_path.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/editing/certified_edit.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
@@ -81,7 +82,7 @@ namespace {
 bool certification_kept_from_flattening(const App& app, std::uint64_t document) {
     const engine::OpenDocument* doc = app.engine.find(document);
     if (doc == nullptr || !doc->document ||
-        app.command_state.certification_broken.contains(document))
+        editing::certification_given_up(app, document))
         return false;
     return engine::certification_broken_by(
                *doc->document, engine::EditOp{engine::EditOp::FlattenFillAndSign{}})

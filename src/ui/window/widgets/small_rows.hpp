@@ -28,9 +28,11 @@ void action_menu_item(std::optional<Action>& slot, std::string_view english, boo
     ImGui::CloseCurrentPopup();
 }
 
-// The page images a print preview shows: the print render of a page, else its thumbnail,
-// else none. Each call marks the page's thumbnail as wanted; pages past the last mark nothing.
-std::function<std::optional<ImTextureID>(std::uint64_t)> tab_thumbnail(DocumentTab& tab);
+// The page images a print preview shows: its thumbnail, else none; with `grey`, the page's grey
+// print render, which each call asks for until it is drawn, and the thumbnail meanwhile. Each
+// call marks the page's thumbnail as wanted; pages past the last mark nothing.
+std::function<std::optional<ImTextureID>(std::uint64_t)> tab_thumbnail(DocumentTab& tab,
+                                                                        bool grey = false);
 
 // Two cells of a two-column table and the end of the row: the translated label in
 // `label_colour`, then the value at least 420 points wide, or "—" in `dim_colour` when empty.

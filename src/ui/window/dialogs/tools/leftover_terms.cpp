@@ -26,29 +26,41 @@ std::uint64_t hits_on_page(render::PdfContext& context, std::uint64_t page,
 }
 
 // Text of a hidden layer shows only with the layer on: a page whose matches grow when every
-// hidden layer is shown holds the text in one of them.
+// hidden layer is turned on holds the text in one of them. Both readings are made afresh from
+// the document as it is now, with the same layer choices but the hidden ones: a view's own
+// context may still be reading the pages as they were before the change.
 bool found_in_hidden_layers(const engine::OpenDocument& doc, std::span<const SearchedTerm> terms) {
-    const std::vector<cos::ObjectId> hidden = redact::sanitize::hidden_layers(*doc.document);
+    if (redact::sanitize::hidden_layers(*doc.document).empty())
+        return false;
+    const auto bytes = doc.render_bytes();
+    if (!bytes)
+        return false;
+    // The layers are turned on by their numbers in the bytes read, which a full rewrite (after
+    // a redaction that removed objects) numbers afresh.
+    const auto written = doc.document->open_sibling(*bytes);
+    if (!written)
+        return false;
+    const std::vector<cos::ObjectId> hidden = redact::sanitize::hidden_layers(*written);
     if (hidden.empty())
         return false;
-    auto shown = doc.render_context(render::mupdf::mupdf_engine());
-    const auto bytes = doc.render_bytes();
-    if (!shown || !bytes)
-        return false;
-    render::RenderSettings settings = doc.render_settings();
-    auto layers = std::make_shared<std::vector<render::LayerOverride>>();
-    if (settings.layers)
-        *layers = *settings.layers;
-    for (const cos::ObjectId& id : hidden) {
-        std::erase_if(*layers, [&](const render::LayerOverride& o) {
-            return o.number == id.number && o.generation == id.generation;
-        });
-        layers->push_back({id.number, id.generation, true});
-    }
-    settings.layers = std::move(layers);
-    render::PdfContext all_on(render::mupdf::mupdf_engine(), *bytes, std::move(settings));
+    const auto reading = [&](bool on) {
+        render::RenderSettings settings = doc.render_settings();
+        auto layers = std::make_shared<std::vector<render::LayerOverride>>();
+        if (settings.layers)
+            *layers = *settings.layers;
+        for (const cos::ObjectId& id : hidden) {
+            std::erase_if(*layers, [&](const render::LayerOverride& o) {
+                return o.number == id.number && o.generation == id.generation;
+            });
+            layers->push_back({id.number, id.generation, on});
+        }
+        settings.layers = std::move(layers);
+        return render::PdfContext(render::mupdf::mupdf_engine(), *bytes, std::move(settings));
+    };
+    render::PdfContext all_off = reading(false);
+    render::PdfContext all_on = reading(true);
     for (std::uint64_t page = 0; page < doc.page_count(); ++page) {
-        if (hits_on_page(all_on, page, terms) > hits_on_page(*shown, page, terms))
+        if (hits_on_page(all_on, page, terms) > hits_on_page(all_off, page, terms))
             return true;
     }
     return false;

@@ -494,10 +494,8 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
                 for (std::size_t i = 0; i < 4; ++i)
                     uv[i] = ImVec2(static_cast<float>(corners[i].first / page.width),
                                    static_cast<float>(1 - corners[i].second / page.height));
-                const ImU32 tint =
-                    state.grayscale ? IM_COL32(235, 235, 235, 255) : IM_COL32_WHITE;
                 list.AddImageQuad(*picture, quad[0], quad[1], quad[2], quad[3], uv[0], uv[1],
-                                  uv[2], uv[3], tint);
+                                  uv[2], uv[3], IM_COL32_WHITE);
                 continue;
             }
             list.AddQuadFilled(quad[0], quad[1], quad[2], quad[3], IM_COL32(245, 245, 245, 255));
@@ -580,7 +578,7 @@ void print_body(printing::State& printing, const engine::Engine& engine,
         ImGui::TableSetColumnIndex(1);
         PageImages images;
         if (shown != nullptr)
-            images = menus::tab_thumbnail(*shown);
+            images = menus::tab_thumbnail(*shown, printing.dialog.grayscale);
         preview_column(printing.dialog, preview, facts.sizes, images);
         ImGui::EndTable();
     }
