@@ -2,7 +2,8 @@
 # Makes the paragraph-editing test documents from the sources beside this script with the
 # producers other people use: LibreOffice (two justified columns with headings, a caption and a
 # list; a report whose 9 pt gutter is narrower than a line), groff (justified report) and
-# Chromium (a printed page with a floating sidebar). The PDFs are committed, so tests never need these programs; run this again after changing a source.
+# Chromium (a printed page with a floating sidebar). The PDFs are committed, so tests never
+# need these programs; run this again after changing a source.
 # Needs: libreoffice-writer-nogui, groff, chromium (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
