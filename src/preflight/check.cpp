@@ -1,5 +1,7 @@
 #include "preflight/check.hpp"
 
+#include <algorithm>
+
 #include <array>
 #include <cmath>
 #include <map>
@@ -186,6 +188,30 @@ std::string Issue::translated_message(
     return fill(translate(template_text), detail);
 }
 
+namespace {
+
+constexpr std::string_view kWithheldIdentification =
+    "The metadata doesn't identify the file as {}: the file can't claim it while findings that "
+    "can't be fixed here remain";
+
+// The fixes write the identification only when nothing else stands against the claim. While a
+// finding they can't repair is left, fixing again changes nothing: the identification says so
+// and why.
+void withhold_identification(std::vector<Issue>& issues) {
+    const bool blocked = std::ranges::any_of(issues, [](const Issue& issue) {
+        return !issue.fixable && issue.clause != "6.6.4";
+    });
+    if (!blocked) return;
+    for (Issue& issue : issues) {
+        if (issue.clause != "6.6.4") continue;
+        issue.template_text = kWithheldIdentification;
+        issue.message = fill(kWithheldIdentification, issue.detail);
+        issue.fixable = false;
+    }
+}
+
+}  // namespace
+
 std::vector<Issue> check_pdfa(const cos::Document& document, PdfaLevel level) {
     Findings findings;
     const cos::Dictionary catalog = catalog_dict(document);
@@ -259,6 +285,7 @@ std::vector<Issue> check_pdfa(const cos::Document& document, PdfaLevel level) {
 
     const auto pages_of = annotation_pages(document, pages);
     for (const auto& [id, object] : objects) walk_object(document, level, id, *object, pages_of, findings);
+    withhold_identification(findings.list);
     return std::move(findings.list);
 }
 

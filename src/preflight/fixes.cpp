@@ -223,10 +223,13 @@ std::expected<void, cos::Error> fix_pdfa(cos::Document& document, PdfaLevel leve
         if (drop_inline_actions(copy)) document.replace_object(id.number, id.generation, std::move(copy));
     }
 
-    // The file claims the level only when nothing is left that the claim would make untrue.
+    // The file claims the level only when nothing is left that the claim would make untrue;
+    // otherwise the new packet claims no PDF/A at all, which withdraws an earlier claim (a
+    // PDF/A-1a file with a font that isn't embedded claims nothing afterwards).
     const std::vector<Issue> left = check_pdfa(document, level);
-    if (!std::ranges::all_of(left, answered_by_identification)) return {};
-    const std::string packet = xmp::identification_packet(document, level_part(level));
+    const bool claim = std::ranges::all_of(left, answered_by_identification);
+    const std::string packet =
+        xmp::identification_packet(document, claim ? std::optional(level_part(level)) : std::nullopt);
     const cos::ObjectId metadata = document.add_object(cos::Stream::make(
         cos::Dictionary{{"Type", cos::Object::name("Metadata")}, {"Subtype", cos::Object::name("XML")}},
         cos::Bytes(packet.begin(), packet.end())));

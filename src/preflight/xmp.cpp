@@ -179,7 +179,7 @@ std::optional<std::string> pdf_date_to_xmp(std::string_view date) {
                        field(8, "00"), field(10, "00"), field(12, "00"), zone);
 }
 
-std::string identification_packet(const cos::Document& document, int part) {
+std::string identification_packet(const cos::Document& document, std::optional<int> part) {
     std::string out = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n";
     out += fmt::format("<x:xmpmeta xmlns:x=\"{}\">\n", kXmpMeta);
     out += fmt::format("<rdf:RDF xmlns:rdf=\"{}\">\n", kRdf);
@@ -187,9 +187,13 @@ std::string identification_packet(const cos::Document& document, int part) {
     out += fmt::format("xmlns:dc=\"{}\"\n", kDublinCore);
     out += fmt::format("xmlns:pdf=\"{}\"\n", kPdf);
     out += fmt::format("xmlns:xmp=\"{}\"\n", kXmpBasic);
-    out += fmt::format("xmlns:pdfaid=\"{}\">\n", kPdfaId);
-    out += fmt::format("<pdfaid:part>{}</pdfaid:part>\n", part);
-    out += "<pdfaid:conformance>B</pdfaid:conformance>\n";
+    if (part) {
+        out += fmt::format("xmlns:pdfaid=\"{}\">\n", kPdfaId);
+        out += fmt::format("<pdfaid:part>{}</pdfaid:part>\n", *part);
+        out += "<pdfaid:conformance>B</pdfaid:conformance>\n";
+    } else {
+        out += ">\n";
+    }
     struct Line {
         std::string_view key, before, after;
         bool date;

@@ -38,9 +38,9 @@ std::string escape(std::string_view text);
 // value, a missing zone is "Z". None without four year digits.
 std::optional<std::string> pdf_date_to_xmp(std::string_view date);
 
-// The packet that declares PDF/A-`part` conformance level B, with the Info entries as Dublin
-// Core, PDF and XMP basic properties.
-std::string identification_packet(const cos::Document& document, int part);
+// The packet with the Info entries as Dublin Core, PDF and XMP basic properties that declares
+// PDF/A-`part` conformance level B, or no conformance without a part.
+std::string identification_packet(const cos::Document& document, std::optional<int> part);
 
 }  // namespace folionix::preflight::xmp
 

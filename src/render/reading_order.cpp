@@ -5,8 +5,10 @@
 #include <limits>
 #include <optional>
 
+#include "render/block_cuts.hpp"
 #include "render/duplicate_lines.hpp"
 #include "render/float_order.hpp"
+#include "render/gutter_split.hpp"
 #include "render/line_assembly.hpp"
 
 namespace folionix::render {
@@ -177,6 +179,80 @@ void merge_lines(std::vector<Line>& lines) {
     }
 }
 
+bool blank(std::string_view text) {
+    return text.find_first_not_of(" \t\u00a0") == std::string_view::npos;
+}
+
+// Phase 5: lines drawn or merged across a column gutter become one line per column.
+std::vector<Line> split_at_gutters(const std::vector<TextItem>& k, std::vector<Line> lines) {
+    std::vector<LineExtent> extents;
+    extents.reserve(lines.size());
+    for (const Line& line : lines) {
+        LineExtent extent;
+        extent.height = line.height;
+        // Spaces draw nothing: one at a line's end may reach into the gutter.
+        const auto add = [&](const Segment& s) {
+            for (std::size_t p = s.first; p < s.last; ++p) {
+                if (!blank(k[p].text)) {
+                    extent.boxes.push_back(k[p].box);
+                }
+            }
+        };
+        add(line.primary);
+        for (const Segment& s : line.merged) {
+            add(s);
+        }
+        if (extent.boxes.empty()) {
+            extent.boxes.push_back(line.box);
+        }
+        std::sort(extent.boxes.begin(), extent.boxes.end(),
+                  [](const Box& a, const Box& b) { return total_less(a.x0, b.x0); });
+        extents.push_back(std::move(extent));
+    }
+    const std::vector<std::vector<float>> cuts = gutter_cuts(extents);
+    std::vector<Line> out;
+    out.reserve(lines.size());
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (cuts[l].empty()) {
+            out.push_back(std::move(lines[l]));
+            continue;
+        }
+        // Each piece keeps its items as runs of consecutive positions, the first as primary.
+        std::vector<std::vector<Segment>> pieces(cuts[l].size() + 1);
+        std::vector<Segment> segments(1, lines[l].primary);
+        segments.insert(segments.end(), lines[l].merged.begin(), lines[l].merged.end());
+        for (const Segment& s : segments) {
+            for (std::size_t p = s.first; p < s.last; ++p) {
+                const Box& b = k[p].box;
+                const float centre = (b.x0 + b.x1) / 2;
+                const auto piece = static_cast<std::size_t>(
+                    std::upper_bound(cuts[l].begin(), cuts[l].end(), centre) - cuts[l].begin());
+                std::vector<Segment>& runs = pieces[piece];
+                if (!runs.empty() && runs.back().last == p) {
+                    runs.back().last = p + 1;
+                } else {
+                    runs.push_back(Segment{p, p + 1});
+                }
+            }
+        }
+        for (const std::vector<Segment>& runs : pieces) {
+            if (runs.empty()) {
+                continue;
+            }
+            Line piece{runs.front(), k[runs.front().first].box, 0, {}};
+            piece.merged.assign(runs.begin() + 1, runs.end());
+            for (const Segment& s : runs) {
+                for (std::size_t p = s.first; p < s.last; ++p) {
+                    piece.box = box_union(piece.box, k[p].box);
+                    piece.height = std::max(piece.height, item_height(k[p].box));
+                }
+            }
+            out.push_back(std::move(piece));
+        }
+    }
+    return out;
+}
+
 // Phase 6.
 std::vector<Block> build_blocks(const std::vector<Line>& lines) {
     std::vector<Block> blocks;
@@ -241,6 +317,40 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     return order;
 }
 
+// Phase 7 over the page: columns first where a gutter runs down a region, the rule above
+// inside what no gutter or band parts.
+std::vector<std::size_t> order_blocks_by_cuts(const std::vector<Block>& blocks,
+                                              const std::vector<Line>& lines) {
+    std::vector<float> heights;
+    heights.reserve(lines.size());
+    for (const Line& line : lines) {
+        heights.push_back(line.height);
+    }
+    float usual = 0;
+    if (!heights.empty()) {
+        std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+        usual = heights[heights.size() / 2];
+    }
+    std::vector<Box> boxes;
+    boxes.reserve(blocks.size());
+    for (const Block& block : blocks) {
+        boxes.push_back(block.box);
+    }
+    return order_by_cuts(boxes, std::max(0.5f * usual, 1.0f), [&](std::vector<std::size_t> region) {
+        std::vector<Block> part;
+        part.reserve(region.size());
+        for (std::size_t b : region) {
+            part.push_back(blocks[b]);
+        }
+        std::vector<std::size_t> ordered;
+        ordered.reserve(region.size());
+        for (std::size_t p : order_blocks(part)) {
+            ordered.push_back(region[p]);
+        }
+        return ordered;
+    });
+}
+
 }  // namespace
 
 ReadingOrder reading_order(std::vector<TextItem> items) {
@@ -261,9 +371,10 @@ ReadingOrder reading_order(std::vector<TextItem> items) {
 
     std::vector<Line> lines = drop_duplicate_lines(kept, build_lines(kept));
     merge_lines(lines);
-    stable_sort_unless_sorted(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-        return total_less(a.box.y0, b.box.y0);
-    });
+    const auto by_top = [](const Line& a, const Line& b) { return total_less(a.box.y0, b.box.y0); };
+    stable_sort_unless_sorted(lines.begin(), lines.end(), by_top);
+    lines = split_at_gutters(kept, std::move(lines));
+    stable_sort_unless_sorted(lines.begin(), lines.end(), by_top);
     const std::vector<Block> blocks = build_blocks(lines);
 
     result.order.reserve(kept.size());
@@ -271,7 +382,7 @@ ReadingOrder reading_order(std::vector<TextItem> items) {
     result.space_before.reserve(kept.size());
     std::uint32_t line_number = 0;
     std::vector<Segment> segments;
-    for (std::size_t b : order_blocks(blocks)) {
+    for (std::size_t b : order_blocks_by_cuts(blocks, lines)) {
         for (std::size_t l : blocks[b].lines) {
             const Line& line = lines[l];
             segments.assign(1, line.primary);

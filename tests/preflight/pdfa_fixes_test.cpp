@@ -2,6 +2,7 @@
 // nothing fixable afterwards in a saved file that other programs read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -105,7 +106,8 @@ TEST(PdfaFixes, OutputIntentOnlyWithoutCmykAndTheCheckAfterwards) {
     // What the fixes can't do stays, so the file makes no claim.
     EXPECT_FALSE(declared_conformance(cmyk).pdfa);
     EXPECT_EQ(left, (std::vector<std::string_view>{
-                        "The document has no XMP metadata",
+                        "The metadata doesn't identify the file as {}: the file can't claim it "
+                        "while findings that can't be fixed here remain",
                         "Device colour is used, but there is no PDF/A output intent",
                         "DeviceCMYK is used: it needs a CMYK output intent (not added automatically)"}));
 
@@ -113,6 +115,57 @@ TEST(PdfaFixes, OutputIntentOnlyWithoutCmykAndTheCheckAfterwards) {
     direct.trailer.set("Root", cos::Dictionary{});
     EXPECT_EQ(fix_pdfa(direct, PdfaLevel::A2b).error().to_string(),
               cos::Error::syntax("no catalog", 0).to_string());
+}
+
+// A file that claimed PDF/A-1a with a font it doesn't embed: the fixes can't embed the font, so
+// the saved file claims nothing any more (as pdfinfo reads its metadata), and the identification
+// left is marked not fixable, with the reason; fixing again leaves the findings as they were.
+TEST(PdfaFixes, AClaimTheFileDoesNotMeetIsWithdrawn) {
+    cos::Document doc = one_page("BT /F1 12 Tf 72 720 Td (Hello) Tj ET");
+    const std::string claim =
+        "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+        "rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\"><pdfaid:part>1</pdfaid:part>"
+        "<pdfaid:conformance>A</pdfaid:conformance></rdf:Description></rdf:RDF></x:xmpmeta>"
+        "<?xpacket end=\"w\"?>";
+    const cos::ObjectId metadata = doc.add_object(cos::Stream::make(
+        cos::Dictionary{{"Type", cos::Object::name("Metadata")}, {"Subtype", cos::Object::name("XML")}},
+        cos::Bytes(claim.begin(), claim.end())));
+    const cos::ObjectId font = doc.add_object(cos::Dictionary{{"Type", cos::Object::name("Font")},
+                                                              {"Subtype", cos::Object::name("Type1")},
+                                                              {"BaseFont", cos::Object::name("Helvetica")}});
+    const cos::ObjectId page_id = pages::catalog_pages(doc).at(0).id;
+    cos::Object page = *doc.get_object(page_id.number);
+    page.as_dict()->set("Resources", cos::Dictionary{{"Font", cos::Dictionary{{"F1", font}}}});
+    doc.replace_object(page_id.number, page_id.generation, std::move(page));
+    cos::Object root = *doc.get_object(doc.root_id()->number);
+    root.as_dict()->set("Metadata", metadata);
+    doc.replace_object(doc.root_id()->number, 0, std::move(root));
+    ASSERT_EQ(declared_conformance(doc).pdfa, (std::pair<std::uint8_t, std::string>{1, "A"}));
+
+    ASSERT_TRUE(fix_pdfa(doc, PdfaLevel::A2b));
+    EXPECT_FALSE(declared_conformance(doc).pdfa);
+    const std::vector<Issue> left = check_pdfa(doc, PdfaLevel::A2b);
+    const auto identification = std::ranges::find(left, std::string_view("6.6.4"), &Issue::clause);
+    ASSERT_NE(identification, left.end());
+    EXPECT_FALSE(identification->fixable);
+    EXPECT_EQ(identification->message,
+              "The metadata doesn't identify the file as PDF/A-2b: the file can't claim it while "
+              "findings that can't be fixed here remain");
+    ASSERT_TRUE(fix_pdfa(doc, PdfaLevel::A2b));
+    EXPECT_EQ(check_pdfa(doc, PdfaLevel::A2b).size(), left.size());
+
+    auto saved = doc.write_full(cos::SaveOptions{});
+    ASSERT_TRUE(saved);
+    const auto path = testing::unique_temp_path("pdfa-withdrawn.pdf");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(saved->data()), static_cast<std::streamsize>(saved->size()));
+    const std::string meta = testing::command_output("pdfinfo -meta '" + path.string() + "' 2>&1");
+    EXPECT_NE(meta.find("rdf:Description"), std::string::npos) << meta;
+    EXPECT_EQ(meta.find("pdfaid"), std::string::npos) << meta;
+    EXPECT_NE(testing::command_output("qpdf --check '" + path.string() + "' 2>&1").find("No syntax or stream encoding errors"),
+              std::string::npos);
+    std::filesystem::remove(path);
 }
 
 // An action written inline is no object of its own: the check finds it where it is written, and

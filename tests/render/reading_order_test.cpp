@@ -68,6 +68,60 @@ TEST(ReadingOrder, LinesAtSameHeightMerge) {
     EXPECT_EQ(read(items), "ab cd\nxy");
 }
 
+// Two columns drawn row by row across a gutter narrower than a line's height: each row's two
+// halves would join as one line; the gutter running down the rows parts them.
+TEST(ReadingOrder, GutterDownTheRowsReadsColumnByColumn) {
+    std::vector<TextItem> items;
+    const char* left[] = {"one", "two", "six", "ten"};
+    const char* right[] = {"red", "tan", "sky", "sea"};
+    for (int row = 0; row < 4; ++row) {
+        const float y = 14.0f * static_cast<float>(row);
+        const float end = row == 3 ? 54 : 60;  // a ragged column: ends differ
+        add_word(items, left[row], 0, y);
+        add_word(items, "xxxxx", end - 30, y);
+        add_word(items, right[row], 68, y);  // gutter from 60 to 68
+        add_word(items, "yyyyy", 90, y);
+    }
+    EXPECT_EQ(read(items), "one xxxxx\ntwo xxxxx\nsix xxxxx\nten xxxxx\nred yyyyy\ntan yyyyy\nsky yyyyy\nsea yyyyy");
+
+    // A title across the strip ends the columns: it stays one line, read first.
+    std::vector<TextItem> titled;
+    add_word(titled, "Title", 40, -20);
+    add_word(titled, "across", 74, -20);
+    titled.insert(titled.end(), items.begin(), items.end());
+    EXPECT_EQ(read(titled).substr(0, 14), "Title across\no");
+}
+
+// Wide word spaces stacked over each other (a river in justified text) are no gutter: the words
+// after them do not start at one edge. Neither are two lines sharing a gap, nor list numbers
+// before their aligned items.
+TEST(ReadingOrder, RiversAndShortGapsKeepLinesWhole) {
+    std::vector<TextItem> river;
+    const float starts[] = {31, 30, 32.5f, 31.4f};
+    for (int row = 0; row < 4; ++row) {
+        const float y = 14.0f * static_cast<float>(row);
+        add_word(river, "abcdefg", starts[row] - 48 - static_cast<float>(row), y);
+        add_word(river, "efghijk", starts[row], y);
+    }
+    EXPECT_EQ(read(river), "abcdefg efghijk\nabcdefg efghijk\nabcdefg efghijk\nabcdefg efghijk");
+
+    std::vector<TextItem> two;
+    for (int row = 0; row < 2; ++row) {
+        const float y = 14.0f * static_cast<float>(row);
+        add_word(two, "abcd", 0, y);
+        add_word(two, "efgh", 34, y);
+    }
+    EXPECT_EQ(read(two), "abcd efgh\nabcd efgh");
+
+    std::vector<TextItem> list;
+    for (int row = 0; row < 4; ++row) {
+        const float y = 14.0f * static_cast<float>(row);
+        add_word(list, std::to_string(row + 1) + ".", 0, y);
+        add_word(list, "item", 24, y);
+    }
+    EXPECT_EQ(read(list), "1. item\n2. item\n3. item\n4. item");
+}
+
 TEST(BuildLineFlow, SkipsOutOfRangeIndicesAndReportsTop) {
     std::vector<GlyphRecord> glyphs(2);
     glyphs[0].text = "a";

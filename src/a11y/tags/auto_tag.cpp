@@ -12,6 +12,7 @@
 #include "base/utf8.hpp"
 #include "content/parse.hpp"
 #include "cos/stream_data.hpp"
+#include "cos/text_string.hpp"
 #include "filters/decode.hpp"
 #include "pages/page.hpp"
 
@@ -176,7 +177,8 @@ cos::Object element(cos::ObjectId parent, std::string_view type) {
 
 }  // namespace
 
-std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& document) {
+std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& document,
+                                                          std::string_view language) {
     using Kind = AutoTagError::Kind;
     const std::optional<cos::ObjectId> root_ref = document.trailer.get_reference("Root");
     if (!root_ref) return std::unexpected(AutoTagError::of(Kind::NoCatalog));
@@ -267,6 +269,13 @@ std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& documen
                                         {"K", document_element},
                                         {"ParentTree", parent_tree},
                                         {"ParentTreeNextKey", key}});
+    if (!catalog->contains_key("Lang") && !language.empty()) {
+        cos::Object with_lang = *copy.get_object(catalog_id->number);
+        if (cos::Dictionary* dict = with_lang.as_dict()) {
+            dict->set("Lang", cos::Object(cos::text_string(language)));
+            copy.replace_object(catalog_id->number, catalog_id->generation, std::move(with_lang));
+        }
+    }
     const cos::Dictionary mark_info = marked_info(copy, shared_dict_entries(copy.get_object(catalog_id->number)));
     if (auto linked = link_struct_tree_root(copy, *catalog_id, mark_info, root); !linked) {
         return std::unexpected(AutoTagError::cos(std::move(linked.error())));

@@ -4,6 +4,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cos/document.hpp"
 #include "cos/error.hpp"
@@ -48,8 +49,10 @@ struct AutoTagSummary {
 };
 
 // Tags an untagged text-only document in one edit: each text object that shows text becomes a
-// P element under one Document element, wrapped in marked content with its MCID. On a refusal
-// the document is unchanged.
-std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& document);
+// P element under one Document element, wrapped in marked content with its MCID. The document
+// states its language: the catalogue's Lang, or else `language` (the interface's), which is
+// then written to the catalogue. On a refusal the document is unchanged.
+std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& document,
+                                                          std::string_view language);
 
 }  // namespace folionix::a11y::tags

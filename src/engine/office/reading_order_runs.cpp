@@ -4,7 +4,6 @@
 #include <limits>
 #include <optional>
 
-#include "engine/office/column_order.hpp"
 #include "engine/office/export_office.hpp"
 
 namespace folionix::engine::office {
@@ -116,7 +115,6 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
         }
         pending_space = false;
     }
-    order_by_columns(runs);
     return runs;
 }
 

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Makes the paragraph-editing test documents from the sources beside this script with the
 # producers other people use: LibreOffice (two justified columns with headings, a caption and a
-# list), groff (justified report) and Chromium (a printed page with a floating sidebar). The
-# PDFs are committed, so tests never need these programs; run this again after changing a source.
+# list; a report whose 9 pt gutter is narrower than a line), groff (justified report) and
+# Chromium (a printed page with a floating sidebar). The PDFs are committed, so tests never
+# need these programs; run this again after changing a source.
 # Needs: libreoffice-writer-nogui, groff, chromium (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,6 +12,8 @@ trap 'rm -rf "$work"' EXIT
 
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/two-column.fodt" >/dev/null
 mv "$work/two-column.pdf" "$here/libreoffice-two-column.pdf"
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/narrow-gutter-report.fodt" >/dev/null
+mv "$work/narrow-gutter-report.pdf" "$here/libreoffice-narrow-gutter.pdf"
 
 groff -ms -Tpdf "$here/justified.ms" > "$here/groff-justified.pdf"
 

@@ -3,6 +3,7 @@
 #include "engine/commands/command_registry.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "engine/session/open_options.hpp"
+#include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "settings/comment_settings.hpp"
 #include "ui/commands/command_routes.hpp"
@@ -108,7 +109,8 @@ bool run_edit_command(App& app, std::string_view id) {
     } else if (id == "edit.background.remove") {
         remove_marks(app, settings::MarksKind::Background);
     } else if (id == "a11y.autotag") {
-        if (editing::apply_edit(app, EditOp{EditOp::AutoTagText{}})) {
+        if (editing::apply_edit(
+                app, EditOp{EditOp::AutoTagText{std::string(i18n::current_language().tag)}})) {
             show_side_panel(app, settings::SidePanel::Tags);
         }
     } else if (id == "a11y.autotag_fields") {
