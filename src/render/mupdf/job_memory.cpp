@@ -97,6 +97,15 @@ void* reallocate(void* opaque, void* block, std::size_t size) {
 
 }  // namespace
 
+bool reserve_outside(std::uint64_t size) {
+    return size <= SIZE_MAX && charge(static_cast<std::size_t>(size));
+}
+
+void release_outside(std::uint64_t size) {
+    if (budget.job != 0)
+        refund(static_cast<std::size_t>(std::min<std::uint64_t>(size, SIZE_MAX)));
+}
+
 fz_alloc_context* budget_allocator() {
     static fz_alloc_context allocator{nullptr, allocate, reallocate, release};
     return &allocator;
