@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "render/mupdf/job_abort.hpp"
+
 namespace folionix::render::mupdf {
 
 namespace {
@@ -27,6 +29,9 @@ std::atomic<std::uint64_t> next_job{1};
 bool charge(std::size_t size) {
     if (budget.job == 0)
         return true;
+    // A cancelled job gets nothing more: MuPDF's error then ends it at once.
+    if (job_abort_raised())
+        return false;
     if (size > budget.limit - std::min(budget.used, budget.limit)) {
         budget.exceeded = true;
         return false;
