@@ -128,6 +128,13 @@ std::expected<Rgba, Error> decode_jpx(std::span<const std::uint8_t> bytes) {
     const std::uint64_t h = header.y1 > header.y0 ? header.y1 - header.y0 : 0;
     if (!within_decode_limits(w, h))
         return std::unexpected(Error(Error::Kind::TooLarge));
+    // The decoder keeps one 32-bit word per sample of every component, and a header may declare
+    // thousands of components.
+    std::uint64_t samples = 0;
+    for (std::uint32_t i = 0; i < header.numcomps; ++i) {
+        samples += w * h;
+        if (samples * 4 > kMaxDecodeMemory) return std::unexpected(Error(Error::Kind::TooLarge));
+    }
     if (!opj_decode(session.codec, session.stream, session.image) ||
         !opj_end_decompress(session.codec, session.stream))
         return failed("the JPEG 2000 samples can't be read");

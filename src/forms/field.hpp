@@ -81,6 +81,9 @@ struct FieldList {
     std::vector<Field> fields;
     // Records reached only through page widgets, not through the AcroForm's Fields array.
     std::uint64_t missing_from_fields_array = 0;
+    // Fields nested deeper than the tree is read (kMaxFieldDepth levels, or a widget whose
+    // Parent chain is longer than kMaxParentClimb) were left out: the form is too deep to fill.
+    bool too_deep = false;
 };
 
 // A value as callers hand it to the setters.

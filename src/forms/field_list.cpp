@@ -270,7 +270,7 @@ std::vector<ChoiceOption> field_options(const cos::Document& document,
 }
 
 std::optional<cos::ObjectId> field_root(const cos::Document& document, cos::ObjectId widget,
-                                        const cos::ObjectIdSet& visited) {
+                                        const cos::ObjectIdSet& visited, bool* too_deep) {
     cos::ObjectIdSet climbed{widget};
     cos::ObjectId current = widget;
     for (;;) {
@@ -281,8 +281,11 @@ std::optional<cos::ObjectId> field_root(const cos::Document& document, cos::Obje
         if (!parent) {
             break;
         }
-        if (!climbed.insert(*parent).second || climbed.size() > kMaxParentClimb ||
-            visited.contains(*parent)) {
+        if (!climbed.insert(*parent).second || visited.contains(*parent)) {
+            return std::nullopt;
+        }
+        if (climbed.size() > kMaxParentClimb) {
+            if (too_deep) *too_deep = true;
             return std::nullopt;
         }
         current = *parent;
@@ -292,8 +295,12 @@ std::optional<cos::ObjectId> field_root(const cos::Document& document, cos::Obje
 
 void walk_field_tree(const cos::Document& document, cos::ObjectId node,
                      const InheritedAttributes& inherited, const PageIndex& page_index,
-                     cos::ObjectIdSet& visited, std::vector<Field>& out, std::size_t depth) {
-    if (depth > kMaxFieldDepth || !visited.insert(node).second) {
+                     cos::ObjectIdSet& visited, FieldList& out, std::size_t depth) {
+    if (depth > kMaxFieldDepth) {
+        if (!visited.contains(node)) out.too_deep = true;
+        return;
+    }
+    if (!visited.insert(node).second) {
         return;
     }
     const cos::SharedObject object = document.get_object(node.number);
@@ -351,7 +358,7 @@ void walk_field_tree(const cos::Document& document, cos::ObjectId node,
     field.flags = flags;
     field.id = node;
     field.kind = *kind;
-    out.push_back(std::move(field));
+    out.fields.push_back(std::move(field));
 }
 
 FieldList fields(const cos::Document& document) {
@@ -374,7 +381,7 @@ FieldList fields(const cos::Document& document) {
             if (const cos::Array* array = resolved->as_array()) {
                 for (const cos::Object& element : *array) {
                     if (const auto id = element.as_reference()) {
-                        walk_field_tree(document, *id, root, page_index, visited, list.fields, 0);
+                        walk_field_tree(document, *id, root, page_index, visited, list, 0);
                     }
                 }
             }
@@ -392,8 +399,8 @@ FieldList fields(const cos::Document& document) {
             if (!annot_dict || !is_field_widget(*annot_dict)) {
                 continue;
             }
-            if (const auto top = field_root(document, id, visited)) {
-                walk_field_tree(document, *top, root, page_index, visited, list.fields, 0);
+            if (const auto top = field_root(document, id, visited, &list.too_deep)) {
+                walk_field_tree(document, *top, root, page_index, visited, list, 0);
             }
         }
     }

@@ -36,14 +36,17 @@ struct InheritedAttributes {
 // array reaches, then those only page widgets reveal. Never fails; damage is skipped.
 FieldList fields(const cos::Document& document);
 
-// Reads one node and everything below it into `out`.
+// Reads one node and everything below it into `out`; a node past kMaxFieldDepth is left out
+// and marks the list too deep.
 void walk_field_tree(const cos::Document& document, cos::ObjectId node,
                      const InheritedAttributes& inherited, const PageIndex& page_index,
-                     cos::ObjectIdSet& visited, std::vector<Field>& out, std::size_t depth);
+                     cos::ObjectIdSet& visited, FieldList& out, std::size_t depth);
 
-// The topmost field ancestor of a widget that the tree walk has not read yet.
+// The topmost field ancestor of a widget that the tree walk has not read yet. A Parent chain
+// longer than kMaxParentClimb gives none and sets `too_deep` when given.
 std::optional<cos::ObjectId> field_root(const cos::Document& document, cos::ObjectId widget,
-                                        const cos::ObjectIdSet& visited);
+                                        const cos::ObjectIdSet& visited,
+                                        bool* too_deep = nullptr);
 
 // The texts of a V or DV value ("Off" and the empty text count as no value).
 std::vector<std::string> value_texts(const cos::Document& document,

@@ -204,6 +204,56 @@ TEST(XfaFormScripts, AddedRowsAndResetDataReachTheData) {
     EXPECT_EQ(data_of(engine, *id, "form1[0].total[0]"), value_of(engine, *id, "form1[0].total[0]"));
 }
 
+// A form whose first initialize script loops forever, in FormCalc or JavaScript, and whose
+// second would stamp a field.
+cos::SharedBuffer form_with_looping_initialize(const std::string& content_type,
+                                               const std::string& loop) {
+    cos::Document doc = cos::Document::new_document();
+    const std::string xdp =
+        "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"><template "
+        "xmlns=\"http://www.xfa.org/schema/xfa-template/3.3/\"><subform name=\"form1\" "
+        "layout=\"tb\"><field name=\"a\" w=\"2in\" h=\"0.3in\"><event activity=\"initialize\">"
+        "<script contentType=\"" + content_type + "\">" + loop + "</script></event></field>"
+        "<field name=\"b\" w=\"2in\" h=\"0.3in\"><event activity=\"initialize\"><script "
+        "contentType=\"application/x-formcalc\">$.rawValue = \"stamped\"</script></event></field>"
+        "</subform></template><xfa:datasets xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\">"
+        "<xfa:data><form1/></xfa:data></xfa:datasets></xdp:xdp>";
+    const cos::ObjectId xfa =
+        doc.add_object(cos::Stream::make(cos::Dictionary{}, cos::Bytes(xdp.begin(), xdp.end())));
+    const auto root = *doc.trailer.get_reference("Root");
+    cos::Dictionary catalog = *doc.get_object(root.number)->as_dict();
+    catalog.set("AcroForm", cos::Dictionary{{"XFA", xfa}});
+    doc.replace_object(root.number, root.generation, std::move(catalog));
+    auto bytes = doc.save(cos::SaveOptions{});
+    EXPECT_TRUE(bytes);
+    return cos::make_buffer(std::move(*bytes));
+}
+
+// An initialize script stopped as looping says so, turns the form's scripts off as one that ran
+// too long does, and the scripts after it are skipped with the closing note.
+TEST(XfaFormScripts, AnInitializeScriptStoppedAsLoopingLeavesTheNotice) {
+    struct Case {
+        const char* language;
+        const char* content_type;
+        const char* loop;
+    };
+    for (const Case& c : {Case{"FormCalc", "application/x-formcalc", "while (1) do endwhile"},
+                          Case{"JavaScript", "application/x-javascript", "while (true) {}"}}) {
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes("looping.pdf", std::nullopt,
+                                          form_with_looping_initialize(c.content_type, c.loop));
+        ASSERT_TRUE(id) << c.language;
+        EXPECT_TRUE(engine.find(*id)->scripts_timed_out) << c.language;
+        const js::ScriptReport report = engine.take_script_report(*id);
+        std::string errors;
+        for (const std::string& e : report.errors) errors += e + "\n";
+        EXPECT_NE(errors.find("(initialize): the script "), std::string::npos) << c.language << errors;
+        EXPECT_NE(errors.find("The form's scripts were stopped: one ran too long; 1 more were skipped"),
+                  std::string::npos)
+            << c.language << ": " << errors;
+    }
+}
+
 // A dynamic form laid out once, with a comment on its page, whose buttons hide and show field
 // a; with a signed signature field when asked.
 cos::SharedBuffer laid_out_form_with_comment(bool signed_form = false) {

@@ -274,10 +274,43 @@ TEST(FieldList, SharedAndDeepNodesAreBounded) {
     }
     f.set_fields(cos::Array{ref(p1), ref(p2), ref(p1), ref(deepest)});
     EXPECT_EQ(names_of(fields(f.doc)), std::vector<std::string>{"p1.s"});
+    // The form says it is too deep to fill; a cycle or a shared node alone does not.
+    EXPECT_TRUE(fields(f.doc).too_deep);
+    f.set_fields(cos::Array{ref(p1), ref(p2), ref(p1)});
+    EXPECT_FALSE(fields(f.doc).too_deep);
 
     FormFixture empty;
     empty.doc.trailer.remove("Root");
     EXPECT_TRUE(fields(empty.doc).fields.empty());
+}
+
+// A leaf 64 levels down is read with its whole name; one 300 levels down (a chain as a hostile
+// or broken producer writes it) is left out and the list says the form is too deep, whether it
+// is reached from the Fields array or only by its widget.
+TEST(FieldTree, DepthLimitIsReportedAsTooDeep) {
+    struct Case {
+        int levels;
+        bool listed_in_fields;
+        bool too_deep;
+    };
+    for (const Case c : {Case{64, true, false}, Case{300, true, true}, Case{300, false, true}}) {
+        FormFixture f;
+        const cos::ObjectId leaf = f.add_text_field("leaf");
+        f.add_page(cos::Array{ref(leaf)});
+        cos::ObjectId top = leaf;
+        for (int i = 0; i < c.levels; ++i) {
+            const cos::ObjectId parent =
+                f.add(cos::Dictionary{{"T", str("n")}, {"Kids", cos::Array{ref(top)}}});
+            f.edit(top, [&](cos::Dictionary& kid) { kid.set("Parent", ref(parent)); });
+            top = parent;
+        }
+        f.set_fields(c.listed_in_fields ? cos::Array{ref(top)} : cos::Array{});
+        const FieldList list = fields(f.doc);
+        EXPECT_EQ(list.too_deep, c.too_deep) << c.levels;
+        EXPECT_EQ(list.fields.size(), c.too_deep ? 0u : 1u) << c.levels;
+        if (!c.too_deep && !list.fields.empty())
+            EXPECT_EQ(list.fields.front().name.size(), 64 * 2 + 4u);  // "n.n. … .leaf"
+    }
 }
 
 TEST(WidgetRecords, RectFlagsAndCaptions) {

@@ -231,7 +231,12 @@ TEST(ScriptHost, RunawayScriptsEndWithinTheirBudgets) {
     for (const HostCase& c : cases) {
         EXPECT_EQ(completion_or_error(c.script), c.expected) << c.script;
     }
-    EXPECT_EQ(run("app.alert('kept'); while (true) {}").alerts, std::vector<std::string>{"kept"});
+    // Stopped by the loop count: the outcome keeps the alerts and says it ran too long, as a
+    // script stopped by the clock does.
+    const ScriptOutcome looping = run("app.alert('kept'); while (true) {}");
+    EXPECT_EQ(looping.alerts, std::vector<std::string>{"kept"});
+    EXPECT_EQ(looping.error, "the script ran too long");
+    EXPECT_TRUE(looping.timed_out);
 
     // Allocation past the heap budget ends the run, and the engine serves the next one.
     const ScriptOutcome heap = run("var a = []; for (;;) a.push(new Array(100000).fill(1.5));");

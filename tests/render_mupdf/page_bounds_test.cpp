@@ -1,5 +1,6 @@
 // What bounds a page job: its memory, and the pages the interpreter can find.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "corpus.hpp"
 #include "pdf_builder.hpp"
@@ -54,6 +55,84 @@ TEST(PageBounds, AJobPastItsMemoryLimitIsGivenUpWithTheReason) {
         engine->run_page_job(*document, settings, false, std::nullopt, page_image_job(0, 1.0f));
     EXPECT_FALSE(drawn.error) << *drawn.error;
     EXPECT_EQ(drawn.width, 2000u);
+}
+
+// A JPEG 2000 codestream of a few dozen bytes declaring one tile of side × side pixels in three
+// 8-bit components; its packets are empty, so the decoder yields a black picture.
+std::string jpx_codestream(std::uint32_t side) {
+    const auto u16 = [](std::uint32_t v) { return std::string{char(v >> 8), char(v & 0xFF)}; };
+    const auto u32 = [&](std::uint32_t v) { return u16(v >> 16) + u16(v & 0xFFFF); };
+    std::string c = "\xFF\x4F"s;                                                    // SOC
+    c += "\xFF\x51"s + u16(47) + u16(0) + u32(side) + u32(side) + u32(0) + u32(0) +  // SIZ
+         u32(side) + u32(side) + u32(0) + u32(0) + u16(3);
+    for (int i = 0; i < 3; ++i) c += "\x07\x01\x01"s;
+    c += "\xFF\x52"s + u16(12) + "\x00\x00"s + u16(1) + "\x00\x00\x04\x04\x00\x01"s;  // COD
+    c += "\xFF\x5C"s + u16(4) + "\x40\x40"s;                                          // QCD
+    const std::string packets = "\x00\x00\x00"s;
+    c += "\xFF\x90"s + u16(10) + u16(0) + u32(12 + 2 + packets.size()) + "\x00\x01"s;  // SOT
+    c += "\xFF\x93"s + packets + "\xFF\xD9"s;                                         // SOD, EOC
+    return c;
+}
+
+std::string jpx_page_pdf(std::uint32_t side) {
+    const std::string data = jpx_codestream(side);
+    FixtureExtras extras;
+    extras.objects = {fmt::format(
+        "<< /Type /XObject /Subtype /Image /Width {0} /Height {0} /Filter /JPXDecode /Length {1} "
+        ">>\nstream\n{2}\nendstream",
+        side, data.size(), data)};
+    extras.resources = fmt::format("/XObject << /Im {} 0 R >>", first_extra_object(1));
+    testing::FixturePage page("q 100 0 0 100 0 0 cm /Im Do Q");
+    page.media = "[0 0 100 100]";
+    return make_pdf({page}, extras);
+}
+
+long peak_resident_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A JPEG 2000 picture is weighed by the size its header declares before the decoder allocates
+// a sample: 20,000 × 20,000 × 3 (4.8 GB of decoder samples) is refused within the page's budget
+// and the process stays small; a small one of the same make draws.
+TEST(PageBounds, AJpeg2000PictureIsWeighedByItsDeclaredSizeBeforeDecoding) {
+    auto engine = mupdf::mupdf_engine();
+    const InterpreterSettings settings = interpreter_settings(nullptr, false);
+
+    auto small = engine->parse(bytes_of(jpx_page_pdf(64)), "");
+    ASSERT_TRUE(small);
+    const PageOutput drawn =
+        engine->run_page_job(*small, settings, false, std::nullopt, page_image_job(0, 1.0f));
+    EXPECT_FALSE(drawn.error) << *drawn.error;
+    // The picture is drawn: mid-grey where the page would be white.
+    ASSERT_FALSE(drawn.pixels.empty());
+    EXPECT_EQ(drawn.pixels[drawn.pixels.size() / 2] & 0xFFFFFFu, 0x808080u);
+
+    // 2,000 × 2,000 × 3 declares 48 MB of samples: refused within 16 MiB, drawn within the usual
+    // budget.
+    auto medium = engine->parse(bytes_of(jpx_page_pdf(2000)), "");
+    ASSERT_TRUE(medium);
+    InterpreterSettings tight = settings;
+    tight.memory_limit = 16 << 20;
+    const PageOutput over =
+        engine->run_page_job(*medium, tight, false, std::nullopt, page_image_job(0, 1.0f));
+    ASSERT_TRUE(over.error);
+    EXPECT_NE(over.error->find("needs more than 16 MiB of memory"), std::string::npos) << *over.error;
+    const PageOutput within =
+        engine->run_page_job(*medium, settings, false, std::nullopt, page_image_job(0, 1.0f));
+    EXPECT_FALSE(within.error) << *within.error;
+
+    auto huge = engine->parse(bytes_of(jpx_page_pdf(20000)), "");
+    ASSERT_TRUE(huge);
+    const PageOutput refused =
+        engine->run_page_job(*huge, settings, false, std::nullopt, page_image_job(0, 1.0f));
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(*refused.error,
+              fmt::format("page 1 needs more than {} MiB of memory and was given up; the page may "
+                          "be damaged or extremely complex",
+                          settings.memory_limit >> 20));
+    EXPECT_LT(peak_resident_kib(), 1024 * 1024) << "KiB at the peak";
 }
 
 // Trees whose /Count entries are missing or wrong hold pages that the interpreter would not

@@ -10,6 +10,7 @@
 
 #include "base/try.hpp"
 #include "engine/commands/change_context.hpp"
+#include "engine/commands/command_permissions.hpp"
 #include "engine/commands/field_scripts.hpp"
 #include "engine/commands/script_report_append.hpp"
 #include "engine/commands/xfa_script_run.hpp"
@@ -101,6 +102,7 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     if (changes_security(op) && opened_without_owner_rights(*doc->document)) {
         return std::unexpected(Error::not_permitted("changing the security settings"));
     }
+    FOLIONIX_TRY_VOID(check_edit_permitted(*doc, op));
     ChangeContext context;
     context.clock = std::make_shared<const Clock>(clock);
     context.change_date = clock.signing_time();

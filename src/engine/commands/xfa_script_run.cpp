@@ -436,7 +436,9 @@ std::expected<std::optional<xfa_host::Answer>, std::string> XfaScriptRun::run_fo
         request.depth_limit = 256;
     }
     xfa_host::Answer answer = session_.run(std::move(request));
-    if (answer.abandoned) context_.script_budget.stopped = true;
+    // A script stopped as looping or overrunning stops the rest as one given up on does, and the
+    // closing note and the document's notice say so.
+    if (answer.abandoned || answer.overran) context_.script_budget.stopped = true;
     for (const std::string& line : answer.console) writer_.message(line);
     for (const std::string& note : answer.notes)
         writer_.error(fmt::format("{} ({}): {}", event.som, event.activity, note));

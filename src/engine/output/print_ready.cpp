@@ -1,5 +1,7 @@
 #include "engine/output/print_ready.hpp"
 
+#include <algorithm>
+
 #include "cos/credentials.hpp"
 #include "engine/output/print_as_image.hpp"
 #include "engine/session/engine.hpp"
@@ -27,11 +29,20 @@ Result<cos::Bytes> imposed(const cos::Document& document, const print::Layout& l
 }  // namespace
 
 PrintSource print_source(const OpenDocument& document) {
-    return PrintSource{document.snapshot(), document.render_settings()};
+    return PrintSource{document.snapshot(), document.render_settings(),
+                       print_permission(document)};
 }
 
-Result<cos::Bytes> print_ready_pdf(const PrintSource& source, const print::Layout& layout,
+Result<cos::Bytes> print_ready_pdf(const PrintSource& source, const print::Layout& asked,
                                    std::shared_ptr<render::PageEngine> page_engine) {
+    if (source.permission == PrintPermission::None)
+        return std::unexpected(Error::not_permitted("printing"));
+    print::Layout layout = asked;
+    if (source.permission == PrintPermission::LowResolution) {
+        print::ImagePrintOptions pictures = layout.as_image.value_or(print::ImagePrintOptions{});
+        pictures.dpi = std::min(pictures.dpi, kLowResolutionPrintDpi);
+        layout.as_image = pictures;
+    }
     if (layout.as_image) {
         std::vector<std::uint64_t> pages;
         const print::Layout pictured = layout_for_pictures(layout, pages);

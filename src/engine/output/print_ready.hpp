@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cos/byte_buffer.hpp"
+#include "engine/commands/command_permissions.hpp"
 #include "engine/error.hpp"
 #include "engine/session/open_document.hpp"
 #include "print/layout.hpp"
@@ -21,10 +22,13 @@ class OpenDocument;
 struct PrintSource {
     DocumentSnapshot snapshot;
     render::RenderSettings settings;
+    PrintPermission permission = PrintPermission::Full;
 };
 PrintSource print_source(const OpenDocument& document);
 
-// The print-ready PDF of the source (see below).
+// The print-ready PDF of the source (see below). A document that forbids printing gives its
+// security message; one that allows only low-resolution printing is drawn as pictures of at
+// most `kLowResolutionPrintDpi`.
 Result<cos::Bytes> print_ready_pdf(const PrintSource& source, const print::Layout& layout,
                                    std::shared_ptr<render::PageEngine> page_engine);
 

@@ -1,6 +1,7 @@
 #include "engine/session/open_document.hpp"
 
 #include "forms/appearance_refresh.hpp"
+#include "forms/field_list.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -175,6 +176,7 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
         took_data_values = exchange::take_xfa_data_values(*doc.document);
         doc.form_session = open_form_session(*doc.document);
         doc.refresh_derived();
+        doc.form_too_deep = forms::fields(*doc.document).too_deep;
         made_appearances = make_asked_appearances(doc);
     } catch (const std::exception& e) {
         return std::unexpected(

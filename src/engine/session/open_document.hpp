@@ -97,6 +97,8 @@ struct OpenDocument {
     std::uint64_t shown_page = 0;
     // The opening action was handed to the window; it runs once per opening.
     bool open_action_taken = false;
+    // Its form nests fields deeper than the field tree is read: those fields cannot be filled.
+    bool form_too_deep = false;
     // What the form's opening scripts changed, as the notice bar words it; none when nothing.
     std::optional<std::string> opening_script_notice;
     // What the document's scripts showed and asked for, until the interface takes it.

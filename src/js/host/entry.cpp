@@ -163,7 +163,9 @@ ScriptOutcome run(JSContext* cx, RunSlot& slot, const ScriptJob& job) {
         out.rc = true;
         out.completion.reset();
     }
-    out.timed_out = slot.stopped == StopReason::Clock;
+    // A script stopped by its loop count ran too long as much as one stopped by the clock: both
+    // turn the document's scripts off with the same notice.
+    out.timed_out = slot.stopped == StopReason::Clock || slot.stopped == StopReason::Loops;
     for (const std::size_t index : state.changed_fields) {
         out.changed_fields.push_back(state.fields[index]);
     }

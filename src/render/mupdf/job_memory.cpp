@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "render/mupdf/job_abort.hpp"
+
 namespace folionix::render::mupdf {
 
 namespace {
@@ -27,6 +29,9 @@ std::atomic<std::uint64_t> next_job{1};
 bool charge(std::size_t size) {
     if (budget.job == 0)
         return true;
+    // A cancelled job gets nothing more: MuPDF's error then ends it at once.
+    if (job_abort_raised())
+        return false;
     if (size > budget.limit - std::min(budget.used, budget.limit)) {
         budget.exceeded = true;
         return false;
@@ -96,6 +101,15 @@ void* reallocate(void* opaque, void* block, std::size_t size) {
 }
 
 }  // namespace
+
+bool reserve_outside(std::uint64_t size) {
+    return size <= SIZE_MAX && charge(static_cast<std::size_t>(size));
+}
+
+void release_outside(std::uint64_t size) {
+    if (budget.job != 0)
+        refund(static_cast<std::size_t>(std::min<std::uint64_t>(size, SIZE_MAX)));
+}
 
 fz_alloc_context* budget_allocator() {
     static fz_alloc_context allocator{nullptr, allocate, reallocate, release};

@@ -27,4 +27,11 @@ class JobMemory {
     bool exceeded() const;
 };
 
+// Counts `size` bytes that a decoder allocates outside MuPDF's allocator (OpenJPEG, which
+// allocates with the C library's own functions) against the calling thread's job: false, with
+// the budget marked spent, when they do not fit. Without a job on the thread it always fits.
+bool reserve_outside(std::uint64_t size);
+// Gives bytes counted by `reserve_outside` back once the decoder freed them.
+void release_outside(std::uint64_t size);
+
 }  // namespace folionix::render::mupdf

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "render/mupdf/job_abort.hpp"
 #include "render/mupdf/job_memory.hpp"
 #include "render/mupdf/mupdf_document.hpp"
 #include "render/mupdf/recolor_device.hpp"
@@ -338,6 +339,7 @@ PageOutput raster_job(MupdfDocument& document, const InterpreterSettings& settin
     fz_cookie cookie;
     std::memset(&cookie, 0, sizeof cookie);
     const CancelFlag::Watch watch = CancelFlag::watch(settings.cancel.get(), &cookie.abort);
+    const JobAbort abort(&cookie.abort);
     // A page already interpreted (prepared ahead, or drawn in tiles) is drawn from its list.
     if (const auto kept = document.find_list(list_key(settings, job))) {
         return draw_page_list(kept->ctx(), kept->list(), settings, exact_scale, colors, job,

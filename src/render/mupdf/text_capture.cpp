@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/utf8.hpp"
+#include "render/mupdf/job_abort.hpp"
 #include "render/page_text_build.hpp"
 #include "render/unicode.hpp"
 
@@ -314,6 +315,7 @@ std::expected<PageText, std::string> extract_page_text(const MupdfDocument& docu
     fz_cookie cookie;
     std::memset(&cookie, 0, sizeof cookie);
     const CancelFlag::Watch watch = CancelFlag::watch(settings.cancel.get(), &cookie.abort);
+    const JobAbort abort(&cookie.abort);
     bool ok;
     {
         const MupdfDocument::Lease lease = document.lease();

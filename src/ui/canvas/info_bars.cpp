@@ -97,6 +97,11 @@ std::optional<BarMessage> notes_message(const DocumentNotes& notes) {
                                                "too long. Reopen the document to run them again.")),
                           "triangle-alert", 0, true};
     }
+    if (notes.form_too_deep) {
+        return BarMessage{std::string(i18n::tr("This form is nested too deeply to fill: fields "
+                                               "more than 64 levels down can't be shown or filled.")),
+                          "triangle-alert", 0, false};
+    }
     const std::string_view secured_text =
         i18n::tr("This document is secured. Some changes are restricted by its security settings.");
     if (is_secured(notes)) {

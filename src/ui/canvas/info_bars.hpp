@@ -55,6 +55,7 @@ struct DocumentNotes {
     std::optional<XfaLayout> xfa_layout;
     std::vector<std::uint8_t> field_kinds;  // one per form field
     bool scripts_off = false;
+    bool form_too_deep = false;  // fields nested too deeply to be filled were left out
     std::vector<std::string> warnings;
     std::string opening_script_notice;  // what the form's opening scripts changed; empty: nothing
 };

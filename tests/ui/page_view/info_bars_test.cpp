@@ -34,6 +34,8 @@ TEST(InfoBars, NotesMessageByPrecedence) {
     owner.owner_access = true;
     DocumentNotes laid_out = dynamic_xfa;
     laid_out.xfa_layout = XfaLayout{1, 2, {"a subform was left out", "a font was replaced"}};
+    DocumentNotes too_deep = fields;
+    too_deep.form_too_deep = true;
     DocumentNotes scripted;
     scripted.xfa_kind = 0;
     scripted.opening_script_notice = "the scripts' notice";
@@ -56,6 +58,10 @@ TEST(InfoBars, NotesMessageByPrecedence) {
         {"fields counted whole", fields, "This document contains 3 interactive form fields.",
          "text-cursor-input", true},
         {"first warning", warned, "first", "triangle-alert", false},
+        {"a form too deep to fill says so over its count", too_deep,
+         "This form is nested too deeply to fill: fields more than 64 levels down can't be shown "
+         "or filled.",
+         "triangle-alert", false},
         {"opening scripts follow the form", scripted,
          "XFA form: its fields and its XFA data are kept in step, so other viewers show what you "
          "fill in. the scripts' notice.",

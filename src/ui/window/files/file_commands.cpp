@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cos/byte_buffer.hpp"
+#include "engine/commands/command_permissions.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "engine/output/file_to_pdf.hpp"
 #include "i18n/lookup.hpp"
@@ -142,6 +143,11 @@ bool run_file_command(App& app, std::string_view id) {
     } else if (id == "file.revert") {
         app.dialog.open(Dialog::Revert);
     } else if (id == "print.dialog") {
+        const engine::OpenDocument* doc = app.current_document();
+        if (doc && !engine::check_print_permitted(*doc)) {
+            app.set_status_tr("The document's security settings don't allow printing");
+            return true;
+        }
         // The document's will-print script runs as the user asks to print.
         js::run_document_action(app, "WP");
         printing::prepare_print_dialog(app.printing, app.current_tab(),

@@ -205,6 +205,7 @@ DocumentNotes document_notes(const engine::OpenDocument& document) {
     }
     notes.repaired = !document.repair_notes().empty();
     notes.scripts_off = document.scripts_off;
+    notes.form_too_deep = document.form_too_deep;
     notes.opening_script_notice = document.opening_script_notice.value_or("");
     // A dynamic form is noted only while its placeholder page is what shows; one whose producer
     // drew its pages, or one laid out here, has no placeholder to speak of.
