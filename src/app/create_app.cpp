@@ -6,6 +6,7 @@
 
 #include "i18n/environment.hpp"
 #include "log/log.hpp"
+#include "platform/save_journal.hpp"
 #include "settings/option_parser.hpp"
 #include "settings/recovery_session.hpp"
 #include "settings/recovery_store.hpp"
@@ -79,6 +80,7 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
     if (adapter == ui::AdapterType::Cpu) app->set_status_tr(software_drawing_notice);
 
     if (auto dir = settings::recovery::recovery_dir()) {
+        platform::set_save_journal(settings::recovery::save_journal_dir(*dir));
         app->recovery.emplace(ui::RecoveryState{settings::recovery::RecoveryStore(*dir), {}, {}});
         if (settings::recovery::start_recovery(*app->recovery)) {
             app->dialog.open(ui::Dialog::Recovery);

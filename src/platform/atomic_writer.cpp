@@ -15,6 +15,7 @@
 
 #include "base/try.hpp"
 #include "platform/random.hpp"
+#include "platform/save_journal.hpp"
 #include "platform/siphash.hpp"
 #include "platform/utf8.hpp"
 
@@ -200,6 +201,8 @@ Result<void> write_file_atomic(const fs::path& requested,
     const mode_t create_mode = old_is_file ? 0600 : 0666;
     TempFile temp = FOLIONIX_TRY(
         create_temporary(folder_of(target), temporary_name_part(target), key, create_mode));
+    // Kept until the save is over: a kill before then leaves the temporary file to the next start.
+    const std::unique_ptr<SaveNote> note = SaveNote::begin(temp.path);
 
     for (const std::span<const std::uint8_t> piece : pieces) {
         if (auto written = write_all(temp.fd, piece); !written) {

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <fmt/format.h>
 
 namespace folionix::settings::recovery {
@@ -79,6 +81,25 @@ std::unique_ptr<InstanceClaim> InstanceClaim::make(const std::filesystem::path& 
         return nullptr;
     }
     return std::unique_ptr<InstanceClaim>(new InstanceClaim(std::move(name), std::move(path), fd));
+}
+
+std::size_t remove_stale_claims(const std::filesystem::path& dir, const InstanceClaim* own) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir, ec);
+    if (ec) return 0;
+    std::vector<std::string> names;
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        std::string name = it->path().filename().string();
+        if (plain_lock_name(name) && (own == nullptr || name != own->name())) names.push_back(std::move(name));
+    }
+    // may_offer deletes a lock file nobody holds and keeps one that is held.
+    for (const std::string& name : names) {
+        (void)may_offer(dir, own, name);
+        if (!std::filesystem::exists(dir / name, ec)) ++removed;
+    }
+    return removed;
 }
 
 bool may_offer(const std::filesystem::path& dir, const InstanceClaim* own,

@@ -36,6 +36,10 @@ private:
 bool may_offer(const std::filesystem::path& dir, const InstanceClaim* own,
                const std::optional<std::string>& instance);
 
+// Deletes the lock files in dir that nobody holds: those of instances that ended without
+// cleaning up (killed, or crashed). Returns how many went.
+std::size_t remove_stale_claims(const std::filesystem::path& dir, const InstanceClaim* own);
+
 // Creates the folder and its missing parents, the last level private to the user.
 bool make_private_dir(const std::filesystem::path& dir, std::string& error);
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/save_journal.hpp"
+#include "settings/instance_lock.hpp"
+
 namespace folionix::settings::recovery {
 
 namespace {
@@ -13,7 +16,11 @@ void take_off_offer(RecoverySession& session, std::string_view key) {
 }  // namespace
 
 bool start_recovery(RecoverySession& session) {
-    session.store.claim_instance();
+    const InstanceClaim* own = session.store.claim_instance();
+    // What an earlier run killed mid-way left: its lock files, and the temporary files of the
+    // saves it was making beside the documents.
+    remove_stale_claims(session.store.dir(), own);
+    platform::remove_abandoned_saves(save_journal_dir(session.store.dir()));
     session.offered = session.store.list_snapshots();
     return !session.offered.empty();
 }

@@ -23,8 +23,14 @@ struct RecoverySession {
     std::vector<RecoveryMeta> offered;  // snapshots of earlier runs still to recover or discard
 };
 
+// Where the saves of the program note themselves while they run (platform::set_save_journal).
+inline std::filesystem::path save_journal_dir(const std::filesystem::path& recovery) {
+    return recovery / "saves";
+}
+
 // Takes the instance lock first, so this instance's own lock counts as alive, then lists what
-// other runs left behind. True when there is something to offer.
+// other runs left behind; lock files and temporary files of saves that killed runs left are
+// removed. True when there is something to offer.
 bool start_recovery(RecoverySession& session);
 
 // Snapshots every document of the session whose unsaved changes changed since its last

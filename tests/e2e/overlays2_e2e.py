@@ -91,7 +91,8 @@ def run(program, temp, display):
         # A paragraph retyped with the Edit text tool: one "Edit text" change.
         choose_tool(driver, "edit.edit_text", "edit-text")
         click(driver, screen(page, 200, 504))
-        wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+        wait_for(driver, "the open paragraph's caret",
+                 lambda a: a["canvas"]["open_paragraph"] and a["canvas"]["paragraph_typing"])
         # The caret starts where the click was; this run types on after the last word.
         driver.ok("ui.key", {"key": "End"})
         driver.ok("ui.type", {"text": " Twice."})
@@ -103,6 +104,7 @@ def run(program, temp, display):
         poll("bold chosen", lambda: any(w.get("selected") for w in list_items(driver, "B")))
         check(active(driver)["canvas"]["open_paragraph"], "the format bar's click closed the paragraph")
         save_screenshot(driver, program, "e2e_overlay2_paragraph_bold.png")
+        # Enter, whether or not the box has taken the keyboard back from the bar yet, commits.
         driver.ok("ui.key", {"key": "Enter"})
         edited(driver, "the edited paragraph", "Edit text")
         poll("the redrawn page", lambda: settled_page(driver))

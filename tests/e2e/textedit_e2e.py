@@ -53,6 +53,8 @@ def open_sentence_paragraph(driver, form):
     choose_tool(driver, "edit.edit_text", "edit-text")
     at = screen(page, 200, 504)
     click_until_open_paragraph(driver, at, "the open paragraph")
+    # Keys that move the caret need the box to hold the keyboard; typed text would be kept.
+    wait_for(driver, "the paragraph's caret", lambda a: a["canvas"]["paragraph_typing"])
     # The caret starts where the click was; these runs type on after the last word.
     driver.ok("ui.key", {"key": "End"})
     return page

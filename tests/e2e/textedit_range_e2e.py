@@ -49,6 +49,8 @@ def drag_by_the_ring(driver, page):
     editing."""
     choose_tool(driver, "edit.edit_text", "edit-text")
     poll("the page settled after the save", lambda: settled_page(driver))
+    # Where the page is now: the bar above it (the form's notice) may have come or gone since.
+    page = active(driver)["pages_on_screen"][0]["rect"]
     at = screen(page, 200, 504)
 
     click_until_open_paragraph(driver, at, "the paragraph open after the save")

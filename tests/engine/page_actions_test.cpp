@@ -2,7 +2,11 @@
 // scripts of a page change run through the session in the order a reader runs them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cos/object.hpp"
+#include "cos/object_cache.hpp"
+#include "cos/save_options.hpp"
 #include "cos/text_string.hpp"
 #include "engine/commands/page_actions.hpp"
 #include "forms/field_list.hpp"
@@ -15,6 +19,38 @@ std::string page_action_field(const Engine& engine, std::uint64_t id, std::strin
     for (const forms::Field& field : forms::fields(*engine.find(id)->document).fields)
         if (field.name == name) return field.value.empty() ? std::string() : field.value.front();
     return "<no field>";
+}
+
+// A file of `pages` pages with `links` link annotations each; `extra` may add to page `index`'s
+// dictionary and to the catalog (a form).
+cos::SharedBuffer many_page_file(std::uint32_t pages, std::uint32_t links,
+                                 const std::function<void(cos::Document&, std::uint32_t,
+                                                          cos::Dictionary&)>& extra = {}) {
+    cos::Document doc = cos::Document::new_document();
+    cos::Array kids;
+    for (std::uint32_t i = 0; i < pages; ++i) {
+        cos::Array annots;
+        for (std::uint32_t k = 0; k < links; ++k) {
+            const double y = 700.0 - 12 * k;
+            annots.push_back(doc.add_object(cos::Dictionary{
+                {"Type", cos::Name{"Annot"}}, {"Subtype", cos::Name{"Link"}},
+                {"Rect", cos::Array{cos::Object(72), cos::Object(y), cos::Object(200), cos::Object(y + 10)}},
+                {"Border", cos::Array{cos::Object(0), cos::Object(0), cos::Object(0)}},
+                {"A", cos::Dictionary{{"S", cos::Name{"URI"}}, {"URI", cos::String{"https://e.org/"}}}}}));
+        }
+        cos::Dictionary page{{"Type", cos::Name{"Page"}}, {"Parent", cos::ObjectId{1, 0}},
+                             {"MediaBox", cos::Array{cos::Object(0), cos::Object(0), cos::Object(612), cos::Object(792)}},
+                             {"Annots", std::move(annots)}};
+        if (extra) extra(doc, i, page);
+        kids.push_back(doc.add_object(std::move(page)));
+    }
+    cos::Dictionary tree = *doc.get_object(1)->as_dict();
+    tree.set("Kids", std::move(kids));
+    tree.set("Count", static_cast<std::int64_t>(pages));
+    doc.replace_object(1, 0, std::move(tree));
+    auto bytes = doc.write_full(cos::SaveOptions{});
+    EXPECT_TRUE(bytes);
+    return cos::make_buffer(std::move(*bytes));
 }
 
 TEST(PageActions, OpeningActionKinds) {
@@ -61,8 +97,7 @@ TEST(PageActions, PageChangesRunCloseThenOpenScripts) {
     EXPECT_FALSE(js::take_open_action(engine, *id)) << "the opening action is handed out once";
 
     const auto& doc = *engine.find(*id);
-    const auto fields = forms::fields(*doc.document).fields;
-    const auto leaving = js::page_scripts(*doc.document, fields, doc.pages[1].id, 1, false);
+    const auto leaving = js::page_scripts(*doc.document, doc.pages[1].id, false);
     ASSERT_EQ(leaving.size(), 1u);
     EXPECT_EQ(leaving[0].field, "p2");
     EXPECT_EQ(leaving[0].event, "Page Close");
@@ -98,6 +133,57 @@ TEST(PageActions, APageScriptCannotOpenAnAddress) {
         ASSERT_TRUE(run) << run.error().to_string();
         EXPECT_TRUE(run->report.effects.empty());
     }
+}
+
+
+// A page change on a long document of links and no scripts reads the pages it changes between,
+// never the rest of the document: the objects it loads stay within those of two pages.
+TEST(PageActions, APageChangeWithoutScriptsReadsOnlyItsPages) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("links.pdf", std::nullopt, many_page_file(400, 30));
+    ASSERT_TRUE(id) << id.error().to_string();
+    const cos::Document& doc = *engine.find(*id)->document;
+    ASSERT_TRUE(doc.object_cache->clear());
+    for (const auto& [left, shown] : {std::pair<std::optional<std::uint64_t>, std::uint64_t>{std::nullopt, 0},
+                                      {0, 1}, {1, 399}})
+        EXPECT_TRUE(js::run_page_change(engine, *id, left, shown).empty());
+    const auto loaded = doc.object_cache->size();
+    ASSERT_TRUE(loaded);
+    EXPECT_LE(*loaded, 8u) << "the page change read the document's annotations";
+}
+
+// On page 700 of a 1,000-page form, the widget's page-open script runs when that page is shown,
+// and the page's own opening script before it; another page runs neither.
+TEST(PageActions, APageOpenScriptOfALongFormRuns) {
+    constexpr std::uint32_t kPage = 699;
+    std::optional<cos::ObjectId> field;
+    const auto file = many_page_file(1000, 3, [&](cos::Document& doc, std::uint32_t index,
+                                                  cos::Dictionary& page) {
+        if (index != kPage) return;
+        auto script = [](std::string_view code) {
+            return cos::Dictionary{{"S", cos::Name{"JavaScript"}}, {"JS", cos::text_string(code)}};
+        };
+        page.set("AA", cos::Dictionary{{"O", script("getField('opened').value = 'page';")}});
+        field = doc.add_object(cos::Dictionary{
+            {"FT", cos::Name{"Tx"}}, {"T", cos::text_string("opened")}, {"Subtype", cos::Name{"Widget"}},
+            {"Rect", cos::Array{cos::Object(300), cos::Object(300), cos::Object(400), cos::Object(320)}},
+            {"AA", cos::Dictionary{{"PO", script("var f = getField('opened'); f.value = f.value + ' widget';")}}}});
+        cos::Array annots = *page.get("Annots")->as_array();
+        annots.push_back(*field);
+        page.set("Annots", std::move(annots));
+        const auto root = *doc.trailer.get_reference("Root");
+        cos::Dictionary catalog = *doc.get_object(root.number)->as_dict();
+        catalog.set("AcroForm", cos::Dictionary{{"Fields", cos::Array{cos::Object(*field)}}});
+        doc.replace_object(root.number, root.generation, std::move(catalog));
+    });
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("long-form.pdf", std::nullopt, file);
+    ASSERT_TRUE(id) << id.error().to_string();
+    EXPECT_TRUE(js::run_page_change(engine, *id, std::nullopt, 3).empty());
+    const auto runs = js::run_page_change(engine, *id, 3, kPage);
+    ASSERT_EQ(runs.size(), 2u);
+    for (const auto& run : runs) ASSERT_TRUE(run) << run.error().to_string();
+    EXPECT_EQ(page_action_field(engine, *id, "opened"), "page widget");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/atomic_writer.hpp"
+#include "platform/save_journal.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -200,6 +201,36 @@ TEST_F(AtomicWriterTest, FailedWriteLeavesTargetAndRemovesTemporary) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(read(target), "small");
     EXPECT_TRUE(leftovers().empty());
+}
+
+// The clean-up after a killed save: a note its process still holds is a save under way and
+// stays; a note of a dead save removes its temporary file; a note naming any other file removes
+// nothing but itself.
+TEST_F(AtomicWriterTest, AbandonedSavesAreClearedAndLiveOnesKept) {
+    const fs::path journal = dir_ / "journal";
+    const fs::path temporary = dir_ / temporary_file_name("a.pdf", 0x0123456789abcdefull);
+    const fs::path other = dir_ / "a.pdf";
+    put(temporary, "half a file");
+    put(other, "the document");
+    set_save_journal(journal);
+    auto live = SaveNote::begin(temporary);
+    ASSERT_TRUE(live);
+    EXPECT_EQ(remove_abandoned_saves(journal), 0u);
+    EXPECT_TRUE(fs::exists(temporary));
+
+    const int status = in_child([&] {
+        (void)SaveNote::begin(temporary).release();  // held until the process ends
+        (void)SaveNote::begin(other).release();
+        ::raise(SIGKILL);
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    live.reset();
+    EXPECT_EQ(remove_abandoned_saves(journal), 1u);
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(read(other), "the document");
+    EXPECT_TRUE(fs::is_empty(journal));
+    set_save_journal({});
 }
 
 TEST(TemporaryName, NamePartIsCutAtWholeCharactersWithin128Bytes) {

@@ -15,6 +15,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/atomic_writer.hpp"
+#include "platform/save_journal.hpp"
+#include "settings/instance_lock.hpp"
 #include "settings/title_change.hpp"
 
 extern char** environ;
@@ -208,6 +211,53 @@ TEST_F(RecoveryAcrossRuns, DiscardingDeletesSnapshotsAndForgetsKeys) {
     EXPECT_TRUE(fs::exists(*recovery_dir() / snapshot_key(7000, 4242, id) += ".pdf"));
     clear_all(next);
     EXPECT_EQ(snapshot_files(), 0u);
+}
+
+// A run killed in the middle of a save leaves a hidden temporary file beside the document and its
+// lock in the recovery folder; the next start removes both, and leaves a living run's lock.
+TEST_F(RecoveryAcrossRuns, ASaveKilledMidWayLeavesNothingAfterTheNextStart) {
+    const fs::path dir = *recovery_dir();
+    const fs::path docs = root_ / "docs";
+    fs::create_directories(docs);
+    const fs::path target = docs / "report.pdf";
+    std::ofstream(target) << "the old file";
+    auto hidden = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(docs))
+            if (entry.path().filename().string().starts_with(".")) names.push_back(entry.path().filename());
+        return names;
+    };
+    auto locks = [&] {
+        std::size_t n = 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            n += entry.path().filename().string().starts_with("instance-");
+        return n;
+    };
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        RecoverySession session{RecoveryStore(dir), {}, {}};
+        start_recovery(session);
+        platform::set_save_journal(save_journal_dir(dir));
+        platform::set_before_rename_hook([] { ::raise(SIGKILL); });
+        (void)platform::write_file_atomic(target, std::string_view("the new bytes"));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not killed before its rename";
+    ASSERT_EQ(hidden().size(), 1u) << "the killed save left no temporary file to clear";
+    ASSERT_EQ(locks(), 1u);
+
+    const auto living = InstanceClaim::make(dir);  // another run, still going
+    ASSERT_TRUE(living);
+    RecoverySession next{RecoveryStore(dir), {}, {}};
+    start_recovery(next);
+    EXPECT_TRUE(hidden().empty()) << hidden().front();
+    EXPECT_EQ(locks(), 2u) << "only this run's and the living run's locks stay";
+    EXPECT_TRUE(fs::exists(living->path()));
+    EXPECT_TRUE(fs::is_empty(save_journal_dir(dir)));
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old file");
 }
 
 TEST(RecoveryOffer, AgeOfASnapshot) {

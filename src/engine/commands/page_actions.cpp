@@ -2,6 +2,7 @@
 
 #include "cos/text_string.hpp"
 #include "engine/session/engine.hpp"
+#include "cos/object_id_set.hpp"
 #include "forms/field_list.hpp"
 #include "forms/readers.hpp"
 
@@ -51,6 +52,47 @@ std::string launch_target(const cos::Document& document, const cos::Dictionary& 
     return {};
 }
 
+// Whether the catalog has an AcroForm: without one no widget is a field.
+bool has_form(const cos::Document& document) {
+    const std::optional<cos::Dictionary> catalog = catalog_of(document);
+    return catalog && catalog->get("AcroForm") != nullptr;
+}
+
+// The page's annotations, each listed once, in the order of its /Annots.
+std::vector<cos::ObjectId> annotation_ids(const cos::Document& document,
+                                          const cos::Dictionary& page) {
+    std::vector<cos::ObjectId> ids;
+    const cos::Object* annots = page.get("Annots");
+    if (annots == nullptr) return ids;
+    const cos::SharedObject resolved = document.resolve(*annots);
+    const cos::Array* array = resolved->as_array();
+    if (array == nullptr) return ids;
+    cos::ObjectIdSet seen;
+    for (const cos::Object& element : *array)
+        if (const auto id = element.as_reference(); id && seen.insert(*id).second) ids.push_back(*id);
+    return ids;
+}
+
+// The fully qualified name of the field a widget belongs to: the partial names (/T) from the
+// top of its Parent chain down, joined by dots; none when no node of the chain is named.
+std::optional<std::string> field_name(const cos::Document& document, cos::ObjectId widget) {
+    std::vector<std::string> parts;
+    cos::ObjectIdSet climbed;
+    std::optional<cos::ObjectId> current = widget;
+    while (current && climbed.insert(*current).second && climbed.size() <= forms::kMaxParentClimb) {
+        const std::optional<cos::Dictionary> node = document.resolve_dict(cos::Object(*current));
+        if (!node) break;
+        if (auto part = text_of(document, node->get("T"))) parts.push_back(std::move(*part));
+        const cos::Object* parent = node->get("Parent");
+        current = parent ? parent->as_reference() : std::nullopt;
+    }
+    if (parts.empty()) return std::nullopt;
+    std::string name;
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+        name += (name.empty() ? "" : ".") + *part;
+    return name;
+}
+
 }  // namespace
 
 OpenAction document_open_action(const cos::Document& document) {
@@ -76,9 +118,8 @@ OpenAction document_open_action(const cos::Document& document) {
     return {OpenAction::Kind::Other, std::string(*type)};
 }
 
-std::vector<PageScript> page_scripts(const cos::Document& document,
-                                     const std::vector<forms::Field>& fields, cos::ObjectId page,
-                                     std::uint64_t index, bool opening) {
+std::vector<PageScript> page_scripts(const cos::Document& document, cos::ObjectId page,
+                                     bool opening) {
     std::vector<PageScript> out;
     std::optional<cos::Dictionary> actions;
     const std::optional<cos::Dictionary> page_dict = document.resolve_dict(cos::Object(page));
@@ -88,14 +129,16 @@ std::vector<PageScript> page_scripts(const cos::Document& document,
         own = PageScript{std::move(*script), std::nullopt, opening ? "Open" : "Close"};
     // Opening runs the page's action before its widgets'; leaving runs the widgets' first.
     if (own && opening) out.push_back(*own);
-    for (const forms::Field& field : fields) {
-        for (const forms::Widget& widget : field.widgets) {
-            if (widget.page != index) continue;
-            const std::optional<cos::Dictionary> widget_dict =
-                document.resolve_dict(cos::Object(widget.id));
-            if (auto script = javascript_of(
-                    document, additional_action(document, widget_dict, opening ? "PO" : "PC", actions)))
-                out.push_back({std::move(*script), field.name, opening ? "Page Open" : "Page Close"});
+    // Widgets act only in a form: a document without one keeps to the page's own action, so a
+    // page of many links costs no reading of them.
+    if (page_dict && has_form(document)) {
+        for (const cos::ObjectId id : annotation_ids(document, *page_dict)) {
+            const std::optional<cos::Dictionary> widget = document.resolve_dict(cos::Object(id));
+            if (!widget || widget->get_name("Subtype") != "Widget") continue;
+            auto script = javascript_of(
+                document, additional_action(document, widget, opening ? "PO" : "PC", actions));
+            if (!script) continue;
+            out.push_back({std::move(*script), field_name(document, id), opening ? "Page Open" : "Page Close"});
         }
     }
     if (own && !opening) out.push_back(*own);
@@ -112,8 +155,7 @@ std::vector<Result<ActionRun>> run_page_change(Engine& engine, std::uint64_t doc
             index >= doc->pages.size())
             return;
         const std::vector<PageScript> scripts =
-            page_scripts(*doc->document, forms::fields(*doc->document).fields, doc->pages[index].id,
-                         index, opening);
+            page_scripts(*doc->document, doc->pages[index].id, opening);
         for (const PageScript& script : scripts) {
             // An earlier script may have turned the document's scripts off by running too long.
             const OpenDocument* now = engine.find(document_id);

@@ -11,7 +11,6 @@
 #include "cos/document.hpp"
 #include "engine/commands/field_action.hpp"
 #include "engine/error.hpp"
-#include "forms/field.hpp"
 
 namespace folionix::engine {
 class Engine;
@@ -41,10 +40,10 @@ struct PageScript {
 
 // The scripts of a page being opened, in the order they run: the page's /AA /O, then /PO of
 // each widget on it; or of a page being left: each widget's /PC, then the page's /AA /C.
-// Actions of other types are not run here.
-std::vector<PageScript> page_scripts(const cos::Document& document,
-                                     const std::vector<forms::Field>& fields, cos::ObjectId page,
-                                     std::uint64_t index, bool opening);
+// Actions of other types are not run here. Only the page and its own annotations are read, so
+// a page change costs the same on a page of a long document as of a short one.
+std::vector<PageScript> page_scripts(const cos::Document& document, cos::ObjectId page,
+                                     bool opening);
 
 // Runs the page scripts of a page change: those of `left` (when given), then those of
 // `shown`. Each script is one run, committed like a field action; a failing one does not stop

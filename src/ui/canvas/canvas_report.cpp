@@ -34,6 +34,7 @@ nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* anno
     } else {
         out["open_paragraph"] = nullptr;
     }
+    out["paragraph_typing"] = tools.paragraphs.typing;
     out["camera_frame"] = tools.camera.state != CameraFrame::State::NotSetUp;
     // The frame's corners in points of the shown page, from its top-left corner.
     Json camera_corners = Json::array();

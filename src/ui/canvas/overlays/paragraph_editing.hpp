@@ -13,6 +13,7 @@
 #include "edit/text/document_fonts.hpp"
 #include "edit/text/retype_lines.hpp"
 #include "engine/commands/edit_op.hpp"
+#include "ui/canvas/overlays/held_keys.hpp"
 #include "ui/text/paragraph_preview.hpp"
 #include "ui/text/style_patch.hpp"
 
@@ -46,6 +47,10 @@ struct ParagraphEditing {
     // The format bar took the click: the text box takes the focus back, caret kept, and the
     // paragraph stays open.
     bool refocus = false;
+    // The focus was asked for and the text box does not hold it yet; what is typed meanwhile is
+    // kept for it.
+    bool focus_asked = false;
+    HeldKeys held_keys;
     bool asking_discard = false;  // Escape asked whether the typed text may go
     std::array<float, 4> format_bar{};  // its screen rectangle in the last frame
     // The paragraph's options in the tools panel, on screen in the last frame: a press there

@@ -41,6 +41,9 @@ struct ParagraphToolState {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> open;
     // Where the click that opened it was, for the overlay to put the caret there.
     std::optional<ScreenPoint> opened_at;
+    // The open paragraph's text box had the keyboard in the last frame: typing goes in at its
+    // caret (before, it is kept for the box).
+    bool typing = false;
 };
 
 // The paragraph box under a point, topmost (last) first, and which part of it: with grips, a

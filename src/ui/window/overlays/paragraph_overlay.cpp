@@ -573,6 +573,7 @@ bool paragraph_left(bool tool, const DocumentTab& tab, const ParagraphEditing& e
 
 void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenDocument& doc) {
     DocumentTab& tab = view.tab;
+    tab.tools.paragraphs.typing = false;
     const auto& open = tab.tools.paragraphs.open;
     const bool tool = edit_text_tool;
     // Turning to another tool, or opening another paragraph, commits the one being edited; text
@@ -664,8 +665,15 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
                                opaque(backdrop));
             list.AddRectFilled(origin, ImVec2(origin.x + width, origin.y + height), opaque(backdrop));
         }
+        const ImGuiID field = ImGui::GetID("##edit-text");
+        // Typing that comes before the box holds the keyboard is kept for it, not dropped.
+        const bool had_keyboard = ImGui::GetActiveID() == field;
+        if (had_keyboard) editing.focus_asked = false;
+        if (!had_keyboard && (editing.focus || editing.refocus || editing.focus_asked))
+            hold_keys(editing.held_keys);
         if (std::exchange(editing.focus, false)) {
             ImGui::SetKeyboardFocusHere();
+            editing.focus_asked = true;
             editing.caret_to_end = true;
             // Typing starts where the user clicked into the paragraph.
             if (const auto click = std::exchange(editing.opening_click, std::nullopt)) {
@@ -678,6 +686,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             // Only once the options' drag or drop-down is done with: taking the focus back
             // earlier would end it.
             editing.refocus = false;
+            editing.focus_asked = true;
             ImGui::SetKeyboardFocusHere();
         }
         // Typing goes on at the clicked place, else after the paragraph's last word.
@@ -692,7 +701,8 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             }
             return 0;
         };
-        const ImGuiID field = ImGui::GetID("##edit-text");
+        // Kept typing goes in once the caret stands where the box was opened at.
+        const bool held_enter = had_keyboard && !editing.caret_to_end && hand_over_keys(editing.held_keys);
         const RowKeys row_keys = row_keys_before(field);
         // Escape makes the field put back the text it was given; the typed text is kept for
         // the question whether it may go.
@@ -704,6 +714,12 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
                                   caret_to_end, &editing);
         if (escape) editing.text = before_escape;
         lost_focus = ImGui::IsItemDeactivated();
+        tab.tools.paragraphs.typing = ImGui::IsItemActive();
+        if (held_enter && !lost_focus) {
+            // The kept Enter ends the typing as one pressed in the box does.
+            ImGui::ClearActiveID();
+            lost_focus = true;
+        }
         const bool hovered = ImGui::IsItemHovered();
         follow_selection(editing, field);
         // What was typed this frame is laid out again before it is drawn.
