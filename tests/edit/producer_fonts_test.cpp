@@ -94,12 +94,14 @@ FontList listed_fonts(const testing::TempFile& file) {
 struct Typing {
     const char* file;
     const char* paragraph;  // how the paragraph begins
-    const char* after;      // the word typed after
-    const char* typed;      // what is typed there
+    const char* after;      // the word typed after, deleted, or replaced
+    const char* typed;      // what is typed after it or in its place
 };
 
-// A word typed into the paragraph: the saved file reads the old words with the new one in its
-// place, every font is embedded, and qpdf finds nothing wrong.
+enum class Operation { Insert, Delete, Replace };
+
+// A word typed into the paragraph, deleted from it, or replaced: the saved file reads the old
+// letters with only that change, every font is embedded, and qpdf finds nothing wrong.
 TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
@@ -115,7 +117,9 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         {"office-chinese.pdf", "\u53BB\u5E74", "\u8D44\u6599\u3002", "\u6C34\u4E95\u2603"},
     };
     for (const Typing& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + ": " + c.typed);
+      for (const Operation operation : {Operation::Insert, Operation::Delete, Operation::Replace}) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.typed + " " +
+                     std::to_string(static_cast<int>(operation)));
         auto doc = open_fixture(c.file);
         ASSERT_TRUE(doc);
         const PageText before = read_page(*doc);
@@ -131,7 +135,20 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
             continue;
         }
         std::string text = old_text;
-        text.insert(at + std::strlen(c.after), c.typed);
+        std::string removed;
+        std::string typed = c.typed;
+        if (operation == Operation::Insert) {
+            text.insert(at + std::strlen(c.after), c.typed);
+        } else {
+            removed = c.after;
+            if (operation == Operation::Delete) typed.clear();
+            // A deleted word takes its space with it; a replaced one keeps it.
+            const bool spaced = typed.empty() || typed.front() != ' ';
+            const std::size_t length = std::strlen(c.after);
+            text.replace(at, length + (operation == Operation::Delete && at + length < text.size() &&
+                                               text[at + length] == ' '),
+                         spaced ? typed : typed.substr(1));
+        }
 
         const testing::TempFile old_file(testing::saved(*doc));
         const auto result = edit_text_block(*doc, 0, *index, text, TextBlockEdit{});
@@ -149,6 +166,7 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         // No letter of the page is lost: a glyph that can't be re-encoded keeps its old show.
         std::map<char32_t, int> letters;
         for (const char32_t ch : characters_of(new_words)) ++letters[ch];
+        for (const char32_t ch : characters_of(removed)) ++letters[ch];
         for (const char32_t ch : characters_of(old_words)) {
             if (ch > U' ')  // a code without text (a ligature) reads as a control character
                 EXPECT_GE(--letters[ch], 0) << "lost U+" << std::hex << std::uint32_t(ch);
@@ -162,7 +180,8 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
             std::erase(t, ' ');
             return t;
         };
-        EXPECT_NE(spaceless(new_words).find(spaceless(c.typed)), std::string::npos) << new_words;
+        EXPECT_NE(spaceless(new_words).find(spaceless(typed)), std::string::npos) << new_words;
+      }
     }
 }
 

@@ -41,6 +41,8 @@ struct ParagraphToolState {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> open;
     // Where the click that opened it was, for the overlay to put the caret there.
     std::optional<ScreenPoint> opened_at;
+    // Why the paragraph clicked last could not be opened, for the window to say once.
+    std::optional<std::string> refusal;
 };
 
 // The paragraph box under a point, topmost (last) first, and which part of it: with grips, a

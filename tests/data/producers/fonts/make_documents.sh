@@ -115,6 +115,52 @@ sed -e '/^  \/ToUnicode [0-9]* 0 R$/d' "$work/qdf.pdf" > "$work/stripped.pdf"
 fix-qdf "$work/stripped.pdf" > "$work/fixed.pdf"
 qpdf --compress-streams=y --object-streams=generate "$work/fixed.pdf" "$work/office-no-tounicode.pdf"
 
-for f in tex-type3-bitmap tex-type1-title office-chinese office-no-tounicode chromium-cid; do
+# A Type 3 font with a glyph whose name no reader knows and no ToUnicode map: nothing says
+# which letter that glyph is. Written by hand; qpdf gives it a correct cross-reference table.
+cat > "$work/type3-unnamed-raw.pdf" <<'PDF'
+%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 120]
+  /Resources << /Font << /T3 4 0 R >> >> /Contents 5 0 R >> endobj
+4 0 obj << /Type /Font /Subtype /Type3 /FontBBox [0 0 600 700]
+  /FontMatrix [0.001 0 0 0.001 0 0] /FirstChar 1 /LastChar 3 /Widths [600 600 600]
+  /Encoding << /Type /Encoding /Differences [1 /glyphone /A /B] >>
+  /CharProcs << /glyphone 6 0 R /A 6 0 R /B 6 0 R >> >> endobj
+5 0 obj << /Length 44 >> stream
+BT /T3 12 Tf 20 60 Td <0203010203> Tj ET
+endstream endobj
+6 0 obj << /Length 40 >> stream
+600 0 0 0 500 700 d1 50 0 400 700 re f
+endstream endobj
+trailer << /Root 1 0 R /Size 7 >>
+%%EOF
+PDF
+qpdf "$work/type3-unnamed-raw.pdf" "$work/type3-unnamed.pdf" || test $? -eq 3
+
+# A Type 3 font with a glyph whose name no reader knows and no ToUnicode map: nothing says
+# which letter that glyph is. Written by hand; qpdf gives it a correct cross-reference table.
+cat > "$work/type3-unnamed-raw.pdf" <<'PDF'
+%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 120]
+  /Resources << /Font << /T3 4 0 R >> >> /Contents 5 0 R >> endobj
+4 0 obj << /Type /Font /Subtype /Type3 /FontBBox [0 0 600 700]
+  /FontMatrix [0.001 0 0 0.001 0 0] /FirstChar 1 /LastChar 3 /Widths [600 600 600]
+  /Encoding << /Type /Encoding /Differences [1 /glyphone /A /B] >>
+  /CharProcs << /glyphone 6 0 R /A 6 0 R /B 6 0 R >> >> endobj
+5 0 obj << /Length 41 >> stream
+BT /T3 12 Tf 20 60 Td <0203010203> Tj ET
+endstream endobj
+6 0 obj << /Length 39 >> stream
+600 0 0 0 500 700 d1 50 0 400 700 re f
+endstream endobj
+trailer << /Root 1 0 R /Size 7 >>
+%%EOF
+PDF
+qpdf "$work/type3-unnamed-raw.pdf" "$work/type3-unnamed.pdf" || test $? -eq 3
+
+for f in type3-unnamed tex-type3-bitmap tex-type1-title office-chinese office-no-tounicode chromium-cid; do
     cp "$work/$f.pdf" "$here/$f.pdf"
 done
