@@ -110,7 +110,7 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         // had ("z", "Q") come from an installed face.
         {"tex-type3-bitmap.pdf", "V\u00E1clav Havel", "essays", " Quizzical"},
         // A letter the bold Type 1 subset lacks.
-        {"tex-type1-title.pdf", "Bold title", "title", " Quantum"},
+        {"tex-type1-title.pdf", "Bold", "title", " Quantum"},
         {"tex-type1-title.pdf", "The survey", "spring,", " quixotically"},
         {"office-no-tounicode.pdf", "Quarterly", "steadily", " jazz"},
         {"chromium-cid.pdf", "The winter", "harbour", " quickly"},
@@ -183,6 +183,21 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         EXPECT_NE(spaceless(new_words).find(spaceless(typed)), std::string::npos) << new_words;
       }
     }
+}
+
+// A symbol, ideographs and Cyrillic in one text: each character's glyph comes from a face that
+// has it, so one face lacking the symbol doesn't refuse the rest.
+TEST(ProducerFonts, FallbackGlyphsComeFromAFaceForEachCharacter) {
+    cos::Document doc = cos::Document::new_document();
+    cos::Dictionary resources;
+    const std::string text = "\u263A \u4E2D\u6587 \u0416\u0443\u043A";
+    const auto built = build_fallback_fonts(doc, resources, text, builtin_fallback_faces());
+    if (!built && built.error().to_string().find("no fallback font has it") != std::string::npos)
+        GTEST_SKIP() << "no installed face has these characters";
+    ASSERT_TRUE(built) << built.error().to_string();
+    for (const char32_t c : characters_of(text))
+        EXPECT_TRUE(built->codes.contains(c)) << std::hex << std::uint32_t(c);
+    EXPECT_EQ(resources.size(), built->fonts.size());
 }
 
 }  // namespace
