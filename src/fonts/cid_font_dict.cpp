@@ -20,4 +20,9 @@ Object add_identity_cid_font(cos::Document& doc, std::string_view base_name,
     return Object(doc.add_object(std::move(font)));
 }
 
+bool has_cff_outlines(std::span<const std::uint8_t> program) {
+    return program.size() >= 4 &&
+           std::string_view(reinterpret_cast<const char*>(program.data()), 4) == "OTTO";
+}
+
 }  // namespace folionix::fonts

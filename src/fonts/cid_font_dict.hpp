@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "cos/document.hpp"
@@ -14,5 +16,9 @@ namespace folionix::fonts {
 cos::Object add_identity_cid_font(cos::Document& doc, std::string_view base_name,
                                   const cos::Object& descriptor, cos::Array widths,
                                   bool cff_outlines = false);
+
+// Whether an sfnt program carries CFF outlines (an OpenType "OTTO" file): it is embedded as a
+// FontFile3 of subtype OpenType under a CIDFontType0, not as a FontFile2.
+bool has_cff_outlines(std::span<const std::uint8_t> program);
 
 }  // namespace folionix::fonts

@@ -129,6 +129,9 @@ class InstalledFaces {
         if (!request.family.empty())
             FcPatternAddString(pattern, FC_FAMILY,
                                reinterpret_cast<const FcChar8*>(request.family.c_str()));
+        if (!request.generic.empty())
+            FcPatternAddString(pattern, FC_FAMILY,
+                               reinterpret_cast<const FcChar8*>(request.generic.c_str()));
         if (!request.language.empty())
             FcPatternAddString(pattern, FC_LANG,
                                reinterpret_cast<const FcChar8*>(request.language.c_str()));

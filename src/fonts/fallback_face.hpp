@@ -19,6 +19,9 @@ struct FaceRequest {
     // A fontconfig language ("zh-tw") to rank the faces of a script; when empty, text with
     // ideographs asks for Japanese (with kana), Korean (with Hangul) or Simplified Chinese.
     std::string language;
+    // A generic family ("serif", "sans-serif", "monospace") asked for after `family`, so that a
+    // family fontconfig doesn't know (a TeX font's "CMR10") still gets a face of its kind.
+    std::string generic;
 
     FaceRequest(std::string family = {}, bool bold = false, bool italic = false,
                 std::string language = {})

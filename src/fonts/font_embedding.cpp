@@ -105,12 +105,16 @@ Result<std::string> embed_font_for_text(cos::Document& doc, cos::Dictionary& fon
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 
+    // A program with CFF outlines is an OpenType FontFile3; TrueType outlines go in FontFile2.
+    const bool cff = has_cff_outlines(program);
     Object file;
     if (auto stored = find_stored_font_copy(doc, program)) {
         file = *stored;
     } else {
+        // /Length1 on a CFF copy too: it is how a later embedding finds the stored copy.
         cos::Dictionary file_dict{{"Length1", Object(static_cast<std::int64_t>(program.size()))},
                                   {"FXFullFont", Object(true)}};
+        if (cff) file_dict.set("Subtype", Object::name("OpenType"));
         file = Object(doc.add_object(cos::Stream::new_flate(std::move(file_dict), program)));
     }
     const Object descriptor(doc.add_object(cos::Dictionary{
@@ -123,9 +127,9 @@ Result<std::string> embed_font_for_text(cos::Document& doc, cos::Dictionary& fon
         {"Descent", Object(descent)},
         {"CapHeight", Object(ascent)},
         {"StemV", Object(80)},
-        {"FontFile2", file},
+        {cff ? "FontFile3" : "FontFile2", file},
     }));
-    const Object cid_font = add_identity_cid_font(doc, name, descriptor, std::move(widths));
+    const Object cid_font = add_identity_cid_font(doc, name, descriptor, std::move(widths), cff);
     const std::string cmap = to_unicode_cmap(unicode_of_glyph);
     const Object to_unicode(doc.add_object(
         cos::Stream::new_flate({}, cos::ByteView(reinterpret_cast<const std::uint8_t*>(cmap.data()),

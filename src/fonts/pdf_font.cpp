@@ -93,6 +93,68 @@ void read_descriptor(const cos::Document& doc, const cos::Dictionary& descriptor
         font.descriptor_flags = static_cast<std::uint32_t>(*f);
 }
 
+// Whether every named code's glyph is named by its own number after a short prefix ("a28" at
+// code 28), as pdfTeX names the glyphs of bitmap (PK) fonts. Those names are not glyph-list
+// names ("a114" is a dingbat there), so the codes are read as TeX's T1 encoding instead.
+bool numbered_glyph_names(const std::array<std::string, 256>& names) {
+    bool any = false;
+    for (std::size_t code = 0; code < names.size(); ++code) {
+        const std::string_view name = names[code];
+        if (name.empty() || name == ".notdef") continue;
+        std::size_t digits = name.size();
+        while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+        if (digits == name.size() || digits > 2) return false;
+        for (std::size_t i = 0; i < digits; ++i) {
+            if (!((name[i] >= 'a' && name[i] <= 'z') || (name[i] >= 'A' && name[i] <= 'Z')))
+                return false;
+        }
+        const std::string_view number = name.substr(digits);
+        if (number.size() > 3) return false;
+        std::size_t value = 0;
+        for (const char d : number) value = value * 10 + static_cast<std::size_t>(d - '0');
+        if (value != code) return false;
+        any = true;
+    }
+    return any;
+}
+
+// The text of a code of TeX's T1 (Cork) encoding; empty for the space-like and accent-only
+// codes a paragraph never shows as text.
+std::string_view cork_text(std::uint32_t code) {
+    static constexpr std::array<std::string_view, 32> kLow{
+        "", "", "", "", "", "", "", "", "", "", "", "", "",
+        "\u201A", "\u2039", "\u203A", "\u201C", "\u201D", "\u201E", "\u00AB", "\u00BB",
+        "\u2013", "\u2014", "", "", "\u0131", "\u0237", "ff", "fi", "fl", "ffi", "ffl"};
+    static constexpr std::array<std::string_view, 64> kHigh{
+        "\u0102", "\u0104", "\u0106", "\u010C", "\u010E", "\u011A", "\u0118", "\u011E",
+        "\u0139", "\u013D", "\u0141", "\u0143", "\u0147", "\u014A", "\u0150", "\u0154",
+        "\u0158", "\u015A", "\u0160", "\u015E", "\u0164", "\u0162", "\u0170", "\u016E",
+        "\u0178", "\u0179", "\u017D", "\u017B", "\u0132", "\u0130", "\u0111", "\u00A7",
+        "\u0103", "\u0105", "\u0107", "\u010D", "\u010F", "\u011B", "\u0119", "\u011F",
+        "\u013A", "\u013E", "\u0142", "\u0144", "\u0148", "\u014B", "\u0151", "\u0155",
+        "\u0159", "\u015B", "\u0161", "\u015F", "\u0165", "\u0163", "\u0171", "\u016F",
+        "\u00FF", "\u017A", "\u017E", "\u017C", "\u0133", "\u00A1", "\u00BF", "\u00A3"};
+    static constexpr std::array<std::string_view, 64> kLatin{
+        "\u00C0", "\u00C1", "\u00C2", "\u00C3", "\u00C4", "\u00C5", "\u00C6", "\u00C7",
+        "\u00C8", "\u00C9", "\u00CA", "\u00CB", "\u00CC", "\u00CD", "\u00CE", "\u00CF",
+        "\u00D0", "\u00D1", "\u00D2", "\u00D3", "\u00D4", "\u00D5", "\u00D6", "\u0152",
+        "\u00D8", "\u00D9", "\u00DA", "\u00DB", "\u00DC", "\u00DD", "\u00DE", "SS",
+        "\u00E0", "\u00E1", "\u00E2", "\u00E3", "\u00E4", "\u00E5", "\u00E6", "\u00E7",
+        "\u00E8", "\u00E9", "\u00EA", "\u00EB", "\u00EC", "\u00ED", "\u00EE", "\u00EF",
+        "\u00F0", "\u00F1", "\u00F2", "\u00F3", "\u00F4", "\u00F5", "\u00F6", "\u0153",
+        "\u00F8", "\u00F9", "\u00FA", "\u00FB", "\u00FC", "\u00FD", "\u00FE", "\u00DF"};
+    static constexpr std::string_view kAscii =
+        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+    if (code < 32) return kLow[code];
+    if (code == 32) return {};  // the visible space sign; TeX spaces words by positioning
+    if (code == 39) return "\u2019";
+    if (code == 96) return "\u2018";
+    if (code == 127) return "-";
+    if (code < 128) return kAscii.substr(code - 32, 1);
+    if (code < 192) return kHigh[code - 128];
+    return code < 256 ? kLatin[code - 192] : std::string_view{};
+}
+
 // Glyph names of a simple font's codes: the base encoding, then Differences.
 void read_simple_encoding(const cos::Document& doc, const cos::Dictionary& dict, PdfFont& font,
                           bool symbolic_embedded) {
@@ -113,6 +175,7 @@ void read_simple_encoding(const cos::Document& doc, const cos::Dictionary& dict,
     if (base) {
         for (std::size_t c = 0; c < 256; ++c) font.glyph_names[c] = std::string((*base)[c]);
     }
+    std::array<std::string, 256> differences{};
     if (enc_dict) {
         if (auto diffs = array_entry(doc, *enc_dict, "Differences")) {
             std::int64_t code = -1;
@@ -121,15 +184,26 @@ void read_simple_encoding(const cos::Document& doc, const cos::Dictionary& dict,
                 if (auto n = v->as_integer()) {
                     code = *n;
                 } else if (auto name = v->as_name()) {
-                    if (code >= 0 && code < 256) font.glyph_names[static_cast<std::size_t>(code)] = *name;
+                    if (code >= 0 && code < 256) differences[static_cast<std::size_t>(code)] = *name;
                     if (code >= 0) ++code;
                 }
             }
         }
     }
+    // Numbered glyphs are the font's whole encoding: the base encoding's names say nothing.
+    const bool numbered = font.kind == FontKind::Type3 && numbered_glyph_names(differences);
+    for (std::size_t c = 0; c < 256; ++c) {
+        if (!differences[c].empty())
+            font.glyph_names[c] = std::move(differences[c]);
+        else if (numbered)
+            font.glyph_names[c].clear();
+    }
     for (std::uint32_t c = 0; c < 256; ++c) {
         if (font.glyph_names[c].empty()) continue;
-        if (auto text = glyph_name_text(font.glyph_names[c])) {
+        if (numbered) {
+            if (const std::string_view text = cork_text(c); !text.empty())
+                font.unicode.encoding.emplace_back(c, std::string(text));
+        } else if (auto text = glyph_name_text(font.glyph_names[c])) {
             font.unicode.encoding.emplace_back(c, std::move(*text));
         }
     }

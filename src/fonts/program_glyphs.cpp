@@ -130,12 +130,36 @@ bool draws(FT_Face face, FT_UInt glyph, bool blank_ok) {
     return slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours > 0;
 }
 
+// A Type 3 font draws a character when its code's glyph has a procedure: a font that holds
+// only the glyphs its page used (a bitmap font of TeX's) lacks the rest of its encoding.
+bool type3_draws_text(const cos::Document& document, const cos::Dictionary& font_dict,
+                      const PdfFont& font, std::string_view text) {
+    const cos::Object* procs_value = font_dict.get("CharProcs");
+    const auto procs = procs_value ? document.resolve_dict(*procs_value) : std::nullopt;
+    if (!procs)
+        return true;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        const std::string_view ch = text.substr(pos, step.length);
+        pos += step.length;
+        const auto bytes = font.encode_text(ch);
+        if (!bytes)
+            continue;
+        for (const ShownCode& code : font.split_codes(*bytes)) {
+            const std::string& name = code.code < 256 ? font.glyph_names[code.code] : std::string();
+            if (name.empty() || !procs->contains_key(name))
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool embedded_program_draws_text(const cos::Document& document, const cos::Dictionary& font_dict,
                                  const PdfFont& font, std::string_view text) {
     if (font.kind == FontKind::Type3)
-        return true;
+        return type3_draws_text(document, font_dict, font, text);
     const auto program = any_embedded_program(document, font_dict);
     if (!program)
         return true;
@@ -161,23 +185,41 @@ bool embedded_program_draws_text(const cos::Document& document, const cos::Dicti
     return true;
 }
 
-UnicodeGlyphs simple_font_unicode_glyphs(const cos::Bytes& program, const PdfFont& font) {
+UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font) {
     UnicodeGlyphs out;
-    if (font.kind != FontKind::Simple)
+    if (font.kind == FontKind::Type3)
         return out;
     const GlyphFace face(program);
     if (!face.get() || !FT_IS_SFNT(face.get()))
         return out;
-    for (std::uint32_t code = 0; code < 256; ++code) {
+    const auto add = [&](std::uint32_t code, FT_UInt gid) {
         const auto text = font.code_text(code);
-        if (!text || text->empty())
-            continue;
+        if (!text || text->empty() || gid == 0)
+            return;
         // A ligature's code stands for several characters: none of them is drawn by it alone.
         const base::Utf8Step step = base::next_utf8(*text, 0);
         if (!step.valid || step.length != text->size())
-            continue;
-        if (const FT_UInt gid = simple_glyph(face.get(), font, code))
-            out.emplace_back(step.code_point, gid);
+            return;
+        out.emplace_back(step.code_point, gid);
+    };
+    if (font.kind == FontKind::Simple) {
+        for (std::uint32_t code = 0; code < 256; ++code)
+            add(code, simple_glyph(face.get(), font, code));
+        return out;
+    }
+    // A composite font's codes with a text of their own, each drawn by its CID's glyph; a
+    // CID-keyed CFF program numbers its glyphs by CID already.
+    const UnicodeMap& map = font.unicode;
+    const auto glyph_of = [&](std::uint32_t code) -> FT_UInt {
+        return FT_IS_CID_KEYED(face.get()) ? font.cid_of(code) : composite_glyph(font, code);
+    };
+    for (std::uint32_t code = 0; code < map.direct.size(); ++code) {
+        if (map.direct[code] != UnicodeMap::kNoEntry)
+            add(code, glyph_of(code));
+    }
+    for (const CodeOverride& single : map.overrides) {
+        if (single.code >= map.direct.size() || map.direct[single.code] == UnicodeMap::kNoEntry)
+            add(single.code, glyph_of(single.code));
     }
     return out;
 }

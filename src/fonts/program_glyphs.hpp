@@ -15,7 +15,8 @@ std::optional<cos::Bytes> any_embedded_program(const cos::Document& doc, const c
 // Whether the font's embedded program (Type 1, CFF, TrueType or OpenType; simple or composite)
 // has a glyph for every character of the text, through the code PdfFont::encode_text picks and
 // found as a viewer finds it: a Type 1 or CFF program by the code's glyph name, a TrueType
-// program through its character maps, a composite font's program by CID. A character other than
+// program through its character maps, a composite font's program by CID, a Type 3 font by a
+// procedure for the code's glyph name in CharProcs. A character other than
 // white space needs a glyph with an outline, since subsetters often keep an unused glyph's slot
 // but empty it. Characters without a code are left to the caller. True when the font embeds no
 // program FreeType can open: nothing then says a glyph is missing.

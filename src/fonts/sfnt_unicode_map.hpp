@@ -22,8 +22,9 @@ using UnicodeGlyphs = std::vector<std::pair<char32_t, std::uint32_t>>;
 std::optional<cos::Bytes> with_unicode_map(std::span<const std::uint8_t> program,
                                            const UnicodeGlyphs& glyphs);
 
-// The characters a simple font's codes read as, each with the glyph a viewer draws for the code
-// in the embedded TrueType program; empty for other fonts and programs.
-UnicodeGlyphs simple_font_unicode_glyphs(const cos::Bytes& program, const PdfFont& font);
+// The characters a font's codes read as, each with the glyph a viewer draws for the code in the
+// embedded sfnt program: a simple font's 256 codes, a composite font's codes its ToUnicode map
+// gives a text (drawn by their CID's glyph). Empty for Type 3 fonts and other programs.
+UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font);
 
 }  // namespace folionix::fonts

@@ -56,11 +56,6 @@ std::string subset_tag(std::span<const ShapedGlyph> glyphs) {
     return tag;
 }
 
-bool has_cff_outlines(std::span<const std::uint8_t> program) {
-    return program.size() >= 4 &&
-           std::string_view(reinterpret_cast<const char*>(program.data()), 4) == "OTTO";
-}
-
 cos::Object flate_stream(cos::Dictionary dict, std::string_view text) {
     return cos::Stream::new_flate(
         std::move(dict),

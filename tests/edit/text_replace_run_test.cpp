@@ -93,7 +93,7 @@ TEST(Type3Fallback, FontObjectsAndNames) {
     const std::string name =
         write_fallback_font(doc, resources, faces->japanese.front(), glyphs, "FXJapanese", "FXJp");
     EXPECT_EQ(name, "FXJp2");
-    const cos::Dictionary font = *resources.get("FXJp2")->as_dict();
+    const cos::Dictionary font = doc.resolve_dict(*resources.get("FXJp2")).value();
     EXPECT_EQ(font.get_name("Name"), "FXJapanese");
     EXPECT_EQ(font.get_integer("LastChar"), 120);
     EXPECT_EQ(font.get("Widths")->as_array()->front(), cos::Object(500.0));
@@ -140,7 +140,7 @@ TEST(FallbackFonts, RefusalsAndTheHebrewFace) {
     ASSERT_TRUE(hebrew);
     EXPECT_EQ(hebrew->family, "Noto Sans Hebrew");
     EXPECT_EQ(hebrew->fonts, std::vector<std::string>{"FXHe"});
-    EXPECT_EQ(resources.get("FXHe")->as_dict()->get_name("Name"), "FXHebrew");
+    EXPECT_EQ(doc.resolve_dict(*resources.get("FXHe")).value().get_name("Name"), "FXHebrew");
 
     // 241 distinct characters need two fonts.
     std::string many;

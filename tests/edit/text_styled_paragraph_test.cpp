@@ -210,9 +210,9 @@ TEST(StyledParagraph, CharacterNoFontDrawsIsRefusedCleanly) {
     request.style_ranges.back().font_size = 14;
     const cos::Bytes before = testing::saved(page.doc());
     const auto result =
-        edit_text_block(page.doc(), 0, 0, std::string("Gothic \U00010348"), request);
+        edit_text_block(page.doc(), 0, 0, std::string("Private \U000F0000"), request);
     ASSERT_FALSE(result);
-    EXPECT_NE(result.error().to_string().find("U+10348"), std::string::npos)
+    EXPECT_NE(result.error().to_string().find("U+F0000"), std::string::npos)
         << result.error().to_string();
     EXPECT_EQ(testing::saved(page.doc()), before);
 }

@@ -32,11 +32,12 @@ std::unexpected<Error> font_refusal(const fonts::Error& error) {
 using ProgramOf = std::optional<cos::Bytes> (*)(const cos::Document&, const cos::Dictionary&);
 using ReshapeProgram = void (*)(cos::Bytes&, const fonts::PdfFont&);
 
-// Subset TrueType programs often map their glyphs only by code (a symbol or Macintosh map), so a
+// Subset TrueType programs often map their glyphs only by code (a symbol or Macintosh map, or a
+// composite font's glyph ids with no character map at all), so a
 // rasteriser that looks glyphs up by character finds none: the program gets a Unicode map of
 // what the page's codes read as.
 void map_codes_by_character(cos::Bytes& program, const fonts::PdfFont& font) {
-    const fonts::UnicodeGlyphs glyphs = fonts::simple_font_unicode_glyphs(program, font);
+    const fonts::UnicodeGlyphs glyphs = fonts::code_unicode_glyphs(program, font);
     if (glyphs.empty())
         return;
     if (auto mapped = fonts::with_unicode_map(program, glyphs))

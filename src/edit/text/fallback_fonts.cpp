@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <deque>
+#include <memory>
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/text/type3_fallback.hpp"
+#include "fonts/fallback_face.hpp"
 #include "fonts/glyph_outline.hpp"
 #include "fonts/winansi.hpp"
 
@@ -62,6 +65,43 @@ Error no_glyph(char32_t c) {
         character, static_cast<std::uint32_t>(c)));
 }
 
+// The refusal when no face draws the text: Japanese text needs the Japanese face this build
+// lacks; else the first character that needs a glyph at all is named.
+Error no_face_for(const std::u32string& all) {
+    if (std::ranges::any_of(all, is_japanese))
+        return japanese_font_missing();
+    for (const char32_t c : all) {
+        if (!base::is_white_space(c) && !fonts::winansi_byte(c))
+            return no_glyph(c);
+    }
+    return japanese_font_missing();
+}
+
+// An installed face, held as a built-in one while its glyphs are drawn.
+struct InstalledGlyphFace {
+    std::shared_ptr<const std::vector<std::uint8_t>> program;
+    std::string family;
+    fonts::BuiltinFont face;
+};
+
+// The installed face fontconfig finds for this one character, reusing one already taken.
+const fonts::BuiltinFont* installed_face_with(std::deque<InstalledGlyphFace>& taken, char32_t c) {
+    for (const InstalledGlyphFace& known : taken) {
+        if (fonts::glyph_outline(known.face.data, c))
+            return &known.face;
+    }
+    std::string one;
+    base::append_utf8(one, c);
+    auto found = fonts::fallback_face(fonts::FaceRequest{}, one);
+    if (!found || !found->program || !fonts::glyph_outline(*found->program, c))
+        return nullptr;
+    InstalledGlyphFace& kept = taken.emplace_back();
+    kept.program = std::move(found->program);
+    kept.family = std::move(found->family);
+    kept.face = fonts::BuiltinFont{kept.family, "Regular", {}, *kept.program, {}};
+    return &kept.face;
+}
+
 }  // namespace
 
 Error japanese_font_missing() {
@@ -78,6 +118,7 @@ FallbackFaces builtin_fallback_faces() {
             break;
         }
     }
+    faces.installed = true;
     return faces;
 }
 
@@ -101,54 +142,74 @@ Result<FallbackFonts> build_fallback_fonts(cos::Document& document, cos::Diction
     if (distinct.empty())
         return std::unexpected(Error::message("replacement text is empty"));
 
-    // Hebrew is drawn from the Hebrew face, everything else from a Japanese face.
-    const fonts::BuiltinFont* face = nullptr;
-    if (hebrew) {
-        if (!faces.hebrew)
-            return std::unexpected(hebrew_font_missing());
-        face = &*faces.hebrew;
-    } else if (faces.japanese.empty()) {
-        if (std::ranges::any_of(all, is_japanese))
-            return std::unexpected(japanese_font_missing());
-        for (const char32_t c : all) {
-            if (!base::is_white_space(c) && !fonts::winansi_byte(c))
-                return std::unexpected(no_glyph(c));
-        }
-        return std::unexpected(japanese_font_missing());
-    } else {
-        face = &faces.japanese.front();
-        for (const fonts::BuiltinFont& candidate : faces.japanese) {
-            if (covers(candidate, distinct)) {
-                face = &candidate;
-                break;
+    // Hebrew is drawn from the Hebrew face. Everything else is drawn, character by character,
+    // from the first Japanese face that has it, else from an installed face that has it: one
+    // face lacking a symbol never refuses the rest of the text.
+    std::deque<InstalledGlyphFace> installed;
+    using FaceGroup = std::pair<const fonts::BuiltinFont*, std::u32string>;
+    std::vector<FaceGroup> groups;
+    for (const char32_t c : distinct) {
+        const fonts::BuiltinFont* face = nullptr;
+        if (hebrew) {
+            if (!faces.hebrew)
+                return std::unexpected(hebrew_font_missing());
+            face = &*faces.hebrew;
+        } else {
+            for (const fonts::BuiltinFont& candidate : faces.japanese) {
+                if (fonts::glyph_outline(candidate.data, c)) {
+                    face = &candidate;
+                    break;
+                }
             }
+            if (!face && faces.installed)
+                face = installed_face_with(installed, c);
+            // A space or a character no face has is drawn by the first face, which refuses
+            // what it can't draw.
+            if (!face && !faces.japanese.empty())
+                face = &faces.japanese.front();
+            if (!face)
+                return std::unexpected(no_face_for(all));
         }
+        const auto group = std::ranges::find(groups, face, &FaceGroup::first);
+        if (group == groups.end())
+            groups.emplace_back(face, std::u32string(1, c));
+        else
+            group->second.push_back(c);
     }
 
-    std::vector<FallbackGlyph> glyphs;
-    for (std::size_t i = 0; i < distinct.size(); ++i) {
-        auto procedure = fallback_glyph_procedure(*face, distinct[i]);
-        if (!procedure)
-            return std::unexpected(procedure.error());
-        glyphs.push_back(FallbackGlyph{std::move(procedure->procedure), procedure->advance,
-                                       distinct[i],
-                                       static_cast<std::uint8_t>(i % kGlyphsPerFallbackFont + 1)});
+    // Every glyph is drawn before anything is written, so that a refusal leaves no font behind.
+    std::vector<std::vector<FallbackGlyph>> drawn;
+    for (const auto& [face, characters] : groups) {
+        std::vector<FallbackGlyph>& glyphs = drawn.emplace_back();
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            auto procedure = fallback_glyph_procedure(*face, characters[i]);
+            if (!procedure)
+                return std::unexpected(procedure.error());
+            glyphs.push_back(FallbackGlyph{
+                std::move(procedure->procedure), procedure->advance, characters[i],
+                static_cast<std::uint8_t>(i % kGlyphsPerFallbackFont + 1)});
+        }
     }
 
     FallbackFonts out;
-    out.family = std::string(face->family);
+    out.family = std::string(groups.front().first->family);
     const std::string_view font_name = hebrew ? "FXHebrew" : "FXJapanese";
     const std::string_view prefix = hebrew ? "FXHe" : "FXJp";
-    for (std::size_t start = 0; start < glyphs.size(); start += kGlyphsPerFallbackFont) {
-        const std::size_t end = std::min(glyphs.size(), start + kGlyphsPerFallbackFont);
-        const std::vector<FallbackGlyph> group(glyphs.begin() + static_cast<std::ptrdiff_t>(start),
-                                               glyphs.begin() + static_cast<std::ptrdiff_t>(end));
-        const std::size_t font_index = out.fonts.size();
-        out.fonts.push_back(
-            write_fallback_font(document, font_resources, *face, group, font_name, prefix));
-        for (const FallbackGlyph& glyph : group) {
-            out.codes[glyph.character] = {font_index, glyph.code};
-            out.advances.emplace_back(glyph.character, glyph.advance);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const fonts::BuiltinFont& face = *groups[g].first;
+        const std::vector<FallbackGlyph>& glyphs = drawn[g];
+        for (std::size_t start = 0; start < glyphs.size(); start += kGlyphsPerFallbackFont) {
+            const std::size_t end = std::min(glyphs.size(), start + kGlyphsPerFallbackFont);
+            const std::vector<FallbackGlyph> group(
+                glyphs.begin() + static_cast<std::ptrdiff_t>(start),
+                glyphs.begin() + static_cast<std::ptrdiff_t>(end));
+            const std::size_t font_index = out.fonts.size();
+            out.fonts.push_back(
+                write_fallback_font(document, font_resources, face, group, font_name, prefix));
+            for (const FallbackGlyph& glyph : group) {
+                out.codes[glyph.character] = {font_index, glyph.code};
+                out.advances.emplace_back(glyph.character, glyph.advance);
+            }
         }
     }
     return out;

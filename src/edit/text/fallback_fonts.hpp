@@ -31,13 +31,15 @@ struct FallbackFonts {
 
 namespace folionix::edit {
 
-// The faces fallback glyphs are drawn from: Japanese faces (Regular first) and a Hebrew face.
+// The faces fallback glyphs are drawn from: Japanese faces (Regular first) and a Hebrew face;
+// with `installed`, a character none of them has is drawn from an installed face that has it.
 struct FallbackFaces {
     std::vector<fonts::BuiltinFont> japanese;
     std::optional<fonts::BuiltinFont> hebrew;
+    bool installed = false;
 };
 
-// The faces compiled into this build.
+// The faces compiled into this build, and the installed faces.
 FallbackFaces builtin_fallback_faces();
 
 // Writes Type3 fonts with the glyphs the text needs into the document and the font resources.

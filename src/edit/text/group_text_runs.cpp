@@ -8,6 +8,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "edit/text/wrap_lines.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -368,6 +369,16 @@ TextBlock start_block(const TextRun& c, const Line& line) {
     return block;
 }
 
+// Whether the text ends, or the next line begins, with CJK text.
+bool joins_cjk(std::string_view before, std::string_view next) {
+    if (!next.empty() && is_cjk_text(base::next_utf8(next, 0).code_point))
+        return true;
+    std::size_t last = before.size();
+    while (last > 0 && (static_cast<unsigned char>(before[last - 1]) & 0xC0) == 0x80)
+        --last;
+    return last > 0 && is_cjk_text(base::next_utf8(before, last - 1).code_point);
+}
+
 void append_line(TextBlock& block, const std::vector<TextRun>& runs, const Line& line) {
     if (!block.lines.empty())
         block.layout_text.push_back('\n');
@@ -389,13 +400,19 @@ void append_line(TextBlock& block, const std::vector<TextRun>& runs, const Line&
         block.runs.push_back(index);
         previous = index;
     }
+    const std::string_view trimmed = trim_keeping_ideographic(line_text);
     if (!block.text.empty()) {
+        // A hyphen or soft hyphen that broke a word at the line's end goes, and so does the
+        // space between lines of CJK text, which has none between its words.
+        constexpr std::string_view kSoftHyphen = "\u00AD";
         if (block.text.back() == '-')
             block.text.pop_back();
-        else
+        else if (block.text.ends_with(kSoftHyphen))
+            block.text.resize(block.text.size() - kSoftHyphen.size());
+        else if (!joins_cjk(block.text, trimmed))
             block.text.push_back(' ');
     }
-    block.text += trim_keeping_ideographic(line_text);
+    block.text += trimmed;
     unite(block.bounds, line.bounds);
     block.lines.push_back(line.runs);
 }

@@ -15,6 +15,7 @@
 #include "edit/text/page_content.hpp"
 #include "edit/text/paragraph_layout.hpp"
 #include "edit/text/source_font_text.hpp"
+#include "edit/text/substitute_face.hpp"
 #include "content/parse.hpp"
 #include "fonts/fallback_face.hpp"
 #include "fonts/name_table.hpp"
@@ -407,10 +408,7 @@ std::string family_of(const RetypeContext& c, const TextRun& run) {
         if (auto name = fonts::family_name(*program))
             return name->family;
     }
-    std::string name = c.font.name;
-    if (name.size() > 7 && name[6] == '+')
-        name.erase(0, 7);
-    return name.substr(0, name.find_first_of("-,"));
+    return family_in_font_name(c.font.name);
 }
 
 bool add_fallback(RetypeContext& c, const TextRun& run, const std::vector<std::string>& missing) {
@@ -418,7 +416,9 @@ bool add_fallback(RetypeContext& c, const TextRun& run, const std::vector<std::s
     for (const std::string& word : missing)
         all += word + ' ';
     const auto face =
-        fonts::fallback_face(fonts::FaceRequest(family_of(c, run), run.bold, run.italic), all);
+        fonts::fallback_face(face_request_like(family_of(c, run), run.font_name, run.font_flags,
+                                               run.bold, run.italic),
+                             all);
     if (!face || !face->program)
         return false;
     auto rows = fonts::embed_text_rows(c.document, c.fonts, *face->program, face->postscript_name,

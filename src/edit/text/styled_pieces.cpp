@@ -13,6 +13,7 @@
 #include "edit/text/styled_paragraph.hpp"
 #include "edit/text/text_diff.hpp"
 #include "fonts/builtin_fonts.hpp"
+#include "fonts/fallback_face.hpp"
 #include "fonts/font_embedding.hpp"
 #include "fonts/font_name.hpp"
 #include "fonts/font_program.hpp"
@@ -144,6 +145,33 @@ Result<std::optional<std::string>> embed_program(cos::Document& document, Styled
     if (!load_entry(document, fonts, *name))
         return std::unexpected(Error::message(std::string(missing_message)));
     return std::optional<std::string>{*name};
+}
+
+// Installed faces embedded whole for a few missing letters stay below this; a larger face (a CJK
+// collection's) gives its glyphs through the fallback glyph fonts instead.
+constexpr std::size_t kMaxWholeInstalledFace = 4u << 20;
+
+// An installed face of the run's kind (serif, sans or typewriter, its weight and slant) that
+// draws the character, embedded once per face: a subset lacking a letter gets it from a face
+// like its own, never from an unembedded standard font. None when nothing installed (or small
+// enough to embed whole) has it.
+Result<std::optional<std::string>> installed_face_for(cos::Document& document, StyledFonts& fonts,
+                                                      const TextRun& run, std::string_view ch,
+                                                      std::map<std::string, std::string>& embedded) {
+    const auto face = fonts::fallback_face(
+        face_request_like(family_in_font_name(run.font_name), run.font_name, run.font_flags,
+                          run.bold, run.italic),
+        ch);
+    if (!face || !face->program || face->program->size() > kMaxWholeInstalledFace)
+        return std::optional<std::string>{};
+    const std::string key = face->postscript_name.empty() ? face->family : face->postscript_name;
+    if (const auto known = embedded.find(key); known != embedded.end())
+        return std::optional<std::string>{known->second};
+    auto name = FOLIONIX_TRY(
+        embed_program(document, fonts, *face->program, key, "the installed font could not be loaded"));
+    if (name)
+        embedded.emplace(key, *name);
+    return name;
 }
 
 }  // namespace
@@ -289,6 +317,16 @@ Result<std::vector<Placement>> place_characters(
                 }
                 if (known->second && coverage.can_show(*known->second, ch))
                     found = known->second;
+            }
+            // Letters of the font's own encoding (the "Q" a subset lacks) come from an installed
+            // face like it; other characters go to the fallback glyphs, which keep right-to-left
+            // text in visual order.
+            if (!found && !has_non_winansi_char(ch)) {
+                auto face = FOLIONIX_TRY(installed_face_for(document, fonts, run, ch, installed));
+                if (face && coverage.can_show(*face, ch)) {
+                    found = std::move(face);
+                    fonts.last_fallback_face = fonts.map.at(*found).font.name;
+                }
             }
             if (found) {
                 placement.font = *found;

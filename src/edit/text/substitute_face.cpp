@@ -75,4 +75,23 @@ StandardFontChoice substitute_face(std::string_view font_name, std::uint32_t des
     return choice;
 }
 
+fonts::FaceRequest face_request_like(std::string family, std::string_view font_name,
+                                     std::uint32_t descriptor_flags, bool bold, bool italic) {
+    const StandardFontChoice kind = substitute_face(font_name, descriptor_flags, bold, italic);
+    fonts::FaceRequest request(std::move(family), kind.bold, kind.italic);
+    switch (kind.family) {
+        case StandardFamily::Times: request.generic = "serif"; break;
+        case StandardFamily::Courier: request.generic = "monospace"; break;
+        case StandardFamily::Helvetica: request.generic = "sans-serif"; break;
+    }
+    return request;
+}
+
+std::string family_in_font_name(std::string_view font_name) {
+    std::string name(font_name);
+    if (name.size() > 7 && name[6] == '+')
+        name.erase(0, 7);
+    return name.substr(0, name.find_first_of("-,"));
+}
+
 }  // namespace folionix::edit

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "edit/text/text_block_edit.hpp"
+#include "fonts/fallback_face.hpp"
 
 namespace folionix::edit {
 
@@ -23,5 +25,14 @@ inline constexpr std::uint32_t kForceBoldFlag = 262144;
 // script face's slant and the TeX names (cmbx10 bold, cmti10 italic).
 StandardFontChoice substitute_face(std::string_view font_name, std::uint32_t descriptor_flags,
                                    bool bold, bool italic);
+
+// The installed face asked for where a font can't draw a character: the font's own family, then
+// the generic family of its kind (serif, sans-serif or monospace, as `substitute_face` reads
+// the font), in the font's weight and slant.
+fonts::FaceRequest face_request_like(std::string family, std::string_view font_name,
+                                     std::uint32_t descriptor_flags, bool bold, bool italic);
+
+// A font's family as its PostScript name gives it: without the subset tag and the style.
+std::string family_in_font_name(std::string_view font_name);
 
 }  // namespace folionix::edit

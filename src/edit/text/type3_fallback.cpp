@@ -150,7 +150,8 @@ std::string write_fallback_font(cos::Document& document, cos::Dictionary& font_r
     std::string resource(prefix);
     for (int i = 1; font_resources.contains_key(resource); ++i)
         resource = fmt::format("{}{}", prefix, i);
-    font_resources.set(resource, font);
+    // An indirect font, as readers that list a page's fonts by object expect.
+    font_resources.set(resource, cos::Object(document.add_object(font)));
     return resource;
 }
 

@@ -103,8 +103,12 @@ std::vector<WrapPiece> wrap_pieces(std::string_view segment) {
 
 }  // namespace
 
+bool is_cjk_text(char32_t c) {
+    return in_wrap_ranges(kCjkRanges, c);
+}
+
 bool can_break_between(char32_t before, char32_t after) {
-    if (!in_wrap_ranges(kCjkRanges, before) && !in_wrap_ranges(kCjkRanges, after))
+    if (!is_cjk_text(before) && !is_cjk_text(after))
         return false;
     return !in_wrap_ranges(kNoLineStart, after) && !in_wrap_ranges(kNoLineEnd, before);
 }

@@ -20,4 +20,8 @@ std::vector<std::string> wrap_text_lines(std::string_view text, double max_width
 // before closing punctuation and small kana or after opening punctuation.
 bool can_break_between(char32_t before, char32_t after);
 
+// Whether a character is CJK text (ideographs, kana, CJK and full-width punctuation): such text
+// has no spaces between words, so a line may break before or after any of it.
+bool is_cjk_text(char32_t c);
+
 }  // namespace folionix::edit

@@ -8,6 +8,20 @@
 #include "edit/text/retype_lines.hpp"
 
 namespace folionix::engine {
+namespace {
+
+// Whether a run shows a code whose character its font doesn't say (a bitmap font's glyph
+// without a name a reader knows or a ToUnicode map): retyping its line would lose that glyph.
+bool unreadable(const edit::TextRun& run) {
+    return !run.all_mapped;
+}
+
+}  // namespace
+
+std::string_view unreadable_font_refusal() {
+    return "This paragraph's font doesn't say which letters some of its glyphs are, so the "
+           "paragraph can't be edited without losing them.";
+}
 
 std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument& doc,
                                                              std::uint64_t page,
@@ -21,6 +35,10 @@ std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument&
     if (!runs) return std::unexpected(fmt::format("{}", runs.error()));
     std::vector<edit::TextBlock> blocks = edit::group_text_runs(*runs, true);
     if (block >= blocks.size()) return std::unexpected("the paragraph is no longer on the page");
+    for (const std::size_t index : blocks[block].runs) {
+        if (index < runs->size() && unreadable((*runs)[index]))
+            return std::unexpected(std::string(unreadable_font_refusal()));
+    }
     return ParagraphSource{std::move(blocks[block]), std::move(*runs)};
 }
 

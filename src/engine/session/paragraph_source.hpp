@@ -21,8 +21,11 @@ struct ParagraphSource {
     std::vector<edit::TextRun> runs;  // every run of the page, as the paragraph numbers them
 };
 
-// The page's paragraph with its runs; the error's display text when the page can't be read or
-// has no such paragraph.
+// The refusal of a paragraph showing glyphs whose font doesn't say which characters they are.
+std::string_view unreadable_font_refusal();
+
+// The page's paragraph with its runs; the error's display text when the page can't be read, has
+// no such paragraph, or shows glyphs in it whose font doesn't say which characters they are.
 std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument& doc,
                                                              std::uint64_t page,
                                                              std::uint64_t block);

@@ -44,6 +44,8 @@ struct ParagraphToolState {
     // The open paragraph's text box had the keyboard in the last frame: typing goes in at its
     // caret (before, it is kept for the box).
     bool typing = false;
+    // Why the paragraph clicked last could not be opened, for the window to say once.
+    std::optional<std::string> refusal;
 };
 
 // The paragraph box under a point, topmost (last) first, and which part of it: with grips, a

@@ -106,10 +106,15 @@ ScreenRect paragraph_on_screen(const PagePlacement& placement, const engine::Ope
 // page has no such paragraph any more.
 std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
                                                const PagePlacement& placement, float view_right,
-                                               std::uint64_t page, std::uint64_t block) {
+                                               std::uint64_t page, std::uint64_t block,
+                                               std::optional<std::string>* refusal = nullptr) {
     if (page >= doc.pages.size()) return std::nullopt;
     auto read = engine::paragraph_source(doc, page, block);
-    if (!read) return std::nullopt;
+    if (!read) {
+        // A paragraph that can't be edited without losing its letters says why it stays shut.
+        if (refusal && read.error() == engine::unreadable_font_refusal()) *refusal = read.error();
+        return std::nullopt;
+    }
     editor_fonts().load(doc, page);
     const edit::TextBlock& b = read->block;
     const ScreenRect shown = paragraph_on_screen(placement, doc, page, b.bounds);
@@ -598,8 +603,8 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         return;
     }
     if (!view.paragraph_edit) {
-        view.paragraph_edit =
-            read_paragraph(doc, *placement, tab.view_rect.max.x, open->first, open->second);
+        view.paragraph_edit = read_paragraph(doc, *placement, tab.view_rect.max.x, open->first,
+                                             open->second, &tab.tools.paragraphs.refusal);
         if (!view.paragraph_edit) {
             tab.tools.paragraphs.open.reset();
             return;

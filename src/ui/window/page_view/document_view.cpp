@@ -566,6 +566,8 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     if (active) {
         paragraph_edit_step(app.tool == 0 && app.quick_tool.kind == settings::QuickTool::Kind::EditText,
                             view, *doc);
+        if (auto refusal = std::exchange(tab.tools.paragraphs.refusal, std::nullopt))
+            app.set_status(std::move(*refusal), widgets::StatusKind::Error);
     }
     if (active) field_editor_step(app, view, *doc);
     if (active) editing_tools_step(app, view, *doc);

@@ -1,0 +1,204 @@
+// Typing into paragraphs set in the fonts other producers write: bitmap Type 3 fonts of pdfTeX,
+// Type 1 subsets, LibreOffice's Chinese, composite TrueType and office subsets without a
+// ToUnicode map. What other readers see in the saved file is the judge.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <sstream>
+
+#include "base/utf8.hpp"
+#include "corpus_tools.hpp"
+#include "edit/text/collect_text_runs.hpp"
+#include "edit/text/document_fonts.hpp"
+#include "edit/text/fallback_fonts.hpp"
+#include "edit/text/group_text_runs.hpp"
+#include "edit/text/prepare_page_text.hpp"
+#include "edit/text/text_block_edit.hpp"
+#include "fonts/glyph_outline.hpp"
+#include "support/command_output.hpp"
+
+namespace folionix::edit {
+namespace {
+
+constexpr const char* kFolder = "tests/data/producers/fonts/";
+
+std::optional<cos::Document> open_fixture(const std::string& name) {
+    const cos::Bytes bytes = folionix::testing::read_file_bytes(kFolder + name);
+    if (bytes.empty())
+        return std::nullopt;
+    auto opened = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
+    if (!opened)
+        return std::nullopt;
+    return std::move(*opened);
+}
+
+std::u32string characters_of(std::string_view text) {
+    std::u32string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        out.push_back(step.code_point);
+        pos += step.length;
+    }
+    return out;
+}
+
+struct PageText {
+    std::vector<TextRun> runs;
+    std::vector<TextBlock> blocks;
+};
+
+PageText read_page(const cos::Document& doc) {
+    cos::Document scratch = doc.clone();
+    EXPECT_TRUE(prepare_page_text(scratch, 0));
+    PageText out;
+    out.runs = collect_text_runs(scratch, 0).value();
+    out.blocks = group_text_runs(out.runs, true);
+    return out;
+}
+
+std::optional<std::size_t> block_starting(const PageText& page, std::string_view start) {
+    for (std::size_t i = 0; i < page.blocks.size(); ++i) {
+        if (page.blocks[i].text.starts_with(start))
+            return i;
+    }
+    return std::nullopt;
+}
+
+// The fonts pdffonts lists, and how many of them are not embedded.
+struct FontList {
+    std::size_t fonts = 0;
+    std::size_t not_embedded = 0;
+};
+
+FontList listed_fonts(const testing::TempFile& file) {
+    FontList out;
+    std::istringstream lines(folionix::testing::command_output("pdffonts " + file.path()));
+    std::string line;
+    for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
+    }
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.size() < 6)
+            continue;
+        ++out.fonts;
+        out.not_embedded += w[w.size() - 5] == "no" ? 1 : 0;
+    }
+    return out;
+}
+
+struct Typing {
+    const char* file;
+    const char* paragraph;  // how the paragraph begins
+    const char* after;      // the word typed after, deleted, or replaced
+    const char* typed;      // what is typed after it or in its place
+};
+
+enum class Operation { Insert, Delete, Replace };
+
+// A word typed into the paragraph, deleted from it, or replaced: the saved file reads the old
+// letters with only that change, every font is embedded, and qpdf finds nothing wrong.
+TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const Typing cases[] = {
+        // pdfTeX's bitmap fonts name their glyphs by number; the typed letters the font never
+        // had ("z", "Q") come from an installed face.
+        {"tex-type3-bitmap.pdf", "V\u00E1clav Havel", "essays", " Quizzical"},
+        // A letter the bold Type 1 subset lacks.
+        {"tex-type1-title.pdf", "Bold", "title", " Quantum"},
+        {"tex-type1-title.pdf", "The survey", "spring,", " quixotically"},
+        {"office-no-tounicode.pdf", "Quarterly", "steadily", " jazz"},
+        {"chromium-cid.pdf", "The winter", "harbour", " quickly"},
+        {"office-chinese.pdf", "\u53BB\u5E74", "\u8D44\u6599\u3002", "\u6C34\u4E95\u2603"},
+    };
+    for (const Typing& c : cases) {
+      for (const Operation operation : {Operation::Insert, Operation::Delete, Operation::Replace}) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.typed + " " +
+                     std::to_string(static_cast<int>(operation)));
+        auto doc = open_fixture(c.file);
+        ASSERT_TRUE(doc);
+        const PageText before = read_page(*doc);
+        const auto index = block_starting(before, c.paragraph);
+        if (!index) {
+            for (const TextBlock& b : before.blocks) ADD_FAILURE() << "block: " << b.text.substr(0, 60);
+            continue;
+        }
+        const std::string& old_text = before.blocks[*index].text;
+        const std::size_t at = old_text.find(c.after);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << old_text;
+            continue;
+        }
+        std::string text = old_text;
+        std::string removed;
+        std::string typed = c.typed;
+        if (operation == Operation::Insert) {
+            text.insert(at + std::strlen(c.after), c.typed);
+        } else {
+            removed = c.after;
+            if (operation == Operation::Delete) typed.clear();
+            // A deleted word takes its space with it; a replaced one keeps it.
+            const bool spaced = typed.empty() || typed.front() != ' ';
+            const std::size_t length = std::strlen(c.after);
+            text.replace(at, length + (operation == Operation::Delete && at + length < text.size() &&
+                                               text[at + length] == ' '),
+                         spaced ? typed : typed.substr(1));
+        }
+
+        const testing::TempFile old_file(testing::saved(*doc));
+        const auto result = edit_text_block(*doc, 0, *index, text, TextBlockEdit{});
+        if (!result) {
+            ADD_FAILURE() << result.error().to_string();
+            continue;
+        }
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        const FontList fonts = listed_fonts(new_file);
+        EXPECT_EQ(fonts.not_embedded, 0u)
+            << folionix::testing::command_output("pdffonts " + new_file.path());
+        const std::string old_words = testing::squeezed(testing::document_text(old_file));
+        const std::string new_words = testing::squeezed(testing::document_text(new_file));
+        // No letter of the page is lost: a glyph that can't be re-encoded keeps its old show.
+        std::map<char32_t, int> letters;
+        for (const char32_t ch : characters_of(new_words)) ++letters[ch];
+        for (const char32_t ch : characters_of(removed)) ++letters[ch];
+        for (const char32_t ch : characters_of(old_words)) {
+            if (ch > U' ')  // a code without text (a ligature) reads as a control character
+                EXPECT_GE(--letters[ch], 0) << "lost U+" << std::hex << std::uint32_t(ch);
+        }
+        const PageText after = read_page(*doc);
+        const auto edited = block_starting(after, c.paragraph);
+        EXPECT_TRUE(edited && after.blocks[*edited].text == text)
+            << (edited ? after.blocks[*edited].text : std::string("no block"));
+        // Readers may put a space where the font changes; between CJK characters it is none.
+        const auto spaceless = [](std::string t) {
+            std::erase(t, ' ');
+            return t;
+        };
+        EXPECT_NE(spaceless(new_words).find(spaceless(typed)), std::string::npos) << new_words;
+      }
+    }
+}
+
+// A symbol, ideographs and Cyrillic in one text: each character's glyph comes from a face that
+// has it, so one face lacking the symbol doesn't refuse the rest.
+TEST(ProducerFonts, FallbackGlyphsComeFromAFaceForEachCharacter) {
+    cos::Document doc = cos::Document::new_document();
+    cos::Dictionary resources;
+    const std::string text = "\u263A \u4E2D\u6587 \u0416\u0443\u043A";
+    const auto built = build_fallback_fonts(doc, resources, text, builtin_fallback_faces());
+    if (!built && built.error().to_string().find("no fallback font has it") != std::string::npos)
+        GTEST_SKIP() << "no installed face has these characters";
+    ASSERT_TRUE(built) << built.error().to_string();
+    for (const char32_t c : characters_of(text))
+        EXPECT_TRUE(built->codes.contains(c)) << std::hex << std::uint32_t(c);
+    EXPECT_EQ(resources.size(), built->fonts.size());
+}
+
+}  // namespace
+}  // namespace folionix::edit
