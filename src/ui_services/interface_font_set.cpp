@@ -200,11 +200,10 @@ FontSet font_definitions(const Fallbacks& fallbacks) {
             append_everywhere(set, name, fallback_data(*font, font, script_coverage(name)));
         }
     }
-    if (const auto& font = fallbacks.names_cjk; font && font->bytes) {
-        const std::string name = "system-cjk-fallback";
-        set.fonts.insert_or_assign(name, fallback_data(*font, font, Coverage::Chinese));
-        set.families.at(std::string(proportional)).push_back(name);
-    }
+    // Every weight draws the CJK names (the language list's own names among them), as the
+    // regular one does.
+    if (const auto& font = fallbacks.names_cjk; font && font->bytes)
+        append_everywhere(set, "system-cjk-fallback", fallback_data(*font, font, Coverage::Chinese));
     return set;
 }
 

@@ -6,7 +6,8 @@ qpdf or pdftotext is missing. On a copy of tests/data/forms/push-buttons.pdf: a 
 typed text is posted by a click elsewhere on the page (and that click opens no second composer),
 an untouched composer just closes, and Escape over typed text asks "Discard the typed text?"
 before dropping it; a retyped paragraph and a form field being filled ask the same on Escape, and
-so does a reply typed in the Comments panel, which a click on the page posts. The saved file is
+so does a reply typed in the Comments panel, which a click on the page posts. A card's "More",
+"Edit" box takes the keyboard when it opens. The saved file is
 read back with qpdf. Screenshots are saved in the build folder as e2e_typed_text_*.png.
 """
 
@@ -168,6 +169,28 @@ def reply_rule(driver, program, page):
                if w.get("value") == "Escaped reply"], "the discarded reply stayed in its box")
 
 
+def card_edit_rule(driver, program, page):
+    # The card's "More" menu, "Edit": the box takes the keyboard as it opens, so End moves the
+    # caret inside it (not the document to its last page) and the typing lands in the box.
+    reply_box(driver, page)
+    driver.ok("ui.key", {"key": "Escape"})
+    driver.ok("ui.click", {"label": "More"})
+    # The menu's entry, below the top bar's Edit tab.
+    entry = poll("the card menu", lambda: [w for w in labelled(driver, "Edit") if w["rect"][1] > 150])
+    driver.ok("ui.click", {"id": entry[0]["id"]})
+    poll("the edit box", lambda: labelled(driver, "Comment text", "TextInput"))
+    before = active(driver)["page"]
+    driver.ok("ui.key", {"key": "End"})
+    driver.ok("ui.type", {"text": " EDITED"})
+    poll("the typing in the edit box", lambda: [
+        w for w in labelled(driver, "Comment text", "TextInput")
+        if w.get("value") == "Clean repro note EDITED"])
+    check(active(driver)["page"] == before, "End turned the document's page")
+    save_screenshot(driver, program, "e2e_typed_text_card_edit.png")
+    driver.ok("ui.click", {"label": "Save"})
+    poll("the edited note", lambda: "Clean repro note EDITED" in notes(driver))
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
@@ -183,6 +206,7 @@ def run(program, temp, display):
         paragraph_rule(driver, program, page)
         field_rule(driver, program, page)
         reply_rule(driver, program, page)
+        card_edit_rule(driver, program, page)
 
         choose_tool(driver, "tool.select", "select")
         driver.ok("ui.command", {"id": "file.save"})
@@ -190,7 +214,7 @@ def run(program, temp, display):
         checked = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
         check(checked.returncode == 0, f"qpdf --check: {checked.stdout} {checked.stderr}")
         saved = saved_note_texts(path)
-        check(sorted(saved) == ["Clean repro note", "Clicked away reply"], f"saved notes: {saved}")
+        check(sorted(saved) == ["Clean repro note EDITED", "Clicked away reply"], f"saved notes: {saved}")
         text = subprocess.run(["pdftotext", path, "-"], check=True, capture_output=True,
                               text=True).stdout
         check("Typed on" not in text, "the discarded paragraph reached the file")

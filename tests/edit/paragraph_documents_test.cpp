@@ -7,6 +7,7 @@
 
 #include "corpus_tools.hpp"
 #include "edit/text/collect_text_runs.hpp"
+#include "edit/text/detected_alignment.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/retype_lines.hpp"
@@ -165,6 +166,20 @@ PageRuns read_runs(const cos::Document& doc) {
     out.runs = collect_text_runs(scratch, 0).value();
     out.blocks = group_text_runs(out.runs, true);
     return out;
+}
+
+TEST(ProducerParagraphs, JustifiedBodiesAreFoundJustified) {
+    for (const Producer& producer : kProducers) {
+        SCOPED_TRACE(std::string(producer.path) + " " + producer.paragraph);
+        auto doc = open_producer_file(producer.path);
+        ASSERT_TRUE(doc);
+        const PageRuns page = read_runs(*doc);
+        const auto index = block_starting(page.blocks, producer.paragraph);
+        ASSERT_TRUE(index);
+        const TextBlock& block = page.blocks[*index];
+        EXPECT_EQ(detected_alignment(block, page.runs, block.font_size),
+                  producer.justified ? ParagraphAlign::Justify : ParagraphAlign::Left);
+    }
 }
 
 TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {

@@ -107,11 +107,26 @@ TEST(LayoutRules, HiddenPanelWhoseAnchorIsGoneFallsBackBesideTheDocumentView) {
     s.hidden.emplace_back(I, l);
     EXPECT_EQ(outcome(check_layout(s)), "ok");
     ASSERT_EQ(outcome(set_panel_visible(s, I, true)), "ok");
-    EXPECT_EQ(picture(s.layout), "H(r0.5 [canvas] | [inspector])");
+    EXPECT_EQ(picture(s.layout), "H(s330 [canvas] | [inspector])");
     EXPECT_TRUE(s.hidden.empty());
-    // The tools panel without any remembered place docks on the left.
+    // The tools panel without any remembered place docks on the left at its default width.
     ASSERT_EQ(outcome(set_panel_visible(s, T, true)), "ok");
-    EXPECT_EQ(picture(s.layout), "H(r0.5 H(r0.5 [tools] | [canvas]) | [inspector])");
+    EXPECT_EQ(picture(s.layout), "H(s330 H(f272 [tools] | [canvas]) | [inspector])");
+}
+
+TEST(LayoutRules, ClosedToolsPanelComesBackAtItsWidthWhenItsNeighboursChanged) {
+    // Tools closed at 300 points, then the inspector closed: the place the tools panel remembers
+    // (beside the document view and the inspector) is gone, its width is not.
+    DockState s = default_layout();
+    ASSERT_TRUE(s.layout.root->set_size_beside(T, {SplitSize::Kind::FixedFirst, 300}));
+    ASSERT_EQ(outcome(set_panel_visible(s, T, false)), "ok");
+    ASSERT_EQ(outcome(set_panel_visible(s, I, false)), "ok");
+    ASSERT_EQ(outcome(set_panel_visible(s, T, true)), "ok");
+    EXPECT_EQ(picture(s.layout), "H(f300 [tools] | [canvas])");
+    // Twice in a row.
+    ASSERT_EQ(outcome(set_panel_visible(s, T, false)), "ok");
+    ASSERT_EQ(outcome(set_panel_visible(s, T, true)), "ok");
+    EXPECT_EQ(picture(s.layout), "H(f300 [tools] | [canvas])");
 }
 
 TEST(LayoutRules, ToolsPanelSide) {

@@ -69,8 +69,8 @@ TEST_F(InterfaceFonts, EveryFamilyAndSizeIsBakedWithItsFallbacks) {
 }
 
 // Layer names and bookmark titles carry signs and ideographs under any interface language: the
-// installed symbol and CJK faces (Debian packages the program lists) fill what Inter lacks, the
-// ideographs in the proportional family only.
+// installed symbol and CJK faces (Debian packages the program lists) fill what Inter lacks, in
+// every family.
 TEST_F(InterfaceFonts, DocumentNamesShowTheirSignsAndIdeographs) {
     if (!system_fonts::fallbacks_enabled()) GTEST_SKIP() << "installed fallbacks turned off";
     const fonts::Fallbacks installed = fonts::installed_fallbacks(system_fonts::FallbackChoice::General);
@@ -81,8 +81,16 @@ TEST_F(InterfaceFonts, DocumentNamesShowTheirSignsAndIdeographs) {
         EXPECT_NE(body->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
             << std::hex << static_cast<std::uint32_t>(c);
     }
-    EXPECT_NE(font(FontFamily::Semibold, 13)->FindGlyphNoFallback(0x2230), nullptr);
-    EXPECT_EQ(font(FontFamily::Semibold, 13)->FindGlyphNoFallback(0x5165), nullptr);
+    // Every weight has them, and the ideographs of the interface's own texts beyond the common
+    // list: 體 of the language name "繁體中文", 検 of the Japanese catalogue.
+    for (const float points : {13.0f, 18.0f}) {
+        ImFont* bold = font(FontFamily::Semibold, points);
+        for (const char32_t c : {U'\u2230', U'\u5165', U'\u9AD4', U'\u691C'}) {
+            EXPECT_NE(bold->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
+                << std::hex << static_cast<std::uint32_t>(c);
+        }
+    }
+    EXPECT_NE(body->FindGlyphNoFallback(0x9AD4), nullptr);
 }
 
 TEST_F(InterfaceFonts, MonospaceTextHasEvenAdvances) {

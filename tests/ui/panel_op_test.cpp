@@ -169,22 +169,18 @@ TEST(PanelOp, RequestsAreJudgedAgainstThePanelsTheWindowShows) {
     EXPECT_TRUE(hidden(*other, PanelId::Tools));
 }
 
-TEST(PanelOp, ResetBringsBackTheDefaultButKeepsAClosedInspectorClosed) {
+TEST(PanelOp, ResetBringsBackEveryPanelOfTheDefault) {
     auto moved =
         arrange(R"({"operation": "move", "panel": "tools", "target": "canvas", "zone": "right"})");
     ASSERT_TRUE(moved);
-    const auto reset = arrange_panels(*moved, {false, true}, true, Json());
-    ASSERT_TRUE(reset) << reset.error();
-    EXPECT_EQ(*reset, dock::default_layout());
-
-    const auto closed = arrange_panels(*moved, {true, false}, true, Json());
-    ASSERT_TRUE(closed) << closed.error();
-    EXPECT_FALSE(closed->layout.holds(PanelId::Inspector));
-    ASSERT_EQ(closed->hidden.size(), 1u);
-    // Its remembered place is the default one: showing it again gives the default layout.
-    DockState shown = *closed;
-    ASSERT_TRUE(dock::set_panel_visible(shown, PanelId::Inspector, true));
-    EXPECT_EQ(shown, dock::default_layout());
+    // Whatever the rest of the window shows: tools closed, the inspector closed, or both.
+    for (const PanelsShown shown : {PanelsShown{false, true}, PanelsShown{true, false},
+                                    PanelsShown{false, false}}) {
+        const auto reset = arrange_panels(*moved, shown, true, Json());
+        ASSERT_TRUE(reset) << reset.error();
+        EXPECT_EQ(*reset, dock::default_layout());
+        EXPECT_TRUE(reset->hidden.empty());
+    }
 }
 
 }  // namespace

@@ -107,19 +107,20 @@ TEST(InterfaceFontSet, HebrewAndArabicFacesFollowTheGeneralOneUnderEveryLanguage
     EXPECT_TRUE(covered_ranges(alef, 0, coverage_blocks(Coverage::Hebrew)).empty());
 }
 
-// Signs go behind every family; ideographs of documents' names only behind the proportional one,
-// baked with the Chinese faces' common-character rule.
-TEST(InterfaceFontSet, SymbolFacesGoEverywhereAndNameIdeographsBehindTheProportionalFamily) {
+// Signs and the ideographs of names go behind every family, the ideographs baked with the Chinese
+// faces' rule (the common characters and the interface's own).
+TEST(InterfaceFontSet, SymbolAndNameIdeographFacesGoBehindEveryFamily) {
     Fallbacks fallbacks;
     fallbacks.after_general = {{"system-symbol-fallback", fixture("latin-a.ttf")},
                                {"system-symbol2-fallback", nullptr}};
     fallbacks.names_cjk = fixture("tamil-ka.ttf");
     const FontSet set = font_definitions(fallbacks);
+    // The CJK face comes last in every family: bold headings show CJK names as the regular
+    // text does.
     for (const auto& [family, names] : set.families) {
-        const bool proportional_family = family == proportional;
-        ASSERT_GE(names.size(), 2u) << family;
-        EXPECT_EQ(names.back(), proportional_family ? "system-cjk-fallback" : "system-symbol-fallback")
-            << family;
+        ASSERT_GE(names.size(), 3u) << family;
+        EXPECT_EQ(names.back(), "system-cjk-fallback") << family;
+        EXPECT_EQ(names[names.size() - 2], "system-symbol-fallback") << family;
     }
     EXPECT_EQ(set.fonts.at("system-symbol-fallback").coverage, Coverage::Symbols);
     EXPECT_EQ(set.fonts.at("system-cjk-fallback").coverage, Coverage::Chinese);

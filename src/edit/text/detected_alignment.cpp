@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 namespace folionix::edit {
 namespace {
@@ -39,6 +40,19 @@ bool single_line_centred(const TextBlock& block, const std::vector<TextRun>& run
            std::abs((own[0] + own[2]) / 2 - ((*column)[0] + (*column)[2]) / 2) < 1;
 }
 
+// Three or more lines whose ends but the last's meet the paragraph's right edge, and whose starts
+// but the first's (an indent) meet: ragged text rarely lines up twice on both sides.
+bool justified(const std::vector<Box>& extents, const Box& bounds, double size) {
+    if (extents.size() < 3)
+        return false;
+    const auto body = std::span(extents).first(extents.size() - 1);
+    if (!std::ranges::all_of(body, [&](const Box& b) { return std::abs(b[2] - bounds[2]) < 0.25 * size; }))
+        return false;
+    const auto rest = std::span(extents).subspan(1);
+    const auto [low, high] = std::ranges::minmax(rest, {}, [](const Box& b) { return b[0]; });
+    return !(high[0] - low[0] > 0.5 * size);
+}
+
 }  // namespace
 
 ParagraphAlign detected_alignment(const TextBlock& block, const std::vector<TextRun>& runs,
@@ -53,6 +67,8 @@ ParagraphAlign detected_alignment(const TextBlock& block, const std::vector<Text
     }
     if (extents.size() < 2)
         return ParagraphAlign::Left;
+    if (justified(extents, block.bounds, size))
+        return ParagraphAlign::Justify;
     const auto [low, high] = std::ranges::minmax(extents, {}, [](const Box& b) { return b[0]; });
     // Lines that all start at one place are left-aligned, whatever their ends do.
     if (!(high[0] - low[0] > 0.5 * size))

@@ -478,8 +478,10 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
 
     if (!c.lines[k].single)
         return std::nullopt;
-    // Centred and flush-right lines are placed by the general rewrite, which keeps them so.
-    if (detected_alignment(c.block, c.runs, c.lines[k].run->font_size) != ParagraphAlign::Left)
+    // Centred and flush-right lines are placed by the general rewrite, which keeps them so; a
+    // justified line keeps its start here as a left-aligned one does.
+    if (const ParagraphAlign found = detected_alignment(c.block, c.runs, c.lines[k].run->font_size);
+        found != ParagraphAlign::Left && found != ParagraphAlign::Justify)
         return std::nullopt;
     const TextRun& reference = *c.lines[k].run;
     for (std::size_t i = k; i < c.lines.size(); ++i) {

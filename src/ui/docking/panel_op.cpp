@@ -210,13 +210,10 @@ std::expected<PanelId, std::string> parse_panel(std::string_view name) {
 
 std::expected<DockState, std::string> arrange_panels(const DockState& current, PanelsShown shown,
                                                      bool reset, const Json& request) {
-    if (reset) {
-        DockState fresh = dock::default_layout();
-        if (auto hidden = dock::set_panel_visible(fresh, PanelId::Inspector, shown.inspector);
-            !hidden)
-            return refusal(hidden.error().to_string());
-        return fresh;
-    }
+    // The reset brings back every panel of the default layout, a closed inspector too: it is
+    // how a user finds a panel again after losing it.
+    if (reset)
+        return dock::default_layout();
     DockState copy = current;
     // Panels opened or closed elsewhere since the last change count before the request is judged.
     if (auto r = dock::set_panel_visible(copy, PanelId::Tools, shown.tools); !r)

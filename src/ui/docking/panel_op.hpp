@@ -27,8 +27,8 @@ struct PanelsShown {
     bool inspector = true;
 };
 
-// The state after the request: the default layout when `reset` is set (the inspector hidden
-// again unless shown), else the request in its "action" or "operation" form applied to a copy of
+// The state after the request: the default layout, every panel of it shown, when `reset` is
+// set, else the request in its "action" or "operation" form applied to a copy of
 // `current`. A failure is the one text to show or to return to the automation caller.
 std::expected<DockState, std::string> arrange_panels(const DockState& current, PanelsShown shown,
                                                      bool reset, const nlohmann::json& request);

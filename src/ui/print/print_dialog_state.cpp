@@ -4,7 +4,9 @@ namespace folionix::ui::print_ui {
 
 void refresh_for_opening(PrintDialogState& state, std::vector<std::uint64_t> selected_pages,
                          std::uint64_t current_page, LengthUnit unit) {
-    if (!selected_pages.empty())
+    // One selected page is what a click or a secondary click on a thumbnail leaves behind, not a
+    // choice of pages to print; the radio still offers it.
+    if (selected_pages.size() > 1)
         state.page_choice = PageChoice::SelectedPages;
     else if (state.page_choice == PageChoice::SelectedPages)
         state.page_choice = PageChoice::All;

@@ -81,7 +81,7 @@ struct PrintDialogState {
     std::uint64_t sheet = 0;  // the previewed sheet
 };
 
-// What an opening of the dialog takes from the document's tab: its selected pages choose
+// What an opening of the dialog takes from the document's tab: two or more selected pages choose
 // Selected pages, otherwise a Selected pages left from before falls back to All.
 void refresh_for_opening(PrintDialogState& state, std::vector<std::uint64_t> selected_pages,
                          std::uint64_t current_page, LengthUnit unit);

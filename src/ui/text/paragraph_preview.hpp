@@ -102,6 +102,9 @@ struct PreviewSource {
     std::vector<PreviewRun> runs;  // numbered as the block numbers them (page runs)
     std::vector<LineAnchor> anchors;
     std::vector<edit::TextRun> page_runs;  // as read: where the page draws each character
+    // How the page sets the paragraph, in the format bar's numbering (0 left, 1 centred, 2 right,
+    // 3 justified): what the bar and the Tools panel show until an alignment is chosen.
+    std::uint8_t alignment = 0;
 };
 
 struct PreviewEdit {

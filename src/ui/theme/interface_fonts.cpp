@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/interface_characters.hpp"
 #include "log/log.hpp"
 
 namespace folionix::ui::theme {
@@ -58,8 +59,24 @@ std::vector<fonts::CodeRange> intersect_ranges(const std::vector<fonts::CodeRang
     return out;
 }
 
+// Both lists sorted; the code points in either, merged.
+std::vector<fonts::CodeRange> unite_ranges(std::vector<fonts::CodeRange> list) {
+    std::sort(list.begin(), list.end(),
+              [](fonts::CodeRange x, fonts::CodeRange y) { return x.first < y.first; });
+    std::vector<fonts::CodeRange> out;
+    for (const fonts::CodeRange r : list) {
+        if (!out.empty() && r.first <= out.back().last + 1)
+            out.back().last = std::max(out.back().last, r.last);
+        else
+            out.push_back(r);
+    }
+    return out;
+}
+
 // Chinese faces map tens of thousands of characters, too many to bake at every size; the
-// toolkit's list of common characters keeps the atlas within what a GPU takes.
+// toolkit's list of common characters keeps the atlas within what a GPU takes. Every character
+// of the interface's own texts joins it (Japanese and Traditional Chinese use ideographs the
+// common list lacks), so the program's own words never show a missing-glyph sign.
 // Asked of the atlas being built, not the context's: the fonts may be baked before there is one.
 std::vector<fonts::CodeRange> common_chinese_ranges(ImFontAtlas& atlas) {
     std::vector<fonts::CodeRange> list;
@@ -68,9 +85,9 @@ std::vector<fonts::CodeRange> common_chinese_ranges(ImFontAtlas& atlas) {
     }
     // The enclosed and squared signs (㉐, ㎡) are few and turn up in names: all of them join.
     list.push_back({0x3200, 0x33FF});
-    std::sort(list.begin(), list.end(),
-              [](fonts::CodeRange x, fonts::CodeRange y) { return x.first < y.first; });
-    return list;
+    for (const auto& [first, last] : i18n::interface_character_ranges())
+        list.push_back({first, last});
+    return unite_ranges(std::move(list));
 }
 
 // The face's glyph list as the toolkit reads it (pairs, zero-terminated; 16-bit code points

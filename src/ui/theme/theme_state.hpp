@@ -18,6 +18,9 @@ struct State {
     // How far the installed fallback faces are: 0 not needed yet, 1 being read, 2 read,
     // 3 installed in the interface fonts.
     std::uint8_t installed_fallbacks = 0;
+    // Whether the last changed frame drew the missing-glyph sign; looked at only while the
+    // automation channel is open, for the tests that drive the window.
+    bool drew_missing_glyph = false;
     bool dark = false;
     std::optional<bool> platform_dark;  // the platform's theme at the last frame, when it said
     float auto_scale = 1;

@@ -505,6 +505,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         const theme::Color c = theme::palette().canvas_bg;
         const bool same = repeated.same_as_shown(*ImGui::GetDrawData(), fw, fh,
                                                  theme::packed(c), texture_changes);
+        if (!same && app->control)
+            app->theme.drew_missing_glyph = native::draws_missing_glyph(*ImGui::GetDrawData(), *io.Fonts);
         if (!same && late_fallbacks.stage() == native::LateFallbacks::Stage::NotNeeded &&
             system_fonts::fallbacks_enabled() &&
             native::draws_missing_glyph(*ImGui::GetDrawData(), *io.Fonts)) {

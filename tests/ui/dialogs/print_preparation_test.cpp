@@ -227,5 +227,19 @@ TEST(PrintPreparation, AnOpeningKeepsTheChoicesButTheSelectionAndSheet) {
     EXPECT_EQ(state.page_choice, PageChoice::Pages);
 }
 
+TEST(PrintPreparation, OneSelectedPageIsOfferedButNotChosen) {
+    // A click or secondary click on a thumbnail leaves that one page selected.
+    PrintDialogState state;
+    refresh_for_opening(state, {3}, 3, LengthUnit::Inches);
+    EXPECT_EQ(state.page_choice, PageChoice::All);
+    EXPECT_EQ(state.selected_pages, (Pages{3}));
+    state.page_choice = PageChoice::SelectedPages;
+    refresh_for_opening(state, {4}, 4, LengthUnit::Inches);
+    EXPECT_EQ(state.page_choice, PageChoice::All) << "a single page from before is not kept";
+    state.page_choice = PageChoice::Pages;
+    refresh_for_opening(state, {4}, 4, LengthUnit::Inches);
+    EXPECT_EQ(state.page_choice, PageChoice::Pages);
+}
+
 }  // namespace
 }  // namespace folionix::ui::print_ui

@@ -33,7 +33,12 @@ protected:
         atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
         atlas.SetTexID(reinterpret_cast<ImTextureID>(1));
     }
-    void TearDown() override { ImGui::DestroyContext(); }
+    // The interface fonts remember the atlas they were baked into: an unusable set forgets it,
+    // so a later test's context, which may reuse the address, never meets these fonts.
+    void TearDown() override {
+        (void)theme::install_font_set(*ImGui::GetIO().Fonts, fonts::FontSet{}, 1.0f);
+        ImGui::DestroyContext();
+    }
 };
 
 // The toolkit's fallback glyph is often the '?' itself: only a character the fonts lack counts,

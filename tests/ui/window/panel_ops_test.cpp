@@ -43,7 +43,7 @@ TEST(PanelOps, SuccessKeepsTheSidePanelFlagsInStepAndFailureChangesNothing) {
     EXPECT_EQ(app.settings.docking, dock::default_layout());
 }
 
-TEST(PanelOps, ClosingTheInspectorClosesTheRightPanelAndResetKeepsItClosed) {
+TEST(PanelOps, ClosingTheInspectorClosesTheRightPanelAndResetBringsItBack) {
     App app;
     app.settings.docking_right = settings::SidePanel::Comments;
     ASSERT_TRUE(panel_request(app, R"({"operation": "close", "panel": "inspector"})"));
@@ -55,17 +55,13 @@ TEST(PanelOps, ClosingTheInspectorClosesTheRightPanelAndResetKeepsItClosed) {
     ASSERT_TRUE(panel_request(app, R"({"operation": "activate", "panel": "tools"})"));
     EXPECT_FALSE(app.settings.docking.layout.holds(dock::PanelId::Inspector));
 
-    // The View menu's reset: default layout, the inspector still hidden at its default place.
+    // The View menu's reset: every panel of the default layout, the right panel open again.
     ASSERT_TRUE(panel_request(app, R"({"operation": "close", "panel": "tools"})"));
-    app.run_command(app, "ui.dock.reset");
-    EXPECT_TRUE(app.settings.docking_left_open);
-    EXPECT_TRUE(app.settings.docking.layout.holds(dock::PanelId::Tools));
-    EXPECT_FALSE(app.settings.docking.layout.holds(dock::PanelId::Inspector));
-    EXPECT_TRUE(app.commands_run.empty());
-
     app.panels_to_reveal.clear();
-    ASSERT_TRUE(panel_request(app, R"({"operation": "open", "panel": "inspector"})"));
+    app.run_command(app, "ui.dock.reset");
+    EXPECT_TRUE(app.commands_run.empty());
     EXPECT_EQ(app.settings.docking, dock::default_layout());
+    EXPECT_TRUE(app.settings.docking_left_open);
     EXPECT_EQ(app.settings.docking_right, settings::SidePanel::Comments);
     EXPECT_FALSE(app.settings.right_panel_closed);
     EXPECT_FALSE(app.settings.comments_panel_closed);

@@ -105,8 +105,9 @@ PanelCaps panel_caps(PanelId panel) {
 DockState default_layout() {
     DockState state;
     state.layout.root = std::make_unique<Node>(Node::horizontal_split(
-        {SplitSize::Kind::FixedFirst, 272}, Node::tabs(PanelId::Tools),
-        Node::horizontal_split({SplitSize::Kind::FixedSecond, 330}, Node::tabs(PanelId::Canvas),
+        {SplitSize::Kind::FixedFirst, kDefaultToolsWidth}, Node::tabs(PanelId::Tools),
+        Node::horizontal_split({SplitSize::Kind::FixedSecond, kDefaultInspectorWidth},
+                               Node::tabs(PanelId::Canvas),
                                Node::tabs(PanelId::Inspector))));
     return state;
 }
@@ -197,12 +198,23 @@ LayoutResult set_panel_visible(DockState& state, PanelId panel, bool visible) {
         }
     }
     if (!location || !copy.layout.restore(panel, *location)) {
-        const Zone zone = panel == PanelId::Tools ? Zone::Left : Zone::Right;
+        // Beside the document view, on the side and at the width it had when it was closed; a
+        // panel with no such memory gets its place in the default layout.
+        const bool tools = panel == PanelId::Tools;
+        Zone zone = tools ? Zone::Left : Zone::Right;
+        SplitSize size = tools ? SplitSize{SplitSize::Kind::FixedFirst, kDefaultToolsWidth}
+                               : SplitSize{SplitSize::Kind::FixedSecond, kDefaultInspectorWidth};
+        if (location && !location->floating && location->placement.beside() && location->size) {
+            zone = location->placement.zone;
+            size = *location->size;
+        }
         const auto fallback = DockAction::open_at(panel, PanelId::Canvas,
                                                   {Placement::Kind::Split, std::nullopt, zone});
         if (auto ok = copy.layout.apply_checked(fallback, policy()); !ok) {
             return refuse(ok.error());
         }
+        if (copy.layout.root)
+            copy.layout.root->set_size_beside(panel, size);
     }
     if (auto ok = check_layout(copy); !ok)
         return ok;

@@ -43,6 +43,10 @@ using LayoutResult = std::expected<void, LayoutError>;
 // the other panels may do anything.
 PanelCaps panel_caps(PanelId panel);
 
+// The side panels' widths in the default layout, in points.
+inline constexpr float kDefaultToolsWidth = 272;
+inline constexpr float kDefaultInspectorWidth = 330;
+
 // Tools 272 points wide on the left, the inspector 330 on the right, the document view between.
 DockState default_layout();
 

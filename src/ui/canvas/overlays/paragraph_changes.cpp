@@ -135,4 +135,9 @@ void revert_text_format(ParagraphEditing& editing) {
     editing.font_key = editing.initial_font_key;
 }
 
+std::uint8_t shown_alignment(const ParagraphEditing& editing) {
+    if (editing.alignment) return *editing.alignment;
+    return editing.source ? editing.source->alignment : 0;
+}
+
 }  // namespace folionix::ui::canvas

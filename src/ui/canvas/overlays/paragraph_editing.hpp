@@ -122,6 +122,10 @@ void show_selection_format(ParagraphEditing& editing);
 // After a change was refused: the format goes back to its baseline; the typed text stays.
 void revert_text_format(ParagraphEditing& editing);
 
+// The alignment the format bar and the Tools panel show: the one chosen, else the paragraph's own
+// as the page sets it (0 left, 1 centred, 2 right, 3 justified).
+std::uint8_t shown_alignment(const ParagraphEditing& editing);
+
 // The paragraph's text with its lines joined (as the commit sends it) and where the characters
 // of `range` (byte offsets into `text`) are in it; none when they can't be told apart there.
 std::optional<std::pair<std::string, std::pair<std::size_t, std::size_t>>> joined_selection(

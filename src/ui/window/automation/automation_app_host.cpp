@@ -252,6 +252,7 @@ Json state_snapshot(const App& app) {
                                                       "installed"};
     state["interface_fallbacks"] =
         fallback_stages[std::min<std::size_t>(app.theme.installed_fallbacks, 3)];
+    state["missing_glyph_drawn"] = app.theme.drew_missing_glyph;
     // A closed panel says nothing of the tool group it would show.
     state["left_panel"] = app.settings.docking_left_open
                               ? Json(printed_name(LeftPanel{app.tool_group}))

@@ -249,7 +249,7 @@ void card_menu(AppCore& app, const engine::OpenDocument& doc, const CommentsPage
     const cm::CommentKey key{comment.page, comment.index};
     attachment_entries(doc, comment, page.state);
     if (widgets::menu_item(std::string(i18n::tr_ctx("comment menu", "Edit")).c_str())) {
-        page.state.editing = {key, comment.contents.value_or("")};
+        page.state.editing = {key, comment.contents.value_or(""), comments::kCardEditFocusFrames};
     }
     if (widgets::begin_menu(std::string(i18n::tr("Set status")).c_str())) {
         for (const menus::StatusChoice& choice : menus::status_choices()) {
@@ -368,7 +368,7 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
                             ImVec2(inner, badge_side))) {
         out.clicked = true;
         if (may_annotate && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
-            page.state.editing = {key, c.contents.value_or("")};
+            page.state.editing = {key, c.contents.value_or(""), comments::kCardEditFocusFrames};
         }
     }
     ImGui::PopStyleColor(4);
@@ -413,8 +413,11 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
     if (editing) {
         std::string& text = *page.state.editing.text;
         const TypedBoxFrame frame = begin_typed_box("##card-edit", text);
+        int& focus_frames = page.state.editing.focus_frames;
+        if (focus_frames > 0) ImGui::SetKeyboardFocusHere();
         const bool enter =
             hinted_text_box("##card-edit", "Comment text", text, inner - body_indent, input, false);
+        if (focus_frames > 0) focus_frames = ImGui::GetActiveID() == frame.id ? 0 : focus_frames - 1;
         bool save = enter || widgets::button(std::string(i18n::tr("Save")).c_str());
         ImGui::SameLine();
         bool cancel = widgets::button(std::string(i18n::tr("Cancel")).c_str());

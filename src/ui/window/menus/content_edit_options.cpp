@@ -219,7 +219,7 @@ void paragraph_options(AppCore& app, swatches::CommentBarRecord& comment_bar, ca
     look.bold = editing.style.bold;
     look.italic = editing.style.italic;
     look.family = editing.style.family;
-    look.alignment = editing.alignment.value_or(0);
+    look.alignment = canvas::shown_alignment(editing);
     if (const auto changed = content::format_text_section(
             look, theme::packed(theme::palette().text_muted), false, comment_bar.recent_colours,
             window_repaint(app))) {

@@ -36,12 +36,8 @@ void paragraph_format_bar(std::uint64_t document_id, ParagraphEditing& editing,
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         bool bold = editing.style.bold;
         bool italic = editing.style.italic;
-        // Until an alignment is chosen the bar shows the paragraph's own, as far as it is seen.
-        const bool centred = editing.source && edit_text::lines_centred(editing.source->block,
-                                                                        editing.source->runs);
-        const content::TextAlign shown =
-            editing.alignment ? static_cast<content::TextAlign>(*editing.alignment)
-                              : (centred ? content::TextAlign::Centre : content::TextAlign::Left);
+        // Until an alignment is chosen the bar shows the paragraph's own, as the page sets it.
+        const content::TextAlign shown = static_cast<content::TextAlign>(shown_alignment(editing));
         content::TextAlign align = shown;
         content::format_toolbar(bold, italic, align);
         editing.style.bold = bold;

@@ -13,6 +13,7 @@
 
 #include "base/utf8.hpp"
 #include "edit/text/caret_place.hpp"
+#include "edit/text/detected_alignment.hpp"
 #include "engine/session/page_objects.hpp"
 #include "engine/session/paragraph_source.hpp"
 #include "fonts/font_name.hpp"
@@ -63,6 +64,17 @@ edit_text::LineAnchor anchor_of(const edit::TextBlock& block, std::size_t line,
     return anchor;
 }
 
+std::uint8_t format_bar_alignment(edit::ParagraphAlign align) {
+    switch (align) {
+        case edit::ParagraphAlign::Center: return 1;
+        case edit::ParagraphAlign::Right: return 2;
+        case edit::ParagraphAlign::Justify: return 3;
+        case edit::ParagraphAlign::Auto:
+        case edit::ParagraphAlign::Left: return 0;
+    }
+    return 0;
+}
+
 // The paragraph with the page's runs it is drawn from, each run keyed to the preview face of its
 // page font when that face could be registered.
 std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::ParagraphSource read) {
@@ -88,6 +100,8 @@ std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::Paragraph
                                                  [&](std::size_t r) { return r < read.runs.size(); });
         if (has_run) source->anchors.push_back(anchor_of(read.block, line, read.runs));
     }
+    source->alignment = format_bar_alignment(
+        edit::detected_alignment(read.block, read.runs, read.block.font_size));
     source->block = std::move(read.block);
     source->page_runs = std::move(read.runs);
     return source;
