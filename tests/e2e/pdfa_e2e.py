@@ -75,8 +75,11 @@ def run(program, temp, display):
         poll("the document", lambda: len(driver.state()["documents"]) == 1)
 
         open_pdfa(driver)
-        before = verify(driver)
-        check(any(line.startswith(SCRIPTS) for line in before), f"findings before: {before}")
+        verify(driver)
+        # A finding that wraps can push the last ones below the list's first height; the list
+        # grows to its content a frame later.
+        before = poll("the script finding", lambda: (lambda shown: shown if any(
+            line.startswith(SCRIPTS) for line in shown) else None)(findings(driver)))
         save_screenshot(driver, program, "e2e_pdfa_findings.png")
 
         driver.ok("ui.click", {"label": "Save as PDF/A"})
