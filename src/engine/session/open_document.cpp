@@ -2,6 +2,7 @@
 
 #include "forms/appearance_refresh.hpp"
 #include "forms/field_list.hpp"
+#include "forms/readers.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -176,7 +177,10 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
         took_data_values = exchange::take_xfa_data_values(*doc.document);
         doc.form_session = open_form_session(*doc.document);
         doc.refresh_derived();
-        doc.form_too_deep = forms::fields(*doc.document).too_deep;
+        // Reading the fields walks every page's annotations: a document with no form, such as a
+        // long manual full of links, is spared it at open.
+        doc.form_too_deep =
+            forms::acro_form(*doc.document) && forms::fields(*doc.document).too_deep;
         made_appearances = make_asked_appearances(doc);
     } catch (const std::exception& e) {
         return std::unexpected(
