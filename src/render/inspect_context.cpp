@@ -6,6 +6,7 @@
 
 #include "cos/text_string.hpp"
 #include "render/inspect_readers.hpp"
+#include "render/inspect_value_rules.hpp"
 
 namespace folionix::render::inspect {
 
@@ -152,7 +153,7 @@ std::optional<float> number_of(const cos::Object& value) {
     if (const auto integer = value.as_integer())
         return static_cast<float>(*integer);
     if (const auto real = value.as_real())
-        return static_cast<float>(*real);
+        return narrow_real(*real);
     return std::nullopt;
 }
 

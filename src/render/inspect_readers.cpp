@@ -4,6 +4,7 @@
 
 #include "base/utf8.hpp"
 #include "cos/text_string.hpp"
+#include "render/inspect_value_rules.hpp"
 
 namespace folionix::render::inspect {
 
@@ -54,10 +55,14 @@ cos::SharedObject resolve_or_self(const cos::Document& document, const cos::Obje
 std::optional<cos::Dictionary> resolve_dict(const cos::Document& document,
                                             const cos::Object& value) {
     const cos::SharedObject target = resolve_or_self(document, value);
+    // An object is read whole the first time a stage reaches it through a reference: one
+    // nested beyond the limit is unreadable, as the object reader would find it.
+    if (value.kind() == cos::Kind::Reference && !check_nesting(*target))
+        return std::nullopt;
     if (const cos::Dictionary* dict = target->as_dict())
         return *dict;
     if (const cos::Stream* stream = target->as_stream())
-        return stream->dict;
+        return stream_dictionary(*stream);
     return std::nullopt;
 }
 

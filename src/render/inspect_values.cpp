@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "render/inspect_value_rules.hpp"
+
 namespace folionix::render::inspect {
 
 namespace {
@@ -52,26 +54,12 @@ std::optional<float> number_entry(const cos::Dictionary& dict, const Resolver& r
     if (value && value->kind() == cos::Kind::Integer) {
         number = static_cast<float>(*value->as_integer());
     } else if (value && value->kind() == cos::Kind::Real) {
-        number = static_cast<float>(*value->as_real());
+        number = narrow_real(*value->as_real());
     } else {
         return type_mismatch<float>("Integer or Real", value);
     }
     if (!std::isfinite(*number)) return std::nullopt;
     return number;
-}
-
-std::optional<std::int64_t> integer_value(const Resolver& resolve, const cos::Object& value) {
-    cos::SharedObject holder;
-    const cos::Object* v = followed(resolve, value, holder);
-    if (v && v->kind() == cos::Kind::Integer) return v->as_integer();
-    return type_mismatch<std::int64_t>("Integer", v);
-}
-
-std::optional<std::string> string_value(const Resolver& resolve, const cos::Object& value) {
-    cos::SharedObject holder;
-    const cos::Object* v = followed(resolve, value, holder);
-    if (v && v->as_string()) return v->as_string()->bytes;
-    return type_mismatch<std::string>("String", v);
 }
 
 std::uint8_t transition_style(std::string_view name) {

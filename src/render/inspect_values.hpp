@@ -25,8 +25,6 @@ struct TypeError {
 // A finite number under `key` (an integer is converted), following a reference.
 std::optional<float> number_entry(const cos::Dictionary& dict, const Resolver& resolve,
                                   std::string_view key);
-std::optional<std::int64_t> integer_value(const Resolver& resolve, const cos::Object& value);
-std::optional<std::string> string_value(const Resolver& resolve, const cos::Object& value);
 
 // Code of a page-transition style name, 0 Split to 11 Fade; 6 (replace) for every other name.
 std::uint8_t transition_style(std::string_view name);

@@ -5,7 +5,8 @@ Run by CTest from the repository root: accessibility_e2e.py PROGRAM. Exits 77 (s
 pdfinfo or xmllint is missing or the shared corpus is not there. Tags an untagged copy of a
 corpus file ("Automatically tag PDF": the Tags page opens), saves it where the scripted picker
 answers and reads its tags back with pdfinfo, finds no untagged content in it, and saves the
-accessibility report, which must parse as HTML. Screenshots go to the build folder as
+accessibility report, which must parse as HTML. The rail's Accessibility Checker entry shows only
+once the checker has a report for the document, and brings that report back without a new run. Screenshots go to the build folder as
 e2e_accessibility_*.png.
 """
 
@@ -16,9 +17,14 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (CORPUS, answer_unsaved_prompts, check, poll, run_on_xvfb,  # noqa: E402
-                            running_program, save_screenshot, settled_page)
+                            running_program, save_screenshot, settled_page, click_widget)
 
 SOURCE = os.path.join(CORPUS, "structure", "minimal.pdf")
+
+
+def rail_entry(driver, label):
+    return [w for w in driver.ok("ui.inspect", {"query": label, "role": "button"})["widgets"]
+            if w.get("label") == label]
 
 
 def notice(driver):
@@ -41,6 +47,7 @@ def run(program, temp, display):
         poll("the document", lambda: any(d.get("active") for d in driver.state()["documents"]))
         poll("the first page", lambda: settled_page(driver))
 
+        check(not rail_entry(driver, "Accessibility Checker"), "the checker's entry before a check")
         driver.ok("ui.command", {"id": "a11y.autotag"})
         poll("the Tags page", lambda: driver.state().get("right_panel") == "Tags")
         poll("the tagged document", lambda: driver.state()["documents"][0]["dirty"])
@@ -57,6 +64,14 @@ def run(program, temp, display):
         poll("the untagged content count", lambda: notice(driver) == "No untagged content was found.")
         check(driver.state().get("right_panel") == "Accessibility", "the Accessibility page opens")
         save_screenshot(driver, program, "e2e_accessibility_untagged.png")
+        # With the report kept for this document, the rail offers its page: away to another page
+        # and back brings the same results, and no second run says anything.
+        click_widget(driver, poll("the Bookmarks entry", lambda: rail_entry(driver, "Bookmarks"))[0])
+        poll("the Bookmarks page", lambda: driver.state().get("right_panel") == "Bookmarks")
+        click_widget(driver, rail_entry(driver, "Accessibility Checker")[0])
+        poll("the results again", lambda: driver.state().get("right_panel") == "Accessibility")
+        check(notice(driver) == "No untagged content was found.", f"a new run: {notice(driver)!r}")
+        save_screenshot(driver, program, "e2e_accessibility_rail.png")
 
         driver.ok("ui.command", {"id": "a11y.report"})
         poll("the saved report", lambda: os.path.exists(report) and notice(driver).startswith("Saved "))

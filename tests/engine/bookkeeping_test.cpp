@@ -71,6 +71,19 @@ TEST(FormNotes, ScriptChangeSummaryAndXfaRemoval) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(script_change_summary(c.counts), c.text);
+    // The notice's sentence and each phrase go through the translator, the counts filled in.
+    const i18n::Translate german = [](std::string_view english) -> std::string_view {
+        if (english == "{n} field values") return "{n} Feldwerte";
+        if (english == "This form's scripts changed it on opening ({}); saving keeps those changes")
+            return "Die Skripte des Formulars haben es beim \u00d6ffnen ge\u00e4ndert ({})";
+        return english;
+    };
+    EXPECT_EQ(opening_script_notice({2, 1, 0}, german),
+              "Die Skripte des Formulars haben es beim \u00d6ffnen ge\u00e4ndert (2 Feldwerte, "
+              "1 added or removed row)");
+    EXPECT_EQ(opening_script_notice({1, 0, 0}),
+              "This form's scripts changed it on opening (1 field value); saving keeps those "
+              "changes");
 
     const std::string notes[] = {"3 fields kept", "scripts dropped"};
     EXPECT_EQ(xfa_removed_notes(notes), (std::vector<std::string>{"XFA removed: 3 fields kept",

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
+#include <string>
 
 #include "engine/commands/command_registry.hpp"
 #include "engine/commands/presets.hpp"
@@ -39,6 +41,35 @@ TEST(ToolsCatalogue, ShapeAndReferencesToTheRegistry) {
     EXPECT_EQ(TOOLS_CATALOGUE[22].badge, std::optional<std::string_view>("Optional"));
 }
 
+std::string folded_label(std::string_view label) {
+    std::string out(label);
+    if (out.ends_with("\u2026")) out.resize(out.size() - std::string_view("\u2026").size());
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A tool that still shows a milestone must not be one whose job a registered command already
+// does under another id: its label is not the label of a command, nor the last words of one
+// ("Console" of "JavaScript console…").
+TEST(ToolsCatalogue, NoMilestoneForAJobARegisteredCommandDoes) {
+    std::size_t announced = 0;
+    for (const ToolGroup& group : TOOLS_CATALOGUE) {
+        for (const ToolSection& section : group.sections) {
+            for (const ToolEntry& tool : section.tools) {
+                if (tools_catalogue::status_of(tool).kind != ToolStatus::Kind::Planned) continue;
+                ++announced;
+                const std::string label = folded_label(tool.label);
+                for (const CommandSpec& command : COMMANDS) {
+                    const std::string name = folded_label(command.label);
+                    EXPECT_FALSE(name == label || name.ends_with(" " + label))
+                        << tool.command << " \"" << tool.label << "\" is done by " << command.id;
+                }
+            }
+        }
+    }
+    EXPECT_GT(announced, 10u);
+}
+
 TEST(ToolsCatalogue, FindGroupIsExact) {
     const ToolGroup* group = tools_catalogue::find_group("print_production");
     ASSERT_NE(group, nullptr);
@@ -54,7 +85,9 @@ TEST(ToolsCatalogue, WhatRunsTodayIsAvailableWhateverTheTableAnnounced) {
     // Groups announced for a milestone whose tools work now, and one with no tool yet.
     EXPECT_TRUE(status_of(*tools_catalogue::find_group("edit")).is_available());
     EXPECT_TRUE(status_of(*tools_catalogue::find_group("protect")).is_available());
-    EXPECT_EQ(status_of(*tools_catalogue::find_group("javascript")), ToolStatus::planned("M6"));
+    EXPECT_TRUE(status_of(*tools_catalogue::find_group("javascript")).is_available());
+    EXPECT_EQ(status_of(*tools_catalogue::find_group("search_index")), ToolStatus::planned("M12"));
+    EXPECT_EQ(status_of(*tools_catalogue::find_tool("js.actions")), ToolStatus::planned("M6"));
     EXPECT_EQ(status_of(*tools_catalogue::find_group("ai")), ToolStatus::optional());
     for (const char* built : {"comment.stamp", "comment.cloud", "optimize.audit"}) {
         EXPECT_TRUE(status_of(*tools_catalogue::find_tool(built)).is_available()) << built;

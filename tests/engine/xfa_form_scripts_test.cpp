@@ -123,13 +123,14 @@ TEST(XfaFormScripts, OpeningAndFillingRunTheFormsOwnScripts) {
     const auto off = quiet.open_bytes("xfa-scripts.pdf", std::nullopt, testing::read_file(kFixture));
     ASSERT_TRUE(off);
     EXPECT_FALSE(data_of(quiet, *off, "form1[0].stamp[0]"));
-    EXPECT_FALSE(quiet.find(*off)->opening_script_notice);
+    EXPECT_FALSE(quiet.find(*off)->opening_script_changes);
 
     Engine engine = testing::fixed_clock_engine();
     const auto id = engine.open_bytes("xfa-scripts.pdf", std::nullopt, testing::read_file(kFixture));
     ASSERT_TRUE(id);
     EXPECT_EQ(data_of(engine, *id, "form1[0].stamp[0]"), "ready");
-    EXPECT_EQ(engine.find(*id)->opening_script_notice,
+    ASSERT_TRUE(engine.find(*id)->opening_script_changes);
+    EXPECT_EQ(opening_script_notice(*engine.find(*id)->opening_script_changes),
               "This form's scripts changed it on opening (1 field value); saving keeps those "
               "changes");
     // The file lacks the stamp: its bytes are not the open state's, yet nothing is to undo.

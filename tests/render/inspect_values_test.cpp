@@ -19,11 +19,8 @@ TEST(InspectValues, NumbersFollowReferencesAndRefuseOtherKinds) {
     EXPECT_EQ(number_entry(dict, resolve, "I"), 3.0f);
     EXPECT_EQ(number_entry(dict, resolve, "N"), std::nullopt);
     EXPECT_EQ(number_entry(dict, resolve, "Missing"), std::nullopt);
-
-    EXPECT_EQ(integer_value(resolve, cos::Object(std::int64_t{9})), 9);
-    EXPECT_EQ(integer_value(resolve, cos::Object(cos::ObjectId{7, 0})), std::nullopt);
-    EXPECT_EQ(string_value(resolve, cos::Object(cos::String{"ab", false})), "ab");
-    EXPECT_EQ(string_value(resolve, cos::Object(std::int64_t{1})), std::nullopt);
+    dict.set("Huge", cos::Object(1e300));
+    EXPECT_EQ(number_entry(dict, resolve, "Huge"), std::nullopt) << "infinite once narrowed";
 }
 
 TEST(InspectValues, TransitionStylesKindNamesAndRemoteGoTo) {

@@ -183,9 +183,7 @@ void Engine::run_open_scripts(OpenDocument& doc) {
         doc.refresh_derived();
         // The file lacks what the scripts changed, so its bytes are not this state's.
         doc.saved_state = 0;
-        doc.opening_script_notice = fmt::format(
-            "This form's scripts changed it on opening ({}); saving keeps those changes",
-            script_change_summary(ScriptChanges{ran->values, ran->instances, ran->properties}));
+        doc.opening_script_changes = ScriptChanges{ran->values, ran->instances, ran->properties};
     }
     js::append(doc.script_report, scripts.take_report());
     js::append(doc.script_report, std::move(context.xfa_report));

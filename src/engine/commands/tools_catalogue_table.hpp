@@ -358,9 +358,12 @@ inline constexpr std::array<ToolSection, 1> kSearchIndexSections = {
     {ToolSection{"Index", kSearchIndexTools1}}};
 
 inline constexpr std::array<ToolEntry, 3> kJavascriptTools1 = {
-    {ToolEntry{ToolStatus::planned("M6"), "Console", "braces", "js.console", kNoRelated},
-     ToolEntry{ToolStatus::planned("M6"), "Document JavaScripts", "file-text", "js.document",
+    {ToolEntry{ToolStatus::available(), "Console", "square-terminal", "tools.js_console",
                kNoRelated},
+     ToolEntry{ToolStatus::available(), "Document JavaScripts", "braces", "tools.document_js",
+               kNoRelated},
+     // No command lists a document's own triggers yet (the catalog's open action and its
+     // will-close, will-save and will-print scripts), so this one stays announced.
      ToolEntry{ToolStatus::planned("M6"), "Document actions", "list-checks", "js.actions",
                kNoRelated}}};
 

@@ -13,6 +13,7 @@
 #include "engine/commands/action_name.hpp"
 #include "engine/commands/change_class.hpp"
 #include "engine/commands/script_report.hpp"
+#include "engine/document/form_notes.hpp"
 #include "engine/document/layers.hpp"
 #include "engine/document/page_info.hpp"
 #include "engine/document/signature_fields.hpp"
@@ -99,8 +100,8 @@ struct OpenDocument {
     bool open_action_taken = false;
     // Its form nests fields deeper than the field tree is read: those fields cannot be filled.
     bool form_too_deep = false;
-    // What the form's opening scripts changed, as the notice bar words it; none when nothing.
-    std::optional<std::string> opening_script_notice;
+    // What the form's opening scripts changed; none when nothing. The notice bar words it.
+    std::optional<ScriptChanges> opening_script_changes;
     // What the document's scripts showed and asked for, until the interface takes it.
     js::ScriptReport script_report;
     // The passwords the bytes last opened or saved are protected with, and those the next save

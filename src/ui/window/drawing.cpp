@@ -252,9 +252,11 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
             region("##panel_rail", {free.w, free.y, panel_rail_width, free.h},
                    theme::rgba(p.panel_bg), [&](Rect r) {
                        const engine::OpenDocument* doc = current_document();
+                       const bool checker_report =
+                           doc && tool_records.checker_state.document == doc->id;
                        menus::side_panel_switcher(
-                           *this, doc ? &side_panels.switcher_badges.of(*doc) : nullptr, r.w,
-                           menus::view_toolbar_top(r.h) - 8);
+                           *this, doc ? &side_panels.switcher_badges.of(*doc) : nullptr,
+                           checker_report, r.w, menus::view_toolbar_top(r.h) - 8);
                        menus::view_toolbar(*this, r.w, r.h);
                    });
             if (mode == settings::WorkspaceMode::Read && settings.docking_right) {

@@ -114,6 +114,7 @@ bool group_row(const engine::ToolGroup& group) {
     node.id = id;
     node.role = "Button";
     node.label = title;
+    node.description = panels::group_status_text(engine::tools_catalogue::status_of(group));
     node.clickable = node.focusable = true;
     widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
     return widgets::driver_clicked(id) || pressed;

@@ -33,8 +33,8 @@ struct SwitcherPage {
     std::string_view label;  // English
 };
 
-// The Accessibility Checker page joins only when its caller asks for it; nothing does yet.
-constexpr std::array<SwitcherPage, 8> switcher_pages{{
+// The Accessibility Checker page is listed only while its report is the current document's.
+constexpr std::array<SwitcherPage, 9> switcher_pages{{
     {settings::SidePanel::Comments, "message-square-text", "Comments"},
     {settings::SidePanel::Bookmarks, "bookmark", "Bookmarks"},
     {settings::SidePanel::Pages, "files", "Page thumbnails"},
@@ -42,6 +42,7 @@ constexpr std::array<SwitcherPage, 8> switcher_pages{{
     {settings::SidePanel::Layers, "layers", "Layers"},
     {settings::SidePanel::Attachments, "paperclip", "Attachments"},
     {settings::SidePanel::Signatures, "signature", "Signatures"},
+    {settings::SidePanel::Accessibility, "accessibility", "Accessibility Checker"},
     {settings::SidePanel::Tags, "tag", "Tags"},
 }};
 
@@ -136,14 +137,20 @@ void more_panels_button(settings::App& app, std::span<const SwitcherPage> rest) 
 
 }  // namespace
 
-void side_panel_switcher(settings::App& app, const PanelBadges* badges, float width,
-                         float bottom) {
+void side_panel_switcher(settings::App& app, const PanelBadges* badges, bool checker_report,
+                         float width, float bottom) {
     if (badges == nullptr) return;
     const theme::Color badge = theme::palette().accent;
     const float step = side_panel_button_side + switcher_gap;
     const float room = bottom - switcher_top + switcher_gap;
     const std::size_t slots = room > 0 ? static_cast<std::size_t>(room / step) : 0;
-    const std::span<const SwitcherPage> pages(switcher_pages);
+    std::array<SwitcherPage, switcher_pages.size()> listed{};
+    std::size_t count = 0;
+    for (const SwitcherPage& entry : switcher_pages) {
+        if (entry.page != settings::SidePanel::Accessibility || checker_report)
+            listed[count++] = entry;
+    }
+    const std::span<const SwitcherPage> pages(listed.data(), count);
     // With too few slots the last one holds the button for the pages that did not fit.
     const std::size_t shown = slots >= pages.size() ? pages.size() : (slots > 0 ? slots - 1 : 0);
     const float x = std::max((width - side_panel_button_side) / 2, 0.0f);

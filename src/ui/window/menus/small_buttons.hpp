@@ -27,9 +27,10 @@ void side_panel_button(settings::App& app, theme::Color badge, settings::SidePan
 // The side-panel switcher: one side_panel_button per page from the top of the current region,
 // `width` points wide, no button reaching below `bottom` (the view toolbar's top). When not all
 // fit, the last slot is a "More panels" button whose menu lists the pages left over. `badges`
-// are the current document's; none: no document, nothing is drawn.
-void side_panel_switcher(settings::App& app, const PanelBadges* badges, float width,
-                         float bottom);
+// are the current document's; none: no document, nothing is drawn. The Accessibility Checker's
+// entry shows only with `checker_report`: the checker's report is the current document's.
+void side_panel_switcher(settings::App& app, const PanelBadges* badges, bool checker_report,
+                         float width, float bottom);
 
 // A menu entry with a 15-point icon (the text colour) before its label (already translated);
 // true when activated. The caller closes its menu.

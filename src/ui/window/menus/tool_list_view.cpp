@@ -110,6 +110,9 @@ bool tool_row(const engine::ToolGroup& group, const engine::ToolEntry& entry,
     node.id = id;
     node.role = "Button";
     node.label = label;
+    // The pill as shown ("Ready", a milestone, "AI") and the command the row runs.
+    node.value = pill_text;
+    node.description = tl::row_tooltip(label, entry.command);
     node.clickable = node.focusable = true;
     node.disabled = widgets::item_disabled();
     const bool disabled = node.disabled;

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "engine/document/document_facts.hpp"
+#include "engine/document/form_notes.hpp"
 #include "engine/document/xfa_placeholder.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/canvas/page_view_helpers.hpp"
@@ -206,7 +207,11 @@ DocumentNotes document_notes(const engine::OpenDocument& document) {
     notes.repaired = !document.repair_notes().empty();
     notes.scripts_off = document.scripts_off;
     notes.form_too_deep = document.form_too_deep;
-    notes.opening_script_notice = document.opening_script_notice.value_or("");
+    if (document.opening_script_changes) {
+        notes.opening_script_notice = engine::opening_script_notice(
+            *document.opening_script_changes,
+            [](std::string_view english) { return i18n::tr(english); });
+    }
     // A dynamic form is noted only while its placeholder page is what shows; one whose producer
     // drew its pages, or one laid out here, has no placeholder to speak of.
     if (document.xfa_dynamic == false) notes.xfa_kind = 0;
