@@ -114,11 +114,10 @@ TEST(CommandPalette, RanksOffsetsThenIdMatchesThenScatteredLetters) {
     ASSERT_NE(at, group.end());
     EXPECT_TRUE(std::all_of(group.begin(), at, [](const Entry& e) { return e.score == 0; }));
     EXPECT_EQ(*at, (Entry{0, "Export a PDF", "Tool", "file-output", "export", std::nullopt, true}));
-    // Groups once announced for a milestone are offered as soon as their tools work; a group
-    // with no working tool still says it isn't there.
+    // Groups once announced for a milestone are offered as soon as their tools work.
     for (const auto& [query, id, enabled] :
          {std::tuple{"edit a pdf", "edit", true}, std::tuple{"protect a pdf", "protect", true},
-          std::tuple{"use javascript", "javascript", false}}) {
+          std::tuple{"use javascript", "javascript", true}}) {
         const auto found = build_entries(query, english());
         const auto row = std::find_if(found.begin(), found.end(), [&](const Entry& e) {
             return !e.id && e.group == std::string_view(id);
