@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <regex>
+#include <sstream>
 
 #include "cos/document.hpp"
 #include "cos/save_options.hpp"
@@ -571,17 +572,27 @@ std::vector<StextLine> mutool_lines(const std::filesystem::path& path, int page)
     if (std::regex_search(xml, m, std::regex(R"re(<page [^>]*height="([0-9.]+)")re")))
         height = std::stod(m[1]);
     std::vector<StextLine> lines;
-    const std::regex line(R"re(<line bbox="([-0-9.e]+) ([-0-9.e]+) ([-0-9.e]+) ([-0-9.e]+)"[^>]*>([\s\S]*?)</line>)re");
+    // Found by hand: a regular expression over a whole line's body recurses once a character,
+    // which overflows the stack on long lines.
+    const std::string_view open = "<line bbox=\"";
     const std::regex ch(R"re(c="([^"]*)")re");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), line); it != std::sregex_iterator(); ++it) {
+    for (std::size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at)) {
+        at += open.size();
+        const std::size_t quote = xml.find('"', at);
+        const std::size_t start = xml.find('>', quote);
+        const std::size_t end = xml.find("</line>", start);
+        if (quote == std::string::npos || start == std::string::npos || end == std::string::npos) break;
+        std::istringstream numbers(xml.substr(at, quote - at));
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        numbers >> x0 >> y0 >> x1 >> y1;
         StextLine l;
-        l.box = Area{std::stod((*it)[1]), height - std::stod((*it)[4]), std::stod((*it)[3]),
-                     height - std::stod((*it)[2])};
-        const std::string body = (*it)[5];
+        l.box = Area{x0, height - y1, x1, height - y0};
+        const std::string body = xml.substr(start + 1, end - start - 1);
         l.fonts = count_of(body, "<font ");
         for (auto c = std::sregex_iterator(body.begin(), body.end(), ch); c != std::sregex_iterator(); ++c)
             l.text += (*c)[1];
         lines.push_back(std::move(l));
+        at = end;
     }
     return lines;
 }
