@@ -52,12 +52,6 @@ std::string launch_target(const cos::Document& document, const cos::Dictionary& 
     return {};
 }
 
-// Whether the catalog has an AcroForm: without one no widget is a field.
-bool has_form(const cos::Document& document) {
-    const std::optional<cos::Dictionary> catalog = catalog_of(document);
-    return catalog && catalog->get("AcroForm") != nullptr;
-}
-
 // The page's annotations, each listed once, in the order of its /Annots.
 std::vector<cos::ObjectId> annotation_ids(const cos::Document& document,
                                           const cos::Dictionary& page) {
@@ -131,7 +125,8 @@ std::vector<PageScript> page_scripts(const cos::Document& document, cos::ObjectI
     if (own && opening) out.push_back(*own);
     // Widgets act only in a form: a document without one keeps to the page's own action, so a
     // page of many links costs no reading of them.
-    if (page_dict && has_form(document)) {
+    // Without an AcroForm no widget is a field.
+    if (page_dict && forms::acro_form(document)) {
         for (const cos::ObjectId id : annotation_ids(document, *page_dict)) {
             const std::optional<cos::Dictionary> widget = document.resolve_dict(cos::Object(id));
             if (!widget || widget->get_name("Subtype") != "Widget") continue;
