@@ -1,5 +1,6 @@
 #include "codec/decode.hpp"
 #include "codec/limits.hpp"
+#include "codec/png_chunks.hpp"
 
 #include <png.h>
 
@@ -8,6 +9,7 @@
 namespace folionix::codec {
 
 std::expected<Rgba, Error> decode_png(std::span<const std::uint8_t> bytes) {
+    if (!png_chunks_fit(bytes)) return std::unexpected(Error(Error::Kind::Decode, "the PNG data end too soon"));
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -1,5 +1,7 @@
 #include "codec/png_samples.hpp"
 
+#include "codec/png_chunks.hpp"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -35,6 +37,7 @@ void png_sample_warning(png_structp, png_const_charp) {}
 
 std::expected<PngSamples, Error> decode_png_samples(std::span<const std::uint8_t> bytes,
                                                     std::uint64_t max_bytes) {
+    if (!png_chunks_fit(bytes)) return std::unexpected(Error(Error::Kind::Decode, "the PNG data end too soon"));
     PngSampleReader reader{bytes};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, png_sample_error, png_sample_warning);
     if (png == nullptr) return std::unexpected(Error(Error::Kind::Decode, "not enough memory for this image"));
