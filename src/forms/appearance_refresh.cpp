@@ -248,6 +248,25 @@ Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& ru
     return true;
 }
 
+Result<bool> settle_need_appearances(cos::Document& document, FieldScriptRunner& runner) {
+    const auto form = acro_form(document);
+    const cos::Object* sig_flags = form ? form->get("SigFlags") : nullptr;
+    const auto signed_form = sig_flags ? document.resolve(*sig_flags)->as_whole_number() : std::nullopt;
+    if (!need_appearances(document) || (signed_form && (*signed_form & 1)) ||
+        !undrawn_fields(document).empty()) {
+        return false;
+    }
+    // Only when every field is then drawn: a field kept would keep the flag, and the next
+    // change would make the other appearances again.
+    cos::Document made = document.clone();
+    if (!FOLIONIX_TRY(complete_appearances(made, runner, UndrawnFields::Kept)) ||
+        need_appearances(made)) {
+        return false;
+    }
+    document = std::move(made);
+    return true;
+}
+
 std::vector<std::pair<std::string, char32_t>> undrawn_fields(const cos::Document& document) {
     std::vector<std::pair<std::string, char32_t>> found;
     for (const Field& field : fields(document).fields) {

@@ -39,6 +39,13 @@ enum class UndrawnFields {
 // in the file; true when it changed the document. Nothing changes when the flag is not set.
 Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& runner,
                                   UndrawnFields undrawn);
+// After a change of values: when the form still asks viewers to make appearances (its file's
+// flag, or an earlier value a face lacked) though no widget is marked undrawn, and every field
+// can now be drawn whole, gives them all their appearances and clears the flag, so that other
+// readers draw what the session shows rather than make their own. Left alone once the form
+// holds a signature (SigFlags), where other widgets' appearances must not change. True when it
+// changed the document.
+Result<bool> settle_need_appearances(cos::Document& document, FieldScriptRunner& runner);
 // Whether the catalog's metadata stream holds a PDF/A identification.
 bool claims_pdfa(const cos::Document& document);
 

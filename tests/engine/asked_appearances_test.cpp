@@ -159,5 +159,44 @@ TEST(AskedAppearances, AFormSavedWithoutAChangeIsDrawnAsItsValuesRead) {
     }
 }
 
+TEST(AskedAppearances, AFormFilledWithValuesItsFacesDrawNoLongerAsksForAppearances) {
+    if (!testing::have_corpus()) GTEST_SKIP() << "shared corpus not found";
+    const cos::SharedBuffer file = testing::read_file(testing::kCorpus / "forms/field-types.pdf");
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("field-types.pdf", std::nullopt, file);
+    ASSERT_TRUE(id) << id.error().to_string();
+    const auto fill = [&](std::string text) {
+        return engine.apply_change(*id, EditOp{EditOp::FillField{"text", {FieldValue::Text{text}}}});
+    };
+    // A private-use character no face draws leaves the form to the viewers again; the value
+    // typed over it is drawn whole, so the form's appearances are its own once more.
+    ASSERT_TRUE(fill("Ann \xF4\x8F\xBF\xBD"));
+    ASSERT_TRUE(forms::need_appearances(*engine.find(*id)->document));
+    ASSERT_TRUE(fill("Ann Author"));
+    EXPECT_FALSE(forms::need_appearances(*engine.find(*id)->document));
+    // Undo goes back to the form that asked.
+    ASSERT_TRUE(engine.undo(*id));
+    EXPECT_TRUE(forms::need_appearances(*engine.find(*id)->document));
+    ASSERT_TRUE(engine.redo(*id));
+
+    const auto saved = engine.write_document(*id);
+    ASSERT_TRUE(saved) << saved.error().to_string();
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes((*saved)->bytes()));
+    EXPECT_NE(mutool_text(*saved).find("Ann Author"), std::string::npos) << mutool_text(*saved);
+    // Poppler draws the field's own appearance too rather than making one: as much ink.
+    const std::array<double, 4> box{123.499, 689.901, 260.801, 704.699};
+    const folionix::testing::TempFile written((*saved)->bytes(), "filled-form.pdf");
+    const std::size_t poppler = dark_pixels(
+        folionix::testing::command_output("pdftoppm -r 72 -gray -f 1 -l 1 '" + written.path() +
+                                          "' 2>/dev/null"),
+        box, 792);
+    const std::size_t mupdf = dark_pixels(
+        folionix::testing::command_output("mutool draw -q -r 72 -c gray -F pgm -o - '" +
+                                          written.path() + "' 1 2>/dev/null"),
+        box, 792);
+    EXPECT_GT(mupdf, 40u);
+    EXPECT_NEAR(static_cast<double>(poppler), static_cast<double>(mupdf), 0.25 * mupdf);
+}
+
 }  // namespace
 }  // namespace folionix::engine

@@ -8,6 +8,7 @@
 #include "engine/commands/mark_picture.hpp"
 #include "engine/commands/xfa_script_run.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
+#include "forms/appearance_refresh.hpp"
 #include "forms/author/button_image.hpp"
 #include "forms/author/create_field.hpp"
 #include "forms/author/duplicate_field.hpp"
@@ -92,6 +93,8 @@ Result<void> apply_kind(cos::Document& document, const EditOp::FillField& op,
                         ChangeContext& context) {
     FOLIONIX_TRY_VOID(form_result(
         forms::set_field_value(document, op.name, form_value(op.value), field_scripts(context))));
+    FOLIONIX_TRY_VOID(
+        form_result(forms::settle_need_appearances(document, field_scripts(context))));
     // Other viewers of an XFA form show its data, so the filled value goes there too.
     FOLIONIX_TRY_VOID(exchange::write_xfa_field_values(document, {op.name}, context));
     // Then the form's own scripts follow the fill, while the document's scripts may run.
