@@ -3,7 +3,6 @@
 // not touched until the user saves a change.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/output/optimize_document.hpp"
@@ -11,6 +10,7 @@
 #include "forms/field_list.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
+#include "support/page_ink.hpp"
 #include "support/qpdf_check.hpp"
 #include "support/temp_files.hpp"
 
@@ -73,22 +73,6 @@ std::string salad_line(const std::string& text) {
     return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
 }
 
-// Dark pixels inside a box of the first page (points, origin bottom left) of a 72 dpi grey
-// drawing.
-std::size_t dark_pixels(const std::string& pgm, std::array<double, 4> box, double page_height) {
-    int width = 0, height = 0, maxval = 0, consumed = 0;
-    if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &maxval, &consumed) != 3) return 0;
-    const std::string_view pixels = std::string_view(pgm).substr(static_cast<std::size_t>(consumed) + 1);
-    if (pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return 0;
-    std::size_t dark = 0;
-    for (int y = static_cast<int>(page_height - box[3]); y < static_cast<int>(page_height - box[1]); ++y)
-        for (int x = static_cast<int>(box[0]); x < static_cast<int>(box[2]); ++x)
-            if (x >= 0 && y >= 0 && x < width && y < height &&
-                static_cast<unsigned char>(pixels[static_cast<std::size_t>(y * width + x)]) < 160)
-                ++dark;
-    return dark;
-}
-
 // The decoded normal appearance of a field's first widget.
 std::string normal_appearance(const cos::Document& document, std::string_view name) {
     for (const forms::Field& field : forms::fields(document).fields) {
@@ -145,16 +129,10 @@ TEST(AskedAppearances, AFormSavedWithoutAChangeIsDrawnAsItsValuesRead) {
             EXPECT_EQ(salad_line(mutool), kSalad) << mutool;
             // Poppler draws the same appearance: about as much ink in the box as mutool.
             const folionix::testing::TempFile written((*saved)->bytes(), "saved-form.pdf");
-            const std::size_t poppler = dark_pixels(
-                folionix::testing::command_output("pdftoppm -r 72 -gray -f 1 -l 1 '" +
-                                                  written.path() + "' 2>/dev/null"),
-                kSaladBox, 792);
-            const std::size_t mupdf = dark_pixels(
-                folionix::testing::command_output("mutool draw -q -r 72 -c gray -F pgm -o - '" +
-                                                  written.path() + "' 1 2>/dev/null"),
-                kSaladBox, 792);
-            EXPECT_GT(mupdf, 40u);
-            EXPECT_NEAR(static_cast<double>(poppler), static_cast<double>(mupdf), 0.25 * mupdf);
+            const auto ink = folionix::testing::box_ink(written.path(), kSaladBox, 792);
+            EXPECT_GT(ink.mutool, 40u);
+            EXPECT_NEAR(static_cast<double>(ink.poppler), static_cast<double>(ink.mutool),
+                        0.25 * static_cast<double>(ink.mutool));
         }
     }
 }
@@ -186,16 +164,10 @@ TEST(AskedAppearances, AFormFilledWithValuesItsFacesDrawNoLongerAsksForAppearanc
     // Poppler draws the field's own appearance too rather than making one: as much ink.
     const std::array<double, 4> box{123.499, 689.901, 260.801, 704.699};
     const folionix::testing::TempFile written((*saved)->bytes(), "filled-form.pdf");
-    const std::size_t poppler = dark_pixels(
-        folionix::testing::command_output("pdftoppm -r 72 -gray -f 1 -l 1 '" + written.path() +
-                                          "' 2>/dev/null"),
-        box, 792);
-    const std::size_t mupdf = dark_pixels(
-        folionix::testing::command_output("mutool draw -q -r 72 -c gray -F pgm -o - '" +
-                                          written.path() + "' 1 2>/dev/null"),
-        box, 792);
-    EXPECT_GT(mupdf, 40u);
-    EXPECT_NEAR(static_cast<double>(poppler), static_cast<double>(mupdf), 0.25 * mupdf);
+    const auto ink = folionix::testing::box_ink(written.path(), box, 792);
+    EXPECT_GT(ink.mutool, 40u);
+    EXPECT_NEAR(static_cast<double>(ink.poppler), static_cast<double>(ink.mutool),
+                0.25 * static_cast<double>(ink.mutool));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "render/page_job.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
+#include "support/page_ink.hpp"
 #include "support/qpdf_check.hpp"
 #include "support/temp_files.hpp"
 
@@ -20,6 +21,8 @@ using folionix::testing::command_output;
 
 // "salad πʬ", the value the corpus form holds.
 constexpr std::string_view kStored = "salad \xCF\x80\xCA\xAC";
+// The box of the field holding it.
+constexpr std::array<double, 4> kFieldBox{113.649, 260.151, 351.101, 278.099};
 
 std::string session_page_text(const OpenDocument& doc) {
     auto context = doc.render_context(render::mupdf::mupdf_engine());
@@ -90,6 +93,13 @@ TEST(FieldFallbackGlyphs, ValuesTheFieldFontLacksAreDrawnOnScreenAndInTheSavedFi
                        "' 2>/dev/null");
         const std::string poppler = command_output("pdftotext '" + flat.path() + "' - 2>/dev/null");
         EXPECT_EQ(field_line(poppler), typed) << poppler;
+
+        // The form no longer asks viewers for appearances: pdftoppm draws the field's own, with
+        // about as much ink as mutool.
+        const auto ink = folionix::testing::box_ink(file.path(), kFieldBox, 792);
+        EXPECT_GT(ink.mutool, 60u);
+        EXPECT_NEAR(static_cast<double>(ink.poppler), static_cast<double>(ink.mutool),
+                    0.25 * static_cast<double>(ink.mutool));
 
         const folionix::testing::TempFile before(original->bytes(), "field-types.pdf");
         EXPECT_GT(embedded_subsets(file.path()).size(), embedded_subsets(before.path()).size())
