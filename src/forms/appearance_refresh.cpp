@@ -169,18 +169,101 @@ Result<void> mark_need_appearances(cos::Document& document) {
     return write_need_appearances(document, true);
 }
 
-Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& runner) {
+namespace {
+
+// Rebuilds the normal appearances of the field's widgets, marking those that leave a character
+// undrawn; true when one does.
+Result<bool> write_appearances(cos::Document& document, const Field& field,
+                               const std::vector<std::string>& texts, FieldScriptRunner& runner) {
+    std::optional<std::string> display;
+    if (texts.size() == 1 && (field.kind == FieldKind::Text || field.kind == FieldKind::Combo) &&
+        field.format_script) {
+        const FieldList current = fields(document);
+        display = runner
+                      .run_event(FieldEventKind::Format, *field.format_script, field, texts[0],
+                                 current.fields)
+                      .value;
+    }
+    bool any_undrawn = false;
+    for (const Widget& widget : field.widgets) {
+        const TextAppearance appearance =
+            display ? build_text_appearance(document, field, widget, {*display}, false)
+                    : build_text_appearance(document, field, widget, texts, true);
+        const cos::ObjectId stream = add_object(document, appearance.stream);
+        const cos::Dictionary merged =
+            merge_appearance_dict(document, widget.id.number, cos::Dictionary{{"N", stream}});
+        cos::Object changed = document.get_object(widget.id.number)->clone();
+        cos::Dictionary* dict = dictionary_of_mut(changed);
+        if (!dict) {
+            return std::unexpected(FormError(cos::Error::not_dictionary(widget.id)));
+        }
+        dict_set(*dict, "AP", merged);
+        dict->remove("AS");
+        fonts::set_undrawn_marker(*dict, appearance.undrawn);
+        any_undrawn = any_undrawn || appearance.undrawn.has_value();
+        set_object(document, widget.id, std::move(changed));
+    }
+    return any_undrawn;
+}
+
+bool drawn_from_value(const Field& field) {
+    return field.kind == FieldKind::Text || field.kind == FieldKind::Combo ||
+           field.kind == FieldKind::List;
+}
+
+}  // namespace
+
+Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& runner,
+                                  UndrawnFields undrawn) {
     if (!need_appearances(document)) {
         return false;
     }
-    for (const Field& field : fields(document).fields) {
-        if (field.kind != FieldKind::Text && field.kind != FieldKind::Combo &&
-            field.kind != FieldKind::List) {
+    // Made on a copy first, so that the fields kept are left as they were.
+    cos::Document made = document.clone();
+    std::vector<std::string> kept;
+    std::size_t drawn = 0;
+    for (const Field& field : fields(made).fields) {
+        if (!drawn_from_value(field)) {
             continue;
         }
-        FOLIONIX_TRY_VOID(refresh_appearances(document, field, field.value, runner));
+        ++drawn;
+        if (FOLIONIX_TRY(write_appearances(made, field, field.value, runner)) &&
+            undrawn == UndrawnFields::Kept) {
+            kept.push_back(field.name);
+        }
     }
-    FOLIONIX_TRY_VOID(write_need_appearances(document, false));
+    if (kept.empty()) {
+        FOLIONIX_TRY_VOID(write_need_appearances(made, false));
+        document = std::move(made);
+        return true;
+    }
+    if (kept.size() == drawn) {
+        return false;
+    }
+    for (const Field& field : fields(document).fields) {
+        if (drawn_from_value(field) && std::ranges::find(kept, field.name) == kept.end()) {
+            FOLIONIX_TRY(write_appearances(document, field, field.value, runner));
+        }
+    }
+    return true;
+}
+
+Result<bool> settle_need_appearances(cos::Document& document, FieldScriptRunner& runner) {
+    const auto form = acro_form(document);
+    const cos::Object* sig_flags = form ? form->get("SigFlags") : nullptr;
+    const auto signed_form = sig_flags ? document.resolve(*sig_flags)->as_whole_number() : std::nullopt;
+    if (!need_appearances(document) || (signed_form && (*signed_form & 1)) ||
+        !undrawn_fields(document).empty()) {
+        return false;
+    }
+    // Only when every field is then drawn: a field kept would keep the flag, and the next
+    // change would make the other appearances again.
+    cos::Document made = document.clone();
+    if (!FOLIONIX_TRY(complete_appearances(made, runner, UndrawnFields::Kept)) ||
+        need_appearances(made)) {
+        return false;
+    }
+    document = std::move(made);
     return true;
 }
 
@@ -210,35 +293,7 @@ std::vector<std::pair<std::string, char32_t>> undrawn_fields(const cos::Document
 
 Result<void> refresh_appearances(cos::Document& document, const Field& field,
                                  const std::vector<std::string>& texts, FieldScriptRunner& runner) {
-    std::optional<std::string> display;
-    if (texts.size() == 1 && (field.kind == FieldKind::Text || field.kind == FieldKind::Combo) &&
-        field.format_script) {
-        const FieldList current = fields(document);
-        display = runner
-                      .run_event(FieldEventKind::Format, *field.format_script, field, texts[0],
-                                 current.fields)
-                      .value;
-    }
-    bool any_undrawn = false;
-    for (const Widget& widget : field.widgets) {
-        const TextAppearance appearance =
-            display ? build_text_appearance(document, field, widget, {*display}, false)
-                    : build_text_appearance(document, field, widget, texts, true);
-        const cos::ObjectId stream = add_object(document, appearance.stream);
-        const cos::Dictionary merged =
-            merge_appearance_dict(document, widget.id.number, cos::Dictionary{{"N", stream}});
-        cos::Object changed = document.get_object(widget.id.number)->clone();
-        cos::Dictionary* dict = dictionary_of_mut(changed);
-        if (!dict) {
-            return std::unexpected(FormError(cos::Error::not_dictionary(widget.id)));
-        }
-        dict_set(*dict, "AP", merged);
-        dict->remove("AS");
-        fonts::set_undrawn_marker(*dict, appearance.undrawn);
-        any_undrawn = any_undrawn || appearance.undrawn.has_value();
-        set_object(document, widget.id, std::move(changed));
-    }
-    if (any_undrawn) {
+    if (FOLIONIX_TRY(write_appearances(document, field, texts, runner))) {
         return mark_need_appearances(document);
     }
     return {};

@@ -24,10 +24,28 @@ cos::Dictionary merge_appearance_dict(const cos::Document& document, std::uint32
 // Sets the AcroForm's NeedAppearances, unless the document claims PDF/A or it is already set.
 Result<void> mark_need_appearances(cos::Document& document);
 bool need_appearances(const cos::Document& document);
+// What completing the appearances does with a field whose value has a character no face draws.
+enum class UndrawnFields {
+    // Its appearance stays as it was and so does the flag, so that other readers go on making
+    // that field's appearance themselves.
+    Kept,
+    // It is drawn with "?" there like the others and the flag is cleared all the same: signed
+    // bytes must not leave any appearance to the reader.
+    Written,
+};
+
 // When the form asks viewers to make appearances (NeedAppearances), gives every text, combo and
 // list field the appearance of its value and clears the flag, so that what any reader draws is
-// in the file; true when it did. Nothing changes when the flag is not set.
-Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& runner);
+// in the file; true when it changed the document. Nothing changes when the flag is not set.
+Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& runner,
+                                  UndrawnFields undrawn);
+// After a change of values: when the form still asks viewers to make appearances (its file's
+// flag, or an earlier value a face lacked) though no widget is marked undrawn, and every field
+// can now be drawn whole, gives them all their appearances and clears the flag, so that other
+// readers draw what the session shows rather than make their own. Left alone once the form
+// holds a signature (SigFlags), where other widgets' appearances must not change. True when it
+// changed the document.
+Result<bool> settle_need_appearances(cos::Document& document, FieldScriptRunner& runner);
 // Whether the catalog's metadata stream holds a PDF/A identification.
 bool claims_pdfa(const cos::Document& document);
 

@@ -3,9 +3,15 @@
 // not touched until the user saves a change.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "engine/output/optimize_document.hpp"
 #include "forms/appearance_refresh.hpp"
+#include "forms/field_list.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
+#include "support/page_ink.hpp"
+#include "support/qpdf_check.hpp"
 #include "support/temp_files.hpp"
 
 namespace folionix::engine {
@@ -37,6 +43,131 @@ TEST(AskedAppearances, AFormAskingForAppearancesIsDrawnFromItsValuesOnOpening) {
     ASSERT_TRUE(shown);
     EXPECT_NE(mutool_text(*shown).find("salad"), std::string::npos) << mutool_text(*shown);
     EXPECT_NE(mutool_text(*shown).find("abc"), std::string::npos);
+}
+
+// "salad πʬ", the value of the corpus form's "text2", and the box its widget covers.
+constexpr std::string_view kSalad = "salad \xCF\x80\xCA\xAC";
+constexpr std::array<double, 4> kSaladBox{113.649, 260.151, 351.101, 278.099};
+
+// Turns the installed faces off (or leaves them on) for one scope, and puts back what was set.
+class SystemFonts {
+  public:
+    explicit SystemFonts(bool on) {
+        if (const char* old = std::getenv(kName)) old_ = old;
+        if (on) ::unsetenv(kName);
+        else ::setenv(kName, "0", 1);
+    }
+    ~SystemFonts() {
+        if (old_) ::setenv(kName, old_->c_str(), 1);
+        else ::unsetenv(kName);
+    }
+
+  private:
+    static constexpr const char* kName = "FOLIONIX_SYSTEM_FONTS";
+    std::optional<std::string> old_;
+};
+
+// The line of a page's text where the field's value starts.
+std::string salad_line(const std::string& text) {
+    const std::size_t at = text.find("salad");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+}
+
+// The decoded normal appearance of a field's first widget.
+std::string normal_appearance(const cos::Document& document, std::string_view name) {
+    for (const forms::Field& field : forms::fields(document).fields) {
+        if (field.name != name || field.widgets.empty()) continue;
+        const cos::SharedObject widget = document.get_object(field.widgets.front().id.number);
+        const auto ap = document.resolve_dict(*widget->as_dict()->get("AP"));
+        const cos::SharedObject normal = document.resolve(*ap->get("N"));
+        const auto data = normal->as_stream()->decode(cos::kFullDecodeLimit);
+        return data ? std::string(data->begin(), data->end()) : std::string();
+    }
+    return {};
+}
+
+Result<cos::SharedBuffer> reduced(Engine& engine, std::uint64_t id) {
+    const optimize::ImageSettings images{150, 225, optimize::ImageCompression::Jpeg, 60, true};
+    const optimize::Options settings{images, images, true, true, true, false, false, true, true, true};
+    auto input = optimize_input(engine, id, settings, {});
+    if (!input) return std::unexpected(input.error());
+    auto result = optimize(std::move(*input), [](const OptimizeStage&) { return true; });
+    if (!result) return std::unexpected(result.error());
+    return result->bytes;
+}
+
+TEST(AskedAppearances, AFormSavedWithoutAChangeIsDrawnAsItsValuesRead) {
+    if (!testing::have_corpus()) GTEST_SKIP() << "shared corpus not found";
+    const cos::SharedBuffer file = testing::read_file(testing::kCorpus / "forms/field-types.pdf");
+    const auto original = cos::Document::open(file, cos::Credentials{});
+    ASSERT_TRUE(original);
+    const std::string untouched = normal_appearance(*original, "text2");
+    // With installed faces "salad πʬ" is drawn whole and the form no longer leaves anything
+    // to the reader; without them the field keeps the appearance it had, the flag with it, and
+    // no "?" is written for the letters nothing here can draw.
+    for (const bool faces : {true, false}) {
+        for (const bool reduce : {false, true}) {
+            SCOPED_TRACE(fmt::format("installed faces {}, {}", faces, reduce ? "reduced" : "saved"));
+            const SystemFonts scope(faces);
+            Engine engine = testing::fixed_clock_engine();
+            const auto id = engine.open_bytes("field-types.pdf", std::nullopt, file);
+            ASSERT_TRUE(id) << id.error().to_string();
+            const auto saved = reduce ? reduced(engine, *id) : engine.write_document(*id);
+            ASSERT_TRUE(saved) << saved.error().to_string();
+            EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes((*saved)->bytes()));
+            const auto back = cos::Document::open(*saved, cos::Credentials{});
+            ASSERT_TRUE(back);
+            const std::string mutool = mutool_text(*saved);
+            if (!faces) {
+                EXPECT_EQ(salad_line(mutool).find('?'), std::string::npos) << mutool;
+                EXPECT_TRUE(forms::need_appearances(*back));
+                EXPECT_EQ(normal_appearance(*back, "text2"), untouched);
+                continue;
+            }
+            if (salad_line(mutool).empty()) GTEST_SKIP() << "no installed face draws Greek";
+            EXPECT_FALSE(forms::need_appearances(*back));
+            EXPECT_EQ(salad_line(mutool), kSalad) << mutool;
+            // Poppler draws the same appearance: about as much ink in the box as mutool.
+            const folionix::testing::TempFile written((*saved)->bytes(), "saved-form.pdf");
+            const auto ink = folionix::testing::box_ink(written.path(), kSaladBox, 792);
+            EXPECT_GT(ink.mutool, 40u);
+            EXPECT_NEAR(static_cast<double>(ink.poppler), static_cast<double>(ink.mutool),
+                        0.25 * static_cast<double>(ink.mutool));
+        }
+    }
+}
+
+TEST(AskedAppearances, AFormFilledWithValuesItsFacesDrawNoLongerAsksForAppearances) {
+    if (!testing::have_corpus()) GTEST_SKIP() << "shared corpus not found";
+    const cos::SharedBuffer file = testing::read_file(testing::kCorpus / "forms/field-types.pdf");
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("field-types.pdf", std::nullopt, file);
+    ASSERT_TRUE(id) << id.error().to_string();
+    const auto fill = [&](std::string text) {
+        return engine.apply_change(*id, EditOp{EditOp::FillField{"text", {FieldValue::Text{text}}}});
+    };
+    // A private-use character no face draws leaves the form to the viewers again; the value
+    // typed over it is drawn whole, so the form's appearances are its own once more.
+    ASSERT_TRUE(fill("Ann \xF4\x8F\xBF\xBD"));
+    ASSERT_TRUE(forms::need_appearances(*engine.find(*id)->document));
+    ASSERT_TRUE(fill("Ann Author"));
+    EXPECT_FALSE(forms::need_appearances(*engine.find(*id)->document));
+    // Undo goes back to the form that asked.
+    ASSERT_TRUE(engine.undo(*id));
+    EXPECT_TRUE(forms::need_appearances(*engine.find(*id)->document));
+    ASSERT_TRUE(engine.redo(*id));
+
+    const auto saved = engine.write_document(*id);
+    ASSERT_TRUE(saved) << saved.error().to_string();
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes((*saved)->bytes()));
+    EXPECT_NE(mutool_text(*saved).find("Ann Author"), std::string::npos) << mutool_text(*saved);
+    // Poppler draws the field's own appearance too rather than making one: as much ink.
+    const std::array<double, 4> box{123.499, 689.901, 260.801, 704.699};
+    const folionix::testing::TempFile written((*saved)->bytes(), "filled-form.pdf");
+    const auto ink = folionix::testing::box_ink(written.path(), box, 792);
+    EXPECT_GT(ink.mutool, 40u);
+    EXPECT_NEAR(static_cast<double>(ink.poppler), static_cast<double>(ink.mutool),
+                0.25 * static_cast<double>(ink.mutool));
 }
 
 }  // namespace

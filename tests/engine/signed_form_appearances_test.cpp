@@ -3,7 +3,6 @@
 // the signature box.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "forms/appearance_refresh.hpp"
@@ -12,26 +11,11 @@
 #include "sign/pdf/sign_document.hpp"
 #include "sign/pkcs12/digital_id.hpp"
 #include "support/command_output.hpp"
+#include "support/page_ink.hpp"
 #include "support/temp_files.hpp"
 
 namespace folionix::engine {
 namespace {
-
-// Dark pixels inside a box of the first page (PDF points, origin bottom left) as a tool draws it
-// at 72 dpi in grey.
-std::size_t dark_pixels(const std::string& pgm, std::array<double, 4> box, double page_height) {
-    int width = 0, height = 0, maxval = 0, consumed = 0;
-    if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &maxval, &consumed) != 3) return 0;
-    const std::string_view pixels = std::string_view(pgm).substr(static_cast<std::size_t>(consumed) + 1);
-    if (pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return 0;
-    std::size_t dark = 0;
-    for (int y = static_cast<int>(page_height - box[3]); y < static_cast<int>(page_height - box[1]); ++y)
-        for (int x = static_cast<int>(box[0]); x < static_cast<int>(box[2]); ++x)
-            if (x >= 0 && y >= 0 && x < width && y < height &&
-                static_cast<unsigned char>(pixels[static_cast<std::size_t>(y * width + x)]) < 160)
-                ++dark;
-    return dark;
-}
 
 TEST(SignedFormAppearances, SigningAFormThatAsksForAppearancesWritesThemAll) {
     if (!testing::have_corpus()) GTEST_SKIP() << "shared corpus not found";
@@ -69,13 +53,10 @@ TEST(SignedFormAppearances, SigningAFormThatAsksForAppearancesWritesThemAll) {
     const folionix::testing::TempFile file((*signed_file)->bytes(), "signed.pdf");
     const std::string pdfsig = folionix::testing::command_output("pdfsig '" + file.path() + "' 2>&1");
     EXPECT_NE(pdfsig.find("Signature is Valid."), std::string::npos) << pdfsig;
-    const std::string poppler =
-        folionix::testing::command_output("pdftoppm -r 72 -gray -f 1 -l 1 '" + file.path() + "' 2>/dev/null");
-    const std::string mutool = folionix::testing::command_output("mutool draw -q -r 72 -c gray -F pgm -o - '" +
-                                                       file.path() + "' 1 2>/dev/null");
+    const auto ink = folionix::testing::box_ink(file.path(), box, 792);
     // The box holds the signer's name and the date: well over a few stray pixels of ink.
-    EXPECT_GT(dark_pixels(poppler, box, 792), 200u) << "poppler";
-    EXPECT_GT(dark_pixels(mutool, box, 792), 200u) << "mutool";
+    EXPECT_GT(ink.poppler, 200u) << "poppler";
+    EXPECT_GT(ink.mutool, 200u) << "mutool";
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // refused value or a failing reset leaves the document as it was.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "base/try.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/commands/field_scripts.hpp"
 #include "engine/commands/mark_picture.hpp"
 #include "engine/commands/xfa_script_run.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
+#include "forms/appearance_refresh.hpp"
 #include "forms/author/button_image.hpp"
 #include "forms/author/create_field.hpp"
 #include "forms/author/duplicate_field.hpp"
@@ -90,8 +93,18 @@ forms::FieldScriptRunner& field_scripts(ChangeContext& context) {
 
 Result<void> apply_kind(cos::Document& document, const EditOp::FillField& op,
                         ChangeContext& context) {
+    // A value a face lacked asked other viewers for appearances; a drawable one typed over it
+    // may give the form its own back. Only then: a flag the opening kept for a field no face
+    // draws stays, and is not tried again at every fill.
+    const auto undrawn = forms::undrawn_fields(document);
+    const bool was_undrawn = std::ranges::any_of(
+        undrawn, [&](const auto& field) { return field.first == op.name; });
     FOLIONIX_TRY_VOID(form_result(
         forms::set_field_value(document, op.name, form_value(op.value), field_scripts(context))));
+    if (was_undrawn) {
+        FOLIONIX_TRY_VOID(
+            form_result(forms::settle_need_appearances(document, field_scripts(context))));
+    }
     // Other viewers of an XFA form show its data, so the filled value goes there too.
     FOLIONIX_TRY_VOID(exchange::write_xfa_field_values(document, {op.name}, context));
     // Then the form's own scripts follow the fill, while the document's scripts may run.

@@ -122,12 +122,14 @@ void rebuild_empty_page_tree(cos::Document& document) {
 
 // A form that asks viewers to make its fields' appearances (NeedAppearances) is shown with
 // appearances made from its values, as a change of the opening that a save writes only with the
-// user's own changes. A signed document is left as it is: any such change would be one after
-// signing.
+// user's own changes. A field whose value no installed face draws whole keeps the appearance it
+// has, and the flag stays for it. A signed document is left as it is: any such change would be
+// one after signing.
 bool make_asked_appearances(OpenDocument& doc) {
     if (!forms::need_appearances(*doc.document) || doc.has_signed_signatures()) return false;
     forms::NoScripts no_scripts;
-    const auto made = forms::complete_appearances(*doc.document, no_scripts);
+    const auto made = forms::complete_appearances(*doc.document, no_scripts,
+                                                   forms::UndrawnFields::Kept);
     if (!made || !*made) return false;
     doc.refresh_derived();
     return true;

@@ -124,7 +124,8 @@ Result<cos::SharedBuffer> Engine::sign_document(std::uint64_t id, const sign::Di
     // signed (the signature box too): the signed bytes get every field's appearance instead.
     cos::Document prepared = doc->document->clone();
     forms::NoScripts no_scripts;
-    if (auto completed = forms::complete_appearances(prepared, no_scripts); !completed)
+    if (auto completed = forms::complete_appearances(prepared, no_scripts,
+                                                          forms::UndrawnFields::Written); !completed)
         return std::unexpected(Error::message(completed.error().to_string()));
     auto signed_file = sign::pdf::sign_document(prepared, signer, filled);
     if (!signed_file) return std::unexpected(Error::message(signed_file.error().to_string()));

@@ -6,6 +6,7 @@
 
 #include "base/utf8.hpp"
 #include "fonts/fallback_face.hpp"
+#include "fonts/glyph_outline.hpp"
 #include "fonts/subset_text.hpp"
 #include "fonts/text_shaping.hpp"
 #include "fonts/text_width.hpp"
@@ -64,11 +65,12 @@ FallbackStyle fallback_style(const cos::Document& document, const cos::Object* f
 
 FallbackGlyphs::FallbackGlyphs(const FieldFont& font, std::span<const std::string> texts)
     : font_(font) {
-    std::string lacking;
+    std::u32string lacking;
     for (const std::string& text : texts) {
         for (char32_t c : code_points(text)) {
-            if (!neutral(c) && c != U'\n' && c != U'\r' && !font_draws(font, c)) {
-                base::append_utf8(lacking, c);
+            if (!neutral(c) && c != U'\n' && c != U'\r' && !font_draws(font, c) &&
+                lacking.find(c) == std::u32string::npos) {
+                lacking.push_back(c);
             }
         }
     }
@@ -76,12 +78,40 @@ FallbackGlyphs::FallbackGlyphs(const FieldFont& font, std::span<const std::strin
         return;
     }
     const FallbackStyle& style = font.fallback_style;
-    const auto face =
-        fonts::fallback_face(fonts::FaceRequest(style.family, style.bold, style.italic), lacking);
-    if (face && face->program) {
-        program_ = face->program;
-        face_name_ = face->postscript_name;
+    const fonts::FaceRequest request(style.family, style.bold, style.italic);
+    std::string all;
+    for (char32_t c : lacking) base::append_utf8(all, c);
+    if (const auto face = fonts::fallback_face(request, all); face && face->program) {
+        faces_.push_back(Face{face->program, face->postscript_name});
+        for (char32_t c : lacking) face_of_.emplace(c, 0);
+        return;
     }
+    // No face has them all: each character from a face already taken when it has the glyph,
+    // else from the face fontconfig ranks first for that one character.
+    for (char32_t c : lacking) {
+        const auto taken = std::ranges::find_if(
+            faces_, [c](const Face& f) { return fonts::glyph_outline(*f.program, c).has_value(); });
+        if (taken != faces_.end()) {
+            face_of_.emplace(c, static_cast<std::size_t>(taken - faces_.begin()));
+            continue;
+        }
+        std::string one;
+        base::append_utf8(one, c);
+        const auto face = fonts::fallback_face(request, one);
+        if (!face || !face->program) {
+            continue;
+        }
+        face_of_.emplace(c, faces_.size());
+        faces_.push_back(Face{face->program, face->postscript_name});
+    }
+}
+
+std::optional<std::size_t> FallbackGlyphs::face_of(char32_t c) const {
+    if (neutral(c) || font_draws(font_, c)) {
+        return std::nullopt;
+    }
+    const auto found = face_of_.find(c);
+    return found == face_of_.end() ? std::nullopt : std::optional(found->second);
 }
 
 std::vector<TextPiece> FallbackGlyphs::pieces(std::string_view line) const {
@@ -89,11 +119,11 @@ std::vector<TextPiece> FallbackGlyphs::pieces(std::string_view line) const {
         return {TextPiece{std::string(line), false}};
     }
     const std::u32string chars = code_points(line);
-    // Each character's face; a run of spaces takes the fallback face only between two
-    // stretches of it.
-    std::vector<bool> fallback(chars.size(), false);
+    // Each character's face; a run of spaces takes a fallback face only between two stretches
+    // of that same face.
+    std::vector<std::optional<std::size_t>> face(chars.size());
     for (std::size_t i = 0; i < chars.size(); ++i) {
-        fallback[i] = !neutral(chars[i]) && !font_draws(font_, chars[i]);
+        face[i] = face_of(chars[i]);
     }
     for (std::size_t i = 0; i < chars.size();) {
         if (!neutral(chars[i])) {
@@ -102,14 +132,17 @@ std::vector<TextPiece> FallbackGlyphs::pieces(std::string_view line) const {
         }
         std::size_t end = i;
         while (end < chars.size() && neutral(chars[end])) ++end;
-        const bool between = i > 0 && end < chars.size() && fallback[i - 1] && fallback[end];
-        for (std::size_t k = i; k < end; ++k) fallback[k] = between;
+        const bool between =
+            i > 0 && end < chars.size() && face[i - 1] && face[i - 1] == face[end];
+        for (std::size_t k = i; k < end; ++k) face[k] = between ? face[i - 1] : std::nullopt;
         i = end;
     }
     std::vector<TextPiece> out;
     for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (out.empty() || out.back().fallback != fallback[i]) {
-            out.push_back(TextPiece{{}, fallback[i]});
+        const bool fallback = face[i].has_value();
+        const std::size_t index = face[i].value_or(0);
+        if (out.empty() || out.back().fallback != fallback || out.back().face != index) {
+            out.push_back(TextPiece{{}, fallback, index});
         }
         base::append_utf8(out.back().text, chars[i]);
     }
@@ -119,15 +152,16 @@ std::vector<TextPiece> FallbackGlyphs::pieces(std::string_view line) const {
     return out;
 }
 
-double FallbackGlyphs::fallback_em(const std::string& piece) const {
-    if (const auto found = em_.find(piece); found != em_.end()) {
+double FallbackGlyphs::fallback_em(std::size_t face, const std::string& piece) const {
+    auto key = std::pair(face, piece);
+    if (const auto found = em_.find(key); found != em_.end()) {
         return found->second;
     }
     std::string row = piece;
     std::ranges::replace(row, '\t', ' ');
-    const auto shaped = fonts::shape_text_row(*program_, row);
+    const auto shaped = fonts::shape_text_row(*faces_.at(face).program, row);
     const double em = shaped ? shaped->advance : 0.0;
-    em_.emplace(piece, em);
+    em_.emplace(std::move(key), em);
     return em;
 }
 
@@ -137,7 +171,7 @@ double FallbackGlyphs::width(std::string_view line, double size) const {
     }
     double total = 0;
     for (const TextPiece& piece : pieces(line)) {
-        total += piece.fallback ? fallback_em(piece.text) * size
+        total += piece.fallback ? fallback_em(piece.face, piece.text) * size
                                 : field_font_width(font_, piece.text, size);
     }
     return total;
@@ -148,26 +182,35 @@ bool FallbackGlyphs::embed(cos::Document& document, cos::Dictionary& font_resour
     if (!active()) {
         return false;
     }
-    std::vector<std::string> rows;
+    // The fallback pieces in drawing order, and per face the rows it sets.
+    std::vector<std::pair<std::size_t, std::size_t>> order;  // (face, row of that face)
+    std::vector<std::vector<std::string>> rows(faces_.size());
     for (const std::string& line : lines) {
         for (TextPiece& piece : pieces(line)) {
-            if (piece.fallback) rows.push_back(std::move(piece.text));
+            if (!piece.fallback) continue;
+            order.emplace_back(piece.face, rows[piece.face].size());
+            rows[piece.face].push_back(std::move(piece.text));
         }
     }
-    if (rows.empty()) {
-        return true;
-    }
-    // The subset goes into a copy, so that a refusal leaves the resources as they were.
+    // The subsets go into a copy, so that a refusal leaves the resources as they were.
     cos::Dictionary resources = font_resources;
-    auto embedded =
-        fonts::embed_text_rows(document, resources, *program_, face_name_, rows, size);
-    if (!embedded || embedded->shows.size() != rows.size()) {
-        program_.reset();
-        return false;
+    std::vector<fonts::SubsetRows> embedded(faces_.size());
+    for (std::size_t f = 0; f < faces_.size(); ++f) {
+        if (rows[f].empty()) continue;
+        auto subset = fonts::embed_text_rows(document, resources, *faces_[f].program,
+                                             faces_[f].name, rows[f], size);
+        if (!subset || subset->shows.size() != rows[f].size()) {
+            faces_.clear();
+            face_of_.clear();
+            return false;
+        }
+        embedded[f] = std::move(*subset);
     }
     font_resources = std::move(resources);
-    resource_ = embedded->resource;
-    shows_ = std::move(embedded->shows);
+    shows_.clear();
+    for (const auto& [face, row] : order) {
+        shows_.push_back(Shown{embedded[face].resource, embedded[face].shows[row]});
+    }
     return true;
 }
 

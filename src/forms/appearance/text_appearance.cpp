@@ -219,8 +219,9 @@ std::string draw_lines(cos::Document& document, const FieldFont& font, FallbackG
             if (!piece.fallback) {
                 write_text_line(undrawn, font, out, x, line.y, piece.text);
             } else {
+                const FallbackGlyphs::Shown& fallback = faces.show(shown++);
                 out += fmt::format("1 0 0 1 {} {} Tm /{} {} Tf\n{}/{} {} Tf\n", tn(x), tn(line.y),
-                                   faces.resource(), tn(size), faces.show(shown++),
+                                   fallback.resource, tn(size), fallback.operators,
                                    font.resource_name, tn(size));
             }
             x += faces.width(piece.text, size);

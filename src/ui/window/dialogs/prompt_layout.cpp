@@ -37,7 +37,10 @@ bool modal_dismissed(bool outside_press_closes) {
         return false;
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
         return true;
-    if (outside_press_closes && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+    // The press that made the modal appear (a push button on the page acts on its press) is
+    // not one outside it: the modal would close in the frame it opened, unseen.
+    if (outside_press_closes && !ImGui::IsWindowAppearing() &&
+        ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
         const ImGuiWindow* window = ImGui::GetCurrentWindow();
         return !window->Rect().Contains(ImGui::GetIO().MousePos);
     }
