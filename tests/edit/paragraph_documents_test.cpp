@@ -325,17 +325,23 @@ TEST(ProducerParagraphs, TypingLeavesTheLinesAboveAlone) {
         const char* after;      // the word " Zebra" is typed after
         const char* edited;     // how the edited line then reads on the page
         const char* joined;     // a word the reflow brings together, if any
+        bool justified;         // its lines but the last reach the right edge
     };
     const Case cases[] = {
         // pdfTeX: word spaces as TJ offsets; the typing carries "sim-" down into "pler".
         {"tests/data/producers/caret/tex-two-column.pdf", "When a fast", "generalized",
-         "load, which makes their generalized Zebra optimisation", "simpler"},
+         "load, which makes their generalized Zebra optimisation", "simpler", true},
+        // Italic words on the line: the paragraph is set again from that line, not its first,
+        // and the word spaces stay the roman font's own.
+        {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach",
+         "is large. The mixed-mode approach Zebra compiles a", "", true},
         {"tests/data/producers/caret/tex-double-spaced.pdf", "The survey", "banks",
          "meadows along its banks Zebra were too wet to cross on foot. Our first task was to mark",
-         ""},
+         "", true},
         // Enscript through Ghostscript: each line starts itself with ', indented by a space.
         {"tests/data/producers/caret/enscript-listing.pdf", "* The table", "constants",
-         " * The table of constants Zebra comes from the harbour books; each entry gives the", ""},
+         " * The table of constants Zebra comes from the harbour books; each entry gives the", "",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -369,6 +375,16 @@ TEST(ProducerParagraphs, TypingLeavesTheLinesAboveAlone) {
             EXPECT_NEAR(is.origin[0], was.origin[0], 0.5) << line;
             EXPECT_NEAR(is.origin[1], was.origin[1], 0.5) << line;
             EXPECT_NEAR(is.bounds[2], was.bounds[2], 0.5) << line;
+        }
+        for (std::size_t line = k; line < now.lines.size(); ++line) {
+            for (const std::size_t r : now.lines[line]) {
+                const std::string& run_text = after.runs[r].text;
+                EXPECT_NE(run_text.find_first_not_of(' '), std::string::npos)
+                    << "a space drawn in a font of its own on line " << line;
+            }
+            if (c.justified && line + 1 < now.lines.size())
+                EXPECT_NEAR(after.runs[now.lines[line].back()].bounds[2], block.bounds[2], 1.0)
+                    << new_lines[line];
         }
         if (*c.joined) {
             EXPECT_NE(now.text.find(c.joined), std::string::npos) << now.layout_text;

@@ -266,7 +266,10 @@ Result<std::vector<Placement>> place_characters(
                 placements.push_back(std::move(placement));
                 continue;
             }
-            if (coverage.can_show(run.font_resource, ch)) {
+            // A word space stays with its run, drawn as a move where the font has no space
+            // glyph: it never takes a font of its own.
+            if (coverage.can_show(run.font_resource, ch) ||
+                (step.code_point == U' ' && fonts.map.contains(run.font_resource))) {
                 placements.push_back(std::move(placement));
                 continue;
             }
