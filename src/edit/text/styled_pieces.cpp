@@ -345,7 +345,7 @@ Result<std::vector<Placement>> place_characters(
                     substitute_face(run.font_name, run.font_flags, run.bold, run.italic);
                 const std::string_view standard =
                     standard_font_name(face.family, face.bold, face.italic);
-                placement.font = add_standard_font(fonts.dict, standard);
+                placement.font = add_standard_font(document, fonts.dict, standard);
                 load_entry(document, fonts, placement.font);
                 fonts.last_fallback_face = std::string(standard);
             }
