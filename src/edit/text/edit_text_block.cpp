@@ -89,8 +89,8 @@ std::optional<Result<void>> rewrite_from_edited_line(cos::Document& document, st
     if (!tail)
         return std::nullopt;
     TextBlockEdit keep;
-    // The tail's lines reach as far as the paragraph's and start at its left edge.
-    keep.width = block.bounds[2] - block.bounds[0];
+    // The tail's lines start where its lines start and reach as far as the paragraph's.
+    keep.width = tail->block.bounds[2] - tail->block.bounds[0];
     keep.alignment = align;
     const TextRun& first = runs[tail->block.runs.front()];
     // One line has no pitch of its own: lines it grows by follow the paragraph's.

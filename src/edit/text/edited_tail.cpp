@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "base/white_space.hpp"
@@ -81,18 +82,21 @@ std::optional<EditedTail> edited_tail(const TextBlock& block, const std::vector<
         span.end -= offset;
         t.run_spans.push_back(span);
     }
-    // The tail's box: its lines' height, the paragraph's width.
-    double low = std::numeric_limits<double>::infinity();
+    // The tail's box: its own lines' left edge (a list item's lines stay indented past its
+    // mark) and height, as far right as the paragraph reaches.
+    double left = std::numeric_limits<double>::infinity();
+    double low = left;
     double high = -low;
     for (const std::size_t r : t.runs) {
         if (r >= runs.size())
             return std::nullopt;
+        left = std::min(left, runs[r].bounds[0]);
         low = std::min(low, runs[r].bounds[1]);
         high = std::max(high, runs[r].bounds[3]);
     }
-    if (!(low <= high))
+    if (!(low <= high) || !(left < block.bounds[2]))
         return std::nullopt;
-    t.bounds = {block.bounds[0], low, block.bounds[2], high};
+    t.bounds = {left, low, block.bounds[2], high};
     tail.new_text = std::string(new_text.substr(text_starts[k]));
 
     const auto& upper = block.lines[block.lines.size() - 2];
