@@ -6,7 +6,10 @@ tests/data/producers/caret/: a pdfTeX two-column paper (word spaces drawn as TJ 
 double-spaced pdfTeX page (lines two sizes apart) and a scanned page with Tesseract's invisible
 text layer. On the first two a click just after a word of a middle line opens the paragraph, a
 word is typed there, Enter commits and the saved file is read back with pdftotext: the word
-stands right after the clicked one and nothing else changed. On the scan a click on a word opens
+stands right after the clicked one and nothing else changed. A second click while the paragraph is
+open, earlier in the typed line or on a line above it, puts a second word right after the word
+clicked there: the rows stand where the page's lines stand, and the lines the typing did not
+touch are hit where the page draws them. On the scan a click on a word opens
 its recognised text, not the page's picture. Screenshots while open and after the commit are saved
 in the build folder as e2e_paragraph_caret_*.png.
 """
@@ -24,12 +27,18 @@ FOLDER = os.path.join("tests", "data", "producers", "caret")
 LETTER = (612.0, 792.0)
 A4 = (595.44, 842.4)  # the scan, from groff's A4 page
 
-# Document, click (PDF points, y up: in the last letter of the word, 0.3 of the size above the
-# baseline), the words around the click before and after typing " Zebra" there.
+# Document, clicks (PDF points, y up: in the last letter of the word, 0.3 of the size above the
+# baseline) and the words around each click before and after typing there: " Zebra" at the first
+# click, which opens the paragraph, then " brave" at the second: on the paper earlier in the
+# typed line, on the double-spaced page on the line above it.
 CASES = [
-    ("tex-two-column.pdf", (211.65, 582.78), "generalized optimisation",
-     "generalized Zebra optimisation", "tex_paper"),
-    ("tex-double-spaced.pdf", (203.92, 634.27), "its banks were", "its banks Zebra were",
+    ("tex-two-column.pdf",
+     [((211.65, 582.78), " Zebra", "generalized optimisation", "generalized Zebra optimisation"),
+      ((106.0, 582.78), " brave", "load, which makes", "load, which brave makes")],
+     "tex_paper"),
+    ("tex-double-spaced.pdf",
+     [((203.92, 634.27), " Zebra", "its banks were", "its banks Zebra were"),
+      ((416.5, 661.4), " brave", "the river was", "the river brave was")],
      "double_spaced"),
 ]
 
@@ -56,18 +65,21 @@ def open_document(driver, document):
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
-    for name, (x, y), old, new, shot in CASES:
+    for name, clicks, shot in CASES:
         document = copy_of(name, work)
         before = words_of(document)
-        check(old in before, f"{old!r} not in {name}: {before!r}")
+        for _, _, old, _ in clicks:
+            check(old in before, f"{old!r} not in {name}: {before!r}")
         with running_program(program, temp, display) as (app, driver):
             page = open_document(driver, document)
             choose_tool(driver, "edit.edit_text", "edit-text")
-            at = page_to_screen(page, x, y, LETTER)
-            driver.ok("ui.click", {"x": at[0], "y": at[1]})
-            wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
-            save_screenshot(driver, program, f"e2e_paragraph_caret_{shot}_open.png")
-            driver.ok("ui.type", {"text": " Zebra"})
+            for n, ((x, y), typed, _, _) in enumerate(clicks):
+                at = page_to_screen(page, x, y, LETTER)
+                driver.ok("ui.click", {"x": at[0], "y": at[1]})
+                if n == 0:
+                    wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+                    save_screenshot(driver, program, f"e2e_paragraph_caret_{shot}_open.png")
+                driver.ok("ui.type", {"text": typed})
             save_screenshot(driver, program, f"e2e_paragraph_caret_{shot}_typed.png")
             driver.ok("ui.key", {"key": "Enter"})
             wait_for(driver, "the edited paragraph",
@@ -78,7 +90,9 @@ def run(program, temp, display):
             driver.ok("ui.command", {"id": "file.save"})
             poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
         after = words_of(document)
-        expected = before.replace(old, new, 1)
+        expected = before
+        for _, _, old, new in clicks:
+            expected = expected.replace(old, new, 1)
         check(after == expected, f"{name}: saved words differ:\n{after!r}\nexpected:\n{expected!r}")
 
     # A scan: the click opens the recognised text under it, not the page's picture.

@@ -308,6 +308,93 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
 
 // A paragraph that grows takes the room below it line by line at its own pitch, and the plan
 // says when the new lines would reach the text below.
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+// A word typed into a line of a paragraph from another producer: the lines above it keep their
+// text and their place, the edited line its leading spaces, and a word the page hyphenated that
+// the typing carries down comes together whole.
+TEST(ProducerParagraphs, TypingLeavesTheLinesAboveAlone) {
+    struct Case {
+        const char* path;
+        const char* paragraph;  // how it begins
+        const char* after;      // the word " Zebra" is typed after
+        const char* edited;     // how the edited line then reads on the page
+        const char* joined;     // a word the reflow brings together, if any
+        bool justified;         // its lines but the last reach the right edge
+    };
+    const Case cases[] = {
+        // pdfTeX: word spaces as TJ offsets; the typing carries "sim-" down into "pler".
+        {"tests/data/producers/caret/tex-two-column.pdf", "When a fast", "generalized",
+         "load, which makes their generalized Zebra optimisation", "simpler", true},
+        // Italic words on the line: the paragraph is set again from that line, not its first,
+        // and the word spaces stay the roman font's own.
+        {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach",
+         "is large. The mixed-mode approach Zebra compiles a", "", true},
+        {"tests/data/producers/caret/tex-double-spaced.pdf", "The survey", "banks",
+         "meadows along its banks Zebra were too wet to cross on foot. Our first task was to mark",
+         "", true},
+        // Enscript through Ghostscript: each line starts itself with ', indented by a space.
+        {"tests/data/producers/caret/enscript-listing.pdf", "* The table", "constants",
+         " * The table of constants Zebra comes from the harbour books; each entry gives the", "",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto doc = open_producer_file(c.path);
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, c.paragraph);
+        ASSERT_TRUE(index);
+        const TextBlock& block = before.blocks[*index];
+        std::string text = block.text;
+        const std::size_t at = text.find(c.after) + std::string_view(c.after).size();
+        text.insert(at, " Zebra");
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+
+        const PageRuns after = read_runs(*doc);
+        const auto edited = block_starting(after.blocks, c.paragraph);
+        ASSERT_TRUE(edited);
+        const TextBlock& now = after.blocks[*edited];
+        const std::vector<std::string> old_lines = split_lines(block.layout_text);
+        const std::vector<std::string> new_lines = split_lines(now.layout_text);
+        // The line holding the typed word, and every line above it as it was, where it was.
+        std::size_t k = 0;
+        while (k < new_lines.size() && new_lines[k].find("Zebra") == std::string::npos) ++k;
+        ASSERT_LT(k, new_lines.size());
+        EXPECT_EQ(new_lines[k], c.edited);
+        ASSERT_LE(k, old_lines.size());
+        for (std::size_t line = 0; line < k; ++line) {
+            EXPECT_EQ(new_lines[line], old_lines[line]);
+            const TextRun& was = before.runs[block.lines[line].front()];
+            const TextRun& is = after.runs[now.lines[line].front()];
+            EXPECT_NEAR(is.origin[0], was.origin[0], 0.5) << line;
+            EXPECT_NEAR(is.origin[1], was.origin[1], 0.5) << line;
+            EXPECT_NEAR(is.bounds[2], was.bounds[2], 0.5) << line;
+        }
+        for (std::size_t line = k; line < now.lines.size(); ++line) {
+            for (const std::size_t r : now.lines[line]) {
+                const std::string& run_text = after.runs[r].text;
+                EXPECT_NE(run_text.find_first_not_of(' '), std::string::npos)
+                    << "a space drawn in a font of its own on line " << line;
+            }
+            if (c.justified && line + 1 < now.lines.size())
+                EXPECT_NEAR(after.runs[now.lines[line].back()].bounds[2], block.bounds[2], 1.0)
+                    << new_lines[line];
+        }
+        if (*c.joined) {
+            EXPECT_NE(now.text.find(c.joined), std::string::npos) << now.layout_text;
+            EXPECT_EQ(now.layout_text.find(std::string(c.joined).insert(3, "-")), std::string::npos);
+        }
+        const testing::TempFile file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(file));
+    }
+}
+
 TEST(RetypeLines, GrowingParagraphTakesTheRoomBelowAndTellsWhenItRunsOut) {
     testing::TextPage page({"BT /F1 10 Tf 12 TL 1 0 0 1 72 700 Tm (one two three four five) Tj T* "
                             "(six seven eight) Tj ET BT /F1 10 Tf 1 0 0 1 72 650 Tm (Below) Tj ET"});

@@ -166,14 +166,19 @@ TEST(StandardFontChoice, FamiliesNamesAndResources) {
     EXPECT_EQ(standard_font_resource_name("Helvetica-BoldOblique"), "FXEdHelveticaBoldOblique");
     EXPECT_EQ(standard_font_resource_name("Times-Roman"), "FXEdTimesRoman");
 
-    // Two standard fonts on one page keep two resources; the same one replaces in place.
+    // Two standard fonts on one page keep two resources; the same one replaces in place. Each
+    // is an object of its own (a direct font dictionary is one pdffonts can't list).
+    cos::Document document = cos::Document::new_document();
     cos::Dictionary fonts{{"F1", 1}, {"FXEdHelvetica", 2}};
-    EXPECT_EQ(add_standard_font(fonts, "Helvetica"), "FXEdHelvetica");
-    EXPECT_EQ(add_standard_font(fonts, "Times-Bold"), "FXEdTimesBold");
+    EXPECT_EQ(add_standard_font(document, fonts, "Helvetica"), "FXEdHelvetica");
+    EXPECT_EQ(add_standard_font(document, fonts, "Times-Bold"), "FXEdTimesBold");
     ASSERT_EQ(fonts.size(), 3u);
     EXPECT_EQ(fonts.entries()[1].key, "FXEdHelvetica");
-    EXPECT_EQ(*fonts.get("FXEdHelvetica")->as_dict(), standard_font_dictionary("Helvetica"));
-    EXPECT_EQ(fonts.get("FXEdTimesBold")->as_dict()->get_name("BaseFont"), "Times-Bold");
+    ASSERT_TRUE(fonts.get("FXEdHelvetica")->as_reference());
+    EXPECT_EQ(*document.resolve(*fonts.get("FXEdHelvetica"))->as_dict(),
+              standard_font_dictionary("Helvetica"));
+    EXPECT_EQ(document.resolve(*fonts.get("FXEdTimesBold"))->as_dict()->get_name("BaseFont"),
+              "Times-Bold");
 
     EXPECT_EQ(latin1_to_string("\x41\xE9\x80"), "A\u00E9\u0080");
     EXPECT_TRUE(check_winansi_round_trip("a\tb ?", "a\tb ?", "Arial", "Helvetica"));

@@ -266,6 +266,59 @@ TEST(ParagraphPreview, WrapsAtSpacesAndCentres) {
     EXPECT_EQ(place_preview(spaced, fixed_metrics, {}, {}, 12, 1, 1, 100).rows.size(), 2u);
 }
 
+TEST(ParagraphPreview, UntouchedLinesStandAndTypingCarriesWordsDown) {
+    // The page's lines, the first a little wider in the preview's face than the 55 the rows
+    // may take: it must stand as the page breaks it, since the typing is on the second line.
+    const std::string page = "aa bbb\ncc dd\nee ff\ngg";
+    EXPECT_EQ(unchanged_lines_end(page, page), page.size());
+    EXPECT_EQ(unchanged_lines_end(page, "aa bbb\ncc xx dd\nee ff\ngg"), 7u);
+    EXPECT_EQ(unchanged_lines_end(page, "aX bbb\ncc dd\nee ff\ngg"), 0u);
+
+    struct Case {
+        const char* typed;
+        std::vector<std::size_t> row_starts;
+    };
+    const Case cases[] = {
+        // "dd" is carried into "ee ff", which then carries "ff" into "gg".
+        {"aa bbb\ncc xx dd\nee ff\ngg", {0, 7, 13, 19}},
+        // "x" goes down into "ee", which takes it: "gg" keeps its own row.
+        {"aa bbb\ncc dd x\nee\ngg", {0, 7, 13, 18}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        PreviewJob job = plain_job(c.typed, 55);
+        job.page_lines_end = unchanged_lines_end(page, c.typed);
+        const PreviewLayout laid = place_preview(job, fixed_metrics, {}, {}, 12, 1, 1, 100);
+        std::vector<std::size_t> starts;
+        for (const PreviewRow& row : laid.rows) starts.push_back(row.byte_start);
+        EXPECT_EQ(starts, c.row_starts);
+    }
+    // The line feed a carried word crosses is drawn and hit as a space.
+    PreviewJob job = plain_job("aa bbb\ncc xx dd\nee ff\ngg", 55);
+    job.page_lines_end = 7;
+    const PreviewLayout laid = place_preview(job, fixed_metrics, {}, {}, 12, 1, 1, 100);
+    ASSERT_EQ(laid.rows.size(), 4u);
+    const PlacedGlyph& feed = laid.glyphs[laid.rows[2].first + 2];
+    EXPECT_EQ(feed.byte, 15u);
+    EXPECT_EQ(feed.code, U' ');
+    EXPECT_FLOAT_EQ(feed.advance, 10);
+    EXPECT_EQ(byte_at_point(laid, 31, laid.rows[2].top + 5), 16u);  // between "dd " and "ee"
+
+    // A word the page hyphenated at a line's end comes together whole: "sim-" meets "ple".
+    PreviewJob hyphen = plain_job("aa\nbb cc sim-\nple", 65);
+    hyphen.page_lines_end = 3;
+    const PreviewLayout rejoined = place_preview(hyphen, fixed_metrics, {}, {}, 12, 1, 1, 100);
+    ASSERT_EQ(rejoined.rows.size(), 3u);
+    std::u32string drawn;
+    float end = 0;
+    for (std::size_t g = rejoined.rows[2].first; g < rejoined.rows[2].end; ++g) {
+        if (rejoined.glyphs[g].advance > 0) drawn += rejoined.glyphs[g].code;
+        end = rejoined.glyphs[g].x + rejoined.glyphs[g].advance;
+    }
+    EXPECT_EQ(drawn, U"simple");
+    EXPECT_FLOAT_EQ(end, 60);
+}
+
 TEST(ParagraphPreview, ArrowKeysAndRowEdgesFollowTheWrappedRows) {
     // Three rows of one word each: "aa " "bb " "cc", no line feed anywhere.
     const PreviewLayout laid = place_preview(plain_job("aa bb cc", 30), fixed_metrics, {}, {}, 12, 1, 1, 100);

@@ -7,7 +7,9 @@
 #include "base/white_space.hpp"
 #include "edit/page_object.hpp"
 #include "edit/text/collect_text_runs.hpp"
+#include "edit/text/detected_alignment.hpp"
 #include "edit/text/duplicate_runs.hpp"
+#include "edit/text/edited_tail.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/named_resources.hpp"
 #include "edit/text/page_lookup.hpp"
@@ -68,6 +70,37 @@ bool has_full_font_mark(const cos::Dictionary& fonts) {
             return true;
     }
     return false;
+}
+
+// Typing in a paragraph the line-by-line retyping can't take (lines of several fonts, a letter
+// from a fallback face) sets the paragraph anew only from the line the change starts in: the
+// lines above keep their bytes and their places. None when the change starts in the first line
+// or the paragraph is not set flush left (or justified), whose lines the whole rewrite places.
+std::optional<Result<void>> rewrite_from_edited_line(cos::Document& document, std::size_t page_index,
+                                                     const std::vector<TextRun>& runs,
+                                                     const TextBlock& block,
+                                                     const std::string& new_text) {
+    if (block.invisible)
+        return std::nullopt;
+    const ParagraphAlign align = detected_alignment(block, runs, block.font_size);
+    if (align != ParagraphAlign::Left && align != ParagraphAlign::Justify)
+        return std::nullopt;
+    auto tail = edited_tail(block, runs, new_text);
+    if (!tail)
+        return std::nullopt;
+    TextBlockEdit keep;
+    // The tail's lines start where its lines start and reach as far as the paragraph's.
+    keep.width = tail->block.bounds[2] - tail->block.bounds[0];
+    keep.alignment = align;
+    const TextRun& first = runs[tail->block.runs.front()];
+    // One line has no pitch of its own: lines it grows by follow the paragraph's.
+    if (tail->block.lines.size() == 1 && tail->pitch > 0 && first.font_size > 0)
+        keep.line_spacing = tail->pitch / first.font_size;
+    cos::Document work = document.clone();
+    if (!rewrite_styled_paragraph(work, page_index, tail->block, runs, tail->new_text, keep))
+        return std::nullopt;
+    document = std::move(work);
+    return Result<void>{};
 }
 
 }  // namespace
@@ -211,8 +244,13 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
             plain = false;
         own_route = plain || request.standard_font || request.bold;
     }
-    if (!own_route)
+    if (!own_route) {
+        if (new_text && plain_request(request)) {
+            if (auto tail = rewrite_from_edited_line(document, page_index, runs, block, *new_text))
+                return *tail;
+        }
         return rewrite_styled_paragraph(document, page_index, block, runs, new_text, request);
+    }
     return rewrite_paragraph_in_place(document, page_index, paragraph, text, request);
 }
 

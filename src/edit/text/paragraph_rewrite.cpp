@@ -356,7 +356,7 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
             check_winansi_round_trip(check_text, check_text, block.font_name, standard));
         // Each standard face under its own name, so two paragraphs edited to different faces
         // on one page don't end up sharing whichever was stored last.
-        font.initial_resource = add_standard_font(fonts, standard);
+        font.initial_resource = add_standard_font(document, fonts, standard);
         font.encoder = TextEncoder::standard_font(font.initial_resource);
         font.word_spacing_applies = true;
         font.font_added = true;

@@ -325,6 +325,19 @@ std::optional<Ops> line_show(const RetypeContext& c, const TextRun& run, std::st
     return ops;
 }
 
+// What a show that starts a line by itself (' and ") does before it draws: the spacing it sets
+// and the move to the next line, which a new show in its place must keep.
+Ops next_line_moves(const content::Operation& show) {
+    Ops out;
+    if (show.op == "\"" && show.operands.size() == 3) {
+        out.push_back(content::Operation::make("Tw", {show.operands[0]}));
+        out.push_back(content::Operation::make("Tc", {show.operands[1]}));
+    }
+    if (show.op == "'" || show.op == "\"")
+        out.push_back(content::Operation::make("T*", {}));
+    return out;
+}
+
 // The run's show operations; marks of marked content among its operations stay.
 std::vector<std::size_t> show_operations(const RetypeContext& c, const TextRun& run) {
     std::vector<std::size_t> out;
@@ -347,9 +360,11 @@ bool rewritable(const RetypeContext& c, const TextRun& run) {
         return false;
     // Moves between the run's pieces stay: only the shows change, so the line matrix goes on
     // exactly as before.
+    // Only the first show may move to the next line itself (' and "): the move is kept before
+    // the new show.
     for (std::size_t i = low; i <= high; ++i) {
         const std::string_view op = ops[i].op;
-        if (own.contains(i) ? (op == "'" || op == "\"")
+        if (own.contains(i) ? (i != low && (op == "'" || op == "\""))
                             : (op_shows_text(op) || op == "BT" || op == "ET" || op == "Tf"))
             return false;
     }
@@ -571,9 +586,13 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         line.words = carry;
         if (j < c.lines.size()) {
             auto own = words[j].words.begin();
-            // A hyphenated word moved down meets its own end again.
-            if (!carry.empty() && words[j].glued_first && own != words[j].words.end())
+            // A hyphenated word moved down meets its own end again, without the hyphen that
+            // broke it, as the paragraph's text joins it.
+            if (!carry.empty() && words[j].glued_first && own != words[j].words.end()) {
+                if (line.words.back().ends_with('-'))
+                    line.words.back().pop_back();
                 line.words.back() += *own++;
+            }
             line.words.insert(line.words.end(), own, words[j].words.end());
         }
         carry.clear();
@@ -655,7 +674,9 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             const std::vector<std::size_t> shows = show_operations(c, run);
             if (shows.empty())
                 return std::nullopt;
-            built.replacements[shows.front()] = *show;
+            built.replacements[shows.front()] = next_line_moves(c.page.operations[shows.front()]);
+            auto& ops = built.replacements[shows.front()];
+            ops.insert(ops.end(), show->begin(), show->end());
             for (std::size_t n = 1; n < shows.size(); ++n)
                 built.replacements[shows[n]] = {};
         } else {

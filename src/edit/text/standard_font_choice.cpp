@@ -75,9 +75,10 @@ cos::Dictionary standard_font_dictionary(std::string_view standard_name) {
                            {"Encoding", cos::Object::name("WinAnsiEncoding")}};
 }
 
-std::string add_standard_font(cos::Dictionary& fonts, std::string_view standard_name) {
+std::string add_standard_font(cos::Document& document, cos::Dictionary& fonts,
+                              std::string_view standard_name) {
     std::string name = standard_font_resource_name(standard_name);
-    fonts.set(name, standard_font_dictionary(standard_name));
+    fonts.set(name, cos::Object(document.add_object(standard_font_dictionary(standard_name))));
     return name;
 }
 

@@ -29,8 +29,10 @@ std::string standard_font_resource_name(std::string_view standard_name);
 cos::Dictionary standard_font_dictionary(std::string_view standard_name);
 
 // Sets the standard font into a Font resource dictionary under its own resource name (in place
-// of an entry of that name) and returns the name.
-std::string add_standard_font(cos::Dictionary& fonts, std::string_view standard_name);
+// of an entry of that name), as an object of the document of its own: readers list fonts by
+// their objects. Returns the name.
+std::string add_standard_font(cos::Document& document, cos::Dictionary& fonts,
+                              std::string_view standard_name);
 
 // One character per byte, ISO 8859-1.
 std::string latin1_to_string(std::string_view bytes);

@@ -116,6 +116,9 @@ bool layout_white_space(char32_t c) {
 
 // How a styled run's text is set: Tf size, spacing and scaling in text space, page units per
 // text-space unit.
+// Of a justified line's length, the most its word spaces make up for.
+constexpr double kMaxJustifyShortfall = 0.25;
+
 struct GroupSetup {
     double size = 0;
     double char_spacing = 0;
@@ -136,6 +139,7 @@ struct Group {
 struct StyledLine {
     std::vector<std::size_t> placements;
     std::vector<Group> groups;
+    bool hard_break = false;  // a line feed ends it
     double width = 0;
     double x = 0;
     double y = 0;
@@ -257,6 +261,7 @@ class StyledLayout {
         while (i < placements_.size()) {
             const char32_t c = placements_[i].ch;
             if (c == '\n') {
+                current.hard_break = true;
                 lines.push_back(std::move(current));
                 current = {};
                 running = 0;
@@ -423,8 +428,32 @@ struct Emitter {
         ops.push_back(styled_matrix_op("Tm", m));
     }
 
-    // Draws one group at (x, y) in page space and returns its advance.
-    Result<double> group(Ops& ops, const Group& group, double x, double y) const {
+    // How far the group's word spaces can grow for a justified line: the growth of its advance
+    // per page unit added to each space's word spacing (none where the spaces are not the
+    // font's own word-space code, or the group is drawn glyph by glyph).
+    double stretchable_spaces(const Group& group) const {
+        const Placement& p = placements[group.first];
+        if (group.shaped || fonts.fallback_names.contains(p.font))
+            return 0;
+        const auto font = fonts.map.find(p.font);
+        if (font == fonts.map.end())
+            return 0;
+        const StyledRun& s = styled[p.run];
+        const GroupSetup g = layout.setup(s, true);
+        const std::string text = layout.text_of(group.first, group.last);
+        const double unit = 1 / (g.ratio * g.scale);
+        const auto advance = [&](double word_spacing) {
+            return text_advance(font->second.font, text, g.size, font->second.space,
+                                g.char_spacing, word_spacing) *
+                   g.ratio * g.scale;
+        };
+        return advance(g.word_spacing + unit) - advance(g.word_spacing);
+    }
+
+    // Draws one group at (x, y) in page space and returns its advance; `stretch` page units are
+    // added to each of its word spaces (a justified line).
+    Result<double> group(Ops& ops, const Group& group, double x, double y,
+                         double stretch = 0) const {
         const Placement& p = placements[group.first];
         const StyledRun& s = styled[p.run];
         const std::string text = layout.text_of(group.first, group.last);
@@ -460,7 +489,11 @@ struct Emitter {
             ops.push_back(styled_op("EMC"));
             advance = g.ratio * (spacing + g.size * group.shaped->row.advance) * g.scale;
         } else {
-            const GroupSetup g = layout.setup(s, true);
+            GroupSetup g = layout.setup(s, true);
+            if (stretch != 0) {
+                advance += stretch * stretchable_spaces(group);
+                g.word_spacing += stretch / (g.ratio * g.scale);
+            }
             open_text(ops, group_state(s, g, p.font), m);
             if (fonts.fallback_names.contains(p.font)) {
                 // Fallback glyphs are drawn one by one, so right-to-left text goes in visual
@@ -588,6 +621,8 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
     const double factor = std::clamp(request.line_spacing.value_or(1.5), 0.5, 5.0);
     const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;
     const bool free_spacing = !request.font_size && !request.line_spacing;
+    // The right edge a justified paragraph's lines reach.
+    const double edge = keep_placement ? block.bounds[2] : block.bounds[0] + width;
     double baseline = first.origin[1];
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const bool has_block_line =
@@ -623,10 +658,23 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
     const auto offset = request.offset.value_or(std::pair{0.0, 0.0});
     const auto moved = emit.to_user_vector(offset.first, offset.second);
     ops.push_back(styled_matrix_op("cm", {1, 0, 0, 1, moved[0], moved[1]}));
-    for (const StyledLine& line : lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const StyledLine& line = lines[i];
+        // A justified paragraph's lines but its last (and those a line feed ends) reach its
+        // right edge by their word spaces.
+        double stretch = 0;
+        if (align == ParagraphAlign::Justify && i + 1 < lines.size() && !line.hard_break) {
+            double spaces = 0;
+            for (const Group& group : line.groups)
+                spaces += emit.stretchable_spaces(group);
+            const double lacking = edge - (line.x + line.width);
+            // A line far short of the edge (a long word went down) stays as it is set.
+            if (spaces > 0 && lacking > 0 && lacking < kMaxJustifyShortfall * (edge - line.x))
+                stretch = lacking / spaces;
+        }
         double x = line.x;
         for (const Group& group : line.groups)
-            x += FOLIONIX_TRY(emit.group(ops, group, x, line.y));
+            x += FOLIONIX_TRY(emit.group(ops, group, x, line.y, stretch));
     }
     ops.push_back(styled_op("Q"));
 

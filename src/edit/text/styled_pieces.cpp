@@ -266,7 +266,10 @@ Result<std::vector<Placement>> place_characters(
                 placements.push_back(std::move(placement));
                 continue;
             }
-            if (coverage.can_show(run.font_resource, ch)) {
+            // A word space stays with its run, drawn as a move where the font has no space
+            // glyph: it never takes a font of its own.
+            if (coverage.can_show(run.font_resource, ch) ||
+                (step.code_point == U' ' && fonts.map.contains(run.font_resource))) {
                 placements.push_back(std::move(placement));
                 continue;
             }
@@ -342,7 +345,7 @@ Result<std::vector<Placement>> place_characters(
                     substitute_face(run.font_name, run.font_flags, run.bold, run.italic);
                 const std::string_view standard =
                     standard_font_name(face.family, face.bold, face.italic);
-                placement.font = add_standard_font(fonts.dict, standard);
+                placement.font = add_standard_font(document, fonts.dict, standard);
                 load_entry(document, fonts, placement.font);
                 fonts.last_fallback_face = std::string(standard);
             }

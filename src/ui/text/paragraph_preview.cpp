@@ -70,11 +70,23 @@ bool lines_centred(const edit::TextBlock& block, std::span<const PreviewRun> run
     return true;
 }
 
+std::size_t unchanged_lines_end(std::string_view page_text, std::string_view text) {
+    if (page_text == text) return text.size();
+    std::size_t prefix = 0;
+    while (prefix < page_text.size() && prefix < text.size() && page_text[prefix] == text[prefix])
+        ++prefix;
+    const std::size_t feed = text.substr(0, prefix).rfind('\n');
+    return feed == std::string_view::npos ? 0 : feed + 1;
+}
+
 PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float scale,
                           float wrap_width, const MeasureText& measure) {
     PreviewJob job;
     job.text = std::string(text);
     job.wrap_width = preview_unchanged(edit, text) ? std::numeric_limits<float>::infinity() : wrap_width;
+    // A change of format sets every line anew; typing leaves the lines before it as they stand.
+    if (edit.current == edit.initial && edit.char_spacing == edit.initial_char_spacing)
+        job.page_lines_end = unchanged_lines_end(edit.initial_text, text);
     const ParagraphStyle& now = edit.current;
     const float spacing = static_cast<float>(edit.char_spacing) * scale;
     if (edit.source == nullptr) {
@@ -190,28 +202,47 @@ bool preview_breakable(char32_t c) {
 
 // Rows broken at line feeds and, past the wrap width, after the last space that fits; a word
 // longer than the width stays whole on its own row. A glyph reaches as far as its advance: the
-// letter spacing after it is no ink, so a line fitted to the page's width stays whole.
+// letter spacing after it is no ink, so a line fitted to the page's width stays whole. Rows that
+// start before `kept_until` are the page's untouched lines and never wrap. A row that begins with
+// words carried from the row above joins the next line at its line feed, which then takes
+// `joined_widths`' width, as the commit carries words down until a line has room for them.
 std::vector<PreviewRowSpan> preview_rows(const std::vector<PreviewCluster>& clusters,
                                          const std::vector<float>& widths,
-                                         const std::vector<float>& spacing, float wrap_width) {
+                                         const std::vector<float>& spacing,
+                                         const std::vector<float>& joined_widths, float wrap_width,
+                                         std::size_t kept_until) {
     std::vector<PreviewRowSpan> rows;
     std::size_t start = 0;
+    bool carried = false;
     while (true) {
         float width = 0;
         std::optional<std::size_t> last_space;
         std::size_t i = start;
         bool broke = false;
+        bool may_join = carried;
+        const bool kept = start < clusters.size() && clusters[start].byte < kept_until;
         for (; i < clusters.size(); ++i) {
             if (clusters[i].code == U'\n') {
+                if (may_join && i + 1 < clusters.size()) {
+                    may_join = false;
+                    last_space = i;
+                    width += joined_widths[i];
+                    // A hyphen breaking a word at the line's end goes when its halves join.
+                    if (i > start && clusters[i - 1].code == U'-') width -= widths[i - 1];
+                    continue;
+                }
                 rows.push_back({start, i, i + 1});
                 start = i + 1;
+                carried = false;
                 broke = true;
                 break;
             }
             const float next = width + widths[i];
-            if (next - spacing[i] > wrap_width && !preview_breakable(clusters[i].code) && i > start && last_space) {
+            if (!kept && next - spacing[i] > wrap_width && !preview_breakable(clusters[i].code) &&
+                i > start && last_space) {
                 rows.push_back({start, *last_space + 1, *last_space + 1});
                 start = *last_space + 1;
+                carried = true;
                 broke = true;
                 break;
             }
@@ -289,18 +320,24 @@ PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
         spacing.push_back(c.code == U'\n' ? 0 : f.letter_spacing);
     }
     const bool planned = !job.planned_rows.empty();
-    if (planned) {
-        // A page line's end that is no planned break is a word space.
-        for (std::size_t i = 0; i < clusters.size(); ++i) {
-            if (clusters[i].code != U'\n') continue;
-            const PreviewFormat& f = format_of(clusters[i].section);
-            widths[i] = metrics.advance(U' ', f) + f.letter_spacing;
-            spacing[i] = f.letter_spacing;
-        }
+    // A page line's end inside a row is a word space; after a hyphen it joins the word's halves.
+    std::vector<float> joined(clusters.size(), 0);
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+        if (clusters[i].code != U'\n' || (i > 0 && clusters[i - 1].code == U'-')) continue;
+        const PreviewFormat& f = format_of(clusters[i].section);
+        joined[i] = metrics.advance(U' ', f) + f.letter_spacing;
     }
     const std::vector<PreviewRowSpan> spans =
         planned ? planned_spans(clusters, job.planned_rows)
-                : preview_rows(clusters, widths, spacing, job.wrap_width);
+                : preview_rows(clusters, widths, spacing, joined, job.wrap_width, job.page_lines_end);
+    for (const PreviewRowSpan& span : spans) {
+        for (std::size_t i = span.first; i < span.end; ++i) {
+            if (clusters[i].code != U'\n') continue;
+            widths[i] = joined[i];
+            spacing[i] = format_of(clusters[i].section).letter_spacing;
+            if (i > span.first && clusters[i - 1].code == U'-') widths[i - 1] = 0;
+        }
+    }
     float max_size = 1;
     for (const PreviewSection& s : job.sections) max_size = std::max(max_size, s.format.size);
     float natural_top = 0;
@@ -350,7 +387,8 @@ PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
         while (visible_end > span.first && preview_breakable(clusters[visible_end - 1].code))
             --visible_end;
         const auto word_space = [&](std::size_t i) {
-            return i < visible_end && (preview_breakable(clusters[i].code) || clusters[i].code == U'\n');
+            return i < visible_end &&
+                   (preview_breakable(clusters[i].code) || (clusters[i].code == U'\n' && joined[i] > 0));
         };
         if (planned && k < job.planned_rows.size() && job.planned_rows[k].right) {
             std::size_t spaces = 0;
@@ -363,8 +401,11 @@ PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
         for (std::size_t i = span.first; i < span.next && i < clusters.size(); ++i) {
             const PreviewCluster& c = clusters[i];
             const bool inside = i < span.end;
-            // A line feed inside a planned row is drawn and hit as the space it stands for.
-            const char32_t code = planned && inside && c.code == U'\n' ? U' ' : c.code;
+            // A line feed inside a row is drawn and hit as the space it stands for; a hyphen that
+            // broke a word at the page line's end goes with the break, as the text joins it.
+            const bool joining_hyphen = inside && c.code == U'-' && i + 1 < span.end &&
+                                        clusters[i + 1].code == U'\n';
+            const char32_t code = (inside && c.code == U'\n') || joining_hyphen ? U' ' : c.code;
             const float advance = widths[i] + (word_space(i) ? stretch : 0);
             out.glyphs.push_back({c.byte, c.bytes, code, c.section, x, advance});
             x += advance;

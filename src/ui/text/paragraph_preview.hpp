@@ -65,6 +65,9 @@ struct PreviewJob {
     bool centred = false;
     // When set, rows break exactly there: the text's line feeds then only space its words.
     std::vector<PlannedRow> planned_rows;
+    // The text before this byte is the page's own lines, untouched: they break where the page
+    // breaks them and never wrap.
+    std::size_t page_lines_end = 0;
 };
 
 // The paragraph's format as the format bar holds it: family 0 Helvetica, 1 Times, 2 Courier.
@@ -124,6 +127,10 @@ using MeasureText = std::function<float(std::string_view, const PreviewFormat&)>
 PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float scale,
                           float wrap_width, const MeasureText& measure);
 
+// Where the lines of `text` that are still the page's own lines end: all of it when the two are
+// the same, else just after the last line feed before the first changed byte.
+std::size_t unchanged_lines_end(std::string_view page_text, std::string_view text);
+
 // Whether the lines' middles sit on the middle of the paragraph while their left ends differ.
 bool lines_centred(const edit::TextBlock& block, std::span<const PreviewRun> runs);
 
@@ -162,7 +169,9 @@ struct PreviewLayout {
     float height = 0;
 };
 
-// Rows as the job's wrap width and line feeds give them; with anchors each row sits on the
+// Rows as the job's wrap width and line feeds give them: the page's untouched lines as they
+// stand, and from the edited line on a row that overflows carries its last words into the next
+// line (the line feed between them then a space) until a line takes them; with anchors each row sits on the
 // baseline of the page line it replaces, rows past the last line going on at the paragraph's
 // line spacing. `block_box` is the paragraph's box (x0, y0, x1, y1, y upwards), `scale` screen
 // points per page unit, `size_ratio` the current over the initial size.

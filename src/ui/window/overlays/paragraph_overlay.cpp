@@ -274,16 +274,41 @@ LaidParagraph lay_out(const ParagraphEditing& editing, float scale, float box_wi
     return out;
 }
 
-// Keeps the hidden text field's caret and selection where the pointer is on the preview, which
-// the field itself can't know: it lays its text out in the interface font.
+// Where a point on screen falls in the paragraph's text: on a line that is still the page's own,
+// at the character boundary nearest the pointer where the page draws the glyphs (the preview's
+// face sets them a little differently); elsewhere where the preview shows the characters.
+std::size_t byte_at_screen(const ParagraphEditing& editing, const edit_text::PreviewLayout& layout,
+                           const engine::OpenDocument& doc, const PagePlacement& placement,
+                           ImVec2 point, ImVec2 origin) {
+    if (editing.source && only_words_changed(editing) && editing.page < doc.pages.size()) {
+        const DocumentPages document{doc.pages};
+        const DrawnPage drawn{static_cast<std::size_t>(editing.page), placement, document};
+        const geom::Point at = drawn.screen_to_page({point.x, point.y});
+        const std::string& page_text = editing.source->block.layout_text;
+        const std::size_t kept = edit_text::unchanged_lines_end(page_text, editing.text);
+        if (const auto byte = edit::caret_byte_at(editing.source->block, editing.source->page_runs,
+                                                  {at.x, at.y})) {
+            // The page line holding the byte must lie wholly in the untouched lines.
+            const std::size_t feed = page_text.find('\n', *byte);
+            const std::size_t line_end = feed == std::string::npos ? page_text.size() : feed + 1;
+            if (line_end <= kept)
+                return *byte;
+        }
+    }
+    return edit_text::byte_at_point(layout, point.x - origin.x, point.y - origin.y);
+}
+
+// Keeps the hidden text field's caret and selection where the pointer is on the paragraph,
+// which the field itself can't know: it lays its text out in the interface font.
 void follow_pointer(ParagraphEditing& editing, const edit_text::PreviewLayout& layout,
-                    ImGuiID field, ImVec2 origin, bool hovered) {
+                    const engine::OpenDocument& doc, const PagePlacement& placement, ImGuiID field,
+                    ImVec2 origin, bool hovered) {
     ImGuiInputTextState* state = ImGui::GetInputTextState(field);
     if (state == nullptr) return;
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     const auto hit = [&] {
-        const std::size_t byte = edit_text::byte_at_point(layout, mouse.x - origin.x, mouse.y - origin.y);
-        return character_of_byte(editing.text, byte);
+        return character_of_byte(editing.text,
+                                 byte_at_screen(editing, layout, doc, placement, mouse, origin));
     };
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) && hovered) {
         const int at = hit();
@@ -297,24 +322,6 @@ void follow_pointer(ParagraphEditing& editing, const edit_text::PreviewLayout& l
     } else if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
         editing.drag_from.reset();
     }
-}
-
-// Where typing starts after the click that opened the paragraph: at the character boundary
-// nearest the pointer where the page draws the glyphs, as long as the text is the page's own;
-// otherwise where the preview shows it.
-std::size_t opening_caret(const ParagraphEditing& editing, const edit_text::PreviewLayout& layout,
-                          const engine::OpenDocument& doc, const PagePlacement& placement,
-                          const std::array<float, 2>& click, ImVec2 origin) {
-    if (editing.source && editing.text == editing.source->block.layout_text &&
-        editing.page < doc.pages.size()) {
-        const DocumentPages document{doc.pages};
-        const DrawnPage drawn{static_cast<std::size_t>(editing.page), placement, document};
-        const geom::Point at = drawn.screen_to_page({click[0], click[1]});
-        if (const auto byte = edit::caret_byte_at(editing.source->block,
-                                                  editing.source->page_runs, {at.x, at.y}))
-            return *byte;
-    }
-    return edit_text::byte_at_point(layout, click[0] - origin.x, click[1] - origin.y);
 }
 
 // Whether something a range of characters can carry differs from the baseline.
@@ -697,8 +704,8 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             // Typing starts where the user clicked into the paragraph.
             if (const auto click = std::exchange(editing.opening_click, std::nullopt)) {
                 editing.caret_at = character_of_byte(
-                    editing.text, opening_caret(editing, laid.layout, doc, *placement,
-                                                *click, origin));
+                    editing.text, byte_at_screen(editing, laid.layout, doc, *placement,
+                                                 ImVec2(click->at(0), click->at(1)), origin));
             }
         } else if (editing.refocus && !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
                    !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
@@ -744,7 +751,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         // What was typed this frame is laid out again before it is drawn.
         refresh_plan(editing, doc);
         const LaidParagraph typed = lay_out(editing, scale, box_width);
-        follow_pointer(editing, typed.layout, field, origin, hovered);
+        follow_pointer(editing, typed.layout, doc, *placement, field, origin, hovered);
         move_by_rows(editing, typed.layout, field, row_keys);
         draw_paragraph(list, editing, typed, origin, field);
         ImGui::GetForegroundDrawList()->AddRect(

@@ -9,7 +9,8 @@
 # tesseract-ocr with its English model.
 # Run from this folder: sh make-caret-documents.sh
 # The LibreOffice (Russian, Chinese) and Chromium (Greek) pages beside them come from
-# ../shared/tools/make-paragraph-documents.py, copied as they were made.
+# ../shared/tools/make-paragraph-documents.py, copied as they were made; so does the Enscript
+# listing (enscript-listing.pdf: GNU Enscript through Ghostscript, each line shown by ').
 set -e
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,0 +1,26 @@
+// The part of a paragraph an edit of its words reaches: the lines from the one the change starts
+// in to the paragraph's end. The lines above it keep their bytes and their places when only this
+// part is written again.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "edit/text/text_run.hpp"
+
+namespace folionix::edit {
+
+struct EditedTail {
+    TextBlock block;       // the paragraph's lines from the edited one on, as a block of its own
+    std::string new_text;  // what those lines now say (the new text after the untouched lines)
+    double pitch = 0;      // the whole paragraph's line pitch, for lines the tail grows by
+};
+
+// None when the change starts in the first line, when the paragraph's text is not its lines
+// joined as grouping joins them, or when `new_text` doesn't keep the lines above unchanged.
+std::optional<EditedTail> edited_tail(const TextBlock& block, const std::vector<TextRun>& runs,
+                                      std::string_view new_text);
+
+}  // namespace folionix::edit
