@@ -77,17 +77,12 @@ std::optional<std::string> undrawable_text(const AddedText& text) {
     for (char32_t c : code_points(text.text)) {
         if (!needs_shaping(c))
             continue;
-        // The standard faces draw these scripts through the built-in face of the script.
+        // The standard faces draw these scripts through the built-in face of the script; a
+        // chosen font shapes them itself, checked below as any other text.
         const auto script = shaping_script(c);
-        if (!text.font && fonts::fallback_face_program(script))
+        if (text.font || fonts::fallback_face_program(script))
             continue;
-        if (!text.font)
-            return cluster_outline_error(script, fonts::FallbackFailure::NotBuiltIn, "")
-                .to_string();
-        return fmt::format(
-            "text boxes can't show \"{}\" (U+{:04X}) in a chosen font yet: "
-            "right-to-left and Thai scripts need one of the standard fonts",
-            character_shown(c), static_cast<std::uint32_t>(c));
+        return cluster_outline_error(script, fonts::FallbackFailure::NotBuiltIn, "").to_string();
     }
     if (!text.font) {
         // Characters of the shaped scripts are drawn by their own faces, not the standard one.
