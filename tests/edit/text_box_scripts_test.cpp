@@ -63,7 +63,7 @@ TEST(ChosenFontScripts, ShapedEmbeddedAndReadBackInLogicalOrder) {
         GTEST_SKIP() << "the reference tools are missing";
     struct Case {
         const char* font;
-        std::string text;
+        std::vector<std::string> lines;  // as the box wraps them, joined by spaces
         bool right_to_left;
         // pdftotext moves the space between a left-to-right run and the right-to-left word
         // after it into the run; letters and words still read in logical order.
@@ -71,13 +71,18 @@ TEST(ChosenFontScripts, ShapedEmbeddedAndReadBackInLogicalOrder) {
     } cases[] = {
         // Joined letters: the drawn glyphs are contextual forms, not the letters' own.
         {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
-         "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645", true},
+         {"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645"}, true},
         // A Latin word and digits inside Hebrew keep their own order within the line.
         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-         "\u05E9\u05DC\u05D5\u05DD PDF 2024 \u05E2\u05D5\u05DC\u05DD", true, true},
+         {"\u05E9\u05DC\u05D5\u05DD PDF 2024 \u05E2\u05D5\u05DC\u05DD"}, true, true},
+        // A wrapped line of a right-to-left paragraph reads right to left even when it starts
+        // with a Latin word.
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+         {"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", "PDF \u05E9\u05DC\u05D5\u05DD"},
+         true, true},
         // Vowel and tone marks share their consonant's cluster.
         {"/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
-         "\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A \u0E01\u0E35\u0E48", false},
+         {"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A \u0E01\u0E35\u0E48"}, false},
     };
     for (const Case& c : cases) {
         const cos::Bytes program = folionix::testing::read_file_bytes(c.font);
@@ -88,8 +93,14 @@ TEST(ChosenFontScripts, ShapedEmbeddedAndReadBackInLogicalOrder) {
         testing::Builder b;
         b.add_page({{"MediaBox", cos::Array{0, 0, 612, 792}}});
         AddedText box;
-        box.text = c.text;
-        box.x0 = 100, box.y0 = 700, box.x1 = 500, box.y1 = 650;
+        std::vector<std::uint32_t> shaped;
+        for (const std::string& line : c.lines) {
+            box.text += (box.text.empty() ? "" : " ") + line;
+            const auto glyphs = shaped_glyphs(program, line, c.right_to_left);
+            shaped.insert(shaped.end(), glyphs.begin(), glyphs.end());
+        }
+        // One line fits 400 points; two lines of the Hebrew case fit 140.
+        box.x0 = 100, box.y0 = 700, box.x1 = c.lines.size() > 1 ? 240 : 500, box.y1 = 650;
         box.size = 24;
         box.font = std::make_shared<const std::vector<std::uint8_t>>(program.begin(), program.end());
         auto added = add_item(b.doc, 0, box);
@@ -97,8 +108,8 @@ TEST(ChosenFontScripts, ShapedEmbeddedAndReadBackInLogicalOrder) {
 
         const testing::TempFile pdf(testing::saved(b.doc));
         EXPECT_TRUE(testing::qpdf_accepts(pdf)) << c.font;
-        const auto expected = [&c] {
-            std::string text = c.text;
+        const auto expected = [&c, &box] {
+            std::string text = box.text;
             if (c.mixed_directions)
                 std::erase(text, ' ');
             return c.mixed_directions ? text : text + " ";
@@ -109,10 +120,10 @@ TEST(ChosenFontScripts, ShapedEmbeddedAndReadBackInLogicalOrder) {
         EXPECT_NE(listed.find("CID TrueType"), std::string::npos) << listed;
         EXPECT_EQ(listed.find(" no "), std::string::npos) << listed;  // embedded, subset
         const std::vector<std::uint32_t> drawn = drawn_glyphs(pdf);
-        EXPECT_EQ(drawn, shaped_glyphs(*box.font, c.text, c.right_to_left)) << c.font;
+        EXPECT_EQ(drawn, shaped) << box.text;
         const auto pages = testing::render_pages(pdf, 1);
         ASSERT_EQ(pages.size(), 1u);
-        EXPECT_TRUE(page_inked(pages[0], 100, 650, 500, 700)) << c.font;
+        EXPECT_TRUE(page_inked(pages[0], 100, 650, 240, 700)) << c.font;
 
         // Changed later, the box is shaped again from the subset the file holds.
         const auto items = list_added_items(b.doc);
