@@ -13,6 +13,7 @@
 #include "edit/objects/text_box_layout.hpp"
 #include "edit/page_mark.hpp"
 #include "edit/page_object.hpp"
+#include "edit/text/page_object_services.hpp"
 #include "edit/watermark.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/winansi.hpp"
@@ -279,7 +280,7 @@ Result<cos::ObjectId> write_added_item(cos::Document& document, std::uint64_t pa
         return std::unexpected(refs.error());
     const auto last = refs->empty() ? std::nullopt : refs->back().as_reference();
     if (!last)
-        return std::unexpected(Error::message("could not add the content"));
+        return std::unexpected(error_could_not_add_content());
     document.replace_object(last->number, last->generation, std::move(stream));
     return *last;
 }
@@ -342,7 +343,7 @@ Result<std::uint64_t> add_item(cos::Document& document, std::uint64_t page_index
                 return number;
             ++number;
         }
-        return std::unexpected(Error::message("could not add the content"));
+        return std::unexpected(error_could_not_add_content());
     });
 }
 
