@@ -27,7 +27,6 @@ public:
     cos::Bytes collect();
     // Whether some stream was cut short or left out for want of budget.
     bool exhausted() const { return exhausted_; }
-    std::uint64_t budget_left() const { return budget_; }
 
 private:
     bool load_next_item();

@@ -32,7 +32,6 @@ public:
     // The most verbose level any record can pass with.
     log::LevelFilter max_level() const;
 
-    log::LevelFilter default_level() const { return default_level_; }
     const std::vector<Directive>& directives() const { return directives_; }
 
 private:

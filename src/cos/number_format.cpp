@@ -123,12 +123,6 @@ std::uint8_t* format_real(double value, std::uint8_t* at) {
     return put_text(at, digits.substr(static_cast<std::size_t>(int_digits)));
 }
 
-void write_integer(std::int64_t value, Bytes& out) {
-    std::array<std::uint8_t, kNumberRoom> buf;
-    std::uint8_t* end = format_integer(value, buf.data());
-    out.insert(out.end(), buf.data(), end);
-}
-
 void write_real(double value, Bytes& out) {
     std::array<std::uint8_t, kNumberRoom> buf;
     std::uint8_t* end = format_real(value, buf.data());

@@ -5,6 +5,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "fonts/cff_sfnt.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/glyph_names.hpp"
 #include "fonts/sfnt_unicode_map.hpp"
@@ -190,7 +191,8 @@ UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font
     if (font.kind == FontKind::Type3)
         return out;
     const GlyphFace face(program);
-    if (!face.get() || !FT_IS_SFNT(face.get()))
+    const std::optional<BareCff> cff = read_bare_cff(program);
+    if (!face.get() || (!FT_IS_SFNT(face.get()) && !cff))
         return out;
     const auto add = [&](std::uint32_t code, FT_UInt gid) {
         const auto text = font.code_text(code);
@@ -208,10 +210,12 @@ UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font
         return out;
     }
     // A composite font's codes with a text of their own, each drawn by its CID's glyph; a
-    // CID-keyed CFF program numbers its glyphs by CID already.
+    // CID-keyed CFF program's charset says which glyph has the CID.
     const UnicodeMap& map = font.unicode;
     const auto glyph_of = [&](std::uint32_t code) -> FT_UInt {
-        return FT_IS_CID_KEYED(face.get()) ? font.cid_of(code) : composite_glyph(font, code);
+        if (cff && !cff->cid_of_glyph.empty())
+            return cff->glyph_of_cid(font.cid_of(code));
+        return composite_glyph(font, code);
     };
     for (std::uint32_t code = 0; code < map.direct.size(); ++code) {
         if (map.direct[code] != UnicodeMap::kNoEntry)

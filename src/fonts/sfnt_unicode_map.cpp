@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/utf8.hpp"
+#include "fonts/cff_sfnt.hpp"
 
 namespace folionix::fonts {
 namespace {
@@ -79,18 +80,12 @@ std::optional<cos::Bytes> with_unicode_map(std::span<const std::uint8_t> program
                                            const UnicodeGlyphs& glyphs) {
     if (program.size() < 12)
         return std::nullopt;
-    const std::uint32_t version = read_u32(program, 0);
-    if (version != 0x00010000 && version != 0x74727565 /* 'true' */)
-        return std::nullopt;
     std::map<char32_t, std::uint32_t> map;
     for (const auto& [c, gid] : glyphs) {
         if (c > 0 && c < 0xFFFF && gid > 0 && gid <= 0xFFFF)
             map.emplace(c, gid);
     }
     if (map.empty())
-        return std::nullopt;
-    const std::size_t count = read_u16(program, 4);
-    if (12 + 16 * count > program.size())
         return std::nullopt;
     // The tables kept, in their order, with the new map in the old one's place (or added).
     struct Table {
@@ -99,16 +94,31 @@ std::optional<cos::Bytes> with_unicode_map(std::span<const std::uint8_t> program
     };
     std::vector<Table> tables;
     constexpr std::uint32_t cmap_tag = 0x636D6170;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t record = 12 + 16 * i;
-        const std::uint32_t tag = read_u32(program, record);
-        const std::uint32_t offset = read_u32(program, record + 8);
-        const std::uint32_t length = read_u32(program, record + 12);
-        if (tag == cmap_tag)
-            continue;
-        if (offset > program.size() || length > program.size() - offset)
+    std::uint32_t version = read_u32(program, 0);
+    if (const auto cff = read_bare_cff(program)) {
+        // A bare CFF program becomes an OpenType font with CFF outlines.
+        for (auto& [tag, bytes] : bare_cff_tables(program, *cff))
+            tables.push_back({tag, std::move(bytes)});
+        version = 0x4F54544F;  // 'OTTO'
+    } else {
+        if (version != 0x00010000 && version != 0x74727565 /* 'true' */ &&
+            version != 0x4F54544F /* 'OTTO' */)
             return std::nullopt;
-        tables.push_back({tag, cos::Bytes(program.begin() + offset, program.begin() + offset + length)});
+        const std::size_t count = read_u16(program, 4);
+        if (12 + 16 * count > program.size())
+            return std::nullopt;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t record = 12 + 16 * i;
+            const std::uint32_t tag = read_u32(program, record);
+            const std::uint32_t offset = read_u32(program, record + 8);
+            const std::uint32_t length = read_u32(program, record + 12);
+            if (tag == cmap_tag)
+                continue;
+            if (offset > program.size() || length > program.size() - offset)
+                return std::nullopt;
+            tables.push_back(
+                {tag, cos::Bytes(program.begin() + offset, program.begin() + offset + length)});
+        }
     }
     tables.push_back({cmap_tag, unicode_cmap_table(map)});
     std::ranges::sort(tables, {}, &Table::tag);

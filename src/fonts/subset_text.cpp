@@ -103,12 +103,15 @@ std::string row_operators(const ShapedRow& row, std::span<const std::uint32_t> c
 Result<SubsetRows> embed_text_rows(cos::Document& document, cos::Dictionary& font_resources,
                                    std::span<const std::uint8_t> program,
                                    std::string_view face_name, std::span<const std::string> rows,
-                                   double size) {
+                                   double size, const std::vector<bool>& right_to_left) {
     std::vector<ShapedRow> shaped;
     shaped.reserve(rows.size());
-    for (std::string row : rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::string row = rows[r];
         std::ranges::replace(row, '\t', ' ');  // as the standard faces show a tab
-        shaped.push_back(FOLIONIX_TRY(shape_text_row(program, row)));
+        const std::optional<bool> direction =
+            r < right_to_left.size() ? std::optional<bool>(right_to_left[r]) : std::nullopt;
+        shaped.push_back(FOLIONIX_TRY(shape_text_row(program, row, direction)));
     }
 
     // One code per distinct glyph and text, in order of first use.

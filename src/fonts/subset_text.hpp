@@ -25,10 +25,11 @@ struct SubsetRows {
 // text), added to `font_resources` under a new name. A row's operators are a TJ whose numbers
 // carry the shaping's kerning, with a text rise around glyphs the shaping raises or lowers.
 // Refuses a program it can't shape and a character the face has no glyph for
-// ("the font {face} has no glyph for "{c}" (U+XXXX)").
+// ("the font {face} has no glyph for "{c}" (U+XXXX)"). `right_to_left`, when given, holds
+// each row's paragraph direction (see shape_text_row).
 Result<SubsetRows> embed_text_rows(cos::Document& document, cos::Dictionary& font_resources,
                                    std::span<const std::uint8_t> program,
                                    std::string_view face_name, std::span<const std::string> rows,
-                                   double size);
+                                   double size, const std::vector<bool>& right_to_left = {});
 
 }  // namespace folionix::fonts

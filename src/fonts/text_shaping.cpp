@@ -63,7 +63,8 @@ struct BidiDeleter {
 
 }  // namespace
 
-Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::string_view text) {
+Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::string_view text,
+                                 std::optional<bool> right_to_left) {
     if (text.size() > kMaxShapedRowBytes || text.find_first_of("\r\n") != std::string_view::npos) {
         return std::unexpected(Error::unreadable("shape one bounded text row at a time"));
     }
@@ -97,7 +98,9 @@ Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::str
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UBiDi, BidiDeleter> bidi(ubidi_open());
     ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(units.data()),
-                  static_cast<int32_t>(units.size()), UBIDI_DEFAULT_LTR, nullptr, &status);
+                  static_cast<int32_t>(units.size()),
+                  right_to_left ? UBiDiLevel(*right_to_left ? 1 : 0) : UBiDiLevel(UBIDI_DEFAULT_LTR),
+                  nullptr, &status);
     const int32_t runs = U_SUCCESS(status) ? ubidi_countRuns(bidi.get(), &status) : 0;
     if (U_FAILURE(status)) {
         return std::unexpected(Error::unreadable("shape one bounded text row at a time"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,8 +36,11 @@ inline constexpr double kMaxShapedRowEm = 1'000'000;
 // "OTTO"): the bidirectional algorithm orders its runs, OpenType shaping forms its glyphs.
 // A row with a line break, or longer than 0x40000 bytes, is refused; an empty row is empty.
 // Text whose letters take contextual forms is refused when the program has no substitution
-// tables (a subset) or lacks a glyph such text needs.
-Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::string_view text);
+// tables (a subset) or lacks a glyph such text needs. The row reads in its paragraph's
+// direction when one is given (a wrapped line of a right-to-left paragraph may start with a
+// Latin word), else in the direction of its own first strong character.
+Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::string_view text,
+                                 std::optional<bool> right_to_left = std::nullopt);
 
 // A glyph of a fallback cluster: offsets from the cluster origin in em, including the advances
 // of the cluster's earlier glyphs.

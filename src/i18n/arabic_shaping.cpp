@@ -77,8 +77,4 @@ std::string shape_arabic_for_drawing(std::string_view text) {
     return shape_stretches(text, true);
 }
 
-std::string shape_arabic_in_reading_order(std::string_view text) {
-    return shape_stretches(text, false);
-}
-
 }  // namespace folionix::i18n

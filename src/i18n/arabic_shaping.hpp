@@ -15,7 +15,4 @@ namespace folionix::i18n {
 // back unchanged.
 std::string shape_arabic_for_drawing(std::string_view text);
 
-// The same for a text in reading order (logical order).
-std::string shape_arabic_in_reading_order(std::string_view text);
-
 }  // namespace folionix::i18n

@@ -31,12 +31,6 @@ const Language& auto_language();
 // automatic language. The interface thread applies it at the start of every frame.
 const Language& language_for_setting(std::string_view setting);
 
-// Makes that language the calling thread's current one (the interface thread at the start of
-// each frame's logic and drawing, and the language chooser at the moment of the choice).
-inline void use_language_setting(std::string_view setting) {
-    set_current_language(language_for_setting(setting));
-}
-
 // The two lengths a new settings record can start with; the settings' unit list adds
 // centimetres and points.
 enum class MeasurementUnit : std::uint8_t { Inches, Millimetres };

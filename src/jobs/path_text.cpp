@@ -69,15 +69,4 @@ std::string file_name_text(const std::filesystem::path& path) {
     return path_text(path.filename());
 }
 
-std::string proposed_pdf_name(const std::string& file_name) {
-    auto lower_tail = [&] {
-        std::string tail = file_name.size() >= 4 ? file_name.substr(file_name.size() - 4) : "";
-        for (char& c : tail) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-        return tail;
-    };
-    return lower_tail() == ".pdf" ? file_name : file_name + ".pdf";
-}
-
 }  // namespace folionix::jobs

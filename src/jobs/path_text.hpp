@@ -12,8 +12,4 @@ std::string path_text(const std::filesystem::path& path);
 // The file name part as text; empty when the path has none.
 std::string file_name_text(const std::filesystem::path& path);
 
-// The name proposed when saving a document elsewhere: the file name, with ".pdf" appended unless
-// it already ends so in any letter case.
-std::string proposed_pdf_name(const std::string& file_name);
-
 }  // namespace folionix::jobs

@@ -102,16 +102,6 @@ std::string escape_text(std::string_view text) {
     return kept;
 }
 
-std::string unescape_text(std::string_view text) {
-    std::string out(text);
-    replace_all(out, "&lt;", "<");
-    replace_all(out, "&gt;", ">");
-    replace_all(out, "&quot;", "\"");
-    replace_all(out, "&apos;", "'");
-    replace_all(out, "&amp;", "&");
-    return out;
-}
-
 std::optional<AttributePlace> find_attribute(std::string_view packet, std::string_view name) {
     if (name.empty())
         return std::nullopt;

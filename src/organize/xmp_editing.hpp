@@ -16,8 +16,6 @@ enum class ValueKind : std::uint8_t { LangAlt, Seq, Simple };
 // and control characters (tab, line feed and carriage return aside) are dropped; & < > " become
 // references. The apostrophe stays.
 std::string escape_text(std::string_view text);
-// The five named references undone, &amp; last.
-std::string unescape_text(std::string_view text);
 
 // Where an attribute of the packet sits: `removal_start` is where deleting it begins (the white
 // space before its name), the value lies in [value_start, value_end).

@@ -6,8 +6,9 @@ fonts/type1-embedded-latex.pdf is set in a Type 1 subset of a TeX serif face: it
 from the screen before and after the paragraph opens with Edit text & images, and the two must
 agree, which they only do when the preview draws the same glyphs where the page drew them (a
 sans face of other widths puts ink elsewhere). A word typed with letters the subset lacks shows
-them in the installed Times stand-in. Screenshots are saved in the build folder as
-e2e_textedit_face_*.png.
+them in the installed Times stand-in. The same agreement holds for テスト in the CID-keyed CFF
+subset of fonts/cid-cff-fontembed.pdf, which the preview gets as an OpenType font around the
+bare program. Screenshots are saved in the build folder as e2e_textedit_face_*.png.
 """
 
 import base64
@@ -23,6 +24,9 @@ from automation_e2e import (TEXT_PAGE, page_to_screen as screen, choose_tool, ac
 PAGE_SIZE = (595.276, 841.89)
 # The first paragraph's first line, in page points (y up), around its ink.
 LINE = (96, 741, 500, 756)
+CID_PAGE = os.path.join(os.path.dirname(TEXT_PAGE), "cid-cff-fontembed.pdf")
+CID_PAGE_SIZE = (300.0, 144.0)
+CID_LINE = (0, 94, 56, 122)
 
 
 NEAR = (-2, -1, 0, 1, 2)
@@ -55,51 +59,65 @@ def ink_agreement(before, after):
     return min(met(ink_a, ink_b), met(ink_b, ink_a))
 
 
+def open_at_line(driver, path, size, line):
+    """Opens the document at 200 % in a wide window and gives the screen region of `line`."""
+    driver.ok("ui.open", {"path": os.path.abspath(path)})
+    wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
+    poll("the settled page", lambda: settled_page(driver))
+    # Large enough that a glyph's strokes are wider than the rounding of their places, in a
+    # window wide enough for the whole line.
+    driver.ok("ui.resize", {"width": 2400, "height": 1000})
+    poll("the wide window", lambda: driver.state()["active"]["viewport"][2] > 2000)
+    driver.ok("ui.set", {"key": "zoom", "value": "200%"})
+    poll("the zoom of 200 %", lambda: driver.state()["active"]["zoom_percent"] == 200)
+    driver.ok("ui.key", {"key": "Home"})
+    poll("the top of the page", lambda: active(driver)["pages_on_screen"][0]["rect"][1] > 0)
+    poll("the settled page", lambda: settled_page(driver))
+    page = active(driver)["pages_on_screen"][0]["rect"]
+    top_left = screen(page, line[0], line[3], size)
+    bottom_right = screen(page, line[2], line[1], size)
+    view = active(driver)["viewport"]
+    # Inside the view, right of the tool strip that floats over its left edge.
+    region = [max(top_left[0], view[0] + 70), top_left[1], min(bottom_right[0], view[2] - 4),
+              bottom_right[1]]
+    check(region[2] - region[0] > 50, f"too little of the line in view: {region}")
+    return region
+
+
+def preview_meets_page(driver, program, region, name):
+    """Opens the paragraph under `region` and waits for the preview's ink to meet the page's."""
+    choose_tool(driver, "edit.edit_text", "edit-text")
+    poll("the settled page", lambda: settled_page(driver))
+    before = region_grey(driver, region)
+    save_screenshot(driver, program, f"e2e_textedit_face_{name}page.png")
+    driver.ok("ui.click", {"x": (region[0] + region[2]) / 2, "y": (region[1] + region[3]) / 2})
+    wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+    # The page's faces are baked in the frame after the paragraph opens. The page's own face
+    # meets the page's ink in about nine pixels of ten, a sans face in about seven.
+    seen = []
+    try:
+        poll("the preview in the page's face", lambda: seen.append(
+            ink_agreement(before, region_grey(driver, region))) or seen[-1] > 0.85, limit=10)
+    finally:
+        save_screenshot(driver, program, f"e2e_textedit_face_{name}open.png")
+        print(f"{name or 'type 1'}: the preview's ink meets the page's in {seen[-1]:.0%}"
+              if seen else "no preview")
+
+
 def run(program, temp, display):
     # With the installed faces: the Times stand-in among them.
     with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
-        driver.ok("ui.open", {"path": os.path.abspath(TEXT_PAGE)})
-        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
-        # Large enough that a glyph's strokes are wider than the rounding of their places, in a
-        # window wide enough for the whole line.
-        driver.ok("ui.resize", {"width": 2400, "height": 1000})
-        poll("the wide window", lambda: driver.state()["active"]["viewport"][2] > 2000)
-        driver.ok("ui.set", {"key": "zoom", "value": "200%"})
-        poll("the zoom of 200 %", lambda: driver.state()["active"]["zoom_percent"] == 200)
-        driver.ok("ui.key", {"key": "Home"})
-        poll("the top of the page", lambda: active(driver)["pages_on_screen"][0]["rect"][1] > 0)
-        poll("the settled page", lambda: settled_page(driver))
-        page = active(driver)["pages_on_screen"][0]["rect"]
-        top_left = screen(page, LINE[0], LINE[3], PAGE_SIZE)
-        bottom_right = screen(page, LINE[2], LINE[1], PAGE_SIZE)
-        view = active(driver)["viewport"]
-        # Inside the view, right of the tool strip that floats over its left edge.
-        region = [max(top_left[0], view[0] + 70), top_left[1], min(bottom_right[0], view[2] - 4),
-                  bottom_right[1]]
-        check(region[2] - region[0] > 200, f"too little of the line in view: {region}")
-
-        choose_tool(driver, "edit.edit_text", "edit-text")
-        poll("the settled page", lambda: settled_page(driver))
-        before = region_grey(driver, region)
-        save_screenshot(driver, program, "e2e_textedit_face_page.png")
-        driver.ok("ui.click", {"x": (region[0] + region[2]) / 2, "y": (region[1] + region[3]) / 2})
-        wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
-        # The page's faces are baked in the frame after the paragraph opens. The page's own face
-        # meets the page's ink in about nine pixels of ten, a sans face in about seven.
-        seen = []
-        try:
-            poll("the preview in the page's face", lambda: seen.append(
-                ink_agreement(before, region_grey(driver, region))) or seen[-1] > 0.85, limit=10)
-        finally:
-            save_screenshot(driver, program, "e2e_textedit_face_open.png")
-            print(f"the preview's ink meets the page's in {seen[-1]:.0%}" if seen else "no preview")
+        region = open_at_line(driver, TEXT_PAGE, PAGE_SIZE, LINE)
+        preview_meets_page(driver, program, region, "")
         # The subset stops at "y": a "z" typed at the line's start comes from the installed Times
         # stand-in the rewrite falls back on, a serif like the page's face.
         driver.ok("ui.key", {"key": "Home"})
         driver.ok("ui.type", {"text": "Zanzibar "})
         time.sleep(1)
         save_screenshot(driver, program, "e2e_textedit_face_fallback.png")
+    with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
+        region = open_at_line(driver, CID_PAGE, CID_PAGE_SIZE, CID_LINE)
+        preview_meets_page(driver, program, region, "cid_")
 
 
 def main():

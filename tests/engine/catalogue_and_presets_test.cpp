@@ -123,21 +123,16 @@ TEST(GuidedActions, PresetsAndSavedSteps) {
     for (const GuidedAction& action : presets)
         EXPECT_TRUE(action.built_in);
 
-    GuidedAction saved{"Prepare for Distribution", "mine", {}, false};
-    saved.steps = steps_from_saved({{"sanitize", std::nullopt},
-                                    {"Sanitize", std::nullopt},
-                                    {"make_coffee", std::string("x")},
-                                    {"set_title", std::nullopt},
-                                    {"add_header", std::string("Draft")},
-                                    {"flatten_fields", std::string("ignored")}});
-    EXPECT_EQ(saved.steps, (std::vector<ActionStep>{{ActionStep::Kind::Sanitize, ""},
-                                                    {ActionStep::Kind::SetTitle, ""},
-                                                    {ActionStep::Kind::AddHeader, "Draft"},
-                                                    {ActionStep::Kind::FlattenFields, ""}}));
-    const std::vector<GuidedAction> listed = wizard_actions({saved});
-    ASSERT_EQ(listed.size(), 6u);
-    EXPECT_TRUE(listed[0].built_in);
-    EXPECT_EQ(listed[5], saved);
+    // Saved steps are read by name: exact names only, an unknown one (from a newer version)
+    // gives nothing, and a text goes only with a step that takes one.
+    EXPECT_EQ(ActionStep::from_name("sanitize", std::nullopt),
+              (ActionStep{ActionStep::Kind::Sanitize, ""}));
+    EXPECT_EQ(ActionStep::from_name("Sanitize", std::nullopt), std::nullopt);
+    EXPECT_EQ(ActionStep::from_name("make_coffee", std::string("x")), std::nullopt);
+    EXPECT_EQ(ActionStep::from_name("add_header", std::string("Draft")),
+              (ActionStep{ActionStep::Kind::AddHeader, "Draft"}));
+    EXPECT_EQ(ActionStep::from_name("flatten_fields", std::string("ignored")),
+              (ActionStep{ActionStep::Kind::FlattenFields, ""}));
 
     for (std::size_t k = 0; k < kActionStepKinds; ++k) {
         const ActionStep step{static_cast<ActionStep::Kind>(k), ""};

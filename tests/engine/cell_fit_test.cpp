@@ -1,7 +1,11 @@
 // Shrinking an edited paragraph to stay inside its ruled table cell.
 #include <gtest/gtest.h>
 
+#include "edit/text/collect_text_runs.hpp"
 #include "engine/commands/cell_fit.hpp"
+#include "engine/commands/edit_op.hpp"
+#include "session_fixtures.hpp"
+#include "support/document_fixtures.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -59,6 +63,41 @@ TEST(CellFit, OnlyPlainOneLineEditsMayFit) {
     EXPECT_FALSE(may_fit_to_cell(edit("x", [](ParagraphEdit& e) {
         e.style_ranges = {StyleRange{.start = 0, .end = 1, .font_size = 9.0}};
     })));
+}
+
+// Through the session: a one-line paragraph in a ruled cell shrinks to stay inside it when its
+// new text would cross the right border; the same paragraph without the rules keeps its size.
+TEST(CellFit, AnEditedParagraphStaysInsideItsCell) {
+    const std::string rules =
+        "0.5 w 100 700 m 100 740 l S 220 700 m 220 740 l S 100 700 m 220 700 l S "
+        "100 740 m 220 740 l S\n";
+    const std::string text = "BT /F1 12 Tf 105 715 Td (Price) Tj ET\n";
+    for (const bool ruled : {true, false}) {
+        testing::FixtureSpec spec;
+        spec.content = (ruled ? rules : "") + text;
+        spec.helvetica = true;
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes("cell.pdf", std::nullopt, testing::build_fixture(spec));
+        ASSERT_TRUE(id);
+        EditOp::EditParagraph op;
+        op.text = "Price per unit before tax";
+        const auto applied = engine.apply_change(*id, EditOp{op});
+        ASSERT_TRUE(applied) << applied.error().to_string();
+        const auto blocks = edit::page_text_blocks(*engine.find(*id)->document, 0);
+        ASSERT_TRUE(blocks);
+        ASSERT_EQ(blocks->size(), 1u);
+        const edit::TextBlock& block = blocks->front();
+        EXPECT_EQ(block.text, op.text);
+        EXPECT_EQ(block.lines.size(), 1u) << ruled;
+        if (ruled) {
+            EXPECT_LT(block.bounds[2], 219.0);
+            EXPECT_LT(block.font_size, 12.0);
+            EXPECT_GT(block.font_size, 8.0);
+        } else {
+            EXPECT_GT(block.bounds[2], 219.0);
+            EXPECT_DOUBLE_EQ(block.font_size, 12.0);
+        }
+    }
 }
 
 }  // namespace

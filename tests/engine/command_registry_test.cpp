@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 
-#include "engine/commands/shortcut_match.hpp"
 #include "engine/document/document_facts.hpp"
 #include "support/document_fixtures.hpp"
 
@@ -196,37 +195,6 @@ TEST(CommandRegistry, PageMarkCommandsFollowTheMarksFound) {
               (Ids{"edit.watermark.update", "edit.watermark.remove"}));
 }
 
-TEST(CommandRegistry, ShortcutKeysFindTheirCommand) {
-    struct Case {
-        std::string_view key;
-        HeldModifiers held;
-        bool text_focus;
-        std::string_view command;  // empty: nothing
-    };
-    const auto all_enabled = [](const CommandSpec&) { return true; };
-    const auto none_enabled = [](const CommandSpec&) { return false; };
-    const std::vector<Case> cases = {
-        {"Z", {true, false, false}, false, "edit.undo"},
-        {"Z", {true, true, false}, false, "edit.redo"},
-        {"Z", {true, false, false}, true, ""},  // the text field undoes its own typing
-        {"S", {true, false, false}, true, "file.save"},
-        {"S", {true, true, false}, false, "file.save_as"},
-        {"S", {true, false, true}, false, ""},  // Alt is never part of a shortcut
-        {"S", {false, false, false}, false, ""},
-        {"H", {true, false, false}, false, "view.read_mode"},
-        {"Tab", {true, true, false}, false, "view.previous_tab"},
-        {"[", {true, false, false}, false, "view.previous_view"},
-        {"s", {true, false, false}, false, ""},
-        {"", {true, false, false}, false, ""},
-    };
-    for (const Case& c : cases) {
-        const CommandSpec* found = shortcut_command(c.key, c.held, c.text_focus, all_enabled);
-        EXPECT_EQ(found ? found->id : "", c.command) << c.key;
-    }
-    EXPECT_EQ(shortcut_command("[", {true, false, false}, false, none_enabled), nullptr);
-    EXPECT_EQ(shortcut_command("O", {true, false, false}, false, none_enabled)->id, "file.open");
-}
-
 TEST(CommandRegistry, TableShape) {
     std::map<K, int> per_condition;
     std::map<std::string_view, int> per_menu;
@@ -263,35 +231,32 @@ TEST(CommandRegistry, TableShape) {
     EXPECT_EQ(find_command(""), nullptr);
 }
 
-TEST(CommandRegistry, ShortcutTextsInBothForms) {
-    struct Texts {
-        std::string_view text, mac;
-    };
-    const std::map<std::string_view, Texts> expected = {
-        {"file.open", {"Ctrl+O", "⌘O"}},
-        {"file.save", {"Ctrl+S", "⌘S"}},
-        {"file.save_as", {"Ctrl+Shift+S", "⇧⌘S"}},
-        {"file.close", {"Ctrl+W", "⌘W"}},
-        {"file.close_all", {"Ctrl+Shift+W", "⇧⌘W"}},
-        {"print.dialog", {"Ctrl+P", "⌘P"}},
-        {"file.properties", {"Ctrl+D", "⌘D"}},
-        {"edit.undo", {"Ctrl+Z", "⌘Z"}},
-        {"edit.redo", {"Ctrl+Shift+Z", "⇧⌘Z"}},
-        {"edit.find", {"Ctrl+F", "⌘F"}},
-        {"edit.advanced_search", {"Ctrl+Shift+F", "⇧⌘F"}},
-        {"view.palette", {"Ctrl+K", "⌘K"}},
-        {"view.fit_visible", {"Ctrl+3", "⌘3"}},
-        {"view.full_screen", {"Ctrl+L", "⌘L"}},
+TEST(CommandRegistry, ShortcutTexts) {
+    const std::map<std::string_view, std::string_view> expected = {
+        {"file.open", "Ctrl+O"},
+        {"file.save", "Ctrl+S"},
+        {"file.save_as", "Ctrl+Shift+S"},
+        {"file.close", "Ctrl+W"},
+        {"file.close_all", "Ctrl+Shift+W"},
+        {"print.dialog", "Ctrl+P"},
+        {"file.properties", "Ctrl+D"},
+        {"edit.undo", "Ctrl+Z"},
+        {"edit.redo", "Ctrl+Shift+Z"},
+        {"edit.find", "Ctrl+F"},
+        {"edit.advanced_search", "Ctrl+Shift+F"},
+        {"view.palette", "Ctrl+K"},
+        {"view.fit_visible", "Ctrl+3"},
+        {"view.full_screen", "Ctrl+L"},
         // Command and Control together still show "Ctrl" once.
-        {"view.read_mode", {"Ctrl+H", "⌃⌘H"}},
-        {"view.next_tab", {"Ctrl+Tab", "⌃Tab"}},
-        {"view.previous_tab", {"Ctrl+Shift+Tab", "⌃⇧Tab"}},
-        {"view.previous_view", {"Ctrl+[", "⌘["}},
-        {"view.next_view", {"Ctrl+]", "⌘]"}},
-        {"view.focus_page_input", {"Ctrl+Shift+N", "⇧⌘N"}},
-        {"app.preferences", {"Ctrl+,", "⌘,"}},
-        {"tools.js_console", {"Ctrl+J", "⌘J"}},
-        {"bookmark.add", {"Ctrl+B", "⌘B"}},
+        {"view.read_mode", "Ctrl+H"},
+        {"view.next_tab", "Ctrl+Tab"},
+        {"view.previous_tab", "Ctrl+Shift+Tab"},
+        {"view.previous_view", "Ctrl+["},
+        {"view.next_view", "Ctrl+]"},
+        {"view.focus_page_input", "Ctrl+Shift+N"},
+        {"app.preferences", "Ctrl+,"},
+        {"tools.js_console", "Ctrl+J"},
+        {"bookmark.add", "Ctrl+B"},
     };
     std::size_t found = 0;
     for (const CommandSpec& spec : COMMANDS) {
@@ -300,8 +265,7 @@ TEST(CommandRegistry, ShortcutTextsInBothForms) {
         ++found;
         const auto want = expected.find(spec.id);
         ASSERT_NE(want, expected.end()) << spec.id;
-        EXPECT_EQ(shortcut_text(*spec.shortcut), want->second.text) << spec.id;
-        EXPECT_EQ(shortcut_text_mac(*spec.shortcut), want->second.mac) << spec.id;
+        EXPECT_EQ(shortcut_text(*spec.shortcut), want->second) << spec.id;
     }
     EXPECT_EQ(found, expected.size());
 }

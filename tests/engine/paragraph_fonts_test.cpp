@@ -1,5 +1,6 @@
 // Opening paragraphs set in other producers' fonts: a paragraph with glyphs whose font says no
-// character for them is refused with a reason, and the preview gets the page's composite fonts with a character map.
+// character for them is refused with a reason, and the preview gets the page's composite fonts
+// with a character map.
 #include <gtest/gtest.h>
 
 #include "engine/session/engine.hpp"
@@ -7,6 +8,7 @@
 #include "fonts/glyph_outline.hpp"
 #include "fonts/program_glyphs.hpp"
 #include "session_fixtures.hpp"
+#include "support/corpus.hpp"
 #include "support/document_fixtures.hpp"
 
 namespace folionix::engine {
@@ -50,6 +52,25 @@ TEST(ParagraphFonts, ThePreviewDrawsCompositeFontsByCharacter) {
     }
     // A letter the page never shows has no glyph in the subset, and none is made up.
     EXPECT_FALSE(fonts::glyph_outline(fonts.front().program, U'Q'));
+}
+
+// A CID-keyed CFF program (pyHanko's Noto Serif JP subset) is bare CFF: the preview's copy is
+// an OpenType font around the program whose map goes through the program's charset to the glyph
+// of each character's CID.
+TEST(ParagraphFonts, ThePreviewDrawsCidKeyedCffFontsByCharacter) {
+    const auto path = folionix::testing::kCorpus / "fonts/cid-cff-fontembed.pdf";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "the corpus is not here";
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("cid-cff.pdf", std::nullopt, testing::read_file(path));
+    ASSERT_TRUE(id);
+    const std::vector<edit::DocumentFont> fonts = page_font_programs(*engine.find(*id), 0);
+    ASSERT_EQ(fonts.size(), 1u);  // Times-Roman is not embedded
+    for (const char32_t c : U"\u30C6\u30B9\u30C8") {
+        if (c != 0)
+            EXPECT_TRUE(fonts::glyph_outline(fonts.front().program, c)) << std::uint32_t(c);
+    }
+    EXPECT_FALSE(fonts::glyph_outline(fonts.front().program, U'\u6F22'));  // not on the page
 }
 
 }  // namespace

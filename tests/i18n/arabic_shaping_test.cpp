@@ -15,6 +15,11 @@ std::string turned(std::string_view text) {
     return encode_utf8(chars);
 }
 
+// Shaping for text in reading order, through the drawing-order entry the interface uses.
+std::string shaped_in_reading_order(std::string_view text) {
+    return turned(shape_arabic_for_drawing(turned(text)));
+}
+
 // Reading order in, presentation forms out: each letter takes the form its neighbours call for.
 TEST(ArabicShaping, ReadingOrderForms) {
     struct Case {
@@ -40,7 +45,7 @@ TEST(ArabicShaping, ReadingOrderForms) {
         {"empty", "", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(shape_arabic_in_reading_order(c.text), c.shaped) << c.name;
+        EXPECT_EQ(shaped_in_reading_order(c.text), c.shaped) << c.name;
     }
 }
 
@@ -48,7 +53,7 @@ TEST(ArabicShaping, ReadingOrderForms) {
 // and whatever lies between the Arabic stretches keeps its place.
 TEST(ArabicShaping, DrawingOrderShapesEachStretchInReadingOrder) {
     const std::string word = "\u0628\u0644\u0627\u0628";  // beh lam alef beh
-    const std::string shaped = shape_arabic_in_reading_order(word);
+    const std::string shaped = "\uFE91\uFEFC\uFE8F";   // initial beh, final lam-alef, beh
     EXPECT_EQ(shape_arabic_for_drawing(turned(word)), turned(shaped));
     EXPECT_EQ(shape_arabic_for_drawing("12 " + turned(word) + ".pdf"),
               "12 " + turned(shaped) + ".pdf");
@@ -58,7 +63,7 @@ TEST(ArabicShaping, DrawingOrderShapesEachStretchInReadingOrder) {
 
 TEST(ArabicShaping, DisplayCataloguesStoreJoinedLetters) {
     // "file" (meem lam feh) in reading order: initial meem, medial lam, final feh.
-    EXPECT_EQ(shape_arabic_in_reading_order("\u0645\u0644\u0641"), "\uFEE3\uFEE0\uFED2");
+    EXPECT_EQ(shaped_in_reading_order("\u0645\u0644\u0641"), "\uFEE3\uFEE0\uFED2");
 }
 
 }  // namespace

@@ -147,12 +147,5 @@ TEST(PathText, InvalidBytesBecomeReplacementCharacters) {
     EXPECT_EQ(file_name_text("/tmp/dir/\xFFz.pdf"), "\xEF\xBF\xBDz.pdf");
 }
 
-TEST(PathText, ProposedPdfNameKeepsExistingExtensionInAnyCase) {
-    EXPECT_EQ(proposed_pdf_name("report"), "report.pdf");
-    EXPECT_EQ(proposed_pdf_name("report.pdf"), "report.pdf");
-    EXPECT_EQ(proposed_pdf_name("report.PDF"), "report.PDF");
-    EXPECT_EQ(proposed_pdf_name("pdf"), "pdf.pdf");
-}
-
 }  // namespace
 }  // namespace folionix::jobs

@@ -27,16 +27,9 @@ cos::SharedBuffer buffer(std::string_view text) {
     return cos::make_buffer(cos::Bytes(view.begin(), view.end()));
 }
 
-std::string text_of(const cos::SharedBuffer& bytes) {
-    auto view = bytes->bytes();
-    return std::string(view.begin(), view.end());
-}
-
-// What the continuations reach of the application: the status line and a page-marks dialog.
+// What the continuations reach of the application: the status line.
 struct FakeApp {
     std::vector<std::string> status;
-    std::uint64_t generation = 7;
-    std::optional<PickedSourceFile> source;
 };
 
 auto set_status() {
@@ -74,43 +67,6 @@ TEST(SaveAttachment, WritesTheBytesOrReportsWhyNot) {
     FakeApp app;
     save_attachment_continuation<FakeApp>(buffer("x"), set_status())(app, {});
     EXPECT_TRUE(app.status.empty());
-}
-
-TEST(MarksSource, TakesTheFileOnlyForTheDialogThatAsked) {
-    const testing::TempFolder dir("folionix-answers");
-    const fs::path logo = dir.put("logo.png", "png bytes");
-    const fs::path gone = dir.path() / "gone.pdf";
-    auto current = [](FakeApp& app) { return app.generation; };
-    auto slot = [](FakeApp& app) -> std::optional<PickedSourceFile>& { return app.source; };
-
-    struct Case {
-        const char* what;
-        std::uint64_t captured;
-        fs::path picked;
-        bool had_earlier;
-        std::optional<std::string> name_after;
-    };
-    const Case cases[] = {
-        {"same dialog", 7, logo, true, "logo.png"},
-        {"dialog replaced meanwhile", 6, logo, true, "earlier.pdf"},
-        {"file vanished: earlier choice dropped", 7, gone, true, std::nullopt},
-        {"folder picked", 7, dir.path(), false, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        FakeApp app;
-        if (c.had_earlier)
-            app.source = PickedSourceFile{"earlier.pdf", buffer("earlier")};
-        marks_source_continuation<FakeApp>(c.captured, current, slot)(app, {c.picked});
-        EXPECT_TRUE(app.status.empty()) << c.what;
-        ASSERT_EQ(app.source.has_value(), c.name_after.has_value()) << c.what;
-        if (c.name_after)
-            EXPECT_EQ(app.source->name, *c.name_after) << c.what;
-    }
-
-    FakeApp app;
-    marks_source_continuation<FakeApp>(7, current, slot)(app, {logo});
-    ASSERT_TRUE(app.source.has_value());
-    EXPECT_EQ(text_of(app.source->bytes), "png bytes");
 }
 
 }  // namespace

@@ -87,10 +87,9 @@ TEST(PageLabelEditing, NumbersAndTextsForTheDialog) {
     EXPECT_EQ(label_number_at({"", 5, 9, LabelStyle::PrefixOnly}, 3), 9u);
 }
 
-TEST(XmpEditing, EscapingAndUnescaping) {
+TEST(XmpEditing, Escaping) {
     EXPECT_EQ(xmp::escape_text("<a & \"b\" 'c'>"), "&lt;a &amp; &quot;b&quot; 'c'&gt;");
     EXPECT_EQ(xmp::escape_text("x\x01y\xEF\xBF\xBEz\t\n\r"), "xyz\t\n\r");
-    EXPECT_EQ(xmp::unescape_text("&amp;lt;"), "&lt;");
 }
 
 const std::string kAttributePacket =

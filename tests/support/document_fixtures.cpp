@@ -31,13 +31,19 @@ cos::SharedBuffer build_fixture(const FixtureSpec& spec) {
             page.set("Contents", doc.add_object(cos::Stream::make(
                                      {}, cos::Bytes(spec.content.begin(), spec.content.end()))));
         }
+        cos::Dictionary resources;
         if (i == 0 && spec.properties_mark) {
-            page.set(
-                "Resources",
-                dict({{"Properties",
-                       dict({{"MC0",
-                              dict({{"FXMark", cos::Object::name(*spec.properties_mark)}})}})}}));
+            resources.set(
+                "Properties",
+                dict({{"MC0", dict({{"FXMark", cos::Object::name(*spec.properties_mark)}})}}));
         }
+        if (i == 0 && spec.helvetica) {
+            resources.set("Font", dict({{"F1", dict({{"Type", cos::Object::name("Font")},
+                                                      {"Subtype", cos::Object::name("Type1")},
+                                                      {"BaseFont", cos::Object::name("Helvetica")}})}}));
+        }
+        if (resources.size() > 0)
+            page.set("Resources", std::move(resources));
         kids.push_back(doc.add_object(std::move(page)));
     }
     const std::int64_t count = spec.pages;

@@ -19,6 +19,7 @@ struct FixtureSpec {
     bool signed_field = false;
     std::string content;                         // the first page's content stream; none when empty
     std::optional<std::string> properties_mark;  // /Properties /MC0 << /FXMark /name >>
+    bool helvetica = false;                      // /Font /F1: Helvetica, not embedded
     std::optional<std::string> title;
     bool display_doc_title = false;
     // Encryption with user password "user" and owner password "owner".

@@ -20,7 +20,6 @@ class MeasureError {
 
     static MeasureError message(std::string text) { return MeasureError(std::move(text)); }
 
-    bool is_message() const { return std::holds_alternative<std::string>(value_); }
     const AnnotError* annot_error() const { return std::get_if<AnnotError>(&value_); }
 
     std::string to_string() const;

@@ -13,6 +13,7 @@
 #include "edit/objects/text_box_layout.hpp"
 #include "edit/page_mark.hpp"
 #include "edit/page_object.hpp"
+#include "edit/text/page_object_services.hpp"
 #include "edit/watermark.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/winansi.hpp"
@@ -77,17 +78,12 @@ std::optional<std::string> undrawable_text(const AddedText& text) {
     for (char32_t c : code_points(text.text)) {
         if (!needs_shaping(c))
             continue;
-        // The standard faces draw these scripts through the built-in face of the script.
+        // The standard faces draw these scripts through the built-in face of the script; a
+        // chosen font shapes them itself, checked below as any other text.
         const auto script = shaping_script(c);
-        if (!text.font && fonts::fallback_face_program(script))
+        if (text.font || fonts::fallback_face_program(script))
             continue;
-        if (!text.font)
-            return cluster_outline_error(script, fonts::FallbackFailure::NotBuiltIn, "")
-                .to_string();
-        return fmt::format(
-            "text boxes can't show \"{}\" (U+{:04X}) in a chosen font yet: "
-            "right-to-left and Thai scripts need one of the standard fonts",
-            character_shown(c), static_cast<std::uint32_t>(c));
+        return cluster_outline_error(script, fonts::FallbackFailure::NotBuiltIn, "").to_string();
     }
     if (!text.font) {
         // Characters of the shaped scripts are drawn by their own faces, not the standard one.
@@ -284,7 +280,7 @@ Result<cos::ObjectId> write_added_item(cos::Document& document, std::uint64_t pa
         return std::unexpected(refs.error());
     const auto last = refs->empty() ? std::nullopt : refs->back().as_reference();
     if (!last)
-        return std::unexpected(Error::message("could not add the content"));
+        return std::unexpected(error_could_not_add_content());
     document.replace_object(last->number, last->generation, std::move(stream));
     return *last;
 }
@@ -347,7 +343,7 @@ Result<std::uint64_t> add_item(cos::Document& document, std::uint64_t page_index
                 return number;
             ++number;
         }
-        return std::unexpected(Error::message("could not add the content"));
+        return std::unexpected(error_could_not_add_content());
     });
 }
 

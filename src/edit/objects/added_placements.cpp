@@ -9,6 +9,7 @@
 #include "content/parse.hpp"
 #include "edit/objects/added_items.hpp"
 #include "edit/objects/page_streams.hpp"
+#include "edit/text/page_object_services.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -19,9 +20,6 @@ constexpr std::size_t kMaxSavedMatrices = 1024;
 
 Error unsupported() {
     return Error::message("an added item has an unsupported placement");
-}
-Error invalid_geometry() {
-    return Error::message("an added item has invalid geometry");
 }
 
 bool within(const geom::Matrix& m) {
@@ -45,7 +43,7 @@ Result<AddedPlacement> placement_of(const cos::Document& document, cos::ObjectId
     const cos::Object* value = dict ? dict->get("FXAdded") : nullptr;
     const auto params = value ? document.resolve_dict(*value) : std::nullopt;
     if (!params)
-        return std::unexpected(Error::message("an added item has no parameters"));
+        return std::unexpected(error_added_item_no_parameters());
     AddedPlacement p;
     p.params = *params;
     p.cm = cm;
@@ -56,26 +54,26 @@ Result<AddedPlacement> placement_of(const cos::Document& document, cos::ObjectId
         const cos::Array* array = resolved->as_array();
         const auto m = array ? content::operands_matrix(*array) : std::nullopt;
         if (!m)
-            return std::unexpected(invalid_geometry());
+            return std::unexpected(error_added_item_geometry());
         p.origin = *m;
     }
     const cos::Object* rect = params->get("Rect");
     const cos::SharedObject rect_value = rect ? document.resolve(*rect) : nullptr;
     const cos::Array* numbers = rect_value ? rect_value->as_array() : nullptr;
     if (!numbers)
-        return std::unexpected(Error::message("an added item has no rectangle"));
+        return std::unexpected(error_added_item_no_rectangle());
     double v[4];
     if (numbers->size() != 4)
-        return std::unexpected(invalid_geometry());
+        return std::unexpected(error_added_item_geometry());
     for (std::size_t i = 0; i < 4; ++i) {
         const auto n = (*numbers)[i].as_number();
         if (!n || !std::isfinite(*n) || std::fabs(*n) > kRectLimit)
-            return std::unexpected(invalid_geometry());
+            return std::unexpected(error_added_item_geometry());
         v[i] = *n;
     }
     if (!within(p.cm) || !within(p.origin) || !within(p.base_ctm) || !(v[0] < v[2]) ||
         !(v[1] < v[3]))
-        return std::unexpected(invalid_geometry());
+        return std::unexpected(error_added_item_geometry());
     p.rect = geom::Rect{v[0], v[1], v[2], v[3]};
     p.bounds = geom::Matrix::concat(p.origin, p.base_ctm).transform_rect(p.rect);
     return p;
@@ -127,7 +125,7 @@ Result<AddedPlacements> find_added_placements(const cos::Document& document,
                     return std::unexpected(unsupported());
                 const auto m = cm_matrix(op);
                 if (!m)
-                    return std::unexpected(invalid_geometry());
+                    return std::unexpected(error_added_item_geometry());
                 AddedPlacement placement =
                     FOLIONIX_TRY(placement_of(document, *ref, *m, opening->second.second));
                 placement.stream_index = s;

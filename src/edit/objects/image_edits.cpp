@@ -8,6 +8,7 @@
 #include "base/try.hpp"
 #include "edit/page_object.hpp"
 #include "edit/text/page_content.hpp"
+#include "edit/text/page_object_services.hpp"
 #include "edit/text/run_geometry.hpp"
 
 namespace folionix::edit {
@@ -76,7 +77,7 @@ Result<OperationReplacements> crop_replacements(const std::vector<content::Opera
     const UnitBounds unit = FOLIONIX_TRY(unit_of(operations, placement));
     const auto inverse = invert_matrix(unit.matrix);
     if (!inverse)
-        return std::unexpected(Error::message("the image has no area"));
+        return std::unexpected(error_image_has_no_area());
 
     std::vector<content::Operation> clip;
     const geom::Point corners[] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
@@ -121,11 +122,11 @@ Result<OperationReplacements> transform_replacements(
     // A singular change would leave an image nobody can see or select again under a "Move"
     // or "Resize" name: refused like a drawing without area.
     if (!invert_matrix(change))
-        return std::unexpected(Error::message("the image has no area"));
+        return std::unexpected(error_image_has_no_area());
     const UnitBounds unit = FOLIONIX_TRY(unit_of(operations, placement));
     const auto inverse = invert_matrix(unit.matrix);
     if (!inverse)
-        return std::unexpected(Error::message("the image has no area"));
+        return std::unexpected(error_image_has_no_area());
     // The page-space change expressed in the space in force at the unit's start.
     const geom::Matrix local =
         geom::Matrix::concat(geom::Matrix::concat(unit.matrix, change), *inverse);

@@ -1,11 +1,13 @@
 #include "edit/objects/item_content.hpp"
 
 #include <fmt/format.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/try.hpp"
+#include "base/utf8.hpp"
 #include "edit/number_text.hpp"
 #include "edit/objects/shaped_text_box.hpp"
 #include "edit/objects/text_box_layout.hpp"
@@ -95,7 +97,30 @@ Result<ItemContent> shaped_text_content(cos::Document& document, const AddedText
     return ItemContent{std::move(out), cos::Dictionary{{"Font", std::move(fonts_dict)}}};
 }
 
-// A box in an installed or document font: its lines shaped and embedded as one subset.
+// Whether a shaped line goes out with its logical text. Readers put a right-to-left line's
+// glyphs back in reading order themselves, and a logical text spread over them confuses that
+// order where directions mix; a cluster of several glyphs (Thai vowels and tone marks,
+// combining marks) needs it, since each glyph would otherwise give the whole cluster.
+bool needs_logical_text(std::string_view line) {
+    if (!fonts::needs_shaping(line))
+        return false;
+    bool right_to_left = false;
+    for (std::size_t pos = 0; pos < line.size();) {
+        const base::Utf8Step step = base::next_utf8(line, pos);
+        pos += std::max<std::size_t>(step.length, 1);
+        const auto c = static_cast<UChar32>(step.code_point);
+        if (u_charType(c) == U_NON_SPACING_MARK)
+            return true;
+        const UCharDirection direction = u_charDirection(c);
+        right_to_left = right_to_left || direction == U_RIGHT_TO_LEFT ||
+                        direction == U_RIGHT_TO_LEFT_ARABIC;
+    }
+    return !right_to_left;
+}
+
+// A box in an installed or document font: its lines shaped and embedded as one subset. A line
+// holding right-to-left, Thai or combining text is drawn in visual order, glyph clusters the
+// subset's map can only give whole; its logical text goes with it for readers to extract.
 Result<ItemContent> embedded_text_content(cos::Document& document, const AddedText& text,
                                           const geom::Matrix& display,
                                           const cos::Dictionary& page_fonts) {
@@ -106,10 +131,15 @@ Result<ItemContent> embedded_text_content(cos::Document& document, const AddedTe
     auto family = fonts::family_name(program);
     if (!family)
         return std::unexpected(Error::message(family.error().to_string()));
-    const std::vector<std::string> lines = text_box_lines(text);
+    std::vector<std::string> lines;
+    std::vector<bool> right_to_left;
+    for (TextBoxLine& line : wrap_text_box(text)) {
+        lines.push_back(std::move(line.text));
+        right_to_left.push_back(line.right_to_left);
+    }
     cos::Dictionary fonts_copy = page_fonts;
     auto set = fonts::embed_text_rows(document, fonts_copy, program, family->postscript_name,
-                                      lines, text.size);
+                                      lines, text.size, right_to_left);
     if (!set)
         return std::unexpected(Error::message(set.error().to_string()));
 
@@ -117,9 +147,17 @@ Result<ItemContent> embedded_text_content(cos::Document& document, const AddedTe
     std::string out = frame_opening(display) + text_state(set->resource, text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const double width = set->advances[i] * text.size;
-        out += fmt::format("1 0 0 1 {} {} Tm\n{}",
-                           format_number(line_start(text, left, right, width)),
+        // Justified lines are not spread; a right-to-left one starts at the right edge.
+        const double x = text.align == 3 && right_to_left[i]
+                             ? right - width
+                             : line_start(text, left, right, width);
+        const bool logical_text = needs_logical_text(lines[i]);
+        if (logical_text)
+            out += fmt::format("/Span <</ActualText <FEFF{}>>> BDC\n", base::utf16_hex(lines[i]));
+        out += fmt::format("1 0 0 1 {} {} Tm\n{}", format_number(x),
                            format_number(baseline(text, top, i)), set->shows[i]);
+        if (logical_text)
+            out += "EMC\n";
     }
     out += "ET\nQ\n";
     cos::Dictionary fonts_dict{{set->resource, *fonts_copy.get(set->resource)}};

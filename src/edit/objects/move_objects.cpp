@@ -10,6 +10,7 @@
 #include "edit/objects/move_images.hpp"
 #include "edit/objects/page_objects.hpp"
 #include "edit/text/move_text_blocks.hpp"
+#include "edit/text/page_object_services.hpp"
 #include "pages/page.hpp"
 #include "pages/page_geometry.hpp"
 
@@ -87,8 +88,7 @@ Result<void> move_objects(cos::Document& document, std::uint64_t page_index,
             return std::unexpected(Error::message("an object was selected more than once"));
         const auto found = listed.find(key);
         if (found == listed.end())
-            return std::unexpected(
-                Error::message("a selected object no longer exists; select the objects again"));
+            return std::unexpected(error_selected_object_missing());
         const auto [x0, y0, x1, y1] = found->second;
         if (!within(x0 + dx) || !within(x1 + dx) || !within(y0 + dy) || !within(y1 + dy) ||
             !(x0 + dx < x1 + dx) || !(y0 + dy < y1 + dy))

@@ -5,6 +5,7 @@
 #include "base/try.hpp"
 #include "content/parse.hpp"
 #include "edit/text/page_lookup.hpp"
+#include "edit/text/page_object_services.hpp"
 
 namespace folionix::edit {
 
@@ -38,10 +39,8 @@ Result<std::vector<PageStream>> read_page_streams(const cos::Document& document,
         auto data = stream->decode(limit + 1);
         if (!data || data->size() > limit) {
             if (data && data->size() > budget)
-                return std::unexpected(
-                    Error::message("the page content is too large for group selection"));
-            return std::unexpected(
-                Error::message("the page content cannot be decoded within its size limit"));
+                return std::unexpected(error_page_content_too_large());
+            return std::unexpected(error_page_content_undecodable());
         }
         budget -= data->size();
         const auto parsed = content::parse(*data);

@@ -200,8 +200,12 @@ Result<FallbackPlan> plan_line(const AddedText& box, std::string_view line, bool
 }
 
 double measure_text(const AddedText& box, std::string_view line, bool right_to_left) {
-    if (box.font)
+    if (box.font) {
+        // Shaped, so joined Arabic forms and ligatures are measured as they are drawn.
+        if (auto row = fonts::shape_text_row(*box.font, line, right_to_left))
+            return row->advance * box.size;
         return fonts::font_covers_text(*box.font, line, box.size).value_or(0);
+    }
     if (auto plan = plan_line(box, line, right_to_left))
         return plan->width;
     return standard_width(box, line);

@@ -25,8 +25,8 @@ struct FallbackPlan {
 Result<FallbackPlan> plan_line(const AddedText& box, std::string_view line, bool right_to_left);
 
 // The line's width in the box's font; never fails: a plan that fails is measured in the
-// standard face with "?" for what it cannot show, an embedded program that cannot draw the
-// line measures 0.
+// standard face with "?" for what it cannot show; an embedded program's line is measured as
+// shaped, by its nominal advances when it can't be shaped, and 0 when it can't draw it.
 double measure_text(const AddedText& box, std::string_view line, bool right_to_left);
 
 // Whether the paragraph reads right to left: its first strong character outside isolates is

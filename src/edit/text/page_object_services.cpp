@@ -35,10 +35,6 @@ std::size_t stream_index_of_op(std::span<const content::Operation> operations,
     return stream_index_of(stream_ends, operations[index]);
 }
 
-// The capital F is what the text-box writer has always reported.
-Error error_font_cannot_encode_text() {
-    return Error::message("Font cannot encode text");
-}
 Error error_could_not_add_content() {
     return Error::message("could not add the content");
 }
@@ -62,15 +58,6 @@ Error error_page_content_undecodable() {
 }
 Error error_page_content_too_large() {
     return Error::message("the page content is too large for group selection");
-}
-Error error_added_item_no_area() {
-    return Error::message("an added item has no area");
-}
-Error error_added_item_stream_missing() {
-    return Error::message("the added item stream is missing");
-}
-Error error_selected_added_item_missing() {
-    return Error::message("a selected added item no longer exists");
 }
 
 }  // namespace folionix::edit

@@ -30,7 +30,6 @@ std::size_t stream_index_of(std::span<const std::uint64_t> stream_ends,
 std::size_t stream_index_of_op(std::span<const content::Operation> operations,
                                std::span<const std::uint64_t> stream_ends, std::size_t index);
 
-Error error_font_cannot_encode_text();
 Error error_could_not_add_content();
 Error error_image_has_no_area();
 Error error_selected_object_missing();
@@ -39,8 +38,5 @@ Error error_added_item_no_parameters();
 Error error_added_item_no_rectangle();
 Error error_page_content_undecodable();
 Error error_page_content_too_large();
-Error error_added_item_no_area();
-Error error_added_item_stream_missing();
-Error error_selected_added_item_missing();
 
 }  // namespace folionix::edit

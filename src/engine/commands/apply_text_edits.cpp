@@ -1,13 +1,17 @@
 // Paragraph edits and fonts for them: each operation changes one page of the working copy.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "base/try.hpp"
 
+#include "annot/measure/snap_geometry.hpp"
+#include "edit/text/collect_text_runs.hpp"
 #include "edit/text/document_fonts.hpp"
 #include "edit/text/replace_paragraph_text.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "engine/commands/apply_kinds.hpp"
+#include "engine/commands/cell_fit.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -97,12 +101,60 @@ edit::TextBlockEdit text_block_edit(const ParagraphEdit& edit) {
     return request;
 }
 
+// The block of a page laid out again that stands where `box` stood: the one crossing the box's
+// vertical middle whose left edge is nearest the box's.
+const edit::TextBlock* block_in_place(const std::vector<edit::TextBlock>& blocks, const Rect& box) {
+    const double middle = (box.y0 + box.y1) / 2;
+    const edit::TextBlock* found = nullptr;
+    for (const edit::TextBlock& block : blocks) {
+        if (middle < block.bounds[1] || middle > block.bounds[3])
+            continue;
+        if (!found || std::abs(block.bounds[0] - box.x0) < std::abs(found->bounds[0] - box.x0))
+            found = &block;
+    }
+    return found;
+}
+
+// The font size that keeps a one-line paragraph of a ruled table cell inside the cell, when the
+// new text would run past its right border. Each layout writes the paragraph on a copy at the
+// size tried and reads the page again.
+std::optional<double> size_fitting_cell(const cos::Document& document, const EditOp::EditParagraph& op,
+                                        const std::string& text, const edit::TextBlockEdit& request) {
+    const auto blocks = edit::page_text_blocks(document, op.page);
+    const auto geometry = annot::measure::page_snap_geometry(document, op.page);
+    if (!blocks || !geometry || op.block >= blocks->size())
+        return std::nullopt;
+    const edit::TextBlock& block = (*blocks)[op.block];
+    const Rect box{block.bounds[0], block.bounds[1], block.bounds[2], block.bounds[3]};
+    std::vector<LineSegment> segments;
+    for (const annot::measure::SnapSegment& s : geometry->segments)
+        segments.push_back({s.start.x, s.start.y, s.end.x, s.end.y});
+    const ParagraphLayout layout = [&](double size) -> std::optional<LaidOutLine> {
+        cos::Document copy = document.clone();
+        edit::TextBlockEdit trial = request;
+        trial.font_size = size;
+        if (!edit::edit_text_block(copy, op.page, op.block, text, trial))
+            return std::nullopt;
+        const auto laid_out = edit::page_text_blocks(copy, op.page);
+        const edit::TextBlock* found = laid_out ? block_in_place(*laid_out, box) : nullptr;
+        if (!found)
+            return std::nullopt;
+        return LaidOutLine{found->lines.size(), found->bounds[0], found->bounds[2]};
+    };
+    return fit_to_cell(box, block.lines.size() == 1, segments,
+                       request.font_size.value_or(block.font_size), layout);
+}
+
 }  // namespace
 
 Result<void> apply_kind(cos::Document& document, const EditOp::EditParagraph& op, ChangeContext&) {
     PlacedRanges placed = FOLIONIX_TRY(place_ranges(op.text, op.edit));
     edit::TextBlockEdit request = text_block_edit(op.edit);
     request.style_ranges = std::move(placed.ranges);
+    if (may_fit_to_cell(op)) {
+        if (const auto size = size_fitting_cell(document, op, placed.text, request))
+            request.font_size = *size;
+    }
     return paragraph_result(
         edit::edit_text_block(document, op.page, op.block, placed.text, request));
 }

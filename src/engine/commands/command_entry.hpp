@@ -33,19 +33,6 @@ inline std::string shortcut_text(const Shortcut& shortcut) {
     return text;
 }
 
-// "⇧⌘S": the held modifiers' symbols in the order ⌃ ⇧ ⌘, then the key.
-inline std::string shortcut_text_mac(const Shortcut& shortcut) {
-    std::string text;
-    if (shortcut.ctrl)
-        text += "\u2303";
-    if (shortcut.shift)
-        text += "\u21e7";
-    if (shortcut.command)
-        text += "\u2318";
-    text += shortcut.key;
-    return text;
-}
-
 // When a command may run.
 struct CommandCondition {
     enum class Kind : std::uint8_t {

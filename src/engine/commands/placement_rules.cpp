@@ -5,9 +5,6 @@
 namespace folionix::engine {
 namespace {
 
-constexpr double kClickedStampSide = 200;
-constexpr double kPictureShare = 0.8;
-constexpr double kSmallestSide = 0.000001;
 constexpr std::size_t kSniffBytes = 64 * 1024;
 constexpr int kMaxPrologItems = 100;
 
@@ -18,40 +15,6 @@ bool is_name_char(char c) {
 }
 
 }  // namespace
-
-std::array<Point, 2> stamp_corners(double picture_width, double picture_height,
-                                   std::int64_t page_rotation, Point corner_a, Point corner_b) {
-    if (!(corner_a == corner_b)) return {corner_a, corner_b};
-    double w = std::max(picture_width, 1.0);
-    double h = std::max(picture_height, 1.0);
-    const double scale = std::min(kClickedStampSide / std::max(w, h), 1.0);
-    const std::int64_t quarter = ((page_rotation % 360) + 360) % 360;
-    if (quarter == 90 || quarter == 270) std::swap(w, h);
-    const double half_w = scale * w / 2, half_h = scale * h / 2;
-    return {Point{corner_a.x - half_w, corner_a.y - half_h},
-            Point{corner_a.x + half_w, corner_a.y + half_h}};
-}
-
-Rect centred_picture(double page_width, double page_height, double picture_width,
-                     double picture_height) {
-    const double scale = std::min({kPictureShare * page_width / picture_width,
-                                   kPictureShare * page_height / picture_height, 1.0});
-    const double w = scale * picture_width, h = scale * picture_height;
-    return Rect{(page_width - w) / 2, (page_height - h) / 2, (page_width + w) / 2,
-                (page_height + h) / 2};
-}
-
-Matrix image_move_matrix(const Rect& box, const Rect& to) {
-    const double sx = (to.x1 - to.x0) / std::max(box.x1 - box.x0, kSmallestSide);
-    const double sy = (to.y1 - to.y0) / std::max(box.y1 - box.y0, kSmallestSide);
-    return {sx, 0, 0, sy, to.x0 - box.x0 * sx, to.y0 - box.y0 * sy};
-}
-
-Matrix image_flip_matrix(const Rect& box, std::uint8_t axis) {
-    const double cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
-    if (axis == 1) return {-1, 0, 0, 1, 2 * cx, 0};
-    return {1, 0, 0, -1, 0, 2 * cy};
-}
 
 bool is_xfa_data(std::string_view text) {
     text = text.substr(0, std::min(text.size(), kSniffBytes));

@@ -68,15 +68,6 @@ bool ActionStep::takes_text() const {
     return entry(kind).takes_text;
 }
 
-std::vector<ActionStep> steps_from_saved(const std::vector<SavedStep>& saved) {
-    std::vector<ActionStep> steps;
-    for (const SavedStep& one : saved) {
-        if (auto parsed = ActionStep::from_name(one.name, one.text))
-            steps.push_back(std::move(*parsed));
-    }
-    return steps;
-}
-
 std::vector<GuidedAction> action_presets() {
     std::vector<GuidedAction> presets;
     presets.push_back(
@@ -103,12 +94,6 @@ std::vector<GuidedAction> action_presets() {
                        {step(K::Sanitize)},
                        true});
     return presets;
-}
-
-std::vector<GuidedAction> wizard_actions(const std::vector<GuidedAction>& saved) {
-    std::vector<GuidedAction> actions = action_presets();
-    actions.insert(actions.end(), saved.begin(), saved.end());
-    return actions;
 }
 
 }  // namespace folionix::engine

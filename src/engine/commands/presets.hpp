@@ -52,20 +52,7 @@ struct GuidedAction {
     bool operator==(const GuidedAction&) const = default;
 };
 
-// One step of a saved action as the settings store it.
-struct SavedStep {
-    std::string name;
-    std::optional<std::string> text;
-};
-
-// The steps of a saved action; a step whose name is unknown (say, from a newer version) is left
-// out and the others are kept.
-std::vector<ActionStep> steps_from_saved(const std::vector<SavedStep>& saved);
-
 // The five built-in actions, a fresh copy on every call.
 std::vector<GuidedAction> action_presets();
-
-// What the Action Wizard lists: the presets first, then the saved actions in their order.
-std::vector<GuidedAction> wizard_actions(const std::vector<GuidedAction>& saved);
 
 }  // namespace folionix::engine

@@ -39,7 +39,6 @@ class LinkUriError {
 
     Kind kind() const { return kind_; }
     std::uint64_t length() const { return length_; }
-    const std::string& scheme_name() const { return scheme_; }
     std::string to_string() const;
     bool operator==(const LinkUriError&) const = default;
 

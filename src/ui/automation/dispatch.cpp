@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "settings/option_parser.hpp"
 #include "ui/automation/input_methods.hpp"
 #include "ui/automation/params.hpp"
 #include "ui/automation/printed_names.hpp"
@@ -80,7 +81,7 @@ Outcome set(Host& host, const Json& params) {
     if (value == nullptr) {
         return error_outcome("ui.set: missing parameter value");
     }
-    const std::string text = value->is_string() ? value->get<std::string>() : value->dump();
+    const std::string text = settings::option_value_text(*value);
     const auto key = string_param(params, "ui.set", "key");
     if (!key)
         return error_outcome(key.error());

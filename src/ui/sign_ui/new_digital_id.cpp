@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unicode/uchar.h>
 #include <unistd.h>
 
 #include <array>
@@ -13,6 +12,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "settings/matching_rules.hpp"
 #include "sign/digest.hpp"
 #include "sign/distinguished_name.hpp"
 #include "sign/x509/self_signed.hpp"
@@ -87,21 +87,7 @@ sign::Result<sign::DigitalId> make_self_signed_id(const SignForm& form, std::int
 }
 
 std::string file_name_stem(std::string_view name) {
-    const std::string_view trimmed = base::trim_white_space(name);
-    std::string stem;
-    for (std::size_t at = 0; at < trimmed.size();) {
-        const base::Utf8Step step = base::next_utf8(trimmed, at);
-        const char32_t c = step.code_point;
-        const bool kept =
-            step.valid && (u_isalnum(static_cast<UChar32>(c)) || c == '-' || c == ' ');
-        if (kept) {
-            stem.append(trimmed.substr(at, step.length));
-        } else {
-            stem += '_';
-        }
-        at += step.length;
-    }
-    return stem;
+    return settings::id_file_stem(base::trim_white_space(name));
 }
 
 std::optional<std::filesystem::path> digital_ids_folder(

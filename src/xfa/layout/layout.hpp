@@ -162,7 +162,6 @@ class Layout {
     const DataElement* data() const { return data_; }
 
   private:
-    std::vector<TemplateItem> area_children(const Area& area) const;
     double positioned_height(const std::vector<TemplateItem>& children, double available,
                              const InheritedStyle& context, unsigned depth);
     std::vector<FlowCell> flow_cells(const std::vector<TemplateItem>& children, double available,

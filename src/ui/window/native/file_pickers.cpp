@@ -1,6 +1,7 @@
 #include "ui/window/native/file_pickers.hpp"
 
 #include "i18n/lookup.hpp"
+#include "jobs/document_key.hpp"
 #include "log/log.hpp"
 #include "ui/window/app_core.hpp"
 
@@ -38,11 +39,12 @@ jobs::DocumentState shown_document_state(const AppCore& app) {
 }
 
 jobs::DocumentKey document_key_for(const AppCore& app, std::optional<std::uint64_t> document) {
-    if (!document) return {};
-    if (const engine::OpenDocument* doc = app.engine.find(*document)) {
-        return {jobs::DocumentKey::Tag::Counted, doc->change_counter, *document};
+    jobs::DocumentState state;
+    state.active_document = document;
+    if (const engine::OpenDocument* doc = document ? app.engine.find(*document) : nullptr) {
+        state.active_change_count = doc->change_counter;
     }
-    return {jobs::DocumentKey::Tag::Uncounted, 0, *document};
+    return jobs::record_document_key(state);
 }
 
 bool start_picker(AppCore& app, jobs::DialogRequest request, jobs::DocumentKey key,
