@@ -44,6 +44,12 @@ void installed_font_list(std::span<const widgets::InstalledFont> fonts,
 void font_family_list(engine::SharedBytes& custom_font, std::uint8_t& standard_font, bool& bold,
                       bool& italic, const std::optional<std::vector<engine::FontFile>>& installed);
 
+// Above the family list while a box holds text the standard fonts can't draw: the installed
+// faces that draw all of `text`, one per family; a click embeds the face as the custom font.
+// Nothing is drawn when the standard fonts draw the text; a note when nothing installed does.
+void covering_font_list(std::string_view text, engine::SharedBytes& custom_font, bool& bold,
+                        bool& italic);
+
 // The preset sizes; the one equal to `size` is shown chosen.
 void font_size_list(double& size);
 
