@@ -69,6 +69,13 @@ void covering_font_list(std::string_view text, engine::SharedBytes& custom_font,
     ImGui::Separator();
 }
 
+std::string installed_font_name(const engine::FontFile& file) {
+    static constexpr std::array<std::string_view, 5> plain = {"", "Regular", "Book", "Normal",
+                                                              "Roman"};
+    if (std::ranges::find(plain, file.style) != plain.end()) return file.family;
+    return file.family + " " + file.style;
+}
+
 std::string font_size_label(double size) {
     return fmt::format("{} pt", size);
 }
@@ -78,7 +85,7 @@ std::vector<widgets::InstalledFont> installed_font_entries(
     std::vector<widgets::InstalledFont> entries;
     entries.reserve(found.size());
     for (const engine::FontFile& file : found)
-        entries.push_back({file.path, 0, file.family, file.postscript_name});
+        entries.push_back({file.path, file.index, file.family, installed_font_name(file)});
     return entries;
 }
 
@@ -110,11 +117,12 @@ void font_family_list(engine::SharedBytes& custom_font, std::uint8_t& standard_f
         widgets::label(i18n::tr("Loading fonts…"));
         return;
     }
-    widgets::label(i18n::fill_placeholders(i18n::tr("{n} fonts"),
-                                           {{"n", std::to_string(installed->size())}}));
     const std::string lowered = i18n::unicode_lower(search);
     const std::vector<widgets::InstalledFont> entries = installed_font_entries(*installed);
-    const auto rows = static_cast<float>(widgets::listed_fonts(entries, lowered).size());
+    const std::size_t listed = widgets::listed_fonts(entries, lowered).size();
+    // The count is of what the search leaves.
+    widgets::label(i18n::fill_placeholders(i18n::tr("{n} fonts"), {{"n", std::to_string(listed)}}));
+    const auto rows = static_cast<float>(listed);
     const float height =
         std::min(installed_fonts_height,
                  rows * ImGui::GetFrameHeightWithSpacing() + ImGui::GetStyle().WindowPadding.y * 2);

@@ -27,8 +27,11 @@ inline constexpr float installed_fonts_height = 350;
 // The size in its shortest decimal form followed by " pt" ("8 pt", "10.5 pt").
 std::string font_size_label(double size);
 
-// The installed fonts as the lists show them: each face's PostScript name (which tells the
-// styles of a family apart) as its display name, in discovery order.
+// A face's name in the lists: its family, followed by its style unless that is the plain one
+// ("DejaVu Sans", "DejaVu Sans Bold Oblique", "Noto Sans CJK JP").
+std::string installed_font_name(const engine::FontFile& file);
+
+// The installed fonts as the lists show them, under those names, in discovery order.
 std::vector<widgets::InstalledFont> installed_font_entries(
     const std::vector<engine::FontFile>& found);
 
