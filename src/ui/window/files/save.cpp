@@ -30,6 +30,8 @@ bool changed_on_disk(const App& app, std::uint64_t document, const std::filesyst
     return now && *now != *recorded->second;
 }
 
+namespace {
+
 // The other open documents whose file is `target`.
 std::vector<std::uint64_t> open_elsewhere(const App& app, std::uint64_t document,
                                           const std::filesystem::path& target) {
@@ -42,6 +44,8 @@ std::vector<std::uint64_t> open_elsewhere(const App& app, std::uint64_t document
     }
     return found;
 }
+
+}  // namespace
 
 bool pick_save_path(App& app, std::uint64_t document, bool rewrite_allowed, AfterSave then) {
     const engine::OpenDocument* doc = app.engine.find(document);
