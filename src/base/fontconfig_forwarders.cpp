@@ -17,6 +17,10 @@ folionix::base::SharedLibrary& fontconfig_library() {
 
 }  // namespace
 
+// Declared by fcfreetype.h, which needs FreeType's headers; this library does not.
+extern "C" unsigned int FcFreeTypeQueryAll(const FcChar8* file, unsigned int id, FcBlanks* blanks,
+                                           int* count, FcFontSet* set);
+
 FOLIONIX_FORWARD(fontconfig_library(), FcBool, FcCharSetAddChar, (FcCharSet* fcs, FcChar32 ucs4),
                  (fcs, ucs4))
 FOLIONIX_FORWARD(fontconfig_library(), FcCharSet*, FcCharSetCreate, (), ())
@@ -33,7 +37,12 @@ FOLIONIX_FORWARD(fontconfig_library(), FcFontSet*, FcFontList,
                  (FcConfig* config, FcPattern* p, FcObjectSet* os), (config, p, os))
 FOLIONIX_FORWARD(fontconfig_library(), FcPattern*, FcFontMatch,
                  (FcConfig* config, FcPattern* p, FcResult* result), (config, p, result))
+FOLIONIX_FORWARD(fontconfig_library(), FcFontSet*, FcFontSetCreate, (), ())
 FOLIONIX_FORWARD(fontconfig_library(), void, FcFontSetDestroy, (FcFontSet* s), (s))
+FOLIONIX_FORWARD(fontconfig_library(), unsigned int, FcFreeTypeQueryAll,
+                 (const FcChar8* file, unsigned int id, FcBlanks* blanks, int* count,
+                  FcFontSet* set),
+                 (file, id, blanks, count, set))
 FOLIONIX_FORWARD(fontconfig_library(), FcFontSet*, FcFontSort,
                  (FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result),
                  (config, p, trim, csp, result))

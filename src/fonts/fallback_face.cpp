@@ -123,6 +123,58 @@ class InstalledFaces {
         return found;
     }
 
+    std::vector<CoveringFace> covering(const FaceRequest& request, std::string_view text,
+                                        std::size_t limit) {
+        const std::lock_guard lock(mutex_);
+        std::vector<CoveringFace> out;
+        if (!config_)
+            config_ = FcInitLoadConfigAndFonts();
+        if (!config_)
+            return out;
+        const std::vector<char32_t> wanted = drawn_characters(text);
+        FaceRequest ranked = request;
+        if (ranked.language.empty()) ranked.language = ideograph_language(wanted);
+        FcPattern* pattern = request_pattern(ranked);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
+        FcPatternDestroy(pattern);
+        if (!sorted)
+            return out;
+        for (int i = 0; i < sorted->nfont && out.size() < limit; ++i) {
+            FcPattern* face = sorted->fonts[i];
+            FcCharSet* charset = nullptr;
+            FcChar8* file = nullptr;
+            FcChar8* family = nullptr;
+            FcChar8* style = nullptr;
+            int index = 0;
+            if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch ||
+                FcPatternGetString(face, FC_FAMILY, 0, &family) != FcResultMatch ||
+                FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) != FcResultMatch)
+                continue;
+            if (FcPatternGetString(face, FC_STYLE, 0, &style) != FcResultMatch)
+                style = nullptr;
+            if (FcPatternGetInteger(face, FC_INDEX, 0, &index) != FcResultMatch)
+                index = 0;
+            if (index < 0 || index > 0xFFFF)
+                continue;
+            const std::string name(reinterpret_cast<const char*>(family));
+            if (std::ranges::any_of(out, [&](const CoveringFace& f) { return f.family == name; }))
+                continue;
+            if (!std::ranges::all_of(wanted,
+                                     [&](char32_t c) { return FcCharSetHasChar(charset, c); }))
+                continue;
+            out.push_back({reinterpret_cast<const char*>(file), static_cast<std::uint32_t>(index),
+                           name, style ? reinterpret_cast<const char*>(style) : ""});
+        }
+        FcFontSetDestroy(sorted);
+        return out;
+    }
+
+    Program program(const CoveringFace& face) {
+        const std::lock_guard lock(mutex_);
+        return load(FaceKey{face.path.string(), face.index});
+    }
+
   private:
     FcPattern* request_pattern(const FaceRequest& request) {
         FcPattern* pattern = FcPatternCreate();
@@ -179,14 +231,29 @@ class InstalledFaces {
     std::set<FaceKey> refused_;
 };
 
+// Never destroyed: fontconfig's configuration may be in use until the process ends.
+InstalledFaces& installed_faces() {
+    static InstalledFaces* const faces = new InstalledFaces;
+    return *faces;
+}
+
 }  // namespace
 
 std::optional<FallbackFace> fallback_face(const FaceRequest& request, std::string_view text) {
     if (system_fonts_off())
         return std::nullopt;
-    // Never destroyed: fontconfig's configuration may be in use until the process ends.
-    static InstalledFaces* const faces = new InstalledFaces;
-    return faces->find(request, text);
+    return installed_faces().find(request, text);
+}
+
+std::vector<CoveringFace> faces_covering(const FaceRequest& request, std::string_view text,
+                                          std::size_t limit) {
+    if (system_fonts_off())
+        return {};
+    return installed_faces().covering(request, text, limit);
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> installed_face_program(const CoveringFace& face) {
+    return installed_faces().program(face);
 }
 
 }  // namespace folionix::fonts

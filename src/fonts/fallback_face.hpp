@@ -52,4 +52,23 @@ inline constexpr std::size_t kMaxFacesTried = 64;
 // on the machine's fonts). Loaded programs are kept for the next call.
 std::optional<FallbackFace> fallback_face(const FaceRequest& request, std::string_view text);
 
+// An installed face as fontconfig lists it, its program not read.
+struct CoveringFace {
+    std::filesystem::path path;
+    std::uint32_t index = 0;
+    std::string family;
+    std::string style;
+    bool operator==(const CoveringFace&) const = default;
+};
+
+// The installed faces that map every character of the text, one per family (the style closest
+// to the request), in fontconfig's order for the request, at most `limit`. None when
+// FOLIONIX_SYSTEM_FONTS is "0".
+std::vector<CoveringFace> faces_covering(const FaceRequest& request, std::string_view text,
+                                          std::size_t limit);
+
+// The face as a program of its own, none when it can't be read or its licence doesn't allow
+// embedding.
+std::shared_ptr<const std::vector<std::uint8_t>> installed_face_program(const CoveringFace& face);
+
 }  // namespace folionix::fonts

@@ -54,6 +54,12 @@ def run(program, temp, display):
         entries = history(driver)
         check((failure, True) in entries, f"the failure is not in the history: {entries}")
         button = poll("the history button", lambda: labelled(driver, "Recent messages"))
+        # It stands in the title row, beside the help button, over none of the panels or the
+        # page (the page-size label, a panel's last row).
+        help_button = labelled(driver, "Keyboard shortcuts")
+        check(help_button and button[0]["rect"][3] <= help_button[0]["rect"][3] + 1
+              and button[0]["rect"][2] <= help_button[0]["rect"][0] + 1,
+              f"the history button is not beside the help button: {button[0]['rect']}")
         click_widget(driver, button[0])
         poll("the history list", lambda: labelled(driver, failure))
         save_screenshot(driver, program, "e2e_status_errors_history.png")

@@ -54,11 +54,14 @@ def choose_installed(driver, program):
     driver.ok("ui.type", {"text": "dejavu sans"})
     time.sleep(0.5)
     save_screenshot(driver, program, "e2e_text_box_scripts_search.png")
-    poll("the search applied", lambda: labelled(driver, "DejaVuSans-Bold"))
-    check(not labelled(driver, "NimbusSans-Regular"), "a font outside the search is listed")
+    poll("the search applied", lambda: labelled(driver, "DejaVu Sans Bold"))
+    # The faces offered above the list for the typed Greek may include it; the search's rows
+    # below the field may not.
+    check(not [w for w in labelled(driver, "Nimbus Sans") if w["rect"][1] > search[0]["rect"][3]],
+          "a font outside the search is listed")
     time.sleep(0.3)
     save_screenshot(driver, program, "e2e_text_box_scripts_font_list.png")
-    pick(driver, box, "DejaVuSans")
+    pick(driver, box, "DejaVu Sans")
     poll("the installed font chosen",
          lambda: any(w.get("value") == "DejaVu Sans" for w in labelled(driver, "Font")))
 

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "engine/document/font_index.hpp"
@@ -47,12 +49,33 @@ TEST_F(FontIndex, IndexesEmbeddableFontsByNameAndNeverFollowsLinks) {
     // A link back to the root would loop, and repeat entries, if it were followed.
     fs::create_directory_symlink(root_, root_ / "a" / "loop");
     const auto found = index_font_folders({root_, root_ / "a"});
-    ASSERT_EQ(found.size(), 2u);
-    // Equal PostScript names are ordered by path.
+    // A single face named as a collection is read as what it is.
+    ASSERT_EQ(found.size(), 3u);
+    // Equal family and style are ordered by path.
     EXPECT_EQ(found[0].path, upper);
-    EXPECT_EQ(found[1].path, second);
+    EXPECT_EQ(found[1].path, root_ / "a/coll.ttc");
+    EXPECT_EQ(found[2].path, second);
     EXPECT_EQ(found[0].postscript_name, "NotoSans-Regular");
     EXPECT_EQ(found[0].family, "Noto Sans");
+    EXPECT_EQ(found[0].style, "Regular");
+}
+
+TEST_F(FontIndex, EveryFaceOfACollectionUnderFontconfigsNames) {
+    const fs::path cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    if (!fs::exists(cjk)) GTEST_SKIP() << "Debian's CJK fonts not installed";
+    // A CFF-flavoured collection larger than a plain font is ever allowed to be.
+    copy(cjk, "cjk/NotoSansCJK-Regular.ttc");
+    const auto found = index_font_folders({root_});
+    ASSERT_GE(found.size(), 5u);
+    std::set<std::uint32_t> faces;
+    for (const FontFile& face : found) {
+        EXPECT_TRUE(face.family.starts_with("Noto Sans CJK") ||
+                    face.family.starts_with("Noto Sans Mono CJK")) << face.family;
+        EXPECT_EQ(face.style, "Regular");
+        faces.insert(face.index);
+    }
+    EXPECT_EQ(faces.size(), found.size()) << "one entry per face";
+    EXPECT_TRUE(std::ranges::is_sorted(found, {}, &FontFile::family));
 }
 
 TEST_F(FontIndex, SizeAndByteBudgetLimits) {

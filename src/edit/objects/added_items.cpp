@@ -212,15 +212,26 @@ Result<T> on_copy(cos::Document& document, Edit&& edit) {
     return result;
 }
 
+// A box whose font can't draw its text is written in an installed face that can.
+AddedItem as_written(const AddedItem& requested) {
+    AddedItem item = requested;
+    if (auto* text = std::get_if<AddedText>(&item))
+        *text = with_drawing_face(*text);
+    return item;
+}
+
 }  // namespace
+
+std::optional<std::string> added_item_refusal(const AddedItem& item) {
+    if (auto checked = check_item(as_written(item)); !checked)
+        return checked.error().to_string();
+    return std::nullopt;
+}
 
 Result<cos::ObjectId> write_added_item(cos::Document& document, std::uint64_t page_index,
                                        const AddedItem& requested,
                                        std::optional<cos::ObjectId> replaces) {
-    // A box whose font can't draw its text is written in an installed face that can.
-    AddedItem item = requested;
-    if (auto* text = std::get_if<AddedText>(&item))
-        *text = with_drawing_face(*text);
+    const AddedItem item = as_written(requested);
     if (auto checked = check_item(item); !checked)
         return std::unexpected(checked.error());
     const std::vector<pages::Page> pages = pages::catalog_pages(document);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -17,6 +18,11 @@ namespace folionix::edit {
 Result<cos::ObjectId> write_added_item(cos::Document& document, std::uint64_t page_index,
                                        const AddedItem& item,
                                        std::optional<cos::ObjectId> replaces);
+
+// Why the item would be refused as it is written (a text box in the installed face that draws
+// its text when its own font can't), none when it would be accepted. The editor asks before it
+// lets an open text box go, so that a refusal never costs the typing.
+std::optional<std::string> added_item_refusal(const AddedItem& item);
 
 // Every added item of the document: pages in order, each page's items in /Contents order.
 // Unreadable objects are skipped; the scan never fails.

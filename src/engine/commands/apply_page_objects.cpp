@@ -12,6 +12,7 @@
 #include "edit/objects/move_objects.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/commands/mark_picture.hpp"
+#include "engine/commands/text_box_refusal.hpp"
 #include "pages/page.hpp"
 #include "pages/page_geometry.hpp"
 
@@ -23,22 +24,6 @@ Result<void> item_result(const edit::Result<T>& result) {
     if (!result)
         return std::unexpected(Error::wrapped(Error::Kind::Editing, result.error().to_string()));
     return {};
-}
-
-// The editor's text boxes are set in the chosen standard face unless the user chose a font
-// program.
-edit::AddedText added_text(const AddedItemSpec& box) {
-    edit::AddedText text;
-    text.text = box.text;
-    text.font = box.font;
-    text.x0 = box.rect.x0, text.y0 = box.rect.y0, text.x1 = box.rect.x1, text.y1 = box.rect.y1;
-    text.size = box.size;
-    text.r = box.colour[0], text.g = box.colour[1], text.b = box.colour[2];
-    text.align = box.alignment;
-    text.bold = box.bold ? 1 : 0;
-    text.italic = box.italic ? 1 : 0;
-    text.family = box.family;
-    return text;
 }
 
 // Degrees to counter-clockwise quarter turns, the nearest one.

@@ -1,13 +1,17 @@
 #include "engine/document/font_index.hpp"
 
 #include <fontconfig/fontconfig.h>
+#include <fontconfig/fcfreetype.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
 #include <set>
+#include <span>
 #include <system_error>
+#include <tuple>
 
+#include "fonts/collection_face.hpp"
 #include "fonts/name_table.hpp"
 
 namespace folionix::engine {
@@ -23,7 +27,7 @@ bool is_font_name(const fs::path& path) {
     std::string ext = name.substr(dot + 1);
     for (char& c : ext)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == "ttf" || ext == "otf";
+    return ext == "ttf" || ext == "otf" || ext == "ttc" || ext == "otc";
 }
 
 std::optional<std::vector<std::uint8_t>> read_capped(const fs::path& path, std::uint64_t cap) {
@@ -38,6 +42,41 @@ std::optional<std::vector<std::uint8_t>> read_capped(const fs::path& path, std::
     if (bytes.size() > cap)
         return std::nullopt;
     return bytes;
+}
+
+std::string pattern_string(FcPattern* pattern, const char* key) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, key, 0, &value) != FcResultMatch || value == nullptr)
+        return {};
+    return reinterpret_cast<const char*>(value);
+}
+
+// The file's faces as fontconfig reads them (the family and style it lists them under), named
+// instances of variable fonts left out: they are not programs of their own. One licence covers
+// the faces of a collection, so it is read from the first face only.
+void add_faces(const fs::path& path, std::span<const std::uint8_t> bytes,
+               std::vector<FontFile>& found) {
+    const auto first = fonts::collection_face(bytes, 0);
+    if (!first || !fonts::check_embeddable(*first))
+        return;
+    FcFontSet* set = FcFontSetCreate();
+    int count = 0;
+    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), static_cast<unsigned>(-1),
+                       nullptr, &count, set);
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern* face = set->fonts[i];
+        int index = 0;
+        if (FcPatternGetInteger(face, FC_INDEX, 0, &index) != FcResultMatch)
+            index = 0;
+        if (index < 0 || (index >> 16) != 0)
+            continue;
+        std::string family = pattern_string(face, FC_FAMILY);
+        if (family.empty())
+            continue;
+        found.push_back({path, std::move(family), pattern_string(face, FC_POSTSCRIPT_NAME),
+                         pattern_string(face, FC_STYLE), static_cast<std::uint32_t>(index)});
+    }
+    FcFontSetDestroy(set);
 }
 
 }  // namespace
@@ -100,18 +139,18 @@ std::vector<FontFile> index_font_folders(const std::vector<fs::path>& folders,
         if (size > limits.max_file_bytes || !is_font_name(entry.path) || size > budget)
             continue;
         budget -= size;
-        const auto bytes = read_capped(entry.path, limits.max_file_bytes);
-        if (!bytes || !fonts::check_embeddable(*bytes))
-            continue;
-        auto names = fonts::family_name(*bytes);
-        if (!names)
-            continue;
-        found.push_back({entry.path, std::move(names->family), std::move(names->postscript_name)});
+        if (const auto bytes = read_capped(entry.path, limits.max_file_bytes))
+            add_faces(entry.path, *bytes, found);
     }
-    std::stable_sort(found.begin(), found.end(), [](const FontFile& a, const FontFile& b) {
-        if (a.postscript_name != b.postscript_name)
-            return a.postscript_name < b.postscript_name;
-        return a.path < b.path;
+    // A family's plain face comes first, then its other styles by name.
+    const auto styled = [](const FontFile& f) {
+        return !(f.style.empty() || f.style == "Regular" || f.style == "Book" ||
+                 f.style == "Normal" || f.style == "Roman");
+    };
+    std::stable_sort(found.begin(), found.end(), [&](const FontFile& a, const FontFile& b) {
+        const bool sa = styled(a), sb = styled(b);
+        return std::tie(a.family, sa, a.style, a.path, a.index) <
+               std::tie(b.family, sb, b.style, b.path, b.index);
     });
     return found;
 }

@@ -145,6 +145,28 @@ std::optional<engine::EditOp> composed_comment(const CommentComposer& c, const C
     }
 }
 
+namespace {
+
+// Where the composer goes: right of and below the point; with the size it had last frame, to
+// its left or above it where it would cross the window's right or bottom edge (a composer
+// opened near the bottom keeps its buttons on screen), never over the point itself, where the
+// click that opened it still lies.
+ImVec2 composer_place(const CommentComposer& c, ScreenPoint at) {
+    constexpr float beside = 12, margin = 8;
+    ImVec2 place(at.x + beside, at.y);
+    if (!c.shown) return place;
+    const ImGuiViewport& view = *ImGui::GetMainViewport();
+    const float right = view.WorkPos.x + view.WorkSize.x - margin;
+    const float bottom = view.WorkPos.y + view.WorkSize.y - margin;
+    if (place.x + c.shown->width() > right) place.x = at.x - beside - c.shown->width();
+    if (place.y + c.shown->height() > bottom) place.y = at.y - beside - c.shown->height();
+    place.x = std::max(place.x, view.WorkPos.x + margin);
+    place.y = std::max(place.y, view.WorkPos.y + margin);
+    return place;
+}
+
+}  // namespace
+
 ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
                                        std::uint64_t window_id, std::string_view author) {
     ComposerAnswer answer;
@@ -152,7 +174,7 @@ ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
     const ComposerTexts texts = composer_texts(c.kind);
     const theme::Palette p = theme::palette();
     const std::string id = fmt::format("##comment-composer-{}", window_id);
-    ImGui::SetNextWindowPos(ImVec2(at.x + 12, at.y));
+    ImGui::SetNextWindowPos(composer_place(c, at));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 12));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);

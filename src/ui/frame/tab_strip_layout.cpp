@@ -53,7 +53,7 @@ StripLayout lay_out_strip(std::span<const float> widths, float available, float 
 }
 
 float right_end_reserve(float icon_button_side, std::size_t window_buttons) {
-    float reserve = 2 * icon_button_side + 12;
+    float reserve = 3 * icon_button_side + 12 + tab_item_spacing;
     if (window_buttons > 0) reserve += window_buttons_width(window_buttons) + 10;
     return reserve;
 }

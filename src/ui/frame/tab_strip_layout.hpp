@@ -42,8 +42,8 @@ struct StripLayout {
 StripLayout lay_out_strip(std::span<const float> natural_widths, float available,
                           float spacing = tab_item_spacing);
 
-// Room kept at the right end of the row for the theme and help buttons and `window_buttons`
-// window buttons.
+// Room kept at the right end of the row for the recent-messages, help and theme buttons and
+// `window_buttons` window buttons.
 float right_end_reserve(float icon_button_side, std::size_t window_buttons);
 // Width of the region holding `count` window buttons.
 float window_buttons_width(std::size_t count);

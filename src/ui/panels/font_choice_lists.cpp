@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <map>
 
+#include "fonts/fallback_face.hpp"
+#include "fonts/winansi.hpp"
 #include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -22,7 +24,57 @@ std::string& search_text(ImGuiID list) {
     return texts[list];
 }
 
+// At most this many faces are offered for a text.
+constexpr std::size_t covering_faces_offered = 8;
+
+// The faces offered for the last text asked about: the list is drawn every frame it is open,
+// and asking fontconfig ranks every installed face.
+const std::vector<fonts::CoveringFace>& faces_for(std::string_view text) {
+    static std::string last;
+    static std::vector<fonts::CoveringFace> faces;
+    static bool asked = false;
+    if (!asked || last != text) {
+        asked = true;
+        last = std::string(text);
+        faces = fonts::faces_covering(fonts::FaceRequest{}, text, covering_faces_offered);
+    }
+    return faces;
+}
+
 }  // namespace
+
+void covering_font_list(std::string_view text, engine::SharedBytes& custom_font, bool& bold,
+                        bool& italic) {
+    std::string drawn(text);
+    std::erase_if(drawn, [](char c) { return c == '\n' || c == '\r'; });
+    if (drawn.empty() || !fonts::first_unencodable(drawn)) return;
+    const std::vector<fonts::CoveringFace>& faces = faces_for(drawn);
+    if (faces.empty()) {
+        widgets::label(i18n::tr("No installed font draws all of this text"));
+        ImGui::Separator();
+        return;
+    }
+    widgets::label(i18n::tr("Installed fonts that draw this text"));
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        const fonts::CoveringFace& face = faces[i];
+        const std::string label = fmt::format("{}##covering-font-{}", face.family, i);
+        if (!widgets::selectable(label.c_str(), false)) continue;
+        if (auto program = fonts::installed_face_program(face)) {
+            custom_font = std::move(program);
+            bold = false;
+            italic = false;
+            ImGui::CloseCurrentPopup();
+        }
+    }
+    ImGui::Separator();
+}
+
+std::string installed_font_name(const engine::FontFile& file) {
+    static constexpr std::array<std::string_view, 5> plain = {"", "Regular", "Book", "Normal",
+                                                              "Roman"};
+    if (std::ranges::find(plain, file.style) != plain.end()) return file.family;
+    return file.family + " " + file.style;
+}
 
 std::string font_size_label(double size) {
     return fmt::format("{} pt", size);
@@ -33,7 +85,7 @@ std::vector<widgets::InstalledFont> installed_font_entries(
     std::vector<widgets::InstalledFont> entries;
     entries.reserve(found.size());
     for (const engine::FontFile& file : found)
-        entries.push_back({file.path, 0, file.family, file.postscript_name});
+        entries.push_back({file.path, file.index, file.family, installed_font_name(file)});
     return entries;
 }
 
@@ -65,11 +117,12 @@ void font_family_list(engine::SharedBytes& custom_font, std::uint8_t& standard_f
         widgets::label(i18n::tr("Loading fonts…"));
         return;
     }
-    widgets::label(i18n::fill_placeholders(i18n::tr("{n} fonts"),
-                                           {{"n", std::to_string(installed->size())}}));
     const std::string lowered = i18n::unicode_lower(search);
     const std::vector<widgets::InstalledFont> entries = installed_font_entries(*installed);
-    const auto rows = static_cast<float>(widgets::listed_fonts(entries, lowered).size());
+    const std::size_t listed = widgets::listed_fonts(entries, lowered).size();
+    // The count is of what the search leaves.
+    widgets::label(i18n::fill_placeholders(i18n::tr("{n} fonts"), {{"n", std::to_string(listed)}}));
+    const auto rows = static_cast<float>(listed);
     const float height =
         std::min(installed_fonts_height,
                  rows * ImGui::GetFrameHeightWithSpacing() + ImGui::GetStyle().WindowPadding.y * 2);

@@ -27,8 +27,11 @@ inline constexpr float installed_fonts_height = 350;
 // The size in its shortest decimal form followed by " pt" ("8 pt", "10.5 pt").
 std::string font_size_label(double size);
 
-// The installed fonts as the lists show them: each face's PostScript name (which tells the
-// styles of a family apart) as its display name, in discovery order.
+// A face's name in the lists: its family, followed by its style unless that is the plain one
+// ("DejaVu Sans", "DejaVu Sans Bold Oblique", "Noto Sans CJK JP").
+std::string installed_font_name(const engine::FontFile& file);
+
+// The installed fonts as the lists show them, under those names, in discovery order.
 std::vector<widgets::InstalledFont> installed_font_entries(
     const std::vector<engine::FontFile>& found);
 
@@ -43,6 +46,12 @@ void installed_font_list(std::span<const widgets::InstalledFont> fonts,
 // while it runs).
 void font_family_list(engine::SharedBytes& custom_font, std::uint8_t& standard_font, bool& bold,
                       bool& italic, const std::optional<std::vector<engine::FontFile>>& installed);
+
+// Above the family list while a box holds text the standard fonts can't draw: the installed
+// faces that draw all of `text`, one per family; a click embeds the face as the custom font.
+// Nothing is drawn when the standard fonts draw the text; a note when nothing installed does.
+void covering_font_list(std::string_view text, engine::SharedBytes& custom_font, bool& bold,
+                        bool& italic);
 
 // The preset sizes; the one equal to `size` is shown chosen.
 void font_size_list(double& size);

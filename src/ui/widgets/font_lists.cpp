@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "fonts/collection_face.hpp"
 #include "fonts/name_table.hpp"
 #include "i18n/interface_labels.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -47,8 +48,11 @@ std::optional<std::vector<std::uint8_t>> read_font_file(const std::filesystem::p
 
 bool choose_embedded_font(const InstalledFont& font, EmbedChoice& slot) {
     std::optional<std::vector<std::uint8_t>> bytes = read_font_file(font.path, embed_read_limit);
-    if (!bytes || !folionix::fonts::check_embeddable(*bytes)) return false;
-    slot.chosen = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    if (!bytes) return false;
+    // A face of a collection is embedded as a program of its own.
+    std::optional<std::vector<std::uint8_t>> face = folionix::fonts::collection_face(*bytes, font.face);
+    if (!face || !folionix::fonts::check_embeddable(*face)) return false;
+    slot.chosen = std::make_shared<const std::vector<std::uint8_t>>(std::move(*face));
     slot.flag_a = false;
     slot.flag_b = false;
     return true;

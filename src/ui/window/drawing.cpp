@@ -132,7 +132,6 @@ void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
 }
 
 void status_display(App& app, const FrameInput& input, WindowCommands& commands) {
-    status_history_button(app);
     const std::optional<double> left = widgets::advance_status_message(
         app.status_text, app.status_since, input.time, app.status_kind,
         frame_has_user_action(input));

@@ -50,14 +50,14 @@ TEST_F(FontChoiceLists, InstalledFontsAfterTheDiscoveryWithCountAndSearch) {
     ui::WidgetTree tree = frame();
     EXPECT_EQ(node(tree, "Loading fonts…"), nullptr);
     EXPECT_NE(node(tree, "2 fonts"), nullptr);
-    EXPECT_NE(node(tree, "NimbusSans-Regular"), nullptr);
+    EXPECT_NE(node(tree, "Nimbus Sans"), nullptr) << "listed under the family's name";
     if (!std::filesystem::exists(kDejaVu) || !std::filesystem::exists(kNimbus))
         GTEST_SKIP() << "Debian's fonts not installed";
     // A font whose licence forbids embedding changes nothing.
-    click("NimbusSans-Regular");
+    click("Nimbus Sans");
     EXPECT_FALSE(custom);
     EXPECT_TRUE(bold && italic);
-    click("DejaVuSans");
+    click("DejaVu Sans");
     ASSERT_TRUE(custom);
     EXPECT_GT(custom->size(), 100000u);
     EXPECT_FALSE(bold || italic) << "a custom font clears the style flags";

@@ -110,6 +110,38 @@ TEST(TextBoxFinish, UndrawableCheckIsRepeatedOnlyForOtherTextOrFont) {
     EXPECT_EQ(text_box_undrawable_cached(box, cache), U'x') << "the same font bytes read again";
 }
 
+TEST(TextBoxFinish, ARefusedBoxStaysOpenWithItsTypingUntilItsTextChanges) {
+    TextBoxToolState state;
+    state.selected = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    TextBoxEdit box;
+    box.rect = {100, 600, 300, 620};
+    box.text = "Mix \U0010FFFD";  // no font, standard or installed, draws it
+    state.box = box;
+    const std::vector<PageAddedItem> none;
+    FinishedBox refused = finish_text_box(state, none);
+    EXPECT_FALSE(refused.edit);
+    ASSERT_TRUE(refused.kept_open && state.box);
+    EXPECT_EQ(state.box->text, "Mix \U0010FFFD");
+    ASSERT_TRUE(shown_refusal(*state.box));
+    EXPECT_NE(shown_refusal(*state.box)->find("U+10FFFD"), std::string::npos);
+    EXPECT_TRUE(state.box->focus) << "the box takes the keyboard back";
+    EXPECT_EQ(state.selected, (std::pair<std::uint64_t, std::uint64_t>{0, 0}))
+        << "a refused new box selects nothing";
+
+    // Trailing space is not a change; the same refusal answers without a new check.
+    state.box->text += "  ";
+    state.box->refusal->message = "planted";
+    ASSERT_TRUE(finish_text_box(state, none).kept_open);
+    EXPECT_EQ(*shown_refusal(*state.box), "planted");
+
+    state.box->text = "Mix";
+    EXPECT_FALSE(shown_refusal(*state.box)) << "the message goes with the text it was about";
+    FinishedBox added = finish_text_box(state, none);
+    EXPECT_FALSE(added.kept_open || state.box);
+    ASSERT_TRUE(added.edit);
+    EXPECT_TRUE(std::holds_alternative<engine::EditOp::AddTextBox>(added.edit->data));
+}
+
 TEST(TextBoxFinish, EveryPartOfTheLookIsAChange) {
     const std::pair<const char*, void (*)(engine::AddedItemSpec&)> changes[] = {
         {"bold", [](engine::AddedItemSpec& s) { s.bold = true; }},

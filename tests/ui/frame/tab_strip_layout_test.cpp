@@ -40,10 +40,11 @@ TEST(TabStripLayout, SharesRoomAndScrollsWhenTabsWouldDropBelowTheMinimum) {
 }
 
 TEST(TabStripLayout, ReservesRoomForTheRowEnd) {
-    EXPECT_FLOAT_EQ(right_end_reserve(28, 0), 68);
+    // the recent-messages, help and theme buttons with the row's spacing between them
+    EXPECT_FLOAT_EQ(right_end_reserve(28, 0), 100);
     // three window buttons: 84 points of buttons and a 10-point gap
     EXPECT_FLOAT_EQ(window_buttons_width(3), 84);
-    EXPECT_FLOAT_EQ(right_end_reserve(28, 3), 68 + 84 + 10);
+    EXPECT_FLOAT_EQ(right_end_reserve(28, 3), 100 + 84 + 10);
     EXPECT_FLOAT_EQ(window_buttons_width(0), 0);
 }
 

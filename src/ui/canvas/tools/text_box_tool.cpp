@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "base/white_space.hpp"
+#include "engine/commands/text_box_refusal.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/canvas/tools/page_widgets.hpp"
 
@@ -133,10 +134,21 @@ bool finish_box(TextBoxToolState& state, const TextBoxPage& page,
     if (state.box->page != page.drawn.page) {
         items = page.items_on ? page.items_on(state.box->page) : std::span<const PageAddedItem>{};
     }
-    const TextBoxEdit box = *std::exchange(state.box, std::nullopt);
-    std::optional<engine::EditOp> made = text_box_edit(state, box, items);
-    if (made) edit = std::move(made);
-    return true;
+    FinishedBox finished = finish_text_box(state, items);
+    if (finished.edit) edit = std::move(finished.edit);
+    return !finished.kept_open;
+}
+
+// The text box an edit writes, none for a deletion or a picture.
+const engine::AddedItemSpec* written_box(const engine::EditOp& edit) {
+    if (const auto* add = std::get_if<engine::EditOp::AddTextBox>(&edit.data)) return &add->item;
+    if (const auto* change = std::get_if<engine::EditOp::EditAddedItem>(&edit.data))
+        return std::get_if<engine::AddedItemSpec>(&change->change);
+    return nullptr;
+}
+
+bool same_box(const engine::AddedItemSpec& a, const engine::AddedItemSpec& b) {
+    return a.text == b.text && same_text_look(a, b);
 }
 
 }  // namespace
@@ -218,6 +230,35 @@ std::optional<engine::EditOp> text_box_edit(TextBoxToolState& state, const TextB
     edit.item = *box.target;
     edit.change = std::move(spec);
     return engine::EditOp{std::move(edit)};
+}
+
+FinishedBox finish_text_box(TextBoxToolState& state, std::span<const PageAddedItem> items) {
+    if (!state.box) return {};
+    TextBoxEdit& box = *state.box;
+    const auto selected = state.selected;
+    std::optional<engine::EditOp> edit = text_box_edit(state, box, items);
+    if (const engine::AddedItemSpec* written = edit ? written_box(*edit) : nullptr) {
+        if (box.refusal && same_box(box.refusal->box, *written)) {
+            state.selected = selected;
+            return {std::nullopt, true};
+        }
+        if (std::optional<std::string> refused = engine::text_box_refusal(*written)) {
+            box.refusal = TextBoxEdit::Refusal{std::move(*refused), *written};
+            box.focus = true;
+            state.selected = selected;
+            return {std::nullopt, true};
+        }
+    }
+    state.box.reset();
+    return {std::move(edit), false};
+}
+
+const std::string* shown_refusal(const TextBoxEdit& box) {
+    if (!box.refusal) return nullptr;
+    const engine::AddedItemSpec& refused = box.refusal->box;
+    if (refused.text != without_trailing_space(box.text) || !same_text_look(refused, box.style))
+        return nullptr;
+    return &box.refusal->message;
 }
 
 bool same_text_look(const engine::AddedItemSpec& a, const engine::AddedItemSpec& b) {
@@ -392,7 +433,8 @@ TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage&
         if (state.box && state.box->page == drawn.page && state.box->target == under->index) {
             return out;  // the open box stays open
         }
-        finish_box(state, page, out.edit);
+        // A refused box stays open; the click opens no other.
+        if (!finish_box(state, page, out.edit)) return out;
         // Finishing a new box selects it; the clicked item is the one to keep selected.
         state.selected = std::pair{static_cast<std::uint64_t>(drawn.page), under->index};
         TextBoxEdit box;
@@ -405,8 +447,7 @@ TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage&
         return out;
     }
     if (on_paragraph) {
-        finish_box(state, page, out.edit);
-        state.selected.reset();
+        if (finish_box(state, page, out.edit)) state.selected.reset();
         return out;
     }
     if (!finish_box(state, page, out.edit)) return out;

@@ -31,6 +31,13 @@ struct TextBoxEdit {
     std::array<double, 4> opening_rect{};  // as the box was when opened
     bool active = true;
     bool focus = true;  // the overlay gives the box the keyboard focus once
+    // Why finishing the box was refused, and the text and look that was refused: the box stays
+    // open with the message beside it, and the same text and look are not checked again.
+    struct Refusal {
+        std::string message;
+        engine::AddedItemSpec box;
+    };
+    std::optional<Refusal> refusal;
     // The overlay's last measured rectangle and what it was measured for.
     struct LayoutCache {
         std::string text;
@@ -123,6 +130,18 @@ bool added_item_drag_here(const TextBoxToolState& state, const DrawnPage& drawn,
 // selected item, under the number it will have once appended.
 std::optional<engine::EditOp> text_box_edit(TextBoxToolState& state, const TextBoxEdit& box,
                                             std::span<const PageAddedItem> items);
+
+// Finishing the open box: it is taken out of `state` with its edit, unless writing that edit
+// would be refused; then the box stays open holding the refusal (and the keyboard again), and
+// no edit is made. `items` are the box's page's.
+struct FinishedBox {
+    std::optional<engine::EditOp> edit;
+    bool kept_open = false;
+};
+FinishedBox finish_text_box(TextBoxToolState& state, std::span<const PageAddedItem> items);
+
+// The refusal to show beside the open box: the last one, while its text and look are unchanged.
+const std::string* shown_refusal(const TextBoxEdit& box);
 
 // Whether two text looks are the same: bold, italic, size, font program (by its bytes), family,
 // colour and alignment. Text and rectangle are not part of the look.

@@ -56,7 +56,9 @@ void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_too
         ImGui::Dummy(ImVec2(0, 4));
     }
 
-    const engine::AddedItemSpec shown = canvas::shown_text_look(boxes, items);
+    engine::AddedItemSpec shown = canvas::shown_text_look(boxes, items);
+    // The font list offers the installed faces that draw what is being typed.
+    if (boxes.box) shown.text = boxes.box->text;
     ImGui::Indent(rows_indent);
     ImGui::BeginGroup();
     const auto changed = content::format_text_section(

@@ -30,6 +30,23 @@ bool changed_on_disk(const App& app, std::uint64_t document, const std::filesyst
     return now && *now != *recorded->second;
 }
 
+namespace {
+
+// The other open documents whose file is `target`.
+std::vector<std::uint64_t> open_elsewhere(const App& app, std::uint64_t document,
+                                          const std::filesystem::path& target) {
+    std::vector<std::uint64_t> found;
+    for (const auto& tab : app.tabs) {
+        if (tab.document_id == document || std::ranges::find(found, tab.document_id) != found.end()) continue;
+        const engine::OpenDocument* other = app.engine.find(tab.document_id);
+        if (other != nullptr && other->path && same_path(*other->path, target))
+            found.push_back(tab.document_id);
+    }
+    return found;
+}
+
+}  // namespace
+
 bool pick_save_path(App& app, std::uint64_t document, bool rewrite_allowed, AfterSave then) {
     const engine::OpenDocument* doc = app.engine.find(document);
     if (doc == nullptr) return false;
@@ -62,10 +79,18 @@ bool save_tab(App& app, std::size_t tab, bool save_as) {
 bool save_to_path(App& app, std::uint64_t document, const std::filesystem::path& target,
                   bool rewrite_allowed, AfterSave then) {
     const engine::OpenDocument* doc = app.engine.find(document);
+    // Saving over a file another tab shows asks first, as saving over a changed file does.
+    if (const std::vector<std::uint64_t> others = open_elsewhere(app, document, target);
+        !others.empty()) {
+        app.file_state.pending_overwrite =
+            PendingOverwrite{document, target, rewrite_allowed, std::move(then), others.front()};
+        app.dialog.open(Dialog::OverwriteChanged);
+        return false;
+    }
     if (doc != nullptr && doc->path && same_path(*doc->path, target) &&
         changed_on_disk(app, document, target)) {
         app.file_state.pending_overwrite =
-            PendingOverwrite{document, target, rewrite_allowed, std::move(then)};
+            PendingOverwrite{document, target, rewrite_allowed, std::move(then), std::nullopt};
         app.dialog.open(Dialog::OverwriteChanged);
         return false;
     }
@@ -138,6 +163,9 @@ bool save_document(App& app, std::uint64_t document, const std::filesystem::path
     }
     if (app.recovery) settings::recovery::discard_snapshot(*app.recovery, document);
     mark_changed_on_disk(app, document, false);
+    // The other tabs on this file learn at once that it changed, as from another program.
+    for (const std::uint64_t other : open_elsewhere(app, document, target))
+        mark_changed_on_disk(app, other, true);
     if (settings::OpenDocument* mirror = app.find_document(document)) {
         mirror->path = target.string();
         if (const engine::OpenDocument* saved = app.engine.find(document))

@@ -10,15 +10,13 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/status_history.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui {
 
 namespace {
 
-constexpr float kHistoryButtonSide = 22;
-constexpr float kHistoryMargin = 6;
 constexpr float kHistoryWrap = 420;
 // The error mark of a listed message: a red that reads on both themes' popups.
 constexpr ImU32 kErrorMark = IM_COL32(0xd9, 0x3a, 0x2f, 0xff);
@@ -70,38 +68,27 @@ bool frame_has_user_action(const FrameInput& input) {
     return false;
 }
 
-void status_history_button(App& app) {
-    if (app.status_history.empty()) return;
-    const ImGuiViewport& view = *ImGui::GetMainViewport();
-    // The bottom-left corner: the side rails and the page's own controls keep the others.
-    const ImVec2 corner(view.WorkPos.x + kHistoryMargin,
-                        view.WorkPos.y + view.WorkSize.y - kHistoryMargin);
-    ImGui::SetNextWindowPos(corner, ImGuiCond_Always, ImVec2(0, 1));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    constexpr ImGuiWindowFlags flags =
-        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground |
-        ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
-    if (ImGui::Begin("##status_history", nullptr, flags)) {
-        // Above the docked panels, which are drawn after it was first shown.
-        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        if (icons::icon_button("status-history", "clock", kHistoryButtonSide,
-                               i18n::tr("Recent messages"), app.status_history_open)) {
-            ImGui::OpenPopup("##status_history_list");
-        }
-        ImGui::SetNextWindowPos(ImVec2(corner.x, corner.y - kHistoryButtonSide - 4),
-                                ImGuiCond_Always, ImVec2(0, 1));
-        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 10));
-        app.status_history_open = ImGui::BeginPopup("##status_history_list");
-        if (app.status_history_open) {
-            history_list(app.status_history);
-            ImGui::EndPopup();
-        }
-        ImGui::PopStyleVar();
+void status_history_button(AppCore& app, float side) {
+    // The place stays in the row whether or not there is a message yet, so that the tabs beside
+    // it do not move when the first one comes.
+    if (app.status_history.empty()) {
+        ImGui::Dummy(ImVec2(side, side));
+        return;
     }
-    ImGui::End();
-    ImGui::PopStyleVar(2);
+    if (icons::icon_button("status-history", "clock", side, i18n::tr("Recent messages"),
+                           app.status_history_open)) {
+        ImGui::OpenPopup("##status_history_list");
+    }
+    // The list opens under the button, its right edge at the button's.
+    const ImVec2 below(ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y + 4);
+    ImGui::SetNextWindowPos(below, ImGuiCond_Always, ImVec2(1, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 10));
+    app.status_history_open = ImGui::BeginPopup("##status_history_list");
+    if (app.status_history_open) {
+        history_list(app.status_history);
+        ImGui::EndPopup();
+    }
+    ImGui::PopStyleVar();
 }
 
 }  // namespace folionix::ui

@@ -26,6 +26,7 @@
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/frame/status_history_view.hpp"
 #include "ui/window/frame/title_area.hpp"
 #include "ui/window/frame/window_chrome.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -472,7 +473,8 @@ void tab_row_end_buttons(AppCore& app, float icon_side) {
     const std::string theme_tip = std::string(i18n::tr("Display theme")) + ": " +
                                   std::string(i18n::tr(theme_button.name));
     const std::string help_tip(i18n::tr("Keyboard shortcuts"));
-    // Right to left: the window buttons at the right edge, the theme button, the help button.
+    // Right to left: the window buttons at the right edge, the theme button, the help button,
+    // the recent messages.
     const std::vector<frame::WindowButton> buttons = right_window_buttons(app.whole());
     float right = ImGui::GetWindowContentRegionMax().x;
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
@@ -507,6 +509,8 @@ void tab_row_end_buttons(AppCore& app, float icon_side) {
     if (icons::icon_button("##help_button", "circle-help", icon_side, help_tip)) {
         app.dialog.open(settings::Dialog::Shortcuts);
     }
+    ImGui::SetCursorPos(ImVec2(right - 3 * icon_side - 2 * spacing, y));
+    status_history_button(app, icon_side);
 }
 
 std::string open_button_tooltip() {

@@ -11,12 +11,15 @@
 #include "engine/session/page_objects.hpp"
 #include "fonts/text_width.hpp"
 #include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "ui/canvas/editor_background.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/overlays/text_box_face.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/canvas/tools/text_box_tool.hpp"
 #include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/item_record.hpp"
+#include "ui/widgets/widgets.hpp"
 #include "ui/window/overlays/editor_fonts.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -29,6 +32,15 @@ namespace {
 constexpr ImU32 text_box_outline = IM_COL32(0x14, 0x73, 0xe6, 255);
 constexpr ImU32 text_box_warning = IM_COL32(215, 55, 63, 255);
 constexpr float text_box_least_field = 60;
+constexpr float text_box_refusal_width = 320;
+
+// A refusal as it is shown beside the box that keeps the typing.
+std::string text_box_refusal_message(const std::string& reason) {
+    return i18n::fill_placeholders(
+        i18n::tr("This text can't be added: {reason}. Choose a font that draws it, or change "
+                 "the text."),
+        {{"reason", reason}});
+}
 
 std::vector<PageAddedItem> text_box_items(const engine::OpenDocument& doc, std::uint64_t page) {
     std::vector<PageAddedItem> items;
@@ -163,6 +175,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
     bool lost_focus = false;
+    bool typing = false;
     EntryBar bar;
     if (ImGui::Begin(id.c_str(), nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
@@ -184,6 +197,9 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         }
         ImGui::PushFont(font);
         ImGui::SetWindowFontScale(pixels / font->FontSize);
+        // Escape drops the box only while it holds the keyboard: an Escape that closes a list
+        // of the format fields keeps the typing.
+        typing = ImGui::GetActiveID() == ImGui::GetID("##text-box");
         if (std::exchange(box->focus, false)) ImGui::SetKeyboardFocusHere();
         const ImVec2 size(std::max(r.width(), text_box_least_field), std::max(r.height(), 1.0f));
         const std::string hint(i18n::tr("Type text"));
@@ -195,6 +211,14 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
                          hint.c_str());
         }
         lost_focus = ImGui::IsItemDeactivated();
+        // Named for assistive tools and the automation channel, which reads the typing back.
+        ui::WidgetNode node;
+        node.id = ImGui::GetItemID();
+        node.role = "TextInput";
+        node.label = hint;
+        node.value = box->text;
+        node.clickable = node.focusable = true;
+        widgets::record_last_item(std::move(node), ImGui::IsItemActive());
         const ImVec2 min = ImGui::GetItemRectMin();
         const ImVec2 max = ImGui::GetItemRectMax();
         ImGui::SetWindowFontScale(1);
@@ -205,7 +229,14 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         ImGui::GetForegroundDrawList()->AddRect(ImVec2(min.x - 2, min.y - 2),
                                                 ImVec2(max.x + 2, max.y + 2), text_box_outline, 0,
                                                 0, 1.0f);
-        if (const auto bad = text_box_undrawable_cached(*box, tab.tools.text_boxes.undrawable)) {
+        if (const std::string* refused = shown_refusal(*box)) {
+            ImGui::PushStyleColor(ImGuiCol_Text, text_box_warning);
+            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + text_box_refusal_width);
+            widgets::label(text_box_refusal_message(*refused));
+            ImGui::PopTextWrapPos();
+            ImGui::PopStyleColor();
+        } else if (const auto bad =
+                       text_box_undrawable_cached(*box, tab.tools.text_boxes.undrawable)) {
             ImGui::PushStyleColor(ImGuiCol_Text, text_box_warning);
             ImGui::TextUnformatted(text_box_undrawable_message(*bad).c_str());
             ImGui::PopStyleColor();
@@ -215,7 +246,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     }
     ImGui::End();
     ImGui::PopStyleVar(4);
-    if (bar.discard || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+    if (bar.discard || (typing && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))) {
         box.reset();
         return;
     }
@@ -232,10 +263,9 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     // A press on the bar takes the focus from the box; its buttons decide on release.
     if (lost_focus && bar.pointer_inside && !bar.done) return;
     if (bar.done || (lost_focus && !just_opened)) {
-        const TextBoxEdit done = *std::exchange(box, std::nullopt);
-        const std::vector<PageAddedItem> items = text_box_items(doc, done.page);
-        if (auto edit = text_box_edit(tab.tools.text_boxes, done, items)) {
-            replace_queued_edit(tab, std::move(*edit));
+        const std::vector<PageAddedItem> items = text_box_items(doc, box->page);
+        if (auto finished = finish_text_box(tab.tools.text_boxes, items); finished.edit) {
+            replace_queued_edit(tab, std::move(*finished.edit));
         }
     }
 }

@@ -73,10 +73,12 @@ PageImages page_images_on(const engine::OpenDocument& doc, std::uint64_t page) {
 void commit_left_text_box(TabView& view, const App& app, const engine::OpenDocument& doc) {
     std::optional<TextBoxEdit>& box = view.tab.tools.text_boxes.box;
     if (!box || app.quick_tool.kind == Kind::AddText) return;
-    const TextBoxEdit left = *std::exchange(box, std::nullopt);
-    const std::vector<PageAddedItem> items = added_items_of(doc, left.page);
-    if (auto edit = text_box_edit(view.tab.tools.text_boxes, left, items)) {
-        queue_edit(view.tab, std::move(*edit));
+    // A refused box stays open with its message, checked again only once it changed (the
+    // page's items are not read every frame meanwhile).
+    if (shown_refusal(*box)) return;
+    const std::vector<PageAddedItem> items = added_items_of(doc, box->page);
+    if (auto finished = finish_text_box(view.tab.tools.text_boxes, items); finished.edit) {
+        queue_edit(view.tab, std::move(*finished.edit));
     }
 }
 

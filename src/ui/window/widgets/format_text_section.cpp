@@ -34,6 +34,7 @@ void font_choice(engine::AddedItemSpec& style, const jobs::RepaintHandle& repain
     // names wider than the box.
     ImGui::SetNextWindowSizeConstraints(ImVec2(font_list_width, 0), ImVec2(FLT_MAX, font_list_height));
     if (!widgets::begin_combo("##format-font", i18n::tr("Font"), shown, format_font_width)) return;
+    panels::covering_font_list(style.text, style.font, style.bold, style.italic);
     panels::font_family_list(style.font, style.family, style.bold, style.italic,
                              fonts::system_font_families(repaint));
     widgets::end_combo();

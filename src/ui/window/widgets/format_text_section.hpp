@@ -20,7 +20,8 @@ inline constexpr float format_size_width = 70;
 // Draws the section for `style` and returns the changed look, or none when nothing was changed
 // this frame; the caller applies it. `recent` are the colours offered under "Recent colours"; a
 // colour applied from the picker's own editor joins them. `repaint` wakes the window when the
-// installed fonts have been found.
+// installed fonts have been found. A `style.text` the standard fonts can't draw (what an open
+// box holds) has the font list offer the installed faces that draw it.
 std::optional<engine::AddedItemSpec> format_text_section(const engine::AddedItemSpec& style,
                                                          ImU32 note_colour, bool offer_fonts,
                                                          std::vector<swatches::Rgb>& recent,
