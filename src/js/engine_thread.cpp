@@ -7,8 +7,10 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -20,6 +22,7 @@
 
 #include "js/engine_entry.hpp"
 #include "js/engine_module.hpp"
+#include "js/script_wait.hpp"
 
 namespace folionix::js {
 namespace {
@@ -32,6 +35,43 @@ constexpr std::chrono::seconds kXfaStartLimit{10};
 constexpr std::chrono::seconds kFormCalcGrace{1};
 // How long the process's exit waits for abandoned runs to end before the engine goes.
 constexpr std::chrono::seconds kExitWait{5};
+// How long the program's end waits for a run given up on: it was told to stop long before.
+constexpr std::chrono::seconds kLeaveWait{1};
+// How often a waiting thread with a wait installed is called back.
+constexpr std::chrono::milliseconds kWaitSlice{5};
+
+thread_local ScriptWait* installed_wait = nullptr;
+
+// One run's waiting on the calling thread: the installed wait, told once at the end when it was
+// called at all, and whether it asked the run to stop.
+class Waiting {
+  public:
+    Waiting() : wait_(installed_wait), started_(std::chrono::steady_clock::now()) {}
+    ~Waiting() {
+        if (called_) wait_->ended();
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+    bool active() const { return wait_ != nullptr; }
+    bool stopped() const { return stopped_; }
+
+    // Calls the wait; true only the first time it asks for a stop.
+    bool ask() {
+        called_ = true;
+        const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started_);
+        if (!wait_->waiting(ran) || stopped_) return false;
+        stopped_ = true;
+        return true;
+    }
+
+  private:
+    ScriptWait* wait_;
+    std::chrono::steady_clock::time_point started_;
+    bool called_ = false;
+    bool stopped_ = false;
+};
 
 std::string abandoned_text(double seconds) {
     return fmt::format("the script ran longer than {:.1f} s and was abandoned", seconds);
@@ -81,27 +121,37 @@ class ScriptThread {
         auto owned = std::make_shared<const OwnedScriptJob>(
             OwnedScriptJob{std::string(job.script), job.event, job.document, job.fields,
                            job.limits});
+        Waiting waiting;  // before the lock: its end is told outside it
         std::unique_lock lock(mutex_);
         job_ = owned;
         outcome_.reset();
         wake_.notify_all();
+        const auto done = [&] { return outcome_.has_value(); };
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(job.limits.time_limit_ms);
-        if (!done_.wait_until(lock, deadline, [&] { return outcome_.has_value(); })) {
+        if (!wait_until(lock, deadline, done, waiting)) {
             interrupt();
             const auto grace = std::chrono::milliseconds(job.limits.stop_grace_ms);
-            if (!done_.wait_for(lock, grace, [&] { return outcome_.has_value(); })) {
+            if (!wait_until(lock, std::chrono::steady_clock::now() + grace, done, waiting)) {
                 abandon();
                 ScriptOutcome outcome;
                 outcome.value = job.event.value;
                 outcome.change = job.event.change;
-                outcome.error = abandoned_text(static_cast<double>(job.limits.time_limit_ms) / 1000);
+                outcome.error =
+                    waiting.stopped()
+                        ? kStoppedText
+                        : abandoned_text(static_cast<double>(job.limits.time_limit_ms) / 1000);
                 outcome.timed_out = true;
                 return outcome;
             }
         }
         ScriptOutcome outcome = std::move(*outcome_);
         outcome_.reset();
+        // A run the user stopped ends as one past its clock, and says so.
+        if (waiting.stopped() && outcome.error) {
+            outcome.error = kStoppedText;
+            outcome.timed_out = true;
+        }
         return outcome;
     }
 
@@ -112,6 +162,7 @@ class ScriptThread {
         const auto time_limit = request.time_limit;
         auto owned =
             std::make_shared<const OwnedXfaJob>(OwnedXfaJob{std::move(request), std::move(facts)});
+        Waiting waiting;  // before the lock: its end is told outside it
         std::unique_lock lock(mutex_);
         xfa_job_ = owned;
         xfa_answer_.reset();
@@ -121,23 +172,28 @@ class ScriptThread {
         bool started = false;
         std::optional<std::string> abandoned;
         while (!xfa_answer_) {
-            if (done_.wait_until(lock, deadline, [&] {
-                    return xfa_answer_.has_value() || (xfa_started_ && !started);
-                })) {
+            if (wait_until(
+                    lock, deadline,
+                    [&] { return xfa_answer_.has_value() || (xfa_started_ && !started); },
+                    waiting) &&
+                !waiting.stopped()) {
                 if (!xfa_answer_) {
                     started = true;
                     deadline = std::chrono::steady_clock::now() + time_limit;
                 }
                 continue;
             }
+            if (xfa_answer_) break;
             const double seconds = std::chrono::duration<double>(time_limit).count();
-            abandoned = started ? abandoned_text(seconds)
-                                : fmt::format("the script engine took longer than {} s to start",
-                                              kXfaStartLimit.count());
+            abandoned = waiting.stopped() ? kStoppedText
+                        : started         ? abandoned_text(seconds)
+                                  : fmt::format("the script engine took longer than {} s to start",
+                                                kXfaStartLimit.count());
             // The run is stopped rather than left to finish: the thread serves the next one.
             interrupt();
             const auto grace = std::chrono::milliseconds(RunLimits{}.stop_grace_ms);
-            if (!done_.wait_for(lock, grace, [&] { return xfa_answer_.has_value(); })) {
+            if (!wait_until(lock, std::chrono::steady_clock::now() + grace,
+                            [&] { return xfa_answer_.has_value(); }, waiting)) {
                 abandon();
                 return failed_answer(std::move(*abandoned), true);
             }
@@ -162,6 +218,25 @@ class ScriptThread {
     }
 
   private:
+    // Waits under the lock until `done` or the deadline. A thread with a wait installed is
+    // called back between short slices, outside the lock; the first stop it asks for ends the
+    // wait as if the deadline had come.
+    template <typename Done>
+    bool wait_until(std::unique_lock<std::mutex>& lock,
+                    std::chrono::steady_clock::time_point deadline, Done done, Waiting& waiting) {
+        if (!waiting.active()) return done_.wait_until(lock, deadline, done);
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            if (done()) return true;
+            if (now >= deadline) return false;
+            if (done_.wait_until(lock, std::min(deadline, now + kWaitSlice), done)) return true;
+            lock.unlock();
+            const bool stop = waiting.ask();
+            lock.lock();
+            if (stop) return done();
+        }
+    }
+
     static xfa::Answer failed_answer(std::string message, bool abandoned) {
         xfa::Answer answer;
         answer.error = std::move(message);
@@ -434,6 +509,18 @@ std::expected<void, std::string> ScriptThread::load_engine() {
 }
 
 }  // namespace
+
+void set_script_wait(ScriptWait* wait) { installed_wait = wait; }
+
+void leave_script_runs(int status) {
+    EngineState& state = engine_state();
+    std::unique_lock engine_lock(state.mutex);
+    if (state.abandoned_ended.wait_for(engine_lock, kLeaveWait,
+                                       [&] { return state.abandoned_alive == 0; }))
+        return;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
 
 std::expected<ScriptOutcome, std::string> run_on_script_thread(const ScriptJob& job) {
     return ScriptThreads::instance().with_thread(

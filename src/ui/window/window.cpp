@@ -20,6 +20,7 @@
 #include "ui/window/native/native_frame.hpp"
 #include "ui/window/native/plain_draws.hpp"
 #include "ui/window/native/repeated_frame.hpp"
+#include "ui/window/script_wait_frames.hpp"
 #include "ui/window/native/software_adapter.hpp"
 #include "ui_services/interface_font_set.hpp"
 
@@ -362,6 +363,11 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         ImGui_ImplOpenGL2_Init();
     }
     theme::apply(false);
+    // While a command waits for a document script, these frames keep the window answering.
+    // It borrows the toolkit's renderer, so it goes before the renderer does.
+    std::optional<ScriptWaitFrames> script_wait;
+    script_wait.emplace(window, options.gpu, app->control);
+    ::folionix::js::set_script_wait(&*script_wait);
 
     NativeFrame native_frame;
     // The text's opacity changes with the theme; the font texture is replaced between frames.
@@ -577,8 +583,11 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     }
 
     save_storage(glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0);
+    // Scripts run while the application goes wait quietly: the channel goes with it.
+    ::folionix::js::set_script_wait(nullptr);
     // Textures belong to the context: the application goes first.
     app.reset();
+    script_wait.reset();
     canvas::set_texture_hooks({});
     icons::set_window_icons(nullptr);
     icon_textures.reset();
