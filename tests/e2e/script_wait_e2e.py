@@ -8,7 +8,7 @@ for the window's state: every answer comes within half a second and says a scrip
 window shows the running script with its Stop button, and the stop command ends the script,
 whose console line says it was stopped. A second script, one native step the engine cannot
 interrupt, runs when the program is told to quit: the program ends within a few seconds with
-status 0. The screenshot is saved in the build folder as e2e_script_wait_running.png.
+status 0. The screenshots are saved in the build folder as e2e_script_wait_*.png.
 """
 
 import os
@@ -89,6 +89,7 @@ def run(program, temp, display):
         check(time.monotonic() - stopped_at < 2, "the script did not stop at once")
         clicker.join(10)
         poll("the console's line", lambda: "Error: the script was stopped" in labels(driver))
+        save_screenshot(driver, program, "e2e_script_wait_stopped.png")
 
         # Quitting while a script is inside one long native step: the script is given up on
         # and the program still ends at once, with status 0. The stopped script turned the

@@ -280,6 +280,7 @@ void ScriptWaitFrames::draw() {
     }
     read_back_screenshot(control_.get(), pixel_width, pixel_height);
     glfwSwapBuffers(window_);
+    drawn_ = true;
     ImGui::SetCurrentContext(main);
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 
 #include "js/script_wait.hpp"
 
@@ -39,6 +40,9 @@ class ScriptWaitFrames : public ::folionix::js::ScriptWait {
     // Closing the window while the script runs: the script is stopped and the close goes on
     // once it has ended.
     void close_window();
+    // Whether these frames have drawn since the last call: the window's own last picture is
+    // then no longer the one shown.
+    bool take_drawn() { return std::exchange(drawn_, false); }
 
   private:
     void begin();
@@ -52,6 +56,7 @@ class ScriptWaitFrames : public ::folionix::js::ScriptWait {
     unsigned backdrop_ = 0;            // the last shown picture, as a texture
     bool active_ = false;
     bool stop_ = false;
+    bool drawn_ = false;
     double seconds_ = 0;
     std::chrono::steady_clock::time_point next_frame_{};
     std::chrono::steady_clock::time_point last_frame_{};

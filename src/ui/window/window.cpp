@@ -509,6 +509,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         int fw = 0, fh = 0;
         glfwGetFramebufferSize(window, &fw, &fh);
         const theme::Color c = theme::palette().canvas_bg;
+        // Frames drawn while a script ran (within this frame) replaced the picture shown.
+        if (script_wait->take_drawn()) repeated.forget();
         const bool same = repeated.same_as_shown(*ImGui::GetDrawData(), fw, fh,
                                                  theme::packed(c), texture_changes);
         if (!same && app->control)
