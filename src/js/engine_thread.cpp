@@ -6,6 +6,7 @@
 #include "js/engine_thread.hpp"
 
 #include <pthread.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +18,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -85,6 +88,9 @@ struct EngineState {
     const EngineEntry* entry = nullptr;
     bool ready = false;
     int abandoned_alive = 0;
+    // The threads given up on, joined once ended: a thread past its run is still leaving the
+    // engine (its thread-local state) until it has been joined.
+    std::vector<pthread_t> given_up;
     bool exiting = false;
 };
 
@@ -252,11 +258,13 @@ class ScriptThread {
     }
 
     // Gives the thread up while its run goes on: it ends by itself when the run does, and
-    // nothing waits for it. Called under the lock.
+    // nothing waits for it but the program's end. Called under the lock.
     void abandon() {
         abandoned_ = true;
-        pthread_detach(thread_);
         std::lock_guard engine_lock(engine_state().mutex);
+        std::vector<pthread_t>& given_up = engine_state().given_up;
+        std::erase_if(given_up, [](pthread_t t) { return pthread_tryjoin_np(t, nullptr) == 0; });
+        given_up.push_back(thread_);
         ++engine_state().abandoned_alive;
     }
 
@@ -485,6 +493,8 @@ class ScriptThreads {
                                                 [&] { return state.abandoned_alive == 0; }))
                 std::_Exit(EXIT_FAILURE);
             state.exiting = true;
+            // Past their runs they only leave the engine's thread-local state behind.
+            for (pthread_t thread : std::exchange(state.given_up, {})) pthread_join(thread, nullptr);
         }
         if (current_ != nullptr) current_->stop();
     }
@@ -513,13 +523,19 @@ std::expected<void, std::string> ScriptThread::load_engine() {
 void set_script_wait(ScriptWait* wait) { installed_wait = wait; }
 
 void leave_script_runs(int status) {
-    EngineState& state = engine_state();
-    std::unique_lock engine_lock(state.mutex);
-    if (state.abandoned_ended.wait_for(engine_lock, kLeaveWait,
-                                       [&] { return state.abandoned_alive == 0; }))
-        return;
-    std::fflush(nullptr);
-    std::_Exit(status);
+    std::vector<pthread_t> given_up;
+    {
+        std::lock_guard engine_lock(engine_state().mutex);
+        given_up = std::move(engine_state().given_up);
+    }
+    timespec deadline{};
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    deadline.tv_sec += kLeaveWait.count();
+    for (pthread_t thread : given_up) {
+        if (pthread_timedjoin_np(thread, nullptr, &deadline) == 0) continue;
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
 }
 
 std::expected<ScriptOutcome, std::string> run_on_script_thread(const ScriptJob& job) {

@@ -61,8 +61,8 @@ def watch_until_running(watcher, seconds):
         asked = time.monotonic()
         state = watcher.state()
         slowest = max(slowest, time.monotonic() - asked)
-        running = state.get("script_running")
-        if running and running["seconds"] >= seconds:
+        running = state.get("busy")
+        if running and running["job"] == "script" and running["seconds"] >= seconds:
             return slowest
         time.sleep(0.05)
     check(False, "the state never said that the script runs")
@@ -85,7 +85,7 @@ def run(program, temp, display):
         save_screenshot(watcher, program, "e2e_script_wait_running.png")
         stopped_at = time.monotonic()
         watcher.ok("ui.command", {"id": "script.stop"})
-        poll("the stopped script", lambda: "script_running" not in watcher.state())
+        poll("the stopped script", lambda: "busy" not in watcher.state())
         check(time.monotonic() - stopped_at < 2, "the script did not stop at once")
         clicker.join(10)
         poll("the console's line", lambda: "Error: the script was stopped" in labels(driver))

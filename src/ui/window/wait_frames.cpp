@@ -1,4 +1,4 @@
-#include "ui/window/script_wait_frames.hpp"
+#include "ui/window/wait_frames.hpp"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <utility>
 #include <string>
 
@@ -24,13 +25,14 @@
 namespace folionix::ui {
 namespace {
 
-// Runs shorter than this draw nothing: a frame of the card would only flicker.
+// Waits shorter than this draw nothing: a frame of the card would only flicker.
 constexpr std::chrono::milliseconds kQuietTime{250};
 constexpr std::chrono::milliseconds kFramePeriod{33};
-constexpr const char* kStopCommand = "script.stop";
+// How often a wait for work on a thread of its own turns.
+constexpr std::chrono::milliseconds kTurnPeriod{5};
 
-// The input the window's own handlers would have had, taken while the script runs: the card's
-// button and the keys that stop the script; the rest is dropped.
+// The input the window's own handlers would have had, taken while the work runs: the card's
+// button and the key that stops the work; the rest is dropped.
 struct HeldInput {
     GLFWmousebuttonfun button = nullptr;
     GLFWkeyfun key = nullptr;
@@ -38,7 +40,7 @@ struct HeldInput {
     GLFWscrollfun scroll = nullptr;
     GLFWcursorposfun cursor = nullptr;
 };
-ScriptWaitFrames* waiting_frames = nullptr;
+WaitFrames* waiting_frames = nullptr;
 bool pressed = false;
 
 void on_button(GLFWwindow*, int button, int action, int) {
@@ -69,46 +71,42 @@ void give_back_input(GLFWwindow* window, const HeldInput& held) {
 
 HeldInput held_input;
 
-control::Json state_while_waiting(const ScriptWaitFrames& frames) {
-    control::Json running = control::Json::object();
-    running["seconds"] = frames.seconds();
-    running["stopping"] = frames.stopping();
-    control::Json state = control::Json::object();
-    state["script_running"] = std::move(running);
-    return state;
-}
-
-// The automation channel while the script runs: it reads the window's state as "a script is
-// running", takes screenshots, and runs only the commands that end the wait.
+// The automation channel during the wait: it reads the window's state as the running work,
+// takes screenshots, and runs only the command that stops the work.
 class WaitingHost : public control::Host {
   public:
-    WaitingHost(ScriptWaitFrames& frames, GLFWwindow* window) : frames_(frames), window_(window) {}
+    WaitingHost(WaitFrames& frames, GLFWwindow* window, const WaitCard& card, control::Json busy)
+        : frames_(frames), window_(window), card_(card), busy_(std::move(busy)) {}
 
-    control::Json state_snapshot() override { return state_while_waiting(frames_); }
+    control::Json state_snapshot() override {
+        control::Json state = control::Json::object();
+        state["busy"] = busy_;
+        return state;
+    }
     control::Json comments() override { return nullptr; }
     control::WindowMetrics window() override {
         int width = 0, height = 0, pixels = 0, unused = 0;
         glfwGetWindowSize(window_, &width, &height);
         glfwGetFramebufferSize(window_, &pixels, &unused);
         const float scale = width > 0 ? static_cast<float>(pixels) / static_cast<float>(width) : 1;
-        return {static_cast<float>(width) , static_cast<float>(height), scale};
+        return {static_cast<float>(width), static_cast<float>(height), scale};
     }
     control::Json list_commands() override {
         control::Json entry = control::Json::object();
-        entry["id"] = kStopCommand;
+        entry["id"] = card_.stop_command;
         entry["enabled"] = true;
         return control::Json::array({std::move(entry)});
     }
     control::Reply run_command(std::string_view id) override {
-        if (id != kStopCommand) return busy();
+        if (id != card_.stop_command) return refused();
         frames_.stop();
         control::Json reply = control::Json::object();
         reply["ran"] = id;
         return reply;
     }
-    control::Reply apply_panel_op(bool, const control::Json&) override { return busy(); }
-    control::Reply set_option(std::string_view, std::string_view) override { return busy(); }
-    control::Reply open(std::string_view) override { return busy(); }
+    control::Reply apply_panel_op(bool, const control::Json&) override { return refused(); }
+    control::Reply set_option(std::string_view, std::string_view) override { return refused(); }
+    control::Reply open(std::string_view) override { return refused(); }
     bool request_quit() override {
         frames_.close_window();
         return true;
@@ -117,23 +115,35 @@ class WaitingHost : public control::Host {
     void request_repaint() override {}
 
   private:
-    static control::Reply busy() {
-        return std::unexpected(fmt::format(
-            "a script of the document is running; only {} runs until it ends", kStopCommand));
+    control::Reply refused() const {
+        return std::unexpected(fmt::format("the window waits for the {} to end; only {} runs now",
+                                           card_.job, card_.stop_command));
     }
 
-    ScriptWaitFrames& frames_;
+    WaitFrames& frames_;
     GLFWwindow* window_;
+    const WaitCard& card_;
+    control::Json busy_;
 };
+
+WaitCard script_card() {
+    WaitCard card;
+    card.job = "script";
+    card.title = i18n::tr("A script of this document is running");
+    card.stop_label = i18n::tr("Stop the script");
+    card.stopping_label = i18n::tr("Stopping the script");
+    card.stop_command = "script.stop";
+    return card;
+}
 
 }  // namespace
 
-ScriptWaitFrames::ScriptWaitFrames(GLFWwindow* window, bool gpu,
-                                   const std::shared_ptr<control::State>& control)
+WaitFrames::WaitFrames(GLFWwindow* window, bool gpu,
+                       const std::shared_ptr<control::State>& control)
     : window_(window), gpu_(gpu), control_(control) {}
 
-ScriptWaitFrames::~ScriptWaitFrames() {
-    if (active_) ended();
+WaitFrames::~WaitFrames() {
+    if (active_) end();
     if (context_ == nullptr) return;
     ImGuiContext* main = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context_);
@@ -143,19 +153,27 @@ ScriptWaitFrames::~ScriptWaitFrames() {
     ImGui::SetCurrentContext(main);
 }
 
-void ScriptWaitFrames::close_window() {
+void WaitFrames::close_window() {
     glfwSetWindowShouldClose(window_, GLFW_TRUE);
     stop_ = true;
 }
 
-bool ScriptWaitFrames::waiting(std::chrono::milliseconds ran) {
+bool WaitFrames::turn(const WaitCard& card, std::chrono::milliseconds ran,
+                      std::optional<float> fraction) {
     seconds_ = std::chrono::duration<double>(ran).count();
+    fraction_ = fraction;
+    card_ = &card;
     if (!active_) begin();
     glfwPollEvents();
-    // A close asked for now waits until the script has ended; the flag stays for the window.
+    // A close asked for now waits until the work has ended; the flag stays for the window.
     if (glfwWindowShouldClose(window_)) stop_ = true;
     if (control_) {
-        WaitingHost host(*this, window_);
+        control::Json busy = control::Json::object();
+        busy["job"] = card.job;
+        busy["seconds"] = seconds_;
+        busy["stopping"] = stop_;
+        if (fraction) busy["fraction"] = *fraction;
+        WaitingHost host(*this, window_, card, std::move(busy));
         control::run_step(control_->link, host, glfwGetTime());
     }
     const auto now = std::chrono::steady_clock::now();
@@ -163,10 +181,35 @@ bool ScriptWaitFrames::waiting(std::chrono::milliseconds ran) {
         next_frame_ = now + kFramePeriod;
         draw();
     }
+    card_ = nullptr;
     return stop_;
 }
 
-void ScriptWaitFrames::begin() {
+void WaitFrames::run(const WaitCard& card, std::function<void(WaitProgress&)> work) {
+    WaitProgress progress;
+    std::atomic<bool> done{false};
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            work(progress);
+            done = true;
+        });
+    } catch (const std::system_error&) {
+        work(progress);  // no thread to be had: the work runs here, the window waits
+        return;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    while (!done) {
+        const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        if (turn(card, ran, progress.fraction.load())) progress.stop = true;
+        std::this_thread::sleep_for(kTurnPeriod);
+    }
+    worker.join();
+    end();
+}
+
+void WaitFrames::begin() {
     active_ = true;
     stop_ = false;
     pressed = false;
@@ -176,7 +219,7 @@ void ScriptWaitFrames::begin() {
     next_frame_ = {};
 }
 
-void ScriptWaitFrames::ended() {
+void WaitFrames::end() {
     if (!active_) return;
     active_ = false;
     give_back_input(window_, held_input);
@@ -189,7 +232,7 @@ void ScriptWaitFrames::ended() {
 }
 
 // The picture the window showed last, read once, under the card.
-void ScriptWaitFrames::capture_backdrop() {
+void WaitFrames::capture_backdrop() {
     int width = 0, height = 0;
     glfwGetFramebufferSize(window_, &width, &height);
     GLuint texture = 0;
@@ -204,7 +247,7 @@ void ScriptWaitFrames::capture_backdrop() {
     backdrop_ = texture;
 }
 
-void ScriptWaitFrames::draw() {
+void WaitFrames::draw() {
     ImGuiContext* main = ImGui::GetCurrentContext();
     if (main == nullptr) return;
     if (context_ == nullptr) {
@@ -251,20 +294,45 @@ void ScriptWaitFrames::draw() {
     back->AddRectFilled(ImVec2(0, 0), io.DisplaySize, IM_COL32(0, 0, 0, 96));
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always,
                             ImVec2(0.5f, 0.5f));
+    // Wide enough for a progress bar of its own: an auto-sized card would shrink it to nothing.
+    constexpr float kCardWidth = 320;
+    ImGui::SetNextWindowSizeConstraints(ImVec2(kCardWidth, 0), ImVec2(io.DisplaySize.x, io.DisplaySize.y));
     constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration |
                                        ImGuiWindowFlags_AlwaysAutoResize |
                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove;
-    if (ImGui::Begin("##script-running", nullptr, flags)) {
-        ImGui::TextUnformatted(std::string(i18n::tr("A script of this document is running")).c_str());
+    if (ImGui::Begin("##waiting", nullptr, flags)) {
+        ImGui::TextUnformatted(card_->title.c_str());
+        if (fraction_) {
+            // Drawn in the theme's colours: the toolkit's bar takes the card's own colour.
+            const theme::Palette& palette = theme::palette();
+            const float width = kCardWidth - 2 * ImGui::GetStyle().WindowPadding.x;
+            const ImVec2 at = ImGui::GetCursorScreenPos();
+            constexpr float kBarHeight = 6;
+            ImDrawList* list = ImGui::GetWindowDrawList();
+            list->AddRectFilled(at, ImVec2(at.x + width, at.y + kBarHeight),
+                                theme::packed(palette.separator), kBarHeight / 2);
+            list->AddRectFilled(
+                at, ImVec2(at.x + width * std::clamp(*fraction_, 0.0f, 1.0f), at.y + kBarHeight),
+                theme::packed(palette.accent), kBarHeight / 2);
+            ImGui::Dummy(ImVec2(width, kBarHeight));
+        }
         ImGui::TextDisabled("%.0f s", seconds_);
         ImGui::Spacing();
+        const theme::Palette& palette = theme::palette();
+        ImGui::PushStyleColor(ImGuiCol_Button, theme::packed(palette.input_bg));
+        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, theme::packed(palette.hover_bg));
+        ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::packed(palette.pressed_bg));
+        ImGui::PushStyleColor(ImGuiCol_Border, theme::packed(palette.border));
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
         if (stop_) {
             ImGui::BeginDisabled();
-            ImGui::Button(std::string(i18n::tr("Stopping the script")).c_str());
+            ImGui::Button(card_->stopping_label.c_str());
             ImGui::EndDisabled();
-        } else if (ImGui::Button(std::string(i18n::tr("Stop the script")).c_str())) {
+        } else if (ImGui::Button(card_->stop_label.c_str())) {
             stop_ = true;
         }
+        ImGui::PopStyleVar();
+        ImGui::PopStyleColor(4);
     }
     ImGui::End();
     ImGui::Render();
@@ -282,6 +350,13 @@ void ScriptWaitFrames::draw() {
     glfwSwapBuffers(window_);
     drawn_ = true;
     ImGui::SetCurrentContext(main);
+}
+
+ScriptWaitFrames::ScriptWaitFrames(WaitFrames& frames) : frames_(frames) {}
+
+bool ScriptWaitFrames::waiting(std::chrono::milliseconds ran) {
+    const WaitCard card = script_card();  // in the language of the moment
+    return frames_.turn(card, ran, std::nullopt);
 }
 
 }  // namespace folionix::ui
