@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <thread>
 #include <utility>
 #include <string>
@@ -188,10 +189,15 @@ bool WaitFrames::turn(const WaitCard& card, std::chrono::milliseconds ran,
 void WaitFrames::run(const WaitCard& card, std::function<void(WaitProgress&)> work) {
     WaitProgress progress;
     std::atomic<bool> done{false};
+    std::exception_ptr failed;  // thrown on the worker, thrown again here as if run here
     std::thread worker;
     try {
         worker = std::thread([&] {
-            work(progress);
+            try {
+                work(progress);
+            } catch (...) {
+                failed = std::current_exception();
+            }
             done = true;
         });
     } catch (const std::system_error&) {
@@ -207,6 +213,7 @@ void WaitFrames::run(const WaitCard& card, std::function<void(WaitProgress&)> wo
     }
     worker.join();
     end();
+    if (failed) std::rethrow_exception(failed);
 }
 
 void WaitFrames::begin() {
