@@ -92,11 +92,20 @@ struct EngineState {
     // engine (its thread-local state) until it has been joined.
     std::vector<pthread_t> given_up;
     bool exiting = false;
+    bool shut = false;
 };
 
 EngineState& engine_state() {
     static EngineState* state = new EngineState();  // never destroyed, like the threads
     return *state;
+}
+
+// Once, under the state's lock: the engine's helper threads end with it, before the library's
+// own static state goes at exit.
+void shut_engine_down(EngineState& state) {
+    if (state.shut) return;
+    state.shut = true;
+    state.entry->shut_down();
 }
 
 // What an AcroForm run borrows from its caller, copied so that a thread given up on can finish
@@ -330,7 +339,7 @@ class ScriptThread {
         EngineState& state = engine_state();
         std::lock_guard engine_lock(state.mutex);
         // The engine's process-wide state goes only when no abandoned run still uses it.
-        if (state.ready && state.abandoned_alive == 0) state.entry->shut_down();
+        if (state.ready && state.abandoned_alive == 0) shut_engine_down(state);
     }
 
     // Hands the result to the waiting caller; false when the caller gave the thread up, which
@@ -497,6 +506,10 @@ class ScriptThreads {
             for (pthread_t thread : std::exchange(state.given_up, {})) pthread_join(thread, nullptr);
         }
         if (current_ != nullptr) current_->stop();
+        // With the last thread given up on, no thread in service is left to do it.
+        EngineState& state = engine_state();
+        std::lock_guard engine_lock(state.mutex);
+        if (state.ready && state.abandoned_alive == 0) shut_engine_down(state);
     }
 
   private:

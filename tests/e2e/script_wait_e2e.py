@@ -7,8 +7,9 @@ is missing. A slow script typed into the JavaScript console runs while a second 
 for the window's state: every answer comes within half a second and says a script runs, the
 window shows the running script with its Stop button, and the stop command ends the script,
 whose console line says it was stopped. A second script, one native step the engine cannot
-interrupt, runs when the program is told to quit: the program ends within a few seconds with
-status 0. The screenshots are saved in the build folder as e2e_script_wait_*.png.
+interrupt, runs when the program is told to quit: the run is given up on, and the program still
+ends within a few seconds with status 0 (a crash at exit once showed here: the engine was left
+running when its last thread had been given up on). The screenshots are saved in the build folder as e2e_script_wait_*.png.
 """
 
 import os
@@ -25,8 +26,9 @@ from automation_e2e import (Driver, check, click_close, poll, run_on_xvfb, runni
 # loop limit, long enough to meet the time limit, and stopped at its next iteration.
 NORMALISING = ("var s = '\\u00e9'.repeat(1e6); "
                "for (var k = 0; k < 5000; k++) s.normalize('NFD');")
-# One native step of seconds that never looks at the interrupt.
-NATIVE = "'\\u00e9'.repeat(4e7).normalize('NFD')"
+# One native step of seconds that never looks at the interrupt: it outlasts the grace after the
+# stop, so the run is given up on while it still runs.
+NATIVE = "'\\u00e9'.repeat(1e8).normalize('NFD')"
 
 
 def console_input(driver):
@@ -111,6 +113,8 @@ def run(program, temp, display):
         check(status == 0, f"the program ended with status {status}")
         check(took < 6, f"quitting took {took:.1f} s")
         clicker.join(5)
+        print(f"slowest answer while the script ran {slowest:.2f} s, quit during a native step "
+              f"ended in {took:.1f} s")
 
 
 if __name__ == "__main__":
