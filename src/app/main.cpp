@@ -5,6 +5,7 @@
 #include "app/thread_limit.hpp"
 #include "base/free_memory.hpp"
 #include "engine_mupdf/readable_check.hpp"
+#include "js/script_wait.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include "app/gl_driver_leaks.hpp"
@@ -21,5 +22,8 @@ int main(int argc, char** argv) {
     folionix::app::keep_gl_driver_loaded();
 #endif
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return folionix::app::main_routine(arguments, folionix::engine_mupdf::readable_check());
+    const int status =
+        folionix::app::main_routine(arguments, folionix::engine_mupdf::readable_check());
+    folionix::js::leave_script_runs(status);
+    return status;
 }

@@ -6,20 +6,26 @@
 #include "js/engine_thread.hpp"
 
 #include <pthread.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "js/engine_entry.hpp"
 #include "js/engine_module.hpp"
+#include "js/script_wait.hpp"
 
 namespace folionix::js {
 namespace {
@@ -32,6 +38,43 @@ constexpr std::chrono::seconds kXfaStartLimit{10};
 constexpr std::chrono::seconds kFormCalcGrace{1};
 // How long the process's exit waits for abandoned runs to end before the engine goes.
 constexpr std::chrono::seconds kExitWait{5};
+// How long the program's end waits for a run given up on: it was told to stop long before.
+constexpr std::chrono::seconds kLeaveWait{1};
+// How often a waiting thread with a wait installed is called back.
+constexpr std::chrono::milliseconds kWaitSlice{5};
+
+thread_local ScriptWait* installed_wait = nullptr;
+
+// One run's waiting on the calling thread: the installed wait, told once at the end when it was
+// called at all, and whether it asked the run to stop.
+class Waiting {
+  public:
+    Waiting() : wait_(installed_wait), started_(std::chrono::steady_clock::now()) {}
+    ~Waiting() {
+        if (called_) wait_->ended();
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+    bool active() const { return wait_ != nullptr; }
+    bool stopped() const { return stopped_; }
+
+    // Calls the wait; true only the first time it asks for a stop.
+    bool ask() {
+        called_ = true;
+        const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started_);
+        if (!wait_->waiting(ran) || stopped_) return false;
+        stopped_ = true;
+        return true;
+    }
+
+  private:
+    ScriptWait* wait_;
+    std::chrono::steady_clock::time_point started_;
+    bool called_ = false;
+    bool stopped_ = false;
+};
 
 std::string abandoned_text(double seconds) {
     return fmt::format("the script ran longer than {:.1f} s and was abandoned", seconds);
@@ -45,12 +88,24 @@ struct EngineState {
     const EngineEntry* entry = nullptr;
     bool ready = false;
     int abandoned_alive = 0;
+    // The threads given up on, joined once ended: a thread past its run is still leaving the
+    // engine (its thread-local state) until it has been joined.
+    std::vector<pthread_t> given_up;
     bool exiting = false;
+    bool shut = false;
 };
 
 EngineState& engine_state() {
     static EngineState* state = new EngineState();  // never destroyed, like the threads
     return *state;
+}
+
+// Once, under the state's lock: the engine's helper threads end with it, before the library's
+// own static state goes at exit.
+void shut_engine_down(EngineState& state) {
+    if (state.shut) return;
+    state.shut = true;
+    state.entry->shut_down();
 }
 
 // What an AcroForm run borrows from its caller, copied so that a thread given up on can finish
@@ -81,27 +136,37 @@ class ScriptThread {
         auto owned = std::make_shared<const OwnedScriptJob>(
             OwnedScriptJob{std::string(job.script), job.event, job.document, job.fields,
                            job.limits});
+        Waiting waiting;  // before the lock: its end is told outside it
         std::unique_lock lock(mutex_);
         job_ = owned;
         outcome_.reset();
         wake_.notify_all();
+        const auto done = [&] { return outcome_.has_value(); };
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(job.limits.time_limit_ms);
-        if (!done_.wait_until(lock, deadline, [&] { return outcome_.has_value(); })) {
+        if (!wait_until(lock, deadline, done, waiting)) {
             interrupt();
             const auto grace = std::chrono::milliseconds(job.limits.stop_grace_ms);
-            if (!done_.wait_for(lock, grace, [&] { return outcome_.has_value(); })) {
+            if (!wait_until(lock, std::chrono::steady_clock::now() + grace, done, waiting)) {
                 abandon();
                 ScriptOutcome outcome;
                 outcome.value = job.event.value;
                 outcome.change = job.event.change;
-                outcome.error = abandoned_text(static_cast<double>(job.limits.time_limit_ms) / 1000);
+                outcome.error =
+                    waiting.stopped()
+                        ? kStoppedText
+                        : abandoned_text(static_cast<double>(job.limits.time_limit_ms) / 1000);
                 outcome.timed_out = true;
                 return outcome;
             }
         }
         ScriptOutcome outcome = std::move(*outcome_);
         outcome_.reset();
+        // A run the user stopped ends as one past its clock, and says so.
+        if (waiting.stopped() && outcome.error) {
+            outcome.error = kStoppedText;
+            outcome.timed_out = true;
+        }
         return outcome;
     }
 
@@ -112,6 +177,7 @@ class ScriptThread {
         const auto time_limit = request.time_limit;
         auto owned =
             std::make_shared<const OwnedXfaJob>(OwnedXfaJob{std::move(request), std::move(facts)});
+        Waiting waiting;  // before the lock: its end is told outside it
         std::unique_lock lock(mutex_);
         xfa_job_ = owned;
         xfa_answer_.reset();
@@ -121,23 +187,28 @@ class ScriptThread {
         bool started = false;
         std::optional<std::string> abandoned;
         while (!xfa_answer_) {
-            if (done_.wait_until(lock, deadline, [&] {
-                    return xfa_answer_.has_value() || (xfa_started_ && !started);
-                })) {
+            if (wait_until(
+                    lock, deadline,
+                    [&] { return xfa_answer_.has_value() || (xfa_started_ && !started); },
+                    waiting) &&
+                !waiting.stopped()) {
                 if (!xfa_answer_) {
                     started = true;
                     deadline = std::chrono::steady_clock::now() + time_limit;
                 }
                 continue;
             }
+            if (xfa_answer_) break;
             const double seconds = std::chrono::duration<double>(time_limit).count();
-            abandoned = started ? abandoned_text(seconds)
-                                : fmt::format("the script engine took longer than {} s to start",
-                                              kXfaStartLimit.count());
+            abandoned = waiting.stopped() ? kStoppedText
+                        : started         ? abandoned_text(seconds)
+                                  : fmt::format("the script engine took longer than {} s to start",
+                                                kXfaStartLimit.count());
             // The run is stopped rather than left to finish: the thread serves the next one.
             interrupt();
             const auto grace = std::chrono::milliseconds(RunLimits{}.stop_grace_ms);
-            if (!done_.wait_for(lock, grace, [&] { return xfa_answer_.has_value(); })) {
+            if (!wait_until(lock, std::chrono::steady_clock::now() + grace,
+                            [&] { return xfa_answer_.has_value(); }, waiting)) {
                 abandon();
                 return failed_answer(std::move(*abandoned), true);
             }
@@ -162,6 +233,25 @@ class ScriptThread {
     }
 
   private:
+    // Waits under the lock until `done` or the deadline. A thread with a wait installed is
+    // called back between short slices, outside the lock; the first stop it asks for ends the
+    // wait as if the deadline had come.
+    template <typename Done>
+    bool wait_until(std::unique_lock<std::mutex>& lock,
+                    std::chrono::steady_clock::time_point deadline, Done done, Waiting& waiting) {
+        if (!waiting.active()) return done_.wait_until(lock, deadline, done);
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            if (done()) return true;
+            if (now >= deadline) return false;
+            if (done_.wait_until(lock, std::min(deadline, now + kWaitSlice), done)) return true;
+            lock.unlock();
+            const bool stop = waiting.ask();
+            lock.lock();
+            if (stop) return done();
+        }
+    }
+
     static xfa::Answer failed_answer(std::string message, bool abandoned) {
         xfa::Answer answer;
         answer.error = std::move(message);
@@ -177,11 +267,13 @@ class ScriptThread {
     }
 
     // Gives the thread up while its run goes on: it ends by itself when the run does, and
-    // nothing waits for it. Called under the lock.
+    // nothing waits for it but the program's end. Called under the lock.
     void abandon() {
         abandoned_ = true;
-        pthread_detach(thread_);
         std::lock_guard engine_lock(engine_state().mutex);
+        std::vector<pthread_t>& given_up = engine_state().given_up;
+        std::erase_if(given_up, [](pthread_t t) { return pthread_tryjoin_np(t, nullptr) == 0; });
+        given_up.push_back(thread_);
         ++engine_state().abandoned_alive;
     }
 
@@ -247,7 +339,7 @@ class ScriptThread {
         EngineState& state = engine_state();
         std::lock_guard engine_lock(state.mutex);
         // The engine's process-wide state goes only when no abandoned run still uses it.
-        if (state.ready && state.abandoned_alive == 0) state.entry->shut_down();
+        if (state.ready && state.abandoned_alive == 0) shut_engine_down(state);
     }
 
     // Hands the result to the waiting caller; false when the caller gave the thread up, which
@@ -410,8 +502,14 @@ class ScriptThreads {
                                                 [&] { return state.abandoned_alive == 0; }))
                 std::_Exit(EXIT_FAILURE);
             state.exiting = true;
+            // Past their runs they only leave the engine's thread-local state behind.
+            for (pthread_t thread : std::exchange(state.given_up, {})) pthread_join(thread, nullptr);
         }
         if (current_ != nullptr) current_->stop();
+        // With the last thread given up on, no thread in service is left to do it.
+        EngineState& state = engine_state();
+        std::lock_guard engine_lock(state.mutex);
+        if (state.ready && state.abandoned_alive == 0) shut_engine_down(state);
     }
 
   private:
@@ -434,6 +532,24 @@ std::expected<void, std::string> ScriptThread::load_engine() {
 }
 
 }  // namespace
+
+void set_script_wait(ScriptWait* wait) { installed_wait = wait; }
+
+void leave_script_runs(int status) {
+    std::vector<pthread_t> given_up;
+    {
+        std::lock_guard engine_lock(engine_state().mutex);
+        given_up = std::move(engine_state().given_up);
+    }
+    timespec deadline{};
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    deadline.tv_sec += kLeaveWait.count();
+    for (pthread_t thread : given_up) {
+        if (pthread_timedjoin_np(thread, nullptr, &deadline) == 0) continue;
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+}
 
 std::expected<ScriptOutcome, std::string> run_on_script_thread(const ScriptJob& job) {
     return ScriptThreads::instance().with_thread(

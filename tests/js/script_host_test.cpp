@@ -2,9 +2,11 @@
 // what it read, changed and asked for.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 
 #include "js/run_script.hpp"
+#include "js/script_wait.hpp"
 
 namespace folionix::js {
 namespace {
@@ -269,6 +271,69 @@ TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
     EXPECT_EQ(stuck.value, "kept");
     // The next run is served by a new context while the abandoned one finishes.
     EXPECT_EQ(run("6 * 7").completion, "42");
+}
+
+// A wait that stops the run once it has lasted `stop_after`, and records what it was told.
+class StoppingWait : public ScriptWait {
+  public:
+    explicit StoppingWait(std::chrono::milliseconds stop_after) : stop_after_(stop_after) {}
+    bool waiting(std::chrono::milliseconds ran) override {
+        ++calls;
+        last = ran;
+        return ran >= stop_after_;
+    }
+    void ended() override { ++ends; }
+
+    int calls = 0;
+    int ends = 0;
+    std::chrono::milliseconds last{0};
+
+  private:
+    std::chrono::milliseconds stop_after_;
+};
+
+TEST(ScriptHost, TheWaitingThreadIsCalledBackAndCanStopTheRun) {
+    RunLimits endless;
+    endless.loop_limit = std::numeric_limits<std::uint64_t>::max();
+    endless.time_limit_ms = 20'000;
+    endless.stop_grace_ms = 300;
+    const auto run_waiting = [&](StoppingWait& wait, std::string_view script) {
+        set_script_wait(&wait);
+        const auto started = std::chrono::steady_clock::now();
+        ScriptOutcome outcome = run_script(script, Event::field("Keystroke", "a", "kept"),
+                                           sample_document(), sample_fields(), endless);
+        set_script_wait(nullptr);
+        return std::pair{std::move(outcome), std::chrono::steady_clock::now() - started};
+    };
+
+    // A loop the interrupt reaches: stopped at once, told as a stop, and turned off like a
+    // script that ran too long.
+    StoppingWait looping(std::chrono::milliseconds(300));
+    const auto [stopped, took] = run_waiting(looping, "app.alert('kept'); for (;;) {}");
+    EXPECT_EQ(stopped.error, kStoppedText);
+    EXPECT_TRUE(stopped.timed_out);
+    EXPECT_EQ(stopped.value, "kept");
+    EXPECT_EQ(stopped.alerts, std::vector<std::string>{"kept"});
+    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_GT(looping.calls, 20) << "called back every few milliseconds";
+    EXPECT_EQ(looping.ends, 1);
+
+    // One native step the interrupt does not reach: the caller gives it up after the grace,
+    // still drawing meanwhile, and the next run is served.
+    StoppingWait native(std::chrono::milliseconds(100));
+    const auto [abandoned, waited] =
+        run_waiting(native, "'\u00e9'.repeat(2e7).normalize('NFD'); for (;;) {}");
+    EXPECT_EQ(abandoned.error, kStoppedText);
+    EXPECT_LT(waited, std::chrono::seconds(2));
+    EXPECT_GE(native.last, std::chrono::milliseconds(300)) << "called during the grace too";
+    EXPECT_EQ(native.ends, 1);
+    EXPECT_EQ(run("6 * 7").completion, "42");
+
+    // A wait that never asks to stop changes nothing of a run.
+    StoppingWait patient(std::chrono::hours(1));
+    EXPECT_EQ(run_waiting(patient, "var n = 0; for (var i = 0; i < 1e5; i++) n += i; n")
+                  .first.completion,
+              "4999950000");
 }
 
 TEST(ScriptHost, OutputIsCappedAndCounted) {

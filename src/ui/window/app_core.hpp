@@ -23,6 +23,7 @@
 #include "ui/window/dialogs/prompts/prompts_state.hpp"
 #include "ui/window/files/file_state.hpp"
 #include "ui/window/open/open_state.hpp"
+#include "ui/window/wait_work.hpp"
 
 namespace folionix::ui {
 
@@ -97,6 +98,9 @@ struct AppCore : settings::App {
     CommandRunner run_command;
     // Wakes the window from a worker thread; installed by the window.
     std::function<void()> wake;
+    // Runs long work of a command on a thread of its own while the window keeps answering;
+    // installed by the window. Without it the work runs on the calling thread.
+    WaitingRunner run_waiting;
     // The running jobs' polls: text recognition, optimisation, actions.
     std::vector<std::function<void(ui::App&)>> job_polls;
 

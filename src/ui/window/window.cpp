@@ -20,6 +20,7 @@
 #include "ui/window/native/native_frame.hpp"
 #include "ui/window/native/plain_draws.hpp"
 #include "ui/window/native/repeated_frame.hpp"
+#include "ui/window/wait_frames.hpp"
 #include "ui/window/native/software_adapter.hpp"
 #include "ui_services/interface_font_set.hpp"
 
@@ -362,6 +363,16 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         ImGui_ImplOpenGL2_Init();
     }
     theme::apply(false);
+    // While a command waits for a document script or a save, these frames keep the window
+    // answering. They borrow the toolkit's renderer, so they go before the renderer does.
+    std::optional<WaitFrames> wait_frames;
+    wait_frames.emplace(window, options.gpu, app->control);
+    ScriptWaitFrames script_wait(*wait_frames);
+    ::folionix::js::set_script_wait(&script_wait);
+    app->run_waiting = [&wait_frames](const WaitCard& card,
+                                      std::function<void(WaitProgress&)> work) {
+        wait_frames->run(card, std::move(work));
+    };
 
     NativeFrame native_frame;
     // The text's opacity changes with the theme; the font texture is replaced between frames.
@@ -503,6 +514,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         int fw = 0, fh = 0;
         glfwGetFramebufferSize(window, &fw, &fh);
         const theme::Color c = theme::palette().canvas_bg;
+        // Frames drawn while a script ran (within this frame) replaced the picture shown.
+        if (wait_frames->take_drawn()) repeated.forget();
         const bool same = repeated.same_as_shown(*ImGui::GetDrawData(), fw, fh,
                                                  theme::packed(c), texture_changes);
         if (!same && app->control)
@@ -577,8 +590,13 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     }
 
     save_storage(glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0);
+    // Scripts run and saves made while the application goes wait quietly: the channel goes
+    // with it.
+    ::folionix::js::set_script_wait(nullptr);
+    app->run_waiting = nullptr;
     // Textures belong to the context: the application goes first.
     app.reset();
+    wait_frames.reset();
     canvas::set_texture_hooks({});
     icons::set_window_icons(nullptr);
     icon_textures.reset();

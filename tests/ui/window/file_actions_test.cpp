@@ -179,6 +179,54 @@ TEST(FileActions, SaveWritesTheDocumentsOwnFileAndSaveAsMovesItToTheChosenOne) {
     EXPECT_EQ(file_page_widths(copy), std::vector<int>{610});
 }
 
+std::string file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(FileActions, ASaveRunsOffTheWindowThreadAndACancelLeavesTheFileWhole) {
+    FileWorkspace ws;
+    App app;
+    accept_written_bytes(app);
+    const fs::path path = ws.write_pdf("doc.pdf", {600, 610});
+    const std::uint64_t id = open_and_wait(app, path);
+    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::DeletePages{{0}}}));
+    const std::string before = file_bytes(path);
+
+    // A waiting window that presses Cancel at once: nothing is written, the document stays
+    // modified, and no temporary file is left beside it.
+    std::optional<std::thread::id> worked_on;
+    std::string shown;
+    app.run_waiting = [&](const WaitCard& card, std::function<void(WaitProgress&)> work) {
+        shown = card.title;
+        WaitProgress progress;
+        progress.stop = true;
+        std::thread([&] {
+            worked_on = std::this_thread::get_id();
+            work(progress);
+        }).join();
+    };
+    EXPECT_FALSE(files::save_tab(app, 0, false));
+    EXPECT_EQ(shown, "Saving doc.pdf");
+    EXPECT_NE(worked_on, std::this_thread::get_id());
+    EXPECT_EQ(app.status_text, "Saving was cancelled; nothing was written.");
+    EXPECT_TRUE(app.engine.find(id)->modified);
+    EXPECT_EQ(file_bytes(path), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(ws.dir), fs::directory_iterator()), 2)
+        << "the document and the picker's answers only";
+
+    // Left to run, the same save stores the file and the document takes it as its state.
+    app.run_waiting = [](const WaitCard&, std::function<void(WaitProgress&)> work) {
+        WaitProgress progress;
+        std::thread([&] { work(progress); }).join();
+        EXPECT_EQ(progress.fraction.load(), 1.0f);
+    };
+    EXPECT_TRUE(files::save_tab(app, 0, false));
+    EXPECT_EQ(app.status_text, "Saved doc.pdf");
+    EXPECT_FALSE(app.engine.find(id)->modified);
+    EXPECT_EQ(file_page_widths(path), std::vector<int>{610});
+}
+
 TEST(FileActions, SaveOverAFileChangedElsewhereWaitsForTheUser) {
     FileWorkspace ws;
     App app;

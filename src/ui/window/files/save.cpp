@@ -1,5 +1,6 @@
 #include "engine/commands/certified_changes.hpp"
 #include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "platform/atomic_writer.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/files/file_names.hpp"
@@ -116,6 +117,56 @@ bool certification_kept_from_flattening(const App& app, std::uint64_t document) 
 
 }  // namespace
 
+StoredFile store_document(AppCore& app, std::uint64_t document,
+                          const std::filesystem::path& target, bool rewrite) {
+    StoredFile stored;
+    engine::Engine& engine = app.engine;
+    // Making the bytes and reading them back take seconds on large files: the window keeps
+    // answering meanwhile, and a cancel is heeded until the file is about to be replaced.
+    const auto work = [&](WaitProgress& progress) {
+        auto bytes = rewrite ? engine.save_rewritten(document) : engine.write_document(document);
+        progress.fraction = 0.5f;
+        if (bytes && !progress.stop) {
+            if (auto checked = engine.reopen_saved(document, *bytes); !checked)
+                bytes = std::unexpected(checked.error());
+        }
+        if (!bytes) {
+            stored = {StoredFile::End::NotMade, bytes.error().to_string()};
+            return;
+        }
+        progress.fraction = 0.8f;
+        if (progress.stop) {
+            stored.end = StoredFile::End::Cancelled;
+            return;
+        }
+        if (auto written = platform::write_file_atomic(target, (*bytes)->bytes()); !written) {
+            stored = {StoredFile::End::NotWritten, written.error().to_string()};
+            return;
+        }
+        progress.fraction = 0.9f;
+        if (auto adopted = engine.adopt_saved(document, *bytes, target.string()); !adopted) {
+            stored = {StoredFile::End::NotAdopted, adopted.error().to_string()};
+            return;
+        }
+        progress.fraction = 1;
+        stored.end = StoredFile::End::Adopted;
+    };
+    if (app.run_waiting) {
+        WaitCard card;
+        card.job = "save";
+        card.title = i18n::fill_placeholders(i18n::tr("Saving {name}"),
+                                             {{"name", target.filename().string()}});
+        card.stop_label = i18n::tr("Cancel");
+        card.stopping_label = i18n::tr("Cancelling");
+        card.stop_command = "save.cancel";
+        app.run_waiting(card, work);
+    } else {
+        WaitProgress progress;
+        work(progress);
+    }
+    return stored;
+}
+
 bool save_document(App& app, std::uint64_t document, const std::filesystem::path& target,
                    bool rewrite_allowed) {
     if (app.settings.flatten_fill_sign && !certification_kept_from_flattening(app, document)) {
@@ -140,25 +191,25 @@ bool save_document(App& app, std::uint64_t document, const std::filesystem::path
     // history, and signed or unparsed documents are never rewritten.
     const bool rewrite = rewrite_allowed && (!doc->path || !same_path(*doc->path, target)) &&
                          doc->loaded() && !doc->has_signed_signatures();
-    auto bytes = rewrite ? app.engine.save_rewritten(document) : app.engine.write_document(document);
-    if (bytes) {
-        if (auto checked = app.engine.reopen_saved(document, *bytes); !checked)
-            bytes = std::unexpected(checked.error());
-    }
-    if (!bytes) {
-        app.set_status_with("Couldn't save {name}: {e}",
-                            {{"name", name}, {"e", bytes.error().to_string()}});
-        return false;
-    }
-    if (auto written = platform::write_file_atomic(target, (*bytes)->bytes()); !written) {
-        app.set_status_with("Couldn't save {name}: {e}",
-                            {{"name", target.string()}, {"e", written.error().to_string()}});
-        return false;
+    const StoredFile stored = store_document(app, document, target, rewrite);
+    switch (stored.end) {
+        case StoredFile::End::Cancelled:
+            app.set_status_tr("Saving was cancelled; nothing was written.");
+            return false;
+        case StoredFile::End::NotMade:
+            app.set_status_with("Couldn't save {name}: {e}", {{"name", name}, {"e", stored.error}});
+            return false;
+        case StoredFile::End::NotWritten:
+            app.set_status_with("Couldn't save {name}: {e}",
+                                {{"name", target.string()}, {"e", stored.error}});
+            return false;
+        case StoredFile::End::NotAdopted:
+        case StoredFile::End::Adopted:
+            break;
     }
     app.file_state.record(document, stamp_of(target));
-    if (auto adopted = app.engine.adopt_saved(document, *bytes, target.string()); !adopted) {
-        app.set_status_with("Saved, but reopening failed: {e}",
-                            {{"e", adopted.error().to_string()}});
+    if (stored.end == StoredFile::End::NotAdopted) {
+        app.set_status_with("Saved, but reopening failed: {e}", {{"e", stored.error}});
         return false;
     }
     if (app.recovery) settings::recovery::discard_snapshot(*app.recovery, document);

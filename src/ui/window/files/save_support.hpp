@@ -33,6 +33,19 @@ bool pick_save_path(App& app, std::uint64_t document, bool rewrite_allowed, Afte
 bool save_to_path(App& app, std::uint64_t document, const std::filesystem::path& target,
                   bool rewrite_allowed, AfterSave then = {});
 
+// How storing a document's bytes in a file ended; `error` says why for the failures.
+struct StoredFile {
+    enum class End : std::uint8_t { Adopted, Cancelled, NotMade, NotWritten, NotAdopted };
+    End end = End::NotMade;
+    std::string error;
+};
+
+// Makes the document's bytes (complete anew when `rewrite`, else as an update), reads them back,
+// replaces `target` with them and makes them the document's state; off the window's thread while
+// the window shows its progress with a Cancel, which stops the save before the file is replaced.
+StoredFile store_document(AppCore& app, std::uint64_t document,
+                          const std::filesystem::path& target, bool rewrite);
+
 // The answers of the changed-on-disk question.
 enum class OverwriteAnswer : std::uint8_t { SaveAnyway, SaveAs, Cancel };
 void answer_overwrite(App& app, OverwriteAnswer answer);
