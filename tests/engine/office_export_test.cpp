@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -350,6 +352,57 @@ TEST(OfficeExport, ZipLayoutAndPackagesReadBack) {
         << pptx;
     EXPECT_EQ(python_listing(write_pptx({}, ""), "blank.pptx").find("slide1.xml") != std::string::npos,
               true);
+}
+
+// Two columns of four ten-line paragraphs each, read column by column as the text extraction
+// numbers their lines: stacked from the top they would run far below the slide, placed where
+// they sit they fill it as the page does.
+Page two_column_page(double scale) {
+    Page page;
+    page.width = 612 * scale;
+    page.height = 792 * scale;
+    std::uint32_t line_number = 0;
+    for (const double left : {72.0, 320.0})
+        for (int paragraph = 0; paragraph < 4; ++paragraph)
+            for (int line = 0; line < 10; ++line) {
+                // The right column's lines sit between the left one's, as they do in a report
+                // whose columns do not share a baseline grid.
+                const double top = 720 - paragraph * 132 - line * 12 - (left > 100 ? 5 : 0);
+                TextRun run = run_at(fmt::format("{} words of the {} paragraph, on its line {}",
+                                                 line % 3 == 0 ? "Some" : "Other", paragraph, line),
+                                     top * scale, left * scale, 10 * scale);
+                run.x1 = (left + 220 - (line == 9 ? 100 : 0)) * scale;
+                run.typeface = "Times New Roman";
+                run.line = ++line_number;
+                page.runs.push_back(std::move(run));
+            }
+    return page;
+}
+
+TEST(OfficeExport, SlideBoxesSitWhereTheirParagraphsSit) {
+    const auto pptx = write_pptx({two_column_page(1), two_column_page(2)}, "t");
+    for (const auto& [part, scale] : {std::pair{"ppt/slides/slide1.xml", 1.0}, {"ppt/slides/slide2.xml", 0.5}}) {
+        const std::string slide = python_part(pptx, part);
+        const std::regex shape("<p:sp>.*?<a:off x=\"(\\d+)\" y=\"(\\d+)\"/><a:ext cx=\"(\\d+)\" cy=\"(\\d+)\"/>(.*?)</p:sp>");
+        std::map<long long, int> boxes_at;  // left edge -> boxes
+        for (auto it = std::sregex_iterator(slide.begin(), slide.end(), shape); it != std::sregex_iterator(); ++it) {
+            const long long x = std::stoll((*it)[1]), y = std::stoll((*it)[2]), cy = std::stoll((*it)[4]);
+            const std::string body = (*it)[5];
+            ++boxes_at[x];
+            EXPECT_LE(y + cy, 10058400) << part << " " << body;  // on the slide
+            // Broken where the page broke them, as far apart as on the page.
+            std::size_t breaks = 0;
+            for (std::size_t at = body.find("<a:br>"); at != std::string::npos; at = body.find("<a:br>", at + 1)) ++breaks;
+            EXPECT_EQ(breaks, 9u) << part;
+            EXPECT_NE(body.find("<a:spcPts val=\"1200\"/>"), std::string::npos) << part;
+            EXPECT_NE(body.find("<a:latin typeface=\"Times New Roman\"/>"), std::string::npos);
+        }
+        // Four boxes in each column, the larger page's shrunk to the slide.
+        EXPECT_EQ(boxes_at, (std::map<long long, int>{{72 * 12700, 4}, {320 * 12700, 4}})) << part;
+        EXPECT_NE(slide.find(fmt::format("<a:off x=\"{}\" y=\"{}\"/>", 320 * 12700, 77 * 12700)), std::string::npos)
+            << part;
+        EXPECT_NE(slide.find("sz=\"1000\""), std::string::npos) << part;
+    }
 }
 
 TEST(OfficeExport, ArchivesPastTheirCountAreRefused) {
