@@ -9,7 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "codec/encode.hpp"
 #include "engine/office/export_office.hpp"
+#include "filters/flate_encode.hpp"
 #include "engine/office/office_writers.hpp"
 #include "engine/office/table_detection.hpp"
 #include "engine/office/zip_writer.hpp"
@@ -684,6 +686,76 @@ TEST(OfficeExport, PagePicturesTravelIntoEveryPackage) {
                                             "pictures.pptx");
     EXPECT_NE(pptx.find("ppt/media/image"), std::string::npos) << pptx;
     const std::string html = as_text(export_office_document(document, OfficeKind::Html));
+    EXPECT_NE(html.find("data:image/jpeg;base64,/9j/"), std::string::npos);
+    EXPECT_NE(html.find("data:image/png;base64,iVBOR"), std::string::npos);
+}
+
+// A JPEG compressed again with Flate, drawn once as it is and once under a soft mask, as some
+// producers write their photographs.
+cos::SharedBuffer flate_wrapped_jpeg_page(std::string& jpeg) {
+    std::vector<std::uint8_t> samples(16 * 8 * 3);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 7);
+    const auto encoded = codec::encode_jpeg_samples(16, 8, 3, samples, 90);
+    EXPECT_TRUE(encoded);
+    jpeg.assign(encoded->begin(), encoded->end());
+    const auto wrapped = filters::flate_encode(*encoded);
+    const std::string flated(wrapped.begin(), wrapped.end());
+    const std::string mask(16 * 8, '\x80');
+    const std::string content = "q 160 0 0 80 20 100 cm /A Do Q q 160 0 0 80 20 300 cm /B Do Q\n";
+    const std::string picture = "/Type /XObject /Subtype /Image /Width 16 /Height 8 /ColorSpace /DeviceRGB "
+                                "/BitsPerComponent 8 /Filter [/FlateDecode /DCTDecode]";
+    const std::string pdf =
+        "%PDF-1.7\n"
+        "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 400] /Contents 4 0 R "
+        "/Resources << /XObject << /A 5 0 R /B 6 0 R >> >> >> endobj\n"
+        "4 0 obj << /Length " + std::to_string(content.size()) + " >> stream\n" + content + "endstream endobj\n"
+        "5 0 obj << " + picture + " /Length " + std::to_string(flated.size()) + " >> stream\n" + flated +
+        "\nendstream endobj\n"
+        "6 0 obj << " + picture + " /SMask 7 0 R /Length " + std::to_string(flated.size()) + " >> stream\n" +
+        flated + "\nendstream endobj\n"
+        "7 0 obj << /Type /XObject /Subtype /Image /Width 16 /Height 8 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Length " + std::to_string(mask.size()) + " >> stream\n" + mask +
+        "\nendstream endobj\n"
+        "trailer << /Root 1 0 R /Size 8 >>\n%%EOF\n";
+    return cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end()));
+}
+
+TEST(OfficeExport, JpegsInsideFlateReachEveryPackage) {
+    std::string jpeg;
+    Engine engine = folionix::engine::testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("wrapped.pdf", std::nullopt, flate_wrapped_jpeg_page(jpeg));
+    ASSERT_TRUE(id);
+    const std::vector<Page> pages = office_pages(*engine.find(*id));
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].images.size(), 2u);
+    // The plain one is the JPEG itself; the masked one needs its pixels and becomes a PNG.
+    EXPECT_EQ(pages[0].images[0].format, "jpg");
+    EXPECT_EQ(std::string(pages[0].images[0].data->begin(), pages[0].images[0].data->end()), jpeg);
+    EXPECT_EQ(pages[0].images[1].format, "png");
+
+    const auto docx = export_office_document(*engine.find(*id), OfficeKind::Docx);
+    const std::string parts = python_listing(docx, "wrapped.docx");
+    // Read from the top: the masked one first.
+    EXPECT_NE(parts.find("word/media/image1.png"), std::string::npos) << parts;
+    EXPECT_NE(parts.find("word/media/image2.jpg"), std::string::npos) << parts;
+    // An outside decoder reads both: the picture's size, and the soft mask as the alpha.
+    const auto folder = folionix::testing::unique_temp_path("wrapped-docx");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "out.docx", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes_of(docx).data()), static_cast<std::streamsize>(bytes_of(docx).size()));
+    const std::string read = folionix::testing::command_output(fmt::format(
+        "cd '{}' && unzip -qo out.docx && /usr/bin/python3 -c \"from PIL import Image\n"
+        "for f in ('word/media/image2.jpg', 'word/media/image1.png'):\n"
+        "  i = Image.open(f); print(i.format, i.size, i.mode, i.getchannel('A').getextrema() if i.mode == 'RGBA' else '')\"",
+        folder.string()));
+    EXPECT_EQ(read, "JPEG (16, 8) RGB \nPNG (16, 8) RGBA (128, 128)\n");
+    std::filesystem::remove_all(folder);
+    EXPECT_NE(python_listing(export_office_document(*engine.find(*id), OfficeKind::Pptx), "wrapped.pptx")
+                  .find("ppt/media/image1.png"),
+              std::string::npos);
+    const std::string html = as_text(export_office_document(*engine.find(*id), OfficeKind::Html));
     EXPECT_NE(html.find("data:image/jpeg;base64,/9j/"), std::string::npos);
     EXPECT_NE(html.find("data:image/png;base64,iVBOR"), std::string::npos);
 }
