@@ -94,27 +94,45 @@ std::string python_part(const Result<std::vector<std::uint8_t>>& archive, std::s
     return python_part(bytes_of(archive), part);
 }
 
-TEST(OfficeExport, WordKeepsTurnedOrOverlappingPagesInPlace) {
+// Paragraphs a Word reader reads as paragraphs, whatever else the page holds: only turned text
+// and pictures lying over text keep their place, the pictures behind the text.
+TEST(OfficeExport, WordFlowsTextAndPlacesOnlyTurnedTextAndCoveringPictures) {
     Page flowing;
     flowing.width = 612;
     flowing.height = 792;
     flowing.runs = {run_at("Plain", 700, 72), run_at("Text", 680, 72)};
     Page turned = flowing;
     turned.runs[1].angle = 90;
-    Page covered = flowing;
-    covered.runs.push_back(run_at("BIG", 705, 60, 40));  // twice the body size, over "Plain"
-    const std::string flow = python_part(write_docx({flowing}, "t"), "word/document.xml");
-    EXPECT_NE(flow.find("<w:p><w:r><w:rPr><w:sz w:val=\"22\"/></w:rPr><w:t xml:space=\"preserve\">Plain"),
+    Page pictured = flowing;
+    PageImage photo;
+    photo.data = picture_bytes({0x89, 'P', 'N', 'G'});
+    photo.format = "png";
+    photo.x0 = 60, photo.y0 = 600, photo.x1 = 300, photo.y1 = 720;  // under both lines
+    photo.width = 240, photo.height = 120;
+    pictured.images = {photo};
+    const auto docx = write_docx({flowing, turned, pictured}, "t");
+    const std::string document = python_part(docx, "word/document.xml");
+    EXPECT_NE(document.find("<w:p><w:r><w:rPr><w:sz w:val=\"22\"/></w:rPr><w:t xml:space=\"preserve\">Plain"),
               std::string::npos)
-        << flow;
-    EXPECT_EQ(flow.find("v:rect"), std::string::npos);
-    const std::string fixed = python_part(write_docx({turned, covered}, "t"), "word/document.xml");
-    EXPECT_NE(fixed.find("<v:rect id=\"Text2\" style=\"position:absolute;margin-left:116.500pt;"
-                         "margin-top:112.000pt;width:11.000pt;height:11.000pt;rotation:270.000;z-index:1;"),
-              std::string::npos)
-        << fixed;
-    EXPECT_NE(fixed.find("<v:rect id=\"Text5\""), std::string::npos);  // ids run on across pages
-    EXPECT_NE(fixed.find("rotation:0.000;z-index:-2;"), std::string::npos);  // big text goes behind
+        << document;
+    // The turned run alone is a box; the ids count the placed items only.
+    EXPECT_NE(document.find("<v:rect id=\"Text1\" style=\"position:absolute;margin-left:116.500pt;"
+                            "margin-top:112.000pt;width:11.000pt;height:11.000pt;rotation:270.000;z-index:1;"),
+              std::string::npos);
+    EXPECT_EQ(document.find("<v:rect id=\"Text2\""), std::string::npos);
+    EXPECT_NE(document.find("behindDoc=\"1\""), std::string::npos);
+    EXPECT_EQ(document.find("<wp:inline>"), std::string::npos);
+
+    // python-docx reads every upright line of every page as a paragraph of the body.
+    const auto path = folionix::testing::unique_temp_path("flow.docx");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes_of(docx).data()), static_cast<std::streamsize>(bytes_of(docx).size()));
+    const std::string paragraphs = folionix::testing::command_output(
+        "/usr/bin/python3 -c \"import docx, sys\n"
+        "print('|'.join(p.text for p in docx.Document(sys.argv[1]).paragraphs if p.text))\" '" + path.string() + "' 2>&1");
+    std::filesystem::remove(path);
+    if (paragraphs.find("No module named") != std::string::npos) GTEST_SKIP() << "python-docx is not installed";
+    EXPECT_EQ(paragraphs, "Plain|Text|Plain|Plain|Text\n");
 }
 
 TEST(OfficeExport, ReadingOrderHeadingsAndBodySize) {

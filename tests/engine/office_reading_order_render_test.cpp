@@ -49,6 +49,7 @@ TEST(OfficeReadingOrder, EveryWordComesBackInOrder) {
         GTEST_SKIP() << "LibreOffice is not installed";
     std::vector<fs::path> documents = {"tests/data/paragraphs/libreoffice-two-column.pdf",
                                        "tests/data/paragraphs/libreoffice-narrow-gutter.pdf",
+                                       "tests/data/paragraphs/libreoffice-narrow-gutter-on-picture.pdf",
                                        "tests/data/paragraphs/chromium-sidebar.pdf",
                                        "tests/data/paragraphs/groff-justified.pdf"};
     if (fs::exists(folionix::testing::kCorpus / "fonts/type1-embedded-latex.pdf"))
