@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "cos/document.hpp"
@@ -54,5 +56,10 @@ inline bool resolved_true(const cos::Document& document, const cos::Dictionary& 
 inline bool is_dct(std::string_view filter) {
     return filter == "DCTDecode" || filter == "DCT";
 }
+
+// The JPEG file a picture or mask whose chain ends in the JPEG filter carries: the stream data
+// as stored, or, where other filters wrap it (a JPEG compressed again with Flate), what those
+// filters give. A wrapper that does not decode gives its reason.
+std::expected<cos::Bytes, std::string> jpeg_file(const cos::Stream& image);
 
 }  // namespace folionix::create

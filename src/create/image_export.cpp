@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -20,9 +21,8 @@ using Kind = ImageColourSpace::Kind;
 
 constexpr std::string_view kNotYet = "can't be exported yet";
 
-ExportedImage stored_jpeg(const cos::Stream& image) {
-    const cos::ByteView raw = image.raw_data();
-    return ExportedImage{"jpg", {raw.begin(), raw.end()}};
+ExportedImage stored_jpeg(cos::Bytes jpeg) {
+    return ExportedImage{"jpg", std::move(jpeg)};
 }
 
 // The refusal of a picture coding the exporter does not decode, by the chain's last filter.
@@ -36,8 +36,6 @@ std::optional<std::string> coding_refusal(const std::vector<std::string>& filter
         return fmt::format("JBIG2 images {}", kNotYet);
     if (last == "CCITTFaxDecode" || last == "CCF")
         return fmt::format("CCITT fax images {}", kNotYet);
-    if (is_dct(last) && filters.size() > 1)
-        return fmt::format("JPEG images inside other filters {}", kNotYet);
     return std::nullopt;
 }
 
@@ -81,11 +79,11 @@ void ycck_to_cmyk(cos::Bytes& samples) {
 
 // A JPEG's samples in the working colour space, or nothing when they can't be had as the
 // picture describes them (the JPEG is then handed out as stored).
-std::optional<cos::Bytes> jpeg_samples(const cos::Stream& image, const ImageColourSpace& space,
+std::optional<cos::Bytes> jpeg_samples(const cos::Bytes& jpeg, const ImageColourSpace& space,
                                        std::uint64_t width, std::uint64_t height) {
     if (space.kind == Kind::Gray || space.kind == Kind::Rgb) {
         const std::uint8_t components = space.kind == Kind::Gray ? 1 : 3;
-        auto decoded = codec::decode_jpeg_samples(image.raw_data(), components, kJpegDecodeMemory);
+        auto decoded = codec::decode_jpeg_samples(jpeg, components, kJpegDecodeMemory);
         if (!decoded || decoded->width != width || decoded->height != height)
             return std::nullopt;
         return std::move(decoded->bytes);
@@ -93,7 +91,7 @@ std::optional<cos::Bytes> jpeg_samples(const cos::Stream& image, const ImageColo
     if (space.kind != Kind::Cmyk || width > 65535 || height > 65535)
         return std::nullopt;
     auto decoded =
-        codec::decode_jpeg_four_components(image.raw_data(), static_cast<std::uint32_t>(width),
+        codec::decode_jpeg_four_components(jpeg, static_cast<std::uint32_t>(width),
                                            static_cast<std::uint32_t>(height), kJpegDecodeMemory);
     if (!decoded || decoded->bytes.size() != width * height * 4)
         return std::nullopt;
@@ -179,12 +177,19 @@ ImageExport export_image_stream(const cos::Document& document, const cos::Stream
     const std::vector<std::string> filters = stream_filter_names(dict);
     if (auto refused = coding_refusal(filters))
         return std::unexpected(std::move(*refused));
-    const bool is_jpeg = filters.size() == 1 && is_dct(filters[0]);
+    const bool is_jpeg = !filters.empty() && is_dct(filters.back());
+    cos::Bytes jpeg;
+    if (is_jpeg) {
+        auto file = jpeg_file(image);
+        if (!file)
+            return std::unexpected(std::move(file.error()));
+        jpeg = std::move(*file);
+    }
 
     const std::int64_t w = image_side(dict, "Width"), h = image_side(dict, "Height");
     if (!exportable_size(w, h)) {
         if (is_jpeg)
-            return stored_jpeg(image);
+            return stored_jpeg(std::move(jpeg));
         if (w <= 0 || h <= 0)
             return std::unexpected(std::string("the image has no size"));
         return std::unexpected(fmt::format("{} \u00D7 {} is too large to export", w, h));
@@ -205,7 +210,7 @@ ImageExport export_image_stream(const cos::Document& document, const cos::Stream
     // Only CMYK needs converting for itself: readers disagree on how its stored JPEG reads.
     const bool forced = !inverted && declared_space && declared_space->kind == Kind::Cmyk;
     if (is_jpeg && !alpha && !key && !forced)
-        return stored_jpeg(image);
+        return stored_jpeg(std::move(jpeg));
 
     ImageColourSpace space;  // a stencil's samples are one-bit gray
     if (!is_stencil) {
@@ -218,9 +223,9 @@ ImageExport export_image_stream(const cos::Document& document, const cos::Stream
     unsigned bits = 8;
     if (is_jpeg) {
         auto decoded =
-            space.kind == Kind::Indexed ? std::nullopt : jpeg_samples(image, space, width, height);
+            space.kind == Kind::Indexed ? std::nullopt : jpeg_samples(jpeg, space, width, height);
         if (!decoded)
-            return stored_jpeg(image);
+            return stored_jpeg(std::move(jpeg));
         samples = std::move(*decoded);
     } else {
         auto data = image.decode(kMaxImageData);
@@ -244,7 +249,7 @@ ImageExport export_image_stream(const cos::Document& document, const cos::Stream
     if (key && !alpha) {
         alpha = colour_key_alpha(samples, pixels, space.components(), bits, *key);
         if (is_jpeg && !alpha && !forced)
-            return stored_jpeg(image);
+            return stored_jpeg(std::move(jpeg));
     }
     const bool plain = !is_stencil && !is_jpeg;
     const auto mapping =

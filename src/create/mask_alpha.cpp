@@ -17,9 +17,10 @@ std::optional<cos::Bytes> mask_values(const cos::Document& document, const cos::
     if (last == "CCITTFaxDecode" || last == "CCF" || last == "JPXDecode" || last == "JBIG2Decode")
         return std::nullopt;
     if (is_dct(last)) {
-        if (filters.size() != 1)
+        const auto jpeg = jpeg_file(mask);
+        if (!jpeg)
             return std::nullopt;
-        auto gray = codec::decode_jpeg_samples(mask.raw_data(), 1, kJpegDecodeMemory);
+        auto gray = codec::decode_jpeg_samples(*jpeg, 1, kJpegDecodeMemory);
         if (!gray || gray->width != width || gray->height != height)
             return std::nullopt;
         return std::move(gray->bytes);

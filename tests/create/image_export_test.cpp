@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "codec/encode.hpp"
 #include "codec/png_samples.hpp"
 #include "cos/document.hpp"
+#include "filters/flate_encode.hpp"
 
 namespace folionix::create {
 namespace {
@@ -119,8 +121,8 @@ TEST(ImageExport, SamplesColourSpacesMasksAndRefusals) {
         {"over a hundred million pixels",
          "/Width 20000 /Height 5001 /BitsPerComponent 8 /ColorSpace /DeviceGray", "\x00"s,
          "20000 \u00D7 5001 is too large to export"},
-        {"JPEG inside Flate", "/Width 1 /Height 1 /Filter [/FlateDecode /DCTDecode]", "x"s,
-         "JPEG images inside other filters can't be exported yet"},
+        {"JPEG inside damaged Flate", "/Width 1 /Height 1 /Filter [/FlateDecode /DCTDecode]", "x"s,
+         "FlateDecode: corrupt data: unexpected end of deflate data"},
         {"JPEG 2000", "/Width 1 /Height 1 /Filter /JPXDecode", "x"s,
          "JPEG 2000 images can't be exported yet"},
         {"fax", "/Width 1 /Height 1 /Filter /CCF", "x"s, "CCITT fax images can't be exported yet"},
@@ -232,8 +234,16 @@ TEST(ImageExport, SamplesColourSpacesMasksAndRefusals) {
     EXPECT_EQ(export_image_object(document, 90, 0).error(), "not an image");
 }
 
+std::string hex_of(const std::string& bytes) {
+    std::string hex;
+    for (const unsigned char c : bytes) hex += fmt::format("{:02X}", c);
+    return hex;
+}
+
 TEST(ImageExport, JpegsAreHandedOutUnlessMasksOrCmykNeedTheirPixels) {
     const std::string jpeg = small_jpeg();
+    const auto compressed = filters::flate_encode(std::span(reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size()));
+    const std::string flated(compressed.begin(), compressed.end());
     const std::string rgb8 = "/Width 8 /Height 8 /ColorSpace /DeviceRGB /Filter /DCTDecode ";
     const std::vector<std::pair<std::string, std::string>> pictures = {
         {rgb8, jpeg},
@@ -245,10 +255,15 @@ TEST(ImageExport, JpegsAreHandedOutUnlessMasksOrCmykNeedTheirPixels) {
         {"/Width 8 /Height 8 /ColorSpace [/Indexed /DeviceRGB 1 <00>] /Filter /DCTDecode "
          "/SMask 17 0 R",
          jpeg},
+        // A JPEG compressed again: as a file once the outer filters are undone, and its pixels
+        // where a soft mask needs them.
+        {"/Width 8 /Height 8 /ColorSpace /DeviceRGB /Filter [/FlateDecode /DCTDecode]", flated},
+        {"/Width 8 /Height 8 /ColorSpace /DeviceRGB /Filter [/AHx /Fl /DCT] /SMask 17 0 R",
+         hex_of(flated) + ">"},
     };
     const cos::Document document = pictures_document(pictures, jpeg);
     const std::vector<std::uint8_t> stored(jpeg.begin(), jpeg.end());
-    for (std::uint32_t n : {100u, 101u, 102u, 103u, 106u}) {
+    for (std::uint32_t n : {100u, 101u, 102u, 103u, 106u, 107u}) {
         SCOPED_TRACE(n);
         const ImageExport file = export_image_object(document, n, 0);
         ASSERT_TRUE(file) << file.error();
@@ -264,6 +279,12 @@ TEST(ImageExport, JpegsAreHandedOutUnlessMasksOrCmykNeedTheirPixels) {
     const PngPixels pixels = png_pixels(masked->bytes);
     EXPECT_EQ(pixels.rgb, samples->bytes);
     EXPECT_EQ(pixels.alpha, Px(64, 0x80));
+
+    const ImageExport wrapped = export_image_object(document, 108, 0);
+    ASSERT_TRUE(wrapped) << wrapped.error();
+    EXPECT_EQ(wrapped->extension, "png");
+    EXPECT_EQ(png_pixels(wrapped->bytes).rgb, samples->bytes);
+    EXPECT_EQ(png_pixels(wrapped->bytes).alpha, Px(64, 0x80));
 
     // The key spans every gray value, so the whole decoded picture turns transparent.
     const ImageExport keyed = export_image_object(document, 105, 0);

@@ -4,10 +4,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 
+#include "codec/encode.hpp"
 #include "engine/office/export_office.hpp"
+#include "filters/flate_encode.hpp"
 #include "engine/office/office_writers.hpp"
 #include "engine/office/table_detection.hpp"
 #include "engine/office/zip_writer.hpp"
@@ -90,27 +94,45 @@ std::string python_part(const Result<std::vector<std::uint8_t>>& archive, std::s
     return python_part(bytes_of(archive), part);
 }
 
-TEST(OfficeExport, WordKeepsTurnedOrOverlappingPagesInPlace) {
+// Paragraphs a Word reader reads as paragraphs, whatever else the page holds: only turned text
+// and pictures lying over text keep their place, the pictures behind the text.
+TEST(OfficeExport, WordFlowsTextAndPlacesOnlyTurnedTextAndCoveringPictures) {
     Page flowing;
     flowing.width = 612;
     flowing.height = 792;
     flowing.runs = {run_at("Plain", 700, 72), run_at("Text", 680, 72)};
     Page turned = flowing;
     turned.runs[1].angle = 90;
-    Page covered = flowing;
-    covered.runs.push_back(run_at("BIG", 705, 60, 40));  // twice the body size, over "Plain"
-    const std::string flow = python_part(write_docx({flowing}, "t"), "word/document.xml");
-    EXPECT_NE(flow.find("<w:p><w:r><w:rPr><w:sz w:val=\"22\"/></w:rPr><w:t xml:space=\"preserve\">Plain"),
+    Page pictured = flowing;
+    PageImage photo;
+    photo.data = picture_bytes({0x89, 'P', 'N', 'G'});
+    photo.format = "png";
+    photo.x0 = 60, photo.y0 = 600, photo.x1 = 300, photo.y1 = 720;  // under both lines
+    photo.width = 240, photo.height = 120;
+    pictured.images = {photo};
+    const auto docx = write_docx({flowing, turned, pictured}, "t");
+    const std::string document = python_part(docx, "word/document.xml");
+    EXPECT_NE(document.find("<w:p><w:r><w:rPr><w:sz w:val=\"22\"/></w:rPr><w:t xml:space=\"preserve\">Plain"),
               std::string::npos)
-        << flow;
-    EXPECT_EQ(flow.find("v:rect"), std::string::npos);
-    const std::string fixed = python_part(write_docx({turned, covered}, "t"), "word/document.xml");
-    EXPECT_NE(fixed.find("<v:rect id=\"Text2\" style=\"position:absolute;margin-left:116.500pt;"
-                         "margin-top:112.000pt;width:11.000pt;height:11.000pt;rotation:270.000;z-index:1;"),
-              std::string::npos)
-        << fixed;
-    EXPECT_NE(fixed.find("<v:rect id=\"Text5\""), std::string::npos);  // ids run on across pages
-    EXPECT_NE(fixed.find("rotation:0.000;z-index:-2;"), std::string::npos);  // big text goes behind
+        << document;
+    // The turned run alone is a box; the ids count the placed items only.
+    EXPECT_NE(document.find("<v:rect id=\"Text1\" style=\"position:absolute;margin-left:116.500pt;"
+                            "margin-top:112.000pt;width:11.000pt;height:11.000pt;rotation:270.000;z-index:1;"),
+              std::string::npos);
+    EXPECT_EQ(document.find("<v:rect id=\"Text2\""), std::string::npos);
+    EXPECT_NE(document.find("behindDoc=\"1\""), std::string::npos);
+    EXPECT_EQ(document.find("<wp:inline>"), std::string::npos);
+
+    // python-docx reads every upright line of every page as a paragraph of the body.
+    const auto path = folionix::testing::unique_temp_path("flow.docx");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes_of(docx).data()), static_cast<std::streamsize>(bytes_of(docx).size()));
+    const std::string paragraphs = folionix::testing::command_output(
+        "/usr/bin/python3 -c \"import docx, sys\n"
+        "print('|'.join(p.text for p in docx.Document(sys.argv[1]).paragraphs if p.text))\" '" + path.string() + "' 2>&1");
+    std::filesystem::remove(path);
+    if (paragraphs.find("No module named") != std::string::npos) GTEST_SKIP() << "python-docx is not installed";
+    EXPECT_EQ(paragraphs, "Plain|Text|Plain|Plain|Text\n");
 }
 
 TEST(OfficeExport, ReadingOrderHeadingsAndBodySize) {
@@ -350,6 +372,57 @@ TEST(OfficeExport, ZipLayoutAndPackagesReadBack) {
         << pptx;
     EXPECT_EQ(python_listing(write_pptx({}, ""), "blank.pptx").find("slide1.xml") != std::string::npos,
               true);
+}
+
+// Two columns of four ten-line paragraphs each, read column by column as the text extraction
+// numbers their lines: stacked from the top they would run far below the slide, placed where
+// they sit they fill it as the page does.
+Page two_column_page(double scale) {
+    Page page;
+    page.width = 612 * scale;
+    page.height = 792 * scale;
+    std::uint32_t line_number = 0;
+    for (const double left : {72.0, 320.0})
+        for (int paragraph = 0; paragraph < 4; ++paragraph)
+            for (int line = 0; line < 10; ++line) {
+                // The right column's lines sit between the left one's, as they do in a report
+                // whose columns do not share a baseline grid.
+                const double top = 720 - paragraph * 132 - line * 12 - (left > 100 ? 5 : 0);
+                TextRun run = run_at(fmt::format("{} words of the {} paragraph, on its line {}",
+                                                 line % 3 == 0 ? "Some" : "Other", paragraph, line),
+                                     top * scale, left * scale, 10 * scale);
+                run.x1 = (left + 220 - (line == 9 ? 100 : 0)) * scale;
+                run.typeface = "Times New Roman";
+                run.line = ++line_number;
+                page.runs.push_back(std::move(run));
+            }
+    return page;
+}
+
+TEST(OfficeExport, SlideBoxesSitWhereTheirParagraphsSit) {
+    const auto pptx = write_pptx({two_column_page(1), two_column_page(2)}, "t");
+    for (const auto& [part, scale] : {std::pair{"ppt/slides/slide1.xml", 1.0}, {"ppt/slides/slide2.xml", 0.5}}) {
+        const std::string slide = python_part(pptx, part);
+        const std::regex shape("<p:sp>.*?<a:off x=\"(\\d+)\" y=\"(\\d+)\"/><a:ext cx=\"(\\d+)\" cy=\"(\\d+)\"/>(.*?)</p:sp>");
+        std::map<long long, int> boxes_at;  // left edge -> boxes
+        for (auto it = std::sregex_iterator(slide.begin(), slide.end(), shape); it != std::sregex_iterator(); ++it) {
+            const long long x = std::stoll((*it)[1]), y = std::stoll((*it)[2]), cy = std::stoll((*it)[4]);
+            const std::string body = (*it)[5];
+            ++boxes_at[x];
+            EXPECT_LE(y + cy, 10058400) << part << " " << body;  // on the slide
+            // Broken where the page broke them, as far apart as on the page.
+            std::size_t breaks = 0;
+            for (std::size_t at = body.find("<a:br>"); at != std::string::npos; at = body.find("<a:br>", at + 1)) ++breaks;
+            EXPECT_EQ(breaks, 9u) << part;
+            EXPECT_NE(body.find("<a:spcPts val=\"1200\"/>"), std::string::npos) << part;
+            EXPECT_NE(body.find("<a:latin typeface=\"Times New Roman\"/>"), std::string::npos);
+        }
+        // Four boxes in each column, the larger page's shrunk to the slide.
+        EXPECT_EQ(boxes_at, (std::map<long long, int>{{72 * 12700, 4}, {320 * 12700, 4}})) << part;
+        EXPECT_NE(slide.find(fmt::format("<a:off x=\"{}\" y=\"{}\"/>", 320 * 12700, 77 * 12700)), std::string::npos)
+            << part;
+        EXPECT_NE(slide.find("sz=\"1000\""), std::string::npos) << part;
+    }
 }
 
 TEST(OfficeExport, ArchivesPastTheirCountAreRefused) {
@@ -631,6 +704,76 @@ TEST(OfficeExport, PagePicturesTravelIntoEveryPackage) {
                                             "pictures.pptx");
     EXPECT_NE(pptx.find("ppt/media/image"), std::string::npos) << pptx;
     const std::string html = as_text(export_office_document(document, OfficeKind::Html));
+    EXPECT_NE(html.find("data:image/jpeg;base64,/9j/"), std::string::npos);
+    EXPECT_NE(html.find("data:image/png;base64,iVBOR"), std::string::npos);
+}
+
+// A JPEG compressed again with Flate, drawn once as it is and once under a soft mask, as some
+// producers write their photographs.
+cos::SharedBuffer flate_wrapped_jpeg_page(std::string& jpeg) {
+    std::vector<std::uint8_t> samples(16 * 8 * 3);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 7);
+    const auto encoded = codec::encode_jpeg_samples(16, 8, 3, samples, 90);
+    EXPECT_TRUE(encoded);
+    jpeg.assign(encoded->begin(), encoded->end());
+    const auto wrapped = filters::flate_encode(*encoded);
+    const std::string flated(wrapped.begin(), wrapped.end());
+    const std::string mask(16 * 8, '\x80');
+    const std::string content = "q 160 0 0 80 20 100 cm /A Do Q q 160 0 0 80 20 300 cm /B Do Q\n";
+    const std::string picture = "/Type /XObject /Subtype /Image /Width 16 /Height 8 /ColorSpace /DeviceRGB "
+                                "/BitsPerComponent 8 /Filter [/FlateDecode /DCTDecode]";
+    const std::string pdf =
+        "%PDF-1.7\n"
+        "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 400] /Contents 4 0 R "
+        "/Resources << /XObject << /A 5 0 R /B 6 0 R >> >> >> endobj\n"
+        "4 0 obj << /Length " + std::to_string(content.size()) + " >> stream\n" + content + "endstream endobj\n"
+        "5 0 obj << " + picture + " /Length " + std::to_string(flated.size()) + " >> stream\n" + flated +
+        "\nendstream endobj\n"
+        "6 0 obj << " + picture + " /SMask 7 0 R /Length " + std::to_string(flated.size()) + " >> stream\n" +
+        flated + "\nendstream endobj\n"
+        "7 0 obj << /Type /XObject /Subtype /Image /Width 16 /Height 8 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Length " + std::to_string(mask.size()) + " >> stream\n" + mask +
+        "\nendstream endobj\n"
+        "trailer << /Root 1 0 R /Size 8 >>\n%%EOF\n";
+    return cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end()));
+}
+
+TEST(OfficeExport, JpegsInsideFlateReachEveryPackage) {
+    std::string jpeg;
+    Engine engine = folionix::engine::testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("wrapped.pdf", std::nullopt, flate_wrapped_jpeg_page(jpeg));
+    ASSERT_TRUE(id);
+    const std::vector<Page> pages = office_pages(*engine.find(*id));
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].images.size(), 2u);
+    // The plain one is the JPEG itself; the masked one needs its pixels and becomes a PNG.
+    EXPECT_EQ(pages[0].images[0].format, "jpg");
+    EXPECT_EQ(std::string(pages[0].images[0].data->begin(), pages[0].images[0].data->end()), jpeg);
+    EXPECT_EQ(pages[0].images[1].format, "png");
+
+    const auto docx = export_office_document(*engine.find(*id), OfficeKind::Docx);
+    const std::string parts = python_listing(docx, "wrapped.docx");
+    // Read from the top: the masked one first.
+    EXPECT_NE(parts.find("word/media/image1.png"), std::string::npos) << parts;
+    EXPECT_NE(parts.find("word/media/image2.jpg"), std::string::npos) << parts;
+    // An outside decoder reads both: the picture's size, and the soft mask as the alpha.
+    const auto folder = folionix::testing::unique_temp_path("wrapped-docx");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "out.docx", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes_of(docx).data()), static_cast<std::streamsize>(bytes_of(docx).size()));
+    const std::string read = folionix::testing::command_output(fmt::format(
+        "cd '{}' && unzip -qo out.docx && /usr/bin/python3 -c \"from PIL import Image\n"
+        "for f in ('word/media/image2.jpg', 'word/media/image1.png'):\n"
+        "  i = Image.open(f); print(i.format, i.size, i.mode, i.getchannel('A').getextrema() if i.mode == 'RGBA' else '')\"",
+        folder.string()));
+    EXPECT_EQ(read, "JPEG (16, 8) RGB \nPNG (16, 8) RGBA (128, 128)\n");
+    std::filesystem::remove_all(folder);
+    EXPECT_NE(python_listing(export_office_document(*engine.find(*id), OfficeKind::Pptx), "wrapped.pptx")
+                  .find("ppt/media/image1.png"),
+              std::string::npos);
+    const std::string html = as_text(export_office_document(*engine.find(*id), OfficeKind::Html));
     EXPECT_NE(html.find("data:image/jpeg;base64,/9j/"), std::string::npos);
     EXPECT_NE(html.find("data:image/png;base64,iVBOR"), std::string::npos);
 }

@@ -49,6 +49,7 @@ TEST(OfficeReadingOrder, EveryWordComesBackInOrder) {
         GTEST_SKIP() << "LibreOffice is not installed";
     std::vector<fs::path> documents = {"tests/data/paragraphs/libreoffice-two-column.pdf",
                                        "tests/data/paragraphs/libreoffice-narrow-gutter.pdf",
+                                       "tests/data/paragraphs/libreoffice-narrow-gutter-on-picture.pdf",
                                        "tests/data/paragraphs/chromium-sidebar.pdf",
                                        "tests/data/paragraphs/groff-justified.pdf"};
     if (fs::exists(folionix::testing::kCorpus / "fonts/type1-embedded-latex.pdf"))
@@ -83,14 +84,15 @@ TEST(OfficeReadingOrder, EveryWordComesBackInOrder) {
             exported.push_back({fmt::format("{}.{}", stem, extension), document, file->size()});
         }
     }
-    // Word processing files straight to text; slides to PDF, then to text.
+    // Word processing files straight to text; slides to PDF, then to text in the order the
+    // slide draws its shapes (pdftotext leaves out what lies off the slide).
     const std::string dir = folder.string();
     folionix::testing::command_output(fmt::format(
         "cd '{0}' && for f in *.docx *.rtf *.html; do mkdir -p \"t-$f\" && HOME='{0}' soffice "
         "-env:UserInstallation=file://{0}/profile --headless --convert-to 'txt:Text (encoded):UTF8' "
         "--outdir \"t-$f\" \"$f\" >/dev/null 2>&1; done; for f in *.pptx; do HOME='{0}' soffice "
         "-env:UserInstallation=file://{0}/profile --headless --convert-to pdf --outdir slides "
-        "\"$f\" >/dev/null 2>&1; done; for f in slides/*.pdf; do pdftotext \"$f\" \"$f.txt\"; done",
+        "\"$f\" >/dev/null 2>&1; done; for f in slides/*.pdf; do pdftotext -raw \"$f\" \"$f.txt\"; done",
         dir));
     std::string table;
     for (const Exported& file : exported) {
@@ -100,9 +102,6 @@ TEST(OfficeReadingOrder, EveryWordComesBackInOrder) {
                                                                   : folder / ("t-" + file.name) / (stem + ".txt");
         const double kept = share(file.original, text);
         table += fmt::format("| {} | {:.3f} | {} |\n", file.name, kept, file.bytes);
-        // Slides still stack a page's paragraph boxes in one column from the top, so on the
-        // report with many short paragraphs the lower ones fall off the slide.
-        if (file.name == "libreoffice-narrow-gutter.pptx") continue;
         EXPECT_GE(kept, 0.99) << file.name;
     }
     std::cout << table;

@@ -1,5 +1,6 @@
 // A Word package: one section per page with the page's size, its text and pictures as
 // paragraphs, headings and inline pictures in reading order, so the text reflows when edited.
+// Only what can't flow keeps its place on the page: turned text and pictures lying over text.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -142,65 +143,64 @@ double clockwise(double angle) {
     return a == 0 ? 0.0 : a;  // never "-0.000"
 }
 
-// Rotated text, or large text or pictures lying over other text, keep the page's look only when
-// everything is placed where it was.
-bool needs_fixed_layout(const Page& page) {
-    for (const TextRun& run : page.runs)
-        if (std::abs(run.angle) > 0.1) return true;
-    const double large = 2 * std::max(body_font_size({page}), 1.0);
-    struct Box {
-        double x0, y0, x1, y1;
-    };
-    std::vector<std::pair<Box, std::optional<std::size_t>>> obstacles;
-    for (const PageImage& image : page.images) obstacles.push_back({{image.x0, image.y0, image.x1, image.y1}, std::nullopt});
-    for (std::size_t i = 0; i < page.runs.size(); ++i)
-        if (page.runs[i].font_size >= large)
-            obstacles.push_back({{page.runs[i].x0, page.runs[i].y0, page.runs[i].x1, page.runs[i].y1}, i});
+bool turned(const TextRun& run) { return std::abs(run.angle) > 0.1; }
+
+// The pictures that lie under or over the page's text: they keep their place on the page,
+// behind the text, where a picture set among the paragraphs would push the text aside.
+std::vector<bool> pictures_over_text(const Page& page) {
+    std::vector<bool> over(page.images.size(), false);
     std::uint64_t comparisons = 0;
-    for (const auto& [box, self] : obstacles)
-        for (std::size_t i = 0; i < page.runs.size(); ++i) {
-            if (self == i) continue;
-            if (++comparisons > 1'000'000) return false;
-            const TextRun& r = page.runs[i];
+    for (std::size_t k = 0; k < page.images.size(); ++k) {
+        const PageImage& image = page.images[k];
+        for (const TextRun& r : page.runs) {
+            if (++comparisons > 1'000'000) return over;
             const auto or_box = [](double v, double fallback) { return std::isnan(v) ? fallback : v; };
-            const double across = std::min(or_box(r.x1, box.x1), box.x1) - std::max(or_box(r.x0, box.x0), box.x0);
-            const double down = std::min(or_box(r.y1, box.y1), box.y1) - std::max(or_box(r.y0, box.y0), box.y0);
-            if (std::isfinite(across) && std::isfinite(down) && across > 0.5 && down > 0.5) return true;
+            const double across = std::min(or_box(r.x1, image.x1), image.x1) - std::max(or_box(r.x0, image.x0), image.x0);
+            const double down = std::min(or_box(r.y1, image.y1), image.y1) - std::max(or_box(r.y0, image.y0), image.y0);
+            if (std::isfinite(across) && std::isfinite(down) && across > 0.5 && down > 0.5) {
+                over[k] = true;
+                break;
+            }
         }
-    return false;
+    }
+    return over;
 }
 
-void append_fixed_page(std::string& body, const Page& page, PackagePictures& pictures, std::uint64_t& shapes) {
+// What keeps its place on the page rather than flowing: a text box for each turned run, which
+// no paragraph can carry turned, and an anchored picture for each picture lying over text. All
+// go into one paragraph of exact one-point lines at the top of the page's text.
+void append_placed_items(std::string& body, const Page& page, const std::vector<bool>& anchored,
+                         PackagePictures& pictures, std::uint64_t& shapes) {
+    const bool any = std::any_of(page.runs.begin(), page.runs.end(), turned) ||
+                     std::find(anchored.begin(), anchored.end(), true) != anchored.end();
+    if (!any) return;
     const double height = page.height;
-    const double large = 2 * std::max(body_font_size({page}), 1.0);
     body += "<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/></w:pPr>";
     for (const TextRun& run : page.runs) {
+        if (!turned(run)) continue;
         if (shapes < std::numeric_limits<std::uint64_t>::max()) ++shapes;
         const double a = clockwise(run.angle);
         const double rad = a * std::numbers::pi / 180;
         const double sn = std::sin(rad), cs = std::cos(rad);
         const double w = at_least_one(run.x1 - run.x0), h = at_least_one(run.y1 - run.y0);
-        const bool turned = std::abs(run.angle) > 0.1;
-        const double box_h = turned ? at_least_one(run.font_size) : h;
-        double box_w = w;
-        if (turned)
-            box_w = std::abs(cs) >= std::abs(sn) ? (w - std::abs(sn) * box_h) / std::abs(cs)
-                                                 : (h - std::abs(cs) * box_h) / std::abs(sn);
-        box_w = at_least_one(box_w);
+        const double box_h = at_least_one(run.font_size);
+        const double box_w = at_least_one(std::abs(cs) >= std::abs(sn) ? (w - std::abs(sn) * box_h) / std::abs(cs)
+                                                                        : (h - std::abs(cs) * box_h) / std::abs(sn));
         const double left = limited(run.x0 + (w - box_w) / 2, 0);
         const double top = limited((height - run.y1) + (h - box_h) / 2, 0);
-        const int z = !std::isnan(run.font_size) && run.font_size >= large ? -2 : 1;
         body += fmt::format(
             "<w:r><w:pict><v:rect id=\"Text{}\" style=\"position:absolute;margin-left:{:.3f}pt;"
-            "margin-top:{:.3f}pt;width:{:.3f}pt;height:{:.3f}pt;rotation:{:.3f};z-index:{};"
+            "margin-top:{:.3f}pt;width:{:.3f}pt;height:{:.3f}pt;rotation:{:.3f};z-index:1;"
             "mso-position-horizontal-relative:page;mso-position-vertical-relative:page\" "
             "filled=\"f\" stroked=\"f\"><v:textbox inset=\"0,0,0,0\" "
             "style=\"mso-fit-shape-to-text:t\"><w:txbxContent><w:p><w:pPr><w:spacing "
             "w:before=\"0\" w:after=\"0\"/></w:pPr>{}</w:p></w:txbxContent></v:textbox>"
             "<w10:wrap type=\"none\"/></v:rect></w:pict></w:r>",
-            shapes, left, top, box_w, box_h, a, z, docx_run(run));
+            shapes, left, top, box_w, box_h, a, docx_run(run));
     }
-    for (const PageImage& image : page.images) {
+    for (std::size_t k = 0; k < page.images.size(); ++k) {
+        if (!anchored[k]) continue;
+        const PageImage& image = page.images[k];
         const std::size_t n = pictures.admit(image);
         if (n == 0) continue;
         if (shapes < std::numeric_limits<std::uint64_t>::max()) ++shapes;
@@ -223,12 +223,27 @@ void append_fixed_page(std::string& body, const Page& page, PackagePictures& pic
     body += "</w:p>";
 }
 
-// Answers whether the page's last block was a table.
-bool append_flow_page(std::string& body, const Page& page, PackagePictures& pictures) {
+// The page's upright text as paragraphs, headings and tables in reading order, and the pictures
+// that lie apart from the text among them; what keeps its place goes first. Answers whether the
+// page's last block was a table.
+bool append_page(std::string& body, const Page& page, PackagePictures& pictures, std::uint64_t& shapes) {
+    const std::vector<bool> anchored = pictures_over_text(page);
+    append_placed_items(body, page, anchored, pictures, shapes);
+    Page flowing;
+    flowing.width = page.width;
+    flowing.height = page.height;
+    for (const TextRun& run : page.runs)
+        if (!turned(run)) flowing.runs.push_back(run);
+    std::vector<const PageImage*> originals;  // the package holds the page's own pictures
+    for (std::size_t k = 0; k < page.images.size(); ++k)
+        if (!anchored[k]) {
+            flowing.images.push_back(page.images[k]);
+            originals.push_back(&page.images[k]);
+        }
     const std::int64_t w = twips(page.width);
     const double column = static_cast<double>(w - 2 * std::min<std::int64_t>(w / 8, 1440)) / 20;
     bool after_table = false;
-    for (const Block& block : page_blocks(page)) {
+    for (const Block& block : page_blocks(flowing)) {
         const bool table = block.kind == Block::Kind::Table;
         // Two tables never touch, or Word would join them.
         if (table && after_table) body += "<w:p/>";
@@ -250,11 +265,12 @@ bool append_flow_page(std::string& body, const Page& page, PackagePictures& pict
                 body += fmt::format("<w:p>{}{}</w:p>", style, runs);
                 break;
             }
-            case Block::Kind::Image:
-                if (const std::size_t n = pictures.admit(*block.image))
-                    body += inline_picture(++pictures.placements, n, pictures.file(n),
-                                           *block.image, column);
+            case Block::Kind::Image: {
+                const PageImage& image = *originals[static_cast<std::size_t>(block.image - flowing.images.data())];
+                if (const std::size_t n = pictures.admit(image))
+                    body += inline_picture(++pictures.placements, n, pictures.file(n), image, column);
                 break;
+            }
             case Block::Kind::PageBreak:
                 body += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
                 break;
@@ -286,11 +302,7 @@ Result<std::vector<std::uint8_t>> write_docx(const std::vector<Page>& pages, std
     std::uint64_t shapes = 0;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const Page& page = pages[i];
-        bool ends_in_table = false;
-        if (needs_fixed_layout(page))
-            append_fixed_page(body, page, pictures, shapes);
-        else
-            ends_in_table = append_flow_page(body, page, pictures);
+        const bool ends_in_table = append_page(body, page, pictures, shapes);
         const std::string section = docx_section(page.width, page.height);
         if (i + 1 < pages.size()) {
             body += fmt::format(

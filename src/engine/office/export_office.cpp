@@ -62,7 +62,8 @@ std::vector<office::Page> office_pages(const OpenDocument& document, const PageR
                     page.runs.push_back(office::TextRun{
                         block.text, box[0], box[1], box[2], box[3], block.font_size,
                         {block.fill_colour[0], block.fill_colour[1], block.fill_colour[2]},
-                        block.angle - info.rotation, block.bold, block.italic});
+                        block.angle - info.rotation, block.bold, block.italic,
+                        office::standard_typeface(block.font_name, block.font_flags)});
                 }
             }
             page.images = office::page_pictures(*document.document, index, info, pictures);

@@ -170,6 +170,26 @@ std::vector<Block> page_blocks(const Page& page) {
     return out;
 }
 
+std::string standard_typeface(std::string_view font_name, std::uint32_t flags) {
+    if (const auto plus = font_name.find('+'); plus == 6) font_name.remove_prefix(7);
+    if (font_name.empty()) return {};
+    std::string name;
+    for (const char c : font_name)
+        name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const auto has = [&](std::string_view part) { return name.find(part) != std::string::npos; };
+    constexpr std::uint32_t kFixedPitch = 1, kSerif = 2;
+    if ((flags & kFixedPitch) != 0 || has("courier") || has("mono") || has("consol") || has("cmtt"))
+        return "Courier New";
+    if (has("sans") || has("arial") || has("helvetica") || has("verdana") || has("calibri") ||
+        has("gothic") || has("cmss"))
+        return "Arial";
+    if ((flags & kSerif) != 0 || has("times") || has("roman") || has("serif") || has("georgia") ||
+        has("garamond") || has("cambria") || has("minion") || has("palatino") ||
+        has("cmr") || has("cmbx") || has("cmti") || has("nimbusrom") || has("utopia"))
+        return "Times New Roman";
+    return "Arial";
+}
+
 std::string escape_xml(std::string_view text) {
     return base::escape_xml(text, {.line_breaks_as_references = false, .keep_delete = false});
 }

@@ -21,6 +21,10 @@ struct TextRun {
     double angle = 0;  // degrees, counter-clockwise on the displayed page
     bool bold = false;
     bool italic = false;
+    // A widely installed face of the run's own width class ("Times New Roman", "Arial" or
+    // "Courier New"), for writers whose reader would otherwise set the text in its default
+    // face, which may be far wider; empty when the page does not say.
+    std::string typeface;
     // The text extraction's line this run is a piece of, numbered from 1 in reading order; 0 for
     // runs that carry no reading order, which are ordered by where they sit.
     std::uint32_t line = 0;
@@ -80,6 +84,11 @@ std::vector<Block> page_blocks(const Page& page);
 // The size most of the text is set in (by bytes of text), 11 without any text.
 double body_font_size(const std::vector<Page>& pages);
 std::uint8_t heading_level(const TextRun& run, double body);
+
+// The standard face a run of the font `font_name` (a PDF base font name, subset tag and all)
+// with the font descriptor `flags` reads as: fixed pitch Courier New, serif Times New Roman,
+// anything else Arial; empty without a name.
+std::string standard_typeface(std::string_view font_name, std::uint32_t flags);
 
 // Text for XML and HTML: markup characters escaped, characters XML can't carry dropped.
 std::string escape_xml(std::string_view text);

@@ -1,10 +1,11 @@
-// A presentation: one slide per page, restacked from the top as a title (the paragraph of the
-// page's largest text), a text box for each paragraph, tables and centred pictures, in the
-// page's reading order. Every slide has the first page's size.
+// A presentation: one slide per page, with a text box for each paragraph (the one holding the
+// page's largest text named as the title), tables and pictures, each where it sits on the
+// page, written in the page's reading order. Every slide has the first page's size.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <optional>
 
 #include <fmt/format.h>
@@ -22,10 +23,9 @@ namespace {
 namespace ox = ooxml;
 
 constexpr std::int64_t kShapeLimit = 1'000'000'000;  // EMU; longer shapes are cut to this
-constexpr std::int64_t kGap = 152400;                // 12 points between shapes
 
 struct SlideGeometry {
-    std::int64_t width, height, margin_x, margin_y, text_width;
+    std::int64_t width, height;
 };
 
 SlideGeometry slide_geometry(const std::vector<Page>& pages) {
@@ -39,9 +39,6 @@ SlideGeometry slide_geometry(const std::vector<Page>& pages) {
     SlideGeometry g{};
     g.width = side(w, 9144000);
     g.height = side(h, 6858000);
-    g.margin_x = std::clamp<std::int64_t>(g.width / 16, 360000, 914400);
-    g.margin_y = std::clamp<std::int64_t>(g.height / 16, 360000, 914400);
-    g.text_width = g.width - 2 * g.margin_x;
     return g;
 }
 
@@ -56,31 +53,71 @@ std::int64_t add_saturating(std::int64_t a, std::int64_t b) {
                                                              : a + b;
 }
 
-std::string pptx_run(const TextRun& run) {
-    const std::int64_t size = std::isfinite(run.font_size)
-                                  ? std::clamp<std::int64_t>(round_away(run.font_size * 100), 100, 400000)
+// Where a page's points land on the slide: the page's top left corner at the slide's, one
+// scale for both directions (1 for pages of the first page's size, smaller for larger pages).
+struct PageScale {
+    double scale = 1;
+    double page_height = 0;
+};
+
+PageScale page_scale(const Page& page, const SlideGeometry& g) {
+    PageScale p;
+    p.page_height = std::isfinite(page.height) ? page.height : 0;
+    if (std::isfinite(page.width) && page.width > 0 && std::isfinite(page.height) && page.height > 0)
+        p.scale = std::min({static_cast<double>(g.width) / (page.width * 12700),
+                            static_cast<double>(g.height) / (page.height * 12700), 1.0});
+    return p;
+}
+
+// A shape's frame in EMU. The offset stays on the slide, and the extent never reaches past its
+// right edge, so a box wider than the space left wraps its text instead of leaving the slide.
+struct Frame {
+    std::int64_t x = 0, y = 0, cx = 0, cy = 0;
+};
+
+Frame frame_of(double x0, double y0, double x1, double y1, const PageScale& p, const SlideGeometry& g) {
+    const double s = p.scale * 12700;
+    Frame f;
+    f.x = std::min(clamp_emu(x0 * s), g.width - 12700);
+    f.y = std::min(clamp_emu((p.page_height - y1) * s), g.height - 12700);
+    f.cx = std::clamp<std::int64_t>(clamp_emu((x1 - x0) * s), 12700, g.width - f.x);
+    f.cy = std::max<std::int64_t>(clamp_emu((y1 - y0) * s), 12700);
+    return f;
+}
+
+std::string pptx_run(const TextRun& run, double scale) {
+    const double points = run.font_size * scale;
+    const std::int64_t size = std::isfinite(points)
+                                  ? std::clamp<std::int64_t>(round_away(points * 100), 100, 400000)
                                   : 1200;
     std::string attributes = fmt::format(" sz=\"{}\"", size);
     if (run.bold) attributes += " b=\"1\"";
     if (run.italic) attributes += " i=\"1\"";
     const std::string hex = color_hex(run.color);
-    const std::string fill =
+    std::string look =
         hex.empty() ? std::string()
                     : fmt::format("<a:solidFill><a:srgbClr val=\"{}\"/></a:solidFill>", hex);
-    return fmt::format("<a:r><a:rPr{}>{}</a:rPr><a:t>{}</a:t></a:r>", attributes, fill,
+    // Text set where it sat needs a face as wide as the page's, or a column's lines run longer
+    // and its paragraphs into the ones below.
+    if (!run.typeface.empty()) look += fmt::format("<a:latin typeface=\"{}\"/>", escape_xml(run.typeface));
+    return fmt::format("<a:r><a:rPr{}>{}</a:rPr><a:t>{}</a:t></a:r>", attributes, look,
                        escape_xml(run.text));
 }
 
-std::string text_shape(std::string_view kind, std::int64_t id, const SlideGeometry& g,
-                       std::int64_t y, std::int64_t height, const std::string& paragraphs) {
+// A text box without insets, so its text starts where the paragraph started on the page;
+// `rot` holds the frame's turn attribute, if any.
+std::string text_shape(std::string_view kind, std::int64_t id, const Frame& f, std::string_view rot,
+                       bool wrap, const std::string& paragraphs) {
     return fmt::format(
         "<p:sp><p:nvSpPr><p:cNvPr id=\"{id}\" name=\"{kind} {id}\"/><p:cNvSpPr txBox=\"1\"/>"
-        "<p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x=\"{x}\" y=\"{y}\"/><a:ext cx=\"{cx}\" "
+        "<p:nvPr/></p:nvSpPr><p:spPr><a:xfrm{rot}><a:off x=\"{x}\" y=\"{y}\"/><a:ext cx=\"{cx}\" "
         "cy=\"{cy}\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/>"
-        "</p:spPr><p:txBody><a:bodyPr wrap=\"square\" rtlCol=\"0\"><a:spAutoFit/></a:bodyPr>"
-        "<a:lstStyle/>{paragraphs}</p:txBody></p:sp>",
-        fmt::arg("id", id), fmt::arg("kind", kind), fmt::arg("x", g.margin_x), fmt::arg("y", y),
-        fmt::arg("cx", g.text_width), fmt::arg("cy", height), fmt::arg("paragraphs", paragraphs));
+        "</p:spPr><p:txBody><a:bodyPr wrap=\"{wrap}\" lIns=\"0\" tIns=\"0\" rIns=\"0\" bIns=\"0\" "
+        "rtlCol=\"0\"><a:spAutoFit/></a:bodyPr><a:lstStyle/>{paragraphs}</p:txBody></p:sp>",
+        fmt::arg("id", id), fmt::arg("kind", kind), fmt::arg("rot", rot),
+        fmt::arg("wrap", wrap ? "square" : "none"), fmt::arg("x", f.x),
+        fmt::arg("y", f.y), fmt::arg("cx", f.cx), fmt::arg("cy", f.cy),
+        fmt::arg("paragraphs", paragraphs));
 }
 
 constexpr std::string_view kEmptyShapeTree =
@@ -106,18 +143,19 @@ constexpr std::string_view kCellBorders =
     "</a:lnT><a:lnB w=\"12700\" cmpd=\"s\"><a:solidFill><a:srgbClr val=\"999999\"/></a:solidFill>"
     "</a:lnB></a:tcPr>";
 
-// A native table, narrowed to the text width (never below 10 points a column); returns its
-// height.
-std::int64_t append_table(std::string& shapes, const Table& table, const SlideGeometry& g,
-                          std::int64_t id, std::int64_t y) {
+// A native table where the table sits on the page, narrowed to the width left on the slide
+// (never below 10 points a column), its rows sharing the table's height.
+void append_table(std::string& shapes, const Table& table, const PageScale& p, const SlideGeometry& g,
+                  std::int64_t id) {
+    const Frame at = frame_of(table.x0, table.y0, table.x1, table.y1, p, g);
     std::vector<double> widths;
     double total = 0;
     for (std::size_t k = 0; k < table.columns.size(); ++k) {
         const double right = k + 1 < table.columns.size() ? table.columns[k + 1] : table.x1;
-        widths.push_back(std::max(right - table.columns[k], 20.0));
+        widths.push_back(std::max(right - table.columns[k], 20.0) * p.scale);
         total += widths.back();
     }
-    const double scale_to = static_cast<double>(g.text_width) / (total * 12700);
+    const double scale_to = static_cast<double>(g.width - at.x) / (total * 12700);
     const double f = total > 0 && scale_to < 1 ? scale_to : 1;
     std::string grid;
     std::int64_t cx = 0;
@@ -126,11 +164,14 @@ std::int64_t append_table(std::string& shapes, const Table& table, const SlideGe
         grid += fmt::format("<a:gridCol w=\"{}\"/>", emu);
         cx = add_saturating(cx, emu);
     }
+    const std::size_t row_count = std::max<std::size_t>(table.rows.size(), 1);
+    const std::int64_t row_height =
+        std::max<std::int64_t>(at.cy / static_cast<std::int64_t>(std::min<std::size_t>(row_count, kShapeLimit)), 12700);
     const std::int64_t cy = std::min<std::int64_t>(
-        static_cast<std::int64_t>(std::min<std::size_t>(table.rows.size(), kShapeLimit)) * 304800, kShapeLimit);
+        static_cast<std::int64_t>(std::min<std::size_t>(table.rows.size(), kShapeLimit)) * row_height, kShapeLimit);
     std::string rows;
     for (const auto& row : table.rows) {
-        rows += "<a:tr h=\"304800\">";
+        rows += fmt::format("<a:tr h=\"{}\">", row_height);
         std::uint64_t used = 0;
         for (const TableCell& cell : row) {
             const std::uint64_t span = std::max<std::uint64_t>(cell.span, 1);
@@ -142,7 +183,7 @@ std::int64_t append_table(std::string& shapes, const Table& table, const SlideGe
             run.color = cell.color;
             const std::string opening = span == 1 ? "<a:tc>" : fmt::format("<a:tc gridSpan=\"{}\">", span);
             rows += fmt::format("{}<a:txBody><a:bodyPr/><a:lstStyle/><a:p>{}</a:p></a:txBody>{}</a:tc>", opening,
-                                pptx_run(run), kCellBorders);
+                                pptx_run(run, p.scale), kCellBorders);
             for (std::uint64_t k = 1; k < span; ++k)
                 rows += fmt::format("<a:tc hMerge=\"1\"><a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody>{}</a:tc>",
                                     kCellBorders);
@@ -158,36 +199,106 @@ std::int64_t append_table(std::string& shapes, const Table& table, const SlideGe
         "</p:nvGraphicFramePr><p:xfrm><a:off x=\"{x}\" y=\"{y}\"/><a:ext cx=\"{cx}\" cy=\"{cy}\"/>"
         "</p:xfrm><a:graphic><a:graphicData uri=\"{uri}\"><a:tbl><a:tblPr/><a:tblGrid>{grid}"
         "</a:tblGrid>{rows}</a:tbl></a:graphicData></a:graphic></p:graphicFrame>",
-        fmt::arg("id", id), fmt::arg("x", g.margin_x), fmt::arg("y", y), fmt::arg("cx", cx),
+        fmt::arg("id", id), fmt::arg("x", at.x), fmt::arg("y", at.y), fmt::arg("cx", cx),
         fmt::arg("cy", cy), fmt::arg("uri", "http://schemas.openxmlformats.org/drawingml/2006/table"),
         fmt::arg("grid", grid), fmt::arg("rows", rows));
-    return cy;
 }
 
-// The paragraph's runs as one paragraph of a text box; a word space between two runs goes with
-// the second.
-std::string pptx_paragraph(const Block& block) {
-    std::string runs;
+// Whether the span starts a new line of its paragraph on the page: its middle lies below the
+// bottom of the line before.
+std::vector<bool> line_starts(const Block& block) {
+    std::vector<bool> starts;
+    double bottom = 0;
     for (const Span& span : block.spans) {
-        if (!span.space_before) {
-            runs += pptx_run(*span.run);
+        const TextRun& run = *span.run;
+        const bool starts_line = starts.empty() || (run.y0 + run.y1) / 2 < bottom;
+        starts.push_back(starts_line);
+        bottom = starts_line ? run.y0 : std::min(bottom, run.y0);
+    }
+    return starts;
+}
+
+// The paragraph's runs as one paragraph of a text box, broken where its lines broke on the page
+// and the lines as far apart as they were, so the box keeps the paragraph's shape: lines beside
+// a floating box stay short instead of running under it. A word space between two runs of a
+// line goes with the second.
+std::string pptx_paragraph(const Block& block, double scale) {
+    const std::vector<bool> starts = line_starts(block);
+    std::string runs;
+    double size = 0;
+    std::size_t lines = 0;
+    double first_bottom = 0, last_bottom = 0;
+    for (std::size_t k = 0; k < block.spans.size(); ++k) {
+        const Span& span = block.spans[k];
+        const TextRun& run = *span.run;
+        if (std::isfinite(run.font_size)) size = std::max(size, run.font_size);
+        if (starts[k]) {
+            if (lines++ == 0) first_bottom = run.y0;
+            last_bottom = run.y0;
+        }
+        if (starts[k] && k > 0) {
+            TextRun mark = run;
+            mark.text.clear();
+            const std::string properties = pptx_run(mark, scale);
+            const auto open = properties.find("<a:rPr"), close = properties.find("</a:rPr>");
+            runs += fmt::format("<a:br>{}</a:br>", properties.substr(open, close + 8 - open));
+        }
+        if (!span.space_before || starts[k]) {
+            runs += pptx_run(run, scale);
             continue;
         }
-        TextRun spaced = *span.run;
+        TextRun spaced = run;
         spaced.text.insert(spaced.text.begin(), ' ');
-        runs += pptx_run(spaced);
+        runs += pptx_run(spaced, scale);
     }
-    return fmt::format("<a:p>{}</a:p>", runs);
+    std::string spacing;
+    if (lines > 1 && size > 0) {
+        const double pitch = (first_bottom - last_bottom) / static_cast<double>(lines - 1);
+        if (std::isfinite(pitch) && pitch >= 0.9 * size && pitch <= 3 * size)
+            spacing = fmt::format("<a:lnSpc><a:spcPts val=\"{}\"/></a:lnSpc>",
+                                  std::clamp<std::int64_t>(round_away(pitch * scale * 100), 0, 158400));
+    }
+    return fmt::format("<a:p><a:pPr algn=\"l\">{}</a:pPr>{}</a:p>", spacing, runs);
 }
 
-std::size_t paragraph_bytes(const Block& block) {
-    std::size_t bytes = 0;
-    for (const Span& span : block.spans) bytes += span.run->text.size() + (span.space_before ? 1 : 0);
-    return bytes;
+// The paragraph's box on the page. A line set in another face than the page's may come out a
+// little wider, so the box leaves it a little room on the right rather than wrap its last word.
+struct Extent {
+    double x0, y0, x1, y1;
+};
+
+Extent paragraph_extent(const Block& block) {
+    const TextRun& first = *block.spans.front().run;
+    Extent e{first.x0, first.y0, first.x1, first.y1};
+    for (const Span& span : block.spans) {
+        e.x0 = std::min(e.x0, span.run->x0);
+        e.y0 = std::min(e.y0, span.run->y0);
+        e.x1 = std::max(e.x1, span.run->x1);
+        e.y1 = std::max(e.y1, span.run->y1);
+    }
+    e.x1 += std::clamp(0.02 * (e.x1 - e.x0), 1.0, 4.0);
+    return e;
+}
+
+// A turned paragraph of one run: a frame as long as its text and a line high, turned about the
+// middle of the run's box on the page.
+Frame turned_frame(const TextRun& run, const PageScale& p, const SlideGeometry& g, std::string& rot) {
+    const double rad = run.angle * std::numbers::pi / 180;
+    const double sn = std::abs(std::sin(rad)), cs = std::abs(std::cos(rad));
+    const double w = std::max(run.x1 - run.x0, 1.0), h = std::max(run.y1 - run.y0, 1.0);
+    const double line = std::max(std::isfinite(run.font_size) ? run.font_size * 1.2 : 12.0, 1.0);
+    const double length = std::max(cs >= sn ? (w - sn * line) / cs : (h - cs * line) / sn, 1.0);
+    const double mx = (run.x0 + run.x1) / 2, my = (run.y0 + run.y1) / 2;
+    Frame f = frame_of(mx - length / 2, my - line / 2, mx + length / 2, my + line / 2, p, g);
+    double clockwise = std::fmod(-run.angle, 360.0);
+    if (clockwise < 0) clockwise += 360;
+    rot = fmt::format(" rot=\"{}\"", std::clamp<std::int64_t>(round_away(clockwise * 60000), 0, 21599999));
+    return f;
 }
 
 Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pictures) {
     const std::vector<Block> blocks = page_blocks(page);
+    const PageScale p = page_scale(page, g);
     // The title is the paragraph that holds the page's largest text (a later one wins a tie).
     std::optional<std::size_t> title;
     double title_size = 0;
@@ -202,24 +313,15 @@ Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pic
         }
     }
 
+    // Every shape sits where its content sat on the page, in the page's reading order.
     std::string shapes;
     std::string relations;
-    std::int64_t y = g.margin_y;
     std::int64_t id = 2;
     std::size_t slide_pictures = 0;
-    if (title) {
-        const std::int64_t height = std::isnan(title_size)
-                                        ? round_away(36.0 * 12700)
-                                        : clamp_emu(std::max(1.5 * title_size, 36.0) * 12700);
-        shapes += text_shape("Title", id++, g, y, height, pptx_paragraph(blocks[*title]));
-        y = add_saturating(y, add_saturating(height, 228600));
-    }
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const Block& block = blocks[i];
-        if (title && i == *title) continue;
         if (block.kind == Block::Kind::Table) {
-            const std::int64_t height = append_table(shapes, *block.table, g, id++, y);
-            y = add_saturating(y, add_saturating(height, kGap));
+            append_table(shapes, *block.table, p, g, id++);
             continue;
         }
         if (block.kind == Block::Kind::Image) {
@@ -229,38 +331,44 @@ Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pic
             const std::string rel = fmt::format("rIdImg{}", ++slide_pictures);
             relations += fmt::format("<Relationship Id=\"{}\" Type=\"{}\" Target=\"../media/{}\"/>",
                                      rel, ox::kTypeImage, pictures.file(picture));
-            const auto side = [](double a, double b) {
-                const double d = b - a;
-                return std::isnan(d) ? 1.0 : std::max(d, 1.0);
-            };
-            const double w = side(image.x0, image.x1), h = side(image.y0, image.y1);
-            const double s = std::min(static_cast<double>(g.text_width) / 12700 / w, 1.0);
-            const std::int64_t cx = std::min(clamp_emu(w * s * 12700), g.text_width);
-            const std::int64_t cy = clamp_emu(h * s * 12700);
-            const std::int64_t x = (g.text_width - cx) / 2 + g.margin_x;
+            // A turned picture keeps its own width and height, turned about its middle.
+            const bool turned = std::isfinite(image.angle) && std::abs(image.angle) > 0.1;
+            const double w = turned ? std::max(image.width, 1.0) : image.x1 - image.x0;
+            const double h = turned ? std::max(image.height, 1.0) : image.y1 - image.y0;
+            const double mx = (image.x0 + image.x1) / 2, my = (image.y0 + image.y1) / 2;
+            const Frame f = frame_of(mx - w / 2, my - h / 2, mx + w / 2, my + h / 2, p, g);
+            std::string transform = ooxml_flips(image);
+            if (turned) {
+                double clockwise = std::fmod(-image.angle, 360.0);
+                if (clockwise < 0) clockwise += 360;
+                transform = fmt::format(" rot=\"{}\"{}", std::clamp<std::int64_t>(round_away(clockwise * 60000), 0, 21599999),
+                                        transform);
+            }
             shapes += fmt::format(
                 "<p:pic><p:nvPicPr><p:cNvPr id=\"{id}\" name=\"Picture {id}\"/><p:cNvPicPr>"
                 "<a:picLocks noChangeAspect=\"1\"/></p:cNvPicPr><p:nvPr/></p:nvPicPr><p:blipFill>"
                 "<a:blip r:embed=\"{rel}\"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>"
-                "<p:spPr><a:xfrm{flips}><a:off x=\"{x}\" y=\"{y}\"/><a:ext cx=\"{cx}\" "
+                "<p:spPr><a:xfrm{transform}><a:off x=\"{x}\" y=\"{y}\"/><a:ext cx=\"{cx}\" "
                 "cy=\"{cy}\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr>"
                 "</p:pic>",
-                fmt::arg("id", id++), fmt::arg("rel", rel), fmt::arg("flips", ooxml_flips(image)),
-                fmt::arg("x", x), fmt::arg("y", y),
-                fmt::arg("cx", cx), fmt::arg("cy", cy));
-            y = add_saturating(y, add_saturating(cy, kGap));
+                fmt::arg("id", id++), fmt::arg("rel", rel), fmt::arg("transform", transform),
+                fmt::arg("x", f.x), fmt::arg("y", f.y), fmt::arg("cx", f.cx), fmt::arg("cy", f.cy));
             continue;
         }
-        if (block.kind != Block::Kind::Text) continue;
-        // One text box to a paragraph; its height counts a line for each 60 bytes of text.
-        double size = 0;
-        for (const Span& span : block.spans)
-            size = std::max(size, std::isnan(span.run->font_size) ? 10.0 : span.run->font_size);
-        const double lines =
-            std::max<double>(static_cast<double>((paragraph_bytes(block) + 59) / 60), 1);
-        const std::int64_t height = clamp_emu((std::max(size, 10.0) * 1.3 * lines + 6) * 12700);
-        shapes += text_shape("TextBox", id++, g, y, height, pptx_paragraph(block));
-        y = add_saturating(y, add_saturating(height, kGap));
+        if (block.kind != Block::Kind::Text || block.spans.empty()) continue;
+        // One text box to a paragraph, where the paragraph sits: a column's paragraphs stay in
+        // their column and nothing is pushed below the slide by what came before it.
+        const TextRun& first = *block.spans.front().run;
+        std::string rot;
+        const bool turned = block.spans.size() == 1 && std::isfinite(first.angle) && std::abs(first.angle) > 0.1;
+        const Extent e = paragraph_extent(block);
+        const Frame f = turned ? turned_frame(first, p, g, rot) : frame_of(e.x0, e.y0, e.x1, e.y1, p, g);
+        const bool is_title = title && i == *title;
+        // A paragraph of one line stays one line however wide the reader's face sets it.
+        const std::vector<bool> starts = line_starts(block);
+        const bool wrap = std::count(starts.begin(), starts.end(), true) > 1;
+        shapes += text_shape(is_title ? "Title" : "TextBox", id++, f, rot, wrap,
+                             pptx_paragraph(block, p.scale));
     }
     Slide slide;
     slide.xml = fmt::format(

@@ -16,10 +16,11 @@ struct Style {
     bool bold = false;
     bool italic = false;
     bool invisible = false;
+    std::string typeface;
 
     bool same_look(const Style& other) const {
         return font_size == other.font_size && color == other.color && angle == other.angle &&
-               bold == other.bold && italic == other.italic;
+               bold == other.bold && italic == other.italic && typeface == other.typeface;
     }
 };
 
@@ -56,7 +57,7 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
                          Style{block.font_size,
                                {block.fill_colour[0], block.fill_colour[1], block.fill_colour[2]},
                                block.angle - page.rotation, block.bold, block.italic,
-                               block.invisible}});
+                               block.invisible, standard_typeface(block.font_name, block.font_flags)}});
 
     std::vector<TextRun> runs;
     std::optional<std::uint32_t> open_line;  // the extraction's line of the last run
@@ -87,7 +88,7 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
         TextRun* last = runs.empty() ? nullptr : &runs.back();
         const bool continues = last != nullptr && last->line == line_number &&
                                Style{last->font_size, last->color, last->angle, last->bold,
-                                     last->italic, false}
+                                     last->italic, false, last->typeface}
                                    .same_look(style);
         if (!continues) {
             TextRun run;
@@ -96,6 +97,7 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
             run.angle = style.angle;
             run.bold = style.bold;
             run.italic = style.italic;
+            run.typeface = style.typeface;
             run.line = line_number;
             run.x0 = x0;
             run.x1 = x1;

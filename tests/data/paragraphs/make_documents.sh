@@ -20,3 +20,11 @@ groff -ms -Tpdf "$here/justified.ms" > "$here/groff-justified.pdf"
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-sidebar.pdf" \
     "file://$here/sidebar.html" 2>/dev/null
+
+# The report again over a photograph, as a letterhead or a scan puts a picture under the text
+# (needs python3-pil and qpdf).
+/usr/bin/python3 -c "
+from PIL import Image
+Image.linear_gradient('L').resize((300, 200)).convert('RGB').save('$work/picture.pdf', resolution=72)"
+qpdf --underlay "$work/picture.pdf" --to=1 -- "$here/libreoffice-narrow-gutter.pdf" \
+    "$here/libreoffice-narrow-gutter-on-picture.pdf"

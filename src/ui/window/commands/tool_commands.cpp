@@ -2,9 +2,11 @@
 
 #include "engine/commands/command_registry.hpp"
 #include "engine/commands/edit_op.hpp"
+#include "engine/commands/tag_reading_order.hpp"
 #include "engine/session/open_options.hpp"
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
 #include "settings/comment_settings.hpp"
 #include "ui/commands/command_routes.hpp"
 #include "ui/window/app.hpp"
@@ -109,8 +111,10 @@ bool run_edit_command(App& app, std::string_view id) {
     } else if (id == "edit.background.remove") {
         remove_marks(app, settings::MarksKind::Background);
     } else if (id == "a11y.autotag") {
-        if (editing::apply_edit(
-                app, EditOp{EditOp::AutoTagText{std::string(i18n::current_language().tag)}})) {
+        EditOp::AutoTagText tag{std::string(i18n::current_language().tag), {}};
+        if (const engine::OpenDocument* doc = app.current_document())
+            tag.reading_order = engine::tag_reading_order(*doc, render::mupdf::mupdf_engine());
+        if (editing::apply_edit(app, EditOp{std::move(tag)})) {
             show_side_panel(app, settings::SidePanel::Tags);
         }
     } else if (id == "a11y.autotag_fields") {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "a11y/tags/auto_tag.hpp"
+#include "engine/session/open_document.hpp"
+#include "render/page_engine.hpp"
+
+namespace folionix::engine {
+
+// The reading order auto-tagging follows: each text object it would tag ranked by where the
+// text extraction reads the glyph it starts with, so a two-column page's paragraphs are tagged
+// column by column as its text is read, not in the order they were drawn. Pages the
+// extraction can't read, or auto-tagging would refuse, get no ranks.
+a11y::tags::ReadingRanks tag_reading_order(const OpenDocument& document,
+                                           std::shared_ptr<render::PageEngine> page_engine);
+
+}  // namespace folionix::engine
