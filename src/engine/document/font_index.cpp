@@ -30,17 +30,20 @@ bool is_font_name(const fs::path& path) {
     return ext == "ttf" || ext == "otf" || ext == "ttc" || ext == "otc";
 }
 
-std::optional<std::vector<std::uint8_t>> read_capped(const fs::path& path, std::uint64_t cap) {
+// The file's bytes when it still has the size its folder entry gave (at most the cap): the
+// buffer is that size, not the cap, since most font files are a small part of it.
+std::optional<std::vector<std::uint8_t>> read_sized(const fs::path& path, std::uint64_t size) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(cap + 1));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in.bad())
         return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > cap)
+    // A file that grew since it was listed would break the budget: it is left out.
+    if (static_cast<std::uint64_t>(in.gcount()) > size)
         return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
 }
 
@@ -139,7 +142,7 @@ std::vector<FontFile> index_font_folders(const std::vector<fs::path>& folders,
         if (size > limits.max_file_bytes || !is_font_name(entry.path) || size > budget)
             continue;
         budget -= size;
-        if (const auto bytes = read_capped(entry.path, limits.max_file_bytes))
+        if (const auto bytes = read_sized(entry.path, size))
             add_faces(entry.path, *bytes, found);
     }
     // A family's plain face comes first, then its other styles by name.
