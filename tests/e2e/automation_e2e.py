@@ -94,8 +94,11 @@ class Driver:
 
 
 def active(driver):
-    """The state of the active tab."""
-    return driver.state()["active"]
+    """The state of the active tab, once the window is not waiting for a script or a save."""
+    def settled():
+        state = driver.state()
+        return state if "busy" not in state else None
+    return poll("the window to end a script or a save", settled)["active"]
 
 
 def comments(driver):
