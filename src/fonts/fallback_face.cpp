@@ -82,17 +82,8 @@ class InstalledFaces {
   public:
     std::optional<FallbackFace> find(const FaceRequest& request, std::string_view text) {
         const std::lock_guard lock(mutex_);
-        if (!config_)
-            config_ = FcInitLoadConfigAndFonts();
-        if (!config_)
-            return std::nullopt;
         const std::vector<char32_t> wanted = drawn_characters(text);
-        FaceRequest ranked = request;
-        if (ranked.language.empty()) ranked.language = ideograph_language(wanted);
-        FcPattern* pattern = request_pattern(ranked);
-        FcResult result = FcResultNoMatch;
-        FcFontSet* sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
-        FcPatternDestroy(pattern);
+        FcFontSet* sorted = sorted_faces(request, wanted);
         if (!sorted)
             return std::nullopt;
         std::optional<FallbackFace> found;
@@ -127,17 +118,8 @@ class InstalledFaces {
                                         std::size_t limit) {
         const std::lock_guard lock(mutex_);
         std::vector<CoveringFace> out;
-        if (!config_)
-            config_ = FcInitLoadConfigAndFonts();
-        if (!config_)
-            return out;
         const std::vector<char32_t> wanted = drawn_characters(text);
-        FaceRequest ranked = request;
-        if (ranked.language.empty()) ranked.language = ideograph_language(wanted);
-        FcPattern* pattern = request_pattern(ranked);
-        FcResult result = FcResultNoMatch;
-        FcFontSet* sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
-        FcPatternDestroy(pattern);
+        FcFontSet* sorted = sorted_faces(request, wanted);
         if (!sorted)
             return out;
         for (int i = 0; i < sorted->nfont && out.size() < limit; ++i) {
@@ -176,6 +158,23 @@ class InstalledFaces {
     }
 
   private:
+    // The installed faces best first for the request, ideographs ranked by the language their
+    // characters suggest when the request names none; none without fontconfig. The caller holds
+    // the lock and destroys the set.
+    FcFontSet* sorted_faces(const FaceRequest& request, const std::vector<char32_t>& wanted) {
+        if (!config_)
+            config_ = FcInitLoadConfigAndFonts();
+        if (!config_)
+            return nullptr;
+        FaceRequest ranked = request;
+        if (ranked.language.empty()) ranked.language = ideograph_language(wanted);
+        FcPattern* pattern = request_pattern(ranked);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
+        FcPatternDestroy(pattern);
+        return sorted;
+    }
+
     FcPattern* request_pattern(const FaceRequest& request) {
         FcPattern* pattern = FcPatternCreate();
         if (!request.family.empty())

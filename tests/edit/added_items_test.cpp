@@ -353,16 +353,6 @@ TEST(AddedItemLifecycle, SharedResourcesStayUntouched) {
     EXPECT_TRUE(fonts->get("F1") && fonts->get("FXFHelvetica"));
 }
 
-// The darkest pixel inside a rectangle of page space (points from the lower-left corner).
-bool has_ink(const testing::Picture& p, double x0, double y0, double x1, double y1) {
-    const double scale = testing::kRenderDpi / 72.0;
-    for (int y = int(p.height - y1 * scale); y < int(p.height - y0 * scale); ++y)
-        for (int x = int(x0 * scale); x < int(x1 * scale); ++x)
-            if (y >= 0 && y < p.height && x >= 0 && x < p.width && p.at(x, y)[1] < 128)
-                return true;
-    return false;
-}
-
 TEST(AddedItemFiles, SavedItemsPassCheckAndRenderWherePlaced) {
     if (!testing::have_tools())
         GTEST_SKIP() << "reference tools not installed";
@@ -379,10 +369,10 @@ TEST(AddedItemFiles, SavedItemsPassCheckAndRenderWherePlaced) {
     const auto pages = testing::render_pages(pdf, 1);
     ASSERT_EQ(pages.size(), 1u);
     const testing::Picture& page = pages[0];
-    EXPECT_TRUE(has_ink(page, 300, 650, 500, 700));
-    EXPECT_TRUE(has_ink(page, 110, 110, 190, 190));   // the picture, moved down
-    EXPECT_FALSE(has_ink(page, 110, 310, 190, 390));  // and no longer where it was
-    EXPECT_FALSE(has_ink(page, 300, 400, 600, 590));  // nothing under the text box
+    EXPECT_TRUE(testing::has_ink(page, 300, 650, 500, 700));
+    EXPECT_TRUE(testing::has_ink(page, 110, 110, 190, 190));   // the picture, moved down
+    EXPECT_FALSE(testing::has_ink(page, 110, 310, 190, 390));  // and no longer where it was
+    EXPECT_FALSE(testing::has_ink(page, 300, 400, 600, 590));  // nothing under the text box
 }
 
 TEST(AddedItemFiles, ChosenFontIsEmbeddedAndReadBack) {
@@ -413,7 +403,7 @@ TEST(AddedItemFiles, ChosenFontIsEmbeddedAndReadBack) {
     EXPECT_EQ(testing::squeezed(testing::document_text(pdf)), box.text + " ");
     const auto pages = testing::render_pages(pdf, 1);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_TRUE(has_ink(pages[0], 100, 660, 400, 700));
+    EXPECT_TRUE(testing::has_ink(pages[0], 100, 660, 400, 700));
 
     // Edited later, the box gets letters its stored subset lacks: the installed face of its
     // family draws them.
@@ -456,7 +446,7 @@ TEST(AddedItemFiles, GreekCyrillicAndChineseInStandardFaceBoxes) {
     EXPECT_GE(fonts_listed, 2u) << listed;
     const auto pages = testing::render_pages(pdf, 1);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_TRUE(has_ink(pages[0], 100, 560, 400, 580));
+    EXPECT_TRUE(testing::has_ink(pages[0], 100, 560, 400, 580));
 }
 
 TEST(AddedItemFiles, ItemsOnTurnedPagesSitWhereTheyAreShown) {
@@ -476,8 +466,8 @@ TEST(AddedItemFiles, ItemsOnTurnedPagesSitWhereTheyAreShown) {
         const auto pages = testing::render_pages(pdf, 1);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_NEAR(pages[0].width, width * testing::kRenderDpi / 72.0, 1) << rotate;
-        EXPECT_TRUE(has_ink(pages[0], 50, 50, 130, 90)) << rotate;
-        EXPECT_FALSE(has_ink(pages[0], width - 150, height - 110, width - 50, height - 50))
+        EXPECT_TRUE(testing::has_ink(pages[0], 50, 50, 130, 90)) << rotate;
+        EXPECT_FALSE(testing::has_ink(pages[0], width - 150, height - 110, width - 50, height - 50))
             << rotate;
     }
 }

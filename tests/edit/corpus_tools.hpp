@@ -48,6 +48,17 @@ struct Picture {
 
 inline constexpr int kRenderDpi = 36;
 
+// Whether a rectangle of page space (points from the lower-left corner) of a picture drawn at
+// kRenderDpi holds a dark pixel.
+inline bool has_ink(const Picture& p, double x0, double y0, double x1, double y1) {
+    const double scale = kRenderDpi / 72.0;
+    for (int y = int(p.height - y1 * scale); y < int(p.height - y0 * scale); ++y)
+        for (int x = int(x0 * scale); x < int(x1 * scale); ++x)
+            if (y >= 0 && y < p.height && x >= 0 && x < p.width && p.at(x, y)[1] < 128)
+                return true;
+    return false;
+}
+
 inline Picture read_ppm(const std::string& path) {
     Picture p;
     std::ifstream in(path, std::ios::binary);

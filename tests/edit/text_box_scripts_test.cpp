@@ -49,15 +49,6 @@ std::string read_text(const testing::TempFile& pdf, bool keep_spaces = true) {
     return testing::squeezed(text);
 }
 
-bool page_inked(const testing::Picture& p, double x0, double y0, double x1, double y1) {
-    const double scale = testing::kRenderDpi / 72.0;
-    for (int y = int(p.height - y1 * scale); y < int(p.height - y0 * scale); ++y)
-        for (int x = int(x0 * scale); x < int(x1 * scale); ++x)
-            if (y >= 0 && y < p.height && x >= 0 && x < p.width && p.at(x, y)[1] < 128)
-                return true;
-    return false;
-}
-
 TEST(ChosenFontScripts, ShapedEmbeddedAndReadBackInLogicalOrder) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
@@ -123,7 +114,7 @@ TEST(ChosenFontScripts, ShapedEmbeddedAndReadBackInLogicalOrder) {
         EXPECT_EQ(drawn, shaped) << box.text;
         const auto pages = testing::render_pages(pdf, 1);
         ASSERT_EQ(pages.size(), 1u);
-        EXPECT_TRUE(page_inked(pages[0], 100, 650, 240, 700)) << c.font;
+        EXPECT_TRUE(testing::has_ink(pages[0], 100, 650, 240, 700)) << c.font;
 
         // Changed later, the box is shaped again from the subset the file holds.
         const auto items = list_added_items(b.doc);
