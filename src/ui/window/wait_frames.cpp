@@ -168,9 +168,7 @@ bool WaitFrames::turn(const WaitCard& card, std::chrono::milliseconds ran,
     glfwPollEvents();
     // A close asked for now waits until the work has ended; the flag stays for the window.
     if (glfwWindowShouldClose(window_)) stop_ = true;
-    // Work that ends within the quiet time is as invisible to automation clients as it is to
-    // the user: their requests wait for the window's own loop instead of reading a busy state.
-    if (control_ && ran >= kQuietTime) {
+    if (control_) {
         control::Json busy = control::Json::object();
         busy["job"] = card.job;
         busy["seconds"] = seconds_;
