@@ -55,8 +55,14 @@ def print_rule(driver, program):
                                      for d in driver.state()["documents"]))
     open_print(driver)
     poll("the dialog on All", lambda: chosen(driver, "All"))
-    # Straight into the field, without choosing Pages first.
-    click_widget(driver, one(driver, "Pages range"))
+    # Straight into the field, without choosing Pages first. The dialog sizes itself over its
+    # first frames, so a click may land where the field was: it is clicked until it has the
+    # keyboard.
+    def focused_range():
+        click_widget(driver, one(driver, "Pages range"))
+        time.sleep(0.1)
+        return any(w.get("focused") for w in labelled(driver, "Pages range"))
+    poll("the range field taking the keyboard", focused_range)
     driver.ok("ui.type", {"text": "2-3"})
     poll("Pages chosen by the typing", lambda: chosen(driver, "Pages"))
     check(not chosen(driver, "All"), "All is still chosen beside Pages")

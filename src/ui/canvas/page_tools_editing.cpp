@@ -384,6 +384,11 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
         frame.pointer_taken |= out.pointer_taken;
     } else if (kind == Kind::EditText && ctx.may_modify) {
         frame.paragraphs = paragraphs_of(tab, ctx, drawn);
+        if (const auto& open = tools.paragraphs.open; open && open->first == drawn.page) {
+            tools.paragraphs.around_open.clear();
+            for (const ParagraphBox& p : frame.paragraphs)
+                if (p.index != open->second) tools.paragraphs.around_open.push_back(p.box);
+        }
         // A multiple selection under way, or a modifier press, belongs to the object selection.
         const bool selecting = tools.objects.drag_mode != ObjectSelection::DragMode::Idle ||
                                (in.primary_pressed && additive_modifier_held(in));

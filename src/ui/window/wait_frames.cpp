@@ -72,15 +72,17 @@ void give_back_input(GLFWwindow* window, const HeldInput& held) {
 
 HeldInput held_input;
 
-// The automation channel during the wait: it reads the window's state as the running work,
-// takes screenshots, and runs only the command that stops the work.
+// The automation channel during the wait: it answers with the window's state as last answered
+// and the running work, takes screenshots, and runs only the command that stops the work.
 class WaitingHost : public control::Host {
   public:
-    WaitingHost(WaitFrames& frames, GLFWwindow* window, const WaitCard& card, control::Json busy)
-        : frames_(frames), window_(window), card_(card), busy_(std::move(busy)) {}
+    WaitingHost(WaitFrames& frames, GLFWwindow* window, const WaitCard& card, control::Json busy,
+                const control::Json& last_state)
+        : frames_(frames), window_(window), card_(card), busy_(std::move(busy)),
+          last_state_(last_state) {}
 
     control::Json state_snapshot() override {
-        control::Json state = control::Json::object();
+        control::Json state = last_state_.is_object() ? last_state_ : control::Json::object();
         state["busy"] = busy_;
         return state;
     }
@@ -125,6 +127,7 @@ class WaitingHost : public control::Host {
     GLFWwindow* window_;
     const WaitCard& card_;
     control::Json busy_;
+    const control::Json& last_state_;
 };
 
 WaitCard script_card() {
@@ -174,7 +177,7 @@ bool WaitFrames::turn(const WaitCard& card, std::chrono::milliseconds ran,
         busy["seconds"] = seconds_;
         busy["stopping"] = stop_;
         if (fraction) busy["fraction"] = *fraction;
-        WaitingHost host(*this, window_, card, std::move(busy));
+        WaitingHost host(*this, window_, card, std::move(busy), control_->last_state);
         control::run_step(control_->link, host, glfwGetTime());
     }
     const auto now = std::chrono::steady_clock::now();

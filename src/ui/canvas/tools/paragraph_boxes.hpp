@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/commands/edit_op.hpp"
 #include "geom/rect.hpp"
@@ -46,6 +47,9 @@ struct ParagraphToolState {
     bool typing = false;
     // Why the paragraph clicked last could not be opened, for the window to say once.
     std::optional<std::string> refusal;
+    // The other paragraphs of the open paragraph's page on screen, as last drawn: the floating
+    // format bar keeps off them.
+    std::vector<ScreenRect> around_open;
 };
 
 // The paragraph box under a point, topmost (last) first, and which part of it: with grips, a

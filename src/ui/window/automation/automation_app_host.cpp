@@ -304,7 +304,11 @@ Json state_snapshot(const App& app) {
     return state;
 }
 
-Json AppHost::state_snapshot() { return control::state_snapshot(app_); }
+Json AppHost::state_snapshot() {
+    Json state = control::state_snapshot(app_);
+    if (remembered_) *remembered_ = state;
+    return state;
+}
 
 Json AppHost::comments() {
     const auto document = active_document(app_);

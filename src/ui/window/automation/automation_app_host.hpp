@@ -32,7 +32,9 @@ Reply open_reply(const App& app, std::size_t tabs_before, const std::string& pat
 
 class AppHost : public Host {
   public:
-    AppHost(App& app, WindowCommands& commands) : app_(app), commands_(commands) {}
+    // `remembered`, when given, keeps each state answered (for the waiting window to answer).
+    AppHost(App& app, WindowCommands& commands, Json* remembered = nullptr)
+        : app_(app), commands_(commands), remembered_(remembered) {}
 
     Json state_snapshot() override;
     Json comments() override;
@@ -49,6 +51,7 @@ class AppHost : public Host {
   private:
     App& app_;
     WindowCommands& commands_;
+    Json* remembered_;
 };
 
 }  // namespace folionix::ui::control

@@ -104,7 +104,7 @@ void handle_automation(AppCore& app, control::State* control, FrameInput& input,
                        WindowCommands& commands) {
     if (control == nullptr)
         return;
-    control::AppHost host(app.whole(), commands);
+    control::AppHost host(app.whole(), commands, &control->last_state);
     control::run_step(control->link, host, input.time);
 }
 

@@ -12,6 +12,9 @@ namespace folionix::ui::control {
 struct State {
     Link link;
     std::unique_ptr<SocketServer> server;
+    // The window's state as last answered: while the window waits for a script or a save it
+    // answers with this and what runs, since the document must not be read from two threads.
+    Json last_state;
 };
 
 }  // namespace folionix::ui::control

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "ui/canvas/overlays/format_bar_place.hpp"
 #include "ui/window/widgets/format_toolbar.hpp"
 
 namespace folionix::ui::canvas {
@@ -19,12 +20,14 @@ constexpr float format_bar_padding = 6;
 }  // namespace
 
 void paragraph_format_bar(std::uint64_t document_id, ParagraphEditing& editing,
-                          const ScreenRect& outline, const ScreenRect& view) {
-    // The bar's height as last drawn decides whether it fits above the outline.
+                          const ScreenRect& outline, const ScreenRect& view,
+                          std::span<const ScreenRect> around) {
+    // The bar's size as last drawn decides where it fits.
+    const float last_width = editing.format_bar[2] - editing.format_bar[0];
     const float last_height = editing.format_bar[3] - editing.format_bar[1];
-    const bool above = outline.min.y - format_bar_gap - last_height >= view.min.y;
-    const ImVec2 at(outline.min.x, above ? outline.min.y - format_bar_gap : outline.max.y + format_bar_gap);
-    ImGui::SetNextWindowPos(at, ImGuiCond_Always, ImVec2(0, above ? 1.0f : 0.0f));
+    const ScreenPoint corner =
+        format_bar_corner(outline, last_width, last_height, format_bar_gap, view, around);
+    ImGui::SetNextWindowPos(ImVec2(corner.x, corner.y), ImGuiCond_Always);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(format_bar_padding, format_bar_padding));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);

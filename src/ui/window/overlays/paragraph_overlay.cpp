@@ -654,7 +654,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     paragraph_format_bar(tab.document_id, editing,
                          {{rect.min.x - grow, rect.min.y - grow},
                           {rect.min.x + width + grow, rect.min.y + height + grow}},
-                         tab.view_rect);
+                         tab.view_rect, tab.tools.paragraphs.around_open);
 
     ImGui::SetNextWindowPos(ImVec2(rect.min.x, rect.min.y));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));

@@ -1,0 +1,43 @@
+#include "ui/canvas/overlays/format_bar_place.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+bool overlaps(const ScreenRect& a, const ScreenRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+}  // namespace
+
+ScreenPoint format_bar_corner(const ScreenRect& outline, float bar_width, float bar_height, float gap,
+                              const ScreenRect& view, std::span<const ScreenRect> around) {
+    const float left = outline.min.x;
+    const float right = std::max(outline.max.x - bar_width, left);
+    const float above = outline.min.y - gap - bar_height;
+    const float below = outline.max.y + gap;
+    const std::array<ScreenPoint, 4> corners = {
+        ScreenPoint{left, above}, ScreenPoint{right, above}, ScreenPoint{left, below},
+        ScreenPoint{right, below}};
+    const auto placed = [&](ScreenPoint at) {
+        return ScreenRect{at, {at.x + bar_width, at.y + bar_height}};
+    };
+    const auto inside = [&](ScreenPoint at) {
+        const ScreenRect r = placed(at);
+        return r.min.y >= view.min.y && r.max.y <= view.max.y;
+    };
+    const auto free = [&](ScreenPoint at) {
+        const ScreenRect r = placed(at);
+        return std::ranges::none_of(around, [&](const ScreenRect& other) { return overlaps(r, other); });
+    };
+    for (const ScreenPoint& at : corners)
+        if (inside(at) && free(at)) return at;
+    if (inside(corners[0])) return corners[0];
+    if (inside(corners[2])) return corners[2];
+    return corners[0];
+}
+
+}  // namespace folionix::ui::canvas
