@@ -12,7 +12,7 @@
 
 namespace folionix::fonts {
 
-std::optional<cos::Bytes> any_embedded_program(const cos::Document& doc,
+std::optional<cos::Dictionary> font_descriptor(const cos::Document& doc,
                                                const cos::Dictionary& font) {
     std::optional<cos::Dictionary> holder = font;
     if (font.get_name("Subtype") == "Type0") {
@@ -25,8 +25,13 @@ std::optional<cos::Bytes> any_embedded_program(const cos::Document& doc,
     }
     if (!holder)
         return std::nullopt;
-    const cos::Object* descriptor_value = holder->get("FontDescriptor");
-    const auto descriptor = descriptor_value ? doc.resolve_dict(*descriptor_value) : std::nullopt;
+    const cos::Object* value = holder->get("FontDescriptor");
+    return value ? doc.resolve_dict(*value) : std::nullopt;
+}
+
+std::optional<cos::Bytes> any_embedded_program(const cos::Document& doc,
+                                               const cos::Dictionary& font) {
+    const auto descriptor = font_descriptor(doc, font);
     if (!descriptor)
         return std::nullopt;
     for (const char* key : {"FontFile", "FontFile2", "FontFile3"}) {

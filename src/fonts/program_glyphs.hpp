@@ -8,6 +8,9 @@
 
 namespace folionix::fonts {
 
+// The font's descriptor: its own, or a composite font's first descendant's.
+std::optional<cos::Dictionary> font_descriptor(const cos::Document& doc, const cos::Dictionary& font);
+
 // The decoded FontFile, FontFile2 or FontFile3 stream of the font's descriptor (for a Type0
 // font, of its first descendant's), whatever kind of program it holds; none without one.
 std::optional<cos::Bytes> any_embedded_program(const cos::Document& doc, const cos::Dictionary& font);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "fonts/font_program.hpp"
+#include "fonts/program_glyphs.hpp"
 
 namespace folionix::fonts {
 
@@ -49,22 +50,6 @@ std::optional<VerticalMetrics> type3_metrics(const cos::Document& document,
     return VerticalMetrics{high, low};
 }
 
-std::optional<cos::Dictionary> descriptor_of(const cos::Document& document,
-                                             const cos::Dictionary& font) {
-    std::optional<cos::Dictionary> holder = font;
-    if (font.get_name("Subtype") == "Type0") {
-        holder.reset();
-        if (const cos::Object* d = font.get("DescendantFonts")) {
-            const cos::SharedObject list = document.resolve(*d);
-            if (const cos::Array* a = list->as_array(); a && !a->empty())
-                holder = document.resolve_dict(a->front());
-        }
-    }
-    if (!holder) return std::nullopt;
-    const cos::Object* value = holder->get("FontDescriptor");
-    return value ? document.resolve_dict(*value) : std::nullopt;
-}
-
 std::optional<VerticalMetrics> program_metrics(std::span<const std::uint8_t> program) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return std::nullopt;
@@ -88,7 +73,7 @@ std::optional<VerticalMetrics> program_metrics(std::span<const std::uint8_t> pro
 std::optional<VerticalMetrics> font_vertical_metrics(const cos::Document& document,
                                                      const cos::Dictionary& font) {
     if (font.get_name("Subtype") == "Type3") return type3_metrics(document, font);
-    const std::optional<cos::Dictionary> descriptor = descriptor_of(document, font);
+    const std::optional<cos::Dictionary> descriptor = font_descriptor(document, font);
     if (!descriptor) return std::nullopt;
     for (const char* key : {"FontFile2", "FontFile", "FontFile3"}) {
         const cos::Object* file = descriptor->get(key);
