@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <set>
+#include <string_view>
+#include <vector>
+
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -65,6 +70,33 @@ TEST_F(TextEditOverlays, ParagraphPreviewDrawsWithThePreviewFonts) {
     press_key(kEscape);
     EXPECT_FALSE(view().paragraph_edit);
     EXPECT_TRUE(doc().undo.empty());
+}
+
+// The preview's faces are rasterised at the size the text takes on the screen, so a zoom
+// changes their bake size, but never where the preview breaks its lines.
+TEST_F(TextEditOverlays, PreviewFacesBakeAtTheScreenSizeAndMeasureTheSameAtEvery) {
+    for (const float em : {4.0f, 10.0f, 10.7f, 13.3f, 27.0f, 61.5f, 96.0f, 300.0f}) {
+        const float bake = canvas::preview_bake_em(em);
+        EXPECT_NEAR(bake, std::clamp(em, 10.0f, 96.0f), 0.015f * bake) << em;
+    }
+    // Small zoom steps stay on one bake size; an octave takes 24 steps.
+    EXPECT_EQ(canvas::preview_bake_em(20.0f), canvas::preview_bake_em(20.1f));
+    std::set<float> octave;
+    for (float em = 20; em < 40; em += 0.05f) octave.insert(canvas::preview_bake_em(em));
+    EXPECT_EQ(octave.size(), 25u);  // 24 steps, both ends
+
+    open();
+    canvas::EditorFonts& fonts = canvas::editor_fonts();
+    const std::string_view line = "interpreter's data layout and compiles only the hottest";
+    edit_text::PreviewFormat format;
+    format.size = 10.5f;
+    std::vector<float> widths;
+    for (const float em : {10.5f, 21.0f, 40.0f, 90.0f}) {
+        fonts.load(doc(), 0, em);
+        ASSERT_TRUE(fonts.ready());
+        widths.push_back(fonts.measure(line, format));
+    }
+    for (const float width : widths) EXPECT_NEAR(width, widths.front(), 0.001f * width);
 }
 
 TEST_F(TextEditOverlays, GatedPillIconButtonClicksOnlyWhenEnabled) {

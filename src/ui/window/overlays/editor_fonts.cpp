@@ -22,8 +22,9 @@ namespace folionix::ui::canvas {
 
 namespace {
 
-// Glyphs are baked once at this size and scaled: previews run from a few points to 300.
-constexpr float editor_bake_pixels = 40;
+constexpr float bake_em_smallest = 10;
+constexpr float bake_em_largest = 96;
+constexpr float bake_steps_per_octave = 24;
 constexpr std::size_t editor_font_budget = 32u << 20;
 constexpr std::size_t editor_max_page_fonts = 24;
 constexpr std::size_t editor_max_glyphs_per_font = 2000;
@@ -107,6 +108,13 @@ float interface_em_ratio() {
     return ratio;
 }
 
+float preview_bake_em(float em_pixels) {
+    if (!(em_pixels > bake_em_smallest)) return bake_em_smallest;
+    if (em_pixels >= bake_em_largest) return bake_em_largest;
+    const float step = std::round(std::log2(em_pixels / bake_em_smallest) * bake_steps_per_octave);
+    return std::min(bake_em_smallest * std::exp2(step / bake_steps_per_octave), bake_em_largest);
+}
+
 EditorFonts::EditorFonts() = default;
 
 EditorFonts::~EditorFonts() {
@@ -122,8 +130,10 @@ bool EditorFonts::ready() const {
     return built_ && proportional_ != nullptr;
 }
 
-void EditorFonts::load(const engine::OpenDocument& doc, std::uint64_t page) {
-    if (built_ && document_ == doc.id && revision_ == doc.revision() && page_ == page) return;
+void EditorFonts::load(const engine::OpenDocument& doc, std::uint64_t page, float em_pixels) {
+    const float bake_em = preview_bake_em(em_pixels);
+    if (loaded_for(doc, page) && bake_em == bake_em_) return;
+    bake_em_ = bake_em;
     document_ = doc.id;
     revision_ = doc.revision();
     page_ = page;
@@ -144,8 +154,11 @@ bool EditorFonts::ready_for(const engine::OpenDocument& doc, std::uint64_t page)
         return false;
     }
     wanted_.reset();
-    load(doc, page);
     return true;
+}
+
+float EditorFonts::bake_size(float em_ratio) const {
+    return bake_em_ * em_ratio;
 }
 
 void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
@@ -153,6 +166,7 @@ void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
     registered_.clear();
     by_family_.clear();
     em_ratio_.clear();
+    advances_.clear();
     substitutes_.clear();
     substitute_programs_.clear();
     programs_.clear();
@@ -169,6 +183,7 @@ void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
         const auto names = set.families.find(family);
         if (names == set.families.end()) return nullptr;
         ImFont* first = nullptr;
+        float family_ratio = 1;
         for (const std::string& name : names->second) {
             const auto data = set.fonts.find(name);
             if (data == set.fonts.end() || name == fonts::toolkit_default) continue;
@@ -180,12 +195,15 @@ void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
             config.FontNo = static_cast<int>(data->second.face);
             config.OversampleH = config.OversampleV = 1;
             const ImWchar* list = ranges_.emplace_back(std::move(glyphs)).data();
+            // Faces merged into the first share its size, so they are baked at it.
+            if (first == nullptr) family_ratio = em_height_ratio(data->second.bytes, data->second.face);
             ImFont* added = atlas.AddFontFromMemoryTTF(
                 const_cast<std::uint8_t*>(data->second.bytes.data()),
-                static_cast<int>(data->second.bytes.size()), editor_bake_pixels, &config, list);
+                static_cast<int>(data->second.bytes.size()), bake_size(family_ratio), &config, list);
             if (first == nullptr) {
                 first = added;
-                em_ratio_[added] = em_height_ratio(data->second.bytes, data->second.face);
+                em_ratio_[added] = family_ratio;
+                advances_.add(added, data->second.bytes, data->second.face);
             }
         }
         return first;
@@ -206,11 +224,15 @@ void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
         config.FontNo = static_cast<int>(face->face);
         config.OversampleH = config.OversampleV = 1;
         const ImWchar* list = ranges_.emplace_back(std::move(glyphs)).data();
+        const float ratio = em_height_ratio(*face->bytes, face->face);
         // The face is kept for the life of the process, so the atlas may read its bytes.
         ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(face->bytes->data()),
                                                    static_cast<int>(face->bytes->size()),
-                                                   editor_bake_pixels, &config, list);
-        if (added != nullptr) em_ratio_[added] = em_height_ratio(*face->bytes, face->face);
+                                                   bake_size(ratio), &config, list);
+        if (added != nullptr) {
+            em_ratio_[added] = ratio;
+            advances_.add(added, *face->bytes, face->face);
+        }
         return added;
     };
     serif_ = add_times(false);
@@ -231,10 +253,12 @@ void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
             config.FontDataOwnedByAtlas = false;
             config.OversampleH = config.OversampleV = 1;
             const ImWchar* list = ranges_.emplace_back(std::move(glyphs)).data();
+            const float ratio = em_height_ratio(bytes, 0);
             ImFont* added = atlas.AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()),
-                                                       editor_bake_pixels, &config, list);
+                                                       bake_size(ratio), &config, list);
             if (added == nullptr) continue;
-            em_ratio_[added] = em_height_ratio(bytes, 0);
+            em_ratio_[added] = ratio;
+            advances_.add(added, bytes, 0);
             by_family_[family] = added;
             if (const auto face = substitute_face(font); face && face->program) {
                 auto substitute_glyphs = page_font_glyphs(*face->program);
@@ -245,11 +269,13 @@ void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
                     const ImWchar* codes = ranges_.emplace_back(std::move(substitute_glyphs)).data();
                     // The program is shared with the fallback cache, which keeps it alive too.
                     const auto& program = substitute_programs_.emplace_back(face->program);
+                    const float own_ratio = em_height_ratio(*program, 0);
                     ImFont* stand_in = atlas.AddFontFromMemoryTTF(
                         const_cast<std::uint8_t*>(program->data()), static_cast<int>(program->size()),
-                        editor_bake_pixels, &own, codes);
+                        bake_size(own_ratio), &own, codes);
                     if (stand_in != nullptr) {
-                        em_ratio_[stand_in] = em_height_ratio(*program, 0);
+                        em_ratio_[stand_in] = own_ratio;
+                        advances_.add(stand_in, *program, 0);
                         substitutes_[added] = stand_in;
                     }
                 }
@@ -321,6 +347,8 @@ EditorFonts::Choice EditorFonts::choose(char32_t c, const edit_text::PreviewForm
 float EditorFonts::advance(char32_t c, const edit_text::PreviewFormat& format) const {
     if (!ready()) return format.size * 0.5f;
     const Choice choice = choose(c, format);
+    if (const auto em = advances_.em_advance(choice.font, c))
+        return *em * choice.size / em_ratio_of(choice.font);
     const ImWchar w = c <= 0xFFFF ? static_cast<ImWchar>(c) : static_cast<ImWchar>(0xFFFD);
     return choice.font->GetCharAdvance(w) * choice.size / choice.font->FontSize;
 }

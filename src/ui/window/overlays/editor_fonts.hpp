@@ -11,11 +11,20 @@
 #include "engine/session/open_document.hpp"
 #include "ui_services/interface_font_set.hpp"
 #include "ui/text/paragraph_preview.hpp"
+#include "ui/window/overlays/glyph_advances.hpp"
 
 // The faces a paragraph being retyped is previewed in: the page's own embedded font programs, the
 // interface's proportional, semibold and monospaced faces and the installed Times stand-in, baked into an atlas of their own
 // so the interface's atlas is never rebuilt while a document is edited.
 namespace folionix::ui::canvas {
+
+// The em size, in device pixels, that preview faces are baked at for text whose em takes
+// `em_pixels` on the screen: a step of a ladder 1/24 of an octave apart, so the glyphs are drawn
+// within 1.5% of the size they were rasterised at (crisp: a glyph scaled by more smears its edges
+// over neighbouring pixels, thin when scaled down, blurred when scaled up) while a zoom bakes
+// again only when it crosses a step. Kept between 10
+// and 96 pixels: smaller is unreadable anyway, larger costs more atlas than it shows.
+float preview_bake_em(float em_pixels);
 
 class EditorFonts {
 public:
@@ -25,15 +34,16 @@ public:
     EditorFonts& operator=(const EditorFonts&) = delete;
 
     // Bakes the page's fonts when the document, its revision or the page changed since the last
-    // call; fonts that can't be read, or pass the 32 MiB budget, are left out.
-    void load(const engine::OpenDocument& doc, std::uint64_t page);
+    // call, or when the text's em on the screen (in device pixels) moved to another bake size;
+    // fonts that can't be read, or pass the 32 MiB budget, are left out.
+    void load(const engine::OpenDocument& doc, std::uint64_t page, float em_pixels);
 
-    // Whether the faces of the document's page, as it is now, are baked.
+    // Whether the faces of the document's page, as it is now, are baked (at whatever size).
     bool loaded_for(const engine::OpenDocument& doc, std::uint64_t page) const;
 
     // A paragraph's faces are baked in the frame after they were first asked for, so the frame
     // that opens the paragraph is not held up by reading and baking its fonts: false (and the
-    // request noted) on the first ask, true once they are baked.
+    // request noted) on the first ask, true on the next, when the caller's load bakes them.
     bool ready_for(const engine::OpenDocument& doc, std::uint64_t page);
 
     // Font key (or "res:" and a resource name) -> the preview family of the page's font.
@@ -64,11 +74,16 @@ private:
     Choice choose(char32_t c, const edit_text::PreviewFormat& format) const;
     float em_ratio_of(const ImFont* font) const;
     void rebuild(const engine::OpenDocument* doc, std::uint64_t page);
+    // The toolkit size a face of this line-to-em ratio is baked at for the current em size.
+    float bake_size(float em_ratio) const;
 
     std::unique_ptr<ImFontAtlas> atlas_;
     std::map<std::string, std::string> registered_;
     std::map<std::string, ImFont*> by_family_;
     std::map<const ImFont*, float> em_ratio_;  // toolkit size per em, per face
+    // Rasterised glyphs round their advances to whole pixels of the bake size; text is measured
+    // from the programs instead.
+    GlyphAdvances advances_;
     // Per page face, the installed face of its family, weight and slant that draws what it lacks.
     std::map<const ImFont*, const ImFont*> substitutes_;
     std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> substitute_programs_;
@@ -81,6 +96,7 @@ private:
     std::uint64_t document_ = 0;
     std::uint64_t revision_ = 0;
     std::uint64_t page_ = 0;
+    float bake_em_ = preview_bake_em(0);  // the em, in device pixels, the faces are baked for
     bool built_ = false;
     struct Wish {
         std::uint64_t document = 0;
@@ -98,6 +114,7 @@ private:
 // sizes are: the toolkit size that draws a face's em at one point, for the interface's
 // proportional face (1 when it can't be read).
 float interface_em_ratio();
+
 
 // The process's preview fonts, shared by the tabs (one paragraph is edited at a time).
 EditorFonts& editor_fonts();

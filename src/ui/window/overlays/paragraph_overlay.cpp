@@ -107,6 +107,13 @@ std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::Paragraph
     return source;
 }
 
+// The paragraph's em in device pixels as the page is drawn now, which its preview faces are
+// baked for.
+float preview_em_pixels(double font_size, float scale) {
+    return paragraph_font_pixels(font_size, scale, std::nullopt) *
+           std::max(ImGui::GetIO().DisplayFramebufferScale.y, 1.0f);
+}
+
 // The paragraph's box on screen as the page is drawn this frame.
 ScreenRect paragraph_on_screen(const PagePlacement& placement, const engine::OpenDocument& doc,
                                std::uint64_t page, const std::array<double, 4>& rect) {
@@ -129,9 +136,11 @@ std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
         if (refusal && read.error() == engine::unreadable_font_refusal()) *refusal = read.error();
         return std::nullopt;
     }
-    editor_fonts().load(doc, page);
     const edit::TextBlock& b = read->block;
     const ScreenRect shown = paragraph_on_screen(placement, doc, page, b.bounds);
+    editor_fonts().load(doc, page,
+                        preview_em_pixels(b.font_size > 0 ? b.font_size : 12,
+                                          paragraph_scale(shown.width(), static_cast<float>(b.bounds[2] - b.bounds[0]))));
     const std::array<float, 4> screen{shown.min.x, shown.min.y, shown.max.x, shown.max.y};
     const auto start = edit_text::begin_text_edit(placement.screen.max.x, view_right, page,
                                                   std::span(&b, 1), std::span(&screen, 1), 0);
@@ -637,10 +646,10 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     if (editing.reread)
         read_again(editing, doc, *placement, tab.view_rect.max.x);
     apply_selection_change(editing, tab);
-    editor_fonts().load(doc, editing.page);
-    refresh_plan(editing, doc);
     const ScreenRect rect = paragraph_on_screen(*placement, doc, editing.page, editing.rect);
     const float scale = paragraph_scale(rect.width(), static_cast<float>(editing.rect[2] - editing.rect[0]));
+    editor_fonts().load(doc, editing.page, preview_em_pixels(editing.font_size, scale));
+    refresh_plan(editing, doc);
     const float box_width = std::max({rect.width(), static_cast<float>(editing.box_width) * scale, 1.0f});
     const LaidParagraph laid = lay_out(editing, scale, box_width);
     const std::array<std::uint8_t, 3> backdrop = paragraph_backdrop(editing.colour);
