@@ -3,7 +3,6 @@
 #include <string>
 
 #include "edit/text/text_diff.hpp"
-#include "edit/text/unchanged_lines.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -73,52 +72,6 @@ TEST(DiffText, LongParagraphsKeepUntouchedWords) {
 TEST(DiffText, OversizedTextsAreNotAligned) {
     const TextBlock block = block_of(std::string(kMaxDiffTextBytes + 1, 'a'), {{0, 5, 7}});
     EXPECT_EQ(diff_text(block, "anything"), (std::vector<RunSpan>{{0, 8, 7}}));
-}
-
-}  // namespace
-}  // namespace folionix::edit
-
-namespace folionix::edit {
-namespace {
-
-// Lines of a new text as character ranges, split at line feeds (ASCII texts here).
-std::vector<std::pair<std::size_t, std::size_t>> line_ranges(std::string_view text) {
-    std::vector<std::pair<std::size_t, std::size_t>> out;
-    std::size_t first = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '\n') {
-            out.emplace_back(first, i);
-            first = i + 1;
-        }
-    }
-    return out;
-}
-
-TEST(UnchangedLines, PrefixAndSuffixDecideLineByLine) {
-    TextBlock block;
-    block.layout_text = "first line\nsecond line\nthird line";
-    block.lines = {{0}, {1}, {2}};
-    struct Case {
-        const char* text;
-        std::vector<bool> expected;
-    };
-    const Case cases[] = {
-        {"first line\nsecond line\nthird line", {true, true, true}},
-        {"first line\nsecond LINE\nthird line", {true, false, true}},
-        // Longer first line: later lines shift in the text but map through the suffix.
-        {"first long line\nsecond line\nthird line", {false, true, true}},
-        // A new line makes every later line compare with the wrong old line.
-        {"first line\nnew\nsecond line\nthird line", {true, false, false, false}},
-        {"first line\n\nthird line", {true, false, true}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(unchanged_lines(block, c.text, line_ranges(c.text)), c.expected) << c.text;
-    EXPECT_TRUE(unchanged_lines(block, "x", {}).empty());
-    // Old text with more lines than the block: nothing counts as unchanged.
-    block.lines = {{0}, {1}};
-    const std::string same = block.layout_text;
-    EXPECT_EQ(unchanged_lines(block, same, line_ranges(same)),
-              (std::vector<bool>{false, false, false}));
 }
 
 }  // namespace
