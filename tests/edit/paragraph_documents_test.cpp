@@ -42,6 +42,11 @@ const Producer kProducers[] = {
     {"tests/data/paragraphs/chromium-sidebar.pdf", "The winter was", true},
     // The sidebar's frame, drawn around its text.
     {"tests/data/paragraphs/chromium-sidebar.pdf", "Several members", false, {362, 585, 534, 780}},
+    // Justified lines split by links, in two-byte fonts, beside a picture and its caption.
+    {"tests/data/paragraphs/chromium-picture-beside.pdf", "The walk starts", true,
+     {408.75, 611, 539.25, 785}},
+    {"tests/data/paragraphs/chromium-picture-beside.pdf", "Beyond the lighthouse", true,
+     {408.9, 567, 538.8, 607}},
     {"../shared/corpus/fonts/type1-embedded-latex.pdf", "Lorem ipsum", true},
     {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
 };

@@ -21,6 +21,7 @@
 #include "edit/text/run_geometry.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/source_shaping.hpp"
+#include "edit/text/stretched_spaces.hpp"
 #include "edit/text/styled_paragraph.hpp"
 #include "edit/text/text_diff.hpp"
 #include "edit/text/text_encoder.hpp"
@@ -429,9 +430,11 @@ struct Emitter {
     }
 
     // How far the group's word spaces can grow for a justified line: the growth of its advance
-    // per page unit added to each space's word spacing (none where the spaces are not the
-    // font's own word-space code, or the group is drawn glyph by glyph).
+    // per page unit added to each space (none where the group is drawn glyph by glyph). Spaces
+    // word spacing doesn't reach (a two-byte font's) grow by moves after them instead.
     double stretchable_spaces(const Group& group) const {
+        if (!spaces_by_word_spacing(group))
+            return static_cast<double>(std::ranges::count(layout.text_of(group.first, group.last), ' '));
         const Placement& p = placements[group.first];
         if (group.shaped || fonts.fallback_names.contains(p.font))
             return 0;
@@ -448,6 +451,15 @@ struct Emitter {
                    g.ratio * g.scale;
         };
         return advance(g.word_spacing + unit) - advance(g.word_spacing);
+    }
+
+    bool spaces_by_word_spacing(const Group& group) const {
+        const Placement& p = placements[group.first];
+        if (group.shaped || fonts.fallback_names.contains(p.font))
+            return true;
+        const auto font = fonts.map.find(p.font);
+        return font == fonts.map.end() ||
+               word_spacing_moves_spaces(font->second.font, layout.text_of(group.first, group.last));
     }
 
     // Draws one group at (x, y) in page space and returns its advance; `stretch` page units are
@@ -490,9 +502,13 @@ struct Emitter {
             advance = g.ratio * (spacing + g.size * group.shaped->row.advance) * g.scale;
         } else {
             GroupSetup g = layout.setup(s, true);
+            double moves = 0;  // text space units after each space, where Tw can't widen them
             if (stretch != 0) {
                 advance += stretch * stretchable_spaces(group);
-                g.word_spacing += stretch / (g.ratio * g.scale);
+                if (spaces_by_word_spacing(group))
+                    g.word_spacing += stretch / (g.ratio * g.scale);
+                else
+                    moves = stretch / (g.ratio * g.scale);
             }
             open_text(ops, group_state(s, g, p.font), m);
             if (fonts.fallback_names.contains(p.font)) {
@@ -509,8 +525,10 @@ struct Emitter {
                 if (font == fonts.map.end())
                     return std::unexpected(Error::message("the paragraph font is missing"));
                 const Ops shown = FOLIONIX_TRY(
-                    source_font_text_ops(font->second.font, text, g.size, font->second.space,
-                                         g.char_spacing, g.word_spacing));
+                    moves != 0 ? stretched_text_ops(font->second.font, text, g.size, font->second.space,
+                                                    g.char_spacing, g.word_spacing, moves)
+                               : source_font_text_ops(font->second.font, text, g.size, font->second.space,
+                                                      g.char_spacing, g.word_spacing));
                 ops.insert(ops.end(), shown.begin(), shown.end());
             }
             ops.push_back(styled_op("ET"));

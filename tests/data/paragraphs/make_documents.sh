@@ -2,7 +2,8 @@
 # Makes the paragraph-editing test documents from the sources beside this script with the
 # producers other people use: LibreOffice (two justified columns with headings, a caption and a
 # list; a report whose 9 pt gutter is narrower than a line), groff (justified report) and
-# Chromium (a printed page with a floating sidebar). The PDFs are committed, so tests never
+# Chromium (a printed page with a floating sidebar; one whose justified paragraphs hold links,
+# beside a column with a picture). The PDFs are committed, so tests never
 # need these programs; run this again after changing a source.
 # Needs: libreoffice-writer-nogui, groff, chromium (Debian 12).
 set -eu
@@ -28,3 +29,6 @@ from PIL import Image
 Image.linear_gradient('L').resize((300, 200)).convert('RGB').save('$work/picture.pdf', resolution=72)"
 qpdf --underlay "$work/picture.pdf" --to=1 -- "$here/libreoffice-narrow-gutter.pdf" \
     "$here/libreoffice-narrow-gutter-on-picture.pdf"
+HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
+    --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-picture-beside.pdf" \
+    "file://$here/picture-beside.html" 2>/dev/null

@@ -1,0 +1,54 @@
+#include "edit/text/stretched_spaces.hpp"
+
+#include <cmath>
+
+#include "cos/object.hpp"
+#include "edit/text/source_font_text.hpp"
+
+namespace folionix::edit {
+
+bool word_spacing_moves_spaces(const fonts::PdfFont& font, std::string_view text) {
+    if (text.find(' ') == std::string_view::npos || !font_has_drawn_space(font))
+        return true;
+    const auto bytes = font.encode_text(" ");
+    if (!bytes)
+        return true;
+    const auto codes = font.split_codes(*bytes);
+    return codes.size() == 1 && codes.front().length == 1 && codes.front().code == 32;
+}
+
+Result<std::vector<content::Operation>> stretched_text_ops(const fonts::PdfFont& font,
+                                                           std::string_view text, double size,
+                                                           double space_advance, double char_spacing,
+                                                           double word_spacing, double extra) {
+    if (!(size > 0) || !std::isfinite(extra))
+        return std::unexpected(Error::message("the justified line's spacing is invalid"));
+    const bool drawn_space = font_has_drawn_space(font);
+    // A space the font doesn't draw is a move of its advance, as the unstretched text has it.
+    const double space_move = ((char_spacing + word_spacing) / size + space_advance) * -1000;
+    const double stretch_move = -1000 * extra / size;
+    cos::Array array;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t space = text.find(' ', from);
+        const bool last = space == std::string_view::npos;
+        std::string_view piece = text.substr(from, last ? std::string_view::npos : space - from);
+        std::string shown(piece);
+        if (!last && drawn_space)
+            shown.push_back(' ');
+        if (!shown.empty()) {
+            auto bytes = font.encode_text(shown);
+            if (!bytes)
+                return std::unexpected(
+                    Error::message("the source font cannot show the replacement text"));
+            array.push_back(cos::Object::string(*bytes));
+        }
+        if (last)
+            break;
+        array.push_back(content_number(drawn_space ? stretch_move : space_move + stretch_move));
+        from = space + 1;
+    }
+    return std::vector<content::Operation>{content::Operation::make("TJ", {cos::Object(std::move(array))})};
+}
+
+}  // namespace folionix::edit
