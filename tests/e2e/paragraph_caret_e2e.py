@@ -3,7 +3,8 @@
 
 Skips (exit 77) when Xvfb or pdftotext is missing. On copies of documents under
 tests/data/producers/caret/: a pdfTeX two-column paper (word spaces drawn as TJ offsets), a
-double-spaced pdfTeX page (lines two sizes apart) and a scanned page with Tesseract's invisible
+double-spaced pdfTeX page (lines two sizes apart), a browser-printed page (justified lines
+split by links, beside a picture) and a scanned page with Tesseract's invisible
 text layer. On the first two a click just after a word of a middle line opens the paragraph, a
 word is typed there, Enter commits and the saved file is read back with pdftotext: the word
 stands right after the clicked one and nothing else changed. A second click while the paragraph is
@@ -40,7 +41,13 @@ CASES = [
      [((203.92, 634.27), " Zebra", "its banks were", "its banks Zebra were"),
       ((416.5, 661.4), " brave", "the river was", "the river brave was")],
      "double_spaced"),
+    # A browser-printed page: justified lines split by links, beside a picture and its caption.
+    ("../../paragraphs/chromium-picture-beside.pdf",
+     [((296.0, 603.1), " Zebra", "the lower road", "the lower Zebra road"),
+      ((313.9, 619.6), " brave", "becomes narrow and", "becomes narrow brave and")],
+     "browser_picture"),
 ]
+SIZES = {"chromium-picture-beside.pdf": (594.96, 841.92)}
 
 
 def words_of(path):
@@ -49,7 +56,7 @@ def words_of(path):
 
 
 def copy_of(name, work):
-    document = os.path.join(work, name)
+    document = os.path.join(work, os.path.basename(name))
     shutil.copyfile(os.path.join(FOLDER, name), document)
     os.chmod(document, 0o644)
     return document
@@ -74,7 +81,7 @@ def run(program, temp, display):
             page = open_document(driver, document)
             choose_tool(driver, "edit.edit_text", "edit-text")
             for n, ((x, y), typed, _, _) in enumerate(clicks):
-                at = page_to_screen(page, x, y, LETTER)
+                at = page_to_screen(page, x, y, SIZES.get(os.path.basename(name), LETTER))
                 driver.ok("ui.click", {"x": at[0], "y": at[1]})
                 if n == 0:
                     wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])

@@ -383,9 +383,17 @@ void EditorFonts::draw(ImDrawList& list, char32_t c, const edit_text::PreviewFor
     const Choice choice = choose(c, format);
     const float ratio = choice.size / choice.font->FontSize;
     const ImWchar w = c <= 0xFFFF ? static_cast<ImWchar>(c) : static_cast<ImWchar>(0xFFFD);
+    const ImFontGlyph* glyph = choice.font->FindGlyph(w);
+    if (glyph == nullptr || glyph->Visible == 0) return;
+    // The glyph sits on a whole pixel row, where its hinting put its edges, but at its own x:
+    // the layout places characters at fractions of a pixel, and snapping each one would make
+    // the gaps between letters uneven.
+    const float top = std::round(baseline - choice.font->Ascent * ratio);
     const int first = list.VtxBuffer.Size;
-    choice.font->RenderChar(&list, choice.size, ImVec2(x, baseline - choice.font->Ascent * ratio),
-                            colour, w);
+    list.PrimReserve(6, 4);
+    list.PrimRectUV(ImVec2(x + glyph->X0 * ratio, top + glyph->Y0 * ratio),
+                    ImVec2(x + glyph->X1 * ratio, top + glyph->Y1 * ratio), ImVec2(glyph->U0, glyph->V0),
+                    ImVec2(glyph->U1, glyph->V1), colour);
     if (!choice.slanted) return;
     // The interface faces have no italics: the glyph is slanted about its baseline instead.
     for (int v = first; v < list.VtxBuffer.Size; ++v) {
