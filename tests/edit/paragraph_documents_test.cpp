@@ -311,6 +311,38 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
     }
 }
 
+// A one-line heading beside a picture has no measure of its own: typing makes it wrap short of
+// the picture, as it would short of text there, instead of running over it.
+TEST(ProducerParagraphs, AGrowingLineWrapsShortOfAPictureBesideIt) {
+    auto doc = open_producer_file("tests/data/paragraphs/chromium-picture-beside.pdf");
+    ASSERT_TRUE(doc);
+    const Box picture{408.75, 611, 539.25, 785};
+    const PageRuns before = read_runs(*doc);
+    const auto index = block_starting(before.blocks, "A walk along the old harbour");
+    ASSERT_TRUE(index);
+    ASSERT_EQ(before.blocks[*index].lines.size(), 1u);
+    const std::string typed = before.blocks[*index].text + " by the quay and the fish market";
+    ASSERT_TRUE(edit_text_block(*doc, 0, *index, typed, TextBlockEdit{}));
+    const PageRuns after = read_runs(*doc);
+    std::string words;
+    for (const TextRun& run : after.runs) {
+        for (const Box& g : run.glyph_boxes) {
+            const bool over = g[2] > picture[0] && g[0] < picture[2] && g[3] > picture[1] &&
+                              g[1] < picture[3];
+            EXPECT_FALSE(over) << run.text;
+        }
+    }
+    if (testing::have_tools()) {
+        const testing::TempFile saved(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(saved));
+        // The wrapped words go on below (into the paragraph under it, which the window asks
+        // about first), so only their lines' beginnings read in order.
+        const std::string text = testing::squeezed(testing::document_text(saved));
+        EXPECT_NE(text.find("old harbour by the"), std::string::npos) << text;
+        EXPECT_NE(text.find("market"), std::string::npos) << text;
+    }
+}
+
 // A paragraph that grows takes the room below it line by line at its own pitch, and the plan
 // says when the new lines would reach the text below.
 std::vector<std::string> split_lines(const std::string& text) {

@@ -9,6 +9,7 @@
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/page_object.hpp"
+#include "edit/text/drawn_object_boxes.hpp"
 #include "edit/text/detected_alignment.hpp"
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/named_resources.hpp"
@@ -120,6 +121,7 @@ struct RetypeContext {
     double x_scale = 1;  // page units per text-space unit along the baseline
     cos::Dictionary fonts;  // the page's Font dictionary, a fallback face added to it
     std::optional<FallbackWords> fallback;
+    std::optional<std::vector<Box>> drawings;  // the page's pictures and forms, read when asked
 };
 
 bool turned_run(const TextRun& run) {
@@ -393,15 +395,23 @@ double room_below(const RetypeContext& c) {
     return room;
 }
 
-double room_right(const RetypeContext& c, const TextRun& line) {
+double room_right(RetypeContext& c, const TextRun& line) {
     const std::set<std::size_t> mine(c.block.runs.begin(), c.block.runs.end());
     double room = pages::crop_box(c.page.page.dict, c.document).x1 - kPageMargin;
     const Box& own = line.bounds;
+    const auto beside = [&](const Box& b) { return b[0] >= own[2] - 0.5 && b[1] < own[3] && b[3] > own[1]; };
     for (std::size_t i = 0; i < c.runs.size(); ++i) {
         const Box& b = c.runs[i].bounds;
         if (mine.contains(i) || c.runs[i].state.render_mode == 3)
             continue;
-        if (b[0] >= own[2] - 0.5 && b[1] < own[3] && b[3] > own[1])
+        if (beside(b))
+            room = std::min(room, b[0] - 0.5 * line.font_size);
+    }
+    // A picture beside the line stops it as text there does.
+    if (!c.drawings)
+        c.drawings = drawn_object_boxes(c.page.operations);
+    for (const Box& b : *c.drawings) {
+        if (beside(b))
             room = std::min(room, b[0] - 0.5 * line.font_size);
     }
     return room;
@@ -716,7 +726,7 @@ std::optional<RetypeContext> retype_context(cos::Document& document, std::size_t
     if (!page)
         return std::nullopt;
     return RetypeContext{document, runs, block, std::move(*page), {}, {}, {}, kDefaultSpaceAdvance,
-                   {},       1,    {},    {}};
+                   {},       1,    {},    {},  {}};
 }
 
 }  // namespace
