@@ -92,6 +92,8 @@ TEST_F(TextEditOverlays, PreviewFacesBakeAtTheScreenSizeAndMeasureTheSameAtEvery
     format.size = 10.5f;
     std::vector<float> widths;
     for (const float em : {10.5f, 21.0f, 40.0f, 90.0f}) {
+        // A new size is baked once it is asked for twice running (a zoom at rest).
+        fonts.load(doc(), 0, em);
         fonts.load(doc(), 0, em);
         ASSERT_TRUE(fonts.ready());
         widths.push_back(fonts.measure(line, format));

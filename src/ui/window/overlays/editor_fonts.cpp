@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "engine/session/paragraph_source.hpp"
@@ -132,7 +133,12 @@ bool EditorFonts::ready() const {
 
 void EditorFonts::load(const engine::OpenDocument& doc, std::uint64_t page, float em_pixels) {
     const float bake_em = preview_bake_em(em_pixels);
-    if (loaded_for(doc, page) && bake_em == bake_em_) return;
+    if (loaded_for(doc, page)) {
+        if (bake_em == bake_em_) return;
+        // A zoom in motion (a pinch) keeps the faces baked until it rests on one size for two
+        // frames: one bake when it stops, not one for every step it passes.
+        if (std::exchange(settling_em_, bake_em) != bake_em) return;
+    }
     bake_em_ = bake_em;
     document_ = doc.id;
     revision_ = doc.revision();

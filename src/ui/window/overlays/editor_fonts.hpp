@@ -34,8 +34,9 @@ public:
     EditorFonts& operator=(const EditorFonts&) = delete;
 
     // Bakes the page's fonts when the document, its revision or the page changed since the last
-    // call, or when the text's em on the screen (in device pixels) moved to another bake size;
-    // fonts that can't be read, or pass the 32 MiB budget, are left out.
+    // call, or when the text's em on the screen (in device pixels) moved to another bake size and
+    // stayed there since the call before; fonts that can't be read, or pass the 32 MiB budget,
+    // are left out.
     void load(const engine::OpenDocument& doc, std::uint64_t page, float em_pixels);
 
     // Whether the faces of the document's page, as it is now, are baked (at whatever size).
@@ -97,6 +98,7 @@ private:
     std::uint64_t revision_ = 0;
     std::uint64_t page_ = 0;
     float bake_em_ = preview_bake_em(0);  // the em, in device pixels, the faces are baked for
+    float settling_em_ = 0;               // the bake size the last call asked for
     bool built_ = false;
     struct Wish {
         std::uint64_t document = 0;
