@@ -219,12 +219,12 @@ class StopAfter : public ScriptWait {
 };
 
 TEST(XfaJavaScript, AStoppedFormCalcLoopEndsAtOnceWithTheStopMessage) {
-    Request loop = script("var n = 0 while (1) do n = n + 1 endwhile");
+    // Each call searches its rate: the loop takes seconds to reach its step limit.
+    Request loop = script("while (1) do Apr(35000, 269.50, 360) endwhile");
     loop.formcalc = true;
     loop.time_limit = std::chrono::seconds(20);
     loop.step_limit = 1'000'000'000'000ull;
-    // Early: the loop reaches its step limit within half a second on a quiet machine.
-    StopAfter stop(std::chrono::milliseconds(50));
+    StopAfter stop(std::chrono::milliseconds(200));
     set_script_wait(&stop);
     Session session({});
     const auto before = std::chrono::steady_clock::now();
