@@ -97,7 +97,8 @@ TEST(PrintDialogSave, SuggestsTheSheetsOwnNameAndStaysOpenWhileAnotherPickerIs) 
 TEST(PrintDialogSave, TheCopyIsMadeOffTheWindowThreadAndACancelWritesNothing) {
     FOLIONIX_REQUIRE_CORPUS();
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("folionix-print-save-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("folionix-print-save-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path answers = dir / "answers.txt";

@@ -57,7 +57,8 @@ bool save_as_pdf(App& app, std::uint64_t document, print_ui::PreparedJob job,
             // and a cancel is heeded until the file is about to be written.
             std::optional<std::string> said, failed;
             bool cancelled = false;
-            target.wait_for_work(saving_card(path->filename().string()), [&](WaitProgress& progress) {
+            const WaitCard card = saving_card(path->filename().string());
+            target.wait_for_work(card, [&](WaitProgress& progress) {
                 auto ready = engine::print_ready_pdf(target.engine, document, layout,
                                                      render::mupdf::mupdf_engine());
                 if (!ready) {
