@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -181,6 +182,7 @@ class ScriptThread {
         std::unique_lock lock(mutex_);
         xfa_job_ = owned;
         xfa_answer_.reset();
+        formcalc_interrupted_.store(false);
         xfa_started_ = false;
         wake_.notify_all();
         auto deadline = std::chrono::steady_clock::now() + kXfaStartLimit;
@@ -261,6 +263,7 @@ class ScriptThread {
 
     // Asks the running script to stop at its next interrupt check; called under the lock.
     void interrupt() {
+        formcalc_interrupted_.store(true);
         if (running_slot_ == nullptr) return;
         running_slot_->clock_expired.store(true);
         engine_state().entry->request_interrupt(running_cx_);
@@ -386,7 +389,7 @@ class ScriptThread {
                 notice();
                 xfa::Request request = job.request;
                 request.time_limit += kFormCalcGrace;
-                answer = xfa::run_formcalc(request, job.facts);
+                answer = xfa::run_formcalc(request, job.facts, &formcalc_interrupted_);
             } else if (auto loaded = load_engine(); !loaded) {
                 answer = failed_answer(std::move(loaded.error()), false);
             } else {
@@ -464,6 +467,8 @@ class ScriptThread {
     std::shared_ptr<const OwnedXfaJob> xfa_job_;
     std::optional<xfa::Answer> xfa_answer_;
     bool xfa_started_ = false;
+    // FormCalc has no engine interrupt: its interpreter looks at this flag at every step.
+    std::atomic<bool> formcalc_interrupted_{false};
     JSContext* running_cx_ = nullptr;
     RunSlot* running_slot_ = nullptr;
     pthread_t thread_{};

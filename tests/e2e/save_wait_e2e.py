@@ -90,7 +90,8 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_save_wait_saving.png")
         driver.ok("ui.command", {"id": "save.cancel"})
         slowest, _ = watch_save(driver)
-        poll("the status line's word", lambda: driver.state()["notice_history"][-1]["text"] ==
+        # Shown for its full time though the save's frame began long before.
+        poll("the status line's word", lambda: driver.state()["notice"] ==
              "Saving was cancelled; nothing was written.")
         check(os.listdir(out) == [], f"a cancelled save left {os.listdir(out)}")
 

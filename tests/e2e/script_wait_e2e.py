@@ -6,7 +6,8 @@ Run by CTest from the repository root: script_wait_e2e.py PROGRAM. Exits 77 (ski
 is missing. A slow script typed into the JavaScript console runs while a second connection asks
 for the window's state: it answers while the script runs and says a script runs (a window
 that waited for the script could not), the window shows the running script with its Stop button, and the stop command ends the script,
-whose console line says it was stopped. A second script, one native step the engine cannot
+whose console line says it was stopped. A FormCalc loop run by an XFA form's button is stopped
+the same way, at once rather than at its own limits. A further script, one native step the engine cannot
 interrupt, runs when the program is told to quit: the run is given up on, and the program still
 ends within a few seconds with status 0 (a crash at exit once showed here: the engine was left
 running when its last thread had been given up on). The screenshots are saved in the build folder as e2e_script_wait_*.png.
@@ -19,8 +20,10 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (Driver, check, click_close, poll, run_on_xvfb, running_program,  # noqa: E402
-                            save_screenshot, TEXT_PAGE)
+from automation_e2e import (Driver, check, click_close, page_to_screen, poll, run_on_xvfb,  # noqa: E402
+                            running_program, save_screenshot, settled_page, TEXT_PAGE)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "forms"))
+from pdf_file import write_pdf  # noqa: E402
 
 # A few iterations, each a long native step that never looks at the interrupt: far below the
 # loop limit, long enough to meet the time limit, and stopped at its next iteration.
@@ -29,6 +32,41 @@ NORMALISING = ("var s = '\\u00e9'.repeat(1e6); "
 # One native step of seconds that never looks at the interrupt: it outlasts the grace after the
 # stop, so the run is given up on while it still runs.
 NATIVE = "'\\u00e9'.repeat(1e8).normalize('NFD')"
+
+
+# Each call searches its rate: the loop reaches its step limit only after seconds, beyond the
+# click script's time limit.
+FORMCALC_LOOP = "while (1) do Apr(35000, 269.50, 360) endwhile"
+LOOP_BUTTON = (72, 560, 180, 590)
+
+
+def write_formcalc_form(path):
+    """A static XFA form of one button whose FormCalc click script loops."""
+    template = ('<template xmlns="http://www.xfa.org/schema/xfa-template/3.3/"><subform name="form1" '
+                'layout="tb"><pageSet><pageArea name="Page1"><contentArea w="8.5in" h="11in"/>'
+                '</pageArea></pageSet><field name="loop" w="1.5in" h="0.4in"><ui><button/></ui>'
+                '<event activity="click"><script contentType="application/x-formcalc">'
+                f'{FORMCALC_LOOP}</script></event></field></subform></template>')
+    objs = {}
+
+    def stream(n, text):
+        data = text.encode("utf-8")
+        objs[n] = f"<< /Length {len(data)} >>\nstream\n".encode("latin-1") + data + b"\nendstream"
+    x0, y0, x1, y1 = LOOP_BUTTON
+    objs[1] = ("<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R] /DA (/Helv 12 Tf 0 g) "
+               "/DR << /Font << /Helv 20 0 R >> >> /XFA [(xdp:xdp) 32 0 R (template) 30 0 R "
+               "(</xdp:xdp>) 33 0 R] >> >>")
+    objs[2] = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"
+    objs[3] = ("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font "
+               "<< /Helv 20 0 R >> >> /Annots [10 0 R] >>")
+    objs[10] = (f"<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (form1[0].loop[0]) "
+                f"/Rect [{x0} {y0} {x1} {y1}] /P 3 0 R /F 4 /DA (/Helv 11 Tf 0 g) "
+                "/MK << /CA (Loop) /BG [0.85 0.85 0.85] >> >>")
+    objs[20] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"
+    stream(30, template)
+    stream(32, '<xdp:xdp xmlns:xdp="http://ns.adobe.com/xdp/">')
+    stream(33, "</xdp:xdp>")
+    write_pdf(path, objs)
 
 
 def console_input(driver):
@@ -93,12 +131,41 @@ def run(program, temp, display):
         clicker.join(10)
         poll("the console's line", lambda: "Error: the script was stopped" in labels(driver))
         save_screenshot(driver, program, "e2e_script_wait_stopped.png")
+        click_close(driver)
+        poll("the console closed", lambda: driver.state()["dialog"] is None)
+
+        # A FormCalc loop has no engine interrupt: its interpreter looks at the stop itself, so
+        # it ends at once instead of at its time limit or after the stop's grace.
+        form = os.path.join(temp, "formcalc-loop.pdf")
+        write_formcalc_form(form)
+        driver.ok("ui.open", {"path": form})
+        poll("the form's tab", lambda: any(d["name"] == "formcalc-loop.pdf" and d["active"]
+                                           for d in driver.state()["documents"]))
+        page = poll("the form's page", lambda: settled_page(driver))["rect"]
+        x0, y0, x1, y1 = LOOP_BUTTON
+        at = page_to_screen(page, (x0 + x1) / 2, (y0 + y1) / 2)
+        clicker = threading.Thread(target=lambda: driver.call("ui.click", {"x": at[0], "y": at[1]}))
+        clicker.start()
+        watch_until_running(watcher, 1.0)
+        save_screenshot(watcher, program, "e2e_script_wait_formcalc.png")
+        stopped_at = time.monotonic()
+        watcher.ok("ui.command", {"id": "script.stop"})
+        poll("the stopped FormCalc loop", lambda: "busy" not in watcher.state(), limit=10)
+        formcalc_stop = time.monotonic() - stopped_at
+        # Without the interpreter's own check the window would wait out the 2 s grace.
+        check(formcalc_stop < 1.5, f"the FormCalc loop took {formcalc_stop:.1f} s to stop")
+        clicker.join(10)
+        save_screenshot(driver, program, "e2e_script_wait_formcalc_stopped.png")
+        # The form's data was brought in step on opening: its tab goes without saving.
+        driver.ok("ui.command", {"id": "file.close"})
+        poll("the unsaved-changes prompt", lambda: driver.state()["close_prompt"])
+        driver.ok("ui.click", {"label": "Don't Save"})
+        poll("the form's tab closed", lambda: all(d["name"] != "formcalc-loop.pdf"
+                                                  for d in driver.state()["documents"]))
 
         # Quitting while a script is inside one long native step: the script is given up on
         # and the program still ends at once, with status 0. The stopped script turned the
         # first document's scripts off, so it runs on a second one.
-        click_close(driver)
-        poll("the console closed", lambda: driver.state()["dialog"] is None)
         second = os.path.join(temp, "second.pdf")
         shutil.copyfile(TEXT_PAGE, second)
         driver.ok("ui.open", {"path": second})
@@ -114,8 +181,8 @@ def run(program, temp, display):
         check(status == 0, f"the program ended with status {status}")
         check(took < 6, f"quitting took {took:.1f} s")
         clicker.join(5)
-        print(f"slowest answer while the script ran {slowest:.2f} s, quit during a native step "
-              f"ended in {took:.1f} s")
+        print(f"slowest answer while the script ran {slowest:.2f} s, FormCalc stopped in "
+              f"{formcalc_stop:.2f} s, quit during a native step ended in {took:.1f} s")
 
 
 if __name__ == "__main__":

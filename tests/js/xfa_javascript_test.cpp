@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "js/script_wait.hpp"
 #include "js/xfa/scope_names.hpp"
 #include "js/xfa/session.hpp"
 
@@ -204,6 +205,39 @@ TEST(XfaJavaScript, OneSessionRunsScriptsApartAndGivesUpOnAnOverrun) {
     answer = next.run(loop);
     EXPECT_EQ(answer.error, "the script ran too long");
     EXPECT_FALSE(answer.abandoned);
+}
+
+// The window's wait, pressing Stop once the run has lasted a moment.
+class StopAfter : public ScriptWait {
+  public:
+    explicit StopAfter(std::chrono::milliseconds after) : after_(after) {}
+    bool waiting(std::chrono::milliseconds ran) override { return ran >= after_; }
+    void ended() override {}
+
+  private:
+    std::chrono::milliseconds after_;
+};
+
+TEST(XfaJavaScript, AStoppedFormCalcLoopEndsAtOnceWithTheStopMessage) {
+    // Each call searches its rate: the loop takes seconds to reach its step limit.
+    Request loop = script("while (1) do Apr(35000, 269.50, 360) endwhile");
+    loop.formcalc = true;
+    loop.time_limit = std::chrono::seconds(20);
+    loop.step_limit = 1'000'000'000'000ull;
+    StopAfter stop(std::chrono::milliseconds(200));
+    set_script_wait(&stop);
+    Session session({});
+    const auto before = std::chrono::steady_clock::now();
+    const Answer answer = session.run(loop);
+    const auto took = std::chrono::steady_clock::now() - before;
+    set_script_wait(nullptr);
+    EXPECT_EQ(answer.error, kStoppedText);
+    // Ended by the stop itself, well before the grace after which the thread is given up on.
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    Session next({});
+    Request again = script("6 * 7");
+    again.formcalc = true;
+    EXPECT_EQ(next.run(again).result, "42");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/try.hpp"
 #include "base/white_space.hpp"
 #include "js/formcalc/eval.hpp"
+#include "js/script_wait.hpp"
 
 namespace folionix::js::formcalc {
 namespace {
@@ -259,13 +260,14 @@ Result<std::string> arg_text(Interp& interp, std::span<const ExprPtr> args, std:
 }
 
 bool is_limit_error(const Error& error) {
-    static constexpr std::array<std::string_view, 6> kLimits = {
+    static constexpr std::array<std::string_view, 7> kLimits = {
         "a list is too long",
         "a string is too long",
         "the script ran too long",
         "the script is nested too deeply",
         "functions are nested too deeply",
         "the script looped too many times",
+        kStoppedText,
     };
     for (const std::string_view limit : kLimits) {
         if (error.to_string() == limit) {

@@ -38,7 +38,8 @@ std::string format_fixed(double x, unsigned decimals);
 Result<double> arg_number(Interp& interp, std::span<const ExprPtr> args, std::size_t i);
 Result<std::string> arg_text(Interp& interp, std::span<const ExprPtr> args, std::size_t i);
 
-// The six messages of exhausted limits, which no script-level test may swallow.
+// The messages of exhausted limits and of a stopped run, which no script-level test may
+// swallow.
 bool is_limit_error(const Error& error);
 
 }  // namespace folionix::js::formcalc

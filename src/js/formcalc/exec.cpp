@@ -5,6 +5,7 @@
 #include "js/formcalc/convert.hpp"
 #include "js/formcalc/eval.hpp"
 #include "js/formcalc/unicode.hpp"
+#include "js/script_wait.hpp"
 
 namespace folionix::js::formcalc {
 namespace {
@@ -198,6 +199,9 @@ Result<void> charge(Interp& interp, std::uint64_t steps) {
                        : before + steps;
     if (interp.steps > kMaxSteps) {
         return fail("the script ran too long");
+    }
+    if (interp.interrupted && interp.interrupted->load(std::memory_order_relaxed)) {
+        return fail(kStoppedText);
     }
     if ((before >> 8) != (interp.steps >> 8) && interp.deadline &&
         std::chrono::steady_clock::now() > *interp.deadline) {

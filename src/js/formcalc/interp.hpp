@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,8 @@ struct Interp {
     std::uint64_t depth = 0;
     std::uint64_t max_depth = 128;  // the session keeps it within 8..128
     bool stop = false;              // set by exit inside a user function
+    // Set from another thread when the user stops the run; looked at with every charge.
+    const std::atomic<bool>* interrupted = nullptr;
 };
 
 enum class Flow : std::uint8_t { Normal, Break, Continue, Return, Exit };
@@ -63,7 +66,7 @@ Result<BlockOutcome> exec_block(Interp& interp, const Block& block);
 Result<Value> run_script(Interp& interp, const Block& block);
 
 // Adds steps to the run's count; fails with "the script ran too long" past kMaxSteps or, checked
-// once per 256 steps, past the deadline.
+// once per 256 steps, past the deadline, and with "the script was stopped" once interrupted.
 Result<void> charge(Interp& interp, std::uint64_t steps);
 
 // Steps that handling a value costs: one per 256 bytes of its texts (node values included) and

@@ -11,7 +11,8 @@
 
 namespace folionix::js::xfa {
 
-Answer run_formcalc(const Request& request, const DocumentFacts& facts) {
+Answer run_formcalc(const Request& request, const DocumentFacts& facts,
+                    const std::atomic<bool>* interrupted) {
     Answer answer;
     if (auto size = check_source_size(request.source); !size) {
         answer.error = size.error();
@@ -27,6 +28,7 @@ Answer run_formcalc(const Request& request, const DocumentFacts& facts) {
     interp.event = {request.activity, request.new_text, request.prev_text};
     interp.deadline = std::chrono::steady_clock::now() + request.time_limit;
     interp.loop_budget = request.step_limit;
+    interp.interrupted = interrupted;
     interp.max_depth = std::clamp<std::uint64_t>(request.depth_limit, 8, 128);
     const auto value = formcalc::run_script(interp, *block);
     if (!value) {

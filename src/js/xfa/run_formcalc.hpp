@@ -3,6 +3,7 @@
 // One XFA script run and its answer: the script, the form tree it runs against and its limits
 // in; everything it did, its value and its failure out.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -38,8 +39,10 @@ struct Answer {
 };
 
 // Runs a FormCalc request on the calling thread against an arena built from its form tree.
-// What the script changed before an error is still reported.
-Answer run_formcalc(const Request& request, const DocumentFacts& facts);
+// What the script changed before an error is still reported. Setting `interrupted` (from any
+// thread) stops the run at its next step.
+Answer run_formcalc(const Request& request, const DocumentFacts& facts,
+                    const std::atomic<bool>* interrupted = nullptr);
 
 // Fills the answer's changes, console lines and notes from the arena and cuts its result.
 void finish_answer(Answer& answer, const Dom& dom);

@@ -67,6 +67,16 @@ void AppCore::switch_theme(theme::ThemeMode mode) {
     }
 }
 
+void AppCore::wait_for_work(const WaitCard& card,
+                            const std::function<void(WaitProgress&)>& work) {
+    if (run_waiting) {
+        run_waiting(card, work);
+        return;
+    }
+    WaitProgress progress;
+    work(progress);
+}
+
 void AppCore::set_status(std::string text) {
     const widgets::StatusKind kind = widgets::status_kind_of(text);
     set_status(std::move(text), kind);

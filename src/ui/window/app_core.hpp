@@ -101,6 +101,8 @@ struct AppCore : settings::App {
     // Runs long work of a command on a thread of its own while the window keeps answering;
     // installed by the window. Without it the work runs on the calling thread.
     WaitingRunner run_waiting;
+    // Runs the work through run_waiting, or on the calling thread without a window.
+    void wait_for_work(const WaitCard& card, const std::function<void(WaitProgress&)>& work);
     // The running jobs' polls: text recognition, optimisation, actions.
     std::vector<std::function<void(ui::App&)>> job_polls;
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace folionix::ui {
 
@@ -27,5 +28,8 @@ struct WaitProgress {
 // answering, and returns when the work has ended. The window thread touches nothing of the
 // documents meanwhile, so the work may read and change them.
 using WaitingRunner = std::function<void(const WaitCard&, std::function<void(WaitProgress&)>)>;
+
+// The card of writing a file of this name, with its Cancel.
+WaitCard saving_card(std::string_view file_name);
 
 }  // namespace folionix::ui

@@ -369,9 +369,13 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     wait_frames.emplace(window, options.gpu, app->control);
     ScriptWaitFrames script_wait(*wait_frames);
     ::folionix::js::set_script_wait(&script_wait);
-    app->run_waiting = [&wait_frames](const WaitCard& card,
-                                      std::function<void(WaitProgress&)> work) {
+    // The running frame's clock. A wait takes seconds inside one frame: what that frame does
+    // after it (a status message first shown, which lasts a while) counts from its end.
+    double* frame_clock = nullptr;
+    app->run_waiting = [&wait_frames, &frame_clock](const WaitCard& card,
+                                                    std::function<void(WaitProgress&)> work) {
         wait_frames->run(card, std::move(work));
+        if (frame_clock) *frame_clock = glfwGetTime();
     };
 
     NativeFrame native_frame;
@@ -467,6 +471,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         const auto frame_start = std::chrono::steady_clock::now();
         FrameInput input;
         input.time = glfwGetTime();
+        frame_clock = &input.time;
         input.keys = std::move(input_collector.keys);
         input.dropped = std::move(input_collector.dropped);
         input.wheel = std::move(input_collector.wheel);
@@ -587,7 +592,9 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
             commands.repaint || commands.close || zoom.needs_baking() || app->theme.fonts_rebuild;
         wait_for = commands.repaint_after;
         if (frames_left > 0) --frames_left;
+        frame_clock = nullptr;
     }
+    frame_clock = nullptr;
 
     save_storage(glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0);
     // Scripts run and saves made while the application goes wait quietly: the channel goes

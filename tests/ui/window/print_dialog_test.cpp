@@ -1,17 +1,23 @@
 // The Print dialog's window side: Label mode's printed areas drawn from the document, and the
-// save picker that Save as PDF asks for.
+// save picker that Save as PDF asks for and the copy it writes.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 #include "jobs/file_picker.hpp"
+#include "jobs/scripted_picker.hpp"
 #include "support/corpus.hpp"
+#include "support/qpdf_check.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/tools/print_dialog.hpp"
+#include "ui/window/frame_support.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -84,6 +90,64 @@ TEST(PrintDialogSave, SuggestsTheSheetsOwnNameAndStaysOpenWhileAnotherPickerIs) 
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::lock_guard lock(picker->mutex);
     EXPECT_EQ(picker->file_name, "minimal (print).pdf");
+}
+
+// Save as PDF imposes every page, which takes seconds on a long document: it runs off the window
+// thread under the saving card, and a cancel writes nothing.
+TEST(PrintDialogSave, TheCopyIsMadeOffTheWindowThreadAndACancelWritesNothing) {
+    FOLIONIX_REQUIRE_CORPUS();
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("folionix-print-save-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path answers = dir / "answers.txt";
+    const fs::path cancelled = dir / "cancelled.pdf", saved = dir / "saved.pdf";
+    std::ofstream(answers) << cancelled.string() << "\n" << saved.string() << "\n";
+    App app;
+    auto opened = engine::Engine::open(app.engine.open_options(), "minimal.pdf", std::nullopt,
+                                       cos::make_buffer(minimal_pdf()), std::nullopt);
+    ASSERT_TRUE(opened);
+    app.install_document(std::move(*opened));
+    app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(answers);
+    app.printing.printer.clear();  // Save as PDF
+
+    struct Case {
+        bool cancel;
+        fs::path file;
+        std::string status;
+    };
+    for (const Case& c : {Case{true, cancelled, "Saving was cancelled; nothing was written."},
+                          Case{false, saved, "Saved the print-ready PDF to " + saved.string()}}) {
+        std::optional<std::thread::id> worked_on;
+        std::string shown;
+        app.run_waiting = [&](const WaitCard& card, std::function<void(WaitProgress&)> work) {
+            shown = card.title;
+            WaitProgress progress;
+            progress.stop = c.cancel;
+            std::thread([&] {
+                worked_on = std::this_thread::get_id();
+                work(progress);
+            }).join();
+        };
+        app.status_text.reset();
+        ASSERT_TRUE(dialogs::start_print_job(app));
+        for (int i = 0; i < 2000 && app.status_text != c.status; ++i) {
+            testing::step(app, 1 + i * 0.01);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(app.status_text, c.status);
+        EXPECT_EQ(shown, "Saving " + c.file.filename().string());
+        EXPECT_NE(worked_on, std::this_thread::get_id());
+        EXPECT_EQ(fs::exists(c.file), !c.cancel);
+    }
+    std::ifstream in(saved, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(bytes));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2)
+        << "the picker's answers and the saved copy, no temporary file";
+    fs::remove_all(dir);
 }
 
 }  // namespace

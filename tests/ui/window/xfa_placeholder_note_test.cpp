@@ -14,7 +14,8 @@ TEST(XfaPlaceholderNote, OnlyAFormLeftAsItsPlaceholderIsNoted) {
     engine::Engine session;
     const auto id = session.open_bytes(
         "xfa-multi-page.pdf", std::nullopt,
-        cos::make_buffer(testing::read_file_bytes(testing::kCorpus / "forms/xfa-multi-page.pdf")));
+        cos::make_buffer(folionix::testing::read_file_bytes(folionix::testing::kCorpus /
+                                                            "forms/xfa-multi-page.pdf")));
     ASSERT_TRUE(id) << id.error().to_string();
     engine::OpenDocument& doc = *session.find(*id);
     ASSERT_EQ(doc.xfa_dynamic, true);  // no fields of its own

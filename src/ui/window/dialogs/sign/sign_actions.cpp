@@ -94,15 +94,40 @@ std::optional<std::string> sign_and_save(App& app, std::uint64_t document,
         if (app.tabs[t].document_id == document && !commands::commit_edits_before_save(app, t))
             return std::string();
     }
-    auto signed_bytes = app.engine.sign_document(document, signer, request);
-    if (!signed_bytes)
-        return signed_bytes.error().to_string();
-    if (auto written = platform::write_file_atomic(target, signed_bytes->get()->bytes()); !written)
-        return "Could not save: " + written.error().to_string();
-    app.file_state.record(document, files::stamp_of(target));
-    if (auto adopted = app.engine.adopt_signed_file(document, *signed_bytes, target.string());
-        !adopted)
-        return adopted.error().to_string();
+    // Writing out and hashing a large document takes seconds: the window keeps answering, and
+    // a cancel is heeded until the signed file is about to be written.
+    std::optional<std::string> failed;
+    bool cancelled = false;
+    bool written_file = false;
+    app.wait_for_work(saving_card(target.filename().string()), [&](WaitProgress& progress) {
+        auto signed_bytes = app.engine.sign_document(document, signer, request);
+        if (!signed_bytes) {
+            failed = signed_bytes.error().to_string();
+            return;
+        }
+        progress.fraction = 0.8f;
+        if (progress.stop) {
+            cancelled = true;
+            return;
+        }
+        if (auto written = platform::write_file_atomic(target, signed_bytes->get()->bytes());
+            !written) {
+            failed = "Could not save: " + written.error().to_string();
+            return;
+        }
+        written_file = true;
+        progress.fraction = 0.9f;
+        if (auto adopted = app.engine.adopt_signed_file(document, *signed_bytes, target.string());
+            !adopted)
+            failed = adopted.error().to_string();
+        progress.fraction = 1;
+    });
+    if (cancelled) {
+        app.set_status_tr("Saving was cancelled; nothing was written.");
+        return std::string();
+    }
+    if (written_file) app.file_state.record(document, files::stamp_of(target));
+    if (failed) return failed;
     if (settings::OpenDocument* mirror = app.find_document(document)) {
         mirror->path = target.string();
         if (const engine::OpenDocument* now = app.engine.find(document))

@@ -53,13 +53,33 @@ bool save_as_pdf(App& app, std::uint64_t document, print_ui::PreparedJob job,
             const std::filesystem::path* path = jobs::first_path(paths);
             if (path == nullptr)
                 return;
-            auto ready = engine::print_ready_pdf(target.engine, document, layout,
-                                                 render::mupdf::mupdf_engine());
-            if (!ready) {
-                target.set_status_with("Could not save: {e}", {{"e", ready.error().to_string()}});
-                return;
+            // Imposing every page takes seconds on a long document: the window keeps answering,
+            // and a cancel is heeded until the file is about to be written.
+            std::optional<std::string> said, failed;
+            bool cancelled = false;
+            const WaitCard card = saving_card(path->filename().string());
+            target.wait_for_work(card, [&](WaitProgress& progress) {
+                auto ready = engine::print_ready_pdf(target.engine, document, layout,
+                                                     render::mupdf::mupdf_engine());
+                if (!ready) {
+                    failed = ready.error().to_string();
+                    return;
+                }
+                progress.fraction = 0.8f;
+                if (progress.stop) {
+                    cancelled = true;
+                    return;
+                }
+                said = print_ui::save_print_ready_pdf(*ready, path->string()).second;
+                progress.fraction = 1;
+            });
+            if (cancelled) {
+                target.set_status_tr("Saving was cancelled; nothing was written.");
+            } else if (failed) {
+                target.set_status_with("Could not save: {e}", {{"e", *failed}});
+            } else if (said) {
+                target.set_status(std::move(*said));
             }
-            target.set_status(print_ui::save_print_ready_pdf(*ready, path->string()).second);
         });
 }
 
