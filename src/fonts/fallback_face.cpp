@@ -145,6 +145,10 @@ class InstalledFaces {
             if (!std::ranges::all_of(wanted,
                                      [&](char32_t c) { return FcCharSetHasChar(charset, c); }))
                 continue;
+            // A face offered is one a click can embed.
+            if (!may_embed(FaceKey{reinterpret_cast<const char*>(file),
+                                   static_cast<std::uint32_t>(index)}))
+                continue;
             out.push_back({reinterpret_cast<const char*>(file), static_cast<std::uint32_t>(index),
                            name, style ? reinterpret_cast<const char*>(style) : ""});
         }
@@ -193,6 +197,19 @@ class InstalledFaces {
         return pattern;
     }
 
+    // Whether the face's licence and permissions let it be embedded, read in place in its file
+    // (a collection's face is not copied out only to be offered). The answer is remembered.
+    bool may_embed(const FaceKey& key) {
+        if (refused_.contains(key))
+            return false;
+        if (embeddable_.contains(key) || std::ranges::find(kept_, key, &Kept::first) != kept_.end())
+            return true;
+        const auto file = read_file(key.first);
+        const bool allowed = file && check_embeddable(*file, key.second).has_value();
+        (allowed ? embeddable_ : refused_).insert(key);
+        return allowed;
+    }
+
     // The face's program when it can be read and may be embedded; refusals are remembered.
     Program load(const FaceKey& key) {
         if (refused_.contains(key))
@@ -228,6 +245,7 @@ class InstalledFaces {
     FcConfig* config_ = nullptr;
     std::vector<Kept> kept_;
     std::set<FaceKey> refused_;
+    std::set<FaceKey> embeddable_;  // faces found embeddable whose programs are not kept
 };
 
 // Never destroyed: fontconfig's configuration may be in use until the process ends.

@@ -61,7 +61,8 @@ struct CoveringFace {
     bool operator==(const CoveringFace&) const = default;
 };
 
-// The installed faces that map every character of the text, one per family (the style closest
+// The installed faces that map every character of the text and may be embedded (licence and
+// embedding permissions, as `check_embeddable` reads them), one per family (the style closest
 // to the request), in fontconfig's order for the request, at most `limit`. None when
 // FOLIONIX_SYSTEM_FONTS is "0".
 std::vector<CoveringFace> faces_covering(const FaceRequest& request, std::string_view text,

@@ -25,30 +25,39 @@ std::optional<std::uint32_t> read_be(Bytes data, std::size_t at, int size) {
     return value;
 }
 
-// The bytes of the name table of the first face.
-std::optional<Bytes> name_table(Bytes program) {
-    std::size_t face = 0;
-    if (program.size() >= 4 && std::string_view(reinterpret_cast<const char*>(program.data()), 4) ==
-                                   "ttcf") {
-        const auto first = read_be(program, 12, 4);
-        if (!first) {
-            return std::nullopt;
-        }
-        face = *first;
+// Where the table directory of face `index` starts: 0 for a single face, the offset the header
+// of a collection ("ttcf") gives for it; none past the collection's faces.
+std::optional<std::size_t> face_directory(Bytes program, std::uint32_t index) {
+    if (program.size() < 4 ||
+        std::string_view(reinterpret_cast<const char*>(program.data()), 4) != "ttcf") {
+        return index == 0 ? std::optional<std::size_t>(0) : std::nullopt;
     }
-    const auto count = read_be(program, face + 4, 2);
+    const auto faces = read_be(program, 8, 4);
+    if (!faces || index >= *faces) {
+        return std::nullopt;
+    }
+    return read_be(program, 12 + 4 * static_cast<std::size_t>(index), 4);
+}
+
+// The bytes of the table `tag` of face `index`.
+std::optional<Bytes> face_table(Bytes program, std::uint32_t tag, std::uint32_t index = 0) {
+    const auto face = face_directory(program, index);
+    if (!face) {
+        return std::nullopt;
+    }
+    const auto count = read_be(program, *face + 4, 2);
     if (!count) {
         return std::nullopt;
     }
     for (std::uint32_t i = 0; i < *count; ++i) {
-        const std::size_t record = face + 12 + 16 * static_cast<std::size_t>(i);
-        const auto tag = read_be(program, record, 4);
+        const std::size_t record = *face + 12 + 16 * static_cast<std::size_t>(i);
+        const auto found = read_be(program, record, 4);
         const auto offset = read_be(program, record + 8, 4);
         const auto length = read_be(program, record + 12, 4);
-        if (!tag || !offset || !length) {
+        if (!found || !offset || !length) {
             return std::nullopt;
         }
-        if (*tag == 0x6E616D65 /* name */) {
+        if (*found == tag) {
             if (*offset > program.size() || program.size() - *offset < *length) {
                 return std::nullopt;
             }
@@ -56,6 +65,13 @@ std::optional<Bytes> name_table(Bytes program) {
         }
     }
     return std::nullopt;
+}
+
+constexpr std::uint32_t kNameTag = 0x6E616D65;  // "name"
+constexpr std::uint32_t kOs2Tag = 0x4F532F32;   // "OS/2"
+
+std::optional<Bytes> name_table(Bytes program, std::uint32_t index = 0) {
+    return face_table(program, kNameTag, index);
 }
 
 std::string decode_utf16be(Bytes bytes) {
@@ -90,15 +106,31 @@ std::string lower_ascii(std::string text) {
 }
 
 // Words that identify an accepted licence in the licence description or its URL.
-constexpr std::array<std::string_view, 10> kAcceptedLicenceWords = {
+// The IPA Font License lets its fonts be embedded in documents (its "Embedded Fonts").
+constexpr std::array<std::string_view, 12> kAcceptedLicenceWords = {
     "open font license", "openfontlicense", "scripts.sil.org/ofl", "apache license",
     "apache.org/licenses", "ubuntu font licen", "bitstream vera", "mit license",
-    "opensource.org/licenses/mit", "sil ofl",
+    "opensource.org/licenses/mit", "sil ofl", "ipa font license", "opensource.org/licenses/ipa",
 };
+
+// The OS/2 table's fsType: whether a document may carry the font as the subset of outlines we
+// embed. Restricted-licence embedding (bit 1) refuses unless a less restrictive bit (preview
+// and print, editable) is set as well; "no subsetting" (bit 8) and "bitmap embedding only"
+// (bit 9) refuse what we would embed.
+bool embedding_permitted(std::uint32_t fs_type) {
+    const bool restricted = (fs_type & 0x0002) != 0 && (fs_type & 0x000C) == 0;
+    return !restricted && (fs_type & 0x0300) == 0;
+}
+
 // Makers and families whose fonts are never offered for embedding. None are known yet; they are
 // compared by font_name-style lower-case text.
 constexpr std::array<std::string_view, 0> kExcludedMakers = {};
 constexpr std::array<std::string_view, 0> kExcludedFamilies = {};
+
+// The record, and the family and PostScript names, of face `face` of the program.
+std::optional<std::string> face_name_record(Bytes program, std::uint32_t face,
+                                            std::uint16_t name_id);
+Result<FamilyName> face_family_name(Bytes program, std::uint32_t face);
 
 }  // namespace
 
@@ -107,7 +139,14 @@ bool has_name_table(Bytes program) {
 }
 
 std::optional<std::string> font_name_record(Bytes program, std::uint16_t name_id) {
-    const auto table = name_table(program);
+    return face_name_record(program, 0, name_id);
+}
+
+namespace {
+
+std::optional<std::string> face_name_record(Bytes program, std::uint32_t face,
+                                            std::uint16_t name_id) {
+    const auto table = name_table(program, face);
     if (!table) {
         return std::nullopt;
     }
@@ -153,13 +192,21 @@ std::optional<std::string> font_name_record(Bytes program, std::uint16_t name_id
     return best;
 }
 
+}  // namespace
+
 Result<FamilyName> family_name(Bytes program) {
-    auto family = font_name_record(program, 1);
+    return face_family_name(program, 0);
+}
+
+namespace {
+
+Result<FamilyName> face_family_name(Bytes program, std::uint32_t face) {
+    auto family = face_name_record(program, face, 1);
     if (!family || family->empty()) {
         return std::unexpected(Error::no_family_name());
     }
     FamilyName names{*family, {}};
-    if (auto ps = font_name_record(program, 6); ps && !ps->empty()) {
+    if (auto ps = face_name_record(program, face, 6); ps && !ps->empty()) {
         names.postscript_name = *ps;
     } else {
         names.postscript_name = *family;
@@ -168,14 +215,17 @@ Result<FamilyName> family_name(Bytes program) {
     return names;
 }
 
-Result<std::string> check_embeddable(Bytes program) {
-    if (!has_name_table(program)) {
+}  // namespace
+
+Result<std::string> check_embeddable(Bytes program, std::uint32_t face) {
+    if (!name_table(program, face)) {
         return std::unexpected(
             Error(Error::Kind::UnreadableFont, "the font's name table can't be read"));
     }
-    const FamilyName names = FOLIONIX_TRY(family_name(program));
-    const std::string licence = lower_ascii(font_name_record(program, 13).value_or("") + "\n" +
-                                            font_name_record(program, 14).value_or(""));
+    const FamilyName names = FOLIONIX_TRY(face_family_name(program, face));
+    const std::string licence =
+        lower_ascii(face_name_record(program, face, 13).value_or("") + "\n" +
+                    face_name_record(program, face, 14).value_or(""));
     const bool accepted = std::ranges::any_of(kAcceptedLicenceWords, [&](std::string_view word) {
         return licence.find(word) != std::string::npos;
     });
@@ -183,7 +233,16 @@ Result<std::string> check_embeddable(Bytes program) {
         return std::unexpected(Error(Error::Kind::NotEmbeddable,
                                      "the font's licence does not allow embedding it"));
     }
-    const std::string maker = lower_ascii(font_name_record(program, 8).value_or(""));
+    // The font's own word on embedding: a licence may allow it in general while the maker
+    // marked this font as not to be embedded, or not as the subset a document carries.
+    if (const auto os2 = face_table(program, kOs2Tag, face)) {
+        if (const auto fs_type = read_be(*os2, 8, 2); fs_type && !embedding_permitted(*fs_type)) {
+            return std::unexpected(Error(Error::Kind::NotEmbeddable,
+                                         "the font's embedding permissions do not allow embedding "
+                                         "it in a document"));
+        }
+    }
+    const std::string maker = lower_ascii(face_name_record(program, face, 8).value_or(""));
     const std::string family = lower_ascii(names.family);
     const bool excluded =
         std::ranges::any_of(kExcludedMakers,

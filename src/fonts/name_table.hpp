@@ -27,8 +27,11 @@ struct FamilyName {
 Result<FamilyName> family_name(std::span<const std::uint8_t> program);
 
 // The family name when the name table declares a licence we accept for embedding (SIL Open
-// Font, Apache, Ubuntu Font Licence, Bitstream Vera, MIT) and neither maker nor family is
-// excluded; otherwise the refusal.
-Result<std::string> check_embeddable(std::span<const std::uint8_t> program);
+// Font, Apache, Ubuntu Font Licence, Bitstream Vera, MIT, IPA Font), the OS/2 table's
+// embedding permissions (fsType) let a document carry a subset of its outlines, and neither
+// maker nor family is excluded; otherwise the refusal. `face` is the face of a collection, read
+// in place.
+Result<std::string> check_embeddable(std::span<const std::uint8_t> program,
+                                     std::uint32_t face = 0);
 
 }  // namespace folionix::fonts

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/session/edit_previews.hpp"
 #include "platform/save_journal.hpp"
 #include "settings/instance_lock.hpp"
 
@@ -11,6 +12,35 @@ namespace {
 
 void take_off_offer(RecoverySession& session, std::string_view key) {
     std::erase_if(session.offered, [&](const RecoveryMeta& m) { return m.key == key; });
+}
+
+const engine::EditOp::EditParagraph* typed_paragraph(const OpenParagraphs& open,
+                                                     std::uint64_t id) {
+    const auto it = open.find(id);
+    return it == open.end() ? nullptr : &it->second;
+}
+
+// What a crash should leave of the document: with its open paragraph's typing when the page
+// takes it, else what the document itself holds.
+struct SnapshotBytes {
+    cos::SharedBuffer bytes;
+    bool with_typing = false;
+};
+
+std::optional<SnapshotBytes> snapshot_bytes(const engine::OpenDocument& doc,
+                                            const engine::EditOp::EditParagraph* typed) {
+    if (typed != nullptr) {
+        // Typing the page refuses stays in the window, where its commit will say why.
+        if (auto with = engine::preview_paragraph(doc, *typed); with && with->bytes)
+            return SnapshotBytes{std::move(with->bytes), true};
+    }
+    if (!doc.modified)
+        return std::nullopt;
+    // A state that can't be written out yet is tried again at the next pass.
+    auto bytes = doc.current_bytes();
+    if (!bytes || !*bytes)
+        return std::nullopt;
+    return SnapshotBytes{std::move(*bytes), false};
 }
 
 }  // namespace
@@ -26,23 +56,49 @@ bool start_recovery(RecoverySession& session) {
 }
 
 std::size_t autosave_session(RecoverySession& session, const engine::Engine& engine,
-                             std::uint64_t now_seconds, std::uint64_t pid) {
+                             std::uint64_t now_seconds, std::uint64_t pid,
+                             const OpenParagraphs& open) {
     std::vector<AutosaveDocument> due;
+    std::vector<const engine::EditOp::EditParagraph*> due_typing;
     for (const engine::OpenDocument& doc : engine.documents) {
-        if (!doc.modified)
-            continue;
-        const auto done = session.autosave.snapshotted.find(doc.id);
-        if (done != session.autosave.snapshotted.end() && done->second == doc.change_counter) {
+        const engine::EditOp::EditParagraph* typed = typed_paragraph(open, doc.id);
+        if (!doc.modified && typed == nullptr) {
+            // Undone back to the saved state, or the typing dropped: nothing is left to recover.
+            if (session.autosave.keys.contains(doc.id))
+                discard_snapshot(session, doc.id);
             continue;
         }
-        // A state that can't be written out yet is tried again at the next pass.
-        auto bytes = doc.current_bytes();
-        if (!bytes || !*bytes)
+        const engine::EditOp::EditParagraph* held =
+            typed_paragraph(session.snapshotted_paragraphs, doc.id);
+        const bool same_typing = typed == nullptr ? held == nullptr : held && *held == *typed;
+        const auto done = session.autosave.snapshotted.find(doc.id);
+        const bool same_change =
+            done != session.autosave.snapshotted.end() && done->second == doc.change_counter;
+        if (same_change && same_typing)
             continue;
-        due.push_back(AutosaveDocument{doc.id, doc.name, doc.path, std::move(*bytes),
+        // The snapshot holds typing that changed or went: it is written again.
+        if (!same_typing)
+            session.autosave.snapshotted.erase(doc.id);
+        auto bytes = snapshot_bytes(doc, typed);
+        if (!bytes)
+            continue;
+        due.push_back(AutosaveDocument{doc.id, doc.name, doc.path, std::move(bytes->bytes),
                                        doc.password_protected(), true, doc.change_counter});
+        due_typing.push_back(bytes->with_typing ? typed : nullptr);
     }
-    return autosave(session.store, due, session.autosave, now_seconds, pid);
+    const std::size_t failures = autosave(session.store, due, session.autosave, now_seconds, pid);
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        const auto written = session.autosave.snapshotted.find(due[i].id);
+        if (written == session.autosave.snapshotted.end() ||
+            written->second != due[i].change_counter)
+            continue;
+        if (due_typing[i] != nullptr) {
+            session.snapshotted_paragraphs.insert_or_assign(due[i].id, *due_typing[i]);
+        } else {
+            session.snapshotted_paragraphs.erase(due[i].id);
+        }
+    }
+    return failures;
 }
 
 void register_document(RecoverySession& session, engine::Engine& engine, std::uint64_t id,
@@ -67,6 +123,7 @@ void register_document(RecoverySession& session, engine::Engine& engine, std::ui
 
 void discard_snapshot(RecoverySession& session, std::uint64_t id) {
     session.autosave.snapshotted.erase(id);
+    session.snapshotted_paragraphs.erase(id);
     const auto key = session.autosave.keys.find(id);
     if (key == session.autosave.keys.end())
         return;
@@ -80,6 +137,7 @@ void clear_all(RecoverySession& session) {
     }
     session.autosave.keys.clear();
     session.autosave.snapshotted.clear();
+    session.snapshotted_paragraphs.clear();
 }
 
 void discard_entries(RecoverySession& session, const std::vector<std::string>& keys) {

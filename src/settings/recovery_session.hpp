@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +17,16 @@
 // pass over the document session, and what recovering, discarding and saving do to snapshots.
 namespace folionix::settings::recovery {
 
+// Per document, the edit of the paragraph the window has open in it and that the user typed
+// into: work the document doesn't hold until the paragraph is committed.
+using OpenParagraphs = std::map<std::uint64_t, engine::EditOp::EditParagraph>;
+
 // Everything this instance keeps for crash recovery, from start to exit.
 struct RecoverySession {
     RecoveryStore store;
     AutosaveState autosave;             // each document's key and its last snapshotted change
     std::vector<RecoveryMeta> offered;  // snapshots of earlier runs still to recover or discard
+    OpenParagraphs snapshotted_paragraphs;  // the open paragraph's edit each snapshot holds
 };
 
 // Where the saves of the program note themselves while they run (platform::set_save_journal).
@@ -34,9 +40,13 @@ inline std::filesystem::path save_journal_dir(const std::filesystem::path& recov
 bool start_recovery(RecoverySession& session);
 
 // Snapshots every document of the session whose unsaved changes changed since its last
-// snapshot. The bytes are the session's own buffer. Gives the number of failed snapshots.
+// snapshot. The bytes are the session's own buffer, or, for a document with an open paragraph
+// among `open`, the document with that paragraph's edit applied to a copy: the typing is kept
+// without touching the document or its undo history. A document left with nothing unsaved loses
+// its snapshot. Gives the number of failed snapshots.
 std::size_t autosave_session(RecoverySession& session, const engine::Engine& engine,
-                             std::uint64_t now_seconds, std::uint64_t pid);
+                             std::uint64_t now_seconds, std::uint64_t pid,
+                             const OpenParagraphs& open = {});
 
 // Makes a document opened from a snapshot what the crashed run had: the entry's path, unsaved
 // changes, and the entry's key, so the next autosave replaces that snapshot instead of adding

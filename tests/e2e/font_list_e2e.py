@@ -7,7 +7,7 @@ tests/data/forms/push-buttons.pdf and the Add text tool: the list names faces by
 style ("DejaVu Sans Bold", never a PostScript name), its count follows the search, "cjk" finds
 the faces of the Noto Sans CJK collections (.ttc, CFF-flavoured), and a face chosen from a
 collection draws a Japanese box that the saved file holds in that embedded face (pdftotext,
-pdffonts). Screenshots are saved in the build folder as e2e_font_list_*.png.
+pdffonts); "gothic" finds IPAex Gothic, and a second box chosen in it is saved with it embedded. Screenshots are saved in the build folder as e2e_font_list_*.png.
 """
 
 import os
@@ -25,6 +25,9 @@ from automation_e2e import (page_to_screen as screen, active, check, choose_tool
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
 CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
 JAPANESE = "日本語の文"
+IPAEX = "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf"
+GOTHIC = "IPAexGothic"
+GOTHIC_TEXT = "ゴシック体"
 
 
 def font_count(driver):
@@ -41,11 +44,34 @@ def search(driver, combo, text):
         w for w in driver.ok("ui.inspect", {"role": "TextInput"})["widgets"]
         if w["rect"][1] >= combo["rect"][3] - 1 and abs(w["rect"][0] - combo["rect"][0]) < 60])
     click_widget(driver, field[0])
+    # The list keeps its last search: typed over.
+    driver.ok("ui.key", {"key": "A", "modifiers": ["ctrl"]})
     driver.ok("ui.type", {"text": text})
 
 
+def gothic_box(driver, program, page):
+    """A second box, in IPAex Gothic: its licence (IPA Font License) allows embedding, and
+    "gothic" finds it."""
+    at = screen(page, 80, 220)
+    driver.ok("ui.click", {"x": at[0], "y": at[1]})
+    wait_for(driver, "the second text box", lambda a: a["canvas"]["text_box_open"])
+    driver.ok("ui.type", {"text": GOTHIC_TEXT})
+    combo = poll("the Font drop-down", lambda: labelled(driver, "Font"))[0]
+    click_widget(driver, combo)
+    search(driver, combo, "gothic")
+    found = poll("IPAex Gothic found by \"gothic\"", lambda: labelled(driver, GOTHIC))
+    save_screenshot(driver, program, "e2e_font_list_gothic.png")
+    click_widget(driver, found[-1])
+    poll("IPAex Gothic chosen",
+         lambda: any(w.get("value") == GOTHIC for w in labelled(driver, "Font")))
+    click_widget(driver, poll("the Done button", lambda: labelled(driver, "Done adding text"))[0])
+    wait_for(driver, "the second added box",
+             lambda a: not a["canvas"]["text_box_open"] and not a["canvas"]["pending_edit"])
+    poll("the redrawn page", lambda: settled_page(driver))
+
+
 def run(program, temp, display):
-    if not os.path.exists(CJK) or shutil.which("pdffonts") is None:
+    if not os.path.exists(CJK) or not os.path.exists(IPAEX) or shutil.which("pdffonts") is None:
         print("Debian's CJK fonts or poppler-utils not installed")
         sys.exit(77)
     work = os.path.join(temp, "work")
@@ -86,6 +112,7 @@ def run(program, temp, display):
         wait_for(driver, "the added box",
                  lambda a: a["canvas"]["last_edit"] == "Add text" and not a["canvas"]["pending_edit"])
         poll("the redrawn page", lambda: settled_page(driver))
+        gothic_box(driver, program, page)
         save_screenshot(driver, program, "e2e_font_list_page.png")
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
@@ -93,9 +120,12 @@ def run(program, temp, display):
     text = "".join(subprocess.run(["pdftotext", form, "-"], check=True, capture_output=True,
                                   text=True).stdout.split())
     check(JAPANESE in text, f"the Japanese box is not in the saved file: {text!r}")
+    check(GOTHIC_TEXT in text, f"the IPAex Gothic box is not in the saved file: {text!r}")
     fonts = subprocess.run(["pdffonts", form], capture_output=True, text=True).stdout
     check(any("NotoSansCJKjp" in line and " yes yes " in line for line in fonts.splitlines()),
           f"the collection's face is not embedded: {fonts}")
+    check(any("IPAexGothic" in line and " yes yes " in line for line in fonts.splitlines()),
+          f"IPAex Gothic is not embedded: {fonts}")
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 // An openly licensed face and one whose licence is not among those we embed.
 const fs::path kOpenFont = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
-const fs::path kRefusedFont = "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf";
+const fs::path kRefusedFont = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
 
 class FontIndex : public ::testing::Test {
   protected:

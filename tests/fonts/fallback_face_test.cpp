@@ -73,6 +73,28 @@ TEST(FallbackFace, PassesOverFacesThatMayNotBeEmbedded) {
     EXPECT_TRUE(check_embeddable(*face->program));
 }
 
+// Every face offered for a text is one that can be embedded: Nimbus Sans draws Greek, but its
+// licence is not one we accept, so a click on it could do nothing. IPAex Gothic (IPA Font
+// License) is offered for Japanese.
+TEST(FacesCovering, OffersOnlyFacesThatMayBeEmbedded) {
+    if (!debian_fonts_installed())
+        GTEST_SKIP() << "Debian's font packages not installed";
+    for (const char* text : {"Ωμέγα", "ゴシック体"}) {
+        SCOPED_TRACE(text);
+        const auto faces = faces_covering(FaceRequest{}, text, 64);
+        ASSERT_FALSE(faces.empty());
+        for (const CoveringFace& face : faces) {
+            EXPECT_NE(face.family, "Nimbus Sans");
+            EXPECT_TRUE(installed_face_program(face)) << face.family << " can't be embedded";
+        }
+    }
+    const auto japanese = faces_covering(FaceRequest{}, "ゴシック体", 64);
+    if (std::filesystem::exists("/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf")) {
+        EXPECT_TRUE(std::ranges::any_of(
+            japanese, [](const CoveringFace& f) { return f.family == "IPAexGothic"; }));
+    }
+}
+
 TEST(FallbackFace, NoneWhenNothingCoversOrSystemFontsAreOff) {
     if (!debian_fonts_installed())
         GTEST_SKIP() << "Debian's font packages not installed";

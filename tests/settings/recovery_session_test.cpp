@@ -16,6 +16,8 @@
 #include <iterator>
 
 #include "platform/atomic_writer.hpp"
+#include "support/command_output.hpp"
+#include "support/pdf_text.hpp"
 #include "platform/save_journal.hpp"
 #include "settings/instance_lock.hpp"
 #include "settings/title_change.hpp"
@@ -211,6 +213,74 @@ TEST_F(RecoveryAcrossRuns, DiscardingDeletesSnapshotsAndForgetsKeys) {
     EXPECT_TRUE(fs::exists(*recovery_dir() / snapshot_key(7000, 4242, id) += ".pdf"));
     clear_all(next);
     EXPECT_EQ(snapshot_files(), 0u);
+}
+
+// An open paragraph's typing goes into the snapshot, written again only when the typing changes
+// and taken out again when it goes; the document itself is never changed by it.
+TEST_F(RecoveryAcrossRuns, AnOpenParagraphsTypingIsSnapshottedButNeverCommitted) {
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext is not installed";
+    std::ifstream in(kCorpus / "fonts/std14-helvetica-not-embedded.pdf", std::ios::binary);
+    std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+    engine::Engine engine;
+    const auto id = engine.open_bytes("letter.pdf", std::nullopt, cos::make_buffer(std::move(file)));
+    ASSERT_TRUE(id);
+    const engine::OpenDocument& doc = *engine.find(*id);
+    const std::uint64_t opened_state = doc.state;
+    RecoverySession session = session_here();
+    auto typing = [&](std::string text) {
+        engine::EditOp::EditParagraph edit;
+        edit.text = std::move(text);
+        return OpenParagraphs{{*id, edit}};
+    };
+    // When the snapshot was written, and the words it reads as (pdftotext); none without one.
+    auto snapshot = [&]() -> std::optional<std::pair<std::uint64_t, std::string>> {
+        const auto listed = session.store.list_snapshots();
+        if (listed.size() != 1)
+            return std::nullopt;
+        const auto bytes = read_snapshot(*recovery_dir(), listed[0].key);
+        if (!bytes)
+            return std::nullopt;
+        const fs::path copy = root_ / "snapshot.pdf";
+        folionix::testing::write_bytes(copy, *bytes);
+        return std::pair{listed[0].saved_at,
+                         folionix::testing::command_output("pdftotext -q '" + copy.string() + "' -")};
+    };
+    const auto has = [](const auto& shot, std::string_view words) {
+        return shot && shot->second.find(words) != std::string::npos;
+    };
+
+    EXPECT_EQ(autosave_session(session, engine, 1000, 4242, typing("Typed before the crash")), 0u);
+    auto shot = snapshot();
+    ASSERT_TRUE(shot) << "a document whose only unsaved work is typing gets a snapshot";
+    EXPECT_TRUE(has(shot, "Typed before the crash")) << shot->second;
+    EXPECT_FALSE(doc.modified);
+    EXPECT_EQ(doc.state, opened_state);
+    EXPECT_TRUE(doc.undo.empty());
+
+    autosave_session(session, engine, 2000, 4242, typing("Typed before the crash"));
+    EXPECT_EQ(snapshot()->first, 1000u) << "unchanged typing is not written again";
+
+    autosave_session(session, engine, 3000, 4242, typing("Typed on"));
+    shot = snapshot();
+    EXPECT_EQ(shot->first, 3000u);
+    EXPECT_TRUE(has(shot, "Typed on")) << shot->second;
+
+    autosave_session(session, engine, 4000, 4242);
+    EXPECT_EQ(snapshot_files(), 0u) << "the typing was dropped and nothing else is unsaved";
+
+    // A changed document keeps its snapshot when the typing goes, written again without it.
+    ASSERT_TRUE(engine.commit(*id, "Title", set_title("Kept")));
+    autosave_session(session, engine, 5000, 4242, typing("Dropped typing"));
+    EXPECT_TRUE(has(snapshot(), "Dropped typing"));
+    autosave_session(session, engine, 6000, 4242);
+    shot = snapshot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->first, 6000u);
+    EXPECT_FALSE(has(shot, "Dropped typing")) << shot->second;
+    EXPECT_EQ(title_of(cos::make_buffer(*read_snapshot(*recovery_dir(), session.autosave.keys[*id])),
+                       std::nullopt),
+              "Kept");
 }
 
 // A run killed in the middle of a save leaves a hidden temporary file beside the document and its

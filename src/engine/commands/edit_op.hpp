@@ -102,7 +102,7 @@ struct EditOp {
     struct ReplaceParagraphText { static constexpr std::uint8_t number = 58; std::string text; std::uint64_t page = 0; std::uint64_t block = 0; };
     struct EditImage { static constexpr std::uint8_t number = 59; ImageAction action; std::uint64_t page = 0; std::uint64_t image = 0; };
     struct MoveObjects { static constexpr std::uint8_t number = 60; std::vector<ObjectKey> objects; std::uint64_t page = 0; double dx = 0; double dy = 0; };
-    struct EditParagraph { static constexpr std::uint8_t number = 61; ParagraphEdit edit; std::string text; std::uint64_t page = 0; std::uint64_t block = 0; };
+    struct EditParagraph { static constexpr std::uint8_t number = 61; ParagraphEdit edit; std::string text; std::uint64_t page = 0; std::uint64_t block = 0; bool operator==(const EditParagraph&) const = default; };
     struct LoadDocumentFont { static constexpr std::uint8_t number = 62; SharedBytes font; std::uint64_t page = 0; };
     struct MoveFieldInTabOrder { static constexpr std::uint8_t number = 63; std::string name; bool earlier = false; };
     // Page marks

@@ -291,6 +291,7 @@ struct StyleRange {
     std::optional<std::string> replacement;
     std::optional<StandardFace> standard_face;
     std::optional<bool> underline;
+    bool operator==(const StyleRange&) const = default;
 };
 
 // A paragraph edit: every setting optional.
@@ -310,6 +311,7 @@ struct ParagraphEdit {
     using StandardFace = engine::StandardFace;
     std::optional<StandardFace> standard_face;
     std::optional<std::uint8_t> alignment;  // 0 left, 1 centre, 2 right, 3 justify
+    bool operator==(const ParagraphEdit&) const = default;
 };
 
 // A text box placed by the content editor.

@@ -27,7 +27,8 @@ struct PreviewFailure {
 
 using PreviewOutcome = std::expected<PreviewDocument, PreviewFailure>;
 
-// The paragraph edit applied to a copy.
+// The paragraph edit applied to a copy: also what the crash autosave writes for a paragraph that
+// is being typed into, so the typing survives a crash without being committed.
 PreviewOutcome preview_paragraph(const OpenDocument& doc, const EditOp::EditParagraph& edit);
 
 // The page's `index`-th added item removed from a copy; it must be a text box, else "the

@@ -5,6 +5,8 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "settings/recovery_session.hpp"
+#include "ui/canvas/overlays/paragraph_editing.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame/frame_steps.hpp"
@@ -17,6 +19,21 @@ constexpr double report_poll_seconds = 0.1;
 // close, the frame comes again this often without waiting for input.
 constexpr double print_poll_seconds = 0.1;
 
+// The typing of each document's open paragraph, which the autosave writes into the document's
+// snapshot (never into the document): a crash then loses no typed text.
+settings::recovery::OpenParagraphs open_paragraphs(const AppCore& app) {
+    settings::recovery::OpenParagraphs open;
+    for (const auto& [id, view] : app.tab_views) {
+        // A change of selected characters on its way to the document would be applied twice.
+        if (!view || !view->paragraph_edit || view->paragraph_edit->applying)
+            continue;
+        std::optional<engine::EditOp> op = canvas::paragraph_commit(*view->paragraph_edit);
+        if (auto* edit = op ? std::get_if<engine::EditOp::EditParagraph>(&op->data) : nullptr)
+            open.emplace(id, std::move(*edit));
+    }
+    return open;
+}
+
 }  // namespace
 
 void run_periodic_tasks(App& app, FrameInput& input, WindowCommands& commands) {
@@ -26,7 +43,7 @@ void run_periodic_tasks(App& app, FrameInput& input, WindowCommands& commands) {
             app.last_autosave = input.time;
             settings::recovery::autosave_session(
                 *app.recovery, app.engine, static_cast<std::uint64_t>(app.engine.now_seconds()),
-                static_cast<std::uint64_t>(::getpid()));
+                static_cast<std::uint64_t>(::getpid()), open_paragraphs(app));
         }
         // Frames run only on input: without this wake-up an idle window would never snapshot
         // the changes made in its last minute.
