@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "base/utf8.hpp"
@@ -91,6 +92,36 @@ FontList listed_fonts(const testing::TempFile& file) {
     return out;
 }
 
+// The page's lines as pdftotext -bbox reads them, in reading order: each line's words and the
+// gaps between them. A word left of the one before starts a line (a word in another font may sit
+// a little higher or lower on the same line).
+struct WordLine {
+    std::string words;
+    std::vector<double> gaps;
+};
+
+std::vector<WordLine> word_lines(const testing::TempFile& file) {
+    static const std::regex word_re(
+        R"re(<word xMin="([-\d.]+)" yMin="[-\d.]+" xMax="([-\d.]+)" yMax="[-\d.]+">([^<]*)</word>)re");
+    const std::string xml =
+        folionix::testing::command_output("pdftotext -f 1 -l 1 -bbox " + file.path() + " -");
+    std::vector<WordLine> lines;
+    double end = 0;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word_re); it != std::sregex_iterator();
+         ++it) {
+        const double x0 = std::stod((*it)[1]);
+        if (lines.empty() || x0 < end) {
+            lines.emplace_back();
+        } else {
+            lines.back().words += ' ';
+            lines.back().gaps.push_back(x0 - end);
+        }
+        lines.back().words += (*it)[3];
+        end = std::stod((*it)[2]);
+    }
+    return lines;
+}
+
 struct Typing {
     const char* file;
     const char* paragraph;  // how the paragraph begins
@@ -125,7 +156,10 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         const PageText before = read_page(*doc);
         const auto index = block_starting(before, c.paragraph);
         if (!index) {
-            for (const TextBlock& b : before.blocks) ADD_FAILURE() << "block: " << b.text.substr(0, 60);
+            std::string found;
+            for (const TextBlock& b : before.blocks) found += "\n" + b.text.substr(0, 60);
+            ADD_FAILURE() << before.runs.size() << " runs, no block starts with " << c.paragraph
+                          << found;
             continue;
         }
         const std::string& old_text = before.blocks[*index].text;
@@ -170,6 +204,15 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         for (const char32_t ch : characters_of(old_words)) {
             if (ch > U' ')  // a code without text (a ligature) reads as a control character
                 EXPECT_GE(--letters[ch], 0) << "lost U+" << std::hex << std::uint32_t(ch);
+        }
+        // A line the edit leaves its words keeps its word gaps, however the font spaces them.
+        const std::vector<WordLine> old_lines = word_lines(old_file);
+        for (const WordLine& line : word_lines(new_file)) {
+            const auto was = std::ranges::find(old_lines, line.words, &WordLine::words);
+            if (was == old_lines.end())
+                continue;
+            for (std::size_t g = 0; g < line.gaps.size(); ++g)
+                EXPECT_NEAR(line.gaps[g], was->gaps[g], 0.3) << line.words << " gap " << g;
         }
         const PageText after = read_page(*doc);
         const auto edited = block_starting(after, c.paragraph);
