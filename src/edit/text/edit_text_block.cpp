@@ -11,6 +11,7 @@
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/edited_tail.hpp"
 #include "edit/text/group_text_runs.hpp"
+#include "edit/text/listing_lines.hpp"
 #include "edit/text/named_resources.hpp"
 #include "edit/text/page_lookup.hpp"
 #include "edit/text/paragraph_layout.hpp"
@@ -164,6 +165,12 @@ bool runs_differ(const std::vector<const TextRun*>& runs, const TextRun& first) 
     return false;
 }
 
+namespace {
+Result<void> write_block(cos::Document& document, std::size_t page_index,
+                         const std::vector<TextRun>& runs, const TextBlock& block,
+                         const std::optional<std::string>& new_text, const TextBlockEdit& request);
+}  // namespace
+
 Result<void> edit_text_block(cos::Document& document, std::size_t page_index,
                              std::size_t block_index, const std::optional<std::string>& new_text,
                              const TextBlockEdit& request) {
@@ -183,7 +190,20 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
     if (block_index >= blocks.size())
         return std::unexpected(Error::message(
             fmt::format("page {} has no paragraph {}", page_index + 1, block_index + 1)));
-    const TextBlock block = blocks[block_index];
+    const TextBlock& block = blocks[block_index];
+    // Typing in one line of a code listing writes that line alone, however long it grows.
+    if (new_text && plain_request(request) && is_listing(block, runs)) {
+        if (auto line = edited_line(block, runs, *new_text))
+            return write_block(document, page_index, runs, line->block, line->new_text, request);
+    }
+    return write_block(document, page_index, runs, block, new_text, request);
+}
+
+namespace {
+
+Result<void> write_block(cos::Document& document, std::size_t page_index,
+                         const std::vector<TextRun>& runs, const TextBlock& block,
+                         const std::optional<std::string>& new_text, const TextBlockEdit& request) {
     // Typing alone rewrites only the lines it changes, in their own font and places.
     if (new_text && plain_request(request)) {
         if (auto retyped = retype_lines(document, page_index, runs, block, *new_text))
@@ -253,5 +273,7 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
     }
     return rewrite_paragraph_in_place(document, page_index, paragraph, text, request);
 }
+
+}  // namespace
 
 }  // namespace folionix::edit

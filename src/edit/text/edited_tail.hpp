@@ -23,4 +23,17 @@ struct EditedTail {
 std::optional<EditedTail> edited_tail(const TextBlock& block, const std::vector<TextRun>& runs,
                                       std::string_view new_text);
 
+struct EditedLine {
+    TextBlock block;       // the one line the change lies in, as a block of its own
+    std::string new_text;  // what that line now says
+    std::size_t index = 0; // which line of the paragraph it is
+};
+
+// The one line of the paragraph a change lies in: the text before and after that line is the
+// same in both texts. None when the change reaches past the line (or into the separator
+// between two lines), or when the paragraph's text is not its lines joined as grouping joins
+// them.
+std::optional<EditedLine> edited_line(const TextBlock& block, const std::vector<TextRun>& runs,
+                                      std::string_view new_text);
+
 }  // namespace folionix::edit
