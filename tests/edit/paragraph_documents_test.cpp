@@ -395,6 +395,77 @@ TEST(ProducerParagraphs, TypingLeavesTheLinesAboveAlone) {
     }
 }
 
+// A word deleted or replaced inside a line that still holds the line's other words: that line
+// alone is set again, to the paragraph's edge; the lines after it keep their words and gaps.
+TEST(ProducerParagraphs, AWordDeletedOrReplacedSetsOnlyItsLine) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* path;
+        const char* paragraph;  // how it begins
+        const char* old_part;   // what the edit takes away
+        const char* new_part;   // and puts in its place
+    };
+    const Case cases[] = {
+        // Italic words on the lines: the styled rewrite, not the retyping, writes the line.
+        {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach ", ""},
+        {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach", "stone"},
+        {"tests/data/producers/caret/tex-two-column.pdf", "When a fast", "generalized ", ""},
+        {"tests/data/producers/caret/tex-double-spaced.pdf", "The survey", "banks", "stone"},
+    };
+    const auto layout_lines = [](const testing::TempFile& file) {
+        return split_lines(folionix::testing::command_output("pdftotext -layout " + file.path() + " -"));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.old_part + "-> " + c.new_part);
+        auto doc = open_producer_file(c.path);
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, c.paragraph);
+        ASSERT_TRUE(index);
+        const TextBlock& block = before.blocks[*index];
+        std::string text = block.text;
+        const std::size_t at = text.find(c.old_part);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string_view(c.old_part).size(), c.new_part);
+
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+
+        const std::vector<std::string> old_rows = layout_lines(old_file);
+        const std::vector<std::string> new_rows = layout_lines(new_file);
+        ASSERT_EQ(new_rows.size(), old_rows.size());
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < new_rows.size(); ++i)
+            changed += new_rows[i] != old_rows[i];
+        EXPECT_EQ(changed, 1u);
+
+        const std::vector<testing::WordLine> old_lines = testing::word_lines(old_file);
+        for (const testing::WordLine& line : testing::word_lines(new_file)) {
+            const auto was = std::ranges::find(old_lines, line.words, &testing::WordLine::words);
+            if (was == old_lines.end())
+                continue;
+            for (std::size_t g = 0; g < line.gaps.size(); ++g)
+                EXPECT_NEAR(line.gaps[g], was->gaps[g], 0.3) << line.words << " gap " << g;
+        }
+
+        // Every line but the last still reaches the paragraph's right edge.
+        const PageRuns after = read_runs(*doc);
+        const auto edited = block_starting(after.blocks, c.paragraph);
+        ASSERT_TRUE(edited);
+        const TextBlock& now = after.blocks[*edited];
+        EXPECT_EQ(now.text, text);
+        ASSERT_EQ(now.lines.size(), block.lines.size());
+        for (std::size_t line = 0; line + 1 < now.lines.size(); ++line) {
+            double right = 0;
+            for (const std::size_t r : now.lines[line]) right = std::max(right, after.runs[r].bounds[2]);
+            EXPECT_NEAR(right, block.bounds[2], 1.0) << "line " << line;
+        }
+    }
+}
+
 // A listing's lines are statements of their own: an edit of one of them, at its start, middle
 // or end, changes that line alone, however the grouping gathered the lines around it.
 TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "base/utf8.hpp"
@@ -90,36 +89,6 @@ FontList listed_fonts(const testing::TempFile& file) {
         out.not_embedded += w[w.size() - 5] == "no" ? 1 : 0;
     }
     return out;
-}
-
-// The page's lines as pdftotext -bbox reads them, in reading order: each line's words and the
-// gaps between them. A word left of the one before starts a line (a word in another font may sit
-// a little higher or lower on the same line).
-struct WordLine {
-    std::string words;
-    std::vector<double> gaps;
-};
-
-std::vector<WordLine> word_lines(const testing::TempFile& file) {
-    static const std::regex word_re(
-        R"re(<word xMin="([-\d.]+)" yMin="[-\d.]+" xMax="([-\d.]+)" yMax="[-\d.]+">([^<]*)</word>)re");
-    const std::string xml =
-        folionix::testing::command_output("pdftotext -f 1 -l 1 -bbox " + file.path() + " -");
-    std::vector<WordLine> lines;
-    double end = 0;
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word_re); it != std::sregex_iterator();
-         ++it) {
-        const double x0 = std::stod((*it)[1]);
-        if (lines.empty() || x0 < end) {
-            lines.emplace_back();
-        } else {
-            lines.back().words += ' ';
-            lines.back().gaps.push_back(x0 - end);
-        }
-        lines.back().words += (*it)[3];
-        end = std::stod((*it)[2]);
-    }
-    return lines;
 }
 
 struct Typing {
@@ -206,9 +175,9 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
                 EXPECT_GE(--letters[ch], 0) << "lost U+" << std::hex << std::uint32_t(ch);
         }
         // A line the edit leaves its words keeps its word gaps, however the font spaces them.
-        const std::vector<WordLine> old_lines = word_lines(old_file);
-        for (const WordLine& line : word_lines(new_file)) {
-            const auto was = std::ranges::find(old_lines, line.words, &WordLine::words);
+        const std::vector<testing::WordLine> old_lines = testing::word_lines(old_file);
+        for (const testing::WordLine& line : testing::word_lines(new_file)) {
+            const auto was = std::ranges::find(old_lines, line.words, &testing::WordLine::words);
             if (was == old_lines.end())
                 continue;
             for (std::size_t g = 0; g < line.gaps.size(); ++g)

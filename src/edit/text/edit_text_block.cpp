@@ -9,6 +9,7 @@
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/detected_alignment.hpp"
 #include "edit/text/duplicate_runs.hpp"
+#include "edit/text/edited_line_rewrite.hpp"
 #include "edit/text/edited_tail.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/listing_lines.hpp"
@@ -62,7 +63,7 @@ bool plain_request(const TextBlockEdit& r) {
     return !r.font_size && !r.color && !r.line_spacing && !r.char_spacing &&
            !r.horizontal_scaling && !r.offset && !r.width && !r.cover_color &&
            r.style_ranges.empty() && !r.document_font && !r.standard_font && !r.bold &&
-           !r.underline && r.alignment == ParagraphAlign::Auto;
+           !r.underline && r.alignment == ParagraphAlign::Auto && !r.paragraph_continues;
 }
 
 bool has_full_font_mark(const cos::Dictionary& fonts) {
@@ -266,6 +267,8 @@ Result<void> write_block(cos::Document& document, std::size_t page_index,
     }
     if (!own_route) {
         if (new_text && plain_request(request)) {
+            if (auto line = rewrite_edited_line(document, page_index, runs, block, *new_text))
+                return *line;
             if (auto tail = rewrite_from_edited_line(document, page_index, runs, block, *new_text))
                 return *tail;
         }

@@ -163,25 +163,34 @@ std::optional<EditedLine> edited_line(const TextBlock& block, const std::vector<
     for (const std::size_t j : candidates) {
         const bool last = j + 1 == block.lines.size();
         const std::size_t line_start = starts->text[j];
-        // The separator after the line must be a space both texts keep (a hyphen that joined
-        // a word across the lines would make it a change of two lines).
-        const std::size_t line_end = last ? old_text.size() : starts->text[j + 1] - 1;
-        if (!last && old_text[line_end] != ' ')
-            continue;
+        // A line ending in a hyphen that joined a word across to the next line keeps that
+        // hyphen and the piece of the word before it; the next line its piece.
+        const bool hyphenated = !last && old_text[starts->text[j + 1] - 1] != ' ';
+        const std::size_t line_end = last ? old_text.size() : starts->text[j + 1] - (hyphenated ? 0 : 1);
+        const std::string_view old_line = old_text.substr(line_start, line_end - line_start);
         const std::string_view before = old_text.substr(0, line_start);
         const std::string_view after = old_text.substr(line_end);
         if (new_text.size() < before.size() + after.size() || !new_text.starts_with(before) ||
             !new_text.ends_with(after))
             continue;
+        std::string new_line(new_text.substr(line_start, new_text.size() - after.size() - line_start));
+        std::string line_text(old_line);
+        if (hyphenated) {
+            const std::size_t space = old_line.rfind(' ');
+            const std::string_view piece =
+                space == std::string_view::npos ? old_line : old_line.substr(space);
+            if (!new_line.ends_with(piece) || new_line.size() == piece.size())
+                continue;
+            new_line.push_back('-');
+            line_text.push_back('-');
+        }
         const std::size_t layout_end = last ? block.layout_text.size() : starts->layout[j + 1] - 1;
-        auto cut = cut_lines(block, runs, j, j + 1, starts->layout[j], layout_end,
-                             std::string(old_text.substr(line_start, line_end - line_start)));
+        auto cut = cut_lines(block, runs, j, j + 1, starts->layout[j], layout_end, std::move(line_text));
         if (!cut)
             return std::nullopt;
         EditedLine out;
         out.block = std::move(*cut);
-        out.new_text = std::string(
-            new_text.substr(line_start, new_text.size() - after.size() - line_start));
+        out.new_text = std::move(new_line);
         out.index = j;
         return out;
     }
