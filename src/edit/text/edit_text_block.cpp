@@ -194,7 +194,7 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
     const TextBlock& block = blocks[block_index];
     // Typing in one line of a code listing writes that line alone, however long it grows.
     if (new_text && plain_request(request) && is_listing(block, runs)) {
-        if (auto line = edited_line(block, runs, *new_text))
+        if (auto line = edited_lines(block, runs, *new_text, 1))
             return write_block(document, page_index, runs, line->block, line->new_text, request);
     }
     return write_block(document, page_index, runs, block, new_text, request);

@@ -10,6 +10,9 @@
 namespace folionix::edit {
 namespace {
 
+// Past this many lines a carry is set by the rewrite of the paragraph's rest, in one go.
+constexpr std::size_t kMaxCarriedLines = 3;
+
 // The text's words, one space apart.
 std::string words_of(std::string_view text) {
     std::string out;
@@ -53,21 +56,28 @@ std::optional<Result<void>> rewrite_edited_line(cos::Document& document, std::si
     const ParagraphAlign align = detected_alignment(block, runs, block.font_size);
     if (align != ParagraphAlign::Left && align != ParagraphAlign::Justify)
         return std::nullopt;
-    const auto line = edited_line(block, runs, new_text);
-    if (!line)
-        return std::nullopt;
-    TextBlockEdit keep;
-    // The line starts where it starts and reaches as far as the paragraph's lines.
-    keep.width = line->block.bounds[2] - line->block.bounds[0];
-    keep.alignment = align;
-    keep.paragraph_continues = line->index + 1 < block.lines.size();
-    cos::Document work = document.clone();
-    if (!rewrite_styled_paragraph(work, page_index, line->block, runs, line->new_text, keep))
-        return std::nullopt;
-    if (!reads_in_its_lines(work, page_index, block, new_text))
-        return std::nullopt;
-    document = std::move(work);
-    return Result<void>{};
+    // The edited line alone, else with the lines below it that typing carries words into, as
+    // long as the carry stops within a few lines.
+    for (std::size_t count = 1; count <= kMaxCarriedLines; ++count) {
+        const auto lines = edited_lines(block, runs, new_text, count);
+        if (!lines)
+            return std::nullopt;
+        TextBlockEdit keep;
+        // The lines start where they start and reach as far as the paragraph's lines.
+        keep.width = lines->block.bounds[2] - lines->block.bounds[0];
+        keep.alignment = align;
+        keep.paragraph_continues = lines->index + count < block.lines.size();
+        cos::Document work = document.clone();
+        if (!rewrite_styled_paragraph(work, page_index, lines->block, runs, lines->new_text, keep))
+            return std::nullopt;
+        if (reads_in_its_lines(work, page_index, block, new_text)) {
+            document = std::move(work);
+            return Result<void>{};
+        }
+        if (!keep.paragraph_continues)
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace folionix::edit

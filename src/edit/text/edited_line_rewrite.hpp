@@ -1,6 +1,7 @@
-// Typing that stays inside one line of a paragraph the line-by-line retyping can't take (lines
-// of several fonts): only that line is set again, to the paragraph's edge when it is justified,
-// so the lines after it keep their words, places and word gaps.
+// Typing in a paragraph the line-by-line retyping can't take (lines of several fonts): only the
+// edited line, and the lines below it the change carries words into, are set again (to the
+// paragraph's edge when it is justified), so the lines after them keep their words, places and
+// word gaps.
 #pragma once
 
 #include <optional>
@@ -13,9 +14,9 @@
 
 namespace folionix::edit {
 
-// None when the change reaches past its line, when the line's new words no longer fit it (the
-// caller then sets the lines from it on), or when the paragraph is neither flush left nor
-// justified.
+// None when the change reaches past its line, when the carry runs on past a few lines (the
+// caller then sets the lines from the edited one on), or when the paragraph is neither flush
+// left nor justified.
 std::optional<Result<void>> rewrite_edited_line(cos::Document& document, std::size_t page_index,
                                                 const std::vector<TextRun>& runs,
                                                 const TextBlock& block,

@@ -142,10 +142,10 @@ std::optional<EditedTail> edited_tail(const TextBlock& block, const std::vector<
     return tail;
 }
 
-std::optional<EditedLine> edited_line(const TextBlock& block, const std::vector<TextRun>& runs,
-                                      std::string_view new_text) {
+std::optional<EditedLines> edited_lines(const TextBlock& block, const std::vector<TextRun>& runs,
+                                        std::string_view new_text, std::size_t count) {
     const auto starts = line_starts(block);
-    if (!starts || block.lines.size() < 2)
+    if (!starts || block.lines.size() < 2 || count == 0)
         return std::nullopt;
     const std::string_view old_text = block.text;
     const std::size_t prefix = shared_prefix(old_text, new_text);
@@ -161,12 +161,15 @@ std::optional<EditedLine> edited_line(const TextBlock& block, const std::vector<
         candidates.push_back(*k - 1);
     candidates.push_back(*k);
     for (const std::size_t j : candidates) {
-        const bool last = j + 1 == block.lines.size();
+        const std::size_t next = j + count;  // the first line after them
+        if (next > block.lines.size())
+            continue;
+        const bool last = next == block.lines.size();
         const std::size_t line_start = starts->text[j];
         // A line ending in a hyphen that joined a word across to the next line keeps that
         // hyphen and the piece of the word before it; the next line its piece.
-        const bool hyphenated = !last && old_text[starts->text[j + 1] - 1] != ' ';
-        const std::size_t line_end = last ? old_text.size() : starts->text[j + 1] - (hyphenated ? 0 : 1);
+        const bool hyphenated = !last && old_text[starts->text[next] - 1] != ' ';
+        const std::size_t line_end = last ? old_text.size() : starts->text[next] - (hyphenated ? 0 : 1);
         const std::string_view old_line = old_text.substr(line_start, line_end - line_start);
         const std::string_view before = old_text.substr(0, line_start);
         const std::string_view after = old_text.substr(line_end);
@@ -184,11 +187,11 @@ std::optional<EditedLine> edited_line(const TextBlock& block, const std::vector<
             new_line.push_back('-');
             line_text.push_back('-');
         }
-        const std::size_t layout_end = last ? block.layout_text.size() : starts->layout[j + 1] - 1;
-        auto cut = cut_lines(block, runs, j, j + 1, starts->layout[j], layout_end, std::move(line_text));
+        const std::size_t layout_end = last ? block.layout_text.size() : starts->layout[next] - 1;
+        auto cut = cut_lines(block, runs, j, next, starts->layout[j], layout_end, std::move(line_text));
         if (!cut)
             return std::nullopt;
-        EditedLine out;
+        EditedLines out;
         out.block = std::move(*cut);
         out.new_text = std::move(new_line);
         out.index = j;
