@@ -11,6 +11,7 @@
 #include "fonts/font_name.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/glyph_names.hpp"
+#include "fonts/program_encoding.hpp"
 #include "fonts/standard_font_tables.hpp"
 
 namespace folionix::fonts {
@@ -207,6 +208,29 @@ void read_simple_encoding(const cos::Document& doc, const cos::Dictionary& dict,
             font.unicode.encoding.emplace_back(c, std::move(*text));
         }
     }
+}
+
+// A symbolic TrueType font naming neither an encoding nor a ToUnicode map reads through its
+// program's own character maps, as other readers take it.
+void read_program_names(const cos::Document& doc, const cos::Dictionary& dict, PdfFont& font) {
+    if (dict.get("Encoding") || dict.get("ToUnicode") || dict.get_name("Subtype") != "TrueType")
+        return;
+    const auto program = embedded_font_program(doc, dict);
+    if (!program)
+        return;
+    std::array<std::string, 256> names = truetype_code_names(*program);
+    bool added = false;
+    for (std::uint32_t c = 0; c < 256; ++c) {
+        if (names[c].empty() || !font.glyph_names[c].empty())
+            continue;
+        if (auto text = glyph_name_text(names[c])) {
+            font.unicode.encoding.emplace_back(c, std::move(*text));
+            added = true;
+        }
+        font.glyph_names[c] = std::move(names[c]);
+    }
+    if (added)
+        std::ranges::sort(font.unicode.encoding, {}, &std::pair<std::uint32_t, std::string>::first);
 }
 
 void read_simple_widths(const cos::Document& doc, const cos::Dictionary& dict, PdfFont& font) {
@@ -424,6 +448,7 @@ PdfFont PdfFont::from_dictionary(const cos::Document& doc, const cos::Dictionary
         }
     }
     read_simple_encoding(doc, dict, font, symbolic_embedded);
+    if (symbolic_embedded) read_program_names(doc, dict, font);
     read_simple_widths(doc, dict, font);
     read_to_unicode(doc, dict, font);
     find_indic(font);

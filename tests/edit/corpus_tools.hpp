@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,6 +131,36 @@ inline std::string squeezed(const std::string& text) {
         }
     }
     return out;
+}
+
+// The page's lines as pdftotext -bbox reads them, in reading order: each line's words and the
+// gaps between them. A word left of the one before starts a line (a word in another font may sit
+// a little higher or lower on the same line).
+struct WordLine {
+    std::string words;
+    std::vector<double> gaps;
+};
+
+inline std::vector<WordLine> word_lines(const testing::TempFile& file) {
+    static const std::regex word_re(
+        R"re(<word xMin="([-\d.]+)" yMin="[-\d.]+" xMax="([-\d.]+)" yMax="[-\d.]+">([^<]*)</word>)re");
+    const std::string xml =
+        folionix::testing::command_output("pdftotext -f 1 -l 1 -bbox " + file.path() + " -");
+    std::vector<WordLine> lines;
+    double end = 0;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word_re); it != std::sregex_iterator();
+         ++it) {
+        const double x0 = std::stod((*it)[1]);
+        if (lines.empty() || x0 < end) {
+            lines.emplace_back();
+        } else {
+            lines.back().words += ' ';
+            lines.back().gaps.push_back(x0 - end);
+        }
+        lines.back().words += (*it)[3];
+        end = std::stod((*it)[2]);
+    }
+    return lines;
 }
 
 }  // namespace folionix::edit::testing

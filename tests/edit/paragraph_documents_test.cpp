@@ -432,6 +432,136 @@ TEST(ProducerParagraphs, TypingLeavesTheLinesAboveAlone) {
     }
 }
 
+// A word deleted or replaced inside a line that still holds the line's other words: that line
+// alone is set again, to the paragraph's edge; the lines after it keep their words and gaps.
+TEST(ProducerParagraphs, AWordDeletedOrReplacedSetsOnlyItsLine) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* path;
+        const char* paragraph;  // how it begins
+        const char* old_part;   // what the edit takes away
+        const char* new_part;   // and puts in its place
+    };
+    const Case cases[] = {
+        // Italic words on the lines: the styled rewrite, not the retyping, writes the line.
+        {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach ", ""},
+        {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach", "stone"},
+        {"tests/data/producers/caret/tex-two-column.pdf", "When a fast", "generalized ", ""},
+        {"tests/data/producers/caret/tex-double-spaced.pdf", "The survey", "banks", "stone"},
+    };
+    const auto layout_lines = [](const testing::TempFile& file) {
+        return split_lines(folionix::testing::command_output("pdftotext -layout " + file.path() + " -"));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.old_part + "-> " + c.new_part);
+        auto doc = open_producer_file(c.path);
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, c.paragraph);
+        ASSERT_TRUE(index);
+        const TextBlock& block = before.blocks[*index];
+        std::string text = block.text;
+        const std::size_t at = text.find(c.old_part);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string_view(c.old_part).size(), c.new_part);
+
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+
+        const std::vector<std::string> old_rows = layout_lines(old_file);
+        const std::vector<std::string> new_rows = layout_lines(new_file);
+        ASSERT_EQ(new_rows.size(), old_rows.size());
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < new_rows.size(); ++i)
+            changed += new_rows[i] != old_rows[i];
+        EXPECT_EQ(changed, 1u);
+
+        const std::vector<testing::WordLine> old_lines = testing::word_lines(old_file);
+        for (const testing::WordLine& line : testing::word_lines(new_file)) {
+            const auto was = std::ranges::find(old_lines, line.words, &testing::WordLine::words);
+            if (was == old_lines.end())
+                continue;
+            for (std::size_t g = 0; g < line.gaps.size(); ++g)
+                EXPECT_NEAR(line.gaps[g], was->gaps[g], 0.3) << line.words << " gap " << g;
+        }
+
+        // Every line but the last still reaches the paragraph's right edge.
+        const PageRuns after = read_runs(*doc);
+        const auto edited = block_starting(after.blocks, c.paragraph);
+        ASSERT_TRUE(edited);
+        const TextBlock& now = after.blocks[*edited];
+        EXPECT_EQ(now.text, text);
+        ASSERT_EQ(now.lines.size(), block.lines.size());
+        for (std::size_t line = 0; line + 1 < now.lines.size(); ++line) {
+            double right = 0;
+            for (const std::size_t r : now.lines[line]) right = std::max(right, after.runs[r].bounds[2]);
+            EXPECT_NEAR(right, block.bounds[2], 1.0) << "line " << line;
+        }
+    }
+}
+
+// A listing's lines are statements of their own: an edit of one of them, at its start, middle
+// or end, changes that line alone, however the grouping gathered the lines around it.
+TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* paragraph;  // how the lines grouped with the edited one begin
+        const char* old_part;   // what the edit takes away
+        const char* new_part;   // and puts in its place
+        const char* edited;     // the edited line as pdftotext -layout then reads it, trimmed
+    };
+    const Case cases[] = {
+        // The first of three lines, the lines after it indented less.
+        {"double angle", "angle =", "angle_x =",
+         "double angle_x = table[i].speed * hours - table[i].phase;"},
+        // The last line of two, made shorter.
+        {"double sum", "i++) {", "++i) {", "for (size_t i = 0; i < sizeof table / sizeof table[0]; ++i) {"},
+        // A comment typed after a line's last word, not at the start of the next line.
+        {"double now", "height(t);", "height(t); /* now */", "double now = height(t); /* now */"},
+        // A middle line.
+        {"(int)(t", "now > previous", "now >= previous", "rising = now >= previous;"},
+    };
+    const auto layout_lines = [](const testing::TempFile& file) {
+        return split_lines(folionix::testing::command_output("pdftotext -layout " + file.path() + " -"));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paragraph);
+        auto doc = open_producer_file("tests/data/producers/caret/enscript-listing.pdf");
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, c.paragraph);
+        ASSERT_TRUE(index);
+        ASSERT_GE(before.blocks[*index].lines.size(), 2u);
+        std::string text = before.blocks[*index].text;
+        const std::size_t at = text.find(c.old_part);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, std::string_view(c.old_part).size(), c.new_part);
+
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        const std::vector<std::string> old_lines = layout_lines(old_file);
+        const std::vector<std::string> new_lines = layout_lines(new_file);
+        ASSERT_EQ(new_lines.size(), old_lines.size());
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < new_lines.size(); ++i) {
+            if (new_lines[i] == old_lines[i])
+                continue;
+            ++changed;
+            const std::size_t indent = new_lines[i].find_first_not_of(' ');
+            EXPECT_EQ(new_lines[i].substr(indent), c.edited);
+            // The line keeps its place at the left: its indent is as it was.
+            EXPECT_EQ(indent, old_lines[i].find_first_not_of(' ')) << old_lines[i];
+        }
+        EXPECT_EQ(changed, 1u);
+    }
+}
+
 TEST(RetypeLines, GrowingParagraphTakesTheRoomBelowAndTellsWhenItRunsOut) {
     testing::TextPage page({"BT /F1 10 Tf 12 TL 1 0 0 1 72 700 Tm (one two three four five) Tj T* "
                             "(six seven eight) Tj ET BT /F1 10 Tf 1 0 0 1 72 650 Tm (Below) Tj ET"});

@@ -125,7 +125,10 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         const PageText before = read_page(*doc);
         const auto index = block_starting(before, c.paragraph);
         if (!index) {
-            for (const TextBlock& b : before.blocks) ADD_FAILURE() << "block: " << b.text.substr(0, 60);
+            std::string found;
+            for (const TextBlock& b : before.blocks) found += "\n" + b.text.substr(0, 60);
+            ADD_FAILURE() << before.runs.size() << " runs, no block starts with " << c.paragraph
+                          << found;
             continue;
         }
         const std::string& old_text = before.blocks[*index].text;
@@ -170,6 +173,15 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         for (const char32_t ch : characters_of(old_words)) {
             if (ch > U' ')  // a code without text (a ligature) reads as a control character
                 EXPECT_GE(--letters[ch], 0) << "lost U+" << std::hex << std::uint32_t(ch);
+        }
+        // A line the edit leaves its words keeps its word gaps, however the font spaces them.
+        const std::vector<testing::WordLine> old_lines = testing::word_lines(old_file);
+        for (const testing::WordLine& line : testing::word_lines(new_file)) {
+            const auto was = std::ranges::find(old_lines, line.words, &testing::WordLine::words);
+            if (was == old_lines.end())
+                continue;
+            for (std::size_t g = 0; g < line.gaps.size(); ++g)
+                EXPECT_NEAR(line.gaps[g], was->gaps[g], 0.3) << line.words << " gap " << g;
         }
         const PageText after = read_page(*doc);
         const auto edited = block_starting(after, c.paragraph);

@@ -1,5 +1,5 @@
-// Reads the names of arbitrary bytes as a TrueType/OpenType program, traces a glyph, gives it a
-// Unicode map, checks the program and measures text with it, and copies faces out of them as a collection: nothing may
+// Reads the names of arbitrary bytes as a TrueType/OpenType program, names its codes, traces a
+// glyph, gives it a Unicode map, checks the program and measures text with it, and copies faces out of them as a collection: nothing may
 // crash, hang or grow without bound.
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "fonts/font_program.hpp"
 #include "fonts/glyph_outline.hpp"
 #include "fonts/name_table.hpp"
+#include "fonts/program_encoding.hpp"
 #include "fonts/sfnt_unicode_map.hpp"
 
 using namespace folionix;
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)fonts::family_name(program);
     (void)fonts::check_embeddable(program);
     (void)fonts::glyph_outline(program, U'A');
+    // A symbolic font without an encoding names its codes from the program's maps and names.
+    (void)fonts::truetype_code_names(program);
     // Its table directory is copied by our own code when the preview gives it a Unicode map, and
     // a bare CFF program is set in tables of our own around it.
     if (const auto mapped = fonts::with_unicode_map(program, {{U'A', 1}, {0xE9, 2}}))

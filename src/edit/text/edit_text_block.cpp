@@ -9,8 +9,10 @@
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/detected_alignment.hpp"
 #include "edit/text/duplicate_runs.hpp"
+#include "edit/text/edited_line_rewrite.hpp"
 #include "edit/text/edited_tail.hpp"
 #include "edit/text/group_text_runs.hpp"
+#include "edit/text/listing_lines.hpp"
 #include "edit/text/named_resources.hpp"
 #include "edit/text/page_lookup.hpp"
 #include "edit/text/paragraph_layout.hpp"
@@ -61,7 +63,7 @@ bool plain_request(const TextBlockEdit& r) {
     return !r.font_size && !r.color && !r.line_spacing && !r.char_spacing &&
            !r.horizontal_scaling && !r.offset && !r.width && !r.cover_color &&
            r.style_ranges.empty() && !r.document_font && !r.standard_font && !r.bold &&
-           !r.underline && r.alignment == ParagraphAlign::Auto;
+           !r.underline && r.alignment == ParagraphAlign::Auto && !r.paragraph_continues;
 }
 
 bool has_full_font_mark(const cos::Dictionary& fonts) {
@@ -164,6 +166,12 @@ bool runs_differ(const std::vector<const TextRun*>& runs, const TextRun& first) 
     return false;
 }
 
+namespace {
+Result<void> write_block(cos::Document& document, std::size_t page_index,
+                         const std::vector<TextRun>& runs, const TextBlock& block,
+                         const std::optional<std::string>& new_text, const TextBlockEdit& request);
+}  // namespace
+
 Result<void> edit_text_block(cos::Document& document, std::size_t page_index,
                              std::size_t block_index, const std::optional<std::string>& new_text,
                              const TextBlockEdit& request) {
@@ -183,7 +191,20 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
     if (block_index >= blocks.size())
         return std::unexpected(Error::message(
             fmt::format("page {} has no paragraph {}", page_index + 1, block_index + 1)));
-    const TextBlock block = blocks[block_index];
+    const TextBlock& block = blocks[block_index];
+    // Typing in one line of a code listing writes that line alone, however long it grows.
+    if (new_text && plain_request(request) && is_listing(block, runs)) {
+        if (auto line = edited_lines(block, runs, *new_text, 1))
+            return write_block(document, page_index, runs, line->block, line->new_text, request);
+    }
+    return write_block(document, page_index, runs, block, new_text, request);
+}
+
+namespace {
+
+Result<void> write_block(cos::Document& document, std::size_t page_index,
+                         const std::vector<TextRun>& runs, const TextBlock& block,
+                         const std::optional<std::string>& new_text, const TextBlockEdit& request) {
     // Typing alone rewrites only the lines it changes, in their own font and places.
     if (new_text && plain_request(request)) {
         if (auto retyped = retype_lines(document, page_index, runs, block, *new_text))
@@ -246,6 +267,8 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
     }
     if (!own_route) {
         if (new_text && plain_request(request)) {
+            if (auto line = rewrite_edited_line(document, page_index, runs, block, *new_text))
+                return *line;
             if (auto tail = rewrite_from_edited_line(document, page_index, runs, block, *new_text))
                 return *tail;
         }
@@ -253,5 +276,7 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
     }
     return rewrite_paragraph_in_place(document, page_index, paragraph, text, request);
 }
+
+}  // namespace
 
 }  // namespace folionix::edit

@@ -14,58 +14,72 @@ bool continues_character(std::string_view text, std::size_t at) {
     return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
 }
 
-}  // namespace
+struct LineStarts {
+    std::vector<std::size_t> layout;  // each line's start in the layout text
+    std::vector<std::size_t> text;    // and in the joined text
+};
 
-std::optional<EditedTail> edited_tail(const TextBlock& block, const std::vector<TextRun>& runs,
-                                      std::string_view new_text) {
-    // Each line's place in the layout text and in the joined text, joined as grouping joins
-    // them: trimmed, one space between, a line ending in a hyphen joined without it.
-    std::vector<std::size_t> layout_starts;
-    std::vector<std::size_t> text_starts;
+// Each line's place in the layout text and in the joined text, joined as grouping joins them:
+// trimmed, one space between, a line ending in a hyphen joined without it. None when the
+// paragraph's text is not its lines joined so.
+std::optional<LineStarts> line_starts(const TextBlock& block) {
+    LineStarts starts;
     std::string joined;
     std::size_t from = 0;
     while (true) {
         const std::size_t end = std::min(block.layout_text.find('\n', from), block.layout_text.size());
         const std::string_view line =
             base::trim_white_space(std::string_view(block.layout_text).substr(from, end - from));
-        if (!text_starts.empty()) {
+        if (!starts.text.empty()) {
             if (!joined.empty() && joined.back() == '-')
                 joined.pop_back();
             else
                 joined.push_back(' ');
         }
-        layout_starts.push_back(from);
-        text_starts.push_back(joined.size());
+        starts.layout.push_back(from);
+        starts.text.push_back(joined.size());
         joined += line;
         if (end >= block.layout_text.size())
             break;
         from = end + 1;
     }
-    if (joined != block.text || text_starts.size() != block.lines.size() || block.lines.size() < 2)
+    if (joined != block.text || starts.text.size() != block.lines.size())
         return std::nullopt;
+    return starts;
+}
 
-    const std::string_view old_text = block.text;
+// How many leading bytes the old and new text share, not ending inside a character.
+std::size_t shared_prefix(std::string_view old_text, std::string_view new_text) {
     std::size_t prefix = 0;
     while (prefix < old_text.size() && prefix < new_text.size() && old_text[prefix] == new_text[prefix])
         ++prefix;
     while (prefix > 0 && (continues_character(old_text, prefix) || continues_character(new_text, prefix)))
         --prefix;
-    if (prefix == old_text.size() && prefix == new_text.size())
-        return std::nullopt;
+    return prefix;
+}
+
+// The line a change starting at `prefix` of the joined text begins in; none when the change
+// starts in the separator before a line (which it may have taken away).
+std::optional<std::size_t> line_of(const std::vector<std::size_t>& text_starts, std::size_t prefix) {
     std::size_t k = 0;
     while (k + 1 < text_starts.size() && text_starts[k + 1] <= prefix)
         ++k;
-    // A line whose joined start is reached only by the separator before it may have lost it.
-    if (k == 0 || text_starts[k] > prefix)
+    if (text_starts[k] > prefix)
         return std::nullopt;
+    return k;
+}
 
-    EditedTail tail;
-    TextBlock& t = tail.block;
-    t = block;
-    const std::size_t offset = layout_starts[k];
-    t.text = block.text.substr(text_starts[k]);
-    t.layout_text = block.layout_text.substr(offset);
-    t.lines.assign(block.lines.begin() + static_cast<std::ptrdiff_t>(k), block.lines.end());
+// The block's lines [first, last), which lie at [offset, layout_end) of its layout text, as a
+// block of their own saying `text`: their runs and spans, their own left edge (a list item's
+// lines stay indented past its mark) and height, as far right as the paragraph reaches.
+std::optional<TextBlock> cut_lines(const TextBlock& block, const std::vector<TextRun>& runs,
+                                   std::size_t first, std::size_t last, std::size_t offset,
+                                   std::size_t layout_end, std::string text) {
+    TextBlock t = block;
+    t.text = std::move(text);
+    t.layout_text = block.layout_text.substr(offset, layout_end - offset);
+    t.lines.assign(block.lines.begin() + static_cast<std::ptrdiff_t>(first),
+                   block.lines.begin() + static_cast<std::ptrdiff_t>(last));
     std::set<std::size_t> kept;
     for (const auto& line : t.lines)
         kept.insert(line.begin(), line.end());
@@ -76,14 +90,12 @@ std::optional<EditedTail> edited_tail(const TextBlock& block, const std::vector<
     }
     t.run_spans.clear();
     for (RunSpan span : block.run_spans) {
-        if (!kept.contains(span.run) || span.start < offset)
+        if (!kept.contains(span.run) || span.start < offset || span.end > layout_end)
             continue;
         span.start -= offset;
         span.end -= offset;
         t.run_spans.push_back(span);
     }
-    // The tail's box: its own lines' left edge (a list item's lines stay indented past its
-    // mark) and height, as far right as the paragraph reaches.
     double left = std::numeric_limits<double>::infinity();
     double low = left;
     double high = -low;
@@ -97,13 +109,95 @@ std::optional<EditedTail> edited_tail(const TextBlock& block, const std::vector<
     if (!(low <= high) || !(left < block.bounds[2]))
         return std::nullopt;
     t.bounds = {left, low, block.bounds[2], high};
-    tail.new_text = std::string(new_text.substr(text_starts[k]));
+    return t;
+}
+
+}  // namespace
+
+std::optional<EditedTail> edited_tail(const TextBlock& block, const std::vector<TextRun>& runs,
+                                      std::string_view new_text) {
+    const auto starts = line_starts(block);
+    if (!starts || block.lines.size() < 2)
+        return std::nullopt;
+    const std::string_view old_text = block.text;
+    const std::size_t prefix = shared_prefix(old_text, new_text);
+    if (prefix == old_text.size() && prefix == new_text.size())
+        return std::nullopt;
+    const auto k = line_of(starts->text, prefix);
+    if (!k || *k == 0)
+        return std::nullopt;
+
+    EditedTail tail;
+    auto cut = cut_lines(block, runs, *k, block.lines.size(), starts->layout[*k],
+                         block.layout_text.size(), block.text.substr(starts->text[*k]));
+    if (!cut)
+        return std::nullopt;
+    tail.block = std::move(*cut);
+    tail.new_text = std::string(new_text.substr(starts->text[*k]));
 
     const auto& upper = block.lines[block.lines.size() - 2];
     const auto& lower = block.lines.back();
     if (!upper.empty() && !lower.empty() && upper[0] < runs.size() && lower[0] < runs.size())
         tail.pitch = runs[upper[0]].origin[1] - runs[lower[0]].origin[1];
     return tail;
+}
+
+std::optional<EditedLines> edited_lines(const TextBlock& block, const std::vector<TextRun>& runs,
+                                        std::string_view new_text, std::size_t count) {
+    const auto starts = line_starts(block);
+    if (!starts || block.lines.size() < 2 || count == 0)
+        return std::nullopt;
+    const std::string_view old_text = block.text;
+    const std::size_t prefix = shared_prefix(old_text, new_text);
+    if (prefix == old_text.size() && prefix == new_text.size())
+        return std::nullopt;
+    const auto k = line_of(starts->text, prefix);
+    if (!k)
+        return std::nullopt;
+    // A change starting right at a line's start may as well be typed at the end of the line
+    // before (" x" after its last word reads the same): that line is taken first.
+    std::vector<std::size_t> candidates;
+    if (*k > 0 && starts->text[*k] == prefix)
+        candidates.push_back(*k - 1);
+    candidates.push_back(*k);
+    for (const std::size_t j : candidates) {
+        const std::size_t next = j + count;  // the first line after them
+        if (next > block.lines.size())
+            continue;
+        const bool last = next == block.lines.size();
+        const std::size_t line_start = starts->text[j];
+        // A line ending in a hyphen that joined a word across to the next line keeps that
+        // hyphen and the piece of the word before it; the next line its piece.
+        const bool hyphenated = !last && old_text[starts->text[next] - 1] != ' ';
+        const std::size_t line_end = last ? old_text.size() : starts->text[next] - (hyphenated ? 0 : 1);
+        const std::string_view old_line = old_text.substr(line_start, line_end - line_start);
+        const std::string_view before = old_text.substr(0, line_start);
+        const std::string_view after = old_text.substr(line_end);
+        if (new_text.size() < before.size() + after.size() || !new_text.starts_with(before) ||
+            !new_text.ends_with(after))
+            continue;
+        std::string new_line(new_text.substr(line_start, new_text.size() - after.size() - line_start));
+        std::string line_text(old_line);
+        if (hyphenated) {
+            const std::size_t space = old_line.rfind(' ');
+            const std::string_view piece =
+                space == std::string_view::npos ? old_line : old_line.substr(space);
+            if (!new_line.ends_with(piece) || new_line.size() == piece.size())
+                continue;
+            new_line.push_back('-');
+            line_text.push_back('-');
+        }
+        const std::size_t layout_end = last ? block.layout_text.size() : starts->layout[next] - 1;
+        auto cut = cut_lines(block, runs, j, next, starts->layout[j], layout_end, std::move(line_text));
+        if (!cut)
+            return std::nullopt;
+        EditedLines out;
+        out.block = std::move(*cut);
+        out.new_text = std::move(new_line);
+        out.index = j;
+        return out;
+    }
+    return std::nullopt;
 }
 
 }  // namespace folionix::edit

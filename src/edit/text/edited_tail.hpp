@@ -23,4 +23,17 @@ struct EditedTail {
 std::optional<EditedTail> edited_tail(const TextBlock& block, const std::vector<TextRun>& runs,
                                       std::string_view new_text);
 
+struct EditedLines {
+    TextBlock block;        // the lines the change lies in, as a block of their own
+    std::string new_text;   // what those lines now say
+    std::size_t index = 0;  // the paragraph's line they start at
+};
+
+// `count` lines of the paragraph, starting with the one a change starts in, when the change lies
+// in them: the text before and after those lines is the same in both texts. None when the
+// change reaches past them (or into the separator between two lines), or when the paragraph's
+// text is not its lines joined as grouping joins them.
+std::optional<EditedLines> edited_lines(const TextBlock& block, const std::vector<TextRun>& runs,
+                                        std::string_view new_text, std::size_t count);
+
 }  // namespace folionix::edit

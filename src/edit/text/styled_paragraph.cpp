@@ -681,7 +681,8 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         // A justified paragraph's lines but its last (and those a line feed ends) reach its
         // right edge by their word spaces.
         double stretch = 0;
-        if (align == ParagraphAlign::Justify && i + 1 < lines.size() && !line.hard_break) {
+        const bool last = i + 1 == lines.size() && !request.paragraph_continues;
+        if (align == ParagraphAlign::Justify && !last && !line.hard_break) {
             double spaces = 0;
             for (const Group& group : line.groups)
                 spaces += emit.stretchable_spaces(group);

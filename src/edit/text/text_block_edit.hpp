@@ -58,6 +58,9 @@ struct TextBlockEdit {
     std::optional<bool> bold;
     bool underline = false;
     ParagraphAlign alignment = ParagraphAlign::Auto;
+    // The lines written are followed by more of the paragraph: a justified one's last line
+    // reaches the edge too.
+    bool paragraph_continues = false;
 };
 
 // Rewrites one paragraph of a page on a copy that replaces the document only on success.

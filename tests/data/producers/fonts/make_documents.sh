@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the font test documents of other producers: pdfTeX with bitmap (PK) Type 3 fonts, pdfTeX
 # with Type 1 subsets, Simplified Chinese from LibreOffice, Chromium's composite (CID TrueType)
-# fonts, and an office export whose subset TrueType fonts carry no ToUnicode map. Needs texlive-latex-base (without cm-super, so
+# fonts (make_office_export.sh makes the office export without ToUnicode). Needs texlive-latex-base (without cm-super, so
 # that T1-encoded text gets bitmap fonts), libreoffice-writer-nogui, fonts-noto-cjk,
 # fonts-dejavu-core, chromium and qpdf. Run from this folder; the PDFs are committed, so tests never need
 # the producers.
@@ -66,36 +66,8 @@ cat > "$work/office-chinese.fodt" <<'FODT'
 </office:document>
 FODT
 
-cat > "$work/office-no-tounicode.fodt" <<'FODT'
-<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
- xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
- <office:font-face-decls>
-  <style:font-face style:name="DejaVu Sans" svg:font-family="'DejaVu Sans'" style:font-family-generic="swiss"/>
- </office:font-face-decls>
- <office:styles>
-  <style:style style:name="Body" style:family="paragraph">
-   <style:paragraph-properties fo:text-align="justify"/>
-   <style:text-properties style:font-name="DejaVu Sans" fo:font-size="10pt"/>
-  </style:style>
- </office:styles>
- <office:automatic-styles>
-  <style:page-layout style:name="pm1">
-   <style:page-layout-properties fo:page-width="14cm" fo:page-height="8cm" fo:margin-top="1cm" fo:margin-bottom="1cm" fo:margin-left="1.5cm" fo:margin-right="1.5cm"/>
-  </style:page-layout>
- </office:automatic-styles>
- <office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/></office:master-styles>
- <office:body><office:text>
-  <text:p text:style-name="Body">Quarterly profitability has been moving steadily upward since the spring, driven by lower costs of shipping and a stronger order book in the northern region.</text:p>
- </office:text></office:body>
-</office:document>
-FODT
 
-(cd "$work" && soffice --headless --convert-to pdf office-chinese.fodt office-no-tounicode.fodt > /dev/null 2>&1)
+(cd "$work" && soffice --headless --convert-to pdf office-chinese.fodt > /dev/null 2>&1)
 
 cat > "$work/chromium-cid.html" <<'HTML'
 <!DOCTYPE html><html><head><meta charset="utf-8"><style>
@@ -108,12 +80,6 @@ March and the nets were mended in the church hall.</p>
 HTML
 chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --print-to-pdf="$work/chromium-cid.pdf" "file://$work/chromium-cid.html" > /dev/null 2>&1
-
-# An office export without ToUnicode maps: the LibreOffice file with every /ToUnicode removed.
-qpdf --qdf --object-streams=disable "$work/office-no-tounicode.pdf" "$work/qdf.pdf"
-sed -e '/^  \/ToUnicode [0-9]* 0 R$/d' "$work/qdf.pdf" > "$work/stripped.pdf"
-fix-qdf "$work/stripped.pdf" > "$work/fixed.pdf"
-qpdf --compress-streams=y --object-streams=generate "$work/fixed.pdf" "$work/office-no-tounicode.pdf"
 
 # A Type 3 font with a glyph whose name no reader knows and no ToUnicode map: nothing says
 # which letter that glyph is. Written by hand; qpdf gives it a correct cross-reference table.
@@ -161,6 +127,6 @@ trailer << /Root 1 0 R /Size 7 >>
 PDF
 qpdf "$work/type3-unnamed-raw.pdf" "$work/type3-unnamed.pdf" || test $? -eq 3
 
-for f in type3-unnamed tex-type3-bitmap tex-type1-title office-chinese office-no-tounicode chromium-cid; do
+for f in type3-unnamed tex-type3-bitmap tex-type1-title office-chinese chromium-cid; do
     cp "$work/$f.pdf" "$here/$f.pdf"
 done

@@ -1,0 +1,63 @@
+#include "fonts/program_encoding.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <fmt/format.h>
+
+#include <map>
+
+namespace folionix::fonts {
+namespace {
+
+FT_UInt glyph_of_code(FT_Face face, FT_ULong code) {
+    if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) {
+        for (const FT_ULong c : {code, 0xF000 + code}) {
+            if (const FT_UInt gid = FT_Get_Char_Index(face, c))
+                return gid;
+        }
+    }
+    if (FT_Select_Charmap(face, FT_ENCODING_APPLE_ROMAN) == 0)
+        return FT_Get_Char_Index(face, code);
+    return 0;
+}
+
+}  // namespace
+
+std::array<std::string, 256> truetype_code_names(std::span<const std::uint8_t> program) {
+    std::array<std::string, 256> names{};
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return names;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, program.data(), static_cast<FT_Long>(program.size()), 0,
+                           &face) == 0) {
+        if (FT_IS_SFNT(face)) {
+            // A subsetter may drop 'post' names: the Unicode map then names the glyph.
+            std::map<FT_UInt, FT_ULong> character_of;
+            if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
+                FT_UInt gid = 0;
+                for (FT_ULong c = FT_Get_First_Char(face, &gid); gid != 0;
+                     c = FT_Get_Next_Char(face, c, &gid))
+                    character_of.try_emplace(gid, c);
+            }
+            for (FT_ULong code = 0; code < names.size(); ++code) {
+                const FT_UInt gid = glyph_of_code(face, code);
+                if (gid == 0)
+                    continue;
+                char name[64] = {};
+                if (FT_HAS_GLYPH_NAMES(face) && FT_Get_Glyph_Name(face, gid, name, sizeof name) == 0 &&
+                    name[0] != '\0' && std::string_view(name) != ".notdef") {
+                    names[code] = name;
+                } else if (const auto c = character_of.find(gid); c != character_of.end()) {
+                    names[code] = fmt::format("uni{:04X}", c->second);
+                }
+            }
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return names;
+}
+
+}  // namespace folionix::fonts

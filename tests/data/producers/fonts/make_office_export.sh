@@ -1,0 +1,36 @@
+#!/bin/sh
+# Makes office-no-tounicode.pdf: what office converters often write for a justified paragraph. A
+# symbolic subset TrueType font naming no encoding and no ToUnicode map (readers find the letters
+# through the program's own character map), without a space glyph: each line's words are spread
+# to the measure by TJ offsets. Ghostscript sets
+# the text from PostScript; the ToUnicode map it writes is then removed. Needs ghostscript,
+# fonts-dejavu-core and qpdf. Run from this folder; the PDF is committed.
+set -eu
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cat > "$work/export.ps" <<'PS'
+%!PS
+<< /PageSize [396 226] >> setpagedevice
+/DejaVuSans findfont 9 scalefont setfont
+/measure 322 def
+% [words] y gap: each word shown where it starts, the gap after it left as room (a TJ offset).
+/words { /gap exch def /y exch def /x 42.5 def
+  { x y moveto dup show stringwidth pop gap add x add /x exch def } forall } def
+% [words] y justified: the gaps share what the words lack of the measure.
+/justified { 1 index 0 exch { stringwidth pop add } forall measure exch sub
+  2 index length 1 sub div words } def
+[(Quarterly) (profitability) (has) (been) (moving) (steadily) (upward) (since) (the)] 190 justified
+[(spring,) (driven) (by) (lower) (costs) (of) (shipping) (and) (a) (stronger) (order) (book) (in)] 179 justified
+[(the) (northern) (region,) (where) (two) (new) (depots) (opened) (in) (March.) (Margins)] 168 justified
+[(on) (the) (older) (routes) (held,) (and) (the) (board) (expects) (the) (same) (pattern) (to)] 157 justified
+[(continue) (through) (the) (autumn) (quarter.)] 146 2.86 words
+showpage
+PS
+
+gs -q -dNOPAUSE -dBATCH -sFONTPATH=/usr/share/fonts/truetype/dejavu -sDEVICE=pdfwrite \
+    -sOutputFile="$work/gs.pdf" "$work/export.ps"
+qpdf --qdf --object-streams=disable "$work/gs.pdf" "$work/qdf.pdf"
+sed -e '/^  \/ToUnicode [0-9]* 0 R$/d' "$work/qdf.pdf" > "$work/stripped.pdf"
+fix-qdf "$work/stripped.pdf" > "$work/fixed.pdf"
+qpdf --compress-streams=y --object-streams=generate "$work/fixed.pdf" office-no-tounicode.pdf

@@ -1,0 +1,81 @@
+// Typing in a paragraph of several fonts sets again only the lines the change reaches: the
+// edited line, and the lines below it that take words it pushes out, until one has room.
+#include <gtest/gtest.h>
+
+#include "edit/text/collect_text_runs.hpp"
+#include "edit/text/group_text_runs.hpp"
+#include "edit/text/text_block_edit.hpp"
+#include "text_fixtures.hpp"
+
+namespace folionix::edit {
+namespace {
+
+// A ragged paragraph with a word of each line in a second font, so the retyping, which writes
+// lines of one font, leaves it to the styled rewrite.
+constexpr const char* kParagraph =
+    "BT 12 TL 1 0 0 1 72 700 Tm "
+    "/F1 10 Tf (alpha beta gamma delta epsilon zeta eta theta ) Tj /F2 10 Tf (iota) Tj T* "
+    "/F1 10 Tf (kappa lambda mu nu xi omicron pi rho ) Tj /F2 10 Tf (sigma) Tj T* "
+    "/F1 10 Tf (tau upsilon ) Tj /F2 10 Tf (phi) Tj T* "
+    "/F1 10 Tf (chi psi omega one two three ) Tj /F2 10 Tf (four) Tj T* "
+    "/F1 10 Tf (five six ) Tj /F2 10 Tf (seven) Tj ET";
+
+std::vector<std::string> line_texts(const TextBlock& block) {
+    std::vector<std::string> out;
+    for (std::size_t from = 0; from <= block.layout_text.size();) {
+        const std::size_t end = std::min(block.layout_text.find('\n', from), block.layout_text.size());
+        out.push_back(block.layout_text.substr(from, end - from));
+        from = end + 1;
+    }
+    return out;
+}
+
+TEST(EditedLines, ACarryStopsAtTheFirstLineWithRoom) {
+    struct Case {
+        const char* after;     // the word something is typed after
+        const char* typed;
+        std::size_t from;      // the first line set again
+        std::size_t to;        // and the last
+    };
+    const Case cases[] = {
+        // Stays in its line.
+        {"lambda", " mu", 1, 1},
+        // Pushes "sigma" down into the short line below, which takes it.
+        {"rho", " rhoticity", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        testing::TextPage page({kParagraph});
+        const auto runs = collect_text_runs(page.doc(), 0).value();
+        const auto blocks = group_text_runs(runs, true);
+        ASSERT_EQ(blocks.size(), 1u);
+        const TextBlock& block = blocks[0];
+        ASSERT_EQ(block.lines.size(), 5u);
+        std::string text = block.text;
+        text.insert(text.find(c.after) + std::string_view(c.after).size(), c.typed);
+        ASSERT_TRUE(edit_text_block(page.doc(), 0, 0, text, TextBlockEdit{}));
+
+        const auto after_runs = collect_text_runs(page.doc(), 0).value();
+        const auto after = group_text_runs(after_runs, true);
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(after[0].text, text);
+        ASSERT_EQ(after[0].lines.size(), block.lines.size());
+        const auto old_lines = line_texts(block);
+        const auto new_lines = line_texts(after[0]);
+        for (std::size_t i = 0; i < old_lines.size(); ++i) {
+            if (i >= c.from && i <= c.to)
+                continue;
+            // An untouched line: its words, and its first run where it was.
+            EXPECT_EQ(new_lines[i], old_lines[i]) << i;
+            const TextRun& was = runs[block.lines[i].front()];
+            const TextRun& is = after_runs[after[0].lines[i].front()];
+            EXPECT_NEAR(is.origin[0], was.origin[0], 0.01) << i;
+            EXPECT_NEAR(is.origin[1], was.origin[1], 0.01) << i;
+            EXPECT_NEAR(is.bounds[2], was.bounds[2], 0.01) << i;
+        }
+        EXPECT_NE(new_lines[c.to], old_lines[c.to]);
+    }
+}
+
+}  // namespace
+}  // namespace folionix::edit
