@@ -155,6 +155,7 @@ Renderer::Renderer(std::shared_ptr<PageEngine> engine, cos::SharedBuffer bytes, 
     core_->shared->state = core_->state;
     core_->bytes = std::move(bytes);
     core_->respawns_left = count;
+    core_->worker_count = count;
     for (std::uint32_t i = 0; i < count; ++i) spawn_worker();
     if (threads_started() == 0) {
         core_->inline_context.emplace(core_->engine, core_->bytes, core_->settings);
@@ -183,6 +184,10 @@ bool Renderer::spawn_worker() {
     start->name = fmt::format("folionix-render-{}", n);
     start->finished = std::make_shared<std::atomic<bool>>(false);
     WorkerHandle handle{start->finished};
+    {
+        std::lock_guard lock(c.shared->slots_mutex);
+        c.shared->slots[n].finished = start->finished;
+    }
     start->body = [n, engine = c.engine, bytes = c.bytes, settings = c.settings,
                    shared = c.shared, wake, state = c.state, stop]() mutable {
         worker_loop(n, std::move(engine), std::move(bytes), std::move(settings),
@@ -304,6 +309,7 @@ std::optional<RenderResult> Renderer::request() {
 
     // Time limit: only jobs whose worker already holds a parsed document are timed.
     std::vector<PageJob> abandoned;
+    std::vector<std::pair<WorkerHandle, std::chrono::steady_clock::time_point>> given_up;
     {
         const auto now = std::chrono::steady_clock::now();
         std::lock_guard lock(c.shared->slots_mutex);
@@ -313,12 +319,17 @@ std::optional<RenderResult> Renderer::request() {
             const auto elapsed = now > s.started ? now - s.started : std::chrono::nanoseconds(0);
             if (!(elapsed > c.time_limit)) continue;
             abandoned.push_back(*s.job);
+            if (s.finished) given_up.emplace_back(WorkerHandle{s.finished}, now);
             s.job.reset();
             s.cancel->store(true);
             s.valid->store(false);
             std::lock_guard stop_lock(c.shared->stop_flags_mutex);
             if (i < c.shared->stop_flags.size()) c.shared->stop_flags[i]->store(true);
         }
+    }
+    if (!given_up.empty()) {
+        std::lock_guard lock(c.respawns_mutex);
+        c.abandoned.insert(c.abandoned.end(), given_up.begin(), given_up.end());
     }
     if (!abandoned.empty()) {
         std::lock_guard lock(c.timed_out_mutex);
@@ -354,6 +365,8 @@ std::optional<RenderResult> Renderer::request() {
         if (c.respawns_left > 0 && spawn_worker()) --c.respawns_left;
     }
 
+    replace_ended_workers();
+
     std::optional<RenderResult> answer;
     {
         std::lock_guard lock(c.state->mutex);
@@ -385,14 +398,37 @@ std::optional<RenderResult> Renderer::request() {
     wake_workers();
     if (answer) return answer;
 
-    const std::size_t started = threads_started();
-    if (started > 0 && timed_out() >= started) {
+    if (all_workers_hung()) {
         if (std::optional<PageJob> job = c.state->pop_job()) {
             c.state->clear_pending(*job);
             return RenderResult::failed(*job, all_workers_timed_out_message);
         }
     }
     return std::nullopt;
+}
+
+void Renderer::replace_ended_workers() {
+    Core& c = *core_;
+    std::lock_guard lock(c.respawns_mutex);
+    // Only threads that ended are replaced: one that hangs keeps its place, as before.
+    std::size_t ended =
+        std::erase_if(c.abandoned, [](const auto& entry) { return !entry.first.running(); });
+    if (ended == 0) return;
+    const std::size_t running = live_workers();
+    std::size_t active = running > c.abandoned.size() ? running - c.abandoned.size() : 0;
+    for (; ended > 0 && active < c.worker_count && spawn_worker(); --ended) ++active;
+}
+
+bool Renderer::all_workers_hung() {
+    // As long as a cancelled job takes to reach MuPDF's next abort check and end.
+    constexpr auto hung_after = std::chrono::seconds(2);
+    Core& c = *core_;
+    std::lock_guard lock(c.respawns_mutex);
+    if (c.abandoned.empty() || live_workers() > c.abandoned.size()) return false;
+    const auto now = std::chrono::steady_clock::now();
+    return std::all_of(c.abandoned.begin(), c.abandoned.end(), [&](const auto& entry) {
+        return entry.first.running() && now - entry.second >= hung_after;
+    });
 }
 
 std::optional<RenderResult> Renderer::wait_result(std::chrono::nanoseconds at_most) {

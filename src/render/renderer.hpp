@@ -57,6 +57,7 @@ struct WorkerSlot {
     SharedCancel cancel;
     SharedFlag valid;
     std::uint8_t timing = 0;  // 0 not timed, 1 on the shared document, 2 on a private one
+    std::shared_ptr<std::atomic<bool>> finished;  // the slot's thread has ended
 
     // Stores a new timing for a busy slot, restarting its clock when the value changes.
     static bool set_timing(std::mutex& slots_mutex, std::vector<WorkerSlot>& slots,
@@ -147,11 +148,19 @@ private:
         std::vector<WorkerHandle> workers;
         mutable std::mutex respawns_mutex;
         std::uint64_t respawns_left = 0;
+        std::uint32_t worker_count = 0;
+        // Workers given up at the time limit, with when: a thread still running here is lost.
+        std::vector<std::pair<WorkerHandle, std::chrono::steady_clock::time_point>> abandoned;
         mutable std::mutex timed_out_mutex;
         std::uint64_t timed_out = 0;
     };
 
     bool spawn_worker();
+    // A worker given up on whose cancelled job then ended has given its thread back: another
+    // takes its place, so that slow pages cannot use the workers up for the pages after them.
+    void replace_ended_workers();
+    // Whether every running worker was given up on long enough ago to count as hung.
+    bool all_workers_hung();
     void wake_workers();
     // Releasing a renderer: its running jobs are cancelled and every worker told to retire,
     // then the workers' channels are cut and the shared request state closed.

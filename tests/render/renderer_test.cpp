@@ -123,11 +123,12 @@ TEST(Renderer, ACrashSkipsThatPageAndKindAndRetiresTheSharedParse) {
 }
 
 // A page past the limit is given up at the limit, not tried again for another full limit on
-// another reading; once every worker ever started was abandoned, queued jobs get the final word.
+// another reading; once every running worker was abandoned and still hangs well after its
+// cancel, queued jobs get the final word.
 TEST(Renderer, TimeLimitSkipsThePageAtTheLimitThenGivesUp) {
     auto engine = std::make_shared<FakeEngine>();
     engine->runner = [](const PageJob& job, const InterpreterSettings&) {
-        if (job.page == 2 || job.page == 3) std::this_thread::sleep_for(1500ms);
+        if (job.page == 2 || job.page == 3) std::this_thread::sleep_for(6000ms);
         return image_of(job);
     };
     constexpr auto limit = 300ms;
@@ -166,6 +167,29 @@ TEST(Renderer, TimeLimitSkipsThePageAtTheLimitThenGivesUp) {
               "try again");
     std::lock_guard lock(engine->names_mutex);
     EXPECT_TRUE(engine->worker_names.contains("folionix-render-1"));
+}
+
+// Slow pages whose work stops when cancelled give their worker back at the limit: the pages after
+// them are drawn however many slow ones came first, on one worker and its single respawn.
+TEST(Renderer, PagesAfterSlowOnesAreDrawnOnceTheSlowOnesAreSkipped) {
+    auto engine = std::make_shared<FakeEngine>();
+    engine->runner = [](const PageJob& job, const InterpreterSettings& settings) {
+        while (job.page < 3 && !settings.cancelled()) std::this_thread::sleep_for(1ms);
+        return image_of(job);
+    };
+    Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = 200ms});
+    r.sync_requests({image(0), image(1), image(2), image(3)});
+    std::map<std::uint64_t, std::optional<std::string>> got;
+    ASSERT_TRUE(eventually([&] {
+        if (auto result = r.request()) got[result->job.page] = result->error;
+        return got.size() == 4;
+    }));
+    for (std::uint64_t page = 0; page < 3; ++page) {
+        ASSERT_TRUE(got[page].has_value()) << page;
+        EXPECT_TRUE(got[page]->find("was skipped") != std::string::npos) << *got[page];
+    }
+    EXPECT_EQ(got[3], std::nullopt);
+    EXPECT_EQ(r.timed_out(), 3u);
 }
 
 TEST(Renderer, AThrownStringIsTheCrashMessage) {

@@ -62,6 +62,10 @@ bool on_interrupt(JSContext* cx) {
         slot->stopped = StopReason::Loops;
         return false;
     }
+    if (slot->memory.over(cx, slot->limits.heap_limit_bytes)) {
+        slot->stopped = StopReason::Memory;
+        return false;
+    }
     if (native_stack_used(*slot) > kShallowStack &&
         calls_deeper_than(cx, slot->limits.recursion_limit)) {
         slot->stopped = StopReason::Recursion;
@@ -69,6 +73,13 @@ bool on_interrupt(JSContext* cx) {
     }
     JS_RequestInterruptCallback(cx);
     return true;
+}
+
+// A run stopped for its memory is collected at once, so that what it built is given back before
+// anything else needs the memory; otherwise the engine collects when it sees fit.
+void collect_after(JSContext* cx, const RunSlot& slot) {
+    if (slot.stopped == StopReason::Memory) JS_GC(cx);
+    else JS_MaybeGC(cx);
 }
 
 bool init() { return JS_Init(); }
@@ -79,6 +90,9 @@ JSContext* make_context(std::uint64_t heap_limit) {
     JSContext* cx = JS_NewContext(static_cast<uint32_t>(heap_limit));
     if (!cx) return nullptr;
     JS_SetGCParameter(cx, JSGC_MAX_BYTES, static_cast<uint32_t>(heap_limit));
+    // Strings are made where the run's memory count sees their characters: those of a string
+    // still in the nursery are not walked with the zone.
+    JS::DisableNurseryStrings(cx);
     JS_SetNativeStackQuota(cx, kScriptStackQuota);
     if (!JS::InitSelfHostedCode(cx) || !JS_AddInterruptCallback(cx, on_interrupt)) {
         JS_DestroyContext(cx);
@@ -135,6 +149,7 @@ ScriptOutcome run(JSContext* cx, RunSlot& slot, const ScriptJob& job) {
     const char base = 0;
     slot.stack_base = reinterpret_cast<std::uintptr_t>(&base);
     slot.limits = job.limits;
+    slot.memory.start();
     HostState& state = slot.state;
     state.fields = job.fields;
     state.file_name = job.document.file_name;
@@ -173,7 +188,7 @@ ScriptOutcome run(JSContext* cx, RunSlot& slot, const ScriptJob& job) {
     out.console = std::move(state.console);
     out.effects = std::move(state.effects);
     out.dropped = state.dropped;
-    JS_MaybeGC(cx);
+    collect_after(cx, slot);
     return out;
 }
 
@@ -182,10 +197,11 @@ xfa::Answer run_xfa(JSContext* cx, RunSlot& slot, const xfa::Request& request, x
     const char base = 0;
     slot.stack_base = reinterpret_cast<std::uintptr_t>(&base);
     slot.limits.loop_limit = request.step_limit;
+    slot.memory.start();
     JS_SetContextPrivate(cx, &slot);
     xfa::Answer answer = xfa::run_javascript(cx, slot, request, dom, started);
     JS_SetContextPrivate(cx, nullptr);
-    JS_MaybeGC(cx);
+    collect_after(cx, slot);
     return answer;
 }
 

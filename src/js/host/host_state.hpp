@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "js/host/memory_watch.hpp"
 #include "js/script_records.hpp"
 
 namespace folionix::js {
@@ -43,7 +44,7 @@ struct HostState {
     std::optional<std::size_t> field_index(std::string_view name) const;
 };
 
-enum class StopReason : std::uint8_t { None, Clock, Loops, Recursion, Internal };
+enum class StopReason : std::uint8_t { None, Clock, Loops, Recursion, Internal, Memory };
 
 // One run as the engine's natives and interrupt callback see it, kept in the context's private
 // slot while the run lasts.
@@ -54,6 +55,7 @@ struct RunSlot {
     std::uintptr_t stack_base = 0;  // the native stack's position when the run began
     std::atomic<bool> clock_expired{false};  // set by the waiting caller
     StopReason stopped = StopReason::None;
+    MemoryWatch memory;
     int readers = 0;
     bool writer = false;
     // An XFA run's arena and the objects its natives build node objects with; none otherwise.

@@ -174,6 +174,9 @@ std::string failure_text(JSContext* cx, const RunSlot& slot) {
         case StopReason::Loops:
             JS_ClearPendingException(cx);
             return "the script ran too long";
+        case StopReason::Memory:
+            JS_ClearPendingException(cx);
+            return "the script ran out of memory";
         case StopReason::Recursion:
             JS_ClearPendingException(cx);
             return "InternalError: too much recursion";
