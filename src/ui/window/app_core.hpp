@@ -101,6 +101,15 @@ struct AppCore : settings::App {
     // Runs long work of a command on a thread of its own while the window keeps answering;
     // installed by the window. Without it the work runs on the calling thread.
     WaitingRunner run_waiting;
+    // Runs the work through run_waiting when the window installed it, else here.
+    void wait_for(const WaitCard& card, std::function<void(WaitProgress&)> work) {
+        if (run_waiting) {
+            run_waiting(card, std::move(work));
+            return;
+        }
+        WaitProgress progress;
+        work(progress);
+    }
     // The running jobs' polls: text recognition, optimisation, actions.
     std::vector<std::function<void(ui::App&)>> job_polls;
 

@@ -151,19 +151,14 @@ StoredFile store_document(AppCore& app, std::uint64_t document,
         progress.fraction = 1;
         stored.end = StoredFile::End::Adopted;
     };
-    if (app.run_waiting) {
-        WaitCard card;
-        card.job = "save";
-        card.title = i18n::fill_placeholders(i18n::tr("Saving {name}"),
-                                             {{"name", target.filename().string()}});
-        card.stop_label = i18n::tr("Cancel");
-        card.stopping_label = i18n::tr("Cancelling");
-        card.stop_command = "save.cancel";
-        app.run_waiting(card, work);
-    } else {
-        WaitProgress progress;
-        work(progress);
-    }
+    WaitCard card;
+    card.job = "save";
+    card.title = i18n::fill_placeholders(i18n::tr("Saving {name}"),
+                                         {{"name", target.filename().string()}});
+    card.stop_label = i18n::tr("Cancel");
+    card.stopping_label = i18n::tr("Cancelling");
+    card.stop_command = "save.cancel";
+    app.wait_for(card, work);
     return stored;
 }
 
