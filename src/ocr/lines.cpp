@@ -1,6 +1,7 @@
 #include "ocr/lines.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/white_space.hpp"
 
@@ -18,16 +19,63 @@ float middle_edge(const std::vector<OcrWord>& words, std::size_t edge) {
     return values[(values.size() - 1) / 2];
 }
 
-// On a page scanned a little askew each word's own box steps up or down along the line; text
-// readers group words by their baselines, so words placed at their own would read as several
-// lines out of order. The middle top and bottom of the line hold for all of its words, which
-// descenders and a few stray boxes do not move.
-void share_line_height(std::vector<OcrWord>& words) {
-    const float top = middle_edge(words, 1), bottom = middle_edge(words, 3);
+float centre_x(const OcrWord& word) { return (word.bbox[0] + word.bbox[2]) / 2; }
+
+float median(std::vector<float> values) {
+    std::nth_element(values.begin(), values.begin() + (values.size() - 1) / 2, values.end());
+    return values[(values.size() - 1) / 2];
+}
+
+// The slope of a line's words (pixels down per pixel across): the middle of the slopes
+// between every two words' tops and every two words' bottoms, which a few ascenders and
+// descenders do not move. None for a line too short to tell.
+std::optional<float> line_slope(const std::vector<OcrWord>& words) {
+    constexpr std::size_t kFewestWords = 3;
+    if (words.size() < kFewestWords) return std::nullopt;
+    std::vector<float> slopes;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        for (std::size_t j = i + 1; j < words.size(); ++j) {
+            const float dx = centre_x(words[j]) - centre_x(words[i]);
+            if (!(std::fabs(dx) > 0)) continue;
+            for (const std::size_t edge : {1u, 3u}) {
+                slopes.push_back((words[j].bbox[edge] - words[i].bbox[edge]) / dx);
+            }
+        }
+    }
+    if (slopes.empty()) return std::nullopt;
+    return median(std::move(slopes));
+}
+
+// A page is scanned askew as a whole: its lines' middle slope holds for each of them, short
+// lines included, and a line whose words wander can't tilt on its own. Beyond a few degrees
+// the picture is no near-level scan and the lines stay level.
+float page_slope(const OcrLines& lines) {
+    constexpr float kSteepest = 0.07f;  // about 4 degrees
+    std::vector<float> slopes;
+    for (const std::vector<OcrWord>& words : lines) {
+        if (const auto slope = line_slope(words)) slopes.push_back(*slope);
+    }
+    if (slopes.empty()) return 0;
+    const float slope = median(std::move(slopes));
+    return std::fabs(slope) <= kSteepest ? slope : 0.0f;
+}
+
+// On a page scanned a little askew each word's own box steps up or down along the line, and
+// text readers group words by their baselines: words at their own boxes' edges, ascenders and
+// descenders and all, would read as several lines out of order. So the words of a line share
+// one top and one bottom edge running along the page's slope, each word upright at the
+// height that edge has at its middle: the line's middle edges where the page is level.
+void share_line_height(std::vector<OcrWord>& words, float slope) {
+    std::vector<float> tops, bottoms;
+    for (const OcrWord& word : words) {
+        tops.push_back(word.bbox[1] - slope * centre_x(word));
+        bottoms.push_back(word.bbox[3] - slope * centre_x(word));
+    }
+    const float top = median(std::move(tops)), bottom = median(std::move(bottoms));
     if (!(bottom > top)) return;
     for (OcrWord& word : words) {
-        word.bbox[1] = top;
-        word.bbox[3] = bottom;
+        word.bbox[1] = top + slope * centre_x(word);
+        word.bbox[3] = bottom + slope * centre_x(word);
     }
 }
 
@@ -88,7 +136,8 @@ OcrLines collect_lines(std::span<const EngineLine> lines) {
         }
         out.push_back(std::move(words));
     }
-    for (std::vector<OcrWord>& words : out) share_line_height(words);
+    const float slope = page_slope(out);
+    for (std::vector<OcrWord>& words : out) share_line_height(words, slope);
     return out;
 }
 

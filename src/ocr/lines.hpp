@@ -36,7 +36,8 @@ using EngineLine = std::optional<std::vector<LineChar>>;
 std::vector<OcrWord> line_words(std::span<const LineChar> chars);
 
 // The lines that hold a word, unreadable and empty lines left out; the words of a line share
-// its middle top and bottom edges, so that they sit on one baseline.
+// one top and one bottom edge along the page's slope, each word upright at the height those
+// edges have at its middle, so that they sit on one baseline.
 OcrLines collect_lines(std::span<const EngineLine> lines);
 
 }  // namespace folionix::ocr

@@ -91,14 +91,19 @@ std::string layer_number(double value) {
     return text == "-0" ? "0" : text;
 }
 
-// Whether two words stand on one band of the page: the same height and direction, and the
-// second's lower edge on the line through the first's.
+// Whether a word stands on the band of the word before it: the same height and direction,
+// and its lower edge on the line through the first's, level or, further along, rising or
+// falling as a line of a page scanned a little askew does (up to about 4 degrees).
 bool same_band(const PlacedWord& a, const PlacedWord& b) {
+    constexpr double kSteepest = 0.07;
     if (a.across != b.across) return false;
     const double height = std::hypot(a.across[0], a.across[1]);
-    if (!(height > 0)) return false;
+    const double length = std::hypot(a.along[0], a.along[1]);
+    if (!(height > 0) || !(length > 0)) return false;
     const double dx = b.origin[0] - a.origin[0], dy = b.origin[1] - a.origin[1];
-    return std::fabs(dx * a.across[0] + dy * a.across[1]) / height < 1e-3;
+    const double up = std::fabs(dx * a.across[0] + dy * a.across[1]) / height;
+    const double on = (dx * a.along[0] + dy * a.along[1]) / length;
+    return up < 1e-3 || (on > 0 && up <= kSteepest * on);
 }
 
 std::string text_layer_content(std::span<const PlacedWord> words) {
@@ -108,7 +113,7 @@ std::string text_layer_content(std::span<const PlacedWord> words) {
     std::vector<Extent> extents(words.size());
     for (std::size_t start = 0; start < words.size();) {
         std::size_t end = start + 1;
-        while (end < words.size() && same_band(words[start], words[end])) ++end;
+        while (end < words.size() && same_band(words[end - 1], words[end])) ++end;
         const Extent extent = line_extent(words.subspan(start, end - start));
         for (std::size_t i = start; i < end; ++i) extents[i] = extent;
         start = end;

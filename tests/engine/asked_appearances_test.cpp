@@ -129,6 +129,17 @@ TEST(AskedAppearances, AFormSavedWithoutAChangeIsDrawnAsItsValuesRead) {
             EXPECT_EQ(salad_line(mutool), kSalad) << mutool;
             // Poppler draws the same appearance: about as much ink in the box as mutool.
             const folionix::testing::TempFile written((*saved)->bytes(), "saved-form.pdf");
+            // Every letter is drawn in an embedded face: no standard Helvetica stands in.
+            const std::string fonts =
+                folionix::testing::command_output("pdffonts '" + written.path() + "' 2>/dev/null");
+            EXPECT_EQ(fonts.find("Helvetica"), std::string::npos) << fonts;
+            const folionix::testing::TempFile flat((*saved)->bytes(), "saved-form-flat.pdf");
+            folionix::testing::command_output("qpdf --flatten-annotations=all '" +
+                                              written.path() + "' '" + flat.path() +
+                                              "' 2>/dev/null");
+            EXPECT_EQ(salad_line(folionix::testing::command_output("pdftotext '" + flat.path() +
+                                                                   "' - 2>/dev/null")),
+                      kSalad);
             const auto ink = folionix::testing::box_ink(written.path(), kSaladBox, 792);
             EXPECT_GT(ink.mutool, 40u);
             EXPECT_NEAR(static_cast<double>(ink.poppler), static_cast<double>(ink.mutool),
@@ -137,37 +148,61 @@ TEST(AskedAppearances, AFormSavedWithoutAChangeIsDrawnAsItsValuesRead) {
     }
 }
 
-TEST(AskedAppearances, AFormFilledWithValuesItsFacesDrawNoLongerAsksForAppearances) {
+TEST(AskedAppearances, AFormWhoseValuesItsFacesDrawNoLongerAsksForAppearances) {
     if (!testing::have_corpus()) GTEST_SKIP() << "shared corpus not found";
     const cos::SharedBuffer file = testing::read_file(testing::kCorpus / "forms/field-types.pdf");
-    Engine engine = testing::fixed_clock_engine();
-    const auto id = engine.open_bytes("field-types.pdf", std::nullopt, file);
-    ASSERT_TRUE(id) << id.error().to_string();
-    const auto fill = [&](std::string text) {
-        return engine.apply_change(*id, EditOp{EditOp::FillField{"text", {FieldValue::Text{text}}}});
+    const std::string xfdf =
+        R"(<?xml version="1.0" encoding="UTF-8"?><xfdf xmlns="http://ns.adobe.com/xfdf/">)"
+        R"(<fields><field name="text"><value>Ann Author</value></field></fields></xfdf>)";
+    const auto fill = [](std::string text) {
+        return EditOp{EditOp::FillField{"text", {FieldValue::Text{std::move(text)}}}};
     };
-    // A private-use character no face draws leaves the form to the viewers again; the value
-    // typed over it is drawn whole, so the form's appearances are its own once more.
-    ASSERT_TRUE(fill("Ann \xF4\x8F\xBF\xBD"));
-    ASSERT_TRUE(forms::need_appearances(*engine.find(*id)->document));
-    ASSERT_TRUE(fill("Ann Author"));
-    EXPECT_FALSE(forms::need_appearances(*engine.find(*id)->document));
-    // Undo goes back to the form that asked.
-    ASSERT_TRUE(engine.undo(*id));
-    EXPECT_TRUE(forms::need_appearances(*engine.find(*id)->document));
-    ASSERT_TRUE(engine.redo(*id));
+    // Every change of values that leaves no field undrawn gives the form its own appearances
+    // back; the expected text is what mutool then reads in the field.
+    const struct {
+        const char* name;
+        EditOp change;
+        std::string shown;
+    } cases[] = {
+        {"fill", fill("Ann Author"), "Ann Author"},
+        {"clear form", EditOp{EditOp::ClearForm{std::vector<std::string>{"text"}}}, ""},
+        {"import form data",
+         EditOp{EditOp::ImportFormData{"values.xfdf",
+                                       share_bytes(std::vector<std::uint8_t>(xfdf.begin(), xfdf.end()))}},
+         "Ann Author"},
+        {"script", EditOp{EditOp::RunJavaScript{{js::FieldChange{"text", {{"Ann Author"}}}}}},
+         "Ann Author"},
+    };
+    for (const auto& [name, change, shown] : cases) {
+        SCOPED_TRACE(name);
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes("field-types.pdf", std::nullopt, file);
+        ASSERT_TRUE(id) << id.error().to_string();
+        // A private-use character no face draws leaves the form to the viewers again.
+        ASSERT_TRUE(engine.apply_change(*id, fill("Ann \xF4\x8F\xBF\xBD")));
+        ASSERT_TRUE(forms::need_appearances(*engine.find(*id)->document));
+        const auto applied = engine.apply_change(*id, change);
+        ASSERT_TRUE(applied) << applied.error().to_string();
+        EXPECT_FALSE(forms::need_appearances(*engine.find(*id)->document));
+        // Undo goes back to the form that asked.
+        ASSERT_TRUE(engine.undo(*id));
+        EXPECT_TRUE(forms::need_appearances(*engine.find(*id)->document));
+        ASSERT_TRUE(engine.redo(*id));
 
-    const auto saved = engine.write_document(*id);
-    ASSERT_TRUE(saved) << saved.error().to_string();
-    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes((*saved)->bytes()));
-    EXPECT_NE(mutool_text(*saved).find("Ann Author"), std::string::npos) << mutool_text(*saved);
-    // Poppler draws the field's own appearance too rather than making one: as much ink.
-    const std::array<double, 4> box{123.499, 689.901, 260.801, 704.699};
-    const folionix::testing::TempFile written((*saved)->bytes(), "filled-form.pdf");
-    const auto ink = folionix::testing::box_ink(written.path(), box, 792);
-    EXPECT_GT(ink.mutool, 40u);
-    EXPECT_NEAR(static_cast<double>(ink.poppler), static_cast<double>(ink.mutool),
-                0.25 * static_cast<double>(ink.mutool));
+        const auto saved = engine.write_document(*id);
+        ASSERT_TRUE(saved) << saved.error().to_string();
+        EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes((*saved)->bytes()));
+        const std::string mutool = mutool_text(*saved);
+        EXPECT_EQ(mutool.find("Ann \xF4\x8F\xBF\xBD"), std::string::npos) << mutool;
+        if (!shown.empty()) EXPECT_NE(mutool.find(shown), std::string::npos) << mutool;
+        // Poppler draws the field's own appearance too rather than making one: as much ink.
+        const std::array<double, 4> box{123.499, 689.901, 260.801, 704.699};
+        const folionix::testing::TempFile written((*saved)->bytes(), "filled-form.pdf");
+        const auto ink = folionix::testing::box_ink(written.path(), box, 792);
+        if (!shown.empty()) EXPECT_GT(ink.mutool, 40u);
+        EXPECT_NEAR(static_cast<double>(ink.poppler), static_cast<double>(ink.mutool),
+                    0.25 * static_cast<double>(ink.mutool) + 2);
+    }
 }
 
 }  // namespace

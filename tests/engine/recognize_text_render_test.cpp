@@ -252,9 +252,41 @@ TEST_F(Recognition, WordsOfALineOnAScanTurnedAskewReadInOrder) {
     std::string poppler;
     for (std::string word; read >> word;) poppler += word + " ";
     // pdftotext reads the lines in the order they were recognised, both paragraphs whole: the
-    // second one's line starts are no column of their own.
+    // second one's line starts are no column of their own. It joins the word split at a line
+    // end ("taki- mata"), as it does on the page the scan was made from.
     EXPECT_NE(recognised.find("dolores et ea rebum. Stet clita"), std::string::npos) << recognised;
-    EXPECT_EQ(poppler, recognised);
+    EXPECT_EQ(poppler, std::regex_replace(recognised, std::regex(R"((\w)- )"), "$1"));
+
+    // Each word lies on the word it was read from: its box in pdftotext overlaps the box the
+    // tesseract command finds for the same word in the picture by half (intersection over
+    // union), although the lines fall across the page. Words of a line at one level height
+    // missed theirs at both ends of every line.
+    const std::string hocr = command_output("tesseract " + png.string() + " stdout hocr 2>/dev/null");
+    const std::regex hocr_word(
+        R"re(class='ocrx_word'[^>]*title='bbox (\d+) (\d+) (\d+) (\d+)[^']*'[^>]*>(?:<[^>]+>)*([^<]*))re");
+    std::vector<Word> seen;
+    for (auto it = std::sregex_iterator(hocr.begin(), hocr.end(), hocr_word);
+         it != std::sregex_iterator(); ++it) {
+        const auto points = [&](int i) { return std::stod((*it)[i]) * 72 / 300; };
+        seen.push_back({(*it)[5], points(1), points(2), points(3), points(4)});
+    }
+    ASSERT_GT(seen.size(), 80u);
+    const auto overlap = [](const Word& a, const Word& b) {
+        const double w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+        const double h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+        const double both = w > 0 && h > 0 ? w * h : 0;
+        return both / ((a.x1 - a.x0) * (a.y1 - a.y0) + (b.x1 - b.x0) * (b.y1 - b.y0) - both);
+    };
+    const std::vector<Word> placed = bbox_words(after, 1);
+    std::size_t on_their_own = 0;
+    for (const Word& word : placed) {
+        double best = 0;
+        for (const Word& other : seen)
+            if (other.text == word.text) best = std::max(best, overlap(word, other));
+        on_their_own += best >= 0.5;
+    }
+    EXPECT_GE(static_cast<double>(on_their_own), 0.85 * static_cast<double>(placed.size()))
+        << on_their_own << " of " << placed.size();
     fs::remove_all(folder);
     fs::remove(after);
 }

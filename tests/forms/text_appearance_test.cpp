@@ -147,12 +147,12 @@ TEST(TextAppearance, CharactersTheFontLacksComeFromAnEmbeddedInstalledFace) {
     // The field font draws what it can, the rest is a TJ in the subset; no "?" stands in.
     EXPECT_NE(content.find("1 0 0 1 2 6.934 Tm (salad ) Tj"), std::string::npos) << content;
     EXPECT_EQ(content.find('?'), std::string::npos) << content;
-    EXPECT_NE(content.find("] TJ\n/Helv 12 Tf"), std::string::npos) << content;
 
     const cos::Dictionary* font_resources =
         mixed.stream.dict.get("Resources")->as_dict()->get("Font")->as_dict();
     ASSERT_EQ(font_resources->size(), 2u);
-    const cos::DictEntry& added = *std::next(font_resources->begin());
+    const cos::DictEntry& added = *std::ranges::find_if(
+        *font_resources, [](const cos::DictEntry& entry) { return entry.key != "Helv"; });
     EXPECT_NE(content.find("/" + added.key + " 12 Tf"), std::string::npos);
     const auto subset = c.f.doc.resolve_dict(added.value);
     ASSERT_TRUE(subset);
@@ -162,6 +162,8 @@ TEST(TextAppearance, CharactersTheFontLacksComeFromAnEmbeddedInstalledFace) {
     // Spaces between two stretches of the fallback face stay with them: one piece, one TJ.
     const std::string phrase = content_of(c.build({"\xCE\xB1\xCE\xB2 \xCE\xB3\xCE\xB4 end"}));
     EXPECT_EQ(phrase.find("] TJ"), phrase.rfind("] TJ")) << phrase;
+    // The field font is set again for what follows in it.
+    EXPECT_NE(phrase.find("] TJ\n/Helv 12 Tf\n1 0 0 1"), std::string::npos) << phrase;
     EXPECT_NE(phrase.find("( end) Tj"), std::string::npos) << phrase;
 }
 

@@ -56,20 +56,69 @@ TEST(WidgetAppearance, PushButtonCaptionIconAndBackground) {
     const cos::Dictionary& resources = *stream->as_stream()->dict.get("Resources")->as_dict();
     EXPECT_EQ(*resources.get("XObject")->as_dict()->get("Icon"), ref(icon));
 
-    // TP 1 draws the icon only; a caption that WinAnsi lacks marks the widget.
+    // TP 1 draws the icon only.
     f.edit(button, [&](cos::Dictionary& d) {
         d.set("MK", cos::Dictionary{{"CA", cos::text_string("\xE2\x98\x83")}, {"TP", 1}});
     });
     ASSERT_TRUE(build_widget_appearance(f.doc, "b", 0));
     EXPECT_EQ(stream_content(f.doc, *normal_of(f, button).get("N")), "");
+    // A caption character no installed face has is drawn "?" and marks the widget.
     f.edit(button, [&](cos::Dictionary& d) {
-        d.set("MK", cos::Dictionary{{"CA", cos::text_string("\xE2\x98\x83")}});
+        d.set("MK", cos::Dictionary{{"CA", cos::text_string("OK \xF4\x8F\xBF\xBD")}});
     });
     ASSERT_TRUE(build_widget_appearance(f.doc, "b", std::nullopt));
-    EXPECT_NE(stream_content(f.doc, *normal_of(f, button).get("N")).find("(?) Tj"),
+    EXPECT_NE(stream_content(f.doc, *normal_of(f, button).get("N")).find("(OK ?) Tj"),
               std::string::npos);
     EXPECT_TRUE(f.dict(button).contains_key("FXUndrawn"));
     EXPECT_TRUE(need_appearances(f.doc));
+}
+
+TEST(WidgetAppearance, PushButtonCaptionsOutsideWinAnsiComeFromAnEmbeddedInstalledFace) {
+    FormFixture f;
+    const cos::ObjectId button =
+        f.add_text_field("b", {{"FT", name("Btn")},
+                               {"Ff", 0x10000},
+                               {"Rect", rect(0, 0, 160, 24)},
+                               {"MK", cos::Dictionary{{"CA", cos::text_string(
+                                                                 "Send \xE2\x98\x83 now")}}}});
+    f.set_fields(cos::Array{ref(button)});
+    f.add_page(cos::Array{ref(button)});
+    ASSERT_TRUE(build_widget_appearance(f.doc, "b", std::nullopt));
+    if (f.dict(button).contains_key("FXUndrawn")) GTEST_SKIP() << "no installed face draws U+2603";
+    const cos::Object normal = *normal_of(f, button).get("N");
+    const std::string content = stream_content(f.doc, normal);
+    // WinAnsi pieces stay in Helvetica, the snowman is a subset's TJ, and no "?" stands in.
+    EXPECT_NE(content.find("(Send ) Tj"), std::string::npos) << content;
+    EXPECT_NE(content.find("/Helv 12.00 Tf 1 0 0 1"), std::string::npos) << content;
+    EXPECT_NE(content.find("( now) Tj"), std::string::npos) << content;
+    EXPECT_EQ(content.find('?'), std::string::npos) << content;
+    EXPECT_FALSE(need_appearances(f.doc));
+    const cos::SharedObject stream = f.doc.get_object(normal.as_reference()->number);
+    const cos::Dictionary& fonts =
+        *stream->as_stream()->dict.get("Resources")->as_dict()->get("Font")->as_dict();
+    ASSERT_EQ(fonts.size(), 2u);
+    const auto subset = f.doc.resolve_dict(std::next(fonts.begin())->value);
+    ASSERT_TRUE(subset);
+    EXPECT_TRUE(subset->contains_key("ToUnicode"));
+    EXPECT_TRUE(subset->contains_key("DescendantFonts") || subset->contains_key("FontDescriptor"));
+    // What other readers make of it: poppler reads the whole caption once qpdf flattens it.
+    const auto path = std::filesystem::temp_directory_path() / "folionix-button-caption.pdf";
+    const auto flat = std::filesystem::temp_directory_path() / "folionix-button-caption-flat.pdf";
+    const auto bytes = f.doc.save(cos::SaveOptions{});
+    ASSERT_TRUE(bytes);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()),
+               static_cast<std::streamsize>(bytes->size()));
+    folionix::testing::command_output("qpdf --flatten-annotations=all '" + path.string() + "' '" + flat.string() +
+                   "' 2>/dev/null");
+    const std::string fonts_listed =
+        folionix::testing::command_output("pdffonts '" + path.string() + "' 2>/dev/null");
+    EXPECT_EQ(folionix::testing::command_output("pdftotext '" + flat.string() + "' - 2>/dev/null").find(
+                  "Send \xE2\x98\x83 now"),
+              0u)
+        << fonts_listed;
+    std::filesystem::remove(path);
+    std::filesystem::remove(flat);
 }
 
 TEST(WidgetAppearance, APushButtonCaptionKeepsTheStandardFontAndSizeOfItsDa) {

@@ -37,9 +37,38 @@ TEST(OcrLines, DropsUnreadableBlankAndWhiteSpaceOnlyLines) {
     EXPECT_TRUE(collect_lines(std::vector<EngineLine>{std::nullopt}).empty());
 }
 
-TEST(OcrLines, WordsOfAnAskewLineShareItsMiddleEdgesAndItsRestJoinsIt) {
-    // Each word a step lower than the one before; the engine gives the last one as a line of
-    // its own. The line below starts at the left margin and stays a line.
+TEST(OcrLines, WordsOfALineStandUprightOnItsEdgesAlongThePagesSlope) {
+    // A page turned about 1.4 degrees: each line falls 1 pixel every 40. A descender, a tall
+    // word and a stray box don't move the line's edges; the two-word line takes the page's
+    // slope. Each word keeps its own left and right and stands at the height its line's edges
+    // have at its middle, so neighbours sit on one sloped baseline.
+    const auto word = [](std::string text, std::int32_t x, std::int32_t top, std::int32_t bottom) {
+        return LineChar{std::move(text), {x, top, x + 40, bottom}};
+    };
+    const std::vector<EngineLine> lines = {
+        std::vector<LineChar>{word("one", 0, 100, 120), {" ", {}}, word("gap", 80, 102, 128),
+                              {" ", {}}, word("Tall", 160, 96, 124), {" ", {}},
+                              word("four", 240, 106, 126), {" ", {}}, word("five", 320, 108, 128)},
+        std::vector<LineChar>{word("two", 0, 140, 160), {" ", {}}, word("more", 200, 145, 165)},
+    };
+    const OcrLines out = collect_lines(lines);
+    ASSERT_EQ(out.size(), 2u);
+    ASSERT_EQ(out[0].size(), 5u);
+    for (const auto& line : out) {
+        for (const OcrWord& w : line) {
+            const float centre = (w.bbox[0] + w.bbox[2]) / 2;
+            const float top = (&line == &out[0] ? 99.5f : 139.5f) + centre / 40;
+            EXPECT_NEAR(w.bbox[1], top, 0.01) << w.text;
+            EXPECT_NEAR(w.bbox[3] - w.bbox[1], 20, 0.01) << w.text;
+            EXPECT_EQ(w.bbox[2] - w.bbox[0], 40) << w.text;
+        }
+    }
+}
+
+TEST(OcrLines, WordsOfASteepLineShareItsMiddleEdgesAndItsRestJoinsIt) {
+    // Each word a step lower than the one before, too steep for a page scanned a little
+    // askew: the words take the line's level middle edges. The engine gives the last one as a
+    // line of its own. The line below starts at the left margin and stays a line.
     std::vector<LineChar> askew;
     for (std::int32_t i = 0; i < 4; ++i) {
         if (i > 0) askew.push_back({" ", {}});

@@ -57,6 +57,20 @@ TEST(TextLayer, WordsOfOneBandShareTheLinesBaselineAndSize) {
     EXPECT_NE(content.find("0 0 22.9446 10 180 Tm (an) Tj"), std::string::npos) << content;
 }
 
+TEST(TextLayer, WordsAlongALineOfAnAskewScanShareItsSize) {
+    // Upright words whose lower edges rise along the line (1 in 40) are one line and share one
+    // size, each at its own height; the next line's first word, back at the left, is not.
+    const std::vector<PlacedWord> words = {{"an", {10, 200}, {8, 0}, {0, 12}},
+                                           {"Typing", {100, 197.75}, {60, 0}, {0, 12}},
+                                           {"Hello", {170, 196}, {40, 0}, {0, 12}},
+                                           {"an", {10, 180}, {8, 0}, {0, 12}}};
+    const std::string content = text_layer_content(words);
+    EXPECT_NE(content.find("0 0 16.7131 10 200 Tm (an) Tj"), std::string::npos) << content;
+    EXPECT_NE(content.find("0 0 16.7131 100 197.75 Tm (Typing) Tj"), std::string::npos);
+    EXPECT_NE(content.find("0 0 16.7131 170 196 Tm (Hello) Tj"), std::string::npos);
+    EXPECT_NE(content.find("0 0 22.9446 10 180 Tm (an) Tj"), std::string::npos) << content;
+}
+
 TEST(TextLayer, EscapesParenthesesAndCountsThemTallAndDescending) {
     const std::string line = one_word({"(note)", {0, 0}, {10, 0}, {0, 10}});
     EXPECT_NE(line.find("Tm (\\(note\\)) Tj"), std::string::npos) << line;

@@ -91,20 +91,18 @@ forms::FieldScriptRunner& field_scripts(ChangeContext& context) {
 
 }  // namespace
 
+bool asks_for_undrawn_fields(const cos::Document& document) {
+    return forms::need_appearances(document) && !forms::undrawn_fields(document).empty();
+}
+
+Result<void> settle_asked_appearances(cos::Document& document, ChangeContext& context) {
+    return form_result(forms::settle_need_appearances(document, field_scripts(context)));
+}
+
 Result<void> apply_kind(cos::Document& document, const EditOp::FillField& op,
                         ChangeContext& context) {
-    // A value a face lacked asked other viewers for appearances; a drawable one typed over it
-    // may give the form its own back. Only then: a flag the opening kept for a field no face
-    // draws stays, and is not tried again at every fill.
-    const auto undrawn = forms::undrawn_fields(document);
-    const bool was_undrawn = std::ranges::any_of(
-        undrawn, [&](const auto& field) { return field.first == op.name; });
     FOLIONIX_TRY_VOID(form_result(
         forms::set_field_value(document, op.name, form_value(op.value), field_scripts(context))));
-    if (was_undrawn) {
-        FOLIONIX_TRY_VOID(
-            form_result(forms::settle_need_appearances(document, field_scripts(context))));
-    }
     // Other viewers of an XFA form show its data, so the filled value goes there too.
     FOLIONIX_TRY_VOID(exchange::write_xfa_field_values(document, {op.name}, context));
     // Then the form's own scripts follow the fill, while the document's scripts may run.

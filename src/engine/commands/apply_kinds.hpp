@@ -54,6 +54,11 @@ Result<void> apply_kind(cos::Document& document, const EditOp::SetFontSize& op, 
 Result<void> apply_kind(cos::Document& document, const EditOp::SetNoteProperties& op, ChangeContext& context);
 
 // Form fields
+// Whether the form asks readers for appearances because a field's value has a character no
+// face drew; after a change that leaves no such field, settle_asked_appearances draws the
+// form's appearances itself and withdraws the request (see EditOp::apply).
+bool asks_for_undrawn_fields(const cos::Document& document);
+Result<void> settle_asked_appearances(cos::Document& document, ChangeContext& context);
 Result<void> apply_kind(cos::Document& document, const EditOp::FillField& op, ChangeContext& context);
 Result<void> apply_kind(cos::Document& document, const EditOp::ClearForm& op, ChangeContext& context);
 Result<void> apply_kind(cos::Document& document, const EditOp::AddField& op, ChangeContext& context);

@@ -1,5 +1,6 @@
 #include "engine/commands/tag_reading_order.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -38,13 +39,17 @@ std::uint64_t nearest_glyph(const render::PageText& text, double x, double y) {
 }  // namespace
 
 a11y::tags::ReadingRanks tag_reading_order(const OpenDocument& document,
-                                           std::shared_ptr<render::PageEngine> page_engine) {
+                                           std::shared_ptr<render::PageEngine> page_engine,
+                                           const std::function<bool(float)>& keep_going) {
     a11y::tags::ReadingRanks ranks;
     if (!document.document) return ranks;
     const std::vector<std::vector<geom::Point>> starts = a11y::tags::text_object_starts(*document.document);
     auto context = document.render_context(std::move(page_engine));
     if (!context) return ranks;
-    for (std::size_t page = 0; page < starts.size() && page < document.pages.size(); ++page) {
+    const std::size_t pages = std::min(starts.size(), document.pages.size());
+    for (std::size_t page = 0; page < pages; ++page) {
+        if (keep_going && !keep_going(static_cast<float>(page) / static_cast<float>(pages)))
+            return ranks;
         ranks.emplace_back();
         if (starts[page].empty()) continue;
         const auto text = context->extract_text(page, {});

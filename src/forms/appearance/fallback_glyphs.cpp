@@ -19,6 +19,12 @@ namespace {
 
 bool neutral(char32_t c) { return c == U' ' || c == U'\t'; }
 
+// Whether an installed face is asked for the character: one the field font lacks, or any when
+// the field font only stands in for a font that can't encode the value.
+bool wants_face(const FieldFont& font, char32_t c) {
+    return !neutral(c) && (font.stand_in || !font_draws(font, c));
+}
+
 double field_font_width(const FieldFont& font, std::string_view text, double size) {
     if (font.kind == FieldFont::Kind::UnicodeCmapFont) {
         return fonts::unicode_cmap_text_width(text, size);
@@ -68,7 +74,7 @@ FallbackGlyphs::FallbackGlyphs(const FieldFont& font, std::span<const std::strin
     std::u32string lacking;
     for (const std::string& text : texts) {
         for (char32_t c : code_points(text)) {
-            if (!neutral(c) && c != U'\n' && c != U'\r' && !font_draws(font, c) &&
+            if (c != U'\n' && c != U'\r' && wants_face(font, c) &&
                 lacking.find(c) == std::u32string::npos) {
                 lacking.push_back(c);
             }
@@ -107,7 +113,7 @@ FallbackGlyphs::FallbackGlyphs(const FieldFont& font, std::span<const std::strin
 }
 
 std::optional<std::size_t> FallbackGlyphs::face_of(char32_t c) const {
-    if (neutral(c) || font_draws(font_, c)) {
+    if (!wants_face(font_, c)) {
         return std::nullopt;
     }
     const auto found = face_of_.find(c);
@@ -132,9 +138,12 @@ std::vector<TextPiece> FallbackGlyphs::pieces(std::string_view line) const {
         }
         std::size_t end = i;
         while (end < chars.size() && neutral(chars[end])) ++end;
-        const bool between =
-            i > 0 && end < chars.size() && face[i - 1] && face[i - 1] == face[end];
-        for (std::size_t k = i; k < end; ++k) face[k] = between ? face[i - 1] : std::nullopt;
+        const std::optional<std::size_t> before = i > 0 ? face[i - 1] : std::nullopt;
+        const std::optional<std::size_t> after = end < chars.size() ? face[end] : std::nullopt;
+        std::optional<std::size_t> taken = before && before == after ? before : std::nullopt;
+        // A stand-in font draws no spaces either, where a face beside them can.
+        if (font_.stand_in && !taken) taken = before ? before : after;
+        for (std::size_t k = i; k < end; ++k) face[k] = taken;
         i = end;
     }
     std::vector<TextPiece> out;

@@ -85,7 +85,9 @@ FieldFont choose_drawing_font(const cos::Document& document, std::string_view fo
         chosen.kind = FieldFont::Kind::DocumentFont;
         for (const std::string& text : texts_to_draw) {
             if (!font_encodes_text(chosen, text)) {
-                return standard_font();
+                FieldFont stand_in = standard_font();
+                stand_in.stand_in = true;
+                return stand_in;
             }
         }
         return chosen;
@@ -197,32 +199,46 @@ struct PlacedLine {
     std::string text;
 };
 
-// The lines' operators, each line in pieces of the field font and of the fallback face; the
-// fallback face's subset is added to the resources first.
+// The lines' operators, each line in pieces of the field font and of the fallback faces; the
+// fallback subsets are added to the resources first. The operators start in the field font,
+// which `field_font_used` says whether they need at all: where installed faces draw every
+// piece, the appearance names no font that would be left to the reader.
 std::string draw_lines(cos::Document& document, const FieldFont& font, FallbackGlyphs& faces,
                        cos::Dictionary& font_resources, const std::vector<PlacedLine>& placed,
-                       double size, std::optional<char32_t>& undrawn) {
+                       double size, std::optional<char32_t>& undrawn, bool& field_font_used) {
     std::vector<std::string> texts;
     texts.reserve(placed.size());
     for (const PlacedLine& line : placed) texts.push_back(line.text);
     std::string out;
+    field_font_used = true;
     if (!faces.embed(document, font_resources, texts, size)) {
         for (const PlacedLine& line : placed) {
             write_text_line(undrawn, font, out, line.x, line.y, line.text);
         }
         return out;
     }
-    std::size_t shown = 0;
+    std::vector<std::vector<TextPiece>> pieces;
+    field_font_used = false;
     for (const PlacedLine& line : placed) {
-        double x = line.x;
-        for (const TextPiece& piece : faces.pieces(line.text)) {
+        pieces.push_back(faces.pieces(line.text));
+        field_font_used = field_font_used || std::ranges::any_of(pieces.back(), [](const auto& p) {
+                              return !p.fallback;
+                          });
+    }
+    std::size_t shown = 0;
+    bool in_field_font = true;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        double x = placed[i].x;
+        for (const TextPiece& piece : pieces[i]) {
             if (!piece.fallback) {
-                write_text_line(undrawn, font, out, x, line.y, piece.text);
+                if (!in_field_font) out += fmt::format("/{} {} Tf\n", font.resource_name, tn(size));
+                in_field_font = true;
+                write_text_line(undrawn, font, out, x, placed[i].y, piece.text);
             } else {
                 const FallbackGlyphs::Shown& fallback = faces.show(shown++);
-                out += fmt::format("1 0 0 1 {} {} Tm /{} {} Tf\n{}/{} {} Tf\n", tn(x), tn(line.y),
-                                   fallback.resource, tn(size), fallback.operators,
-                                   font.resource_name, tn(size));
+                out += fmt::format("1 0 0 1 {} {} Tm /{} {} Tf\n{}", tn(x), tn(placed[i].y),
+                                   fallback.resource, tn(size), fallback.operators);
+                in_field_font = false;
             }
             x += faces.width(piece.text, size);
         }
@@ -431,15 +447,17 @@ TextAppearance build_text_appearance(cos::Document& document, const Field& field
     }
 
     cos::Dictionary font_resources;
-    font_resources.set(font.resource_name, font.resource);
     std::optional<char32_t> undrawn;
-    const std::string lines =
-        draw_lines(document, font, faces, font_resources, placed, size, undrawn);
+    bool field_font_used = true;
+    const std::string lines = draw_lines(document, font, faces, font_resources, placed, size,
+                                         undrawn, field_font_used);
+    if (field_font_used) font_resources.set(font.resource_name, font.resource);
 
     std::string content = background.operators;
-    content += fmt::format("/Tx BMC\nq\n{} {} {} {} re W n\nBT\n/{} {} Tf\n{}\n", tn(b), tn(b),
-                           tn(layout_w - 2 * b), tn(layout_h - 2 * b), font.resource_name, tn(size),
-                           da.colour);
+    content += fmt::format("/Tx BMC\nq\n{} {} {} {} re W n\nBT\n", tn(b), tn(b),
+                           tn(layout_w - 2 * b), tn(layout_h - 2 * b));
+    if (field_font_used) content += fmt::format("/{} {} Tf\n", font.resource_name, tn(size));
+    content += fmt::format("{}\n", da.colour);
     content += lines;
     content += "ET\nQ\nEMC\n";
 

@@ -37,6 +37,9 @@ struct FieldFont {
     cos::Object resource;  // the font entry written into the appearance's resources
     // The installed face asked for characters the font lacks: the DA font's family and style.
     FallbackStyle fallback_style;
+    // The standard font only stands in for the DA's document font, which can't encode the
+    // value: installed faces then draw all of it, so that no part falls to an unembedded face.
+    bool stand_in = false;
 };
 
 // A built normal appearance (not stored yet) and the first character it could not draw.

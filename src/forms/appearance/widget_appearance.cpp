@@ -13,6 +13,7 @@
 #include "fonts/winansi.hpp"
 #include "forms/appearance/check_drawing.hpp"
 #include "forms/appearance/default_appearance.hpp"
+#include "forms/appearance/fallback_glyphs.hpp"
 #include "forms/appearance/text_appearance.hpp"
 #include "forms/appearance_refresh.hpp"
 #include "forms/field_list.hpp"
@@ -86,12 +87,58 @@ cos::Dictionary widget_dictionary(const cos::Document& document, cos::ObjectId i
     return dict ? *dict : cos::Dictionary{};
 }
 
+// The caption centred across the button at height y, in the standard font, with characters
+// outside WinAnsi taken from installed faces embedded into `resources`; what no face has is
+// drawn as "?" and recorded in `undrawn`.
+std::string caption_operators(cos::Document& document, const CaptionFont& font,
+                              const std::string& caption, double size, double width, double y,
+                              cos::Dictionary& resources, std::optional<char32_t>& undrawn) {
+    FieldFont field_font;
+    field_font.resource_name = std::string(font.resource);
+    field_font.fallback_style.family = std::string(font.base_font.substr(0, font.base_font.find('-')));
+    const std::string lines[] = {caption};
+    FallbackGlyphs faces(field_font, lines);
+    const cos::Object* fonts_entry = resources.get("Font");
+    cos::Dictionary font_dict =
+        fonts_entry && fonts_entry->as_dict() ? *fonts_entry->as_dict() : cos::Dictionary{};
+    const bool embedded = faces.embed(document, font_dict, lines, size);
+    resources.set("Font", std::move(font_dict));
+    const std::vector<TextPiece> pieces =
+        embedded ? faces.pieces(caption) : std::vector<TextPiece>{TextPiece{caption}};
+    const auto piece_width = [&](const TextPiece& piece) {
+        return piece.fallback ? faces.width(piece.text, size)
+                              : fonts::standard_text_width(font.widths, piece.text, size);
+    };
+    double x = width;
+    for (const TextPiece& piece : pieces) x -= piece_width(piece);
+    x *= 0.5;
+    std::string out;
+    std::size_t shown = 0;
+    bool in_standard_font = true;
+    for (const TextPiece& piece : pieces) {
+        if (piece.fallback) {
+            const FallbackGlyphs::Shown& fallback = faces.show(shown++);
+            out += fmt::format("1 0 0 1 {} {} Tm /{} {} Tf\n{}", fixed(x, 3), fixed(y, 3),
+                               fallback.resource, fixed(size, 2), fallback.operators);
+            in_standard_font = false;
+        } else {
+            if (!in_standard_font) out += fmt::format("/{} {} Tf ", font.resource, fixed(size, 2));
+            in_standard_font = true;
+            if (!undrawn) undrawn = fonts::first_unencodable(piece.text);
+            out += fmt::format("1 0 0 1 {} {} Tm {} Tj ", fixed(x, 3), fixed(y, 3),
+                               fonts::pdf_literal_string(fonts::winansi_text(piece.text)));
+        }
+        x += piece_width(piece);
+    }
+    return out;
+}
+
 struct ButtonAppearance {
     cos::Object stream;
     std::optional<char32_t> undrawn;
 };
 
-ButtonAppearance push_button_appearance(const cos::Document& document, const Widget& widget) {
+ButtonAppearance push_button_appearance(cos::Document& document, const Widget& widget) {
     const ButtonBackground background = button_background(document, widget);
     const double bw = background.box.width;
     const double bh = background.box.height;
@@ -153,15 +200,13 @@ ButtonAppearance push_button_appearance(const cos::Document& document, const Wid
 
     std::optional<char32_t> undrawn;
     if (text_position != kIconOnly && !caption.empty()) {
-        undrawn = fonts::first_unencodable(caption);
         const double fitted = std::min(kMaxCaptionSize, std::max(kMinCaptionSize, (bh - 4) * 0.6));
         const double size = given ? da.size : fitted;
-        const double x = (bw - fonts::standard_text_width(font.widths, caption, size)) * 0.5;
-        const double y = (bh - 0.7 * size) * 0.5;
-        const std::string text = fonts::pdf_literal_string(fonts::winansi_text(caption));
-        content += fmt::format("BT /{} {} Tf {} 1 0 0 1 {} {} Tm {} Tj ET\n", font.resource,
-                               fixed(size, 2), given ? da.colour : std::string("0 g"), fixed(x, 3),
-                               fixed(y, 3), text);
+        content += fmt::format("BT /{} {} Tf {} ", font.resource, fixed(size, 2),
+                               given ? da.colour : std::string("0 g"));
+        content += caption_operators(document, font, caption, size, bw, (bh - 0.7 * size) * 0.5,
+                                     resources, undrawn);
+        content += "ET\n";
     }
     return ButtonAppearance{form_xobject(background.box, content, std::move(resources)), undrawn};
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <filesystem>
@@ -74,6 +75,53 @@ TEST(LinkCommands, WebAddressesBecomeLinksOnceAndAllLinksGoAway) {
     EXPECT_EQ(link_count(app, id), 0u);
     run_window_command(app, "edit.remove_links");
     EXPECT_EQ(app.status_text, "No links to remove");
+}
+
+TEST(AutoTagCommand, ReadsThePagesOffTheWindowThreadAndACancelChangesNothing) {
+    App app;
+    std::string lines;
+    for (int i = 0; i < 120; ++i) lines += fmt::format("Line {} of the text.\n", i);
+    const auto text = engine::text_pages_pdf(lines, "tagging");
+    const std::uint64_t id = open_document_bytes(app, cos::make_buffer(text), "tagging.pdf");
+    ASSERT_GT(app.engine.find(id)->page_count(), 1u);
+    const auto tagged = [&] {
+        const cos::Document& document = *app.engine.find(id)->document;
+        const cos::Object* root = document.trailer.get("Root");
+        const auto catalog = root ? document.resolve_dict(*root) : std::nullopt;
+        return catalog && catalog->contains_key("StructTreeRoot");
+    };
+    ASSERT_FALSE(tagged());
+
+    // A waiting window that presses Cancel at once: no change, no undo step.
+    std::optional<std::thread::id> worked_on;
+    std::string shown;
+    app.run_waiting = [&](const WaitCard& card, std::function<void(WaitProgress&)> work) {
+        shown = card.title;
+        WaitProgress progress;
+        progress.stop = true;
+        std::thread([&] {
+            worked_on = std::this_thread::get_id();
+            work(progress);
+        }).join();
+    };
+    run_window_command(app, "a11y.autotag");
+    EXPECT_EQ(shown, "Tagging tagging.pdf");
+    EXPECT_NE(worked_on, std::this_thread::get_id());
+    EXPECT_EQ(app.status_text, "Auto-tag was cancelled; nothing was changed.");
+    EXPECT_FALSE(tagged());
+    EXPECT_TRUE(app.engine.find(id)->undo.empty());
+
+    // Left to run, the pages are read to the end and the document is tagged in one step.
+    float last = -1;
+    app.run_waiting = [&](const WaitCard&, std::function<void(WaitProgress&)> work) {
+        WaitProgress progress;
+        std::thread([&] { work(progress); }).join();
+        last = progress.fraction.load();
+    };
+    run_window_command(app, "a11y.autotag");
+    EXPECT_EQ(last, 1.0f);
+    EXPECT_TRUE(tagged());
+    EXPECT_EQ(app.engine.find(id)->undo.size(), 1u);
 }
 
 TEST(LinkCommands, TextWithoutAddressesChangesNothing) {

@@ -6,6 +6,7 @@
 #include "engine/session/open_options.hpp"
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "settings/comment_settings.hpp"
 #include "ui/commands/command_routes.hpp"
@@ -92,6 +93,37 @@ void remove_marks(App& app, settings::MarksKind kind) {
     editing::apply_edit(app, EditOp{EditOp::RemovePageMarks{static_cast<std::uint8_t>(kind)}});
 }
 
+// The reading order reads every page's text, which takes seconds on a long document: the
+// window keeps answering meanwhile, and Cancel leaves the document as it was.
+void auto_tag(App& app) {
+    EditOp::AutoTagText tag{std::string(i18n::current_language().tag), {}};
+    if (const engine::OpenDocument* doc = app.current_document()) {
+        bool cancelled = false;
+        WaitCard card;
+        card.job = "autotag";
+        card.title = i18n::fill_placeholders(i18n::tr("Tagging {name}"), {{"name", doc->name}});
+        card.stop_label = i18n::tr("Cancel");
+        card.stopping_label = i18n::tr("Cancelling");
+        card.stop_command = "autotag.cancel";
+        app.wait_for_work(card, [&](WaitProgress& progress) {
+            tag.reading_order = engine::tag_reading_order(
+                *doc, render::mupdf::mupdf_engine(), [&progress](float done) {
+                    progress.fraction = done;
+                    return !progress.stop;
+                });
+            cancelled = progress.stop;
+            progress.fraction = 1;
+        });
+        if (cancelled) {
+            app.set_status_tr("Auto-tag was cancelled; nothing was changed.");
+            return;
+        }
+    }
+    if (editing::apply_edit(app, EditOp{std::move(tag)})) {
+        show_side_panel(app, settings::SidePanel::Tags);
+    }
+}
+
 bool run_edit_command(App& app, std::string_view id) {
     if (id == "comment.flatten") {
         editing::apply_edit(app, EditOp{EditOp::Flatten{true, false}});
@@ -111,12 +143,7 @@ bool run_edit_command(App& app, std::string_view id) {
     } else if (id == "edit.background.remove") {
         remove_marks(app, settings::MarksKind::Background);
     } else if (id == "a11y.autotag") {
-        EditOp::AutoTagText tag{std::string(i18n::current_language().tag), {}};
-        if (const engine::OpenDocument* doc = app.current_document())
-            tag.reading_order = engine::tag_reading_order(*doc, render::mupdf::mupdf_engine());
-        if (editing::apply_edit(app, EditOp{std::move(tag)})) {
-            show_side_panel(app, settings::SidePanel::Tags);
-        }
+        auto_tag(app);
     } else if (id == "a11y.autotag_fields") {
         // The Tags panel shows what the fields have, whether they were tagged now or before.
         editing::apply_edit(app, EditOp{EditOp::TagFormFields{}});
