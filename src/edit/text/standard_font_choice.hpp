@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "cos/document.hpp"
 #include "cos/object.hpp"
 #include "edit/error.hpp"
 
