@@ -19,7 +19,6 @@
 #include "ui/print/prepare_print_job.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
-#include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/tab_button.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -591,14 +590,10 @@ void print_body(printing::State& printing, const engine::Engine& engine,
     const std::string_view primary =
         has_printer || waiting ? i18n::tr("Print") : i18n::tr("Save as PDF");
     const bool ready = preview.error.empty() && !preview.sheets.empty() && !waiting;
-    ImGui::BeginDisabled(!ready);
-    const bool print_clicked = widgets::pill_button("print-primary", primary, true);
-    ImGui::EndDisabled();
-    ImGui::SameLine();
-    const bool cancel = widgets::pill_button("print-cancel", i18n::tr("Cancel"), false);
-    if ((print_clicked && ready) || cancel) {
+    const RowButton buttons[] = {{"Print", std::string(primary), ready}, {"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
         outcome.close = true;
-        outcome.print = print_clicked && ready;
+        outcome.print = *clicked == 0;
     }
 }
 
