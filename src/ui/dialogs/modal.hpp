@@ -36,5 +36,8 @@ void end_modal();
 // Anywhere else the row is drawn in place and its click given at once.
 std::optional<std::size_t> footer_row(unsigned key,
                                       std::function<std::optional<std::size_t>()> draw);
+// True once after a frame in which a footer row was clicked: the window must draw the next
+// frame even when no input comes, for the click to reach its dialog.
+bool take_footer_click();
 
 }  // namespace folionix::ui::dialogs

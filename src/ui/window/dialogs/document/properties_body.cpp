@@ -14,6 +14,7 @@
 #include "ui/widgets/option_row_controls.hpp"
 #include "ui/widgets/option_rows.hpp"
 #include "ui/widgets/property_row.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
@@ -324,7 +325,7 @@ void advanced_tab(const AppCore& app, PropertyDialogs& state, const engine::Open
             if (widgets::small_button(label.c_str()))
                 outcome.open_revision = n;
             if (ImGui::IsItemHovered())
-                ImGui::SetTooltip("%s", std::string(i18n::tr("Open the file as it was saved then")).c_str());
+                widgets::tooltip(std::string(i18n::tr("Open the file as it was saved then")).c_str());
         }
     }
     if (state.view_settings) {

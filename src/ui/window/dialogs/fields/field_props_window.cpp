@@ -13,6 +13,7 @@
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/property_row.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/fields/field_rows.hpp"
@@ -232,9 +233,7 @@ void field_choice_options(fp::FieldDialog& d) {
             if (widgets::small_button(field_rows::labelled("Delete", "item").c_str()))
                 remove = i;
             if (ImGui::IsItemHovered())
-                ImGui::SetTooltip(
-                    "%s",
-                    i18n::fill_placeholders(i18n::tr("Delete {o}"), {{"o", d.items[i].shown()}})
+                widgets::tooltip(i18n::fill_placeholders(i18n::tr("Delete {o}"), {{"o", d.items[i].shown()}})
                         .c_str());
             if (i > 0) {
                 ImGui::SameLine();

@@ -21,6 +21,7 @@
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/tab_button.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -136,8 +137,7 @@ void printer_row(printing::State& printing) {
             opened ? std::nullopt : std::optional(opened.error().localized(i18n::tr));
     }
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip(
-            "%s", std::string(i18n::tr("Opens the printer driver's preferences. They are saved for "
+        widgets::tooltip(std::string(i18n::tr("Opens the printer driver's preferences. They are saved for "
                                        "every print from this computer; the copies, two-sided, "
                                        "grayscale and paper chosen here still apply."))
                       .c_str());
@@ -522,7 +522,7 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
     if (widgets::button("\u2039##print-previous-sheet", state.sheet > 0))
         --state.sheet;
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("%s", std::string(i18n::tr("Previous sheet")).c_str());
+        widgets::tooltip(std::string(i18n::tr("Previous sheet")).c_str());
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
     widgets::label(count == 0 ? std::string(i18n::tr("No sheets"))
@@ -533,7 +533,7 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
     if (widgets::button("\u203a##print-next-sheet", state.sheet + 1 < count))
         ++state.sheet;
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("%s", std::string(i18n::tr("Next sheet")).c_str());
+        widgets::tooltip(std::string(i18n::tr("Next sheet")).c_str());
     if (state.sheet >= count)
         return;
     const print::Sheet& sheet = preview.sheets[state.sheet];
