@@ -165,7 +165,7 @@ void selector(std::string& range_text, ImGuiID field_id, std::uint64_t current_p
                           std::round(menu_button_size / 2), false, theme::packed(colours.icon));
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        widgets::tooltip(tooltip.c_str());
+        widgets::tooltip(tooltip);
     }
     {
         WidgetNode node;

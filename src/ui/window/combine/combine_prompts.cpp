@@ -80,7 +80,7 @@ void prompt_title(std::string_view icon, float icon_side, ImU32 tint, const std:
     node.label = title;
     widgets::record_last_item(std::move(node), false);
     if (shown != title && ImGui::IsItemHovered())
-        widgets::tooltip(title.c_str());
+        widgets::tooltip(title);
 }
 
 // Two pill buttons at the right edge of `width`: the first primary, the second plain before it;

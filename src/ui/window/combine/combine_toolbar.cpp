@@ -129,7 +129,7 @@ void add_group(AppCore& app) {
                   !documents.empty();
     });
     if (documents.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        widgets::tooltip(std::string(i18n::tr("No documents are open")).c_str());
+        widgets::tooltip(i18n::tr("No documents are open"));
     menu_under_button(clicked, kDocumentsMenu);
     if (ImGui::BeginPopup(kDocumentsMenu)) {
         open_documents_menu(app, documents);

@@ -86,7 +86,7 @@ void drag_grip(std::size_t row, float row_top, bool card_carried) {
     }
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        widgets::tooltip(std::string(i18n::tr("Drag to reorder")).c_str());
+        widgets::tooltip(i18n::tr("Drag to reorder"));
     }
     if (ImGui::BeginDragDropSource()) {
         const std::uint64_t payload = row;
@@ -129,7 +129,7 @@ void pages_cell(CombineState& state, std::size_t row, CombineEntry& entry,
             valid ? i18n::fill_placeholders(i18n::tr("Pages of {name} to combine, e.g. 1-3, 6"),
                                             {{"name", entry.name}})
                   : std::get<std::string>(selection);
-        widgets::tooltip(tip.c_str());
+        widgets::tooltip(tip);
     }
     if (ImGui::IsItemActivated()) {
         state.pending_undo = state.snapshot();
@@ -205,7 +205,7 @@ void warnings_cell(const CombineEntry& entry, std::size_t row, const RowNotes& n
                 all += line;
             }
         }
-        widgets::tooltip(all.c_str());
+        widgets::tooltip(all);
     }
 }
 

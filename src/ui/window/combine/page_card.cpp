@@ -337,7 +337,7 @@ std::optional<ListAction> page_card(const CardView& view, const theme::Palette& 
         if (!view.collisions.empty()) tip += "\n" + view.collisions;
         if (selection_failed)
             tip += "\n" + std::string(i18n::tr("Switch to List view to change the pages it takes."));
-        widgets::tooltip(tip.c_str());
+        widgets::tooltip(tip);
     }
 
     // The context menu lists the bar's buttons the other way round, then unlocking.

@@ -61,7 +61,7 @@ void page_size_control(float size, std::optional<float>& request) {
     ImGui::SetCursorPosY(y + (kButtonSide - ImGui::GetFrameHeight()) / 2);
     if (size_slider(slider))
         request = slider;
-    if (ImGui::IsItemHovered()) widgets::tooltip(std::string(i18n::tr("Page size")).c_str());
+    if (ImGui::IsItemHovered()) widgets::tooltip(i18n::tr("Page size"));
     ImGui::SameLine();
     ImGui::SetCursorPosY(y);
     const theme::Palette palette = theme::palette();
@@ -73,7 +73,7 @@ void page_size_control(float size, std::optional<float>& request) {
     ImGui::PopID();
     ImGui::PopStyleColor(2);
     if (ImGui::IsItemHovered())
-        widgets::tooltip(std::string(i18n::tr("Reset page size")).c_str());
+        widgets::tooltip(i18n::tr("Reset page size"));
     ImGui::SameLine();
     if (tool_button(size < kLargestPageSize - 0.0001f, "zoom-in", "Larger pages", ""))
         request = larger_page_size(size);

@@ -101,7 +101,7 @@ void summary_row(const checker::Report& report, std::optional<Action>& action) {
     if (widgets::pill_button("check-report", show, false))
         action = Action{.kind = Kind::ShowReport};
     if (ImGui::IsItemHovered())
-        widgets::tooltip(std::string(i18n::tr("Show the accessibility report")).c_str());
+        widgets::tooltip(i18n::tr("Show the accessibility report"));
     ImGui::SameLine(0, 6);
     if (widgets::pill_button("check-again", again, false))
         action = Action{.kind = Kind::CheckAgain};

@@ -43,7 +43,7 @@ bool hit_row(std::size_t index, const widgets::HitSnippet& snippet, bool current
     const std::string id = snippet.match + "##hit" + std::to_string(index);
     const bool clicked = widgets::selectable(id.c_str(), current, ImGuiSelectableFlags_AllowItemOverlap,
                                              ImVec2(0, height));
-    if (ImGui::IsItemHovered()) widgets::tooltip(std::string(i18n::tr("Go to this result")).c_str());
+    if (ImGui::IsItemHovered()) widgets::tooltip(i18n::tr("Go to this result"));
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const float right = at.x + ImGui::GetContentRegionAvail().x;
     draw->PushClipRect(at, ImVec2(right, at.y + height), true);

@@ -156,7 +156,7 @@ void layers_panel(App& app, const engine::OpenDocument& doc) {
         const bool toggled = side_panel_row(layer.name + "##layer", 32);
         ImGui::PopStyleColor();
         if (toggled) app.side_panels.layer_toggle = {i, !layer.visible};
-        if (ImGui::IsItemHovered()) widgets::tooltip(hover.c_str());
+        if (ImGui::IsItemHovered()) widgets::tooltip(hover);
         ImGui::PopID();
         const ImU32 colour = theme::packed(layer.visible ? p.text : p.text_muted);
         if (!paint_panel_icon(ImVec2(at.x + 4, at.y + 7), ImVec2(at.x + 22, at.y + 25),

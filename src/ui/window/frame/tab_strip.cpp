@@ -253,7 +253,7 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
         if (look.unsaved) {
             tip = i18n::fill_placeholders(i18n::tr("{name} — unsaved changes"), {{"name", tip}});
         }
-        widgets::tooltip(tip.c_str());
+        widgets::tooltip(tip);
     }
     return result;
 }

@@ -94,7 +94,7 @@ bool window_button(App& app, frame::WindowButton button) {
     }
     paint_glyph(painter, c, button, app.window_frame.maximised, theme::packed(p.text));
     if (hovered && GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
-        widgets::tooltip(name.c_str());
+        widgets::tooltip(name);
     }
 
     WidgetNode node;

@@ -108,7 +108,7 @@ bool group_row(const engine::ToolGroup& group) {
             // A shortened title is given whole before the status.
             const std::string status = panels::group_status_text(engine::tools_catalogue::status_of(group));
             const std::string tip = shortened ? title + " \u2014 " + status : status;
-            widgets::tooltip(tip.c_str());
+            widgets::tooltip(tip);
         }
     }
     WidgetNode node;

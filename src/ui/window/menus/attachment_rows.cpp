@@ -33,7 +33,7 @@ void elided_line(const std::string& text, ImFont* font, float width, std::uint32
     widgets::label(shown);
     ImGui::PopStyleColor();
     if (font != nullptr) ImGui::PopFont();
-    if (shown != text && ImGui::IsItemHovered()) widgets::tooltip(text.c_str());
+    if (shown != text && ImGui::IsItemHovered()) widgets::tooltip(text);
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ void underline_spacing_row(text_format::ParagraphOptions& options) {
                                            line_spacing_width);
     // Beside the underline button a chosen spacing ("1.50×") would not say what it is.
     if (ImGui::IsItemHovered() && !open)
-        widgets::tooltip(std::string(i18n::tr("Line spacing")).c_str());
+        widgets::tooltip(i18n::tr("Line spacing"));
     if (!open)
         return;
     for (const double spacing : panels::line_spacing_choices) {

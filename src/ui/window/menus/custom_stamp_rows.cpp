@@ -80,7 +80,7 @@ void custom_stamp_rows(AppCore& app) {
     if (stamp_row(create, "plus"))
         dialogs::pick_custom_stamp_file(app.whole());
     if (ImGui::IsItemHovered())
-        widgets::tooltip(std::string(i18n::tr("From a PDF page or an image")).c_str());
+        widgets::tooltip(i18n::tr("From a PDF page or an image"));
     // Removed only after every row is drawn, so the rows of this frame keep their indices.
     dialogs::apply_stamp_deletion(app, deletion);
 }

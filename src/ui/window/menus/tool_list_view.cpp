@@ -103,7 +103,7 @@ bool tool_row(const engine::ToolGroup& group, const engine::ToolEntry& entry,
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         if (GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
             const std::string tip = tl::row_tooltip(label, entry.command);
-            widgets::tooltip(tip.c_str());
+            widgets::tooltip(tip);
         }
     }
 

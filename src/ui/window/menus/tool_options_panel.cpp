@@ -95,7 +95,7 @@ void form_preview_toggle(App& app) {
     if (widgets::pill_button("##form-preview", label, app.form_preview))
         panels::toggle_form_preview(app.form_preview, app.quick_tool);
     if (ImGui::IsItemHovered())
-        widgets::tooltip(std::string(i18n::tr("Try the form as people filling it in will see it")).c_str());
+        widgets::tooltip(i18n::tr("Try the form as people filling it in will see it"));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ ToolPanelHeader tool_panel_header(std::string_view title, bool show_back) {
     node.label = shown;
     widgets::record_last_item(std::move(node), false);
     if (ImGui::IsItemHovered())
-        widgets::tooltip(shown.c_str());
+        widgets::tooltip(shown);
     ImFont* font = theme::font(theme::FontFamily::Semibold, header_title_points);
     if (font == nullptr)
         font = ImGui::GetFont();

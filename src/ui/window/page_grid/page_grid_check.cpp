@@ -27,7 +27,7 @@ bool page_check_box(const ScreenRect& rect, bool page_selected, const std::strin
         clicked = ImGui::Checkbox("##page-selected", &checked);
         ImGui::PopStyleVar();
         if (!clicked && widgets::driver_clicked(id)) clicked = true;
-        if (ImGui::IsItemHovered()) widgets::tooltip(name.c_str());
+        if (ImGui::IsItemHovered()) widgets::tooltip(name);
         WidgetNode node;
         node.id = id;
         node.role = "CheckBox";

@@ -292,7 +292,7 @@ std::optional<BarButton> bar_button_area(const char* id_text, const std::string&
     const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        widgets::tooltip(name.c_str());
+        widgets::tooltip(name);
     }
     WidgetNode node;
     node.id = id;

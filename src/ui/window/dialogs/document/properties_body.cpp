@@ -325,7 +325,7 @@ void advanced_tab(const AppCore& app, PropertyDialogs& state, const engine::Open
             if (widgets::small_button(label.c_str()))
                 outcome.open_revision = n;
             if (ImGui::IsItemHovered())
-                widgets::tooltip(std::string(i18n::tr("Open the file as it was saved then")).c_str());
+                widgets::tooltip(i18n::tr("Open the file as it was saved then"));
         }
     }
     if (state.view_settings) {

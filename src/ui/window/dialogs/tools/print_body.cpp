@@ -522,7 +522,7 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
     if (widgets::button("\u2039##print-previous-sheet", state.sheet > 0))
         --state.sheet;
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        widgets::tooltip(std::string(i18n::tr("Previous sheet")).c_str());
+        widgets::tooltip(i18n::tr("Previous sheet"));
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
     widgets::label(count == 0 ? std::string(i18n::tr("No sheets"))
@@ -533,7 +533,7 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
     if (widgets::button("\u203a##print-next-sheet", state.sheet + 1 < count))
         ++state.sheet;
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        widgets::tooltip(std::string(i18n::tr("Next sheet")).c_str());
+        widgets::tooltip(i18n::tr("Next sheet"));
     if (state.sheet >= count)
         return;
     const print::Sheet& sheet = preview.sheets[state.sheet];
