@@ -220,7 +220,8 @@ void header_cell(const theme::Palette& palette, Column column, const std::option
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         if (!payload.has_value() && g.HoveredIdTimer >= theme::tooltip_delay_seconds) {
-            widgets::tooltip(std::string(
+            widgets::tooltip(
+                std::string(
                     i18n::tr("Click to sort, drag to move the column. Drag its edge to resize it."))
                     .c_str());
         }

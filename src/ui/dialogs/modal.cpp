@@ -109,9 +109,9 @@ bool begin_modal(std::string_view name, float width, float max_body_height) {
     if (!open)
         return false;
     // As wide as the card's content whatever the card's size, so rows wrap where they will.
-    ImGui::BeginChild("##body", ImVec2(width - 2 * modal_padding_x + scroll_bar, body_height), false,
-                      scrolls ? ImGuiWindowFlags_AlwaysVerticalScrollbar
-                              : ImGuiWindowFlags_NoScrollbar);
+    ImGui::BeginChild(
+        "##body", ImVec2(width - 2 * modal_padding_x + scroll_bar, body_height), false,
+        scrolls ? ImGuiWindowFlags_AlwaysVerticalScrollbar : ImGuiWindowFlags_NoScrollbar);
     open_cards().push_back({card_id, ImGui::GetCurrentWindow(), appearing, {}});
     return true;
 }

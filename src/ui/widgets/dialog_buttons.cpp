@@ -42,8 +42,8 @@ std::optional<std::string> dialog_buttons(std::string_view primary,
         const float available = ImGui::GetContentRegionAvail().x;
         const float row_height = std::max(ImGui::GetFrameHeight(), pill_height);
         const float top = start.y + (row_height - pill_height) / 2;
-        const std::vector<float> left_edges = right_to_left_positions(
-            widths, start.x + available, ImGui::GetStyle().ItemSpacing.x);
+        const std::vector<float> left_edges =
+            right_to_left_positions(widths, start.x + available, ImGui::GetStyle().ItemSpacing.x);
         std::optional<std::size_t> pressed;
         for (std::size_t i = 0; i < english.size(); ++i) {
             ImGui::PushID(english[i].c_str());

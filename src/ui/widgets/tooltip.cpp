@@ -35,9 +35,8 @@ TipRect tooltip_rect(const TipRect& anchor, float width, float height, const Tip
         return r.x0 >= window.x0 && r.y0 >= window.y0 && r.x1 <= window.x1 && r.y1 <= window.y1;
     };
     const bool at_right_edge = anchor.x0 + width > window.x1;
-    const std::array<TipRect, 4> order = at_right_edge
-                                             ? std::array{left, below, above, right}
-                                             : std::array{below, above, left, right};
+    const std::array<TipRect, 4> order = at_right_edge ? std::array{left, below, above, right}
+                                                       : std::array{below, above, left, right};
     for (const TipRect& r : order) {
         if (fits(r))
             return r;
@@ -50,17 +49,17 @@ TipRect tooltip_rect(const TipRect& anchor, float width, float height, const Tip
 
 void tooltip(std::string_view text) {
     const ImVec2 mouse = ImGui::GetIO().MousePos;
-    TipRect anchor{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y,
-                   ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y};
+    TipRect anchor{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y, ImGui::GetItemRectMax().x,
+                   ImGui::GetItemRectMax().y};
     if (!ImGui::IsMouseHoveringRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), false))
-        anchor = {mouse.x - pointer_reach / 2, mouse.y - pointer_reach / 2,
-                  mouse.x + pointer_reach, mouse.y + pointer_reach};
+        anchor = {mouse.x - pointer_reach / 2, mouse.y - pointer_reach / 2, mouse.x + pointer_reach,
+                  mouse.y + pointer_reach};
     const ImVec2 text_size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
     const ImVec2 padding = ImGui::GetStyle().WindowPadding;
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    const TipRect at = tooltip_rect(anchor, text_size.x + 2 * padding.x,
-                                    text_size.y + 2 * padding.y, {0, 0, display.x, display.y},
-                                    tip_gap);
+    const TipRect at =
+        tooltip_rect(anchor, text_size.x + 2 * padding.x, text_size.y + 2 * padding.y,
+                     {0, 0, display.x, display.y}, tip_gap);
     ImGui::SetNextWindowPos(ImVec2(at.x0, at.y0));
     ImGui::BeginTooltip();
     ImGui::TextUnformatted(text.data(), text.data() + text.size());

@@ -12,6 +12,7 @@
 #include "settings/settings_json.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/dialogs/modal.hpp"
+#include "ui/docking/dock_style.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
@@ -19,30 +20,29 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/combine/workspace.hpp"
-#include "ui/window/files/combine_files.hpp"
-#include "ui/window/files/file_actions.hpp"
-#include "ui/window/menus/small_buttons.hpp"
-#include "ui/window/menus/tool_list_view.hpp"
-#include "ui/docking/dock_style.hpp"
 #include "ui/window/commands/camera_enhance.hpp"
-#include "ui/window/docking/dock_area.hpp"
-#include "ui/window/page_view/compare_view.hpp"
-#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/commands/view_requests.hpp"
 #include "ui/window/dialogs/view_requests.hpp"
-#include "ui/window/files/view_requests.hpp"
+#include "ui/window/docking/dock_area.hpp"
+#include "ui/window/docking/panel_frame.hpp"
+#include "ui/window/docking/side_panel_contents.hpp"
 #include "ui/window/drawing.hpp"
-#include "ui/window/menus/view_toolbar.hpp"
+#include "ui/window/files/combine_files.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/view_requests.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/frame/status_history_view.hpp"
-#include "ui/window/widgets/icon_button.hpp"
-#include "ui/window/prefs/preferences_window.hpp"
 #include "ui/window/frame/title_area.hpp"
 #include "ui/window/frame/toasts.hpp"
 #include "ui/window/frame/window_chrome.hpp"
+#include "ui/window/menus/small_buttons.hpp"
+#include "ui/window/menus/tool_list_view.hpp"
+#include "ui/window/menus/view_toolbar.hpp"
+#include "ui/window/page_view/compare_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/page_view/tab_tool.hpp"
-#include "ui/window/docking/panel_frame.hpp"
-#include "ui/window/docking/side_panel_contents.hpp"
+#include "ui/window/prefs/preferences_window.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui {
 
@@ -139,11 +139,13 @@ void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
 // a composer opened near the bottom edge has its buttons where the notice stands.
 float notice_bottom_clear_of_composer(const App& app, float centre_x, float bottom) {
     const engine::OpenDocument* doc = app.current_document();
-    if (doc == nullptr) return bottom;
+    if (doc == nullptr)
+        return bottom;
     const ImGuiWindow* composer =
         ImGui::FindWindowByName(canvas::composer_window_name(doc->id).c_str());
     const ImGuiWindow* notice = ImGui::FindWindowByName("##status_notice");
-    if (composer == nullptr || !composer->Active || notice == nullptr) return bottom;
+    if (composer == nullptr || !composer->Active || notice == nullptr)
+        return bottom;
     constexpr float gap = 10;
     const ImRect shown(centre_x - notice->Size.x / 2, bottom - notice->Size.y,
                        centre_x + notice->Size.x / 2, bottom);
@@ -314,7 +316,8 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     toasts::job_toasts(exports, tool_records, printing, theme.animations_on, input.time);
     draw_prompts(*this, commands);
     prefs::draw_preferences(*this, date_pattern_edit, input);
-    if (dialogs::take_footer_click()) commands.repaint = true;
+    if (dialogs::take_footer_click())
+        commands.repaint = true;
     status_display(*this, input, commands);
     keep_popups_inside();
     combine::schedule_combine_thumbnails(*this, combine, input.time, commands);

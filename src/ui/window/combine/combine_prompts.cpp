@@ -29,9 +29,9 @@
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
-#include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/open/open_submit.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::combine {
 

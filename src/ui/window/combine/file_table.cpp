@@ -184,11 +184,11 @@ void warnings_cell(const CombineEntry& entry, std::size_t row, const RowNotes& n
         const bool clicked = widgets::button(i18n::tr("Unlock…").data());
         ImGui::PopStyleColor(2);
         if (ImGui::IsItemHovered())
-            widgets::tooltip(std::string(i18n::tr(
-                                        entry.lock == LockState::NeedsPermissionsPassword
-                                            ? "Enter the permissions password to allow combining"
-                                            : "Enter the password that opens it"))
-                                        .c_str());
+            widgets::tooltip(
+                std::string(i18n::tr(entry.lock == LockState::NeedsPermissionsPassword
+                                         ? "Enter the permissions password to allow combining"
+                                         : "Enter the password that opens it"))
+                    .c_str());
         if (clicked)
             frame.action = action::Unlock{row, ImGui::GetItemRectMin().x,
                                               ImGui::GetItemRectMax().y + 6};

@@ -61,7 +61,8 @@ void page_size_control(float size, std::optional<float>& request) {
     ImGui::SetCursorPosY(y + (kButtonSide - ImGui::GetFrameHeight()) / 2);
     if (size_slider(slider))
         request = slider;
-    if (ImGui::IsItemHovered()) widgets::tooltip(i18n::tr("Page size"));
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(i18n::tr("Page size"));
     ImGui::SameLine();
     ImGui::SetCursorPosY(y);
     const theme::Palette palette = theme::palette();

@@ -376,8 +376,8 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
     if (ImGui::IsItemHovered()) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         widgets::tooltip(i18n::fill_placeholders(i18n::tr("{kind} — click to show it on the page"),
-                                                        {{"kind", kind}})
-                                    .c_str());
+                                                 {{"kind", kind}})
+                             .c_str());
     }
     badge(row, kind_icon(c), colour, {}, p);
     ImFont* semibold = theme::font(theme::FontFamily::Semibold, 12.5f);

@@ -198,8 +198,8 @@ TagsPanelResult tags_panel(tags::TagPanelState& state, const engine::OpenDocumen
     clicks.artifact = row_button(i18n::tr("Mark as artifact"), enabled.artifact);
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
         widgets::tooltip(std::string(i18n::tr("Remove this leaf tag from reading order and "
-                                                     "mark its direct content as an artifact"))
-                                    .c_str());
+                                              "mark its direct content as an artifact"))
+                             .c_str());
     ImGui::Separator();
 
     if (state.contents_of != std::pair(doc.revision(), node.id)) {

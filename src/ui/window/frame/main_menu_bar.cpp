@@ -127,7 +127,8 @@ void command_search_launcher(AppCore& app) {
         painter->AddText(ImVec2(room.left, text_y), theme::packed(p.text_muted), shown.c_str());
         if (hovered) {
             ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
-            if (shown != placeholder) widgets::tooltip(placeholder);
+            if (shown != placeholder)
+                widgets::tooltip(placeholder);
         }
         WidgetNode node;
         node.id = id;

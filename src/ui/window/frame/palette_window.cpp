@@ -113,7 +113,8 @@ bool palette_row(const palette::Entry& e, std::size_t index, bool selected) {
     painter->AddText(ImVec2(rect.Min.x + 36, text_y),
                      theme::packed(e.enabled ? p.text : p.text_muted), label.c_str());
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    if (hovered && !e.reason.empty()) widgets::tooltip(e.reason);
+    if (hovered && !e.reason.empty())
+        widgets::tooltip(e.reason);
 
     WidgetNode node;
     node.id = id;

@@ -86,7 +86,8 @@ void recent_row(ImDrawList& painter, const theme::Palette& p, const settings::Re
                                 medium, painted(p.text), room);
     widgets::elided_label_at(painter, r.Min.x + 46, top + 32, i18n::bidi::as_drawn(entry.path),
                                 *small, painted(p.text_muted), room);
-    if (row->hovered) widgets::tooltip(entry.path);
+    if (row->hovered)
+        widgets::tooltip(entry.path);
     ImGui::SetCursorScreenPos(after);
 }
 

@@ -33,7 +33,8 @@ void elided_line(const std::string& text, ImFont* font, float width, std::uint32
     widgets::label(shown);
     ImGui::PopStyleColor();
     if (font != nullptr) ImGui::PopFont();
-    if (shown != text && ImGui::IsItemHovered()) widgets::tooltip(text);
+    if (shown != text && ImGui::IsItemHovered())
+        widgets::tooltip(text);
 }
 
 }  // namespace

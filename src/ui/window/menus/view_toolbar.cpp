@@ -101,7 +101,8 @@ void page_field(DocumentTab& tab, const engine::OpenDocument& doc, float width) 
                                              ImGuiInputTextFlags_EnterReturnsTrue |
                                                  ImGuiInputTextFlags_AutoSelectAll);
     if (ImGui::IsItemHovered())
-        widgets::tooltip(i18n::tr("Current page — type a page number or label (such as iv) and press Enter"));
+        widgets::tooltip(
+            i18n::tr("Current page — type a page number or label (such as iv) and press Enter"));
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
     if (entered) tab.go_to_typed_page(tab.page_field_text, labels_of_pages(doc));

@@ -30,12 +30,14 @@ void strong_text(std::string_view text) {
 void date_picker_header(std::uint32_t& shown_month, std::int32_t& shown_year) {
     ShownMonth shown{shown_year, shown_month};
     if (widgets::small_button("‹##previous-month")) shown = previous_month(shown);
-    if (ImGui::IsItemHovered()) widgets::tooltip(i18n::tr("Previous month"));
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(i18n::tr("Previous month"));
     ImGui::SameLine();
     strong_text(fmt::format("{} {}", month_name(shown_month, {}), shown_year));
     ImGui::SameLine();
     if (widgets::small_button("›##next-month")) shown = next_month(shown);
-    if (ImGui::IsItemHovered()) widgets::tooltip(i18n::tr("Next month"));
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(i18n::tr("Next month"));
     shown_month = shown.month;
     shown_year = shown.year;
 }

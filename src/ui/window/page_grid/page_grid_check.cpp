@@ -27,7 +27,8 @@ bool page_check_box(const ScreenRect& rect, bool page_selected, const std::strin
         clicked = ImGui::Checkbox("##page-selected", &checked);
         ImGui::PopStyleVar();
         if (!clicked && widgets::driver_clicked(id)) clicked = true;
-        if (ImGui::IsItemHovered()) widgets::tooltip(name);
+        if (ImGui::IsItemHovered())
+            widgets::tooltip(name);
         WidgetNode node;
         node.id = id;
         node.role = "CheckBox";

@@ -50,7 +50,8 @@ bool insertion_gap(std::uint64_t index, ScreenPoint centre, float guide_height,
     }
     draw->AddLine(ImVec2(c.x - plus_half, c.y), ImVec2(c.x + plus_half, c.y), sign, plus_width);
     draw->AddLine(ImVec2(c.x, c.y - plus_half), ImVec2(c.x, c.y + plus_half), sign, plus_width);
-    if (hovered) widgets::tooltip(label);
+    if (hovered)
+        widgets::tooltip(label);
 
     WidgetNode node;
     node.id = id;

@@ -15,10 +15,10 @@
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/widgets/icon_button.hpp"
-#include "ui/window/widgets/page_card_menu.hpp"
 #include "ui/window/page_grid/page_grid_buttons.hpp"
 #include "ui/window/widgets/flat_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/page_card_menu.hpp"
 
 namespace folionix::ui::canvas {
 

@@ -61,7 +61,8 @@ std::optional<SwatchArea> swatch_area(std::string_view id_text) {
 }
 
 bool record_swatch(const SwatchArea& area, std::string_view label, bool selected) {
-    if (area.hovered) widgets::tooltip(label);
+    if (area.hovered)
+        widgets::tooltip(label);
     WidgetNode node;
     node.id = area.id;
     node.role = "Button";

@@ -38,7 +38,8 @@ void letter_toggle(const char* id, std::string_view hover, bool& value) {
         widgets::selectable(id, value, 0, ImVec2(format_button_size, format_button_size));
     ImGui::PopStyleVar();
     if (clicked) value = !value;
-    if (ImGui::IsItemHovered()) widgets::tooltip(std::string(i18n::tr(hover)).c_str());
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(std::string(i18n::tr(hover)).c_str());
 }
 
 }  // namespace

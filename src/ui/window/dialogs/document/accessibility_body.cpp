@@ -170,8 +170,9 @@ void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* d
                 widgets::selectable(a11y_label("Searchable Image (Exact)").c_str(), true);
                 if (ImGui::IsItemHovered())
                     widgets::tooltip(std::string(i18n::tr("Adds invisible text over each "
-                                                                 "word; the page image is not "
-                                                                 "changed")).c_str());
+                                                          "word; the page image is not "
+                                                          "changed"))
+                                         .c_str());
                 widgets::end_combo();
             }
             cell("Downsample to");
@@ -192,8 +193,9 @@ void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* d
                           &options.include_pages_with_text);
         if (ImGui::IsItemHovered())
             widgets::tooltip(std::string(i18n::tr("Pictures on those pages are recognized "
-                                                         "too; words already in the page's text "
-                                                         "are not added again")).c_str());
+                                                  "too; words already in the page's text "
+                                                  "are not added again"))
+                                 .c_str());
     });
     const bool installed = ocr::models_installed();
     if (!installed) {

@@ -137,10 +137,11 @@ void printer_row(printing::State& printing) {
             opened ? std::nullopt : std::optional(opened.error().localized(i18n::tr));
     }
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        widgets::tooltip(std::string(i18n::tr("Opens the printer driver's preferences. They are saved for "
-                                       "every print from this computer; the copies, two-sided, "
-                                       "grayscale and paper chosen here still apply."))
-                      .c_str());
+        widgets::tooltip(
+            std::string(i18n::tr("Opens the printer driver's preferences. They are saved for "
+                                 "every print from this computer; the copies, two-sided, "
+                                 "grayscale and paper chosen here still apply."))
+                .c_str());
     if (printing.printer != before) {
         printing.printer_chosen = true;
         state.preferences_error.reset();
