@@ -167,13 +167,17 @@ ImVec2 composer_place(const CommentComposer& c, ScreenPoint at) {
 
 }  // namespace
 
+std::string composer_window_name(std::uint64_t window_id) {
+    return fmt::format("##comment-composer-{}", window_id);
+}
+
 ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
                                        std::uint64_t window_id, std::string_view author) {
     ComposerAnswer answer;
     constexpr float content_width = 260;
     const ComposerTexts texts = composer_texts(c.kind);
     const theme::Palette p = theme::palette();
-    const std::string id = fmt::format("##comment-composer-{}", window_id);
+    const std::string id = composer_window_name(window_id);
     ImGui::SetNextWindowPos(composer_place(c, at));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 12));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);

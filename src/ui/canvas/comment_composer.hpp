@@ -67,6 +67,8 @@ struct ComposerAnswer {
 // `window_id` keeps two tabs' composers apart.
 ComposerAnswer comment_composer_window(CommentComposer& composer, ScreenPoint at,
                                        std::uint64_t window_id, std::string_view author = {});
+// The toolkit's name of that window, for what must keep clear of it.
+std::string composer_window_name(std::uint64_t window_id);
 
 // Opens the composer for a reply to comment `index` of `page`, beside the comment's top-left
 // corner (page space); a composer already open is replaced.

@@ -8,6 +8,7 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::combine {
@@ -219,8 +220,7 @@ void header_cell(const theme::Palette& palette, Column column, const std::option
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         if (!payload.has_value() && g.HoveredIdTimer >= theme::tooltip_delay_seconds) {
-            ImGui::SetTooltip(
-                "%s",
+            widgets::tooltip(
                 std::string(
                     i18n::tr("Click to sort, drag to move the column. Drag its edge to resize it."))
                     .c_str());

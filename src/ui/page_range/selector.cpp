@@ -13,6 +13,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::page_range {
@@ -164,7 +165,7 @@ void selector(std::string& range_text, ImGuiID field_id, std::uint64_t current_p
                           std::round(menu_button_size / 2), false, theme::packed(colours.icon));
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        ImGui::SetTooltip("%s", tooltip.c_str());
+        widgets::tooltip(tooltip);
     }
     {
         WidgetNode node;

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include "i18n/lookup.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::widgets {
@@ -29,7 +30,8 @@ void recent_files_body(std::span<const settings::RecentFile> recent, RecentPick&
         const std::string& shown = recent[i].name.empty() ? recent[i].path : recent[i].name;
         const std::string label = shown + "##recent" + std::to_string(i);
         if (menu_item(label.c_str())) pick.open = recent[i].path;
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", recent[i].path.c_str());
+        if (ImGui::IsItemHovered())
+            widgets::tooltip(recent[i].path);
     }
     ImGui::Separator();
     const std::string clear = std::string(i18n::tr("Clear Recent Files")) + "##recent";

@@ -1,4 +1,5 @@
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,9 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "settings/settings_json.hpp"
+#include "ui/canvas/comment_composer.hpp"
+#include "ui/dialogs/modal.hpp"
+#include "ui/docking/dock_style.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
@@ -16,30 +20,29 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/combine/workspace.hpp"
-#include "ui/window/files/combine_files.hpp"
-#include "ui/window/files/file_actions.hpp"
-#include "ui/window/menus/small_buttons.hpp"
-#include "ui/window/menus/tool_list_view.hpp"
-#include "ui/docking/dock_style.hpp"
 #include "ui/window/commands/camera_enhance.hpp"
-#include "ui/window/docking/dock_area.hpp"
-#include "ui/window/page_view/compare_view.hpp"
-#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/commands/view_requests.hpp"
 #include "ui/window/dialogs/view_requests.hpp"
-#include "ui/window/files/view_requests.hpp"
+#include "ui/window/docking/dock_area.hpp"
+#include "ui/window/docking/panel_frame.hpp"
+#include "ui/window/docking/side_panel_contents.hpp"
 #include "ui/window/drawing.hpp"
-#include "ui/window/menus/view_toolbar.hpp"
+#include "ui/window/files/combine_files.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/view_requests.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/frame/status_history_view.hpp"
-#include "ui/window/widgets/icon_button.hpp"
-#include "ui/window/prefs/preferences_window.hpp"
 #include "ui/window/frame/title_area.hpp"
 #include "ui/window/frame/toasts.hpp"
 #include "ui/window/frame/window_chrome.hpp"
+#include "ui/window/menus/small_buttons.hpp"
+#include "ui/window/menus/tool_list_view.hpp"
+#include "ui/window/menus/view_toolbar.hpp"
+#include "ui/window/page_view/compare_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/page_view/tab_tool.hpp"
-#include "ui/window/docking/panel_frame.hpp"
-#include "ui/window/docking/side_panel_contents.hpp"
+#include "ui/window/prefs/preferences_window.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui {
 
@@ -131,6 +134,27 @@ void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
     region("##dock_area", r, fill, [&](Rect) { docking::dock_area(app, content); });
 }
 
+// The lowest the notice, centred on `centre_x`, may reach so that it keeps clear of the open
+// comment composer (drawn before it this frame): above the composer where they would meet, as
+// a composer opened near the bottom edge has its buttons where the notice stands.
+float notice_bottom_clear_of_composer(const App& app, float centre_x, float bottom) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr)
+        return bottom;
+    const ImGuiWindow* composer =
+        ImGui::FindWindowByName(canvas::composer_window_name(doc->id).c_str());
+    const ImGuiWindow* notice = ImGui::FindWindowByName("##status_notice");
+    if (composer == nullptr || !composer->Active || notice == nullptr)
+        return bottom;
+    constexpr float gap = 10;
+    const ImRect shown(centre_x - notice->Size.x / 2, bottom - notice->Size.y,
+                       centre_x + notice->Size.x / 2, bottom);
+    const ImRect clear(composer->Pos.x - gap, composer->Pos.y - gap,
+                       composer->Pos.x + composer->Size.x + gap,
+                       composer->Pos.y + composer->Size.y + gap);
+    return shown.Overlaps(clear) ? clear.Min.y : bottom;
+}
+
 void status_display(App& app, const FrameInput& input, WindowCommands& commands) {
     const std::optional<double> left = widgets::advance_status_message(
         app.status_text, app.status_since, input.time, app.status_kind,
@@ -149,6 +173,7 @@ void status_display(App& app, const FrameInput& input, WindowCommands& commands)
     float bottom = at.bottom;
     if (files::combine_showing(app) && app.combine.footer_top)
         bottom = std::min(bottom, *app.combine.footer_top - 10);
+    bottom = notice_bottom_clear_of_composer(app, at.centre_x, bottom);
     const bool dark = theme::palette().dark;
     ImGui::SetNextWindowPos(ImVec2(at.centre_x, bottom), ImGuiCond_Always, ImVec2(0.5f, 1));
     // A window of the tooltip layer takes the popup colours.
@@ -211,14 +236,17 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     const ImVec2 size = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(size);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(6, 6));
     // The main window is the frame itself, not a dialog: square and without an outline.
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    // Nor has it padding; but what opens from it (menus, pop-ups, tips) keeps the style's, so a
+    // pop-up's labels never touch its outline.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     widgets::begin_window("##main", nullptr,
                           ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                               ImGuiWindowFlags_NoBringToFrontOnFocus | region_flags);
+    ImGui::PopStyleVar();
     const theme::Palette p = theme::palette();
     const bool tab = view() == ViewKind::Tab;
 
@@ -271,7 +299,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
         central_area(*this, input, free, theme::rgba(p.canvas_bg));
     }
     widgets::end_window();
-    ImGui::PopStyleVar(4);
+    ImGui::PopStyleVar(3);
     if (!(full_screen && tab) && palette_open) {
         draw_palette(*this, palette, palette_area);
     } else {
@@ -288,6 +316,8 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     toasts::job_toasts(exports, tool_records, printing, theme.animations_on, input.time);
     draw_prompts(*this, commands);
     prefs::draw_preferences(*this, date_pattern_edit, input);
+    if (dialogs::take_footer_click())
+        commands.repaint = true;
     status_display(*this, input, commands);
     keep_popups_inside();
     combine::schedule_combine_thumbnails(*this, combine, input.time, commands);

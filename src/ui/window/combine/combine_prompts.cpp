@@ -26,11 +26,12 @@
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
-#include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/open/open_submit.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::combine {
 
@@ -79,7 +80,7 @@ void prompt_title(std::string_view icon, float icon_side, ImU32 tint, const std:
     node.label = title;
     widgets::record_last_item(std::move(node), false);
     if (shown != title && ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", title.c_str());
+        widgets::tooltip(title);
 }
 
 // Two pill buttons at the right edge of `width`: the first primary, the second plain before it;

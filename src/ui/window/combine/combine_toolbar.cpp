@@ -12,6 +12,7 @@
 #include "ui/combine/toolbar_rules.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/gated.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/combine/page_size_control.hpp"
@@ -61,7 +62,7 @@ bool icon_menu_item(std::string_view icon, std::string_view label) {
 
 void hover_tip(std::string_view english) {
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", std::string(i18n::tr(english)).c_str());
+        widgets::tooltip(std::string(i18n::tr(english)).c_str());
 }
 
 void add_files_menu(AppCore& app) {
@@ -128,7 +129,7 @@ void add_group(AppCore& app) {
                   !documents.empty();
     });
     if (documents.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("%s", std::string(i18n::tr("No documents are open")).c_str());
+        widgets::tooltip(i18n::tr("No documents are open"));
     menu_under_button(clicked, kDocumentsMenu);
     if (ImGui::BeginPopup(kDocumentsMenu)) {
         open_documents_menu(app, documents);

@@ -24,6 +24,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
@@ -85,7 +86,7 @@ void drag_grip(std::size_t row, float row_top, bool card_carried) {
     }
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        ImGui::SetTooltip("%s", std::string(i18n::tr("Drag to reorder")).c_str());
+        widgets::tooltip(i18n::tr("Drag to reorder"));
     }
     if (ImGui::BeginDragDropSource()) {
         const std::uint64_t payload = row;
@@ -128,7 +129,7 @@ void pages_cell(CombineState& state, std::size_t row, CombineEntry& entry,
             valid ? i18n::fill_placeholders(i18n::tr("Pages of {name} to combine, e.g. 1-3, 6"),
                                             {{"name", entry.name}})
                   : std::get<std::string>(selection);
-        ImGui::SetTooltip("%s", tip.c_str());
+        widgets::tooltip(tip);
     }
     if (ImGui::IsItemActivated()) {
         state.pending_undo = state.snapshot();
@@ -163,7 +164,7 @@ void modified_cell(const CombineEntry& entry, float row_top) {
                          .count();
     text_in_row(row_top, home::relative_time_label(time, now), role(palette.text_secondary));
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", home::utc_minute_label(time).c_str());
+        widgets::tooltip(home::utc_minute_label(time).c_str());
 }
 
 void warnings_cell(const CombineEntry& entry, std::size_t row, const RowNotes& notes,
@@ -183,11 +184,11 @@ void warnings_cell(const CombineEntry& entry, std::size_t row, const RowNotes& n
         const bool clicked = widgets::button(i18n::tr("Unlock…").data());
         ImGui::PopStyleColor(2);
         if (ImGui::IsItemHovered())
-            ImGui::SetTooltip("%s", std::string(i18n::tr(
-                                        entry.lock == LockState::NeedsPermissionsPassword
-                                            ? "Enter the permissions password to allow combining"
-                                            : "Enter the password that opens it"))
-                                        .c_str());
+            widgets::tooltip(
+                std::string(i18n::tr(entry.lock == LockState::NeedsPermissionsPassword
+                                         ? "Enter the permissions password to allow combining"
+                                         : "Enter the password that opens it"))
+                    .c_str());
         if (clicked)
             frame.action = action::Unlock{row, ImGui::GetItemRectMin().x,
                                               ImGui::GetItemRectMax().y + 6};
@@ -204,7 +205,7 @@ void warnings_cell(const CombineEntry& entry, std::size_t row, const RowNotes& n
                 all += line;
             }
         }
-        ImGui::SetTooltip("%s", all.c_str());
+        widgets::tooltip(all);
     }
 }
 

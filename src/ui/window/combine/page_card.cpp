@@ -18,6 +18,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/flat_button.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -336,7 +337,7 @@ std::optional<ListAction> page_card(const CardView& view, const theme::Palette& 
         if (!view.collisions.empty()) tip += "\n" + view.collisions;
         if (selection_failed)
             tip += "\n" + std::string(i18n::tr("Switch to List view to change the pages it takes."));
-        ImGui::SetTooltip("%s", tip.c_str());
+        widgets::tooltip(tip);
     }
 
     // The context menu lists the bar's buttons the other way round, then unlocking.

@@ -7,6 +7,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/combine/page_size.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/combine/tool_button.hpp"
 
@@ -60,7 +61,8 @@ void page_size_control(float size, std::optional<float>& request) {
     ImGui::SetCursorPosY(y + (kButtonSide - ImGui::GetFrameHeight()) / 2);
     if (size_slider(slider))
         request = slider;
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(i18n::tr("Page size")).c_str());
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(i18n::tr("Page size"));
     ImGui::SameLine();
     ImGui::SetCursorPosY(y);
     const theme::Palette palette = theme::palette();
@@ -72,7 +74,7 @@ void page_size_control(float size, std::optional<float>& request) {
     ImGui::PopID();
     ImGui::PopStyleColor(2);
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", std::string(i18n::tr("Reset page size")).c_str());
+        widgets::tooltip(i18n::tr("Reset page size"));
     ImGui::SameLine();
     if (tool_button(size < kLargestPageSize - 0.0001f, "zoom-in", "Larger pages", ""))
         request = larger_page_size(size);

@@ -12,6 +12,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::combine {
@@ -52,7 +53,7 @@ Half add_half(std::string_view id_text, std::string_view label, const ImRect& re
     half.look = theme::interaction_animation(id, hovered || held, held);
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        ImGui::SetTooltip("%s", std::string(label).c_str());
+        widgets::tooltip(std::string(label).c_str());
     }
     half.clicked = pressed || (widgets::driver_clicked(id) && !disabled);
     return half;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "i18n/lookup.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::combine {
@@ -19,7 +20,7 @@ bool tool_button(bool enabled, std::string_view icon, std::string_view label,
     if (!enabled) {
         ImGui::EndDisabled();
         if (!disabled_text.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-            ImGui::SetTooltip("%s", std::string(i18n::tr(disabled_text)).c_str());
+            widgets::tooltip(std::string(i18n::tr(disabled_text)).c_str());
     }
     ImGui::PopID();
     return clicked;

@@ -57,6 +57,9 @@ void draw_layers(std::span<ModalLayer> layers) {
     if (!begin_modal(layer.id, layer.width + 2 * modal_padding_x, body_max_height(area)))
         return;
     layer.content();
+    // A modal stacked on this one, and the check whether this one was dismissed, belong to the
+    // card, not to its scrolled body.
+    end_modal_body();
     if (layers.size() > 1) {
         draw_layers(layers.subspan(1));
     } else {
@@ -165,13 +168,19 @@ bool prompt_header(std::string_view icon, std::uint32_t tint, std::string_view t
     return hovered;
 }
 
-std::optional<std::size_t> button_row(std::span<const RowButton> buttons) {
-    std::vector<std::string> shown;
+namespace {
+
+struct ShownButton {
+    std::string label;  // English, the button's identifier
+    std::string shown;
+    bool enabled = true;
+    float gap_before = 0;
+};
+
+std::optional<std::size_t> draw_button_row(const std::vector<ShownButton>& buttons) {
     std::vector<float> widths;
-    for (const RowButton& button : buttons) {
-        shown.push_back(button.shown ? *button.shown : std::string(i18n::tr(button.label)));
-        widths.push_back(widgets::pill_width(shown.back()));
-    }
+    for (const ShownButton& button : buttons)
+        widths.push_back(widgets::pill_width(button.shown));
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const float available = ImGui::GetContentRegionAvail().x;
     const float row_height = std::max(ImGui::GetFrameHeight(), widgets::pill_height);
@@ -183,10 +192,9 @@ std::optional<std::size_t> button_row(std::span<const RowButton> buttons) {
         right -= buttons[i].gap_before;
         const float left = right - widths[i];
         ImGui::SetCursorScreenPos(ImVec2(left, top));
-        ImGui::PushID(buttons[i].label.data(),
-                      buttons[i].label.data() + buttons[i].label.size());
+        ImGui::PushID(buttons[i].label.c_str());
         ImGui::BeginDisabled(!buttons[i].enabled);
-        if (widgets::pill_button("pill", shown[i], i == 0) && buttons[i].enabled)
+        if (widgets::pill_button("pill", buttons[i].shown, i == 0) && buttons[i].enabled)
             clicked = i;
         ImGui::EndDisabled();
         ImGui::PopID();
@@ -195,6 +203,24 @@ std::optional<std::size_t> button_row(std::span<const RowButton> buttons) {
     ImGui::SetCursorScreenPos(start);
     ImGui::Dummy(ImVec2(available, row_height));
     return clicked;
+}
+
+}  // namespace
+
+std::optional<std::size_t> button_row(std::span<const RowButton> buttons) {
+    // The row may be drawn after the body has ended, so it keeps its own copy of the labels
+    // and of the body's disabled state at this point.
+    const bool disabled = widgets::item_disabled();
+    std::vector<ShownButton> shown;
+    std::string key;
+    for (const RowButton& button : buttons) {
+        shown.push_back({std::string(button.label),
+                         button.shown ? *button.shown : std::string(i18n::tr(button.label)),
+                         button.enabled && !disabled, button.gap_before});
+        key.append(button.label).push_back('\n');
+    }
+    return footer_row(ImGui::GetID(key.c_str()),
+                      [shown = std::move(shown)] { return draw_button_row(shown); });
 }
 
 }  // namespace folionix::ui::dialogs

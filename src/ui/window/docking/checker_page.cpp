@@ -8,6 +8,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui_services/icon_set.hpp"
@@ -100,7 +101,7 @@ void summary_row(const checker::Report& report, std::optional<Action>& action) {
     if (widgets::pill_button("check-report", show, false))
         action = Action{.kind = Kind::ShowReport};
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", std::string(i18n::tr("Show the accessibility report")).c_str());
+        widgets::tooltip(i18n::tr("Show the accessibility report"));
     ImGui::SameLine(0, 6);
     if (widgets::pill_button("check-again", again, false))
         action = Action{.kind = Kind::CheckAgain};
@@ -174,7 +175,7 @@ void findings(const checker::RuleResult& result, std::optional<Action>& action) 
         if (ImGui::IsItemHovered()) {
             const std::string_view hover =
                 click->kind == Kind::SelectTag ? "Tags" : "Go to the page";
-            ImGui::SetTooltip("%s", std::string(i18n::tr(hover)).c_str());
+            widgets::tooltip(std::string(i18n::tr(hover)).c_str());
         }
         ImGui::PopID();
     }

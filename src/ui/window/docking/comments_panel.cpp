@@ -26,6 +26,7 @@
 #include "ui/widgets/bidi_text_item.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/side_panel_state.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/docking/comment_typed_box.hpp"
@@ -374,9 +375,9 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
     ImGui::PopStyleColor(4);
     if (ImGui::IsItemHovered()) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        ImGui::SetTooltip("%s", i18n::fill_placeholders(i18n::tr("{kind} — click to show it on the page"),
-                                                        {{"kind", kind}})
-                                    .c_str());
+        widgets::tooltip(i18n::fill_placeholders(i18n::tr("{kind} — click to show it on the page"),
+                                                 {{"kind", kind}})
+                             .c_str());
     }
     badge(row, kind_icon(c), colour, {}, p);
     ImFont* semibold = theme::font(theme::FontFamily::Semibold, 12.5f);

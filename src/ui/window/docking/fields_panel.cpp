@@ -11,6 +11,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/elided_label.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -118,7 +119,7 @@ FieldsPanelResult fields_panel(const engine::OpenDocument& doc,
             const bool visible = ImGui::IsItemVisible();
             if (ImGui::IsItemHovered()) {
                 ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-                ImGui::SetTooltip("%s", hover_text(entry).c_str());
+                widgets::tooltip(hover_text(entry).c_str());
             }
             if (clicked) {
                 const int clicks = ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left) ? 2 : 1;

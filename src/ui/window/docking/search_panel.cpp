@@ -4,13 +4,14 @@
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/menus/panel_routines.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
-#include "ui/widgets/side_panel_texts.hpp"
-#include "ui/menus/panel_routines.hpp"
 #include "ui/widgets/item_record.hpp"
-#include "ui/widgets/widgets.hpp"
 #include "ui/widgets/side_panel_state.hpp"
+#include "ui/widgets/side_panel_texts.hpp"
+#include "ui/widgets/tooltip.hpp"
+#include "ui/widgets/widgets.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 
 namespace folionix::ui::panels {
@@ -42,7 +43,8 @@ bool hit_row(std::size_t index, const widgets::HitSnippet& snippet, bool current
     const std::string id = snippet.match + "##hit" + std::to_string(index);
     const bool clicked = widgets::selectable(id.c_str(), current, ImGuiSelectableFlags_AllowItemOverlap,
                                              ImVec2(0, height));
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(i18n::tr("Go to this result")).c_str());
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(i18n::tr("Go to this result"));
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const float right = at.x + ImGui::GetContentRegionAvail().x;
     draw->PushClipRect(at, ImVec2(right, at.y + height), true);

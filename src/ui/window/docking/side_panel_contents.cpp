@@ -9,44 +9,44 @@
 #include <fmt/format.h>
 
 #include "cos/text_string.hpp"
+#include "forms/field_list.hpp"
 #include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "organize/embedded_files.hpp"
 #include "organize/object_store.hpp"
+#include "sign/pdf/pdf_date.hpp"
 #include "ui/files/attachments.hpp"
+#include "ui/menus/side_panel_button.hpp"
+#include "ui/panels/panel_permissions.hpp"
+#include "ui/sign_ui/certificate_texts.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/side_panel_texts.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui_services/icon_set.hpp"
-#include "ui/window/page_view/document_view.hpp"
-#include "ui/window/widgets/icon_button.hpp"
-#include "ui/panels/panel_permissions.hpp"
-#include "ui/window/page_view/bars/bookmark_options_menu.hpp"
 #include "ui/window/commands/bookmark_requests.hpp"
-#include "ui/window/widgets/bookmark_rows.hpp"
-#include "ui/window/menus/attachment_rows.hpp"
-#include "i18n/placeholders.hpp"
-#include "ui/menus/side_panel_button.hpp"
-#include "ui/panels/panel_permissions.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
+#include "ui/window/dialogs/document/certificate_actions.hpp"
+#include "ui/window/dialogs/document/snapshot_tabs.hpp"
+#include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/docking/checker_page.hpp"
 #include "ui/window/docking/comments_panel.hpp"
 #include "ui/window/docking/fields_panel.hpp"
-#include "ui/window/dialogs/fields/field_dialogs.hpp"
-#include "forms/field_list.hpp"
 #include "ui/window/docking/panel_requests.hpp"
 #include "ui/window/docking/tags_panel.hpp"
-#include "ui/window/frame/quick_actions.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/frame/quick_actions.hpp"
+#include "ui/window/menus/attachment_rows.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
-#include "sign/pdf/pdf_date.hpp"
-#include "ui/sign_ui/certificate_texts.hpp"
-#include "ui/window/dialogs/document/certificate_actions.hpp"
-#include "ui/window/dialogs/document/snapshot_tabs.hpp"
+#include "ui/window/page_view/bars/bookmark_options_menu.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/widgets/bookmark_rows.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui_services/icon_set.hpp"
 
 namespace folionix::ui::panels {
 
@@ -155,7 +155,8 @@ void layers_panel(App& app, const engine::OpenDocument& doc) {
         const bool toggled = side_panel_row(layer.name + "##layer", 32);
         ImGui::PopStyleColor();
         if (toggled) app.side_panels.layer_toggle = {i, !layer.visible};
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
+        if (ImGui::IsItemHovered())
+            widgets::tooltip(hover);
         ImGui::PopID();
         const ImU32 colour = theme::packed(layer.visible ? p.text : p.text_muted);
         if (!paint_panel_icon(ImVec2(at.x + 4, at.y + 7), ImVec2(at.x + 22, at.y + 25),

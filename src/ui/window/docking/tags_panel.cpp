@@ -10,6 +10,7 @@
 #include "i18n/placeholders.hpp"
 #include "ui/panels/panel_rows.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 #include "ui/window/widgets/panel_fields.hpp"
@@ -100,7 +101,7 @@ void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
             }
             ImGui::EndDisabled();
             if (locked && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-                ImGui::SetTooltip("%s", i18n::tr(tags::kUnsavedTagEditsMessage).data());
+                widgets::tooltip(i18n::tr(tags::kUnsavedTagEditsMessage).data());
             const ImVec2 after = ImGui::GetCursorScreenPos();
             if (parents.contains(node.id) && state.search.empty()) {
                 const bool open = !state.collapsed.contains(node.id);
@@ -112,7 +113,7 @@ void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
                         state.collapsed.erase(node.id);
                 }
                 if (ImGui::IsItemHovered())
-                    ImGui::SetTooltip("%s", i18n::tr(open ? "Collapse tag" : "Expand tag").data());
+                    widgets::tooltip(i18n::tr(open ? "Collapse tag" : "Expand tag").data());
                 ImGui::SetCursorScreenPos(after);
             }
             ImGui::PopID();
@@ -196,9 +197,9 @@ TagsPanelResult tags_panel(tags::TagPanelState& state, const engine::OpenDocumen
     clicks.later = row_button(i18n::tr("Move tag later"), enabled.later);
     clicks.artifact = row_button(i18n::tr("Mark as artifact"), enabled.artifact);
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("%s", std::string(i18n::tr("Remove this leaf tag from reading order and "
-                                                     "mark its direct content as an artifact"))
-                                    .c_str());
+        widgets::tooltip(std::string(i18n::tr("Remove this leaf tag from reading order and "
+                                              "mark its direct content as an artifact"))
+                             .c_str());
     ImGui::Separator();
 
     if (state.contents_of != std::pair(doc.revision(), node.id)) {

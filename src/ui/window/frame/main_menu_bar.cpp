@@ -15,6 +15,7 @@
 #include "ui/shortcuts/shortcut_label.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/frame/quick_actions.hpp"
@@ -126,7 +127,8 @@ void command_search_launcher(AppCore& app) {
         painter->AddText(ImVec2(room.left, text_y), theme::packed(p.text_muted), shown.c_str());
         if (hovered) {
             ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
-            if (shown != placeholder) ImGui::SetTooltip("%s", placeholder.c_str());
+            if (shown != placeholder)
+                widgets::tooltip(placeholder);
         }
         WidgetNode node;
         node.id = id;

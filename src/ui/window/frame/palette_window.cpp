@@ -14,6 +14,7 @@
 #include "ui/palette/command_palette.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/executor.hpp"
@@ -112,7 +113,8 @@ bool palette_row(const palette::Entry& e, std::size_t index, bool selected) {
     painter->AddText(ImVec2(rect.Min.x + 36, text_y),
                      theme::packed(e.enabled ? p.text : p.text_muted), label.c_str());
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    if (hovered && !e.reason.empty()) ImGui::SetTooltip("%s", e.reason.c_str());
+    if (hovered && !e.reason.empty())
+        widgets::tooltip(e.reason);
 
     WidgetNode node;
     node.id = id;

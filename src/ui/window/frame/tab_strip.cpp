@@ -21,6 +21,7 @@
 #include "ui/shortcuts/shortcut_label.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/files/close_prompt.hpp"
@@ -252,7 +253,7 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
         if (look.unsaved) {
             tip = i18n::fill_placeholders(i18n::tr("{name} — unsaved changes"), {{"name", tip}});
         }
-        ImGui::SetTooltip("%s", tip.c_str());
+        widgets::tooltip(tip);
     }
     return result;
 }
@@ -525,7 +526,7 @@ std::string open_button_tooltip() {
 bool open_button(float height) {
     const bool pressed = icon_text_button("##open_button", "plus", std::string(i18n::tr("Open")), height);
     if (ImGui::IsItemHovered() && GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
-        ImGui::SetTooltip("%s", open_button_tooltip().c_str());
+        widgets::tooltip(open_button_tooltip().c_str());
     }
     return pressed;
 }

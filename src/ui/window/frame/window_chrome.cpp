@@ -13,6 +13,7 @@
 #include "ui/frame/resize_zones.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/window/app.hpp"
 
 namespace folionix::ui::chrome {
@@ -93,7 +94,7 @@ bool window_button(App& app, frame::WindowButton button) {
     }
     paint_glyph(painter, c, button, app.window_frame.maximised, theme::packed(p.text));
     if (hovered && GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
-        ImGui::SetTooltip("%s", name.c_str());
+        widgets::tooltip(name);
     }
 
     WidgetNode node;

@@ -14,6 +14,7 @@
 #include "ui/home/home_rules.hpp"
 #include "ui/menus/popup_rules.hpp"
 #include "ui/widgets/elided_label.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -60,7 +61,8 @@ void folder_heading(const theme::Palette& p, const std::string& folder, float wi
     ImGui::Dummy(ImVec2(22, 22));
     ImGui::SameLine();
     text_item(i18n::bidi::as_drawn(label), theme::FontFamily::Semibold, 14, p.text);
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", folder.c_str());
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(folder);
     ImGui::SameLine(0, 4);
     // The folder's own path is cut to the room left of the Unpin button.
     const std::string location = i18n::bidi::as_drawn(folders_ui::short_folder_display(
@@ -71,13 +73,13 @@ void folder_heading(const theme::Palette& p, const std::string& folder, float wi
     ImGui::Dummy(ImVec2(room, 22));
     widgets::elided_label_at(*ImGui::GetWindowDrawList(), line.x, line.y + 11, location, small,
                                 painted(p.text_muted), room);
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", folder.c_str());
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(folder);
     const std::string unpin(i18n::tr("Unpin"));
     if (heading_button(fmt::format("Unpin {}", label).c_str(), "x", unpin)) requests.unpin = folder;
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", i18n::fill_placeholders(i18n::tr("Unpin {folder}"),
-                                                        {{"folder", label}})
-                                    .c_str());
+        widgets::tooltip(
+            i18n::fill_placeholders(i18n::tr("Unpin {folder}"), {{"folder", label}}).c_str());
 }
 
 void folder_file_row(const theme::Palette& p, const folders_ui::PdfFile& file, float width,
@@ -101,7 +103,8 @@ void folder_file_row(const theme::Palette& p, const folders_ui::PdfFile& file, f
     widgets::elided_label_at(painter, r.Min.x + 62, r.Min.y + 19, i18n::bidi::as_drawn(file.name),
                                 *theme::font(theme::FontFamily::Medium, 13), painted(p.text),
                                 std::max(details_left - 16 - (r.Min.x + 62), 0.0f));
-    if (row->hovered) ImGui::SetTooltip("%s", file.path.c_str());
+    if (row->hovered)
+        widgets::tooltip(file.path);
     if (row->clicked) requests.open = file.path;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/home/home_rules.hpp"
 #include "ui/menus/popup_rules.hpp"
 #include "ui/widgets/elided_label.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/home/home_parts.hpp"
@@ -42,7 +43,7 @@ bool remove_button(ImDrawList& painter, const theme::Palette& p, const ImRect& r
     if (!button) return false;
     if (button->hovered) {
         painter.AddRectFilled(button->rect.Min, button->rect.Max, painted(p.pressed_bg), 6);
-        ImGui::SetTooltip("%s", std::string(i18n::tr("Remove from Recent")).c_str());
+        widgets::tooltip(i18n::tr("Remove from Recent"));
     }
     icons::paint_icon(painter, ImVec2(button->rect.Min.x + 6, button->rect.Min.y + 6),
                       ImVec2(button->rect.Max.x - 6, button->rect.Max.y - 6), "x", 16,
@@ -85,7 +86,8 @@ void recent_row(ImDrawList& painter, const theme::Palette& p, const settings::Re
                                 medium, painted(p.text), room);
     widgets::elided_label_at(painter, r.Min.x + 46, top + 32, i18n::bidi::as_drawn(entry.path),
                                 *small, painted(p.text_muted), room);
-    if (row->hovered) ImGui::SetTooltip("%s", entry.path.c_str());
+    if (row->hovered)
+        widgets::tooltip(entry.path);
     ImGui::SetCursorScreenPos(after);
 }
 
@@ -100,7 +102,7 @@ void recent_files(AppCore& app, const theme::Palette& p, float width) {
         ImGui::SameLine(std::max(ImGui::GetContentRegionMax().x - button_width, 0.0f));
         clear = chrome::icon_text_button("Clear Recent Files", "trash-2", label, 30);
         if (ImGui::IsItemHovered())
-            ImGui::SetTooltip("%s", std::string(i18n::tr("Clear Recent Files")).c_str());
+            widgets::tooltip(i18n::tr("Clear Recent Files"));
     }
     ImGui::Dummy(ImVec2(0, 8 - ImGui::GetStyle().ItemSpacing.y));
     if (app.settings.recent.empty()) {

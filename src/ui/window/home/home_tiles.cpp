@@ -9,6 +9,7 @@
 #include "ui/home/home_rules.hpp"
 #include "ui/widgets/card_shadow.hpp"
 #include "ui/widgets/elided_label.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/home/home_parts.hpp"
 #include "ui/window/home/home_screen.hpp"
@@ -67,7 +68,7 @@ bool group_tile(ImDrawList& painter, const theme::Palette& p, const engine::Tool
     painter.AddText(medium, 12, ImVec2(left + 14, bottom - 14 - 6), painted(p.accent_text),
                     use.c_str());
     if (tile->hovered && (cut || summary_cut))
-        ImGui::SetTooltip("%s\n%s", title.c_str(), summary.c_str());
+        widgets::tooltip(title + "\n" + summary);
     return tile->clicked;
 }
 

@@ -17,6 +17,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::menus {
@@ -107,7 +108,7 @@ bool group_row(const engine::ToolGroup& group) {
             // A shortened title is given whole before the status.
             const std::string status = panels::group_status_text(engine::tools_catalogue::status_of(group));
             const std::string tip = shortened ? title + " \u2014 " + status : status;
-            ImGui::SetTooltip("%s", tip.c_str());
+            widgets::tooltip(tip);
         }
     }
     WidgetNode node;

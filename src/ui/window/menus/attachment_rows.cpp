@@ -12,6 +12,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/side_panel_state.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -32,7 +33,8 @@ void elided_line(const std::string& text, ImFont* font, float width, std::uint32
     widgets::label(shown);
     ImGui::PopStyleColor();
     if (font != nullptr) ImGui::PopFont();
-    if (shown != text && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text.c_str());
+    if (shown != text && ImGui::IsItemHovered())
+        widgets::tooltip(text);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "ui/widgets/colour_swatches.hpp"
 #include "ui/widgets/font_lists.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/image_pickers.hpp"
@@ -167,7 +168,7 @@ void underline_spacing_row(text_format::ParagraphOptions& options) {
                                            line_spacing_width);
     // Beside the underline button a chosen spacing ("1.50×") would not say what it is.
     if (ImGui::IsItemHovered() && !open)
-        ImGui::SetTooltip("%s", std::string(i18n::tr("Line spacing")).c_str());
+        widgets::tooltip(i18n::tr("Line spacing"));
     if (!open)
         return;
     for (const double spacing : panels::line_spacing_choices) {

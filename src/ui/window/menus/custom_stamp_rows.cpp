@@ -14,6 +14,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/section_heading.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
@@ -79,7 +80,7 @@ void custom_stamp_rows(AppCore& app) {
     if (stamp_row(create, "plus"))
         dialogs::pick_custom_stamp_file(app.whole());
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", std::string(i18n::tr("From a PDF page or an image")).c_str());
+        widgets::tooltip(i18n::tr("From a PDF page or an image"));
     // Removed only after every row is drawn, so the rows of this frame keep their indices.
     dialogs::apply_stamp_deletion(app, deletion);
 }

@@ -21,6 +21,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/side_panel_state.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/executor.hpp"
@@ -207,7 +208,7 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
         coloured_label(fmt::format("{}: {}", i18n::tr("Unsupported measurements"), list.unsupported.size()),
                        IM_COL32(0xBE, 0x78, 0x1E, 255));
         if (ImGui::IsItemHovered()) {
-            ImGui::SetTooltip("%s", panels::unsupported_lines(list.unsupported).c_str());
+            widgets::tooltip(panels::unsupported_lines(list.unsupported).c_str());
         }
     }
     std::optional<std::size_t> picked;

@@ -12,6 +12,7 @@
 #include "ui/menus/side_panel_button.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -75,7 +76,7 @@ bool icon_image_button(bool enabled, std::string_view icon, std::string_view lab
         icons::paint_icon(*window->DrawList, rect.Min, rect.Max, icon, icon_image_side,
                           text_tint());
         if (hovered && !label.empty())
-            ImGui::SetTooltip("%.*s", static_cast<int>(label.size()), label.data());
+            widgets::tooltip(label);
         WidgetNode node;
         node.id = id;
         node.role = "Button";

@@ -18,6 +18,7 @@
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/section_heading.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/fields/field_rows.hpp"
@@ -102,7 +103,7 @@ bool tool_row(const engine::ToolGroup& group, const engine::ToolEntry& entry,
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         if (GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
             const std::string tip = tl::row_tooltip(label, entry.command);
-            ImGui::SetTooltip("%s", tip.c_str());
+            widgets::tooltip(tip);
         }
     }
 

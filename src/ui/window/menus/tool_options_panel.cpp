@@ -15,6 +15,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
@@ -94,8 +95,7 @@ void form_preview_toggle(App& app) {
     if (widgets::pill_button("##form-preview", label, app.form_preview))
         panels::toggle_form_preview(app.form_preview, app.quick_tool);
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip(
-            "%s", std::string(i18n::tr("Try the form as people filling it in will see it")).c_str());
+        widgets::tooltip(i18n::tr("Try the form as people filling it in will see it"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
@@ -41,7 +42,7 @@ ToolPanelHeader tool_panel_header(std::string_view title, bool show_back) {
     node.label = shown;
     widgets::record_last_item(std::move(node), false);
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", shown.c_str());
+        widgets::tooltip(shown);
     ImFont* font = theme::font(theme::FontFamily::Semibold, header_title_points);
     if (font == nullptr)
         font = ImGui::GetFont();

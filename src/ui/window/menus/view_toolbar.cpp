@@ -16,6 +16,7 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/menus/view_toolbar.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/window_commands.hpp"
@@ -100,7 +101,8 @@ void page_field(DocumentTab& tab, const engine::OpenDocument& doc, float width) 
                                              ImGuiInputTextFlags_EnterReturnsTrue |
                                                  ImGuiInputTextFlags_AutoSelectAll);
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", std::string(i18n::tr("Current page — type a page number or label (such as iv) and press Enter")).c_str());
+        widgets::tooltip(
+            i18n::tr("Current page — type a page number or label (such as iv) and press Enter"));
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
     if (entered) tab.go_to_typed_page(tab.page_field_text, labels_of_pages(doc));
@@ -121,7 +123,7 @@ void zoom_field(DocumentTab& tab, std::uint64_t document, float width) {
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", std::string(i18n::tr("Zoom — type a percentage and press Enter")).c_str());
+        widgets::tooltip(i18n::tr("Zoom — type a percentage and press Enter"));
     if (entered) {
         apply_typed_zoom(tab, text);
         edit.text.reset();

@@ -6,6 +6,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::forms {
@@ -29,12 +30,14 @@ void strong_text(std::string_view text) {
 void date_picker_header(std::uint32_t& shown_month, std::int32_t& shown_year) {
     ShownMonth shown{shown_year, shown_month};
     if (widgets::small_button("‹##previous-month")) shown = previous_month(shown);
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(i18n::tr("Previous month")).c_str());
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(i18n::tr("Previous month"));
     ImGui::SameLine();
     strong_text(fmt::format("{} {}", month_name(shown_month, {}), shown_year));
     ImGui::SameLine();
     if (widgets::small_button("›##next-month")) shown = next_month(shown);
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(i18n::tr("Next month")).c_str());
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(i18n::tr("Next month"));
     shown_month = shown.month;
     shown_year = shown.year;
 }
@@ -68,7 +71,7 @@ void date_picker_grid(const DateGridValues& values) {
             if (ImGui::IsItemHovered()) {
                 const std::string tip = fmt::format("{} {}, {}", month_name(values.shown_month, "calendar date"),
                                                     *day, values.shown_year);
-                ImGui::SetTooltip("%s", tip.c_str());
+                widgets::tooltip(tip);
             }
             if (clicked && values.output != nullptr) {
                 *values.output = picked_date_text(date, values.picture);

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::canvas {
@@ -26,7 +27,8 @@ bool page_check_box(const ScreenRect& rect, bool page_selected, const std::strin
         clicked = ImGui::Checkbox("##page-selected", &checked);
         ImGui::PopStyleVar();
         if (!clicked && widgets::driver_clicked(id)) clicked = true;
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", name.c_str());
+        if (ImGui::IsItemHovered())
+            widgets::tooltip(name);
         WidgetNode node;
         node.id = id;
         node.role = "CheckBox";

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -49,7 +50,8 @@ bool insertion_gap(std::uint64_t index, ScreenPoint centre, float guide_height,
     }
     draw->AddLine(ImVec2(c.x - plus_half, c.y), ImVec2(c.x + plus_half, c.y), sign, plus_width);
     draw->AddLine(ImVec2(c.x, c.y - plus_half), ImVec2(c.x, c.y + plus_half), sign, plus_width);
-    if (hovered) ImGui::SetTooltip("%.*s", static_cast<int>(label.size()), label.data());
+    if (hovered)
+        widgets::tooltip(label);
 
     WidgetNode node;
     node.id = id;

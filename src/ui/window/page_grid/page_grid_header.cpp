@@ -13,11 +13,12 @@
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/widgets/icon_button.hpp"
-#include "ui/window/widgets/page_card_menu.hpp"
 #include "ui/window/page_grid/page_grid_buttons.hpp"
 #include "ui/window/widgets/flat_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/page_card_menu.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -34,7 +35,7 @@ constexpr float status_width = 150;
 // A control greyed out by its owner's flag still explains itself while hovered.
 void tooltip_even_disabled(std::string_view text) {
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
-        ImGui::SetTooltip("%.*s", static_cast<int>(text.size()), text.data());
+        widgets::tooltip(text);
     }
 }
 

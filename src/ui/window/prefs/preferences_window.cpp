@@ -217,6 +217,7 @@ void draw_preferences(AppCore& app, std::optional<std::string>& date_pattern_edi
         ok = preferences_window(app, date_pattern_edit, input, p);
         ImGui::PopStyleColor();
         ImGui::PopStyleVar();
+        dialogs::end_modal_body();
         // Its changes apply as they are made, so dismissing it is the same as OK.
         ok = dialogs::modal_dismissed() || ok;
         if (ok)

@@ -14,6 +14,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/fill_colour_row.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -60,7 +61,8 @@ std::optional<SwatchArea> swatch_area(std::string_view id_text) {
 }
 
 bool record_swatch(const SwatchArea& area, std::string_view label, bool selected) {
-    if (area.hovered) ImGui::SetTooltip("%.*s", static_cast<int>(label.size()), label.data());
+    if (area.hovered)
+        widgets::tooltip(label);
     WidgetNode node;
     node.id = area.id;
     node.role = "Button";
@@ -291,7 +293,7 @@ std::optional<BarButton> bar_button_area(const char* id_text, const std::string&
     const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        ImGui::SetTooltip("%s", name.c_str());
+        widgets::tooltip(name);
     }
     WidgetNode node;
     node.id = id;

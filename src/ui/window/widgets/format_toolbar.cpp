@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "i18n/lookup.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui_services/icon_set.hpp"
@@ -37,7 +38,8 @@ void letter_toggle(const char* id, std::string_view hover, bool& value) {
         widgets::selectable(id, value, 0, ImVec2(format_button_size, format_button_size));
     ImGui::PopStyleVar();
     if (clicked) value = !value;
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(i18n::tr(hover)).c_str());
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(std::string(i18n::tr(hover)).c_str());
 }
 
 }  // namespace

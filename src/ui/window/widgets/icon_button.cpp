@@ -13,6 +13,7 @@
 #include "ui/theme/motion.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
 
 namespace folionix::ui::icons {
@@ -95,7 +96,7 @@ bool icon_button(std::string_view id_text, std::string_view icon, float size,
                ImVec2(rect.Max.x, rect.Max.y + f.press), icon, icon_side, tint);
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     if (hovered && !tooltip.empty() && GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
-        ImGui::SetTooltip("%.*s", static_cast<int>(tooltip.size()), tooltip.data());
+        widgets::tooltip(tooltip);
     }
 
     node.disabled = widgets::item_disabled();

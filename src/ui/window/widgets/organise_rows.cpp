@@ -8,6 +8,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/panels/organize_rules.hpp"
 #include "ui/widgets/gated.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
@@ -53,7 +54,7 @@ bool organise_tool_row(std::string_view id, std::string_view icon, std::string_v
                             ImVec2(0, organise_entry_height), organise_label_indent);
     ImGui::EndDisabled();
     if (planned && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("%s", std::string(i18n::tr("Planned")).c_str());
+        widgets::tooltip(i18n::tr("Planned"));
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImU32 ink =
         ImGui::GetColorU32(ImGuiCol_Text, planned ? ImGui::GetStyle().DisabledAlpha : 1);

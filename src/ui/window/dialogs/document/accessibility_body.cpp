@@ -8,6 +8,7 @@
 #include "i18n/placeholders.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -168,9 +169,10 @@ void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* d
                                      220)) {
                 widgets::selectable(a11y_label("Searchable Image (Exact)").c_str(), true);
                 if (ImGui::IsItemHovered())
-                    ImGui::SetTooltip("%s", std::string(i18n::tr("Adds invisible text over each "
-                                                                 "word; the page image is not "
-                                                                 "changed")).c_str());
+                    widgets::tooltip(std::string(i18n::tr("Adds invisible text over each "
+                                                          "word; the page image is not "
+                                                          "changed"))
+                                         .c_str());
                 widgets::end_combo();
             }
             cell("Downsample to");
@@ -190,9 +192,10 @@ void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* d
         widgets::checkbox(a11y_label("Also recognize pages that already have text").c_str(),
                           &options.include_pages_with_text);
         if (ImGui::IsItemHovered())
-            ImGui::SetTooltip("%s", std::string(i18n::tr("Pictures on those pages are recognized "
-                                                         "too; words already in the page's text "
-                                                         "are not added again")).c_str());
+            widgets::tooltip(std::string(i18n::tr("Pictures on those pages are recognized "
+                                                  "too; words already in the page's text "
+                                                  "are not added again"))
+                                 .c_str());
     });
     const bool installed = ocr::models_installed();
     if (!installed) {

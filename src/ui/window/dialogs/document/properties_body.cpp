@@ -14,13 +14,14 @@
 #include "ui/widgets/option_row_controls.hpp"
 #include "ui/widgets/option_rows.hpp"
 #include "ui/widgets/property_row.hpp"
+#include "ui/widgets/tab_button.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
-#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
-#include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/document/properties_dialogs.hpp"
-#include "ui/widgets/tab_button.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/editing/edit_path.hpp"
 
 // The Document Properties dialog: a tab row over a two-column grid of rows, with working
 // copies of the description and the initial view that OK commits as one change.
@@ -324,7 +325,7 @@ void advanced_tab(const AppCore& app, PropertyDialogs& state, const engine::Open
             if (widgets::small_button(label.c_str()))
                 outcome.open_revision = n;
             if (ImGui::IsItemHovered())
-                ImGui::SetTooltip("%s", std::string(i18n::tr("Open the file as it was saved then")).c_str());
+                widgets::tooltip(i18n::tr("Open the file as it was saved then"));
         }
     }
     if (state.view_settings) {

@@ -13,12 +13,13 @@
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/property_row.hpp"
+#include "ui/widgets/section_heading.hpp"
+#include "ui/widgets/tab_button.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/fields/field_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
-#include "ui/widgets/section_heading.hpp"
-#include "ui/widgets/tab_button.hpp"
 
 // The Field Properties window and its General, Appearance, Position and Options tabs. Every row
 // edits the dialog's record only; the document changes after OK.
@@ -232,8 +233,7 @@ void field_choice_options(fp::FieldDialog& d) {
             if (widgets::small_button(field_rows::labelled("Delete", "item").c_str()))
                 remove = i;
             if (ImGui::IsItemHovered())
-                ImGui::SetTooltip(
-                    "%s",
+                widgets::tooltip(
                     i18n::fill_placeholders(i18n::tr("Delete {o}"), {{"o", d.items[i].shown()}})
                         .c_str());
             if (i > 0) {

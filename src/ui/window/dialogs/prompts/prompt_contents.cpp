@@ -12,6 +12,7 @@
 #include "i18n/unicode_text.hpp"
 #include "ui/dialogs/prompt_rules.hpp"
 #include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 
@@ -82,7 +83,7 @@ void unsaved_changes_content(const theme::Palette& p, std::string_view full_name
     const std::string title = i18n::fill_placeholders(
         i18n::tr("Save changes to “{name}” before closing?"), {{"name", shown}});
     if (prompt_header("save", rgba_of(p.accent), title, 16) && shown != full_name)
-        ImGui::SetTooltip("%s", std::string(full_name).c_str());
+        widgets::tooltip(std::string(full_name).c_str());
     gap(6);
     message(i18n::tr("Your changes will be lost if you don't save them."),
             rgba_of(p.text_secondary));
@@ -104,7 +105,7 @@ void password_prompt_content(const theme::Palette& p, std::string_view title,
     gap(6);
     message(message_text);
     if (!full_name.empty() && ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", std::string(full_name).c_str());
+        widgets::tooltip(std::string(full_name).c_str());
     gap(8);
     // Typing always goes to the field, from the first frame on and after a click elsewhere.
     ImGui::SetKeyboardFocusHere();

@@ -14,6 +14,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
@@ -177,7 +178,7 @@ void id_rows(SignDialogState& state, const DigitalIds& ids) {
                       ImVec2(top.x + 40, top.y + 28), muted, second.c_str());
         ImGui::PopClipRect();
         if (ImGui::IsItemHovered() && ImGui::CalcTextSize(second.c_str()).x > width - 50)
-            ImGui::SetTooltip("%s\n%s", entry.name.c_str(), second.c_str());
+            widgets::tooltip(entry.name + "\n" + second);
         if (clicked && usable) {
             state.selection = i;
             state.pending_removal.reset();

@@ -19,9 +19,9 @@
 #include "ui/print/prepare_print_job.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
-#include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/tab_button.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -137,11 +137,11 @@ void printer_row(printing::State& printing) {
             opened ? std::nullopt : std::optional(opened.error().localized(i18n::tr));
     }
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip(
-            "%s", std::string(i18n::tr("Opens the printer driver's preferences. They are saved for "
-                                       "every print from this computer; the copies, two-sided, "
-                                       "grayscale and paper chosen here still apply."))
-                      .c_str());
+        widgets::tooltip(
+            std::string(i18n::tr("Opens the printer driver's preferences. They are saved for "
+                                 "every print from this computer; the copies, two-sided, "
+                                 "grayscale and paper chosen here still apply."))
+                .c_str());
     if (printing.printer != before) {
         printing.printer_chosen = true;
         state.preferences_error.reset();
@@ -523,7 +523,7 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
     if (widgets::button("\u2039##print-previous-sheet", state.sheet > 0))
         --state.sheet;
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("%s", std::string(i18n::tr("Previous sheet")).c_str());
+        widgets::tooltip(i18n::tr("Previous sheet"));
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
     widgets::label(count == 0 ? std::string(i18n::tr("No sheets"))
@@ -534,7 +534,7 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
     if (widgets::button("\u203a##print-next-sheet", state.sheet + 1 < count))
         ++state.sheet;
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("%s", std::string(i18n::tr("Next sheet")).c_str());
+        widgets::tooltip(i18n::tr("Next sheet"));
     if (state.sheet >= count)
         return;
     const print::Sheet& sheet = preview.sheets[state.sheet];
@@ -591,14 +591,10 @@ void print_body(printing::State& printing, const engine::Engine& engine,
     const std::string_view primary =
         has_printer || waiting ? i18n::tr("Print") : i18n::tr("Save as PDF");
     const bool ready = preview.error.empty() && !preview.sheets.empty() && !waiting;
-    ImGui::BeginDisabled(!ready);
-    const bool print_clicked = widgets::pill_button("print-primary", primary, true);
-    ImGui::EndDisabled();
-    ImGui::SameLine();
-    const bool cancel = widgets::pill_button("print-cancel", i18n::tr("Cancel"), false);
-    if ((print_clicked && ready) || cancel) {
+    const RowButton buttons[] = {{"Print", std::string(primary), ready}, {"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
         outcome.close = true;
-        outcome.print = print_clicked && ready;
+        outcome.print = *clicked == 0;
     }
 }
 
