@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/headless_toolkit.hpp"
+#include "ui/dialogs/modal.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
@@ -24,7 +25,15 @@ class DialogFrames : public ::testing::Test {
     explicit DialogFrames(ImVec2 size = ImVec2(1200, 900)) { create_headless_toolkit(size); }
     ~DialogFrames() override { ImGui::DestroyContext(); }
 
+    // A click on a dialog's row of buttons reaches the dialog in the frame after it, which the
+    // window draws at once: so does this.
     ui::WidgetTree frame(std::vector<std::pair<ui::WidgetAction, std::uint64_t>> actions = {}) {
+        ui::WidgetTree tree = one_frame(std::move(actions));
+        while (ui::dialogs::take_footer_click()) tree = one_frame({});
+        return tree;
+    }
+
+    ui::WidgetTree one_frame(std::vector<std::pair<ui::WidgetAction, std::uint64_t>> actions) {
         ui::widgets::registry().begin_frame(std::move(actions));
         ImGui::GetIO().DeltaTime = 0.1f;
         ImGui::NewFrame();

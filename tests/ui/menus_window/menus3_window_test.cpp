@@ -8,6 +8,7 @@
 #include "engine/commands/tools_catalogue_table.hpp"
 #include "support/corpus.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/dialogs/modal.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
@@ -234,6 +235,8 @@ class SharedPropsFrames : public MenusWindowFrames {
         const auto id = find(show(), label);
         ASSERT_TRUE(id) << label;
         pump({{WidgetAction::Click, *id}});
+        // A click on the row of buttons reaches the dialog in the next frame, drawn at once.
+        while (dialogs::take_footer_click()) pump();
     }
     WindowCommands commands_;
 };

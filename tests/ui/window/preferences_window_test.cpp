@@ -8,6 +8,7 @@
 
 #include "support/headless_toolkit.hpp"
 #include "tolvo/ui/docking/layout_rules.hpp"
+#include "ui/dialogs/modal.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/prefs/preferences_window.hpp"
@@ -29,7 +30,13 @@ class PreferencesWindow : public ::testing::Test {
     }
     void TearDown() override { ImGui::DestroyContext(); }
 
+    // A click on the dialog's row of buttons reaches it in the next frame, which the window
+    // draws at once: so does this.
     void frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        one_frame(std::move(actions));
+        while (dialogs::take_footer_click()) one_frame({});
+    }
+    void one_frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions) {
         widgets::registry().begin_frame(std::move(actions));
         ImGui::NewFrame();
         FrameInput input;

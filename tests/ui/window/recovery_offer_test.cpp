@@ -11,6 +11,7 @@
 #include "settings/recovery_session.hpp"
 #include "settings/title_change.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/dialogs/modal.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/drawing.hpp"
@@ -72,6 +73,15 @@ class RecoveryOffer : public ::testing::Test {
                     actions.emplace_back(WidgetAction::Click, id);
             }
             EXPECT_FALSE(actions.empty()) << "no button " << *click;
+        }
+        // The click reaches the dialog in the next frame, which the window draws at once.
+        while (dialogs::take_footer_click()) {
+            widgets::registry().begin_frame({});
+            ImGui::NewFrame();
+            WindowCommands commands;
+            draw_prompts(app, commands);
+            ImGui::Render();
+            widgets::registry().end_frame();
         }
         ImGui::DestroyContext();
     }
