@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)fonts::check_embeddable(program);
     (void)fonts::glyph_outline(program, U'A');
     // Its table directory is copied by our own code when the preview gives it a Unicode map, and
-    // a bare CFF program is set in tables of our own around it.
+    // a bare CFF program, or the CFF program written from a Type 1 one, is set in tables of our
+    // own around it.
     if (const auto mapped = fonts::with_unicode_map(program, {{U'A', 1}, {0xE9, 2}}))
         (void)fonts::glyph_outline(*mapped, U'A');
     for (std::uint32_t face = 0; face < 3; ++face) {
