@@ -55,6 +55,14 @@ void put_dict_offset(cos::Bytes& out, std::uint32_t v) {
         out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
+// A DICT integer in its signed 16-bit form: readers take the five-byte form as unsigned.
+void put_dict_short(cos::Bytes& out, long v) {
+    const auto s = static_cast<std::uint16_t>(std::clamp<long>(v, -32768, 32767));
+    out.push_back(28);
+    out.push_back(static_cast<std::uint8_t>(s >> 8));
+    out.push_back(static_cast<std::uint8_t>(s));
+}
+
 // A DICT real, in the nibbles of its decimal text.
 void put_dict_real(cos::Bytes& out, double v) {
     const std::string text = fmt::format("{:.8g}", v);
@@ -227,6 +235,11 @@ std::optional<cos::Bytes> type1_as_cff(std::span<const std::uint8_t> program) {
             dict.push_back(12);
             dict.push_back(7);  // FontMatrix
         }
+        // The box gives the font its ascent and descent where no table of the sfnt does.
+        const FT_BBox& box = raw_face->bbox;
+        for (const FT_Pos v : {box.xMin, box.yMin, box.xMax, box.yMax})
+            put_dict_short(dict, v);
+        dict.push_back(5);  // FontBBox
         put_dict_offset(dict, charset_at);
         dict.push_back(15);
         put_dict_offset(dict, charstrings_at);
