@@ -32,8 +32,6 @@ public:
     // The most verbose level any record can pass with.
     log::LevelFilter max_level() const;
 
-    const std::vector<Directive>& directives() const { return directives_; }
-
 private:
     log::LevelFilter default_level_ = log::LevelFilter::Error;
     std::vector<Directive> directives_;

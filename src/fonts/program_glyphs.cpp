@@ -2,6 +2,9 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
+
+#include <cstring>
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
@@ -197,7 +200,8 @@ UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font
         return out;
     const GlyphFace face(program);
     const std::optional<BareCff> cff = read_bare_cff(program);
-    if (!face.get() || (!FT_IS_SFNT(face.get()) && !cff))
+    if (!face.get() || (!FT_IS_SFNT(face.get()) && !cff &&
+                        std::strcmp(FT_Get_Font_Format(face.get()), "Type 1") != 0))
         return out;
     const auto add = [&](std::uint32_t code, FT_UInt gid) {
         const auto text = font.code_text(code);

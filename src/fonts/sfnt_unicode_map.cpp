@@ -6,6 +6,7 @@
 
 #include "base/utf8.hpp"
 #include "fonts/cff_sfnt.hpp"
+#include "fonts/type1_cff.hpp"
 
 namespace folionix::fonts {
 namespace {
@@ -95,9 +96,16 @@ std::optional<cos::Bytes> with_unicode_map(std::span<const std::uint8_t> program
     std::vector<Table> tables;
     constexpr std::uint32_t cmap_tag = 0x636D6170;
     std::uint32_t version = read_u32(program, 0);
-    if (const auto cff = read_bare_cff(program)) {
+    // A Type 1 program is carried as the CFF program of the same glyphs.
+    const std::optional<cos::Bytes> from_type1 =
+        version == 0x00010000 || version == 0x74727565 || version == 0x4F54544F
+            ? std::nullopt
+            : type1_as_cff(program);
+    const std::span<const std::uint8_t> cff_program =
+        from_type1 ? std::span<const std::uint8_t>(*from_type1) : program;
+    if (const auto cff = read_bare_cff(cff_program)) {
         // A bare CFF program becomes an OpenType font with CFF outlines.
-        for (auto& [tag, bytes] : bare_cff_tables(program, *cff))
+        for (auto& [tag, bytes] : bare_cff_tables(cff_program, *cff))
             tables.push_back({tag, std::move(bytes)});
         version = 0x4F54544F;  // 'OTTO'
     } else {

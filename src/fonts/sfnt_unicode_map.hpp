@@ -17,15 +17,16 @@ namespace folionix::fonts {
 using UnicodeGlyphs = std::vector<std::pair<char32_t, std::uint32_t>>;
 
 // The program with its 'cmap' table replaced by a Windows Unicode (3,1) map of the pairs (BMP
-// characters only; the first glyph given for a character wins); a bare CFF program comes back as
-// an OpenType font around it. None for other programs or when the map would be empty.
+// characters only; the first glyph given for a character wins); a bare CFF or a Type 1 program
+// comes back as an OpenType font around its CFF outlines. None for other programs or when the
+// map would be empty.
 std::optional<cos::Bytes> with_unicode_map(std::span<const std::uint8_t> program,
                                            const UnicodeGlyphs& glyphs);
 
 // The characters a font's codes read as, each with the glyph a viewer draws for the code in the
-// embedded sfnt or bare CFF program (a CID-keyed one's glyph ids, not its CIDs): a simple font's
-// 256 codes, a composite font's codes its ToUnicode map gives a text (drawn by their CID's
-// glyph). Empty for Type 3 fonts and other programs.
+// embedded sfnt, bare CFF or Type 1 program (a CID-keyed one's glyph ids, not its CIDs): a
+// simple font's 256 codes, a composite font's codes its ToUnicode map gives a text (drawn by
+// their CID's glyph). Empty for Type 3 fonts and other programs.
 UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font);
 
 }  // namespace folionix::fonts

@@ -99,10 +99,6 @@ std::string recolor_icon(std::string_view svg, std::string_view colour,
     return text;
 }
 
-std::string prepare_icon(std::string_view svg) {
-    return recolor_icon(svg, "#ffffff", "1.75");
-}
-
 IconPicture IconSet::get(std::string_view name) const {
     std::string address = address_prefix + std::string(name) + ".svg";
     if (icons.empty()) {

@@ -41,9 +41,6 @@ struct IconPicture {
 std::string recolor_icon(std::string_view svg, std::string_view colour,
                          std::optional<std::string_view> stroke_width);
 
-// Drawn white (the painter tints the rasterised icon) with slightly finer lines.
-std::string prepare_icon(std::string_view svg);
-
 struct IconSet {
     std::unordered_map<std::string, SharedText> icons;
     std::string address_prefix = "bytes://icons/";

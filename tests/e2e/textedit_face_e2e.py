@@ -8,7 +8,8 @@ agree, which they only do when the preview draws the same glyphs where the page 
 sans face of other widths puts ink elsewhere). A word typed with letters the subset lacks shows
 them in the installed Times stand-in. The same agreement holds for テスト in the CID-keyed CFF
 subset of fonts/cid-cff-fontembed.pdf, which the preview gets as an OpenType font around the
-bare program. Screenshots are saved in the build folder as e2e_textedit_face_*.png.
+bare program, and for a line of LibreOffice's bare Type 1 CJK face and of a Type1C TeX face.
+Screenshots are saved in the build folder as e2e_textedit_face_*.png.
 """
 
 import base64
@@ -27,6 +28,16 @@ LINE = (96, 741, 500, 756)
 CID_PAGE = os.path.join(os.path.dirname(TEXT_PAGE), "cid-cff-fontembed.pdf")
 CID_PAGE_SIZE = (300.0, 144.0)
 CID_LINE = (0, 94, 56, 122)
+# A bare Type 1 program that LibreOffice exports for a CJK face (glyphs named by number), and a
+# Type1C program Ghostscript writes for a TeX face: the preview gets each as an OpenType font
+# around CFF outlines.
+OTHER_PROGRAMS = (
+    ("type1_cjk_", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",
+                                "producers", "fonts", "office-chinese.pdf"),
+     (396.85, 226.74), (42, 182, 353, 196)),
+    ("type1c_", os.path.join(os.path.dirname(TEXT_PAGE), "type1c-crazyones.pdf"),
+     (612.0, 792.0), (84, 666, 364, 675)),
+)
 
 
 NEAR = (-2, -1, 0, 1, 2)
@@ -118,6 +129,10 @@ def run(program, temp, display):
     with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
         region = open_at_line(driver, CID_PAGE, CID_PAGE_SIZE, CID_LINE)
         preview_meets_page(driver, program, region, "cid_")
+    for name, path, size, line in OTHER_PROGRAMS:
+        with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
+            region = open_at_line(driver, path, size, line)
+            preview_meets_page(driver, program, region, name)
 
 
 def main():

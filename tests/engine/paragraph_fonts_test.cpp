@@ -73,5 +73,42 @@ TEST(ParagraphFonts, ThePreviewDrawsCidKeyedCffFontsByCharacter) {
     EXPECT_FALSE(fonts::glyph_outline(fonts.front().program, U'\u6F22'));  // not on the page
 }
 
+// Simple fonts whose programs are not sfnt: Type1C (Ghostscript's CFF of TeX's Computer Modern),
+// and bare Type 1 as pdfTeX embeds it and as LibreOffice exports a CJK face (glyphs named by
+// number, read through its own encoding). The preview's copy draws each character the page shows
+// with the page's own outline, and makes none up for a character it doesn't.
+TEST(ParagraphFonts, ThePreviewDrawsType1AndType1CFontsByCharacter) {
+    struct Case {
+        std::filesystem::path file;
+        std::string_view font;
+        std::u32string_view shown;
+        char32_t absent;
+    };
+    const Case cases[] = {
+        {folionix::testing::kCorpus / "fonts/type1c-crazyones.pdf", "SFRM0900",
+         U"Heres to the crazy ones", U'Q'},
+        {"tests/data/producers/fonts/tex-type1-title.pdf", "CMR10", U"The survey", U'Z'},
+        {"tests/data/producers/fonts/office-chinese.pdf", "NotoSerifCJKjp",
+         U"\u53BB\u5E74\u79CB\u5929", U'\u6F22'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        if (!std::filesystem::exists(c.file))
+            GTEST_SKIP() << "the corpus is not here";
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes("fonts.pdf", std::nullopt, testing::read_file(c.file));
+        ASSERT_TRUE(id);
+        const std::vector<edit::DocumentFont> fonts = page_font_programs(*engine.find(*id), 0);
+        const auto font = std::ranges::find_if(
+            fonts, [&](const edit::DocumentFont& f) { return f.name.contains(c.font); });
+        ASSERT_NE(font, fonts.end());
+        for (const char32_t ch : c.shown) {
+            if (ch != U' ')
+                EXPECT_TRUE(fonts::glyph_outline(font->program, ch)) << std::uint32_t(ch);
+        }
+        EXPECT_FALSE(fonts::glyph_outline(font->program, c.absent));
+    }
+}
+
 }  // namespace
 }  // namespace folionix::engine

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A symbolic font without an encoding names its codes from the program's maps and names.
     (void)fonts::truetype_code_names(program);
     // Its table directory is copied by our own code when the preview gives it a Unicode map, and
-    // a bare CFF program is set in tables of our own around it.
+    // a bare CFF program, or the CFF program written from a Type 1 one, is set in tables of our
+    // own around it.
     if (const auto mapped = fonts::with_unicode_map(program, {{U'A', 1}, {0xE9, 2}}))
         (void)fonts::glyph_outline(*mapped, U'A');
     for (std::uint32_t face = 0; face < 3; ++face) {

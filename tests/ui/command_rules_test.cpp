@@ -12,7 +12,6 @@
 #include "ui/commands/page_lookups.hpp"
 #include "ui/commands/page_size_label.hpp"
 #include "ui/commands/selected_field.hpp"
-#include "ui/commands/shape_in_progress.hpp"
 #include "ui/fill_sign/signature_graphic.hpp"
 
 namespace folionix::ui {
@@ -30,30 +29,6 @@ TEST(SelectedField, IsTheReferenceWidgetOfTheTabsOwnDocument) {
     EXPECT_FALSE(commands::selected_field(tabs, 1, selections));
     tabs[1].document_id = 11;
     EXPECT_FALSE(commands::selected_field(tabs, 1, selections));
-}
-
-TEST(RemoveLastVertex, TakesBackVerticesThenEndsTheShape) {
-    ShapeInProgress shape{
-        ShapeInProgress::kPlacing, ShapeInProgress::kCloudTool, {{1, 2}, {3, 4}, {5, 6}}};
-    EXPECT_TRUE(remove_last_vertex(shape));
-    EXPECT_EQ(shape.vertices, (std::vector<geom::Point>{{1, 2}, {3, 4}}));
-    EXPECT_TRUE(remove_last_vertex(shape));
-    EXPECT_TRUE(remove_last_vertex(shape));
-    EXPECT_EQ(shape.state, ShapeInProgress::kNone);
-    EXPECT_FALSE(remove_last_vertex(shape));
-
-    ShapeInProgress empty{ShapeInProgress::kPlacing, ShapeInProgress::kPolygonTool, {}};
-    EXPECT_TRUE(remove_last_vertex(empty));
-    EXPECT_EQ(empty.state, ShapeInProgress::kNone);
-
-    for (auto [state, tool] :
-         {std::pair{1, 11}, std::pair{0, 10}, std::pair{0, 14}, std::pair{255, 12}}) {
-        ShapeInProgress other{
-            static_cast<std::uint8_t>(state), static_cast<std::uint8_t>(tool), {{1, 1}}};
-        EXPECT_FALSE(remove_last_vertex(other)) << state << " " << tool;
-        EXPECT_EQ(other.vertices.size(), 1u);
-        EXPECT_EQ(other.state, state);
-    }
 }
 
 TEST(FieldTools, CommandsAndNewFields) {

@@ -7,6 +7,7 @@
 
 #include "base/white_space.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/text/text_trims.hpp"
 
 namespace folionix::ui {
 
@@ -104,10 +105,7 @@ void DocumentTab::zoom_to_rect(const canvas::ScreenRect& rect) {
 }
 
 std::optional<float> parse_zoom_percent(std::string_view text) {
-    std::string_view s = base::trim_white_space(text);
-    while (!s.empty() && s.back() == '%')
-        s.remove_suffix(1);
-    s = base::trim_white_space(s);
+    std::string_view s = base::trim_white_space(trim_percent_suffix(base::trim_white_space(text)));
     if (s.empty())
         return std::nullopt;
     // from_chars reads the standard float form whatever the process locale says about decimal

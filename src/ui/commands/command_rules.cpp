@@ -21,38 +21,6 @@ std::string_view page_mark_word(engine::PageMarkKind mark) {
     return "header or footer";
 }
 
-// The page of an edit that touches one page only, by kind.
-template <typename T>
-std::optional<std::uint64_t> page_of(const T& kind) {
-    using engine::EditOp;
-    if constexpr (std::is_same_v<T, EditOp::AddComment>) {
-        return kind.comment.page;
-    } else if constexpr (std::is_same_v<T, EditOp::DeleteComment> ||
-                         std::is_same_v<T, EditOp::EditCommentText> ||
-                         std::is_same_v<T, EditOp::ReplyToComment> ||
-                         std::is_same_v<T, EditOp::SetReviewStatus> ||
-                         std::is_same_v<T, EditOp::MoveComment> ||
-                         std::is_same_v<T, EditOp::ResizeComment> ||
-                         std::is_same_v<T, EditOp::RestyleComment> ||
-                         std::is_same_v<T, EditOp::SetFillColour> ||
-                         std::is_same_v<T, EditOp::SetFontSize> ||
-                         std::is_same_v<T, EditOp::SetNoteProperties>) {
-        return kind.comment.page;
-    } else if constexpr (std::is_same_v<T, EditOp::ReplaceParagraphText> ||
-                         std::is_same_v<T, EditOp::EditParagraph> ||
-                         std::is_same_v<T, EditOp::EditImage> ||
-                         std::is_same_v<T, EditOp::MoveObjects> ||
-                         std::is_same_v<T, EditOp::AddTextBox> ||
-                         std::is_same_v<T, EditOp::AddPicture> ||
-                         std::is_same_v<T, EditOp::EditAddedItem> ||
-                         std::is_same_v<T, EditOp::DeleteAddedItem> ||
-                         std::is_same_v<T, EditOp::ReplaceImage>) {
-        return kind.page;
-    } else {
-        return std::nullopt;
-    }
-}
-
 std::uint64_t distinct_count(const engine::PageList& pages) {
     std::vector<std::uint64_t> sorted = pages;
     std::sort(sorted.begin(), sorted.end());
@@ -145,10 +113,6 @@ SelectionAfterEdit selection_after_edit(const engine::EditOp& op, std::uint64_t 
         after.clear_comment = true;
     }
     return after;
-}
-
-std::optional<std::uint64_t> single_page_refresh(const engine::EditOp& op) {
-    return std::visit([](const auto& kind) { return page_of(kind); }, op.data);
 }
 
 bool is_object_move(const engine::EditOp& op) {

@@ -52,9 +52,6 @@ struct SelectionAfterEdit {
 // `page_count` is the document's page count after the edit.
 SelectionAfterEdit selection_after_edit(const engine::EditOp& op, std::uint64_t page_count);
 
-// Whether an edit re-renders only the page it names (comment, text and object edits); any
-// other kind re-reads the whole page list. None when the kind names no single page.
-std::optional<std::uint64_t> single_page_refresh(const engine::EditOp& op);
 
 // A failed move of page objects is explained in the user's terms instead of the session's.
 bool is_object_move(const engine::EditOp& op);

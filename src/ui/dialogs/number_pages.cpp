@@ -6,6 +6,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "organize/label_range_edit.hpp"
+#include "ui/menus/small_pieces.hpp"
 
 namespace folionix::ui::dialogs {
 
@@ -37,14 +38,9 @@ void clamp_number_pages(NumberPagesForm& form, std::uint64_t page_count) {
 }
 
 std::string label_preview(std::uint8_t style, std::string_view prefix, std::int64_t number) {
-    std::string label(prefix);
-    if (style >= label_style_none)
-        return label;
     const auto clamped = static_cast<std::uint32_t>(
         std::clamp<std::int64_t>(number, 1, std::numeric_limits<std::uint32_t>::max()));
-    label += organize::label_number_text_or_decimal(static_cast<organize::LabelStyle>(style),
-                                                    clamped);
-    return label;
+    return menus::page_label_text(std::min(style, label_style_none), prefix, clamped);
 }
 
 std::string number_pages_preview(const NumberPagesForm& form) {

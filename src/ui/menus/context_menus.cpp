@@ -11,10 +11,6 @@ namespace {
 
 namespace a = context_action;
 
-constexpr std::uint32_t modify_bit = 8;
-constexpr std::uint32_t copy_bit = 16;
-constexpr std::uint32_t annotate_bit = 32;
-
 bool ascii_iends_with(std::string_view text, std::string_view suffix) {
     if (text.size() < suffix.size()) return false;
     return std::ranges::equal(text.substr(text.size() - suffix.size()), suffix, [](char x, char y) {
@@ -36,11 +32,6 @@ ContextMenuKind choose_context_menu(const ContextChoice& choice) {
                                               : ContextMenuKind::CommentNotListed;
     }
     return ContextMenuKind::Page;
-}
-
-MenuPermissions menu_permissions(std::optional<std::uint32_t> flags) {
-    if (!flags) return {};
-    return {(*flags & modify_bit) != 0, (*flags & copy_bit) != 0, (*flags & annotate_bit) != 0};
 }
 
 MenuEntries page_menu_entries(const PageMenuFacts& facts, const MenuPermissions& permissions) {

@@ -35,14 +35,13 @@ struct ContextChoice {
 
 ContextMenuKind choose_context_menu(const ContextChoice& choice);
 
-// The three permission bits the menus consult, from the document's permission flags (none: not
-// encrypted, or opened with the owner password, which grants everything).
+// What the document's permissions allow that the menus consult (all of it when not encrypted or
+// opened with the owner password).
 struct MenuPermissions {
     bool may_modify = true;          // bit 4, value 8
     bool copy_allowed = true;        // bit 5, value 16
     bool commenting_allowed = true;  // bit 6, value 32
 };
-MenuPermissions menu_permissions(std::optional<std::uint32_t> permission_flags);
 
 namespace context_action {
 inline constexpr std::string_view copy = "context.copy";

@@ -43,7 +43,6 @@ Interaction interaction_animation(ImGuiID id, bool hovered, bool held) {
 }
 
 void apply_animation_effects(bool on) { enabled = on; }
-bool animation_effects_enabled() { return enabled; }
 bool take_animation_pending() { return std::exchange(pending, false); }
 
 }  // namespace folionix::ui::theme

@@ -18,15 +18,6 @@ void gated(bool enabled, Content&& content) {
     ImGui::EndDisabled();
 }
 
-// A horizontal group one control high, items centred vertically, running `content` gated.
-template <typename Content>
-void gated_row(bool enabled, Content&& content) {
-    gated(enabled, [&] {
-        ImGui::BeginGroup();
-        std::forward<Content>(content)();
-        ImGui::EndGroup();
-    });
-}
 
 // The English label is translated here; True when clicked.
 bool gated_pill_button(bool enabled, std::string_view label, bool primary);

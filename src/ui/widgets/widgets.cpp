@@ -289,19 +289,6 @@ void end_child() {
     ImGui::EndChild();
 }
 
-bool begin_main_menu_bar() {
-    if (!ImGui::BeginMainMenuBar()) {
-        return false;
-    }
-    open_container(ImGui::GetCurrentWindow()->ID, "MenuBar", {});
-    return true;
-}
-
-void end_main_menu_bar() {
-    frame_registry.close_container();
-    ImGui::EndMainMenuBar();
-}
-
 bool begin_menu(const char* label, bool enabled) {
     const ImGuiID id = ImGui::GetID(label);
     const bool open = ImGui::BeginMenu(label, enabled);

@@ -49,8 +49,6 @@ void end_window();
 bool begin_child(const char* id, const ImVec2& size = ImVec2(0, 0), bool border = false,
                  ImGuiWindowFlags flags = 0);
 void end_child();
-bool begin_main_menu_bar();
-void end_main_menu_bar();
 bool begin_menu(const char* label, bool enabled = true);
 void end_menu();
 bool begin_tab_bar(const char* id, ImGuiTabBarFlags flags = 0);

@@ -193,12 +193,8 @@ void status_display(App& app, const FrameInput& input, WindowCommands& commands)
         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav |
         ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_Tooltip;
-    if (ImGui::Begin("##status_notice", nullptr, flags)) {
-        const float wrap = std::min(at.wrap_width, ImGui::CalcTextSize(app.status_text->c_str()).x);
-        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(wrap, 1.0f));
-        ImGui::TextUnformatted(app.status_text->c_str());
-        ImGui::PopTextWrapPos();
-    }
+    if (ImGui::Begin("##status_notice", nullptr, flags))
+        toasts::notice_message(view.WorkSize.x, *app.status_text, theme::palette());
     ImGui::End();
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(2);

@@ -40,17 +40,6 @@ TEST(ContextMenuChoice, PrecedenceOfTheFourMenus) {
     for (const Case& c : cases) EXPECT_EQ(choose_context_menu(c.choice), c.kind);
 }
 
-TEST(ContextMenuPermissions, BitsOfTheFlags) {
-    const MenuPermissions all = menu_permissions(std::nullopt);
-    EXPECT_TRUE(all.may_modify && all.copy_allowed && all.commenting_allowed);
-    const MenuPermissions some = menu_permissions(8 | 32);
-    EXPECT_TRUE(some.may_modify);
-    EXPECT_FALSE(some.copy_allowed);
-    EXPECT_TRUE(some.commenting_allowed);
-    const MenuPermissions none = menu_permissions(0xfffff0c4u);
-    EXPECT_FALSE(none.may_modify || none.copy_allowed || none.commenting_allowed);
-}
-
 TEST(PageMenu, RowsForTheFactsOfTheClick) {
     struct Case {
         const char* name;

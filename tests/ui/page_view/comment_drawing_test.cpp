@@ -135,6 +135,12 @@ TEST(CommentDrawing, PolygonsCloseOnTheFirstPointOnlyFromThreePoints) {
     CommentFixture undo;
     undo.kind = CommentKind::Cloud;
     undo.click({100, 100});
+    undo.click({200, 100});
+    undo.click({300, 200});
+    undo.frame({}, {.backspace = true});
+    ASSERT_TRUE(undo.state.drawing);
+    EXPECT_EQ(undo.state.drawing->points.size(), 2u);
+    undo.frame({}, {.del = true});
     undo.frame({}, {.backspace = true});
     EXPECT_EQ(undo.state.drawing, std::nullopt);
     undo.click({100, 100});

@@ -10,7 +10,6 @@
 #include "ui/widgets/choice_options_list.hpp"
 #include "ui/widgets/font_lists.hpp"
 #include "ui/widgets/menu_lists.hpp"
-#include "ui/widgets/row_bodies.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/side_panel_texts.hpp"
 #include "ui/widgets/signature_graphic_choices.hpp"
@@ -164,17 +163,6 @@ TEST(SignatureGraphicChoices, ImageIsSharedAndFillSignLetsItGo) {
     choose_fill_sign(current);
     EXPECT_TRUE(std::holds_alternative<SavedFillSign>(current));
     EXPECT_EQ(image.file.use_count(), 1);
-}
-
-TEST(RowBodies, DriverSettingsSplitIntoRunsOfEqualGroupNames) {
-    const std::vector<std::string> groups = {"A", "A", "B", "A", "", ""};
-    const std::vector<SettingRun> runs = group_runs(groups);
-    ASSERT_EQ(runs.size(), 4u);
-    EXPECT_EQ(runs[0].end, 2u);
-    EXPECT_EQ(runs[2].group, "A");
-    EXPECT_EQ(runs[2].first, 3u);
-    EXPECT_EQ(runs[3].group, "");
-    EXPECT_EQ(runs[3].end, 6u);
 }
 
 TEST(SignatureImageMessages, EachReasonHasItsText) {

@@ -105,7 +105,8 @@ TEST(IconTextureCache, OneTexturePerAddressAndSize) {
 // The reader ignores the root's round caps; the icon rasteriser copies them onto the shapes, so
 // a line's end reaches past its end point by half the line width, as drawn.
 TEST(IconPictures, LineEndsAreRoundOnlyWithTheCapsCopied) {
-    const std::string minus = prepare_icon(find_icon("minus")->svg);  // M5 12h14, 1.75 wide
+    const IconSet set = build_icon_set(ICON_TABLE);
+    const std::string minus = *set.get("minus").svg;  // M5 12h14, 1.75 wide
     constexpr int side = 48;                                         // two pixels per unit
     const auto butt = render::mupdf::rasterise_svg(minus, side);
     const auto round = rasterise_icon(minus, side);
@@ -115,7 +116,7 @@ TEST(IconPictures, LineEndsAreRoundOnlyWithTheCapsCopied) {
     EXPECT_GT(icon_pixel_at(*round, 9, 23).a, 64);
     // Every icon of the set draws through the icon rasteriser.
     for (const IconSource& icon : ICON_TABLE) {
-        const auto square = rasterise_icon(prepare_icon(icon.svg), 24);
+        const auto square = rasterise_icon(*set.get(icon.name).svg, 24);
         ASSERT_TRUE(square) << icon.name;
         int ink = 0;
         for (std::size_t i = 3; i < square->rgba.size(); i += 4) ink += square->rgba[i] > 128;

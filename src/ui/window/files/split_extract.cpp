@@ -191,7 +191,7 @@ void summarize_comments(App& app) {
         app.set_status_with("Couldn't summarize comments: {e}", Pairs{{"e", bytes.error().to_string()}});
         return;
     }
-    open_result(app, "Summary of comments on " + stem + ".pdf", std::move(*bytes),
+    open_result(app, summary_document_name(stem), std::move(*bytes),
                 "Created a comment summary");
 }
 

@@ -79,9 +79,11 @@ void progress_toast_body(const ToastJob& job, float screen_width, float eased,
 }
 
 void notice_message(float screen_width, std::string_view text, const theme::Palette& palette) {
-    const float wrap = notice_wrap_width(screen_width);
+    // A short message keeps its own width: the notice is sized to what it holds.
+    const float wrap = std::min(notice_wrap_width(screen_width),
+                                ImGui::CalcTextSize(text.data(), text.data() + text.size()).x);
     ImGui::PushStyleColor(ImGuiCol_Text, colour_of(palette.dark ? 0x222226ff : 0xffffffff));
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(wrap, 1.0f));
     widgets::label(text);
     ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
