@@ -449,6 +449,9 @@ TEST(ProducerParagraphs, AWordDeletedOrReplacedSetsOnlyItsLine) {
         {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach", "stone"},
         {"tests/data/producers/caret/tex-two-column.pdf", "When a fast", "generalized ", ""},
         {"tests/data/producers/caret/tex-double-spaced.pdf", "The survey", "banks", "stone"},
+        // A two-byte font, whose spaces word spacing cannot widen, and a long word out: the line
+        // is left far short of the edge.
+        {"tests/data/paragraphs/chromium-picture-beside.pdf", "Beyond the lighthouse", "children ", ""},
     };
     const auto layout_lines = [](const testing::TempFile& file) {
         return split_lines(folionix::testing::command_output("pdftotext -layout " + file.path() + " -"));
@@ -474,9 +477,11 @@ TEST(ProducerParagraphs, AWordDeletedOrReplacedSetsOnlyItsLine) {
         const std::vector<std::string> old_rows = layout_lines(old_file);
         const std::vector<std::string> new_rows = layout_lines(new_file);
         ASSERT_EQ(new_rows.size(), old_rows.size());
+        // Rows compare by their words: a column beside the paragraph shifts in the layout text
+        // when the edited line's gaps widen. The gaps of the lines kept are measured below.
         std::size_t changed = 0;
         for (std::size_t i = 0; i < new_rows.size(); ++i)
-            changed += new_rows[i] != old_rows[i];
+            changed += split_words_joined(new_rows[i]) != split_words_joined(old_rows[i]);
         EXPECT_EQ(changed, 1u);
 
         const std::vector<testing::WordLine> old_lines = testing::word_lines(old_file);

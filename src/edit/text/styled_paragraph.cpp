@@ -681,14 +681,20 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         // A justified paragraph's lines but its last (and those a line feed ends) reach its
         // right edge by their word spaces.
         double stretch = 0;
-        const bool last = i + 1 == lines.size() && !request.paragraph_continues;
+        const bool final_written = i + 1 == lines.size();
+        const bool last = final_written && !request.paragraph_continues;
         if (align == ParagraphAlign::Justify && !last && !line.hard_break) {
             double spaces = 0;
             for (const Group& group : line.groups)
                 spaces += emit.stretchable_spaces(group);
             const double lacking = edge - (line.x + line.width);
-            // A line far short of the edge (a long word went down) stays as it is set.
-            if (spaces > 0 && lacking > 0 && lacking < kMaxJustifyShortfall * (edge - line.x))
+            // A line far short of the edge (a long word went down) stays as it is set. The last
+            // line written before more of the paragraph keeps the break it had: the next word
+            // stays on the line below, so the edge can only be reached by its spaces, however
+            // many words an edit took out of it.
+            const bool kept_break = final_written && request.paragraph_continues;
+            if (spaces > 0 && lacking > 0 &&
+                (kept_break || lacking < kMaxJustifyShortfall * (edge - line.x)))
                 stretch = lacking / spaces;
         }
         double x = line.x;
