@@ -74,19 +74,18 @@ bool has_full_font_mark(const cos::Dictionary& fonts) {
     return false;
 }
 
+bool sets_from_its_left_edge(ParagraphAlign align) {
+    return align == ParagraphAlign::Left || align == ParagraphAlign::Justify;
+}
+
 // Typing in a paragraph the line-by-line retyping can't take (lines of several fonts, a letter
 // from a fallback face) sets the paragraph anew only from the line the change starts in: the
-// lines above keep their bytes and their places. None when the change starts in the first line
-// or the paragraph is not set flush left (or justified), whose lines the whole rewrite places.
+// lines above keep their bytes and their places. None when the change starts in the first line.
 std::optional<Result<void>> rewrite_from_edited_line(cos::Document& document, std::size_t page_index,
                                                      const std::vector<TextRun>& runs,
                                                      const TextBlock& block,
-                                                     const std::string& new_text) {
-    if (block.invisible)
-        return std::nullopt;
-    const ParagraphAlign align = detected_alignment(block, runs, block.font_size);
-    if (align != ParagraphAlign::Left && align != ParagraphAlign::Justify)
-        return std::nullopt;
+                                                     const std::string& new_text,
+                                                     ParagraphAlign align) {
     auto tail = edited_tail(block, runs, new_text);
     if (!tail)
         return std::nullopt;
@@ -266,11 +265,18 @@ Result<void> write_block(cos::Document& document, std::size_t page_index,
         own_route = plain || request.standard_font || request.bold;
     }
     if (!own_route) {
-        if (new_text && plain_request(request)) {
-            if (auto line = rewrite_edited_line(document, page_index, runs, block, *new_text))
-                return *line;
-            if (auto tail = rewrite_from_edited_line(document, page_index, runs, block, *new_text))
-                return *tail;
+        // Lines of a paragraph that is centred or set flush right move with every change, so
+        // the whole rewrite places them.
+        if (new_text && plain_request(request) && !block.invisible) {
+            const ParagraphAlign align = detected_alignment(block, runs, block.font_size);
+            if (sets_from_its_left_edge(align)) {
+                if (auto line =
+                        rewrite_edited_line(document, page_index, runs, block, *new_text, align))
+                    return *line;
+                if (auto tail =
+                        rewrite_from_edited_line(document, page_index, runs, block, *new_text, align))
+                    return *tail;
+            }
         }
         return rewrite_styled_paragraph(document, page_index, block, runs, new_text, request);
     }

@@ -50,12 +50,8 @@ bool reads_in_its_lines(const cos::Document& document, std::size_t page_index,
 std::optional<Result<void>> rewrite_edited_line(cos::Document& document, std::size_t page_index,
                                                 const std::vector<TextRun>& runs,
                                                 const TextBlock& block,
-                                                const std::string& new_text) {
-    if (block.invisible)
-        return std::nullopt;
-    const ParagraphAlign align = detected_alignment(block, runs, block.font_size);
-    if (align != ParagraphAlign::Left && align != ParagraphAlign::Justify)
-        return std::nullopt;
+                                                const std::string& new_text,
+                                                ParagraphAlign align) {
     // The edited line alone, else with the lines below it that typing carries words into, as
     // long as the carry stops within a few lines.
     for (std::size_t count = 1; count <= kMaxCarriedLines; ++count) {

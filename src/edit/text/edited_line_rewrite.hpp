@@ -10,16 +10,18 @@
 
 #include "cos/document.hpp"
 #include "edit/error.hpp"
+#include "edit/text/text_block_edit.hpp"
 #include "edit/text/text_run.hpp"
 
 namespace folionix::edit {
 
-// None when the change reaches past its line, when the carry runs on past a few lines (the
-// caller then sets the lines from the edited one on), or when the paragraph is neither flush
-// left nor justified.
+// For a visible paragraph set flush left or justified (`align`, as the page shows it). None when the change reaches past its
+// line or the carry runs on past a few lines (the caller then sets the lines from the edited one
+// on).
 std::optional<Result<void>> rewrite_edited_line(cos::Document& document, std::size_t page_index,
                                                 const std::vector<TextRun>& runs,
                                                 const TextBlock& block,
-                                                const std::string& new_text);
+                                                const std::string& new_text,
+                                                ParagraphAlign align);
 
 }  // namespace folionix::edit
