@@ -81,11 +81,9 @@ bool sets_from_its_left_edge(ParagraphAlign align) {
 // Typing in a paragraph the line-by-line retyping can't take (lines of several fonts, a letter
 // from a fallback face) sets the paragraph anew only from the line the change starts in: the
 // lines above keep their bytes and their places. None when the change starts in the first line.
-std::optional<Result<void>> rewrite_from_edited_line(cos::Document& document, std::size_t page_index,
-                                                     const std::vector<TextRun>& runs,
-                                                     const TextBlock& block,
-                                                     const std::string& new_text,
-                                                     ParagraphAlign align) {
+std::optional<Result<void>> rewrite_from_edited_line(
+    cos::Document& document, std::size_t page_index, const std::vector<TextRun>& runs,
+    const TextBlock& block, const std::string& new_text, ParagraphAlign align) {
     auto tail = edited_tail(block, runs, new_text);
     if (!tail)
         return std::nullopt;
@@ -273,8 +271,8 @@ Result<void> write_block(cos::Document& document, std::size_t page_index,
                 if (auto line =
                         rewrite_edited_line(document, page_index, runs, block, *new_text, align))
                     return *line;
-                if (auto tail =
-                        rewrite_from_edited_line(document, page_index, runs, block, *new_text, align))
+                if (auto tail = rewrite_from_edited_line(document, page_index, runs, block,
+                                                         *new_text, align))
                     return *tail;
             }
         }

@@ -15,9 +15,9 @@
 
 namespace folionix::edit {
 
-// For a visible paragraph set flush left or justified (`align`, as the page shows it). None when the change reaches past its
-// line or the carry runs on past a few lines (the caller then sets the lines from the edited one
-// on).
+// For a visible paragraph set flush left or justified (`align`, as the page shows it). None
+// when the change reaches past its line or the carry runs on past a few lines (the caller then
+// sets the lines from the edited one on).
 std::optional<Result<void>> rewrite_edited_line(cos::Document& document, std::size_t page_index,
                                                 const std::vector<TextRun>& runs,
                                                 const TextBlock& block,
