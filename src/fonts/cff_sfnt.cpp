@@ -11,18 +11,13 @@
 #include <cstring>
 #include <memory>
 
+#include "fonts/freetype_face.hpp"
+
 namespace folionix::fonts {
 namespace {
 
 // An sfnt counts its glyphs in 16 bits.
 constexpr std::size_t kMaxGlyphs = 0xFFFF;
-
-struct LibraryCloser {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-struct FaceCloser {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
 
 void put16(cos::Bytes& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -54,15 +49,10 @@ std::optional<BareCff> read_bare_cff(std::span<const std::uint8_t> program) {
     // A CFF header: major version 1, then its own size of at least 4 bytes.
     if (program.size() < 4 || program[0] != 1 || program[2] < 4)
         return std::nullopt;
-    FT_Library raw_library = nullptr;
-    if (FT_Init_FreeType(&raw_library) != 0)
+    const auto opened = open_memory_face(program);
+    if (!opened)
         return std::nullopt;
-    const std::unique_ptr<FT_LibraryRec_, LibraryCloser> library(raw_library);
-    FT_Face raw_face = nullptr;
-    if (FT_New_Memory_Face(raw_library, program.data(), static_cast<FT_Long>(program.size()), 0,
-                           &raw_face) != 0)
-        return std::nullopt;
-    const std::unique_ptr<FT_FaceRec_, FaceCloser> face(raw_face);
+    FT_Face raw_face = opened->face.get();
     if (FT_IS_SFNT(raw_face) || std::strcmp(FT_Get_Font_Format(raw_face), "CFF") != 0 ||
         raw_face->units_per_EM == 0)
         return std::nullopt;

@@ -15,18 +15,13 @@
 
 #include <fmt/format.h>
 
+#include "fonts/freetype_face.hpp"
+
 namespace folionix::fonts {
 namespace {
 
 // A CFF font counts its glyphs, and its strings' ids, in 16 bits.
 constexpr std::size_t kMaxGlyphs = 0xFFFF - 391;
-
-struct LibraryCloser {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-struct FaceCloser {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
 
 // A Type 2 charstring operand.
 void put_number(cos::Bytes& out, long v) {
@@ -186,15 +181,10 @@ cos::Bytes glyph_charstring(FT_Face face, FT_UInt glyph) {
 }  // namespace
 
 std::optional<cos::Bytes> type1_as_cff(std::span<const std::uint8_t> program) {
-    FT_Library raw_library = nullptr;
-    if (program.empty() || FT_Init_FreeType(&raw_library) != 0)
+    const auto opened = open_memory_face(program);
+    if (!opened)
         return std::nullopt;
-    const std::unique_ptr<FT_LibraryRec_, LibraryCloser> library(raw_library);
-    FT_Face raw_face = nullptr;
-    if (FT_New_Memory_Face(raw_library, program.data(), static_cast<FT_Long>(program.size()), 0,
-                           &raw_face) != 0)
-        return std::nullopt;
-    const std::unique_ptr<FT_FaceRec_, FaceCloser> face(raw_face);
+    FT_Face raw_face = opened->face.get();
     if (std::strcmp(FT_Get_Font_Format(raw_face), "Type 1") != 0 || raw_face->num_glyphs <= 0 ||
         raw_face->units_per_EM == 0)
         return std::nullopt;
