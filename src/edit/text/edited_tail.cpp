@@ -27,7 +27,8 @@ std::optional<LineStarts> line_starts(const TextBlock& block) {
     std::string joined;
     std::size_t from = 0;
     while (true) {
-        const std::size_t end = std::min(block.layout_text.find('\n', from), block.layout_text.size());
+        const std::size_t end =
+            std::min(block.layout_text.find('\n', from), block.layout_text.size());
         const std::string_view line =
             base::trim_white_space(std::string_view(block.layout_text).substr(from, end - from));
         if (!starts.text.empty()) {
@@ -51,22 +52,46 @@ std::optional<LineStarts> line_starts(const TextBlock& block) {
 // How many leading bytes the old and new text share, not ending inside a character.
 std::size_t shared_prefix(std::string_view old_text, std::string_view new_text) {
     std::size_t prefix = 0;
-    while (prefix < old_text.size() && prefix < new_text.size() && old_text[prefix] == new_text[prefix])
+    while (prefix < old_text.size() && prefix < new_text.size() &&
+           old_text[prefix] == new_text[prefix])
         ++prefix;
-    while (prefix > 0 && (continues_character(old_text, prefix) || continues_character(new_text, prefix)))
+    while (prefix > 0 &&
+           (continues_character(old_text, prefix) || continues_character(new_text, prefix)))
         --prefix;
     return prefix;
 }
 
 // The line a change starting at `prefix` of the joined text begins in; none when the change
 // starts in the separator before a line (which it may have taken away).
-std::optional<std::size_t> line_of(const std::vector<std::size_t>& text_starts, std::size_t prefix) {
+std::optional<std::size_t> line_of(const std::vector<std::size_t>& text_starts,
+                                   std::size_t prefix) {
     std::size_t k = 0;
     while (k + 1 < text_starts.size() && text_starts[k + 1] <= prefix)
         ++k;
     if (text_starts[k] > prefix)
         return std::nullopt;
     return k;
+}
+
+// Where a change of a paragraph of two or more lines starts: the lines' starts, the line it
+// begins in and its first changed character; none when nothing changed or the line can't be told.
+struct ChangeStart {
+    LineStarts starts;
+    std::size_t line = 0;
+    std::size_t prefix = 0;
+};
+
+std::optional<ChangeStart> change_start(const TextBlock& block, std::string_view new_text) {
+    auto starts = line_starts(block);
+    if (!starts || block.lines.size() < 2)
+        return std::nullopt;
+    const std::size_t prefix = shared_prefix(block.text, new_text);
+    if (prefix == block.text.size() && prefix == new_text.size())
+        return std::nullopt;
+    const auto k = line_of(starts->text, prefix);
+    if (!k)
+        return std::nullopt;
+    return ChangeStart{std::move(*starts), *k, prefix};
 }
 
 // The block's lines [first, last), which lie at [offset, layout_end) of its layout text, as a
@@ -116,24 +141,19 @@ std::optional<TextBlock> cut_lines(const TextBlock& block, const std::vector<Tex
 
 std::optional<EditedTail> edited_tail(const TextBlock& block, const std::vector<TextRun>& runs,
                                       std::string_view new_text) {
-    const auto starts = line_starts(block);
-    if (!starts || block.lines.size() < 2)
+    const auto change = change_start(block, new_text);
+    if (!change || change->line == 0)
         return std::nullopt;
-    const std::string_view old_text = block.text;
-    const std::size_t prefix = shared_prefix(old_text, new_text);
-    if (prefix == old_text.size() && prefix == new_text.size())
-        return std::nullopt;
-    const auto k = line_of(starts->text, prefix);
-    if (!k || *k == 0)
-        return std::nullopt;
+    const LineStarts& starts = change->starts;
+    const std::size_t k = change->line;
 
     EditedTail tail;
-    auto cut = cut_lines(block, runs, *k, block.lines.size(), starts->layout[*k],
-                         block.layout_text.size(), block.text.substr(starts->text[*k]));
+    auto cut = cut_lines(block, runs, k, block.lines.size(), starts.layout[k],
+                         block.layout_text.size(), block.text.substr(starts.text[k]));
     if (!cut)
         return std::nullopt;
     tail.block = std::move(*cut);
-    tail.new_text = std::string(new_text.substr(starts->text[*k]));
+    tail.new_text = std::string(new_text.substr(starts.text[k]));
 
     const auto& upper = block.lines[block.lines.size() - 2];
     const auto& lower = block.lines.back();
@@ -144,39 +164,38 @@ std::optional<EditedTail> edited_tail(const TextBlock& block, const std::vector<
 
 std::optional<EditedLines> edited_lines(const TextBlock& block, const std::vector<TextRun>& runs,
                                         std::string_view new_text, std::size_t count) {
-    const auto starts = line_starts(block);
-    if (!starts || block.lines.size() < 2 || count == 0)
+    const auto change = count == 0 ? std::nullopt : change_start(block, new_text);
+    if (!change)
         return std::nullopt;
     const std::string_view old_text = block.text;
-    const std::size_t prefix = shared_prefix(old_text, new_text);
-    if (prefix == old_text.size() && prefix == new_text.size())
-        return std::nullopt;
-    const auto k = line_of(starts->text, prefix);
-    if (!k)
-        return std::nullopt;
+    const std::size_t prefix = change->prefix;
+    const LineStarts& starts = change->starts;
+    const std::size_t k = change->line;
     // A change starting right at a line's start may as well be typed at the end of the line
     // before (" x" after its last word reads the same): that line is taken first.
     std::vector<std::size_t> candidates;
-    if (*k > 0 && starts->text[*k] == prefix)
-        candidates.push_back(*k - 1);
-    candidates.push_back(*k);
+    if (k > 0 && starts.text[k] == prefix)
+        candidates.push_back(k - 1);
+    candidates.push_back(k);
     for (const std::size_t j : candidates) {
         const std::size_t next = j + count;  // the first line after them
         if (next > block.lines.size())
             continue;
         const bool last = next == block.lines.size();
-        const std::size_t line_start = starts->text[j];
+        const std::size_t line_start = starts.text[j];
         // A line ending in a hyphen that joined a word across to the next line keeps that
         // hyphen and the piece of the word before it; the next line its piece.
-        const bool hyphenated = !last && old_text[starts->text[next] - 1] != ' ';
-        const std::size_t line_end = last ? old_text.size() : starts->text[next] - (hyphenated ? 0 : 1);
+        const bool hyphenated = !last && old_text[starts.text[next] - 1] != ' ';
+        const std::size_t line_end =
+            last ? old_text.size() : starts.text[next] - (hyphenated ? 0 : 1);
         const std::string_view old_line = old_text.substr(line_start, line_end - line_start);
         const std::string_view before = old_text.substr(0, line_start);
         const std::string_view after = old_text.substr(line_end);
         if (new_text.size() < before.size() + after.size() || !new_text.starts_with(before) ||
             !new_text.ends_with(after))
             continue;
-        std::string new_line(new_text.substr(line_start, new_text.size() - after.size() - line_start));
+        std::string new_line(
+            new_text.substr(line_start, new_text.size() - after.size() - line_start));
         std::string line_text(old_line);
         if (hyphenated) {
             const std::size_t space = old_line.rfind(' ');
@@ -187,8 +206,9 @@ std::optional<EditedLines> edited_lines(const TextBlock& block, const std::vecto
             new_line.push_back('-');
             line_text.push_back('-');
         }
-        const std::size_t layout_end = last ? block.layout_text.size() : starts->layout[next] - 1;
-        auto cut = cut_lines(block, runs, j, next, starts->layout[j], layout_end, std::move(line_text));
+        const std::size_t layout_end = last ? block.layout_text.size() : starts.layout[next] - 1;
+        auto cut =
+            cut_lines(block, runs, j, next, starts.layout[j], layout_end, std::move(line_text));
         if (!cut)
             return std::nullopt;
         EditedLines out;
