@@ -166,7 +166,7 @@ Renderer::~Renderer() {
     if (core_) shutdown();
 }
 
-bool Renderer::spawn_worker() {
+bool Renderer::spawn_worker(bool extra) {
     Core& c = *core_;
     std::size_t n;
     {
@@ -187,6 +187,7 @@ bool Renderer::spawn_worker() {
     {
         std::lock_guard lock(c.shared->slots_mutex);
         c.shared->slots[n].finished = start->finished;
+        c.shared->slots[n].extra = extra;
     }
     start->body = [n, engine = c.engine, bytes = c.bytes, settings = c.settings,
                    shared = c.shared, wake, state = c.state, stop]() mutable {
@@ -195,6 +196,7 @@ bool Renderer::spawn_worker() {
     };
     if (auto error = start_thread(std::move(start))) {
         log::error(log_target, "could not spawn render worker {}: {}", n, *error);
+        handle.finished->store(true);  // its slot must not count as a free worker
         return false;
     }
     {
@@ -309,6 +311,7 @@ std::optional<RenderResult> Renderer::request() {
 
     // Time limit: only jobs whose worker already holds a parsed document are timed.
     std::vector<PageJob> abandoned;
+    std::vector<bool> abandoned_by_extra;
     std::vector<std::pair<WorkerHandle, std::chrono::steady_clock::time_point>> given_up;
     {
         const auto now = std::chrono::steady_clock::now();
@@ -319,6 +322,8 @@ std::optional<RenderResult> Renderer::request() {
             const auto elapsed = now > s.started ? now - s.started : std::chrono::nanoseconds(0);
             if (!(elapsed > c.time_limit)) continue;
             abandoned.push_back(*s.job);
+            abandoned_by_extra.push_back(s.extra);
+            s.given_up = true;
             if (s.finished) given_up.emplace_back(WorkerHandle{s.finished}, now);
             s.job.reset();
             s.cancel->store(true);
@@ -335,7 +340,8 @@ std::optional<RenderResult> Renderer::request() {
         std::lock_guard lock(c.timed_out_mutex);
         c.timed_out = saturating_add(c.timed_out, abandoned.size());
     }
-    for (const PageJob& job : abandoned) {
+    for (std::size_t a = 0; a < abandoned.size(); ++a) {
+        const PageJob& job = abandoned[a];
         // The shared document is given up, since the abandoned worker may still hold it; the
         // page is not tried again on another reading, which would let it run past the limit
         // once more before the user hears of it.
@@ -361,11 +367,14 @@ std::optional<RenderResult> Renderer::request() {
             }
         }
         c.state->changed.notify_all();
+        // An extra worker is not replaced: another is started while jobs still wait.
+        if (abandoned_by_extra[a]) continue;
         std::lock_guard lock(c.respawns_mutex);
         if (c.respawns_left > 0 && spawn_worker()) --c.respawns_left;
     }
 
     replace_ended_workers();
+    add_worker_for_waiting_job();
 
     std::optional<RenderResult> answer;
     {
@@ -414,9 +423,49 @@ void Renderer::replace_ended_workers() {
     std::size_t ended =
         std::erase_if(c.abandoned, [](const auto& entry) { return !entry.first.running(); });
     if (ended == 0) return;
-    const std::size_t running = live_workers();
-    std::size_t active = running > c.abandoned.size() ? running - c.abandoned.size() : 0;
+    std::size_t active;
+    {
+        std::lock_guard slots_lock(c.shared->slots_mutex);
+        active = active_regular_workers();
+    }
     for (; ended > 0 && active < c.worker_count && spawn_worker(); --ended) ++active;
+}
+
+std::size_t Renderer::active_regular_workers() const {
+    return static_cast<std::size_t>(
+        std::count_if(core_->shared->slots.begin(), core_->shared->slots.end(),
+                      [](const WorkerSlot& s) {
+                          return s.finished && !s.finished->load() && !s.extra && !s.given_up;
+                      }));
+}
+
+void Renderer::add_worker_for_waiting_job() {
+    // Longer than most pages take, so that ordinary drawing keeps to the regular workers.
+    constexpr auto grace = std::chrono::milliseconds(500);
+    Core& c = *core_;
+    {
+        std::lock_guard lock(c.state->mutex);
+        if (c.state->shut_down || c.state->jobs.empty()) return;
+    }
+    {
+        const auto now = std::chrono::steady_clock::now();
+        std::size_t extras = 0;
+        std::size_t busy = 0;
+        std::lock_guard lock(c.shared->slots_mutex);
+        for (const WorkerSlot& s : c.shared->slots) {
+            if (!s.finished || s.finished->load() || s.given_up) continue;
+            if (s.extra) ++extras;
+            ++busy;
+            // A free worker takes the job itself; a worker still parsing means the job waits on
+            // the document, which another worker would wait on too.
+            if (!s.job || s.timing == 0 || now - s.started < grace) return;
+        }
+        // With every worker given up, the queue gets the final word instead: their threads may
+        // hang, and more would only join them.
+        if (busy == 0 || extras >= c.worker_count) return;
+    }
+    std::lock_guard lock(c.respawns_mutex);
+    spawn_worker(true);
 }
 
 bool Renderer::all_workers_hung() {

@@ -58,6 +58,8 @@ struct WorkerSlot {
     SharedFlag valid;
     std::uint8_t timing = 0;  // 0 not timed, 1 on the shared document, 2 on a private one
     std::shared_ptr<std::atomic<bool>> finished;  // the slot's thread has ended
+    bool extra = false;     // started for a waiting job; ends once the queue is empty
+    bool given_up = false;  // its job ran past the time limit and was cancelled
 
     // Stores a new timing for a busy slot, restarting its clock when the value changes.
     static bool set_timing(std::mutex& slots_mutex, std::vector<WorkerSlot>& slots,
@@ -155,7 +157,13 @@ private:
         std::uint64_t timed_out = 0;
     };
 
-    bool spawn_worker();
+    bool spawn_worker(bool extra = false);
+    // A job waits while every worker has been on one page longer than a short grace: one more
+    // worker is started for it, so that slow pages do not hold up the pages queued behind them.
+    // At most the renderer's worker count of these run at once; each ends when the queue empties.
+    void add_worker_for_waiting_job();
+    // Running workers neither extra nor given up. Call with the slots' mutex held.
+    std::size_t active_regular_workers() const;
     // A worker given up on whose cancelled job then ended has given its thread back: another
     // takes its place, so that slow pages cannot use the workers up for the pages after them.
     void replace_ended_workers();

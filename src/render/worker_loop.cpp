@@ -42,6 +42,10 @@ public:
 private:
     // Empties this worker's slot; false when the time limit already took it (the worker ends).
     bool take_slot_back();
+    bool extra() {
+        std::lock_guard lock(shared_->slots_mutex);
+        return shared_->slots[n_].extra;
+    }
     bool set_timing(std::uint8_t timing) {
         return WorkerSlot::set_timing(shared_->slots_mutex, shared_->slots, n_, timing);
     }
@@ -65,7 +69,9 @@ private:
 bool Worker::take_slot_back() {
     std::lock_guard lock(shared_->slots_mutex);
     if (n_ >= shared_->slots.size() || !shared_->slots[n_].job) return false;
-    shared_->slots[n_] = WorkerSlot{};
+    WorkerSlot& slot = shared_->slots[n_];
+    // The thread's identity stays with the slot; only the job's part is emptied.
+    slot = WorkerSlot{.finished = std::move(slot.finished), .extra = slot.extra};
     return true;
 }
 
@@ -79,6 +85,7 @@ Obtained Worker::obtain_context(const PageJob& job, const SharedCancel& cancel) 
     SharedParser& parser = shared_->parser;
     std::optional<WorkerContext> found;
     bool parse_private = false;
+    const bool extra_worker = extra();
     {
         std::unique_lock lock(parser.mutex);
         while (!found && !parse_private) {
@@ -118,7 +125,10 @@ Obtained Worker::obtain_context(const PageJob& job, const SharedCancel& cancel) 
                     parser.changed.wait_for(lock, parse_wait_step);
                     break;
                 case ParserStatus::Ready:
-                    found = WorkerContext{parser.document, true};
+                    // An extra worker is there because the others are stuck on slow pages; on
+                    // their document it would wait for them at its lock.
+                    if (extra_worker) parse_private = true;
+                    else found = WorkerContext{parser.document, true};
                     break;
                 case ParserStatus::Retired:
                     parse_private = true;
@@ -166,6 +176,7 @@ void Worker::run() {
         if (context_ && context_->from_shared && !shared_->parser.alive->load()) context_.reset();
         std::optional<PageJob> job = state_->pop_job();
         if (!job) {
+            if (extra()) return;
             if (wake_->wait() == WakeChannel::Received::Disconnected) return;
             continue;
         }

@@ -192,6 +192,47 @@ TEST(Renderer, PagesAfterSlowOnesAreDrawnOnceTheSlowOnesAreSkipped) {
     EXPECT_EQ(r.timed_out(), 3u);
 }
 
+// Slow pages that are still running, well inside the time limit, do not keep the page queued
+// behind them from being drawn; the worker started for it ends once nothing waits.
+TEST(Renderer, APagePlainBehindSlowOnesIsDrawnWhileTheyStillRun) {
+    struct Case {
+        std::uint32_t workers;
+        std::uint64_t slow_pages;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 3}}) {
+        SCOPED_TRACE(::testing::Message() << c.workers << " workers, " << c.slow_pages << " slow");
+        auto engine = std::make_shared<FakeEngine>();
+        std::atomic<std::uint64_t> slow_running{0};
+        engine->runner = [&](const PageJob& job, const InterpreterSettings& settings) {
+            if (job.page < c.slow_pages) {
+                ++slow_running;
+                while (!settings.cancelled()) std::this_thread::sleep_for(1ms);
+                --slow_running;
+            }
+            return image_of(job);
+        };
+        {
+            Renderer r(engine, some_bytes(), c.workers, {}, false,
+                       RendererOptions{.time_limit = 600s});
+            std::vector<PageJob> wanted;
+            for (std::uint64_t page = 0; page <= c.slow_pages; ++page) wanted.push_back(image(page));
+            r.sync_requests(wanted);
+            std::optional<RenderResult> plain;
+            ASSERT_TRUE(eventually([&] {
+                if (auto result = r.request()) plain = std::move(result);
+                return plain.has_value();
+            }, 20s));
+            EXPECT_EQ(plain->job.page, c.slow_pages);
+            EXPECT_EQ(plain->error, std::nullopt);
+            EXPECT_EQ(slow_running.load(), c.slow_pages);
+            EXPECT_EQ(r.timed_out(), 0u);
+            EXPECT_TRUE(eventually([&] { return r.live_workers() == c.slow_pages; }))
+                << r.live_workers() << " workers still run of " << r.threads_started();
+        }
+        ASSERT_TRUE(eventually([&] { return slow_running == 0; }));
+    }
+}
+
 TEST(Renderer, AThrownStringIsTheCrashMessage) {
     auto engine = std::make_shared<FakeEngine>();
     engine->runner = [](const PageJob& job, const InterpreterSettings&) -> PageOutput {
