@@ -12,9 +12,8 @@
 namespace folionix::ui {
 namespace {
 
-TEST(MeasureToolTest, NewToolMeasuresInchesAndResetKeepsSettings) {
+TEST(MeasureToolTest, ResetKeepsSettings) {
     measure::MeasureTool tool;
-    EXPECT_DOUBLE_EQ(tool.to_real_length(72.0), 1.0);
     EXPECT_EQ(tool.viewport_name, "Drawing scale");
     EXPECT_EQ(tool.viewport_rect, (std::array<double, 4>{0, 0, 100, 100}));
     tool.unit = "mm";

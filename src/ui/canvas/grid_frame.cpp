@@ -6,15 +6,6 @@
 
 namespace folionix::ui::canvas {
 
-namespace {
-
-constexpr double large_render_pixel_budget = 25'165'824;  // 24 Mi pixels
-constexpr double reference_pixels = 307'200;               // 640 × 480
-constexpr float thumbnail_box_width = 240;
-constexpr float thumbnail_box_height = 320;
-
-}  // namespace
-
 std::vector<std::uint64_t> grid_selection_list(const std::set<std::uint64_t>& selection,
                                                std::uint64_t current_page) {
     if (selection.empty()) return {current_page};
@@ -70,43 +61,6 @@ std::optional<GridScrollAnchor> grid_zoom_anchor(std::span<const GridCell> cells
     }
     if (chosen == nullptr) return std::nullopt;
     return GridScrollAnchor{chosen->page, chosen->rect.min.y - grid.min.y};
-}
-
-std::uint32_t ordinary_thumbnail_width(float width_points, float height_points, float scale) {
-    const double w = std::max(width_points, 1.0f);
-    const double h = std::max(height_points, 1.0f);
-    const double t = std::ceil(w * std::min(thumbnail_box_width / w, thumbnail_box_height / h) *
-                                   scale - 0.01);
-    if (!std::isfinite(t)) return 1;
-    return static_cast<std::uint32_t>(
-        std::clamp(t, 1.0, static_cast<double>(std::numeric_limits<std::uint32_t>::max())));
-}
-
-float grid_large_render_scale(std::size_t thumbnails_wanted, float pixels_per_point) {
-    std::uint64_t power = 1;
-    while (power < thumbnails_wanted) power *= 2;
-    const double budget = large_render_pixel_budget / static_cast<double>(power);
-    const float ppp = std::clamp(std::isfinite(pixels_per_point) ? pixels_per_point : 1.0f, 0.25f, 4.0f);
-    return std::min(ppp, static_cast<float>(0.98 * std::sqrt(budget / reference_pixels)));
-}
-
-std::vector<std::uint64_t> pages_keeping_large_renders(std::span<const ShownWidth> shown,
-                                                       std::span<const engine::PageInfo> pages,
-                                                       float scale) {
-    std::vector<std::uint64_t> kept;
-    for (const ShownWidth& s : shown) {
-        if (s.page >= pages.size()) {
-            kept.push_back(s.page);
-            continue;
-        }
-        const engine::PageInfo& p = pages[s.page];
-        if (0.9 * s.width > ordinary_thumbnail_width(p.width, p.height, scale)) kept.push_back(s.page);
-    }
-    return kept;
-}
-
-std::uint64_t grid_open_target(std::uint64_t page, std::uint64_t page_count) {
-    return page_count == 0 ? 0 : std::min(page, page_count - 1);
 }
 
 }  // namespace folionix::ui::canvas

@@ -12,7 +12,7 @@
 #include "ui/canvas/tools/page_grid_drop.hpp"
 
 // The frame around the organise grid: its keys, its zoom with the cell under the pointer kept in
-// place, which cells keep a large render, and the page a grid's open request goes to.
+// place.
 namespace folionix::ui::canvas {
 
 inline constexpr float grid_zoom_min = 0.5f;
@@ -62,25 +62,5 @@ struct GridScrollAnchor {
 std::optional<GridScrollAnchor> grid_zoom_anchor(std::span<const GridCell> cells,
                                                  const ScreenRect& grid,
                                                  std::optional<ScreenPoint> pointer);
-
-// The width (pixels) of a page's ordinary thumbnail at render scale `scale`.
-std::uint32_t ordinary_thumbnail_width(float width_points, float height_points, float scale);
-
-// The render scale of large grid renders: the pixel budget of 24 Mi pixels is shared by the
-// wanted thumbnails (rounded up to a power of two).
-float grid_large_render_scale(std::size_t thumbnails_wanted, float pixels_per_point);
-
-// The pages whose cell shows them clearly larger (by more than 1/0.9) than their ordinary
-// thumbnail; entries for pages outside the document are kept as they are.
-struct ShownWidth {
-    std::uint64_t page = 0;
-    float width = 0;  // pixels
-};
-std::vector<std::uint64_t> pages_keeping_large_renders(std::span<const ShownWidth> shown,
-                                                       std::span<const engine::PageInfo> pages,
-                                                       float scale);
-
-// The page an open request for `page` shows: the last page at most, 0 without pages.
-std::uint64_t grid_open_target(std::uint64_t page, std::uint64_t page_count);
 
 }  // namespace folionix::ui::canvas

@@ -36,8 +36,6 @@ struct MeasureTool {
     std::optional<Calibration> calibration;
     std::optional<std::string> message;
     double sensitivity = 6.0;
-    double scale_page_length = 72.0;
-    double scale_real_length = 1.0;
     std::array<double, 4> viewport_rect = {0, 0, 100, 100};  // x, y, width, height
     bool snap_endpoints = true;
     bool snap_midpoints = true;
@@ -46,11 +44,6 @@ struct MeasureTool {
     bool snap_to_drawing = true;
     bool entire_page = true;
     std::uint8_t decimals = 2;
-
-    // Page points converted to the scale's unit.
-    double to_real_length(double page_length) const {
-        return page_length * scale_real_length / scale_page_length;
-    }
 
     // Drops the work in progress; the unit, scale, viewport, snapping and decimals stay.
     void reset() {

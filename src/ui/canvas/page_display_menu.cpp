@@ -16,14 +16,4 @@ std::vector<PageDisplayItem> page_display_items(const DocumentTab& tab) {
     };
 }
 
-std::optional<std::string> page_display_result(const PageDisplayInput& input) {
-    if (input.cover_toggled)
-        return std::string("view.layout.cover");
-    if (input.continuous_toggled)
-        return std::string("view.continuous");
-    if (input.clicked_radio)
-        return std::string(*input.clicked_radio);
-    return std::nullopt;
-}
-
 }  // namespace folionix::ui::chrome

@@ -6,22 +6,6 @@
 
 namespace folionix::ui::canvas {
 
-std::vector<std::size_t> visible_tabs(std::optional<std::size_t> active,
-                                      std::span<const std::uint64_t> tab_documents,
-                                      const std::optional<CompareView>& compare) {
-    std::vector<std::size_t> visible;
-    if (!active || *active >= tab_documents.size())
-        return visible;
-    visible.push_back(*active);
-    if (compare && compare->side_by_side && tab_documents[*active] == compare->second_document) {
-        const auto partner = std::ranges::find(tab_documents, compare->first_document);
-        const auto index = static_cast<std::size_t>(partner - tab_documents.begin());
-        if (partner != tab_documents.end() && index != *active)
-            visible.push_back(index);
-    }
-    return visible;
-}
-
 void release_offscreen_tab(DocumentTab& tab, TabRenderer& renderer) {
     tab.document_changed = false;
     tab.thumbnails_wanted.clear();

@@ -25,18 +25,6 @@ class TabRenderer : public RenderResultSource {
     virtual void sync_requests(std::vector<RenderRequest> wanted) = 0;
 };
 
-struct CompareView {
-    std::uint64_t first_document = 0;
-    std::uint64_t second_document = 0;
-    bool side_by_side = false;
-};
-
-// The tabs on screen: the active one, then the compare partner (the first tab showing the
-// compare view's first document, when the active tab shows its second side by side).
-std::vector<std::size_t> visible_tabs(std::optional<std::size_t> active,
-                                      std::span<const std::uint64_t> tab_documents,
-                                      const std::optional<CompareView>& compare);
-
 // A tab that left the screen: textures released, queued renders cancelled and their results
 // drained (not with an inline renderer, which would render them here). Texts and error marks
 // stay for when it comes back.

@@ -1,30 +1,8 @@
 #include "ui/canvas/tab_title.hpp"
 
-#include <fmt/format.h>
-
 #include "base/utf8.hpp"
-#include "base/white_space.hpp"
-#include "i18n/lookup.hpp"
-#include "i18n/placeholders.hpp"
 
 namespace folionix::ui {
-
-std::string document_title(const std::optional<std::string>& own_title, std::string_view name) {
-    if (own_title && !base::trim_white_space(*own_title).empty())
-        return *own_title;
-    return std::string(name);
-}
-
-std::string tab_title_of(const DocumentTab& tab, std::string_view title, std::string_view name) {
-    if (!tab.snapshot || title == name)
-        return std::string(title);
-    if (tab.snapshot->plain_revision) {
-        const std::string revision = std::to_string(tab.snapshot->revision);
-        return fmt::format("{} {}", title,
-                           i18n::fill_placeholders(i18n::tr("(revision {n})"), {{"n", revision}}));
-    }
-    return fmt::format("{} {}", title, i18n::tr("(signed version)"));
-}
 
 std::string shorten_tab_title(std::string_view title) {
     std::string kept;

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "ui/canvas/document_tab.hpp"
 
 // What a document tab is called in the tab strip, and the room its title takes there.
 namespace folionix::ui {
@@ -14,13 +12,6 @@ namespace folionix::ui {
 inline constexpr std::size_t tab_title_characters = 28;
 // Room beside the title for the tab's margins and close button, in points.
 inline constexpr float tab_title_extra_width = 64;
-
-// The document's own title when it has a usable one, else its name.
-std::string document_title(const std::optional<std::string>& own_title, std::string_view name);
-
-// The title of a tab showing a document of this title and name: a tab that shows an earlier
-// revision or the signed version says so, unless its document's name already tells.
-std::string tab_title_of(const DocumentTab& tab, std::string_view title, std::string_view name);
 
 // A title of at most 28 characters stays; a longer one keeps 27 and ends in an ellipsis.
 std::string shorten_tab_title(std::string_view title);

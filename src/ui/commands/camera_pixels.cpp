@@ -18,18 +18,6 @@ PagePoint frame_corner_to_page(float x, float y, const PageFrame& page) {
     return {page.x0 + uu * (page.x1 - page.x0), page.y1 - vv * (page.y1 - page.y0)};
 }
 
-std::array<double, 2> page_point_to_shown(const PagePoint& point, const PageFrame& page) {
-    const double w = page.x1 - page.x0, h = page.y1 - page.y0;
-    const double uu = w != 0 ? (point[0] - page.x0) / w : 0;
-    const double vv = h != 0 ? (page.y1 - point[1]) / h : 0;
-    switch (page.rotation) {
-        case 90: return {1 - vv, uu};
-        case 180: return {1 - uu, 1 - vv};
-        case 270: return {vv, 1 - uu};
-        default: return {uu, vv};
-    }
-}
-
 std::int64_t final_angle(std::int64_t rotation) {
     const std::int64_t angle = rotation % 360;
     return angle < 0 ? angle + 360 : angle;

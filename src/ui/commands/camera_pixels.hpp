@@ -23,9 +23,6 @@ using PagePoint = std::array<double, 2>;  // page space, y upwards
 // A frame corner (shown page units from the top-left corner) as a page point.
 PagePoint frame_corner_to_page(float x, float y, const PageFrame& page);
 
-// The reverse: a page point as fractions (0..1) of the shown page from its top-left corner.
-std::array<double, 2> page_point_to_shown(const PagePoint& point, const PageFrame& page);
-
 // The accumulated quarter turns as the angle of one rotation: modulo 360, never negative.
 std::int64_t final_angle(std::int64_t rotation);
 

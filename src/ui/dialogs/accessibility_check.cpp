@@ -22,11 +22,10 @@ checker::Options check_options(const CheckerOptions& options, std::uint64_t page
     checker::Options out;
     out.rules.insert(options.enabled_rules.begin(), options.enabled_rules.end());
     if (options.all_pages) return out;
-    const std::uint64_t pages = std::max<std::uint64_t>(page_count, 1);
-    const std::uint64_t end = options.last_page == 0 ? 1 : std::min(options.last_page, pages);
-    const std::uint64_t start = options.first_page == 0 ? 0 : std::min(options.first_page, end) - 1;
+    std::uint64_t first = options.first_page, last = options.last_page;
+    clamp_range(first, last, page_count);
     std::vector<std::uint64_t> selected;
-    for (std::uint64_t index = start; index < end; ++index) selected.push_back(index);
+    for (std::uint64_t page = first; page <= last; ++page) selected.push_back(page - 1);
     out.pages = std::move(selected);
     return out;
 }

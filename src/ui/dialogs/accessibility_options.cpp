@@ -65,17 +65,4 @@ void select_category(CheckerOptions& options, std::uint8_t category, bool on) {
     }
 }
 
-CheckerRun checker_run(const CheckerOptions& options, std::uint64_t page_count) {
-    CheckerRun run;
-    run.rules.assign(options.enabled_rules.begin(), options.enabled_rules.end());
-    run.all_pages = options.all_pages;
-    run.create_report = options.create_report;
-    if (!options.all_pages) {
-        std::uint64_t first = options.first_page, last = options.last_page;
-        clamp_range(first, last, page_count);
-        for (std::uint64_t page = first; page <= last; ++page) run.pages.push_back(page - 1);
-    }
-    return run;
-}
-
 }  // namespace folionix::ui::a11y

@@ -39,13 +39,5 @@ void clamp_range(std::uint64_t& first_page, std::uint64_t& last_page, std::uint6
 // "Select All" and "Clear All" of one category; the others are never touched.
 void select_category(CheckerOptions& options, std::uint8_t category, bool on);
 
-// The request of a confirmed check.
-struct CheckerRun {
-    std::vector<std::uint8_t> rules;  // ascending; empty: none chosen
-    std::vector<std::uint64_t> pages;  // 0-based; empty with all_pages
-    bool all_pages = true;
-    bool create_report = false;
-};
-CheckerRun checker_run(const CheckerOptions& options, std::uint64_t page_count);
 
 }  // namespace folionix::ui::a11y

@@ -53,6 +53,7 @@ engine::EditOp link_edit(const LinkDialogState& state);
 
 // The thickness the drop-down shows: "Thin" up to 1 point, "Medium" up to 2, else "Thick".
 std::string_view thickness_label(double width);
+// The line style the drop-down shows: a link both dashed and underlined shows "Dashed".
 std::string_view line_style_label(const LinkAppearance& look);
 
 }  // namespace folionix::ui::links

@@ -5,6 +5,7 @@
 
 #include "cos/document.hpp"
 #include "support/corpus.hpp"
+#include "ui/dialogs/accessibility_check.hpp"
 #include "ui/dialogs/accessibility_options.hpp"
 #include "ui/dialogs/alt_text.hpp"
 #include "ui/dialogs/export_options.hpp"
@@ -225,7 +226,7 @@ TEST(CheckerOptions, RangeIsClampedAndBecomesZeroBasedPages) {
     options.all_pages = false;
     options.first_page = 3;
     options.last_page = 5;
-    EXPECT_EQ(a11y::checker_run(options, 10).pages, (std::vector<std::uint64_t>{2, 3, 4}));
+    EXPECT_EQ(a11y::check_options(options, 10).pages, (std::vector<std::uint64_t>{2, 3, 4}));
 
     ocr::OcrOptions ocr_options;
     ocr_options.scope = ocr::PageChoice::Range;

@@ -148,21 +148,6 @@ TEST(CommentDrawing, PolygonsCloseOnTheFirstPointOnlyFromThreePoints) {
     EXPECT_EQ(undo.state.drawing, std::nullopt);
 }
 
-TEST(CommentDrawing, SecondaryClicksNameTheMenuPointAndTheComment) {
-    CommentFixture f;
-    CanvasInput in;
-    in.pointer = ScreenPoint{50, 60};
-    in.secondary_clicked = true;
-    const auto on_comment = [](ScreenPoint p) -> std::optional<std::uint64_t> {
-        return p.x < 100 ? std::optional<std::uint64_t>(12) : std::nullopt;
-    };
-    EXPECT_EQ(context_press(f.drawn, in, on_comment), (ContextPress{0, {50, 740}, 12}));
-    in.pointer = ScreenPoint{150, 60};
-    EXPECT_EQ(context_press(f.drawn, in, on_comment), (ContextPress{0, {150, 740}, std::nullopt}));
-    in.pointer = ScreenPoint{650, 60};
-    EXPECT_EQ(context_press(f.drawn, in, on_comment), std::nullopt);
-}
-
 TEST(CommentDrawing, ComposersOpenFromClicksAndLongEnoughCallouts) {
     CommentFixture callout;
     callout.kind = CommentKind::Callout;

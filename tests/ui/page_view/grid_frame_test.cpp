@@ -57,25 +57,5 @@ TEST(GridFrame, ZoomAnchorsTheCellUnderThePointerElseTheFirstInView) {
     EXPECT_EQ(grid_zoom_anchor({}, grid, ScreenPoint{205, 200}), std::nullopt);
 }
 
-TEST(GridFrame, LargeRendersOnlyForCellsClearlyBiggerThanTheirThumbnail) {
-    // 600 × 800 pages fit 240 × 320 at scale 1.
-    EXPECT_EQ(ordinary_thumbnail_width(600, 800, 1), 240u);
-    EXPECT_EQ(ordinary_thumbnail_width(0, 0, 1), 240u);  // sides count as at least 1
-    EXPECT_FLOAT_EQ(grid_large_render_scale(1, 1), 1);
-    // 64 wanted thumbnails: 24 Mi / 64 pixels each, sqrt(393216 / 307200) × 0.98.
-    EXPECT_NEAR(grid_large_render_scale(64, 4), 0.98 * std::sqrt(393216.0 / 307200.0), 1e-5);
-    EXPECT_NEAR(grid_large_render_scale(33, 4), grid_large_render_scale(64, 4), 1e-6);
-    const auto pages = testing::pages(3);
-    const std::vector<ShownWidth> shown{{0, 260}, {1, 270}, {9, 10}};
-    // 0.9 × 260 = 234 is not above 240; 0.9 × 270 = 243 is; a page outside the document stays.
-    EXPECT_EQ(pages_keeping_large_renders(shown, pages, 1), (std::vector<std::uint64_t>{1, 9}));
-}
-
-TEST(GridFrame, OpenRequestsStayInsideTheDocument) {
-    EXPECT_EQ(grid_open_target(7, 5), 4u);
-    EXPECT_EQ(grid_open_target(2, 5), 2u);
-    EXPECT_EQ(grid_open_target(2, 0), 0u);
-}
-
 }  // namespace
 }  // namespace folionix::ui::canvas

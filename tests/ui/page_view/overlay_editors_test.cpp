@@ -103,9 +103,6 @@ TEST(ParagraphOverlay, BackdropAndFontSize) {
     EXPECT_FLOAT_EQ(paragraph_font_pixels(400, 1, std::nullopt), 300);
     EXPECT_FLOAT_EQ(paragraph_font_pixels(10, 2, 8.0), 8);  // runs of 8: half of 8 x 2
     EXPECT_FLOAT_EQ(paragraph_scale(100, 0), 10000);
-    EXPECT_TRUE(paragraph_overflows(true, 101.6f, 10, 100, 10));
-    EXPECT_FALSE(paragraph_overflows(true, 101.4f, 10, 100, 10));
-    EXPECT_FALSE(paragraph_overflows(false, 200, 10, 100, 10));
 }
 
 TEST(ParagraphOverlay, MoveCursorOnlyJustOutsideTheOutline) {

@@ -61,26 +61,6 @@ TEST(PageGridLayout, ThumbnailsKeepClearOfTheBadge) {
     }
 }
 
-TEST(PageGridLayout, ThumbnailChoiceReusesCloseSizes) {
-    using T = GridTexture;
-    struct Case {
-        const char* name;
-        ThumbnailsAtHand at_hand;
-        ThumbnailChoice expected;
-    };
-    for (const Case& c : {
-             Case{"standard at 0.92", {230.0f, {}, false, true}, {T::Standard, false, false}},
-             Case{"standard at 0.88", {220.0f, {}, false, true}, {T::Standard, true, true}},
-             Case{"grid at 1.7", {{}, 425.0f, false, true}, {T::Grid, true, true}},
-             Case{"grid at 1.6", {{}, 400.0f, false, true}, {T::Grid, true, false}},
-             Case{"render running", {{}, {}, true, true}, {T::None, true, false}},
-             Case{"not visible", {{}, {}, false, false}, {T::None, false, false}},
-         }) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(choose_grid_thumbnail(250, c.at_hand), c.expected);
-    }
-}
-
 // Ten points a character, whatever its bytes.
 float width_of(std::string_view text) {
     float w = 0;

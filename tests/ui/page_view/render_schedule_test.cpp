@@ -33,28 +33,6 @@ RenderRequest whole_page(std::uint64_t page) {
     return r;
 }
 
-TEST(RenderSchedule, VisibleTabs) {
-    const std::vector<std::uint64_t> docs = {10, 20, 30, 20};
-    const CompareView compare{20, 30, true};
-    struct Case {
-        std::optional<std::size_t> active;
-        std::optional<CompareView> compare;
-        std::vector<std::size_t> expected;
-    };
-    const std::vector<Case> cases = {
-        {std::nullopt, compare, {}},
-        {0, std::nullopt, {0}},
-        {2, compare, {2, 1}},                  // the first tab of the first document
-        {1, compare, {1}},                     // the active tab shows the first document
-        {2, CompareView{20, 30, false}, {2}},  // not side by side
-        {3, CompareView{20, 20, true}, {3, 1}},
-        {1, CompareView{20, 20, true}, {1}},  // both documents in one tab
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(visible_tabs(c.active, docs, c.compare), c.expected);
-    }
-}
-
 TEST(RenderSchedule, OffscreenTabsGiveUpTexturesButKeepTexts) {
     DocumentTab tab(1, pages(3), {});
     tab.page_renders[0] = {std::make_shared<const Texture>(), 5};

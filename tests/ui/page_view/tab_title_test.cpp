@@ -10,18 +10,6 @@
 namespace folionix::ui {
 namespace {
 
-TEST(TabTitle, SnapshotsSayWhichVersionTheyShow) {
-    DocumentTab tab;
-    EXPECT_EQ(tab_title_of(tab, "Annual report", "report.pdf"), "Annual report");
-    tab.snapshot = Snapshot{"report.pdf", 3, true};
-    EXPECT_EQ(tab_title_of(tab, "Annual report", "report.pdf"), "Annual report (revision 3)");
-    tab.snapshot->plain_revision = false;
-    EXPECT_EQ(tab_title_of(tab, "Annual report", "report.pdf"), "Annual report (signed version)");
-    // Without a usable title the name already says which revision it is.
-    const std::string title = document_title(std::string("  "), "report (rev 3).pdf");
-    EXPECT_EQ(tab_title_of(tab, title, "report (rev 3).pdf"), "report (rev 3).pdf");
-}
-
 TEST(TabTitle, LongTitlesAreCutByCharacters) {
     const std::string exact(28, 'a');
     EXPECT_EQ(shorten_tab_title(exact), exact);
@@ -38,7 +26,7 @@ TEST(TabTitle, LongTitlesAreCutByCharacters) {
     EXPECT_EQ(tab_title_width(exact + "b", bytes), 27 + 3 + 64);
 }
 
-TEST(PageDisplayMenu, ItemsMirrorTheTabAndTheCoverBoxWins) {
+TEST(PageDisplayMenu, ItemsMirrorTheTab) {
     DocumentTab tab;
     tab.two_page = false;
     const auto items = chrome::page_display_items(tab);
@@ -47,14 +35,6 @@ TEST(PageDisplayMenu, ItemsMirrorTheTabAndTheCoverBoxWins) {
     EXPECT_TRUE(items[1].selected);
     EXPECT_FALSE(items[2].selected);
     EXPECT_FALSE(items[4].enabled);
-
-    using Input = chrome::PageDisplayInput;
-    EXPECT_EQ(chrome::page_display_result(Input{}), std::nullopt);
-    EXPECT_EQ(chrome::page_display_result(Input{std::nullopt, true, false}), "view.continuous");
-    EXPECT_EQ(chrome::page_display_result(Input{"view.layout.two_up", true, true}),
-              "view.layout.cover");
-    EXPECT_EQ(chrome::page_display_result(Input{"view.layout.two_up", false, false}),
-              "view.layout.two_up");
 }
 
 }  // namespace

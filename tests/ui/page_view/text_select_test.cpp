@@ -265,39 +265,5 @@ TEST(TextSelect, RotatedViewsSelectTheSameCharacters) {
     }
 }
 
-TEST(TextSelect, AutoScrollOnlyInTallViewsAndAtTheBands) {
-    DocumentTab tab;
-    tab.text_select.drag_selecting = true;
-    struct Case {
-        float view_height;
-        float pointer_y;
-        float step;
-        bool allowed;
-        std::optional<float> scroll;
-    };
-    for (const Case& c :
-         {Case{119, 110, 0.05f, true, std::nullopt},
-          Case{600, 580, 0.05f, true, -10.0f},  // 10 points into the lower band
-          Case{600, 580, 0.5f, true, -10.0f},   // long frames are capped
-          Case{600, 580, 0.01f, true, -2.0f}, Case{600, 10, 0.05f, true, 20.0f},
-          Case{600, 300, 0.05f, true, std::nullopt}, Case{600, 580, 0.05f, false, std::nullopt},
-          Case{600, 580, std::numeric_limits<float>::infinity(), true, std::nullopt}}) {
-        SCOPED_TRACE(::testing::Message() << c.view_height << " " << c.pointer_y << " " << c.step);
-        CanvasInput in;
-        in.pointer = ScreenPoint{50, c.pointer_y};
-        in.time_step = c.step;
-        const auto scroll =
-            text_drag_auto_scroll(tab, in, {{0, 0}, {400, c.view_height}}, c.allowed);
-        ASSERT_EQ(scroll.has_value(), c.scroll.has_value());
-        if (scroll)
-            EXPECT_NEAR(*scroll, *c.scroll, 1e-4);
-    }
-    begin_text_select_frame(tab, false);
-    CanvasInput in;
-    in.pointer = ScreenPoint{50, 580};
-    in.time_step = 0.05f;
-    EXPECT_EQ(text_drag_auto_scroll(tab, in, {{0, 0}, {400, 600}}, true), std::nullopt);
-}
-
 }  // namespace
 }  // namespace folionix::ui::canvas

@@ -39,10 +39,6 @@ TEST(CameraCornerConversion, FrameCornersFollowThePageRotation) {
         const auto page = camera::frame_corner_to_page(c.x, c.y, frame);
         EXPECT_NEAR(page[0], c.page[0], 1e-9) << c.rotation << " " << c.x;
         EXPECT_NEAR(page[1], c.page[1], 1e-9) << c.rotation << " " << c.x;
-        // And back: the shown fractions of that page point.
-        const auto shown = camera::page_point_to_shown(page, frame);
-        EXPECT_NEAR(shown[0] * frame.width, c.x, 1e-6) << c.rotation;
-        EXPECT_NEAR(shown[1] * frame.height, c.y, 1e-6) << c.rotation;
     }
 }
 

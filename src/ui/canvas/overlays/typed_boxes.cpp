@@ -217,11 +217,6 @@ std::array<std::uint8_t, 3> paragraph_backdrop(const std::array<std::uint8_t, 3>
     return contrast(l, 1.0) >= contrast(l, luminance(dark)) ? white : dark;
 }
 
-bool paragraph_overflows(bool changed, float laid_width, float laid_height, float box_width,
-                         float box_height) {
-    return changed && (laid_width > box_width + 1.5f || laid_height > box_height + 1.5f);
-}
-
 bool in_paragraph_move_band(const ScreenRect& outline, ScreenPoint at) {
     const float r = paragraph_move_reach;
     const ScreenRect reach{{outline.min.x - r, outline.min.y - r},

@@ -84,9 +84,6 @@ std::uint8_t colour_byte(double component);
 // The backdrop under an edited paragraph: white, or #262626 when that dark grey contrasts
 // better with the text (RGB bytes of the text colour).
 std::array<std::uint8_t, 3> paragraph_backdrop(const std::array<std::uint8_t, 3>& text);
-// Whether the laid-out text no longer fits the paragraph's box (1.5 points of slack).
-bool paragraph_overflows(bool changed, float laid_width, float laid_height, float box_width,
-                         float box_height);
 // How far outside a paragraph's outline the pointer shows that the box can be moved, points.
 inline constexpr float paragraph_move_reach = 6;
 // Whether the point lies in the band just outside the outline (within `paragraph_move_reach`

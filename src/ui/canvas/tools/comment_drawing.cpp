@@ -124,15 +124,6 @@ engine::EditOp comment_edit(std::uint64_t page, engine::NewComment::Geometry geo
     return engine::EditOp::AddComment{std::move(comment)};
 }
 
-std::optional<ContextPress> context_press(
-    const DrawnPage& drawn, const CanvasInput& in,
-    const std::function<std::optional<std::uint64_t>(ScreenPoint)>& comment_at) {
-    if (!in.secondary_clicked || !in.pointer || !drawn.placement.screen.contains(*in.pointer))
-        return std::nullopt;
-    return ContextPress{drawn.page, drawn.screen_to_page(*in.pointer),
-                        comment_at ? comment_at(*in.pointer) : std::nullopt};
-}
-
 CommentFrame comment_tool_on_page(CommentKind kind, CommentToolState& state,
                                   const CommentPage& page, const CanvasInput& in,
                                   const CommentKeys& keys) {

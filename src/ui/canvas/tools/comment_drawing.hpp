@@ -122,18 +122,6 @@ std::optional<engine::NewComment::Geometry> comment_geometry_for(
 engine::EditOp comment_edit(std::uint64_t page, engine::NewComment::Geometry geometry,
                             std::string text, std::string author);
 
-// A secondary click on a page, with any tool: where the context menu was asked for (user
-// space) and the comment under the pointer, which becomes the selected comment (or none).
-struct ContextPress {
-    std::uint64_t page = 0;
-    geom::Point at;
-    std::optional<std::uint64_t> comment;
-    bool operator==(const ContextPress&) const = default;
-};
-std::optional<ContextPress> context_press(
-    const DrawnPage& drawn, const CanvasInput& in,
-    const std::function<std::optional<std::uint64_t>(ScreenPoint)>& comment_at);
-
 CommentFrame comment_tool_on_page(CommentKind kind, CommentToolState& state,
                                   const CommentPage& page, const CanvasInput& in,
                                   const CommentKeys& keys);

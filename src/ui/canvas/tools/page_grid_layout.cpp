@@ -83,27 +83,6 @@ ScreenRect grid_thumbnail_rect(const ScreenRect& card, float page_width, float p
                                             : first;
 }
 
-ThumbnailChoice choose_grid_thumbnail(float wanted_width, const ThumbnailsAtHand& at_hand) {
-    constexpr float good_enough = 0.9f;
-    constexpr float too_large = 1.6f;
-    ThumbnailChoice choice;
-    if (at_hand.standard_width && *at_hand.standard_width >= good_enough * wanted_width) {
-        choice.draw = GridTexture::Standard;
-        return choice;
-    }
-    choice.draw = at_hand.grid_width       ? GridTexture::Grid
-                  : at_hand.standard_width ? GridTexture::Standard
-                                           : GridTexture::None;
-    if (!at_hand.card_visible)
-        return choice;
-    choice.wish = true;
-    const bool reusable = at_hand.grid_width && wanted_width > 0 &&
-                          *at_hand.grid_width / wanted_width >= good_enough &&
-                          *at_hand.grid_width / wanted_width <= too_large;
-    choice.request = !reusable && !at_hand.grid_render_running;
-    return choice;
-}
-
 std::string elide_grid_label(std::string_view label, float max_width,
                              const std::function<float(std::string_view)>& text_width) {
     if (!(max_width > 0) || !std::isfinite(max_width))

@@ -44,21 +44,6 @@ RowSpan grid_rows_to_build(const GridLayout& layout, float visible_top, float vi
 // The page's thumbnail inside its card, kept clear of the check badge.
 ScreenRect grid_thumbnail_rect(const ScreenRect& card, float page_width, float page_height);
 
-enum class GridTexture : std::uint8_t { None, Standard, Grid };
-struct ThumbnailChoice {
-    GridTexture draw = GridTexture::None;
-    bool wish = false;     // the larger picture is wanted this frame
-    bool request = false;  // and a render must be asked for
-    bool operator==(const ThumbnailChoice&) const = default;
-};
-struct ThumbnailsAtHand {
-    std::optional<float> standard_width;  // pixels
-    std::optional<float> grid_width;      // pixels
-    bool grid_render_running = false;
-    bool card_visible = true;
-};
-ThumbnailChoice choose_grid_thumbnail(float wanted_width, const ThumbnailsAtHand& at_hand);
-
 // The label as it fits `max_width`: cut to 160 characters, then shortened a whole character at
 // a time with "…"; empty when nothing fits or there is no room.
 std::string elide_grid_label(std::string_view label, float max_width,

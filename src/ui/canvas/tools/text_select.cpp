@@ -224,26 +224,4 @@ void select_text_on_page(DocumentTab& tab, const TextSelectPage& page, const Tex
     }
 }
 
-std::optional<float> text_drag_auto_scroll(const DocumentTab& tab, const CanvasInput& in,
-                                           const ScreenRect& view, bool allowed) {
-    constexpr float band = 30;
-    constexpr float least_view_height = 120;
-    constexpr float speed = 20;  // points per second per point into the band
-    constexpr float longest_step = 0.05f;
-    constexpr float reach_limit = 1'000'000;
-    if (!allowed || !tab.text_select.drag_selecting || !in.pointer ||
-        !std::isfinite(in.time_step) || view.height() < least_view_height)
-        return std::nullopt;
-    float depth = 0;
-    if (in.pointer->y > view.max.y - band) {
-        depth = in.pointer->y - (view.max.y - band);
-    } else if (in.pointer->y < view.min.y + band) {
-        depth = in.pointer->y - (view.min.y + band);
-    } else {
-        return std::nullopt;
-    }
-    depth = std::clamp(depth, -reach_limit, reach_limit);
-    return std::clamp(in.time_step, 0.0f, longest_step) * depth * -speed;
-}
-
 }  // namespace folionix::ui::canvas

@@ -43,9 +43,4 @@ void begin_text_select_frame(DocumentTab& tab, bool canvas_dragged);
 void select_text_on_page(DocumentTab& tab, const TextSelectPage& page, const TextSelectTool& tool,
                          const CanvasInput& in);
 
-// How far to scroll (content movement, points) while a drag selection sits in the band 30
-// points inside the top or bottom of the view; none when no scrolling is due.
-std::optional<float> text_drag_auto_scroll(const DocumentTab& tab, const CanvasInput& in,
-                                           const ScreenRect& view, bool allowed);
-
 }  // namespace folionix::ui::canvas

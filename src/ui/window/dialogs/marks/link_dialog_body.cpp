@@ -78,8 +78,9 @@ void link_appearance_rows(LinkAppearance& look) {
         link_grid_label("Line Style:");
         constexpr std::array<std::string_view, 3> styles{"Solid", "Dashed", "Underline"};
         // One style at a time: a link read as both dashed and underlined stays dashed only.
-        std::size_t style = look.dashed ? 1 : look.underline ? 2 : 0;
-        link_choices("##link_style", "Line Style:", styles[style], styles,
+        const std::string_view shown = links::line_style_label(look);
+        auto style = static_cast<std::size_t>(std::ranges::find(styles, shown) - styles.begin());
+        link_choices("##link_style", "Line Style:", shown, styles,
                 [&](std::size_t i) { style = i; });
         look.dashed = style == 1;
         look.underline = style == 2;
