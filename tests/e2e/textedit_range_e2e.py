@@ -54,11 +54,12 @@ def drag_by_the_ring(driver, page):
     at = screen(page, 200, 504)
 
     click_until_open_paragraph(driver, at, "the paragraph open after the save")
-    bar = poll("the format bar", lambda: labelled(driver, "B"))
-    b = max(bar, key=lambda w: w["rect"][0])["rect"]
-    # The bar's B starts where the paragraph's box does and ends some 14 points above it: the
-    # ring lies 2 to 8 points left of the box.
-    ring = [b[0] - 5, b[3] + 17]
+    wait_for(driver, "the paragraph's caret", lambda a: a["canvas"]["paragraph_typing"])
+    # The sentence's line starts at x 72 and has its middle at y 503 (points): the ring lies 2 to
+    # 8 pixels left of the box's outline, which is drawn 2 pixels outside the text. Found from
+    # the page, not from the format bar, whose place depends on what stands around the paragraph.
+    start = screen(page, 72, 503)
+    ring = [start[0] - 6, start[1]]
     driver.ok("ui.drag", {"from": ring, "to": [ring[0] + 40, ring[1] + 30]})
     poll("the paragraph moved as an object",
          lambda: driver.state()["documents"][0]["undo"] == "Move object")
