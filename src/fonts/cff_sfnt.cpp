@@ -12,22 +12,13 @@
 #include <memory>
 
 #include "fonts/freetype_face.hpp"
+#include "fonts/sfnt_bytes.hpp"
 
 namespace folionix::fonts {
 namespace {
 
 // An sfnt counts its glyphs in 16 bits.
 constexpr std::size_t kMaxGlyphs = 0xFFFF;
-
-void put16(cos::Bytes& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void put32(cos::Bytes& out, std::uint32_t v) {
-    put16(out, v >> 16);
-    put16(out, v & 0xFFFF);
-}
 
 constexpr std::uint32_t tag(const char (&t)[5]) {
     return (std::uint32_t(std::uint8_t(t[0])) << 24) | (std::uint32_t(std::uint8_t(t[1])) << 16) |
@@ -89,48 +80,48 @@ std::vector<std::pair<std::uint32_t, cos::Bytes>> bare_cff_tables(
     std::span<const std::uint8_t> program, const BareCff& cff) {
     const auto count = static_cast<std::uint32_t>(cff.advances.size());
     cos::Bytes head;
-    put32(head, 0x00010000);  // version
-    put32(head, 0x00010000);  // font revision
-    put32(head, 0);           // checksum adjustment
-    put32(head, 0x5F0F3CF5);  // magic number
-    put16(head, 0x000B);      // baseline at 0, left side bearing at 0, integer scaling
-    put16(head, cff.units_per_em);
+    put_u32(head, 0x00010000);  // version
+    put_u32(head, 0x00010000);  // font revision
+    put_u32(head, 0);           // checksum adjustment
+    put_u32(head, 0x5F0F3CF5);  // magic number
+    put_u16(head, 0x000B);      // baseline at 0, left side bearing at 0, integer scaling
+    put_u16(head, cff.units_per_em);
     for (int i = 0; i < 4; ++i)
-        put32(head, 0);  // created and modified
+        put_u32(head, 0);  // created and modified
     for (const std::int16_t v : cff.bbox)
-        put16(head, static_cast<std::uint16_t>(v));
-    put16(head, 0);  // style
-    put16(head, 8);  // smallest readable size
-    put16(head, 2);  // direction hint
-    put16(head, 0);  // location format (no 'loca' in a CFF font)
-    put16(head, 0);  // glyph data format
+        put_u16(head, static_cast<std::uint16_t>(v));
+    put_u16(head, 0);  // style
+    put_u16(head, 8);  // smallest readable size
+    put_u16(head, 2);  // direction hint
+    put_u16(head, 0);  // location format (no 'loca' in a CFF font)
+    put_u16(head, 0);  // glyph data format
 
     cos::Bytes hhea;
-    put32(hhea, 0x00010000);
-    put16(hhea, static_cast<std::uint16_t>(cff.ascender));
-    put16(hhea, static_cast<std::uint16_t>(cff.descender));
-    put16(hhea, 0);  // line gap
-    put16(hhea, *std::ranges::max_element(cff.advances));
-    put16(hhea, 0);  // smallest left side bearing
-    put16(hhea, 0);  // smallest right side bearing
-    put16(hhea, static_cast<std::uint16_t>(cff.bbox[2]));
-    put16(hhea, 1);  // caret slope rise
-    put16(hhea, 0);  // caret slope run
-    put16(hhea, 0);  // caret offset
+    put_u32(hhea, 0x00010000);
+    put_u16(hhea, static_cast<std::uint16_t>(cff.ascender));
+    put_u16(hhea, static_cast<std::uint16_t>(cff.descender));
+    put_u16(hhea, 0);  // line gap
+    put_u16(hhea, *std::ranges::max_element(cff.advances));
+    put_u16(hhea, 0);  // smallest left side bearing
+    put_u16(hhea, 0);  // smallest right side bearing
+    put_u16(hhea, static_cast<std::uint16_t>(cff.bbox[2]));
+    put_u16(hhea, 1);  // caret slope rise
+    put_u16(hhea, 0);  // caret slope run
+    put_u16(hhea, 0);  // caret offset
     for (int i = 0; i < 4; ++i)
-        put16(hhea, 0);
-    put16(hhea, 0);  // metric data format
-    put16(hhea, count);
+        put_u16(hhea, 0);
+    put_u16(hhea, 0);  // metric data format
+    put_u16(hhea, count);
 
     cos::Bytes hmtx;
     for (const std::uint16_t advance : cff.advances) {
-        put16(hmtx, advance);
-        put16(hmtx, 0);
+        put_u16(hmtx, advance);
+        put_u16(hmtx, 0);
     }
 
     cos::Bytes maxp;
-    put32(maxp, 0x00005000);  // the short form CFF fonts use
-    put16(maxp, count);
+    put_u32(maxp, 0x00005000);  // the short form CFF fonts use
+    put_u16(maxp, count);
 
     std::vector<std::pair<std::uint32_t, cos::Bytes>> tables;
     tables.emplace_back(tag("CFF "), cos::Bytes(program.begin(), program.end()));

@@ -6,6 +6,7 @@
 
 #include "base/utf8.hpp"
 #include "fonts/cff_sfnt.hpp"
+#include "fonts/sfnt_bytes.hpp"
 #include "fonts/type1_cff.hpp"
 
 namespace folionix::fonts {
@@ -18,16 +19,6 @@ std::uint32_t read_u32(std::span<const std::uint8_t> b, std::size_t at) {
 
 std::uint16_t read_u16(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint16_t>((b[at] << 8) | b[at + 1]);
-}
-
-void put_u16(cos::Bytes& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void put_u32(cos::Bytes& out, std::uint32_t v) {
-    put_u16(out, v >> 16);
-    put_u16(out, v & 0xFFFF);
 }
 
 std::uint32_t table_checksum(std::span<const std::uint8_t> table) {
