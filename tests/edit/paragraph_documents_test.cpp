@@ -432,9 +432,10 @@ TEST(ProducerParagraphs, TypingLeavesTheLinesAboveAlone) {
     }
 }
 
-// A word deleted or replaced inside a line that still holds the line's other words: that line
-// alone is set again, to the paragraph's edge; the lines after it keep their words and gaps.
-TEST(ProducerParagraphs, AWordDeletedOrReplacedSetsOnlyItsLine) {
+// A word deleted, replaced or typed inside a line: that line alone is set again, to the
+// paragraph's edge, or with the lines below it down to the first with room for the words it
+// pushes out; the lines after them keep their words and gaps.
+TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
     struct Case {
@@ -442,16 +443,23 @@ TEST(ProducerParagraphs, AWordDeletedOrReplacedSetsOnlyItsLine) {
         const char* paragraph;  // how it begins
         const char* old_part;   // what the edit takes away
         const char* new_part;   // and puts in its place
+        std::size_t rows = 1;   // the `-layout` rows that change
     };
     const Case cases[] = {
         // Italic words on the lines: the styled rewrite, not the retyping, writes the line.
         {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach ", ""},
         {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach", "stone"},
+        // TeX squeezed the line's spaces: a short word still fits when they are squeezed again.
+        {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach ",
+         "approach a "},
         {"tests/data/producers/caret/tex-two-column.pdf", "When a fast", "generalized ", ""},
         {"tests/data/producers/caret/tex-double-spaced.pdf", "The survey", "banks", "stone"},
         // A two-byte font, whose spaces word spacing cannot widen, and a long word out: the line
         // is left far short of the edge.
         {"tests/data/paragraphs/chromium-picture-beside.pdf", "Beyond the lighthouse", "children ", ""},
+        // The word pushed out finds room in the line below once that line's spaces narrow.
+        {"tests/data/paragraphs/chromium-picture-beside.pdf", "The walk starts", "guided ",
+         "guided Zebra ", 2},
     };
     const auto layout_lines = [](const testing::TempFile& file) {
         return split_lines(folionix::testing::command_output("pdftotext -layout " + file.path() + " -"));
@@ -482,16 +490,25 @@ TEST(ProducerParagraphs, AWordDeletedOrReplacedSetsOnlyItsLine) {
         std::size_t changed = 0;
         for (std::size_t i = 0; i < new_rows.size(); ++i)
             changed += split_words_joined(new_rows[i]) != split_words_joined(old_rows[i]);
-        EXPECT_EQ(changed, 1u);
+        EXPECT_EQ(changed, c.rows);
 
         const std::vector<testing::WordLine> old_lines = testing::word_lines(old_file);
-        for (const testing::WordLine& line : testing::word_lines(new_file)) {
+        const auto narrowest = [](const std::vector<testing::WordLine>& lines) {
+            double least = 1e9;
+            for (const testing::WordLine& line : lines)
+                for (const double gap : line.gaps) least = std::min(least, gap);
+            return least;
+        };
+        const std::vector<testing::WordLine> new_lines = testing::word_lines(new_file);
+        for (const testing::WordLine& line : new_lines) {
             const auto was = std::ranges::find(old_lines, line.words, &testing::WordLine::words);
             if (was == old_lines.end())
                 continue;
             for (std::size_t g = 0; g < line.gaps.size(); ++g)
                 EXPECT_NEAR(line.gaps[g], was->gaps[g], 0.3) << line.words << " gap " << g;
         }
+        // Spaces squeezed to take a word stay word spaces, not far below the page's tightest.
+        EXPECT_GT(narrowest(new_lines), 0.75 * narrowest(old_lines));
 
         // Every line but the last still reaches the paragraph's right edge.
         const PageRuns after = read_runs(*doc);

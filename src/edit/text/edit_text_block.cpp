@@ -63,7 +63,8 @@ bool plain_request(const TextBlockEdit& r) {
     return !r.font_size && !r.color && !r.line_spacing && !r.char_spacing &&
            !r.horizontal_scaling && !r.offset && !r.width && !r.cover_color &&
            r.style_ranges.empty() && !r.document_font && !r.standard_font && !r.bold &&
-           !r.underline && r.alignment == ParagraphAlign::Auto && !r.paragraph_continues;
+           !r.underline && r.alignment == ParagraphAlign::Auto && !r.paragraph_continues &&
+           !r.spaces_may_shrink;
 }
 
 bool has_full_font_mark(const cos::Dictionary& fonts) {

@@ -63,6 +63,9 @@ std::optional<Result<void>> rewrite_edited_line(cos::Document& document, std::si
         keep.width = lines->block.bounds[2] - lines->block.bounds[0];
         keep.alignment = align;
         keep.paragraph_continues = lines->index + count < block.lines.size();
+        // The lines around keep the gaps their producer gave them, squeezed ones too; these
+        // lines may squeeze theirs as a typesetter would rather than push a word down.
+        keep.spaces_may_shrink = align == ParagraphAlign::Justify;
         cos::Document work = document.clone();
         if (!rewrite_styled_paragraph(work, page_index, lines->block, runs, lines->new_text, keep))
             return std::nullopt;

@@ -120,6 +120,12 @@ bool layout_white_space(char32_t c) {
 // Of a justified line's length, the most its word spaces make up for.
 constexpr double kMaxJustifyShortfall = 0.25;
 
+// How narrow a word space may be squeezed, as a share of the font's own space: a third off, the
+// shrink TeX's Computer Modern faces allow (a 3.33 pt space shrinks by 1.11 pt at 10 pt). A
+// tighter bound makes words look run together; a looser one sends words down that the
+// producer's lines held.
+constexpr double kMinSpaceShare = 2.0 / 3.0;
+
 struct GroupSetup {
     double size = 0;
     double char_spacing = 0;
@@ -142,6 +148,7 @@ struct StyledLine {
     std::vector<Group> groups;
     bool hard_break = false;  // a line feed ends it
     double width = 0;
+    double shrink = 0;  // how much narrower each of its word spaces may be set
     double x = 0;
     double y = 0;
 };
@@ -253,19 +260,62 @@ class StyledLayout {
         return width;
     }
 
+    // How much narrower the word space at placement `i` may be set, when its spaces can be
+    // narrowed at all: its width now less the bound share of the font's own space (without the
+    // gap the source added between words). None for a space drawn glyph by glyph or not a
+    // plain space.
+    std::optional<double> space_room(std::size_t i, double width) const {
+        const Placement& p = placements_[i];
+        if (p.ch != ' ' || fonts_.fallback_names.contains(p.font))
+            return std::nullopt;
+        const auto font = fonts_.map.find(p.font);
+        if (font == fonts_.map.end())
+            return std::nullopt;
+        const StyledRun& s = styled_[p.run];
+        const GroupSetup g = setup(s, true);
+        const double own = text_advance(font->second.font, " ", g.size, font->second.space,
+                                        g.char_spacing, g.word_spacing - s.space_extra) *
+                           g.ratio * g.scale;
+        if (!std::isfinite(own))
+            return std::nullopt;
+        return std::max(0.0, width - kMinSpaceShare * own);
+    }
+
+    // The most every word space of the line may give up alike: the least room of its spaces.
+    Result<double> line_shrink(const StyledLine& line) const {
+        std::optional<double> least;
+        for (const std::size_t i : line.placements) {
+            if (placements_[i].ch != ' ')
+                continue;
+            const std::size_t one[] = {i};
+            if (const auto room = space_room(i, FOLIONIX_TRY(measure(one))))
+                least = std::min(least.value_or(*room), *room);
+        }
+        return least.value_or(0);
+    }
+
     // Lines no wider than the limit; words never split and white space never starts a break.
-    Result<std::vector<StyledLine>> break_lines(double limit) const {
+    // With `shrink`, a line takes a word when narrowing its word spaces alike, each by no more
+    // than its room, brings it within the limit.
+    Result<std::vector<StyledLine>> break_lines(double limit, bool shrink) const {
         std::vector<StyledLine> lines;
         StyledLine current;
         double running = 0;
+        std::size_t spaces = 0;  // word spaces in the line that can be narrowed
+        double least = 0;        // the least room among them
+        const auto end_line = [&] {
+            lines.push_back(std::move(current));
+            current = {};
+            running = 0;
+            spaces = 0;
+            least = 0;
+        };
         std::size_t i = 0;
         while (i < placements_.size()) {
             const char32_t c = placements_[i].ch;
             if (c == '\n') {
                 current.hard_break = true;
-                lines.push_back(std::move(current));
-                current = {};
-                running = 0;
+                end_line();
                 ++i;
                 continue;
             }
@@ -283,13 +333,19 @@ class StyledLayout {
             for (std::size_t k = i; k < end; ++k)
                 segment.push_back(k);
             const double width = FOLIONIX_TRY(measure(segment));
-            if (!current.placements.empty() && !layout_white_space(c) && running + width > limit) {
+            const double squeezed = static_cast<double>(spaces) * least;
+            if (!current.placements.empty() && !layout_white_space(c) &&
+                running + width - squeezed > limit) {
                 while (!current.placements.empty() &&
                        layout_white_space(placements_[current.placements.back()].ch))
                     current.placements.pop_back();
-                lines.push_back(std::move(current));
-                current = {};
-                running = 0;
+                end_line();
+            }
+            if (shrink && c == ' ') {
+                if (const auto room = space_room(i, width)) {
+                    least = spaces == 0 ? *room : std::min(least, *room);
+                    ++spaces;
+                }
             }
             current.placements.insert(current.placements.end(), segment.begin(), segment.end());
             running += width;
@@ -297,6 +353,10 @@ class StyledLayout {
         }
         if (!current.placements.empty())
             lines.push_back(std::move(current));
+        if (shrink) {
+            for (StyledLine& line : lines)
+                line.shrink = FOLIONIX_TRY(line_shrink(line));
+        }
         return lines;
     }
 
@@ -600,7 +660,7 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         FOLIONIX_TRY(place_characters(document, text, pieces, styled, request, fonts));
     fit_widths(styled, fonts, request);
     const StyledLayout layout(document, text, styled, placements, request, fonts);
-    std::vector<StyledLine> lines = FOLIONIX_TRY(layout.break_lines(width + 0.5));
+    std::vector<StyledLine> lines = FOLIONIX_TRY(layout.break_lines(width + 0.5, request.spaces_may_shrink));
 
     for (StyledLine& line : lines) {
         std::string joined;
@@ -696,6 +756,15 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
             if (spaces > 0 && lacking > 0 &&
                 (kept_break || lacking < kMaxJustifyShortfall * (edge - line.x)))
                 stretch = lacking / spaces;
+        }
+        // A line that took its words by squeezing is narrowed back to the edge, last line too.
+        if (request.spaces_may_shrink && line.shrink > 0) {
+            double spaces = 0;
+            for (const Group& group : line.groups)
+                spaces += emit.stretchable_spaces(group);
+            const double over = line.x + line.width - edge;
+            if (spaces > 0 && over > 0)
+                stretch = -std::min(over / spaces, line.shrink);
         }
         double x = line.x;
         for (const Group& group : line.groups)

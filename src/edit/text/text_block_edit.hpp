@@ -61,6 +61,10 @@ struct TextBlockEdit {
     // The lines written are followed by more of the paragraph: a justified one's last line
     // reaches the edge too.
     bool paragraph_continues = false;
+    // A justified line may take a word by narrowing its word spaces, down to a bound, before
+    // the word goes to the next line: lines set again among lines a typesetter squeezed keep
+    // their words.
+    bool spaces_may_shrink = false;
 };
 
 // Rewrites one paragraph of a page on a copy that replaces the document only on success.
