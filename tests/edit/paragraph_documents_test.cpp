@@ -369,9 +369,9 @@ TEST(ProducerParagraphs, TypingLeavesTheLinesAboveAlone) {
         {"tests/data/producers/caret/tex-two-column.pdf", "When a fast", "generalized",
          "load, which makes their generalized Zebra optimisation", "simpler", true},
         // Italic words on the line: the paragraph is set again from that line, not its first,
-        // and the word spaces stay the roman font's own.
+        // and the word spaces stay the roman font's own, squeezed as TeX squeezes them.
         {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach",
-         "is large. The mixed-mode approach Zebra compiles a", "", true},
+         "is large. The mixed-mode approach Zebra compiles a few", "", true},
         {"tests/data/producers/caret/tex-double-spaced.pdf", "The survey", "banks",
          "meadows along its banks Zebra were too wet to cross on foot. Our first task was to mark",
          "", true},

@@ -92,6 +92,9 @@ std::optional<Result<void>> rewrite_from_edited_line(
     // The tail's lines start where its lines start and reach as far as the paragraph's.
     keep.width = tail->block.bounds[2] - tail->block.bounds[0];
     keep.alignment = align;
+    // Set again as a justifying typesetter sets it, spaces narrowed before a word goes down, the
+    // tail keeps nearer to the lines it had and rarely grows by one.
+    keep.spaces_may_shrink = align == ParagraphAlign::Justify;
     const TextRun& first = runs[tail->block.runs.front()];
     // One line has no pitch of its own: lines it grows by follow the paragraph's.
     if (tail->block.lines.size() == 1 && tail->pitch > 0 && first.font_size > 0)
