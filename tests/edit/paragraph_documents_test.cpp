@@ -373,7 +373,7 @@ TEST(ProducerParagraphs, TypingLeavesTheLinesAboveAlone) {
         {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach",
          "is large. The mixed-mode approach Zebra compiles a few", "", true},
         {"tests/data/producers/caret/tex-double-spaced.pdf", "The survey", "banks",
-         "meadows along its banks Zebra were too wet to cross on foot. Our first task was to mark",
+         "meadows along its banks Zebra were too wet to cross on foot. Our first task was to mark the",
          "", true},
         // Enscript through Ghostscript: each line starts itself with ', indented by a space.
         {"tests/data/producers/caret/enscript-listing.pdf", "* The table", "constants",
@@ -460,6 +460,11 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // The word pushed out finds room in the line below once that line's spaces narrow.
         {"tests/data/paragraphs/chromium-picture-beside.pdf", "The walk starts", "guided ",
          "guided Zebra ", 2},
+        // Lines of one font, retyped in place: the typed word fits by narrowing the spaces.
+        {"tests/data/paragraphs/libreoffice-two-column.pdf", "Small harbours along", "records ",
+         "records Zebra "},
+        {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "successors ",
+         "successors Zebra "},
     };
     const auto layout_lines = [](const testing::TempFile& file) {
         return split_lines(folionix::testing::command_output("pdftotext -layout " + file.path() + " -"));
@@ -493,22 +498,17 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         EXPECT_EQ(changed, c.rows);
 
         const std::vector<testing::WordLine> old_lines = testing::word_lines(old_file);
-        const auto narrowest = [](const std::vector<testing::WordLine>& lines) {
-            double least = 1e9;
-            for (const testing::WordLine& line : lines)
-                for (const double gap : line.gaps) least = std::min(least, gap);
-            return least;
-        };
-        const std::vector<testing::WordLine> new_lines = testing::word_lines(new_file);
-        for (const testing::WordLine& line : new_lines) {
+        for (const testing::WordLine& line : testing::word_lines(new_file)) {
             const auto was = std::ranges::find(old_lines, line.words, &testing::WordLine::words);
-            if (was == old_lines.end())
+            // Spaces squeezed to take a word stay word spaces, 0.15 of the size at least.
+            if (was == old_lines.end()) {
+                for (const double gap : line.gaps)
+                    EXPECT_GT(gap, 0.15 * block.font_size) << line.words;
                 continue;
+            }
             for (std::size_t g = 0; g < line.gaps.size(); ++g)
                 EXPECT_NEAR(line.gaps[g], was->gaps[g], 0.3) << line.words << " gap " << g;
         }
-        // Spaces squeezed to take a word stay word spaces, not far below the page's tightest.
-        EXPECT_GT(narrowest(new_lines), 0.75 * narrowest(old_lines));
 
         // Every line but the last still reaches the paragraph's right edge.
         const PageRuns after = read_runs(*doc);

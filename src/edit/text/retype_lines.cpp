@@ -16,6 +16,7 @@
 #include "edit/text/page_content.hpp"
 #include "edit/text/paragraph_layout.hpp"
 #include "edit/text/source_font_text.hpp"
+#include "edit/text/stretched_spaces.hpp"
 #include "edit/text/substitute_face.hpp"
 #include "content/parse.hpp"
 #include "fonts/fallback_face.hpp"
@@ -253,6 +254,13 @@ double ink_end(const TextRun& run) {
     for (const Box& box : run.glyph_boxes)
         end = std::max(end, box[2]);
     return run.glyph_boxes.empty() ? run.line_extent[2] : end;
+}
+
+// How much narrower than the font's own each word space of the run's line may be set.
+double space_squeeze(const RetypeContext& c, const TextRun& run) {
+    const TextRunState& s = run.state;
+    return (1 - kMinSpaceShare) * (c.space * s.font_size + s.char_spacing) * s.horizontal_scale *
+           c.x_scale;
 }
 
 double measured_width(const TextRun& run) {
@@ -610,8 +618,13 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         const std::string_view leading = j < c.lines.size() ? c.lines[j].leading : "";
         const TextRun& state = j < c.lines.size() ? *c.lines[j].run : *c.lines.back().run;
         const double right = limit(j);
+        // A justified line narrows its spaces, as the producer may have, before a word goes
+        // down.
+        const double squeeze = justified ? space_squeeze(c, state) : 0;
         const auto width = [&] {
-            return natural_width(c, state, line_text(leading, line), false);
+            const std::string text = line_text(leading, line);
+            const auto spaces = std::count(text.begin() + std::ssize(leading), text.end(), ' ');
+            return natural_width(c, state, text, false) - squeeze * static_cast<double>(spaces);
         };
         while (line.words.size() > 1 && start + width() > right + kFitSlack) {
             carry.insert(carry.begin(), line.words.back());
@@ -669,9 +682,11 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         const double start = i < c.lines.size() ? c.lines[i].run->line_extent[0] : left;
         const TextRun& state = i < c.lines.size() ? *c.lines[i].run : *c.lines.back().run;
         // Justified lines reach the right edge; the paragraph's last line takes plain spaces,
-        // whatever word spacing is in force where it is drawn.
-        const double target = justified && !paragraph_end ? limit(i) - start
-                                                           : natural_width(c, state, text, false);
+        // whatever word spacing is in force where it is drawn, unless it took its words by
+        // narrowing them.
+        double target = natural_width(c, state, text, false);
+        if (justified)
+            target = paragraph_end ? std::min(target, limit(i) - start) : limit(i) - start;
         if (spaces > 0)
             extra = (target - natural_width(c, state, text)) / static_cast<double>(spaces);
         const auto show = line_show(c, state, text, extra);

@@ -11,6 +11,12 @@
 
 namespace folionix::edit {
 
+// How narrow a justified line's word space may be squeezed to keep a word on the line, as a
+// share of the font's own space: a third off, the shrink TeX's Computer Modern faces allow (a
+// 3.33 pt space shrinks by 1.11 pt at 10 pt). A tighter bound makes words look run together; a
+// looser one sends words down that the producer's lines held.
+inline constexpr double kMinSpaceShare = 2.0 / 3.0;
+
 // Whether word spacing widens the text's spaces in this font (a font that draws no space is
 // shown with moves that include the word spacing, so it counts as widened too).
 bool word_spacing_moves_spaces(const fonts::PdfFont& font, std::string_view text);

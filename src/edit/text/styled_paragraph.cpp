@@ -120,12 +120,6 @@ bool layout_white_space(char32_t c) {
 // Of a justified line's length, the most its word spaces make up for.
 constexpr double kMaxJustifyShortfall = 0.25;
 
-// How narrow a word space may be squeezed, as a share of the font's own space: a third off, the
-// shrink TeX's Computer Modern faces allow (a 3.33 pt space shrinks by 1.11 pt at 10 pt). A
-// tighter bound makes words look run together; a looser one sends words down that the
-// producer's lines held.
-constexpr double kMinSpaceShare = 2.0 / 3.0;
-
 struct GroupSetup {
     double size = 0;
     double char_spacing = 0;
