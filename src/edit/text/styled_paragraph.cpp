@@ -654,7 +654,8 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         FOLIONIX_TRY(place_characters(document, text, pieces, styled, request, fonts));
     fit_widths(styled, fonts, request);
     const StyledLayout layout(document, text, styled, placements, request, fonts);
-    std::vector<StyledLine> lines = FOLIONIX_TRY(layout.break_lines(width + 0.5, request.spaces_may_shrink));
+    std::vector<StyledLine> lines =
+        FOLIONIX_TRY(layout.break_lines(width + 0.5, request.spaces_may_shrink));
 
     for (StyledLine& line : lines) {
         std::string joined;
