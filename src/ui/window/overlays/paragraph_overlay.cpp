@@ -216,8 +216,10 @@ void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, fl
     // In the page's own face the characters take their own widths: a run's width on the page no
     // longer holds once words moved between its lines, and the stretched rows take up the rest.
     for (edit_text::PreviewSection& section : job.sections) {
-        if (section.format.family == edit_text::PreviewFamily::Registered)
+        if (section.format.family == edit_text::PreviewFamily::Registered) {
             section.format.letter_spacing = 0;
+            section.format.word_spacing = 0;
+        }
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const edit::PlannedLine& line = editing.plan->lines[i];
@@ -238,6 +240,7 @@ void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, fl
                 }
                 format.substitute = true;
                 format.letter_spacing = 0;
+                format.word_spacing = 0;
                 job.sections.push_back({at, word_end, format});
             }
             at = word_end + 1;
