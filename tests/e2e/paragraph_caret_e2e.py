@@ -4,10 +4,11 @@
 Skips (exit 77) when Xvfb or pdftotext is missing. On copies of documents under
 tests/data/producers/caret/: a pdfTeX two-column paper (word spaces drawn as TJ offsets), a
 double-spaced pdfTeX page (lines two sizes apart), a plain 11 pt pdfTeX article on an A4 page,
-a browser-printed page (justified lines split by links, beside a picture) and a scanned page
-with Tesseract's invisible text layer. On the first three a click just after a word of a middle line opens the paragraph, a
-word is typed there, Enter commits and the saved file is read back with pdftotext: the word
-stands right after the clicked one and nothing else changed. A second click while the paragraph is
+a justified Russian page from LibreOffice, a browser-printed page (justified lines split by
+links, beside a picture) and a scanned page with Tesseract's invisible text layer. On the first
+five a click just after a word of a middle line opens the paragraph, a word is typed there,
+Enter commits and the saved file is read back with pdftotext: the word stands right after the
+clicked one and nothing else changed. A second click while the paragraph is
 open, earlier in the typed line or on a line above it, puts a second word right after the word
 clicked there: the rows stand where the page's lines stand, and the lines the typing did not
 touch are hit where the page draws them. On the scan a click on a word opens
@@ -28,9 +29,9 @@ from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_o
 FOLDER = os.path.join("tests", "data", "producers", "caret")
 
 # Document, clicks (PDF points, y up: in the last letter of the word, 0.3 of the size above the
-# baseline) and the words around each click before and after typing there: " Zebra" at the first
-# click, which opens the paragraph, then " brave" at the second: on the papers earlier in the
-# typed line, on the double-spaced page on the line above it.
+# baseline) and the words around each click before and after typing there: a word at the first
+# click, which opens the paragraph, then another at the second: on the papers earlier in the
+# typed line, on the double-spaced and the Russian page on the line above it.
 CASES = [
     ("tex-two-column.pdf",
      [((211.65, 582.78), " Zebra", "generalized optimisation", "generalized Zebra optimisation"),
@@ -46,6 +47,13 @@ CASES = [
      [((389.59, 652.97), " Zebra", "by vessel. Each", "by vessel. Zebra Each"),
       ((190.14, 652.97), " brave", "printed forms that", "printed forms brave that")],
      "tex_a4"),
+    # Russian from LibreOffice: two bytes a letter, so a caret counted in letters lands early;
+    # the typed words take letters the page's font has. The comma ends a justified word whose
+    # gap LibreOffice widens before the space glyph.
+    ("lo-cyrillic.pdf",
+     [((348.75, 705.09), " мир", "жителей деревень,", "жителей мир деревень,"),
+      ((253.3, 721.59), " дом", "разрушены, от", "разрушены, дом от")],
+     "cyrillic"),
     # A browser-printed page: justified lines split by links, beside a picture and its caption.
     ("../../paragraphs/chromium-picture-beside.pdf",
      [((296.0, 603.1), " Zebra", "the lower road", "the lower Zebra road"),

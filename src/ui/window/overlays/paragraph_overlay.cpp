@@ -715,9 +715,9 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             editing.caret_to_end = true;
             // Typing starts where the user clicked into the paragraph.
             if (const auto click = std::exchange(editing.opening_click, std::nullopt)) {
-                editing.caret_at = character_of_byte(
-                    editing.text, byte_at_screen(editing, laid.layout, doc, *placement,
-                                                 ImVec2(click->at(0), click->at(1)), origin));
+                editing.caret_at = static_cast<int>(
+                    byte_at_screen(editing, laid.layout, doc, *placement,
+                                   ImVec2(click->at(0), click->at(1)), origin));
             }
         } else if (editing.refocus && !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
                    !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
@@ -727,7 +727,8 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             editing.focus_asked = true;
             ImGui::SetKeyboardFocusHere();
         }
-        // Typing goes on at the clicked place, else after the paragraph's last word.
+        // Typing goes on at the clicked place, else after the paragraph's last word. The
+        // callback's cursor counts bytes of the UTF-8 text, not characters.
         const auto caret_to_end = [](ImGuiInputTextCallbackData* data) {
             auto* pending = static_cast<ParagraphEditing*>(data->UserData);
             if (pending->caret_to_end) {
