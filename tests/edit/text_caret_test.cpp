@@ -100,6 +100,9 @@ const Click kClicks[] = {
     {"lo-cyrillic.pdf", 126.41, 738.09, "Осенью "},  // start of "прошлого"
     {"lo-cyrillic.pdf", 151.33, 738.09, "нью прош"},  // middle of "прошлого"
     {"lo-cyrillic.pdf", 170.12, 738.09, "прошлого"},  // end of "прошлого"
+    // LibreOffice widens a justified gap by a TJ offset before the space glyph: the gap is the
+    // space's, so a click in the comma's right half lands after the comma.
+    {"lo-cyrillic.pdf", 252.80, 721.59, "рушены,"},  // end of "разрушены,"
     {"lo-cyrillic.pdf", 312.58, 705.09, "ашивали "},  // start of "жителей"
     {"lo-cyrillic.pdf", 329.85, 705.09, "вали жит"},  // middle of "жителей"
     {"lo-cyrillic.pdf", 348.75, 705.09, " жителей"},  // end of "жителей"
