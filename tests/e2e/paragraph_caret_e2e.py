@@ -3,11 +3,12 @@
 
 Skips (exit 77) when Xvfb or pdftotext is missing. On copies of documents under
 tests/data/producers/caret/: a pdfTeX two-column paper (word spaces drawn as TJ offsets), a
-double-spaced pdfTeX page (lines two sizes apart), a browser-printed page (justified lines
-split by links, beside a picture) and a scanned page with Tesseract's invisible
-text layer. On the first two a click just after a word of a middle line opens the paragraph, a
-word is typed there, Enter commits and the saved file is read back with pdftotext: the word
-stands right after the clicked one and nothing else changed. A second click while the paragraph is
+double-spaced pdfTeX page (lines two sizes apart), a plain 11 pt pdfTeX article on an A4 page,
+a justified Russian page from LibreOffice, a browser-printed page (justified lines split by
+links, beside a picture) and a scanned page with Tesseract's invisible text layer. On the first
+five a click just after a word of a middle line opens the paragraph, a word is typed there,
+Enter commits and the saved file is read back with pdftotext: the word stands right after the
+clicked one and nothing else changed. A second click while the paragraph is
 open, earlier in the typed line or on a line above it, puts a second word right after the word
 clicked there: the rows stand where the page's lines stand, and the lines the typing did not
 touch are hit where the page draws them. On the scan a click on a word opens
@@ -16,6 +17,7 @@ in the build folder as e2e_paragraph_caret_*.png.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -25,13 +27,11 @@ from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_o
                             running_program, save_screenshot, settled_page)  # noqa: E402
 
 FOLDER = os.path.join("tests", "data", "producers", "caret")
-LETTER = (612.0, 792.0)
-A4 = (595.44, 842.4)  # the scan, from groff's A4 page
 
 # Document, clicks (PDF points, y up: in the last letter of the word, 0.3 of the size above the
-# baseline) and the words around each click before and after typing there: " Zebra" at the first
-# click, which opens the paragraph, then " brave" at the second: on the paper earlier in the
-# typed line, on the double-spaced page on the line above it.
+# baseline) and the words around each click before and after typing there: a word at the first
+# click, which opens the paragraph, then another at the second: on the papers earlier in the
+# typed line, on the double-spaced and the Russian page on the line above it.
 CASES = [
     ("tex-two-column.pdf",
      [((211.65, 582.78), " Zebra", "generalized optimisation", "generalized Zebra optimisation"),
@@ -41,18 +41,38 @@ CASES = [
      [((203.92, 634.27), " Zebra", "its banks were", "its banks Zebra were"),
       ((416.5, 661.4), " brave", "the river was", "the river brave was")],
      "double_spaced"),
+    # An A4 page: the clicks sit far right on the line, where the page's scale on screen and the
+    # glyph widths at 10.9 pt tell most.
+    ("tex-a4-article.pdf",
+     [((389.59, 652.97), " Zebra", "by vessel. Each", "by vessel. Zebra Each"),
+      ((190.14, 652.97), " brave", "printed forms that", "printed forms brave that")],
+     "tex_a4"),
+    # Russian from LibreOffice: two bytes a letter, so a caret counted in letters lands early;
+    # the typed words take letters the page's font has. The comma ends a justified word whose
+    # gap LibreOffice widens before the space glyph.
+    ("lo-cyrillic.pdf",
+     [((348.75, 705.09), " мир", "жителей деревень,", "жителей мир деревень,"),
+      ((253.3, 721.59), " дом", "разрушены, от", "разрушены, дом от")],
+     "cyrillic"),
     # A browser-printed page: justified lines split by links, beside a picture and its caption.
     ("../../paragraphs/chromium-picture-beside.pdf",
      [((296.0, 603.1), " Zebra", "the lower road", "the lower Zebra road"),
       ((313.9, 619.6), " brave", "becomes narrow and", "becomes narrow brave and")],
      "browser_picture"),
 ]
-SIZES = {"chromium-picture-beside.pdf": (594.96, 841.92)}
 
 
 def words_of(path):
     return " ".join(subprocess.run(["pdftotext", path, "-"], check=True, capture_output=True,
                                    text=True).stdout.split())
+
+
+def page_size(path):
+    """The first page's width and height in points, from its media box."""
+    out = subprocess.run(["pdfinfo", "-box", path], check=True, capture_output=True,
+                         text=True).stdout
+    x0, y0, x1, y1 = map(float, re.search(r"MediaBox:\s+(\S+)\s+(\S+)\s+(\S+)\s+(\S+)", out).groups())
+    return (x1 - x0, y1 - y0)
 
 
 def copy_of(name, work):
@@ -81,7 +101,7 @@ def run(program, temp, display):
             page = open_document(driver, document)
             choose_tool(driver, "edit.edit_text", "edit-text")
             for n, ((x, y), typed, _, _) in enumerate(clicks):
-                at = page_to_screen(page, x, y, SIZES.get(os.path.basename(name), LETTER))
+                at = page_to_screen(page, x, y, page_size(document))
                 driver.ok("ui.click", {"x": at[0], "y": at[1]})
                 if n == 0:
                     wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
@@ -107,7 +127,8 @@ def run(program, temp, display):
     with running_program(program, temp, display) as (app, driver):
         page = open_document(driver, document)
         choose_tool(driver, "edit.edit_text", "edit-text")
-        at = page_to_screen(page, 140.0, 611.0, A4)  # "successors" on the body's second line
+        # "successors" on the body's second line
+        at = page_to_screen(page, 140.0, 611.0, page_size(document))
         driver.ok("ui.click", {"x": at[0], "y": at[1]})
         wait_for(driver, "the open recognised text", lambda a: a["canvas"]["open_paragraph"])
         canvas = active(driver)["canvas"]

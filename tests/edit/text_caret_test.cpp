@@ -64,6 +64,12 @@ const Click kClicks[] = {
     {"tex-two-column.pdf", 117.16, 456.28, "ge. The "},  // start of "mixed-mode"
     {"tex-two-column.pdf", 140.84, 456.28, "he mixed"},  // middle of "mixed-mode"
     {"tex-two-column.pdf", 165.18, 456.28, "xed-mode"},  // end of "mixed-mode"
+    {"tex-a4-article.pdf", 383.26, 680.07, "ledgers"},  // end of "ledgers"
+    {"tex-a4-article.pdf", 190.14, 652.97, "d forms"},  // end of "forms"
+    {"tex-a4-article.pdf", 361.50, 652.97, "and by "},  // start of "vessel."
+    {"tex-a4-article.pdf", 389.59, 652.97, "vessel."},  // end of "vessel."
+    {"tex-a4-article.pdf", 483.45, 652.97, " entry"},  // end of "entry", the line's last word
+    {"tex-a4-article.pdf", 215.20, 585.22, "mornings."},  // end of "mornings."
     {"tex-double-spaced.pdf", 176.44, 661.37, " of the "},  // start of "lower"
     {"tex-double-spaced.pdf", 185.44, 661.37, "f the lo"},  // middle of "lower"
     {"tex-double-spaced.pdf", 199.69, 661.37, "he lower"},  // end of "lower"
@@ -94,6 +100,9 @@ const Click kClicks[] = {
     {"lo-cyrillic.pdf", 126.41, 738.09, "Осенью "},  // start of "прошлого"
     {"lo-cyrillic.pdf", 151.33, 738.09, "нью прош"},  // middle of "прошлого"
     {"lo-cyrillic.pdf", 170.12, 738.09, "прошлого"},  // end of "прошлого"
+    // LibreOffice widens a justified gap by a TJ offset before the space glyph: the gap is the
+    // space's, so a click in the comma's right half lands after the comma.
+    {"lo-cyrillic.pdf", 252.80, 721.59, "рушены,"},  // end of "разрушены,"
     {"lo-cyrillic.pdf", 312.58, 705.09, "ашивали "},  // start of "жителей"
     {"lo-cyrillic.pdf", 329.85, 705.09, "вали жит"},  // middle of "жителей"
     {"lo-cyrillic.pdf", 348.75, 705.09, " жителей"},  // end of "жителей"

@@ -131,6 +131,33 @@ TEST(ParagraphPreview, SectionsTakeTheirRunsLook) {
               PreviewFamily::Semibold);
 }
 
+TEST(ParagraphPreview, WordSpacesKeepThePageWidthSoTypedLinesAreHitWhereTheyStand) {
+    // "ab cd" drawn 60 wide with letters 10 wide, as the face draws them, and a word space 20
+    // wide (a TJ offset wider than the face's space). Spread over every letter, those 10 points
+    // would shift "b" 2.5 to the right and a click in its right half would land before it.
+    PreviewSource source = paragraph({{run("ab cd", 0, 60)}});
+    edit::TextRun page;
+    page.text = "ab cd";
+    page.char_origins = {{0, 700}, {10, 700}, {20, 700}, {40, 700}, {50, 700}};
+    page.text_end = {60, 700};
+    source.page_runs = {page};
+    const PreviewEdit edit = editing(source);
+    const PreviewJob job = layout_preview(edit, "ab cd e", 1, 200, fixed_width);
+    const PreviewLayout laid =
+        place_preview(job, fixed_metrics, source.anchors, source.block.bounds, 12, 1, 1, 200);
+    ASSERT_EQ(laid.rows.size(), 1u);
+    const float middle = laid.rows[0].top + laid.rows[0].height / 2;
+    struct Hit {
+        float x;
+        std::size_t byte;
+    };
+    for (const Hit h : {Hit{18, 2}, Hit{22, 2}, Hit{38, 3}, Hit{48, 4}, Hit{58, 5}}) {
+        EXPECT_EQ(byte_at_point(laid, h.x, middle), h.byte) << h.x;
+    }
+    for (const Hit h : {Hit{20, 2}, Hit{40, 3}, Hit{60, 5}})
+        EXPECT_FLOAT_EQ(caret_place(laid, h.byte).x, h.x) << h.byte;
+}
+
 TEST(ParagraphPreview, MissingCharactersTakeTheFaceTheRewriteFallsBackOn) {
     // A TeX title: bold serif, its page face registered; the plain run's face is not.
     PreviewSource source = paragraph({{run("Quokka ", 0, 70, 10, false, "KNEUFH+CMR10"),

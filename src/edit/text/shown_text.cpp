@@ -169,6 +169,10 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     // Text-space x where each character of `text` starts, and where the last shown one ends.
     std::vector<double> char_x;
     double text_end = 0;
+    // Where the last glyph's advance ended when a TJ offset has moved the pen on since: a word
+    // space drawn after such an offset starts there, so the gap belongs to the space and the
+    // boundary after the word's last character stays at that character's end.
+    std::optional<double> glyph_end;
     const auto add_text = [&](std::string_view piece, double x0, double x1) {
         std::size_t count = 0;
         for (std::size_t pos = 0; pos < piece.size(); ++count)
@@ -183,6 +187,8 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     for (const cos::Object* element : elements) {
         if (auto n = element->as_number()) {
             const double adj = (*n / -1000) * fs * th;
+            if (!glyph_end)
+                glyph_end = tx;
             const double diff = adj - typical;
             if (diff > threshold && (text.empty() || text.back() != ' '))
                 add_text(" ", tx, tx + adj);
@@ -203,8 +209,12 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
             const double advance =
                 (font.glyph_width(code.code) * fs + current.char_spacing +
                  (space ? current.word_spacing : 0)) * th;
-            if (code_str)
-                add_text(*code_str, tx, tx + advance);
+            if (code_str) {
+                const bool widened = glyph_end && *glyph_end < tx && !text.empty() &&
+                                     text.back() != ' ' && is_blank(*code_str);
+                add_text(*code_str, widened ? *glyph_end : tx, tx + advance);
+            }
+            glyph_end.reset();
             if (space || (code_str && is_blank(*code_str))) {
                 extend = false;
             } else {

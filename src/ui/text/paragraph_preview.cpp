@@ -20,6 +20,33 @@ std::size_t preview_code_points(std::string_view text) {
     return n;
 }
 
+// How wide the page draws the run's word spaces (page units) and how many there are, from where
+// it places each character; none when the run carries no places or they don't match its text.
+struct PageSpaces {
+    double width = 0;
+    std::size_t count = 0;
+};
+
+std::optional<PageSpaces> page_spaces(const edit::TextRun& run, std::string_view text) {
+    if (run.text != text) return std::nullopt;
+    PageSpaces out;
+    std::size_t k = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++k) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        if (k >= run.char_origins.size()) return std::nullopt;
+        if (step.code_point == U' ') {
+            const edit::PagePoint& at = run.char_origins[k];
+            const edit::PagePoint& next =
+                k + 1 < run.char_origins.size() ? run.char_origins[k + 1] : run.text_end;
+            out.width += std::hypot(next[0] - at[0], next[1] - at[1]);
+            ++out.count;
+        }
+        pos += std::max<std::size_t>(step.length, 1);
+    }
+    if (k != run.char_origins.size()) return std::nullopt;
+    return out;
+}
+
 bool preview_boundary(std::string_view text, std::size_t at) {
     return at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
 }
@@ -139,10 +166,26 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
         if (!flags_changed && measure) {
             // Each run keeps the width it had on the page, whatever the interface face's widths.
             const float drawn = measure(run.text, format);
-            const double gaps = std::max<double>(static_cast<double>(preview_code_points(run.text)) - 1, 1);
-            const double target = (run.x1 - run.x0) * size / std::max(run.font_size, 0.01) * scale;
-            const double extra = (target - drawn) / gaps;
-            format.letter_spacing = std::isfinite(extra) ? static_cast<float>(extra) : 0.0f;
+            const double count = static_cast<double>(preview_code_points(run.text));
+            const double to_screen = size / std::max(run.font_size, 0.01) * scale;
+            const double target = (run.x1 - run.x0) * to_screen;
+            const auto spaces = range.run < source.page_runs.size()
+                                    ? page_spaces(source.page_runs[range.run], run.text)
+                                    : std::nullopt;
+            double letters = (target - drawn) / std::max(count - 1, 1.0);
+            double words = 0;
+            if (spaces && spaces->count > 0 && count > static_cast<double>(spaces->count)) {
+                // Word spaces keep the page's width (a TJ offset or Tw makes them wider than the
+                // face's space), so the letters between them stand where the page draws them.
+                const double n = static_cast<double>(spaces->count);
+                const double drawn_spaces = n * measure(" ", format);
+                letters = (target - spaces->width * to_screen - (drawn - drawn_spaces)) /
+                          std::max(count - n - 1, 1.0);
+                words = (spaces->width * to_screen - drawn_spaces) / n - letters;
+            }
+            const bool finite = std::isfinite(letters) && std::isfinite(words);
+            format.letter_spacing = finite ? static_cast<float>(letters) : 0.0f;
+            format.word_spacing = finite ? static_cast<float>(words) : 0.0f;
         }
         format.letter_spacing += spacing;
         const bool valid = range.start <= range.end && range.end <= text.size() &&
@@ -316,7 +359,8 @@ PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
     spacing.reserve(clusters.size());
     for (const PreviewCluster& c : clusters) {
         const PreviewFormat& f = format_of(c.section);
-        widths.push_back(c.code == U'\n' ? 0 : metrics.advance(c.code, f) + f.letter_spacing);
+        const float word = c.code == U' ' ? f.word_spacing : 0;
+        widths.push_back(c.code == U'\n' ? 0 : metrics.advance(c.code, f) + f.letter_spacing + word);
         spacing.push_back(c.code == U'\n' ? 0 : f.letter_spacing);
     }
     const bool planned = !job.planned_rows.empty();
@@ -325,7 +369,7 @@ PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
     for (std::size_t i = 0; i < clusters.size(); ++i) {
         if (clusters[i].code != U'\n' || (i > 0 && clusters[i - 1].code == U'-')) continue;
         const PreviewFormat& f = format_of(clusters[i].section);
-        joined[i] = metrics.advance(U' ', f) + f.letter_spacing;
+        joined[i] = metrics.advance(U' ', f) + f.letter_spacing + f.word_spacing;
     }
     const std::vector<PreviewRowSpan> spans =
         planned ? planned_spans(clusters, job.planned_rows)

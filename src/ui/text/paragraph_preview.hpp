@@ -39,6 +39,7 @@ struct PreviewFormat {
     bool fallback_italic = false;
     float size = 12;         // interface points
     float letter_spacing = 0;
+    float word_spacing = 0;  // added to each word space, beyond the letter spacing
     std::array<std::uint8_t, 3> colour{};
     bool italic = false;
     bool operator==(const PreviewFormat&) const = default;

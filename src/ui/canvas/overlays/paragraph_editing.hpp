@@ -37,7 +37,7 @@ struct ParagraphEditing {
     // Where the click that opened the paragraph was on screen: the caret starts at the
     // character boundary nearest to it.
     std::optional<std::array<float, 2>> opening_click;
-    std::optional<int> caret_at;  // with caret_to_end: that character index instead of the end
+    std::optional<int> caret_at;  // with caret_to_end: that byte of the text instead of the end
     // The typed text reaches the text below the paragraph: the user is asked, before the commit,
     // whether to keep it (for this text) or undo the typing.
     std::optional<std::string> overflow_asked_for;

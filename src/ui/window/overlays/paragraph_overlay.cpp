@@ -216,8 +216,10 @@ void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, fl
     // In the page's own face the characters take their own widths: a run's width on the page no
     // longer holds once words moved between its lines, and the stretched rows take up the rest.
     for (edit_text::PreviewSection& section : job.sections) {
-        if (section.format.family == edit_text::PreviewFamily::Registered)
+        if (section.format.family == edit_text::PreviewFamily::Registered) {
             section.format.letter_spacing = 0;
+            section.format.word_spacing = 0;
+        }
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const edit::PlannedLine& line = editing.plan->lines[i];
@@ -238,6 +240,7 @@ void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, fl
                 }
                 format.substitute = true;
                 format.letter_spacing = 0;
+                format.word_spacing = 0;
                 job.sections.push_back({at, word_end, format});
             }
             at = word_end + 1;
@@ -712,9 +715,9 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             editing.caret_to_end = true;
             // Typing starts where the user clicked into the paragraph.
             if (const auto click = std::exchange(editing.opening_click, std::nullopt)) {
-                editing.caret_at = character_of_byte(
-                    editing.text, byte_at_screen(editing, laid.layout, doc, *placement,
-                                                 ImVec2(click->at(0), click->at(1)), origin));
+                editing.caret_at = static_cast<int>(
+                    byte_at_screen(editing, laid.layout, doc, *placement,
+                                   ImVec2(click->at(0), click->at(1)), origin));
             }
         } else if (editing.refocus && !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
                    !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
@@ -724,7 +727,8 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             editing.focus_asked = true;
             ImGui::SetKeyboardFocusHere();
         }
-        // Typing goes on at the clicked place, else after the paragraph's last word.
+        // Typing goes on at the clicked place, else after the paragraph's last word. The
+        // callback's cursor counts bytes of the UTF-8 text, not characters.
         const auto caret_to_end = [](ImGuiInputTextCallbackData* data) {
             auto* pending = static_cast<ParagraphEditing*>(data->UserData);
             if (pending->caret_to_end) {

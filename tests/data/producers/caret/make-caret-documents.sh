@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the paragraph documents the caret and block tests read: a two-column pdfTeX article
 # (abstract, italic words, hyphenation; word spaces drawn as TJ offsets, no space glyphs), a
-# double-spaced pdfTeX page (line pitch twice the size) and a browser-printed page whose
+# double-spaced pdfTeX page (line pitch twice the size), a plain 11 pt pdfTeX article on an A4
+# page (CMR10 at 10.9 pt, fi ligatures, kerns inside words) and a browser-printed page whose
 # justified paragraphs hold links, styled spans and a footnote mark; a groff -ms page with raised
 # footnote marks (standard fonts, not embedded, to stay small) and that page scanned at 100 dpi and
 # read by Tesseract (a picture with an invisible text layer over it).
@@ -97,9 +98,27 @@ had come home safely.</p>
 </body></html>
 HTML
 
+cat > "$work/tex-a4-article.tex" <<'TEX'
+\documentclass[11pt]{article}
+\pdfpagewidth=210mm \pdfpageheight=297mm
+\pdfinfoomitdate=1 \pdftrailerid{} \pdfsuppressptexinfo=-1
+\begin{document}
+\section*{Harbour records}
+The harbour office kept its records in bound ledgers from the first years of the port until the
+middle of the last century, when the clerks moved to printed forms that were filed by month and
+by vessel. Each ledger entry names the ship, its master, the cargo landed and the dues paid, and
+many add a remark on the weather or the state of the quay, which makes them a source for more
+than the trade of the town. The volumes that survive were repaired in the archive and can be read
+on request in the reading room on weekday mornings.
+
+A second paragraph follows, so that the first is not the last text on the page.
+\end{document}
+TEX
+
 (cd "$work" && pdflatex -interaction=batchmode tex-two-column.tex >/dev/null &&
-    pdflatex -interaction=batchmode tex-double-spaced.tex >/dev/null)
-cp "$work/tex-two-column.pdf" "$work/tex-double-spaced.pdf" .
+    pdflatex -interaction=batchmode tex-double-spaced.tex >/dev/null &&
+    pdflatex -interaction=batchmode tex-a4-article.tex >/dev/null)
+cp "$work/tex-two-column.pdf" "$work/tex-double-spaced.pdf" "$work/tex-a4-article.pdf" .
 chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --print-to-pdf="$PWD/browser-links.pdf" "file://$work/browser-links.html" 2>/dev/null
 
