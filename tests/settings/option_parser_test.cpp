@@ -200,6 +200,34 @@ TEST(OptionParser, ToolsSideMovesTheToolsPanelAndARefusalKeepsTheLayout) {
     EXPECT_EQ(app.settings.docking, before);
 }
 
+TEST(AppState, TheOrganiseToolsStayOnlyWithATabShowingItsGrid) {
+    const std::vector<std::pair<WorkspaceMode, std::optional<std::string>>> cases = {
+        {WorkspaceMode::Edit, "edit"},       {WorkspaceMode::Convert, "export"},
+        {WorkspaceMode::Sign, "fill_sign"},  {WorkspaceMode::All, std::nullopt},
+        {WorkspaceMode::Read, std::nullopt},
+    };
+    for (const auto& [mode, group] : cases) {
+        App app = with_document();
+        app.tabs.push_back({.document_id = 7, .page_count = 10});
+        app.mode = mode;
+        app.open_tool_panel("organize");
+        app.leave_organize_tools_for_tab_without_grid();
+        EXPECT_EQ(app.tool_group, "organize") << "the grid's own tab";
+        app.active_tab = 1;
+        app.leave_organize_tools_for_tab_without_grid();
+        EXPECT_EQ(app.tool_group, group) << static_cast<int>(mode);
+    }
+    // Other groups, and the Home tab, keep the panel where it is.
+    App app = with_document();
+    app.tool_group = "comment";
+    app.leave_organize_tools_for_tab_without_grid();
+    EXPECT_EQ(app.tool_group, "comment");
+    app.tool_group = "organize";
+    app.active_tab.reset();
+    app.leave_organize_tools_for_tab_without_grid();
+    EXPECT_EQ(app.tool_group, "organize");
+}
+
 TEST(OptionParser, AutomationValuesAsText) {
     EXPECT_EQ(option_value_text(Json(true)), "true");
     EXPECT_EQ(option_value_text(Json(125)), "125");
