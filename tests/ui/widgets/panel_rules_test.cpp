@@ -152,17 +152,19 @@ TEST(FontLists, EmbeddingRefusesUnreadableAndOversizedFilesWithoutTouchingTheSlo
 }
 
 TEST(SignatureGraphicChoices, ImageIsSharedAndFillSignLetsItGo) {
-    ChosenImage image{std::make_shared<const std::vector<std::uint8_t>>(3, 1),
-                      std::make_shared<const std::vector<std::uint8_t>>(12, 2), 1, 1};
-    GraphicChoice current = SignerName{};
+    using Kind = settings::SignGraphic::Kind;
+    const settings::Picture image{std::make_shared<const std::vector<std::uint8_t>>(3, 1),
+                                  std::make_shared<const std::vector<std::uint8_t>>(12, 2), 1, 1};
+    settings::SignGraphic current;
     choose_image(current, std::nullopt);  // nothing chosen yet: no change
-    EXPECT_TRUE(std::holds_alternative<SignerName>(current));
+    EXPECT_EQ(current.kind, Kind::Name);
     choose_image(current, image);
-    EXPECT_EQ(std::get<ChosenImage>(current).file, image.file);  // shared, not copied
-    EXPECT_EQ(image.file.use_count(), 2);
+    EXPECT_EQ(current.kind, Kind::Image);
+    EXPECT_EQ(current.picture.png, image.png);  // shared, not copied
+    EXPECT_EQ(image.png.use_count(), 2);
     choose_fill_sign(current);
-    EXPECT_TRUE(std::holds_alternative<SavedFillSign>(current));
-    EXPECT_EQ(image.file.use_count(), 1);
+    EXPECT_EQ(current.kind, Kind::FillSign);
+    EXPECT_EQ(image.png.use_count(), 1);
 }
 
 TEST(SignatureImageMessages, EachReasonHasItsText) {
