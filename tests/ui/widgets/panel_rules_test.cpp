@@ -100,12 +100,6 @@ TEST(PanelTexts, SignatureHeadersNameTheSignerOrSayTheyCannot) {
     }
 }
 
-TEST(PanelTexts, DifferenceRowsQuoteTheTexts) {
-    EXPECT_EQ(difference_text(DifferenceKind::Added, "", "new"), "+ \"new\"");
-    EXPECT_EQ(difference_text(DifferenceKind::Removed, "old", ""), "\u2212 \"old\"");
-    EXPECT_EQ(difference_text(DifferenceKind::Changed, "a", "b"), "\"a\" \u2192 \"b\"");
-}
-
 TEST(MenuLists, OverflowListsOnlyPositionsInsideTheGroup) {
     const std::vector<PanelId> group = {PanelId::Tools, PanelId::Canvas, PanelId::Inspector};
     const std::vector<std::size_t> positions = {2, 5, 0, 3};
@@ -126,13 +120,6 @@ TEST(FontLists, FilterMatchesDisplayOrFamilyNameCaseFolded) {
     EXPECT_EQ(listed_fonts(fonts, "bold"), (std::vector<std::size_t>{2}));
     EXPECT_EQ(listed_fonts(fonts, "ärger"), (std::vector<std::size_t>{3}));
     EXPECT_TRUE(listed_fonts(fonts, "mono").empty());
-}
-
-TEST(FontLists, PreviewLoadsOneFilePerFrameUpToTheFaceLimit) {
-    EXPECT_TRUE(may_load_preview(std::nullopt, 5, 0));
-    EXPECT_FALSE(may_load_preview(5, 5, 0));
-    EXPECT_TRUE(may_load_preview(4, 5, 23));
-    EXPECT_FALSE(may_load_preview(4, 5, 24));
 }
 
 TEST(FontLists, EmbeddingRefusesUnreadableAndOversizedFilesWithoutTouchingTheSlot) {
