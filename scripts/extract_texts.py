@@ -4,7 +4,7 @@
 Sources: calls of tr("..."), tr_ctx("context", "..."), tr_plural(language, n, "one", "other") and
 of a translate("...") callback with literal arguments anywhere under src/, the status-line setters that translate their first
 argument (set_status_tr, set_status_with, set_job_summary_with), the hints of the side panels' hinted_field, the Tags page's property_field labels and the
-section_heading texts, the menu groups and labels of the command table, and
+section_heading texts, the labels of the gated icon pills, the menu groups and labels of the command table, and
 the paper names of the print dialog.
 The list is written to src/i18n/catalogues/english.tsv as "context<TAB>source" lines, escaped as
 the catalogues are (\\n, \\t, \\\\); plural sources carry the context "@plural" and the two forms
@@ -39,6 +39,8 @@ STATUS_CALL = re.compile(r"\b(set_status_tr|set_status_with|set_job_summary_with
 HINTED_CALL = re.compile(r"\bhinted_(?:field|text_box)\s*\(")
 # The Tags page's property rows and the section headings translate their first argument.
 LABEL_CALL = re.compile(r"\b(?:property_field|section_heading)\s*\(")
+# The icon pill behind an enabled gate translates its third argument, the label.
+GATED_PILL_CALL = re.compile(r"\bgated_pill_icon_button\s*\(")
 SIMPLE_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\", '"': '"', "'": "'", "0": "\0",
                   "a": "\a", "b": "\b", "f": "\f", "v": "\v", "?": "?"}
 
@@ -196,6 +198,14 @@ def hinted_texts(text):
     for m in LABEL_CALL.finditer(text):
         try:
             source, _ = read_literal(text, m.end())
+        except (NotLiteral, IndexError, ValueError, AttributeError):
+            continue
+        yield "", source
+    for m in GATED_PILL_CALL.finditer(text):
+        try:
+            at = expect_comma(text, skip_argument(text, m.end()))
+            at = expect_comma(text, skip_argument(text, at))
+            source, _ = read_literal(text, at)
         except (NotLiteral, IndexError, ValueError, AttributeError):
             continue
         yield "", source

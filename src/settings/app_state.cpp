@@ -95,6 +95,12 @@ void App::enter_workspace_tool(WorkspaceMode chosen) {
     tool_group = mode_tool_group(chosen);
 }
 
+void App::leave_organize_tools_for_tab_without_grid() {
+    const DocumentTab* tab = current_tab();
+    if (tool_group == "organize" && tab != nullptr && !tab->organize)
+        tool_group = mode_tool_group(mode);
+}
+
 std::optional<std::string> App::mode_tool_group(WorkspaceMode mode) {
     switch (mode) {
     case WorkspaceMode::Edit: return "edit";

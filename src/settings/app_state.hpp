@@ -124,6 +124,9 @@ struct App {
     // group (Edit: edit, Convert: export, E-Sign: fill_sign) or, for All tools and Read, at the
     // list of all tool groups; an active tab leaves the page-organise grid.
     void enter_workspace_tool(WorkspaceMode chosen);
+    // The organise tools belong to a tab showing its page grid: with another tab in front the
+    // tools panel moves to the workspace mode's group, or to the list of all tool groups.
+    void leave_organize_tools_for_tab_without_grid();
     // True when the layer's visibility changed.
     bool set_layer_visible(std::uint64_t document_id, std::size_t layer, bool visible);
 };

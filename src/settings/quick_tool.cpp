@@ -55,9 +55,8 @@ std::expected<QuickToolChoice, std::string> parse_quick_tool(std::string_view v,
         if (v == "select") return plain(Kind::Select);
         if (v == "redact") return plain(Kind::Redact);
     } else if (v.size() >= 8 && v.starts_with("measure-")) {
-        auto rest = v;
-        while (rest.starts_with("measure-")) rest.remove_prefix(8);
-        if (auto m = index_of(kMeasureKinds, rest)) return plain(Kind::Measure, *m);
+        if (auto m = index_of(kMeasureKinds, text::trim_measure_prefix(v)))
+            return plain(Kind::Measure, *m);
         return unknown_tool();
     } else {
         static constexpr std::pair<std::string_view, QuickTool> fixed[] = {

@@ -65,6 +65,12 @@ std::expected<std::uint64_t, std::string> parse_unsigned(std::string_view s, std
     return value;
 }
 
+std::string_view trim_measure_prefix(std::string_view s) {
+    constexpr std::string_view prefix = "measure-";
+    while (s.starts_with(prefix)) s.remove_prefix(prefix.size());
+    return s;
+}
+
 std::expected<double, std::string> parse_f64(std::string_view s) {
     if (s.empty()) return std::unexpected("cannot parse float from empty string");
     bool negative = false;

@@ -22,6 +22,9 @@ std::expected<std::uint64_t, std::string> parse_unsigned(std::string_view s,
 std::expected<double, std::string> parse_f64(std::string_view s);
 std::expected<float, std::string> parse_f32(std::string_view s);
 
+// Every leading repetition of "measure-" removed; the rest names a measuring kind.
+std::string_view trim_measure_prefix(std::string_view s);
+
 // Removes every trailing "%".
 std::string_view strip_percents(std::string_view s);
 

@@ -1,4 +1,5 @@
 #include "settings/option_parser.hpp"
+#include "settings/text_parse.hpp"
 #include "settings/value_read.hpp"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,60 @@ TEST(OptionParser, ToolsSideMovesTheToolsPanelAndARefusalKeepsTheLayout) {
     const auto before = app.settings.docking;
     EXPECT_EQ(parse_option(app, "tools-side", "Right").error(), "tools-side must be left or right");
     EXPECT_EQ(app.settings.docking, before);
+}
+
+TEST(AppState, TheOrganiseToolsStayOnlyWithATabShowingItsGrid) {
+    const std::vector<std::pair<WorkspaceMode, std::optional<std::string>>> cases = {
+        {WorkspaceMode::Edit, "edit"},       {WorkspaceMode::Convert, "export"},
+        {WorkspaceMode::Sign, "fill_sign"},  {WorkspaceMode::All, std::nullopt},
+        {WorkspaceMode::Read, std::nullopt},
+    };
+    for (const auto& [mode, group] : cases) {
+        App app = with_document();
+        app.tabs.push_back({.document_id = 7, .page_count = 10});
+        app.mode = mode;
+        app.open_tool_panel("organize");
+        app.leave_organize_tools_for_tab_without_grid();
+        EXPECT_EQ(app.tool_group, "organize") << "the grid's own tab";
+        app.active_tab = 1;
+        app.leave_organize_tools_for_tab_without_grid();
+        EXPECT_EQ(app.tool_group, group) << static_cast<int>(mode);
+    }
+    // Other groups, and the Home tab, keep the panel where it is.
+    App app = with_document();
+    app.tool_group = "comment";
+    app.leave_organize_tools_for_tab_without_grid();
+    EXPECT_EQ(app.tool_group, "comment");
+    app.tool_group = "organize";
+    app.active_tab.reset();
+    app.leave_organize_tools_for_tab_without_grid();
+    EXPECT_EQ(app.tool_group, "organize");
+}
+
+TEST(TextParse, UnsignedReadingsFailWithTheStandardTexts) {
+    const std::string empty = "cannot parse integer from empty string";
+    const std::string digit = "invalid digit found in string";
+    const std::string large = "number too large to fit in target type";
+    const std::pair<std::string, std::string> cases[] = {  // text, error (empty: accepted)
+        {"", empty},   {"12", ""},     {"+12", ""},         {"-1", digit},
+        {"+", digit},  {" 1", digit},  {"1.5", digit},      {"4294967296", large},
+        {"4294967295", ""},            {"42949672950", large}, {"4294967296x", digit},
+    };
+    for (const auto& [text, error] : cases) {
+        auto r = text::parse_unsigned(text, UINT32_MAX);
+        EXPECT_EQ(r ? std::string() : r.error(), error) << text;
+    }
+    EXPECT_EQ(*text::parse_unsigned("4294967295", UINT32_MAX), 4294967295u);
+    EXPECT_EQ(*text::parse_unsigned("18446744073709551615"), UINT64_MAX);
+    EXPECT_EQ(text::parse_unsigned("18446744073709551616").error(), large);
+}
+
+TEST(TextParse, MeasurePrefixesAreTrimmedOnlyAtTheStart) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"measure-measure-area", "area"}, {"area", "area"}, {"measure-", ""},
+        {"measure-area-measure-", "area-measure-"}, {"Measure-area", "Measure-area"},
+    };
+    for (const auto& [value, rest] : cases) EXPECT_EQ(text::trim_measure_prefix(value), rest) << value;
 }
 
 TEST(OptionParser, AutomationValuesAsText) {

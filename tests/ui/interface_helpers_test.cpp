@@ -77,36 +77,6 @@ TEST(OptionLookup, NamedEntriesMatchWholeAndCaseSensitive) {
     EXPECT_EQ(option_parser::find_named("", std::vector<Layer>{}), std::nullopt);
 }
 
-TEST(OptionLookup, IntegerReadingsFailWithTheStandardTexts) {
-    using option_parser::parse_integer;
-    using option_parser::Zero;
-    const std::string empty = "cannot parse integer from empty string";
-    const std::string digit = "invalid digit found in string";
-    const std::string large = "number too large to fit in target type";
-    const std::string small = "number too small to fit in target type";
-    const std::string zero = "number would be zero for non-zero type";
-    struct Case {
-        std::string text;
-        std::string error;  // empty: accepted
-    };
-    const Case unsigned_cases[] = {{"", empty},  {"12", ""},    {"+12", ""},   {"-1", digit},
-                                   {"+", digit}, {" 1", digit}, {"1.5", digit}, {"4294967296", large},
-                                   {"4294967295", ""}};
-    for (const Case& c : unsigned_cases) {
-        auto r = parse_integer<std::uint32_t>(c.text);
-        EXPECT_EQ(r ? std::string() : r.error(), c.error) << c.text;
-    }
-    const Case signed_cases[] = {{"-128", ""}, {"-129", small}, {"128", large}, {"-", digit},
-                                 {"--1", digit}};
-    for (const Case& c : signed_cases) {
-        auto r = parse_integer<std::int8_t>(c.text);
-        EXPECT_EQ(r ? std::string() : r.error(), c.error) << c.text;
-    }
-    EXPECT_EQ(parse_integer<std::uint16_t>("0", Zero::Refused).error(), zero);
-    EXPECT_EQ(parse_integer<std::int32_t>("-0", Zero::Refused).error(), zero);
-    EXPECT_EQ(*parse_integer<std::uint16_t>("0"), 0);
-}
-
 TEST(MiddleEllipsis, KeepsTheStartAndTheSuffix) {
     const std::u32string name = U"Quarterly résumé 2024";
     EXPECT_EQ(combine_grid::middle_ellipsis(name, 0, ".pdf"), "\u2026.pdf");

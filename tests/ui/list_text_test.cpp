@@ -47,11 +47,6 @@ TEST(TextTrims, RemoveEveryRepetitionAtTheirEndOnly) {
         {trim_percent_suffix, "%150", "%150"},
         {trim_percent_suffix, "%", ""},
         {trim_percent_suffix, "150\xEF\xBC\x85", "150\xEF\xBC\x85"},  // a full-width percent stays
-        {trim_measure_prefix, "measure-measure-area", "area"},
-        {trim_measure_prefix, "area", "area"},
-        {trim_measure_prefix, "measure-", ""},
-        {trim_measure_prefix, "measure-area-measure-", "area-measure-"},
-        {trim_measure_prefix, "Measure-area", "Measure-area"},
     };
     for (const Case& c : cases) {
         const std::string_view trimmed = c.trim(c.text);

@@ -53,7 +53,6 @@ TEST_F(OptionRowFrames, ClosedDropDownsNameOutOfRangeValuesByTheirFallback) {
         std::string_view closed;
     };
     const Case cases[] = {
-        {[](std::uint8_t& v) { two_sided_combo(v); }, 7, "Flip on short edge"},
         {[](std::uint8_t& v) { navigation_combo(v); }, 3, "Attachments"},
         {[](std::uint8_t& v) { page_layout_combo(v); }, 200, "Two-Up Continuous (Cover Page)"},
         {[](std::uint8_t& v) { redaction_font_combo(v); }, 1, "Times Roman"},
@@ -93,16 +92,6 @@ TEST_F(OptionRowFrames, TheOpenToPageIsShownOneBasedWithinTheDocument) {
         EXPECT_EQ(labelled(c.of).size(), 1u) << c.of;
         EXPECT_EQ(index, c.index);  // only a change in the field moves it
     }
-}
-
-TEST_F(OptionRowFrames, AWatermarkSizeNeverSetIsShownAndStoredAs72) {
-    float points = 0;
-    frame([&] { watermark_size_row(points); });
-    EXPECT_EQ(points, 72);
-    EXPECT_EQ(node_with_role(tree, "Slider")->value.value_or(""), "72");
-    points = 9;
-    frame([&] { watermark_size_row(points); });
-    EXPECT_EQ(points, 9);
 }
 
 }  // namespace

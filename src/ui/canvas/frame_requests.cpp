@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/white_space.hpp"
+#include "ui_services/spread_pages.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -157,7 +158,7 @@ void settle_render_requests(DocumentTab& tab, std::span<const engine::PageInfo> 
     }
 
     const auto text_missing = [&](std::uint64_t page) {
-        return !tab.page_texts.contains(page) && !tab.text_errors.contains(page);
+        return id_is_new(tab.page_texts, tab.text_errors, page);
     };
     std::set<std::uint64_t> asked;
     if (!input.hand_tool) {

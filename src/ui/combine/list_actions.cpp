@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "ui/combine/card_grid.hpp"
+#include "ui/combine/list_selection.hpp"
 #include "ui/combine/natural_order.hpp"
 #include "ui/combine/page_groups.hpp"
 
@@ -64,10 +66,12 @@ void move_cursor(CombineState& state, const std::vector<std::uint64_t>& ids,
                  const action::MoveFocus& move) {
     if (ids.empty())
         return;
+    const RowDirection direction = move.forward ? RowDirection::Down : RowDirection::Up;
     std::size_t position = 0;
     if (const auto current = index_in(ids, state.focus); !current) {
         position = move.forward ? 0 : ids.size() - 1;
     } else if (move.step >= 2 && state.card_entries.size() > ids.size()) {
+        // Unfolded files take several cards: the step runs over the cards, each naming its file.
         const std::vector<std::uint64_t>& cells = state.card_entries;
         std::optional<std::size_t> cell;
         for (std::size_t c = 0; c < cells.size(); ++c) {
@@ -79,24 +83,12 @@ void move_cursor(CombineState& state, const std::vector<std::uint64_t>& ids,
         }
         position = *current;
         if (cell) {
-            std::size_t c = *cell;
-            const std::size_t last = cells.size() - 1;
-            const std::size_t s = move.step;
-            if (move.forward && c < last - (last % s))
-                c = std::min(c + s, last);
-            else if (!move.forward && c >= s)
-                c -= s;
-            if (cells[c] < ids.size())
-                position = cells[c];
+            const auto target = row_step(cells, move.step, direction, *cell);
+            if (target && *target < ids.size())
+                position = *target;
         }
     } else {
-        const std::size_t s = std::max<std::uint64_t>(move.step, 1);
-        const std::size_t last = ids.size() - 1;
-        position = *current;
-        if (move.forward && position < last - (last % s))
-            position = std::min(position + s, last);
-        else if (!move.forward && position >= s)
-            position -= s;
+        position = index_in(ids, row_step(ids, move.step, direction, *current)).value_or(*current);
     }
     const std::uint64_t id = ids[position];
     if (move.extend) {
@@ -171,28 +163,16 @@ void remove_file(CombineState& state, std::uint64_t id) {
         state.focus.reset();
 }
 
-bool previewable(const CombineEntry* entry) {
-    return entry && entry->lock == LockState::Open && !entry->problem &&
-           entry->page_sizes && !entry->page_sizes->empty();
-}
-
 void preview_focused(CombineState& state, const std::vector<std::uint64_t>& ids) {
     std::optional<std::uint64_t> id;
     std::optional<PageKey> page;
     std::optional<PageKey> focused;
     if (state.focused_card)
         focused = PageKey{state.focused_card->entry_id, state.focused_card->position};
-    if (state.focus && state.selection.contains(*state.focus)) {
-        id = state.focus;
-    } else if (!state.selection.empty()) {
-        for (const std::uint64_t each : ids) {
-            if (state.selection.contains(each)) {
-                id = each;
-                break;
-            }
-        }
-    } else if (focused && state.selected_pages.contains(*focused)) {
-        page = focused;
+    if (!state.selection.empty()) {
+        id = first_selected(anchor_selected(state.focus, state.selection), state.focus.value_or(0),
+                            ids, state.selection);
+    } else if ((page = page_if_selected(focused, state.selected_pages))) {
         id = page->first;
     } else {
         for (const PageKey& key : state.selected_pages) {
@@ -203,7 +183,7 @@ void preview_focused(CombineState& state, const std::vector<std::uint64_t>& ids)
             }
         }
     }
-    if (!id || !previewable(state.find(*id)))
+    if (!entry_previewable(id.has_value(), id.value_or(0), state.files))
         return;
     std::uint64_t position = 0;
     if (page)

@@ -70,12 +70,6 @@ UnlockOutcome apply_unlock(CombineState& state, const UnlockChecks& checks,
     return outcome;
 }
 
-UnlockOutcome unlock_all(CombineState& state, const std::vector<std::uint64_t>& ids,
-                         const std::string& password) {
-    const std::vector<UnlockTarget> targets = unlock_targets(state, ids);
-    return apply_unlock(state, check_unlock_targets(targets, password), password, targets.size());
-}
-
 std::optional<CombinePlan> combine_plan(const CombineState& state) {
     CombinePlan plan;
     std::set<std::uint64_t> sources;

@@ -32,10 +32,6 @@ struct UnlockOutcome {
 UnlockOutcome apply_unlock(CombineState& state, const UnlockChecks& checks,
                            const std::string& password, std::size_t tried);
 
-// Both steps at once, on the calling thread.
-UnlockOutcome unlock_all(CombineState& state, const std::vector<std::uint64_t>& ids,
-                         const std::string& password);
-
 // What the combining is handed: every entry but the unreadable ones, in list order.
 struct CombinePlan {
     std::vector<engine::CombineInput> inputs;

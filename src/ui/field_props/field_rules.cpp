@@ -10,6 +10,7 @@
 #include "base/white_space.hpp"
 #include "engine/links/link_safety.hpp"
 #include "forms/af/number_format.hpp"
+#include "ui/records/record_helpers.hpp"
 
 namespace folionix::ui::field_props {
 
@@ -31,21 +32,6 @@ constexpr std::array<std::string_view, 6> kTriggerLabels{"Mouse Up",   "Mouse Do
 
 std::string trimmed(std::string_view text) {
     return std::string(base::trim_white_space(text));
-}
-
-// Names between commas, each trimmed; empty names are dropped.
-std::vector<std::string> split_names(std::string_view text) {
-    std::vector<std::string> names;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        std::string name = trimmed(text.substr(0, comma));
-        if (!name.empty())
-            names.push_back(std::move(name));
-        if (comma == std::string_view::npos)
-            break;
-        text.remove_prefix(comma + 1);
-    }
-    return names;
 }
 
 // An address other viewers would open as it stands: only complete web and e-mail addresses, so
@@ -234,7 +220,7 @@ std::expected<folionix::forms::FieldAction, std::string> parse_action(const Acti
         }
         case 2:
             return folionix::forms::FieldAction{
-                folionix::forms::ResetFormFieldAction{split_names(draft.text)}};
+                folionix::forms::ResetFormFieldAction{split_trimmed(draft.text, ",")}};
         case 3: {
             std::string item = trimmed(draft.text);
             return folionix::forms::FieldAction{
@@ -248,7 +234,7 @@ std::expected<folionix::forms::FieldAction, std::string> parse_action(const Acti
         }
         case 5:
         case 6: {
-            std::vector<std::string> names = split_names(draft.text);
+            std::vector<std::string> names = split_trimmed(draft.text, ",");
             if (names.empty())
                 return std::unexpected("Enter the field names");
             return folionix::forms::FieldAction{

@@ -158,6 +158,8 @@ std::expected<SharedFieldProps, std::string> read_shared_props(const cos::Docume
 
     bool first = true;
     bool fonts_differ = false;
+    std::vector<std::optional<FieldColor>> backgrounds;
+    std::vector<std::uint32_t> field_flags;
     for (const af::Field* field : selected) {
         const af::FieldTextStyle style = af::field_text_style(document, *field);
         gather(props.tooltip, field->tooltip.value_or(""), first);
@@ -173,18 +175,13 @@ std::expected<SharedFieldProps, std::string> read_shared_props(const cos::Docume
         gather(props.font, static_cast<std::uint8_t>(style.font), first);
         gather(props.text_colour, style.text_colour, first);
         gather(props.border_colour, shown_colour(style.border_colour), first);
-        gather(props.fill_colour, shown_colour(style.background_colour), first);
+        backgrounds.push_back(style.background_colour);
         gather(props.line_thickness, static_cast<float>(style.border_width), first);
         gather(props.line_style, static_cast<std::uint8_t>(style.border_style), first);
         gather(props.alignment,
                static_cast<std::uint64_t>(std::clamp<std::int64_t>(field->quadding, 0, 2)), first);
-        gather(props.multiline, (field->flags & kMultilineFlag) != 0, first);
+        field_flags.push_back(field->flags);
         gather(props.character_limit, field->max_len.value_or(0), first);
-        const std::uint8_t button_style =
-            is_check_or_radio(*field)
-                ? static_cast<std::uint8_t>(af::first_widget_mk(document, *field))
-                : 0;
-        gather(props.button_style, button_style, first);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const bool shown = bit_shown(field->flags, rows[i]);
             if (first)
@@ -198,6 +195,16 @@ std::expected<SharedFieldProps, std::string> read_shared_props(const cos::Docume
         props.font_name = "Mixed";
         props.font.mixed = true;
     }
+    // The selection has at least two fields, so each reduction has a value.
+    const auto background = common_background(backgrounds);
+    props.fill_colour.value = shown_colour(background->value);
+    props.fill_colour.mixed = background->mixed;
+    const auto multiline = common_multiline(field_flags);
+    props.multiline.value = multiline->value;
+    props.multiline.mixed = multiline->mixed;
+    const auto button_style = common_button_style(names, &document, fields);
+    props.button_style.value = button_style->value;
+    props.button_style.mixed = button_style->mixed;
     props.names = std::move(names);
     return props;
 }

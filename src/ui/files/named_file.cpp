@@ -1,11 +1,7 @@
 #include "ui/files/named_file.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
 #include "i18n/unicode_text.hpp"
+#include "jobs/whole_file.hpp"
 
 namespace folionix::ui::files {
 namespace {
@@ -23,24 +19,11 @@ std::string display_name(const std::filesystem::path& path) {
 
 NamedFile read_named_file(const std::filesystem::path& path) {
     NamedFile out{display_name(path), std::vector<std::uint8_t>{}};
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        out.contents = std::unexpected(std::strerror(EISDIR));
-        return out;
-    }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        out.contents = std::unexpected(std::strerror(errno != 0 ? errno : ENOENT));
-        return out;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        out.contents = std::unexpected(std::strerror(EIO));
-        return out;
-    }
-    out.contents = std::move(bytes);
+    auto bytes = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
+    if (bytes)
+        out.contents = std::move(*bytes);
+    else
+        out.contents = std::unexpected(bytes.error().to_string());
     return out;
 }
 

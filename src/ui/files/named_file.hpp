@@ -15,7 +15,9 @@ struct NamedFile {
 };
 
 // The name is the path's last component when that is an ordinary name (not a root, a drive or
-// ".."), broken UTF-8 shown as U+FFFD; else "file.pdf". A failed read carries the system's text.
+// ".."), broken UTF-8 shown as U+FFFD; else "file.pdf". The file is read as the interface reads
+// picked files (regular files only, up to jobs::kInterfaceReadLimit); a failed read carries the
+// reader's text.
 NamedFile read_named_file(const std::filesystem::path& path);
 
 }  // namespace folionix::ui::files

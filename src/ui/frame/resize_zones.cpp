@@ -29,14 +29,4 @@ std::array<ResizeZone, 12> resize_zones(float x0, float y0, float x1, float y1) 
     return zones;
 }
 
-std::optional<ResizeEdge> zone_at(const std::array<ResizeZone, 12>& zones, float x, float y) {
-    for (const ResizeZone& z : zones) {
-        if (z.rect.empty()) continue;
-        if (x >= z.rect.left && x < z.rect.right && y >= z.rect.top && y < z.rect.bottom) {
-            return z.edge;
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace folionix::ui::frame

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 // The invisible zones along the edges and corners of a window without the system's frame, from
 // which the user resizes it.
@@ -38,8 +37,5 @@ inline constexpr float resize_corner_reach = 16;
 // bottom edge, then along the side), then the four edges between the corners. A window too small
 // for an edge gets an empty rectangle there, never one turned inside out.
 std::array<ResizeZone, 12> resize_zones(float x0, float y0, float x1, float y1);
-
-// The edge whose zone holds the point (the first in zone order; empty zones hold nothing).
-std::optional<ResizeEdge> zone_at(const std::array<ResizeZone, 12>& zones, float x, float y);
 
 }  // namespace folionix::ui::frame

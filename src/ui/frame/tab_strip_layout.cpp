@@ -142,14 +142,6 @@ std::optional<float> drop_marker_x(std::span<const TabEntry> entries, std::size_
     return std::clamp(x, low, std::max(low, clip_right - 1));
 }
 
-std::string short_tab_title(std::string_view title) {
-    const std::vector<std::size_t> ends = char_ends(title, short_title_chars + 1);
-    if (ends.size() <= short_title_chars) return std::string(title);
-    std::string out(title.substr(0, ends[short_title_chars - 2]));
-    out += ellipsis;
-    return out;
-}
-
 std::string elide_to_fit(std::string_view text, std::size_t max_chars,
                          const std::function<bool(std::string_view)>& fits) {
     std::vector<std::size_t> ends = char_ends(text, max_chars + 1);

@@ -18,9 +18,6 @@ inline constexpr float tab_item_spacing = 4;
 // A tab keeps at least this width before the strip starts scrolling instead of squeezing it.
 inline constexpr float tab_overflow_width = 180;
 inline constexpr float scroll_arrow_side = 24;
-// Icon, padding and close button around the title.
-inline constexpr float tab_text_allowance = 64;
-inline constexpr std::size_t short_title_chars = 28;
 // Dragging a tab this close to an end of the visible strip scrolls it by `edge_scroll_step`.
 inline constexpr float edge_scroll_zone = 24;
 inline constexpr float edge_scroll_step = 8;
@@ -77,8 +74,6 @@ std::optional<float> drop_marker_x(std::span<const TabEntry> entries, std::size_
                                    std::size_t slot, float clip_left, float clip_right,
                                    float spacing = tab_item_spacing);
 
-// The title cut to 28 characters, the last of them "…".
-std::string short_tab_title(std::string_view title);
 // A shortened title fitted into a capped tab: cut from the end with "…" until `fits` accepts it;
 // "…" alone when nothing fits; unchanged when the tab is not capped or the title fits.
 std::string elide_tab_title(std::string_view short_title, TabWidthCap cap,

@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "base/white_space.hpp"
+#include "ui/fill_sign/nonblank_text.hpp"
+
 namespace folionix::ui::canvas {
 
 
@@ -46,13 +49,14 @@ ScreenPoint page_direction(const LaidOutPage& page, float x, float y, float dx, 
 std::optional<engine::EditOp> commit_text_entry(FillTextEntry entry,
                                                 std::span<const std::uint16_t> page_rotations,
                                                 std::string author) {
-    std::optional<std::string> text = fill_text_to_add(entry.text);
-    entry.text.clear();
-    if (!text) return std::nullopt;
+    const std::optional<FillTextEntry> kept =
+        fill_sign::keep_nonblank_text(std::optional(std::move(entry)));
+    if (!kept) return std::nullopt;
     const std::uint16_t rotation =
-        entry.page < page_rotations.size() ? page_rotations[entry.page] : 0;
-    return fill_text_item(entry.page, entry.at, entry.size, rotation, std::move(*text),
-                          std::move(author));
+        kept->page < page_rotations.size() ? page_rotations[kept->page] : 0;
+    // The mark holds the text without the spaces around it.
+    return fill_text_item(kept->page, kept->at, kept->size, rotation,
+                          std::string(base::trim_white_space(kept->text)), std::move(author));
 }
 
 }  // namespace folionix::ui::canvas

@@ -21,9 +21,3 @@ bool optimize_progress(OptimizeShared& shared, const std::array<std::uint64_t, 3
 }
 
 }  // namespace folionix::ui::panels
-
-namespace folionix::ui::docking {
-
-std::array<bool, 4> group_flags(bool flag) { return {flag, flag, flag, flag}; }
-
-}  // namespace folionix::ui::docking

@@ -34,10 +34,3 @@ struct OptimizeShared {
 bool optimize_progress(OptimizeShared& shared, const std::array<std::uint64_t, 3>& report);
 
 }  // namespace folionix::ui::panels
-
-namespace folionix::ui::docking {
-
-// The four flags of a dock group follow the one flag the docking area gives.
-std::array<bool, 4> group_flags(bool flag);
-
-}  // namespace folionix::ui::docking

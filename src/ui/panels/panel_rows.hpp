@@ -1,10 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,23 +36,5 @@ struct BookmarkMenuSlots {
 // "Title · 12", or the structure type when the title is missing or empty.
 std::string tag_row_label(std::string_view type, const std::optional<std::string>& title,
                           std::uint32_t object_number);
-
-// --- Combine-files table ---
-
-inline constexpr std::size_t combine_column_kinds = 5;
-using CombineWidths = std::array<float, combine_column_kinds>;
-
-// The saved widths with those of the visible columns after the first stored at their kinds'
-// places: `order[k]` is the kind of visible column k + 1 and `visible[k + 1]` its width. The
-// first column's width is never stored; columns past the sixth are ignored, and so are kinds
-// out of range.
-CombineWidths stored_column_widths(const CombineWidths& saved,
-                                   std::span<const std::uint8_t> order,
-                                   std::span<const float> visible);
-
-// The name a row shows: its own display name when the list has one for the row, else the
-// file's name.
-std::string combine_row_name(std::size_t row, std::span<const std::optional<std::string>> names,
-                             std::string_view file_name);
 
 }  // namespace folionix::ui::panels

@@ -4,7 +4,6 @@ namespace folionix::ui {
 
 namespace {
 
-constexpr std::string_view kMeasurePrefix = "measure-";
 
 bool is_angle_bracket(char c) {
     return c == '<' || c == '>';
@@ -23,12 +22,6 @@ std::string_view trim_angle_brackets(std::string_view text) {
 std::string_view trim_percent_suffix(std::string_view text) {
     while (!text.empty() && text.back() == '%')
         text.remove_suffix(1);
-    return text;
-}
-
-std::string_view trim_measure_prefix(std::string_view text) {
-    while (text.starts_with(kMeasurePrefix))
-        text.remove_prefix(kMeasurePrefix.size());
     return text;
 }
 

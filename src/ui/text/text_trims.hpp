@@ -15,7 +15,4 @@ std::string_view trim_angle_brackets(std::string_view text);
 // Every trailing "%" removed, so "150%" and "150" name the same zoom.
 std::string_view trim_percent_suffix(std::string_view text);
 
-// Every leading repetition of "measure-" removed; the rest names a measuring kind.
-std::string_view trim_measure_prefix(std::string_view text);
-
 }  // namespace folionix::ui

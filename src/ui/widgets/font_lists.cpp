@@ -26,11 +26,6 @@ std::vector<std::size_t> listed_fonts(std::span<const InstalledFont> fonts,
     return listed;
 }
 
-bool may_load_preview(std::optional<std::uint64_t> last_load_frame, std::uint64_t frame,
-                      std::size_t preview_faces) {
-    return last_load_frame != frame && preview_faces < preview_face_limit;
-}
-
 std::optional<std::vector<std::uint8_t>> read_font_file(const std::filesystem::path& path,
                                                         std::uint64_t limit) {
     std::error_code error;

@@ -29,12 +29,6 @@ std::vector<std::size_t> listed_fonts(std::span<const InstalledFont> fonts,
 
 // Embedding reads the whole file, so a file past this size is refused before it is read.
 inline constexpr std::uint64_t embed_read_limit = 64ull << 20;
-// Preview faces: a file past this size never gets one, at most this many exist at once, and at
-// most one file is loaded per frame.
-inline constexpr std::uint64_t preview_file_limit = 2ull << 20;
-inline constexpr std::size_t preview_face_limit = 24;
-bool may_load_preview(std::optional<std::uint64_t> last_load_frame, std::uint64_t frame,
-                      std::size_t preview_faces);
 
 // The file's bytes, none when it can't be read or is larger than `limit`.
 std::optional<std::vector<std::uint8_t>> read_font_file(const std::filesystem::path& path,

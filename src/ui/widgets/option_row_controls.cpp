@@ -17,9 +17,6 @@ namespace folionix::ui::widgets {
 namespace {
 
 constexpr float resolution_combo_width = 100;
-constexpr float two_sided_combo_width = 160;
-constexpr float watermark_min_points = 6;
-constexpr float watermark_max_points = 300;
 
 }  // namespace
 
@@ -43,19 +40,11 @@ bool print_resolution_row(double& dpi) {
     return changed;
 }
 
-bool two_sided_combo(std::uint8_t& value) {
-    bool changed = false;
-    if (begin_combo("##two_sided", {}, i18n::tr(two_sided_text(value)), two_sided_combo_width)) {
-        changed = label_combo_entries(two_sided_labels, value);
-        end_combo();
-    }
-    return changed;
-}
-
 bool navigation_combo(std::uint8_t& value) {
     bool changed = false;
     // Closed it names the panel only; the list says that the page is shown beside it.
-    if (begin_combo("##navigation_tab", {}, i18n::tr(navigation_text(value)))) {
+    if (begin_combo("##navigation_tab", i18n::tr("Navigation tab"),
+                    i18n::tr(navigation_text(value)))) {
         changed = label_combo_entries(navigation_entries, value);
         end_combo();
     }
@@ -64,7 +53,7 @@ bool navigation_combo(std::uint8_t& value) {
 
 bool page_layout_combo(std::uint8_t& value) {
     bool changed = false;
-    if (begin_combo("##page_layout", {}, i18n::tr(page_layout_text(value)))) {
+    if (begin_combo("##page_layout", i18n::tr("Page layout"), i18n::tr(page_layout_text(value)))) {
         changed = label_combo_entries(page_layout_labels, value);
         end_combo();
     }
@@ -81,14 +70,6 @@ bool open_to_page_row(std::uint64_t& page_index, std::uint64_t page_count) {
     const std::string pages = fmt::format("{}", page_count);
     label(i18n::fill_placeholders(i18n::tr("of {pages}"), {{"pages", pages}}));
     return changed;
-}
-
-bool watermark_size_row(float& points) {
-    points = watermark_size(points);
-    label(i18n::tr("Size"));
-    ImGui::SameLine();
-    return drag_float("##watermark_size", "Size", points, 1.0f, watermark_min_points,
-                      watermark_max_points, "%.0f");
 }
 
 bool redaction_font_combo(std::uint8_t& font) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include <fmt/format.h>
 
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
@@ -70,16 +69,6 @@ StatusIcon signature_status_icon(const SignatureSummary& field) {
         }
     }
     return {"pen-line", 0x808080};
-}
-
-std::string difference_text(DifferenceKind kind, std::string_view old_text,
-                            std::string_view new_text) {
-    switch (kind) {
-        case DifferenceKind::Added: return fmt::format("+ \"{}\"", new_text);
-        case DifferenceKind::Removed: return fmt::format("\u2212 \"{}\"", old_text);
-        case DifferenceKind::Changed: return fmt::format("\"{}\" \u2192 \"{}\"", old_text, new_text);
-    }
-    return {};
 }
 
 }  // namespace folionix::ui::widgets

@@ -45,11 +45,6 @@ struct StatusIcon {
 };
 StatusIcon signature_status_icon(const SignatureSummary& field);
 
-// A text difference of the compare view as its row reads.
-enum class DifferenceKind : std::uint8_t { Added, Removed, Changed };
-std::string difference_text(DifferenceKind kind, std::string_view old_text,
-                            std::string_view new_text);
-
 template <typename TextRange>
 HitSnippet hit_snippet(std::uint64_t chars, std::uint64_t first, std::uint64_t end,
                        TextRange&& text_range) {

@@ -8,25 +8,29 @@
 
 namespace folionix::ui::widgets {
 
-void choose_fill_sign(GraphicChoice& current) { current = SavedFillSign{}; }
+using Kind = settings::SignGraphic::Kind;
 
-void choose_image(GraphicChoice& current, const std::optional<ChosenImage>& dialog_image) {
+void choose_fill_sign(settings::SignGraphic& current) { current = {Kind::FillSign, {}}; }
+
+void choose_image(settings::SignGraphic& current,
+                  const std::optional<settings::Picture>& dialog_image) {
     if (!dialog_image) return;
-    current = *dialog_image;
+    current = {Kind::Image, *dialog_image};
 }
 
-void fill_sign_graphic_choice(bool saved, GraphicChoice& current) {
+void fill_sign_graphic_choice(bool saved, settings::SignGraphic& current) {
     gated(saved, [&] {
         const std::string label = std::string(i18n::tr("Fill & Sign signature")) + "##graphic";
-        if (selectable(label.c_str(), std::holds_alternative<SavedFillSign>(current)))
+        if (radio_button(label.c_str(), current.kind == Kind::FillSign) && saved)
             choose_fill_sign(current);
     });
 }
 
-void image_graphic_choice(const std::optional<ChosenImage>& dialog_image, GraphicChoice& current) {
+void image_graphic_choice(const std::optional<settings::Picture>& dialog_image,
+                          settings::SignGraphic& current) {
     gated(dialog_image.has_value(), [&] {
         const std::string label = std::string(i18n::tr("Image")) + "##graphic";
-        if (selectable(label.c_str(), std::holds_alternative<ChosenImage>(current)))
+        if (radio_button(label.c_str(), current.kind == Kind::Image))
             choose_image(current, dialog_image);
     });
 }

@@ -22,6 +22,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/window/automation/automation_hooks.hpp"
 #include "ui/window/automation/automation_state.hpp"
+#include "ui_services/clock_origin.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -178,7 +179,7 @@ bool WaitFrames::turn(const WaitCard& card, std::chrono::milliseconds ran,
         busy["stopping"] = stop_;
         if (fraction) busy["fraction"] = *fraction;
         WaitingHost host(*this, window_, card, std::move(busy), control_->last_state);
-        control::run_step(control_->link, host, glfwGetTime());
+        control::run_step(control_->link, host, elapsed_seconds());
     }
     const auto now = std::chrono::steady_clock::now();
     if (ran >= kQuietTime && now >= next_frame_) {

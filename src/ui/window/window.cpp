@@ -22,6 +22,7 @@
 #include "ui/window/native/repeated_frame.hpp"
 #include "ui/window/wait_frames.hpp"
 #include "ui/window/native/software_adapter.hpp"
+#include "ui_services/clock_origin.hpp"
 #include "ui_services/interface_font_set.hpp"
 
 #define GL_GLEXT_PROTOTYPES
@@ -375,7 +376,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     app->run_waiting = [&wait_frames, &frame_clock](const WaitCard& card,
                                                     std::function<void(WaitProgress&)> work) {
         wait_frames->run(card, std::move(work));
-        if (frame_clock) *frame_clock = glfwGetTime();
+        if (frame_clock) *frame_clock = elapsed_seconds();
     };
 
     NativeFrame native_frame;
@@ -415,7 +416,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         }
     };
 
-    double last_storage_save = glfwGetTime();
+    double last_storage_save = elapsed_seconds();
     int frames_left = 2;
     std::optional<double> wait_for;
     bool immediate = true;
@@ -470,7 +471,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
 
         const auto frame_start = std::chrono::steady_clock::now();
         FrameInput input;
-        input.time = glfwGetTime();
+        input.time = elapsed_seconds();
         frame_clock = &input.time;
         input.keys = std::move(input_collector.keys);
         input.dropped = std::move(input_collector.dropped);

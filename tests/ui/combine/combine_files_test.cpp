@@ -45,6 +45,14 @@ void write(const fs::path& path, std::span<const std::uint8_t> bytes) {
               static_cast<std::streamsize>(bytes.size()));
 }
 
+// The window tries the password on a worker and applies the result on its own thread; here the
+// two steps run back to back.
+UnlockOutcome unlock_all(CombineState& state, const std::vector<std::uint64_t>& ids,
+                         const std::string& password) {
+    const std::vector<UnlockTarget> targets = unlock_targets(state, ids);
+    return apply_unlock(state, check_unlock_targets(targets, password), password, targets.size());
+}
+
 std::string text_of_pages(const fs::path& pdf, std::uint64_t pages) {
     std::string all;
     for (std::uint64_t p = 1; p <= pages; ++p) {

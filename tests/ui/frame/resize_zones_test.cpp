@@ -1,9 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "ui/frame/resize_zones.hpp"
 
 namespace folionix::ui::frame {
 namespace {
+
+// The edges of the zones that hold the point, in zone order.
+std::vector<ResizeEdge> edges_at(const std::array<ResizeZone, 12>& zones, float x, float y) {
+    std::vector<ResizeEdge> edges;
+    for (const ResizeZone& z : zones) {
+        if (!z.rect.empty() && x >= z.rect.left && x < z.rect.right && y >= z.rect.top &&
+            y < z.rect.bottom)
+            edges.push_back(z.edge);
+    }
+    return edges;
+}
+
+std::optional<ResizeEdge> zone_at(const std::array<ResizeZone, 12>& zones, float x, float y) {
+    const std::vector<ResizeEdge> edges = edges_at(zones, x, y);
+    return edges.empty() ? std::nullopt : std::optional(edges.front());
+}
 
 TEST(ResizeZones, CornersAreTwoArmsAndEdgesLieBetween) {
     const auto zones = resize_zones(0, 0, 800, 600);
@@ -27,6 +46,9 @@ TEST(ResizeZones, CornersAreTwoArmsAndEdgesLieBetween) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zone_at(zones, c.x, c.y), c.edge) << c.x << "," << c.y;
+        // The window draws each zone as an item of its own: in a window of ordinary size a
+        // point lies in one zone at most.
+        EXPECT_LE(edges_at(zones, c.x, c.y).size(), 1u) << c.x << "," << c.y;
     }
 }
 

@@ -110,19 +110,6 @@ TEST(TabReordering, TabsThatAreNotDrawnKeepTheirPlace) {
     EXPECT_EQ(drop_target_index(drawn, 1, 0), std::nullopt);
 }
 
-TEST(TabTitles, ShortenToTwentyEightCharacters) {
-    const std::string exact(28, 'a');
-    EXPECT_EQ(short_tab_title(exact), exact);
-    EXPECT_EQ(short_tab_title(std::string(29, 'b')), std::string(27, 'b') + "…");
-    // counted in characters, not bytes
-    std::string greek;
-    for (int i = 0; i < 29; ++i) greek += "λ";
-    std::string expected;
-    for (int i = 0; i < 27; ++i) expected += "λ";
-    EXPECT_EQ(short_tab_title(greek), expected + "…");
-    EXPECT_EQ(short_tab_title(""), "");
-}
-
 TEST(TabTitles, ElideToTheCappedRoom) {
     // a fake measurer: 10 points per character, "…" included
     const auto fits_in = [](float room) {

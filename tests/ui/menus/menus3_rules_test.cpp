@@ -208,8 +208,6 @@ TEST(PanelRoutines, OptimiserProgressStopsAfterCancelOrBreak) {
     broken.broken = true;
     EXPECT_FALSE(panels::optimize_progress(broken, {5, 5, 5}));
     EXPECT_EQ(broken.latest, (std::array<std::uint64_t, 3>{}));
-    EXPECT_EQ(docking::group_flags(true), (std::array<bool, 4>{true, true, true, true}));
-    EXPECT_EQ(docking::group_flags(false), (std::array<bool, 4>{}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/drawing.hpp"
 #include "ui/window/menus/small_buttons.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/menus/tool_list_view.hpp"
 #include "ui/window/menus/tool_strip_view.hpp"
 #include "ui/window/widgets/fill_colour_row.hpp"
@@ -192,7 +193,7 @@ TEST_F(MenusWindowFrames, IconImageButtonFallsBackAndObeysItsGate) {
     bool clicked = false;
     bool enabled = true;
     const auto body = [&] {
-        clicked = menus::icon_image_button(enabled, "no-such-icon", "Rotate clockwise");
+        clicked = widgets::icon_image_button(enabled, "no-such-icon", "Rotate clockwise");
     };
     click("Rotate clockwise", body);
     EXPECT_TRUE(clicked);

@@ -69,8 +69,6 @@ TEST(FillAndSignEntry, SizeFollowsTheTextWithinLimits) {
     // Characters, not bytes: ten two-byte letters count ten.
     EXPECT_FLOAT_EQ(fill_text_width("éééééééééé", 10, 1), 60);
     EXPECT_FLOAT_EQ(fill_text_font(4, 1), 8);
-    EXPECT_EQ(fill_text_to_add("   "), std::nullopt);
-    EXPECT_EQ(fill_text_to_add("  a b "), "a b");
 }
 
 TEST(TextBoxOverlay, GrowsWithinThePageAndNeverBelowItsOpeningWidth) {

@@ -20,6 +20,7 @@ TEST(TabTitle, LongTitlesAreCutByCharacters) {
         umlauts += "\u00e4";
     EXPECT_EQ(shorten_tab_title(umlauts), umlauts);
     EXPECT_EQ(shorten_tab_title(umlauts + "x").size(), 27 * 2 + 3u);
+    EXPECT_EQ(shorten_tab_title(""), "");
 
     const auto bytes = [](std::string_view text) { return float(text.size()); };
     EXPECT_EQ(tab_title_width(exact, bytes), 28 + 64);

@@ -100,12 +100,6 @@ TEST(PanelTexts, SignatureHeadersNameTheSignerOrSayTheyCannot) {
     }
 }
 
-TEST(PanelTexts, DifferenceRowsQuoteTheTexts) {
-    EXPECT_EQ(difference_text(DifferenceKind::Added, "", "new"), "+ \"new\"");
-    EXPECT_EQ(difference_text(DifferenceKind::Removed, "old", ""), "\u2212 \"old\"");
-    EXPECT_EQ(difference_text(DifferenceKind::Changed, "a", "b"), "\"a\" \u2192 \"b\"");
-}
-
 TEST(MenuLists, OverflowListsOnlyPositionsInsideTheGroup) {
     const std::vector<PanelId> group = {PanelId::Tools, PanelId::Canvas, PanelId::Inspector};
     const std::vector<std::size_t> positions = {2, 5, 0, 3};
@@ -128,13 +122,6 @@ TEST(FontLists, FilterMatchesDisplayOrFamilyNameCaseFolded) {
     EXPECT_TRUE(listed_fonts(fonts, "mono").empty());
 }
 
-TEST(FontLists, PreviewLoadsOneFilePerFrameUpToTheFaceLimit) {
-    EXPECT_TRUE(may_load_preview(std::nullopt, 5, 0));
-    EXPECT_FALSE(may_load_preview(5, 5, 0));
-    EXPECT_TRUE(may_load_preview(4, 5, 23));
-    EXPECT_FALSE(may_load_preview(4, 5, 24));
-}
-
 TEST(FontLists, EmbeddingRefusesUnreadableAndOversizedFilesWithoutTouchingTheSlot) {
     EmbedChoice slot;
     slot.flag_a = slot.flag_b = true;
@@ -152,17 +139,19 @@ TEST(FontLists, EmbeddingRefusesUnreadableAndOversizedFilesWithoutTouchingTheSlo
 }
 
 TEST(SignatureGraphicChoices, ImageIsSharedAndFillSignLetsItGo) {
-    ChosenImage image{std::make_shared<const std::vector<std::uint8_t>>(3, 1),
-                      std::make_shared<const std::vector<std::uint8_t>>(12, 2), 1, 1};
-    GraphicChoice current = SignerName{};
+    using Kind = settings::SignGraphic::Kind;
+    const settings::Picture image{std::make_shared<const std::vector<std::uint8_t>>(3, 1),
+                                  std::make_shared<const std::vector<std::uint8_t>>(12, 2), 1, 1};
+    settings::SignGraphic current;
     choose_image(current, std::nullopt);  // nothing chosen yet: no change
-    EXPECT_TRUE(std::holds_alternative<SignerName>(current));
+    EXPECT_EQ(current.kind, Kind::Name);
     choose_image(current, image);
-    EXPECT_EQ(std::get<ChosenImage>(current).file, image.file);  // shared, not copied
-    EXPECT_EQ(image.file.use_count(), 2);
+    EXPECT_EQ(current.kind, Kind::Image);
+    EXPECT_EQ(current.picture.png, image.png);  // shared, not copied
+    EXPECT_EQ(image.png.use_count(), 2);
     choose_fill_sign(current);
-    EXPECT_TRUE(std::holds_alternative<SavedFillSign>(current));
-    EXPECT_EQ(image.file.use_count(), 1);
+    EXPECT_EQ(current.kind, Kind::FillSign);
+    EXPECT_EQ(image.png.use_count(), 1);
 }
 
 TEST(SignatureImageMessages, EachReasonHasItsText) {

@@ -42,20 +42,19 @@ TEST_F(WidgetBodies, ChoiceRowClickReplacesTheQueuedEditAndStillDrawsEveryRow) {
 }
 
 TEST_F(WidgetBodies, GreyedSignatureChoicesIgnoreClicks) {
-    GraphicChoice current = SignerName{};
-    std::optional<ChosenImage> image;
+    using Kind = settings::SignGraphic::Kind;
+    settings::SignGraphic current;
+    std::optional<settings::Picture> image;
     const auto body = [&] {
         fill_sign_graphic_choice(false, current);
         image_graphic_choice(image, current);
     };
     click("Fill & Sign signature", body);
     click("Image", body);
-    EXPECT_TRUE(std::holds_alternative<SignerName>(current));
-    image = ChosenImage{std::make_shared<const std::vector<std::uint8_t>>(), nullptr, 0, 0};
+    EXPECT_EQ(current.kind, Kind::Name);
+    image = settings::Picture{std::make_shared<const std::vector<std::uint8_t>>(), nullptr, 0, 0};
     click("Image", body);
-    EXPECT_TRUE(std::holds_alternative<ChosenImage>(current));
-    frame(body);
-    EXPECT_EQ(only("Image").selected, true);
+    EXPECT_EQ(current.kind, Kind::Image);
 }
 
 TEST_F(WidgetBodies, RecentFilesRecordThePickForTheOwner) {

@@ -62,12 +62,6 @@ float fill_text_width(std::string_view text, double size, float scale) {
     return std::clamp(static_cast<float>(width), fill_text_min_width, fill_text_max_width);
 }
 
-std::optional<std::string> fill_text_to_add(std::string_view text) {
-    const std::string_view trimmed = base::trim_white_space(text);
-    if (trimmed.empty()) return std::nullopt;
-    return std::string(trimmed);
-}
-
 engine::EditOp fill_text_item(std::uint64_t page, engine::Point at, double size,
                               std::uint16_t page_rotation, std::string text, std::string author) {
     // Room beyond the text's own width: the mark's appearance insets its text, and a box cut

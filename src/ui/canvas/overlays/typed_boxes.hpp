@@ -35,8 +35,6 @@ inline constexpr float fill_text_max_width = 600;
 float fill_text_font(double size, float scale);
 // Grows with the text (Unicode characters, at least 8 counted) within 60 to 600 points.
 float fill_text_width(std::string_view text, double size, float scale);
-// The text a committed entry adds, trimmed of white space at both ends; none when blank.
-std::optional<std::string> fill_text_to_add(std::string_view text);
 // The edit that adds the text as a typed-text mark whose top-left corner is the clicked point
 // on the upright page; a page turned by a quarter swaps the box's sides.
 engine::EditOp fill_text_item(std::uint64_t page, engine::Point at, double size,

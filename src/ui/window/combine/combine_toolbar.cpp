@@ -122,12 +122,8 @@ void add_group(AppCore& app) {
     }
     ImGui::SameLine();
     const auto documents = open_documents(app);
-    bool clicked = false;
-    widgets::gated(!documents.empty(), [&] {
-        clicked = widgets::pill_icon_button("add-open-documents", "file-plus",
-                                            i18n::tr("Add open documents"), false) &&
-                  !documents.empty();
-    });
+    const bool clicked =
+        widgets::gated_pill_icon_button(!documents.empty(), "file-plus", "Add open documents", false);
     if (documents.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
         widgets::tooltip(i18n::tr("No documents are open"));
     menu_under_button(clicked, kDocumentsMenu);

@@ -72,10 +72,7 @@ void heading_row(const std::optional<std::string>& blocked, WorkspaceFrame& fram
     const float width = widgets::pill_width(label) - widgets::pill_padding +
                         widgets::pill_icon_padding;
     ImGui::SetCursorScreenPos(ImVec2(right - width, top + (row - widgets::pill_icon_height) / 2));
-    bool clicked = false;
-    widgets::gated(!blocked, [&] {
-        clicked = widgets::pill_icon_button("combine", "files", label, true) && !blocked;
-    });
+    const bool clicked = widgets::gated_pill_icon_button(!blocked, "files", "Combine", true);
     if (blocked && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
         ImGui::BeginTooltip();
         ImGui::PushTextWrapPos(ImGui::GetFontSize() * 35);

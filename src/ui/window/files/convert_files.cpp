@@ -4,7 +4,7 @@
 
 #include "engine/output/file_to_pdf.hpp"
 #include "i18n/lookup.hpp"
-#include "jobs/whole_file.hpp"
+#include "ui/files/named_file.hpp"
 #include "jobs/path_text.hpp"
 #include "platform/atomic_writer.hpp"
 #include "ui/files/batch_names.hpp"
@@ -14,11 +14,6 @@
 namespace folionix::ui::files {
 
 namespace {
-
-std::string picked_file_name(const std::filesystem::path& path) {
-    const std::filesystem::path last = path.filename();
-    return last.empty() ? std::string("file.pdf") : last.string();
-}
 
 std::string left_out(std::string_view name, std::string_view reason) {
     return std::string(name) + " (" + std::string(reason) + ")";
@@ -50,13 +45,14 @@ void convert_files_to_pdf(AppCore& app, const std::vector<std::filesystem::path>
         return !ec;
     };
     for (const std::filesystem::path& path : paths) {
-        const std::string name = picked_file_name(path);
-        auto bytes = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
-        if (!bytes) {
-            missing.push_back(left_out(name, bytes.error().to_string()));
+        NamedFile read = read_named_file(path);
+        const std::string& name = read.name;
+        if (!read.contents) {
+            missing.push_back(left_out(name, read.contents.error()));
             continue;
         }
-        auto pdf = engine::file_to_pdf(name, cos::make_buffer(std::move(*bytes)), app.engine.clock);
+        auto pdf =
+            engine::file_to_pdf(name, cos::make_buffer(std::move(*read.contents)), app.engine.clock);
         if (!pdf) {
             missing.push_back(left_out(name, pdf.error().to_string()));
             continue;

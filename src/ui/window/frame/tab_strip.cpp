@@ -13,6 +13,7 @@
 #include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/canvas/tab_title.hpp"
 #include "ui/combine/combine_state.hpp"
 #include "ui/files/reveal.hpp"
 #include "ui/frame/colour_mix.hpp"
@@ -96,9 +97,7 @@ float text_width(std::string_view text) {
     return ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
 }
 
-float natural_tab_width(std::string_view title) {
-    return text_width(frame::short_tab_title(title)) + frame::tab_text_allowance;
-}
+float natural_tab_width(std::string_view title) { return tab_title_width(title, text_width); }
 
 // Values that live under the strip's key from one frame to the next.
 struct ScrollExtent {
@@ -130,14 +129,14 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const theme::Palette p = theme::palette();
 
-    const std::string shortened = frame::short_tab_title(look.title);
-    const float room = std::max(strip.cap.width - frame::tab_text_allowance, 0.0f);
+    const std::string shortened = shorten_tab_title(look.title);
+    const float room = std::max(strip.cap.width - tab_title_extra_width, 0.0f);
     const std::string shown = frame::elide_tab_title(
         shortened, strip.cap, [room](std::string_view s) { return text_width(s) <= room; });
     // Right-to-left names are put into display order, and Arabic letters joined, because the
     // toolkit draws one glyph per character from left to right.
     const std::string drawn = i18n::bidi::as_drawn(shown);
-    float width = text_width(drawn) + frame::tab_text_allowance;
+    float width = text_width(drawn) + tab_title_extra_width;
     if (strip.cap.capped) width = std::min(width, strip.cap.width);
     const float height = std::max(ImGui::GetContentRegionAvail().y, strip.tab_height);
     const ImVec2 pos = window->DC.CursorPos;

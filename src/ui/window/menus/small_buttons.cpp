@@ -52,44 +52,6 @@ constexpr float switcher_gap = 2;
 
 }  // namespace
 
-bool icon_image_button(bool enabled, std::string_view icon, std::string_view label) {
-    bool clicked = false;
-    widgets::gated(enabled, [&] {
-        ImGuiWindow* window = ImGui::GetCurrentWindow();
-        const std::string key = std::string(icon) + "|" + std::string(label);
-        const ImGuiID id = window->GetID(key.c_str());
-        const ImVec2 pad = ImGui::GetStyle().FramePadding;
-        const ImVec2 pos = window->DC.CursorPos;
-        const ImRect rect(pos, ImVec2(pos.x + icon_image_side + 2 * pad.y,
-                                      pos.y + icon_image_side + 2 * pad.y));
-        if (widgets::driver_focus_asked(id)) ImGui::SetKeyboardFocusHere();
-        ImGui::ItemSize(rect, pad.y);
-        if (!ImGui::ItemAdd(rect, id)) return;
-        bool hovered = false;
-        bool held = false;
-        const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
-        const ImU32 frame = ImGui::GetColorU32(held      ? ImGuiCol_ButtonActive
-                                               : hovered ? ImGuiCol_ButtonHovered
-                                                         : ImGuiCol_Button);
-        ImGui::RenderNavHighlight(rect, id);
-        ImGui::RenderFrame(rect.Min, rect.Max, frame, true, ImGui::GetStyle().FrameRounding);
-        icons::paint_icon(*window->DrawList, rect.Min, rect.Max, icon, icon_image_side,
-                          text_tint());
-        if (hovered && !label.empty())
-            widgets::tooltip(label);
-        WidgetNode node;
-        node.id = id;
-        node.role = "Button";
-        node.label = std::string(label.empty() ? icon : label);
-        node.disabled = widgets::item_disabled();
-        node.clickable = node.focusable = true;
-        const bool disabled = node.disabled;
-        widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
-        clicked = !disabled && (widgets::driver_clicked(id) || pressed);
-    });
-    return clicked;
-}
-
 void side_panel_button(settings::App& app, theme::Color badge, settings::SidePanel page,
                        std::string_view icon, std::string_view english, bool badge_on) {
     const bool selected = side_panel_selected(app, page);

@@ -10,14 +10,8 @@
 // Small buttons and menu entries that toolbars, panels and menus draw many times.
 namespace folionix::ui::menus {
 
-inline constexpr float icon_image_side = 18;
 inline constexpr float side_panel_button_side = 34;
 inline constexpr float icon_menu_side = 15;
-
-// A framed button showing only the named icon (the set's "square" for an unknown name) at
-// 18 x 18 points in the text colour; `label` (already translated) is its hover text and the
-// name automation finds it by. True when clicked.
-bool icon_image_button(bool enabled, std::string_view icon, std::string_view label);
 
 // One button of the side-panel switcher: selected while its page is shown, with a badge dot in
 // `badge` (only while not selected and `badge_on`); a click shows or hides the page.

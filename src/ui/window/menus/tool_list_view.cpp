@@ -172,6 +172,7 @@ void tools_panel(AppCore& app, FrameInput& input, float width, float height) {
     ImGui::SetCursorPos(ImVec2(10, 8));
     const ImVec2 size(std::max(width - 20, 1.0f), std::max(height - 16, 1.0f));
     if (widgets::begin_child("##tools-panel", size)) {
+        app.leave_organize_tools_for_tab_without_grid();
         if (shows_organize_panel(app)) {
             organize_tools_view(app, input);
         } else if (const engine::ToolGroup* group = open_group(app)) {

@@ -116,4 +116,44 @@ bool gated_icon_button(bool enabled, std::string_view icon, float size, std::str
     return clicked;
 }
 
+bool icon_image_button(bool enabled, std::string_view icon, std::string_view label) {
+    bool clicked = false;
+    gated(enabled, [&] {
+        ImGuiWindow* window = ImGui::GetCurrentWindow();
+        const std::string key = std::string(icon) + "|" + std::string(label);
+        const ImGuiID id = window->GetID(key.c_str());
+        const ImVec2 pad = ImGui::GetStyle().FramePadding;
+        const ImVec2 pos = window->DC.CursorPos;
+        const ImRect rect(pos, ImVec2(pos.x + icon_image_side + 2 * pad.y,
+                                      pos.y + icon_image_side + 2 * pad.y));
+        if (driver_focus_asked(id)) ImGui::SetKeyboardFocusHere();
+        ImGui::ItemSize(rect, pad.y);
+        if (!ImGui::ItemAdd(rect, id)) return;
+        bool hovered = false;
+        bool held = false;
+        const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
+        const ImU32 frame = ImGui::GetColorU32(held      ? ImGuiCol_ButtonActive
+                                               : hovered ? ImGuiCol_ButtonHovered
+                                                         : ImGuiCol_Button);
+        ImGui::RenderNavHighlight(rect, id);
+        ImGui::RenderFrame(rect.Min, rect.Max, frame, true, ImGui::GetStyle().FrameRounding);
+        // Tinted through the style, so a disabled scope greys the picture as it greys text.
+        const ImU32 tint = ImGui::GetColorU32(
+            ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().text)));
+        icons::paint_icon(*window->DrawList, rect.Min, rect.Max, icon, icon_image_side, tint);
+        if (hovered && !label.empty())
+            tooltip(label);
+        WidgetNode node;
+        node.id = id;
+        node.role = "Button";
+        node.label = std::string(label.empty() ? icon : label);
+        node.disabled = item_disabled();
+        node.clickable = node.focusable = true;
+        const bool disabled = node.disabled;
+        record_last_item(std::move(node), ImGui::IsItemFocused());
+        clicked = !disabled && (driver_clicked(id) || pressed);
+    });
+    return clicked;
+}
+
 }  // namespace folionix::ui::widgets

@@ -30,4 +30,10 @@ namespace folionix::ui::widgets {
 // also names the button's id, so the id stays put when the language changes.
 bool gated_icon_button(bool enabled, std::string_view icon, float size, std::string_view tooltip);
 
+inline constexpr float icon_image_side = 18;
+// A framed button showing only the named icon (the set's "square" for an unknown name) at
+// 18 x 18 points in the text colour; `label` (already translated) is its hover text and the
+// name automation finds it by. True when clicked.
+bool icon_image_button(bool enabled, std::string_view icon, std::string_view label);
+
 }  // namespace folionix::ui::widgets

@@ -176,17 +176,6 @@ bool props_magnification_combo(folionix::organize::Magnification& magnification)
     return changed;
 }
 
-bool props_label_combo(const char* id, std::string_view name,
-                       std::span<const std::string_view> labels, std::uint8_t& value) {
-    bool changed = false;
-    const std::string_view face = labels[value < labels.size() ? value : 0];
-    if (widgets::begin_combo(id, name, i18n::tr(face))) {
-        changed = widgets::label_combo_entries(labels, value);
-        widgets::end_combo();
-    }
-    return changed;
-}
-
 void props_check(std::string_view english, bool& value) {
     widgets::checkbox(props_id(english, "view").c_str(), &value);
 }
@@ -200,14 +189,12 @@ void initial_view_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
 
     props_row_label(i18n::tr("Navigation tab"));
     auto mode = static_cast<std::uint8_t>(view.page_mode);
-    if (props_label_combo("##navigation_tab", i18n::tr("Navigation tab"),
-                          widgets::navigation_entries, mode)) {
+    if (widgets::navigation_combo(mode)) {
         view.page_mode = static_cast<folionix::organize::PageMode>(mode);
     }
     props_row_label(i18n::tr("Page layout"));
     auto layout = static_cast<std::uint8_t>(view.page_layout);
-    if (props_label_combo("##page_layout", i18n::tr("Page layout"), widgets::page_layout_labels,
-                          layout)) {
+    if (widgets::page_layout_combo(layout)) {
         view.page_layout = static_cast<folionix::organize::PageLayout>(layout);
     }
     props_row_label(i18n::tr("Magnification"));

@@ -14,6 +14,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/signature_graphic_choices.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
@@ -420,19 +421,9 @@ bool details_page(App& app, SignDialogState& state) {
                                   state.graphic.kind == GraphicChoice::Kind::Name))
             state.graphic = GraphicChoice{};
         ImGui::SameLine();
-        ImGui::BeginDisabled(!app.settings.signature);
-        if (widgets::radio_button(ided("Fill & Sign signature", "graphic").c_str(),
-                                  state.graphic.kind == GraphicChoice::Kind::FillSign) &&
-            app.settings.signature)
-            state.graphic = GraphicChoice{GraphicChoice::Kind::FillSign, {}};
-        ImGui::EndDisabled();
+        widgets::fill_sign_graphic_choice(app.settings.signature.has_value(), state.graphic);
         ImGui::SameLine();
-        ImGui::BeginDisabled(!state.picture);
-        if (widgets::radio_button(ided("Image", "graphic").c_str(),
-                                  state.graphic.kind == GraphicChoice::Kind::Image) &&
-            state.picture)
-            state.graphic = GraphicChoice{GraphicChoice::Kind::Image, *state.picture};
-        ImGui::EndDisabled();
+        widgets::image_graphic_choice(state.picture, state.graphic);
         ImGui::SameLine();
         choose_image = widgets::button(ided("Choose image\u2026", "graphic").c_str());
         gap(6);

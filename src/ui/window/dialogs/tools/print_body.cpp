@@ -19,6 +19,7 @@
 #include "ui/print/prepare_print_job.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/option_row_controls.hpp"
 #include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/tab_button.hpp"
 #include "ui/widgets/tooltip.hpp"
@@ -389,21 +390,7 @@ void comments_and_advanced(PrintDialogState& state) {
     ImGui::SameLine();
     ImGui::BeginDisabled(!state.print_as_image);
     ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr("Resolution:"));
-    ImGui::SameLine();
-    const double whole = std::round(std::max(0.0, state.image_dpi));
-    constexpr std::array<int, 3> kDpis{150, 300, 600};
-    const bool listed = std::ranges::find(kDpis, static_cast<int>(whole)) != kDpis.end();
-    if (widgets::begin_combo("##print-dpi", "Resolution",
-                             listed ? fmt::format("{} dpi", static_cast<int>(whole)) : "", 100)) {
-        for (const int dpi : kDpis)
-            if (widgets::selectable(fmt::format("{} dpi##print-dpi-{}", dpi, dpi).c_str(),
-                                    dpi == static_cast<int>(whole)))
-                state.image_dpi = dpi;
-        widgets::end_combo();
-    } else {
-        state.image_dpi = whole;
-    }
+    widgets::print_resolution_row(state.image_dpi);
     ImGui::EndDisabled();
     note(
         i18n::tr("Use it when a printer skips text, shading or transparency. The print is no "

@@ -25,7 +25,6 @@ namespace {
 constexpr std::array<std::string_view, camera::colour_mode::count> camera_mode_labels = {
     "Original", "Colour", "Greyscale", "Black and white"};
 constexpr float camera_slider_width = 140;
-constexpr float camera_icon_side = 28;
 
 void queue(DocumentTab& tab, std::uint8_t code, std::uint8_t argument = 0,
            std::string text = {}) {
@@ -135,12 +134,11 @@ void enhanced_items(DocumentTab& tab, camera::CameraTool& tool, bool allowed, bo
     if (!two_rows) camera_separator();
     // A turn made while a re-application runs would make its result stale and lose it.
     const bool idle = !tab.tools.camera_job;
-    if (widgets::gated_icon_button(allowed && idle, "rotate-ccw", camera_icon_side,
-                                   "Rotate counterclockwise"))
+    const std::string_view turn_left = i18n::tr("Rotate counterclockwise");
+    if (widgets::icon_image_button(allowed && idle, "rotate-ccw", turn_left))
         queue(tab, PendingAction::rotate_camera, 0);
     ImGui::SameLine();
-    if (widgets::gated_icon_button(allowed && idle, "rotate-cw", camera_icon_side,
-                                   "Rotate clockwise"))
+    if (widgets::icon_image_button(allowed && idle, "rotate-cw", i18n::tr("Rotate clockwise")))
         queue(tab, PendingAction::rotate_camera, 1);
     ImGui::SameLine();
     if (widgets::pill_button("camera-crop", i18n::tr("Crop pages"), false))
