@@ -15,7 +15,8 @@
 namespace folionix::edit {
 namespace {
 
-constexpr double kPageHeight = 841.92;
+// Both documents are A4.
+constexpr double kPageHeight = 841.9;
 constexpr int kDpi = 144;
 
 struct Word {
@@ -101,12 +102,20 @@ struct LinkedWords {
     std::vector<std::string> words;  // in reading order, next to each other
 };
 
-const std::vector<LinkedWords> kLinks = {
-    {"https://example.org/station", {"railway", "station"}},
-    {"https://example.org/lighthouse", {"lighthouse,"}},
-    {"https://example.org/islands", {"outer", "islands,"}},
-    {"https://example.org/boatyard", {"old", "boatyard"}},
+// A printed web page (links as annotations per line, underlines as filled rectangles with
+// holes for descenders) and a word processor's export (underlines as stroked lines).
+struct Producer {
+    const char* path;
+    std::vector<LinkedWords> links;
 };
+const Producer kChromium{"tests/data/paragraphs/chromium-picture-beside.pdf",
+                         {{"https://example.org/station", {"railway", "station"}},
+                          {"https://example.org/lighthouse", {"lighthouse,"}},
+                          {"https://example.org/islands", {"outer", "islands,"}},
+                          {"https://example.org/boatyard", {"old", "boatyard"}}}};
+const Producer kLibreOffice{"tests/data/paragraphs/libreoffice-links.pdf",
+                            {{"https://example.org/hall", {"village", "hall"}},
+                             {"https://example.org/parish", {"parish", "and", "the", "farms"}}}};
 
 // Where the words of a link stand in the page's words, when they are there in a row.
 std::optional<std::size_t> run_of(const std::vector<Word>& words, const std::vector<std::string>& run) {
@@ -124,6 +133,7 @@ TEST(WordDecorations, LinksAndUnderlinesFollowTheirWords) {
     if (!testing::have_tools())
         GTEST_SKIP() << "needs qpdf, pdftotext and mutool";
     struct Case {
+        const Producer* producer;
         const char* paragraph;  // how it begins
         const char* before;
         const char* after;
@@ -131,23 +141,27 @@ TEST(WordDecorations, LinksAndUnderlinesFollowTheirWords) {
     };
     const Case cases[] = {
         // Words typed earlier in the line carry "old" down beside "boatyard".
-        {"Beyond the lighthouse", "take the lower", "take the much steeper and lower", nullptr},
-        // A word deleted before a link in its line: the line is set again, the link moves left.
-        {"The walk starts", "The walk starts", "The starts", nullptr},
-        // Typed in the first line: the link moves right, the lines below are set again.
-        {"The walk starts", "starts at the railway", "starts at the old railway", nullptr},
-        // The link's words pushed apart onto two lines: one area on each, under one Rect.
-        {"The walk starts", "starts at the railway", "starts at the old, much loved and very famous railway",
+        {&kChromium, "Beyond the lighthouse", "take the lower", "take the much steeper and lower",
          nullptr},
+        // A word deleted before a link in its line: the line is set again, the link moves left.
+        {&kChromium, "The walk starts", "The walk starts", "The starts", nullptr},
+        // Typed in the first line: the link moves right, the lines below are set again.
+        {&kChromium, "The walk starts", "starts at the railway", "starts at the old railway", nullptr},
+        // The link's words pushed apart onto two lines: one area on each, under one Rect.
+        {&kChromium, "The walk starts", "starts at the railway",
+         "starts at the old, much loved and very famous railway", nullptr},
         // The linked words replaced: the link and its underline go.
-        {"Beyond the lighthouse", "the old boatyard instead", "the harbour road instead",
+        {&kChromium, "Beyond the lighthouse", "the old boatyard instead", "the harbour road instead",
          "https://example.org/boatyard"},
+        // A link moving along its line; one carried down beside the rest of its words.
+        {&kLibreOffice, "The committee", "the roof of", "the old roof of", nullptr},
+        {&kLibreOffice, "The committee", "in the newsletter", "in the weekly printed newsletter",
+         nullptr},
     };
-    const cos::Bytes original =
-        folionix::testing::read_file_bytes("tests/data/paragraphs/chromium-picture-beside.pdf");
-    ASSERT_FALSE(original.empty());
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+        SCOPED_TRACE(std::string(c.producer->path) + ": " + c.before + " -> " + c.after);
+        const cos::Bytes original = folionix::testing::read_file_bytes(c.producer->path);
+        ASSERT_FALSE(original.empty());
         auto doc = cos::Document::open(cos::make_buffer(original), cos::Credentials{});
         ASSERT_TRUE(doc);
         const auto blocks = page_text_blocks(*doc, 0).value();
@@ -167,7 +181,7 @@ TEST(WordDecorations, LinksAndUnderlinesFollowTheirWords) {
         const auto areas = link_areas(saved);
         const testing::Picture page = testing::render_pages(file, 1, kDpi).front();
         std::vector<bool> linked(words.size(), false);
-        for (const LinkedWords& link : kLinks) {
+        for (const LinkedWords& link : c.producer->links) {
             SCOPED_TRACE(link.address);
             const auto [first, end] = areas.equal_range(link.address);
             if (c.gone && std::string_view(link.address) == c.gone) {
