@@ -45,6 +45,29 @@ std::vector<Area> link_areas(const cos::Document& document, const cos::Dictionar
     return out;
 }
 
+// The old characters an area covers when they lie on one line. An area over several lines
+// marks a whole passage (a box made a link), not words: it stays over the paragraph where it is.
+std::vector<std::size_t> words_under(const Area& area, const CharacterMoves& moves) {
+    std::vector<std::size_t> covered = moves.covered(area.x0, area.y0, area.x1, area.y1);
+    const bool one_line = std::ranges::all_of(covered, [&](std::size_t i) {
+        return moves.before[i].line == moves.before[covered.front()].line;
+    });
+    if (!one_line)
+        covered.clear();
+    return covered;
+}
+
+// The page's links: each annotation list element with its dictionary, when it is a link.
+template <typename Visit>
+void for_each_link(const cos::Document& document, const cos::Array& annots, Visit visit) {
+    for (const cos::Object& element : annots) {
+        const cos::SharedObject resolved = document.resolve(element);
+        const cos::Dictionary* dict = dictionary_of(*resolved);
+        const cos::Object* subtype = dict ? dict->get("Subtype") : nullptr;
+        visit(element, subtype && subtype->is_name("Link") ? dict : nullptr);
+    }
+}
+
 double rounded(double v) { return std::round(v * 1000) / 1000; }
 
 // What becomes of one link: its new areas, or none when it stays as it is.
@@ -57,13 +80,8 @@ std::optional<LinkMove> moved_link(const std::vector<Area>& areas, const Charact
     bool covers = false;
     bool moved = false;
     for (const Area& area : areas) {
-        const std::vector<std::size_t> covered = moves.covered(area.x0, area.y0, area.x1, area.y1);
-        // An area over several lines marks a whole passage (a box made a link), not words: it
-        // stays over the paragraph where it is.
-        const bool one_line = std::ranges::all_of(covered, [&](std::size_t i) {
-            return moves.before[i].line == moves.before[covered.front()].line;
-        });
-        if (covered.empty() || !one_line) {
+        const std::vector<std::size_t> covered = words_under(area, moves);
+        if (covered.empty()) {
             out.areas.push_back(area);
             continue;
         }
@@ -122,32 +140,26 @@ Result<void> move_links_with_words(cos::Document& document, std::size_t page_ind
         return {};
     cos::Array kept;
     bool list_changed = false;
-    for (const cos::Object& element : *annots) {
-        const auto id = element.as_reference();
-        const cos::SharedObject resolved = document.resolve(element);
-        const cos::Dictionary* dict = dictionary_of(*resolved);
-        const cos::Object* subtype = dict ? dict->get("Subtype") : nullptr;
-        const auto move = dict && subtype && subtype->is_name("Link")
-                              ? moved_link(link_areas(document, *dict), moves)
-                              : std::nullopt;
+    for_each_link(document, *annots, [&](const cos::Object& element, const cos::Dictionary* link) {
+        const auto move = link ? moved_link(link_areas(document, *link), moves) : std::nullopt;
         if (!move) {
             kept.push_back(element);
-            continue;
+            return;
         }
         if (move->areas.empty()) {
             list_changed = true;
-            continue;
+            return;
         }
-        cos::Dictionary changed = *dict;
+        cos::Dictionary changed = *link;
         set_areas(changed, move->areas);
-        if (id) {
+        if (const auto id = element.as_reference()) {
             document.replace_object(id->number, id->generation, cos::Object(std::move(changed)));
             kept.push_back(element);
         } else {
             kept.push_back(cos::Object(std::move(changed)));
             list_changed = true;
         }
-    }
+    });
     if (!list_changed)
         return {};
     if (const auto list_id = annots_entry->as_reference()) {
@@ -162,6 +174,26 @@ Result<void> move_links_with_words(cos::Document& document, std::size_t page_ind
         page_dict->set("Annots", std::move(kept));
     document.replace_object(page.id.number, page.id.generation, std::move(page_object));
     return {};
+}
+
+bool links_over_characters(const cos::Document& document, std::size_t page_index,
+                           const CharacterMoves& moves) {
+    const auto page = page_at(document, page_index);
+    const cos::Object* annots_entry = page ? page->dict.get("Annots") : nullptr;
+    if (moves.before.empty() || !annots_entry)
+        return false;
+    const cos::SharedObject annots_object = document.resolve(*annots_entry);
+    const cos::Array* annots = annots_object->as_array();
+    bool found = false;
+    if (annots) {
+        for_each_link(document, *annots, [&](const cos::Object&, const cos::Dictionary* link) {
+            if (!link || found)
+                return;
+            for (const Area& area : link_areas(document, *link))
+                found = found || !words_under(area, moves).empty();
+        });
+    }
+    return found;
 }
 
 }  // namespace folionix::edit

@@ -16,4 +16,8 @@ namespace folionix::edit {
 Result<void> move_links_with_words(cos::Document& document, std::size_t page_index,
                                    const CharacterMoves& moves);
 
+// Whether some link of the page lies over the old characters, so that an edit may move it.
+bool links_over_characters(const cos::Document& document, std::size_t page_index,
+                           const CharacterMoves& moves);
+
 }  // namespace folionix::edit

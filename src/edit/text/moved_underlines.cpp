@@ -441,4 +441,17 @@ Result<void> move_underlines_with_words(cos::Document& document, std::size_t pag
     return write_back_replacements(document, page, std::move(replacements));
 }
 
+bool underlines_under_characters(const cos::Document& document, std::size_t page_index,
+                                 const CharacterMoves& moves) {
+    if (moves.before.empty())
+        return false;
+    const auto page = read_page_text(document, page_index);
+    if (!page)
+        return false;
+    return std::ranges::any_of(LineWalk(page->operations, reach_of(moves)).candidates(),
+                               [&](const auto& found) {
+                                   return !characters_under(found.first, moves).empty();
+                               });
+}
+
 }  // namespace folionix::edit

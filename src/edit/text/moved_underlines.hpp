@@ -19,4 +19,8 @@ namespace folionix::edit {
 Result<void> move_underlines_with_words(cos::Document& document, std::size_t page_index,
                                         const CharacterMoves& moves);
 
+// Whether some path of the page's content is such a line under the old characters.
+bool underlines_under_characters(const cos::Document& document, std::size_t page_index,
+                                 const CharacterMoves& moves);
+
 }  // namespace folionix::edit

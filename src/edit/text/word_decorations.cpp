@@ -23,7 +23,11 @@ void carry_word_decorations(cos::Document& edited, std::size_t page_index,
                             bool underlines) {
     const TextBlock* old_blocks[] = {&old_block};
     std::vector<PlacedCharacter> before = placed_characters(old_blocks, old_runs);
-    if (before.empty())
+    // Reading the new layout costs as much as the edit: only when something may follow it.
+    const CharacterMoves probe{before, {}, {}};
+    const bool links = links_over_characters(edited, page_index, probe);
+    underlines = underlines && underlines_under_characters(edited, page_index, probe);
+    if (!links && !underlines)
         return;
     cos::Document scratch = edited.clone();
     if (!prepare_page_text(scratch, page_index))
@@ -41,7 +45,7 @@ void carry_word_decorations(cos::Document& edited, std::size_t page_index,
     }
     CharacterMoves moves = character_moves(std::move(before), placed_characters(now, *runs));
     cos::Document work = edited.clone();
-    if (move_links_with_words(work, page_index, moves) &&
+    if ((!links || move_links_with_words(work, page_index, moves)) &&
         (!underlines || move_underlines_with_words(work, page_index, moves)))
         edited = std::move(work);
 }
