@@ -242,6 +242,43 @@ TEST(ParagraphEdits, TypedWordUndoesToTheSameBytes) {
     }
 }
 
+// Replacing a link's words takes the link off the page and out of the tagged page's structure
+// (Chromium tags each link with an object reference to its annotation).
+TEST(ParagraphEdits, ALinkWhoseWordsAreReplacedLeavesThePageAndItsTags) {
+    if (std::system("qpdf --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs qpdf";
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes(
+        "picture-beside.pdf", std::nullopt,
+        testing::read_file("tests/data/paragraphs/chromium-picture-beside.pdf"));
+    ASSERT_TRUE(id) << id.error().to_string();
+    const OpenDocument* doc = engine.find(*id);
+    ASSERT_NE(doc, nullptr);
+    const auto blocks = page_text_blocks(*doc, 0);
+    const auto body = std::ranges::find_if(
+        blocks, [](const edit::TextBlock& b) { return b.text.starts_with("Beyond the"); });
+    ASSERT_NE(body, blocks.end());
+    EditOp::EditParagraph op;
+    op.block = static_cast<std::uint64_t>(body - blocks.begin());
+    op.text = body->text;
+    const std::size_t at = op.text.find("old boatyard");
+    ASSERT_NE(at, std::string::npos);
+    op.text.replace(at, 12, "harbour road");
+    const auto count = [](const std::string& json, std::string_view what) {
+        std::size_t n = 0;
+        for (std::size_t pos = json.find(what); pos != std::string::npos; pos = json.find(what, pos + 1))
+            ++n;
+        return n;
+    };
+    const auto before = testing::qpdf_objects(*engine.save_rewritten(*id));
+    ASSERT_TRUE(engine.apply_change(*id, EditOp{op}));
+    const auto after = testing::qpdf_objects(*engine.save_rewritten(*id));
+    EXPECT_TRUE(after.sound);
+    EXPECT_EQ(count(before.json, "\"/OBJR\""), 6u);
+    EXPECT_EQ(count(after.json, "\"/OBJR\""), 4u);
+    EXPECT_EQ(count(after.json, "example.org/boatyard"), 0u);
+}
+
 }  // namespace
 }  // namespace folionix::engine
 
