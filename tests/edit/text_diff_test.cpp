@@ -74,5 +74,55 @@ TEST(DiffText, OversizedTextsAreNotAligned) {
     EXPECT_EQ(diff_text(block, "anything"), (std::vector<RunSpan>{{0, 8, 7}}));
 }
 
+// Characters of the words "a b c" (no spaces) and their word ranges.
+struct Words {
+    std::u32string chars;
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+};
+Words words_of(std::u32string_view text) {
+    Words out;
+    for (const char32_t c : text) {
+        if (c == U' ') {
+            out.ranges.emplace_back(out.chars.size(), out.chars.size());
+            continue;
+        }
+        if (out.ranges.empty())
+            out.ranges.emplace_back(0, 0);
+        out.chars.push_back(c);
+        out.ranges.back().second = out.chars.size();
+    }
+    return out;
+}
+
+// Which old characters stay as which new ones.
+TEST(MatchedCharacters, WordsStayUnlessReplaced) {
+    struct Case {
+        const char32_t* before;
+        const char32_t* after;
+        std::vector<int> to;  // per old character: its new index, or -1 when gone
+    };
+    const Case cases[] = {
+        // A word typed before: the rest shifts.
+        {U"old yard", U"the old yard", {3, 4, 5, 6, 7, 8, 9}},
+        // A word deleted.
+        {U"old boat yard", U"old yard", {0, 1, 2, -1, -1, -1, -1, 3, 4, 5, 6}},
+        // A letter typed inside a word: the word stays, its letters with it.
+        {U"boatyrd here", U"boatyard here", {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11}},
+        // Words replaced by others that share a few letters: gone.
+        {U"x old yard z", U"x harbour road z", {0, -1, -1, -1, -1, -1, -1, -1, 12}},
+        // A word hyphenated across lines set whole again.
+        {U"light- house", U"lighthouse", {0, 1, 2, 3, 4, -1, 5, 6, 7, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        const Words a = words_of(c.before);
+        const Words b = words_of(c.after);
+        const auto got = matched_characters(a.chars, a.ranges, b.chars, b.ranges, 64);
+        std::vector<int> flat;
+        for (const auto& to : got)
+            flat.push_back(to ? int(*to) : -1);
+        EXPECT_EQ(flat, c.to) << "case " << (&c - cases);
+    }
+}
+
 }  // namespace
 }  // namespace folionix::edit

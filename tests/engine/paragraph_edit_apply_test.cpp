@@ -205,30 +205,78 @@ TEST(ParagraphEdits, LoadDocumentFont) {
     EXPECT_EQ(bytes_of(*engine.save_rewritten(*id)), bytes_of(*original));
 }
 
-// Typing in a justified body paragraph of a LibreOffice document: undo gives back the same
-// bytes, the page's content included.
+// Typing in a justified body paragraph of a LibreOffice document, and before a link on a
+// Chromium page (the link's area and underline move with its words): undo gives back the same
+// bytes, the page's content and annotations included.
 TEST(ParagraphEdits, TypedWordUndoesToTheSameBytes) {
+    struct Case {
+        const char* path;
+        const char* paragraph;  // how it begins
+        const char* before;     // " stone" is typed in front of this
+    };
+    const Case cases[] = {
+        {"tests/data/paragraphs/libreoffice-two-column.pdf", "Small harbours", " coast"},
+        {"tests/data/paragraphs/chromium-picture-beside.pdf", "The walk starts", " railway"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes("paragraphs.pdf", std::nullopt, testing::read_file(c.path));
+        ASSERT_TRUE(id) << id.error().to_string();
+        const auto original = engine.save_rewritten(*id);
+        ASSERT_TRUE(original);
+        const OpenDocument* doc = engine.find(*id);
+        ASSERT_NE(doc, nullptr);
+        const auto blocks = page_text_blocks(*doc, 0);
+        const auto body = std::ranges::find_if(
+            blocks, [&](const edit::TextBlock& b) { return b.text.starts_with(c.paragraph); });
+        ASSERT_NE(body, blocks.end());
+        EditOp::EditParagraph op;
+        op.block = static_cast<std::uint64_t>(body - blocks.begin());
+        op.text = body->text;
+        op.text.insert(op.text.find(c.before), " stone");
+        ASSERT_TRUE(engine.apply_change(*id, EditOp{op}));
+        EXPECT_NE(bytes_of(*engine.save_rewritten(*id)), bytes_of(*original));
+        ASSERT_TRUE(engine.undo(*id));
+        EXPECT_EQ(bytes_of(*engine.save_rewritten(*id)), bytes_of(*original));
+    }
+}
+
+// Replacing a link's words takes the link off the page and out of the tagged page's structure
+// (Chromium tags each link with an object reference to its annotation).
+TEST(ParagraphEdits, ALinkWhoseWordsAreReplacedLeavesThePageAndItsTags) {
+    if (std::system("qpdf --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs qpdf";
     Engine engine = testing::fixed_clock_engine();
     const auto id = engine.open_bytes(
-        "two-column.pdf", std::nullopt,
-        testing::read_file("tests/data/paragraphs/libreoffice-two-column.pdf"));
+        "picture-beside.pdf", std::nullopt,
+        testing::read_file("tests/data/paragraphs/chromium-picture-beside.pdf"));
     ASSERT_TRUE(id) << id.error().to_string();
-    const auto original = engine.save_rewritten(*id);
-    ASSERT_TRUE(original);
     const OpenDocument* doc = engine.find(*id);
     ASSERT_NE(doc, nullptr);
     const auto blocks = page_text_blocks(*doc, 0);
     const auto body = std::ranges::find_if(
-        blocks, [](const edit::TextBlock& b) { return b.text.starts_with("Small harbours"); });
+        blocks, [](const edit::TextBlock& b) { return b.text.starts_with("Beyond the"); });
     ASSERT_NE(body, blocks.end());
     EditOp::EditParagraph op;
     op.block = static_cast<std::uint64_t>(body - blocks.begin());
     op.text = body->text;
-    op.text.insert(op.text.find(" coast"), " stone");
+    const std::size_t at = op.text.find("old boatyard");
+    ASSERT_NE(at, std::string::npos);
+    op.text.replace(at, 12, "harbour road");
+    const auto count = [](const std::string& json, std::string_view what) {
+        std::size_t n = 0;
+        for (std::size_t pos = json.find(what); pos != std::string::npos; pos = json.find(what, pos + 1))
+            ++n;
+        return n;
+    };
+    const auto before = testing::qpdf_objects(*engine.save_rewritten(*id));
     ASSERT_TRUE(engine.apply_change(*id, EditOp{op}));
-    EXPECT_NE(bytes_of(*engine.save_rewritten(*id)), bytes_of(*original));
-    ASSERT_TRUE(engine.undo(*id));
-    EXPECT_EQ(bytes_of(*engine.save_rewritten(*id)), bytes_of(*original));
+    const auto after = testing::qpdf_objects(*engine.save_rewritten(*id));
+    EXPECT_TRUE(after.sound);
+    EXPECT_EQ(count(before.json, "\"/OBJR\""), 6u);
+    EXPECT_EQ(count(after.json, "\"/OBJR\""), 4u);
+    EXPECT_EQ(count(after.json, "example.org/boatyard"), 0u);
 }
 
 }  // namespace

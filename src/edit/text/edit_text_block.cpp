@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -21,6 +22,7 @@
 #include "edit/text/retype_lines.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/text_block_edit.hpp"
+#include "edit/text/word_decorations.hpp"
 #include "fonts/builtin_fonts.hpp"
 #include "fonts/font_program.hpp"
 
@@ -180,6 +182,15 @@ Result<void> edit_text_block(cos::Document& document, std::size_t page_index,
     FOLIONIX_TRY(prepare_page_text(work, page_index));
     const std::vector<TextRun> runs = FOLIONIX_TRY(collect_text_runs(work, page_index));
     FOLIONIX_TRY_VOID(write_text_block(work, page_index, runs, block_index, new_text, request));
+    // An edit that underlines draws its own lines at the words' new places; any other path
+    // under them is the producer's and follows them.
+    const bool draws_underlines =
+        request.underline || std::ranges::any_of(request.style_ranges, [](const TextStyleRange& r) {
+            return r.underline.value_or(false);
+        });
+    const std::vector<TextBlock> blocks = group_text_runs(runs, true);
+    if (block_index < blocks.size())
+        carry_word_decorations(work, page_index, blocks[block_index], runs, !draws_underlines);
     document = std::move(work);
     return {};
 }

@@ -143,6 +143,76 @@ void align_region(std::span<const std::size_t> old_runs, std::size_t start,
     }
 }
 
+namespace {
+
+// Matches the common beginning and end of a changed stretch, then takes back the matches of
+// old words that keep less than half their characters.
+void match_region(std::span<const char32_t> old_chars, std::size_t old_start, std::size_t old_end,
+                  std::span<const char32_t> new_chars, std::size_t new_start, std::size_t new_end,
+                  const WordRanges& old_words, std::vector<std::optional<std::size_t>>& out) {
+    const std::size_t s = old_end - old_start;
+    const std::size_t f = new_end - new_start;
+    const std::size_t shorter = std::min(s, f);
+    std::size_t p = 0;
+    for (; p < shorter && old_chars[old_start + p] == new_chars[new_start + p]; ++p)
+        out[old_start + p] = new_start + p;
+    for (std::size_t q = 0;
+         p + q < shorter && old_chars[old_end - 1 - q] == new_chars[new_end - 1 - q]; ++q)
+        out[old_end - 1 - q] = new_end - 1 - q;
+    for (const auto& [a, b] : old_words) {
+        if (b <= old_start || a >= old_end)
+            continue;
+        std::size_t kept = 0;
+        for (std::size_t i = a; i < b; ++i)
+            kept += out[i].has_value();
+        if (2 * kept < b - a) {
+            for (std::size_t i = a; i < b; ++i)
+                out[i].reset();
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::optional<std::size_t>> matched_characters(
+    std::span<const char32_t> old_chars, const WordRanges& old_words,
+    std::span<const char32_t> new_chars, const WordRanges& new_words, std::size_t limit) {
+    std::vector<std::optional<std::size_t>> out(old_chars.size());
+    const auto script = word_script(old_chars, old_words, new_chars, new_words, limit);
+    if (!script) {
+        match_region(old_chars, 0, old_chars.size(), new_chars, 0, new_chars.size(), {}, out);
+        return out;
+    }
+    std::size_t old_word = 0, new_word = 0;
+    std::size_t region_old = 0, region_new = 0;
+    const auto word_start = [](const WordRanges& words, std::size_t index, std::size_t end) {
+        return index < words.size() ? words[index].first : end;
+    };
+    for (const DiffStep step : *script) {
+        if (step == DiffStep::Remove) {
+            ++old_word;
+            continue;
+        }
+        if (step == DiffStep::Insert) {
+            ++new_word;
+            continue;
+        }
+        const std::size_t old_at = word_start(old_words, old_word, old_chars.size());
+        const std::size_t new_at = word_start(new_words, new_word, new_chars.size());
+        match_region(old_chars, region_old, old_at, new_chars, region_new, new_at, old_words, out);
+        const auto [a, b] = old_words[old_word];
+        for (std::size_t i = 0; i < b - a; ++i)
+            out[a + i] = new_at + i;
+        region_old = b;
+        region_new = new_words[new_word].second;
+        ++old_word;
+        ++new_word;
+    }
+    match_region(old_chars, region_old, old_chars.size(), new_chars, region_new, new_chars.size(),
+                 old_words, out);
+    return out;
+}
+
 std::vector<RunSpan> diff_text(const TextBlock& block, std::string_view new_text) {
     if (block.layout_text.size() > kMaxDiffTextBytes || new_text.size() > kMaxDiffTextBytes) {
         const std::size_t run = block.runs.empty() ? 0 : block.runs.front();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -27,5 +28,15 @@ std::vector<std::pair<std::size_t, std::size_t>> split_words(std::span<const cha
 void align_region(std::span<const std::size_t> old_runs, std::size_t start,
                   std::span<const char32_t> old_chars, std::span<const char32_t> new_chars,
                   std::vector<std::size_t>& out);
+
+// For each old character, the new character it stays as. Words are aligned first (ranges of
+// the character lists); inside a stretch of changed words only the stretch's common beginning
+// and end match, and an old word keeps its matches only when at least half of it stays, so a
+// word replaced by another is gone while a word with a letter typed into it stays. Past
+// `limit` word edits only the texts' common beginning and end are matched.
+std::vector<std::optional<std::size_t>> matched_characters(
+    std::span<const char32_t> old_chars, const std::vector<std::pair<std::size_t, std::size_t>>& old_words,
+    std::span<const char32_t> new_chars, const std::vector<std::pair<std::size_t, std::size_t>>& new_words,
+    std::size_t limit);
 
 }  // namespace folionix::edit

@@ -2,16 +2,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "base/try.hpp"
 
 #include "annot/measure/snap_geometry.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/document_fonts.hpp"
+#include "edit/text/page_lookup.hpp"
 #include "edit/text/replace_paragraph_text.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/commands/cell_fit.hpp"
+#include "redact/sanitize/clean_tags.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -145,6 +148,43 @@ std::optional<double> size_fitting_cell(const cos::Document& document, const Edi
                        request.font_size.value_or(block.font_size), layout);
 }
 
+// The annotations the page's /Annots lists by reference.
+cos::ObjectIdSet page_annotations(const cos::Document& document, std::size_t page_index) {
+    cos::ObjectIdSet out;
+    const auto page = edit::page_at(document, page_index);
+    const cos::Object* entry = page ? page->dict.get("Annots") : nullptr;
+    if (!entry)
+        return out;
+    const cos::SharedObject annots = document.resolve(*entry);
+    if (const cos::Array* list = annots->as_array()) {
+        for (const cos::Object& element : *list) {
+            if (const auto id = element.as_reference())
+                out.insert(*id);
+        }
+    }
+    return out;
+}
+
+// A paragraph edit takes a link whose words it deleted off the page; the structure tree then
+// stops naming it. A tree that can't be cleaned keeps the name: the edit stands either way.
+Result<void> edit_paragraph(cos::Document& document, std::size_t page_index,
+                            const std::function<edit::Result<void>(cos::Document&)>& edit) {
+    const cos::ObjectIdSet before = page_annotations(document, page_index);
+    FOLIONIX_TRY_VOID(paragraph_result(edit(document)));
+    const cos::ObjectIdSet after = page_annotations(document, page_index);
+    cos::ObjectIdSet removed;
+    for (const cos::ObjectId& id : before) {
+        if (!after.contains(id))
+            removed.insert(id);
+    }
+    if (!removed.empty()) {
+        cos::Document cleaned = document.clone();
+        if (redact::sanitize::clean_tags_of_removed_annotations(cleaned, removed))
+            document = std::move(cleaned);
+    }
+    return {};
+}
+
 }  // namespace
 
 Result<void> apply_kind(cos::Document& document, const EditOp::EditParagraph& op, ChangeContext&) {
@@ -155,13 +195,16 @@ Result<void> apply_kind(cos::Document& document, const EditOp::EditParagraph& op
         if (const auto size = size_fitting_cell(document, op, placed.text, request))
             request.font_size = *size;
     }
-    return paragraph_result(
-        edit::edit_text_block(document, op.page, op.block, placed.text, request));
+    return edit_paragraph(document, op.page, [&](cos::Document& doc) {
+        return edit::edit_text_block(doc, op.page, op.block, placed.text, request);
+    });
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::ReplaceParagraphText& op,
                         ChangeContext&) {
-    return paragraph_result(edit::replace_paragraph_text(document, op.page, op.block, op.text));
+    return edit_paragraph(document, op.page, [&](cos::Document& doc) {
+        return edit::replace_paragraph_text(doc, op.page, op.block, op.text);
+    });
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::LoadDocumentFont& op,
