@@ -77,6 +77,11 @@ bool save_tab(App& app, std::size_t tab, bool save_as) {
     const std::uint64_t id = app.tabs[tab].document_id;
     const engine::OpenDocument* doc = app.engine.find(id);
     if (doc == nullptr) return false;
+    // One save at a time: a second is refused before it asks for a place.
+    if (const std::optional<std::string> refused = save_refusal(app, id)) {
+        app.set_status(*refused);
+        return false;
+    }
     // A file in a mail program's folder may vanish with the mail: Save asks for a place.
     if (!save_as && doc->path && !mail_attachment_folder(*doc->path))
         return save_to_path(app, id, *doc->path, false);
