@@ -195,7 +195,7 @@ void AppCore::close_tab(std::size_t tab) {
     const auto showing = std::ranges::count_if(
         tabs, [id](const settings::DocumentTab& t) { return t.document_id == id; });
     if (showing == 1 && files::save_running_of(*this, id)) {
-        set_status(*files::save_refusal(*this, id));
+        set_status(*files::save_refusal(*this));
         return;
     }
     if (const engine::OpenDocument* doc = engine.find(id); doc != nullptr && doc->path) {

@@ -375,7 +375,7 @@ Reply AppHost::run_command(std::string_view id) {
     if (spec != nullptr) {
         if (const std::optional<std::uint64_t> document = active_document(app_);
             document && files::save_running_of(app_, *document) && commands::waits_for_save(*spec))
-            return std::unexpected(*files::save_refusal(app_, *document));
+            return std::unexpected(*files::save_refusal(app_));
     }
     if (spec == nullptr) {
         return std::unexpected(

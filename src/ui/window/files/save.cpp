@@ -78,7 +78,7 @@ bool save_tab(App& app, std::size_t tab, bool save_as) {
     const engine::OpenDocument* doc = app.engine.find(id);
     if (doc == nullptr) return false;
     // One save at a time: a second is refused before it asks for a place.
-    if (const std::optional<std::string> refused = save_refusal(app, id)) {
+    if (const std::optional<std::string> refused = save_refusal(app)) {
         app.set_status(*refused);
         return false;
     }
@@ -259,10 +259,8 @@ bool save_running_of(const AppCore& app, std::uint64_t document) {
     return app.file_state.running_save && app.file_state.running_save->document == document;
 }
 
-std::optional<std::string> save_refusal(const AppCore& app, std::uint64_t document) {
+std::optional<std::string> save_refusal(const AppCore& app) {
     if (!save_running(app)) return std::nullopt;
-    // Another document may change while one is saved; only one save runs at a time.
-    (void)document;
     return commands::save_wait_text(app.file_state.running_save->name);
 }
 
@@ -283,7 +281,7 @@ bool cancel_save(AppCore& app) {
 
 bool save_document(App& app, std::uint64_t document, const std::filesystem::path& target,
                    bool rewrite_allowed, AfterSave then) {
-    if (const std::optional<std::string> refused = save_refusal(app, document)) {
+    if (const std::optional<std::string> refused = save_refusal(app)) {
         app.set_status(*refused);
         return false;
     }

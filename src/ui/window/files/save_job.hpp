@@ -37,9 +37,10 @@ struct RunningSave {
 bool save_running(const AppCore& app);
 bool save_running_of(const AppCore& app, std::uint64_t document);
 
-// The refusal of something that would change or close the document being saved, or start a
-// second save: "Wait for the save of {name} to end"; none when nothing stands in the way.
-std::optional<std::string> save_refusal(const AppCore& app, std::uint64_t document);
+// While a save runs, the refusal of closing the document being saved or starting a second save
+// (one runs at a time; other documents may change meanwhile): "Wait for the save of {name} to
+// end". None when no save runs.
+std::optional<std::string> save_refusal(const AppCore& app);
 
 // What the running save's progress card shows ("Saving NAME", "Cancelling" once its Cancel was
 // pressed) and the automation's state reports.
