@@ -48,6 +48,10 @@ public:
     static Error write_failed(std::string why) { return Error(Kind::WriteFailed, std::move(why)); }
     static Error reopen_failed(std::string why) { return Error(Kind::ReopenFailed, std::move(why)); }
     static Error cancelled() { return Error(Kind::Cancelled); }
+    // A change asked for while a save of the document runs.
+    static Error being_saved() {
+        return not_editable("it is being saved; it can be changed once the save ends");
+    }
     static Error signed_rewrite() { return Error(Kind::SignedRewrite); }
     static Error could_not_use(std::string what) { return Error(Kind::CouldNotUse, std::move(what)); }
     static Error nothing_to_undo() { return Error(Kind::NothingToUndo); }

@@ -3,10 +3,12 @@
 server.
 
 Run by CTest from the repository root: save_wait_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
-qpdf is missing. A file of 100,000 bookmarks made by the test is saved with Save As: while the
-save runs the window answers for its state and says a save runs with its progress. The first save is cancelled: nothing is written, no temporary file is left
-and the status line says so. The second runs to its end: the new file passes qpdf --check and
-holds every bookmark. The screenshot is saved in the build folder as e2e_save_wait_saving.png.
+qpdf is missing. A file of 100,000 bookmarks made by the test is saved with Save As, which runs on
+a worker: while the save runs the window answers for its state within half a second, shows the
+save's progress card, moves to another page when asked, and refuses to change the document. The
+first save is cancelled: nothing is written, no temporary file is left and the status line says
+so. The second runs to its end: the new file passes qpdf --check and holds every bookmark. The
+screenshot of the progress card is saved in the build folder as e2e_save_wait_saving.png.
 """
 
 import glob
@@ -20,20 +22,24 @@ from automation_e2e import (check, poll, run_on_xvfb, running_program,  # noqa: 
                             save_screenshot)
 
 BOOKMARKS = 100000
+PAGES = 3
+FIRST = 3 + PAGES  # the outline's number; its bookmarks follow
 
 
 def outline_pdf(path, items):
-    """A one-page PDF whose outline is one flat list of `items` bookmarks."""
+    """A PDF of PAGES pages whose outline is one flat list of `items` bookmarks."""
+    kids = " ".join(f"{3 + p} 0 R" for p in range(PAGES))
     objects = {
-        1: "<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R >>",
-        2: "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        3: "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
-        4: f"<< /Type /Outlines /First 5 0 R /Last {4 + items} 0 R /Count {items} >>",
+        1: f"<< /Type /Catalog /Pages 2 0 R /Outlines {FIRST} 0 R >>",
+        2: f"<< /Type /Pages /Kids [{kids}] /Count {PAGES} >>",
+        FIRST: f"<< /Type /Outlines /First {FIRST + 1} 0 R /Last {FIRST + items} 0 R /Count {items} >>",
     }
+    for p in range(PAGES):
+        objects[3 + p] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"
     for i in range(items):
-        n = 5 + i
+        n = FIRST + 1 + i
         links = (f" /Prev {n - 1} 0 R" if i else "") + (f" /Next {n + 1} 0 R" if i + 1 < items else "")
-        objects[n] = f"<< /Title (Bookmark {i + 1}) /Parent 4 0 R /Dest [3 0 R /Fit]{links} >>"
+        objects[n] = f"<< /Title (Bookmark {i + 1}) /Parent {FIRST} 0 R /Dest [3 0 R /Fit]{links} >>"
     out = bytearray(b"%PDF-1.7\n")
     offsets = {}
     for n in sorted(objects):
@@ -85,8 +91,16 @@ def run(program, temp, display):
         busy = poll("the running save", lambda: driver.state().get("busy"))
         check(busy["job"] == "save", f"the busy state: {busy}")
         poll("a second of saving", lambda: driver.state()["busy"]["seconds"] >= 1)
+        # The document stays readable: the view moves to its last page while the save runs.
+        driver.ok("ui.key", {"key": "End"})
+        moved = poll("the last page shown", lambda: (lambda s: s["active"]["page"] == PAGES and s)(
+            driver.state()))
+        check(moved.get("busy"), "the save ended before the view moved; make the file larger")
+        check(moved["progress"]["label"] == "Saving cancelled.pdf", f"the card: {moved['progress']}")
+        # What would change it waits for the save.
         kind, refused = driver.call("ui.command", {"id": "edit.undo"})
-        check(kind == "error" and "save.cancel" in refused, f"a command while saving: {refused}")
+        check(kind == "error" and refused == "Wait for the save of bookmarks.pdf to end",
+              f"a command while saving: {refused}")
         save_screenshot(driver, program, "e2e_save_wait_saving.png")
         driver.ok("ui.command", {"id": "save.cancel"})
         slowest, _ = watch_save(driver)
@@ -102,6 +116,7 @@ def run(program, temp, display):
         # not judged, since a loaded machine slows every answer.
         slowest, seen = watch_save(driver)
         check(seen > 0, "no answer came while the save ran")
+        check(slowest < 0.5, f"the slowest answer during the save took {slowest:.2f} s")
         poll("the saved file", lambda: os.path.exists(saved) and any(
             d["name"] == "saved.pdf" and not d["dirty"] for d in driver.state()["documents"]))
         check(glob.glob(os.path.join(out, ".*")) == [], "a temporary file was left")

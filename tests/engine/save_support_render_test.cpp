@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/commands/edit_op.hpp"
 #include "engine/document/security_settings.hpp"
+#include "engine/session/detached_save.hpp"
 #include "engine_mupdf/readable_check.hpp"
 #include "session_fixtures.hpp"
 #include "support/corpus.hpp"
@@ -274,6 +276,92 @@ TEST(SigningTime, CarriesTheLocalOffset) {
             engine.clock.utc_offset = [o = *c.offset] { return o; };
         EXPECT_EQ(engine.signing_time(), c.text);
     }
+}
+
+// A save made on a worker from the detached copy writes what the session itself would, both as
+// an update and anew, while the session goes on changing other documents.
+TEST_F(SaveSupport, ADetachedSaveOnAWorkerMakesTheSessionsOwnBytes) {
+    for (const bool rewrite : {false, true}) {
+        SCOPED_TRACE(rewrite ? "rewritten" : "as an update");
+        const std::uint64_t id = open("structure/minimal.pdf");
+        ASSERT_TRUE(engine.commit(id, "Mark", set_mark(7)));
+        ASSERT_TRUE(engine.commit(id, "Mark", set_mark(8)));
+        auto own = rewrite ? engine.save_rewritten(id) : engine.write_document(id);
+        ASSERT_TRUE(own) << own.error().to_string();
+
+        auto save = begin_save(engine, id);
+        ASSERT_TRUE(save) << save.error().to_string();
+        Result<cos::SharedBuffer> made = std::unexpected(Error::cancelled());
+        Result<void> checked;
+        std::thread worker([&] {
+            made = save->make_bytes(rewrite);
+            if (made) checked = save->check_bytes(*made);
+        });
+        const std::uint64_t other = open("structure/minimal.pdf");
+        EXPECT_TRUE(engine.commit(other, "Mark", set_mark(1)));
+        worker.join();
+        ASSERT_TRUE(made) << made.error().to_string();
+        EXPECT_TRUE(checked) << checked.error().to_string();
+        EXPECT_TRUE(std::ranges::equal((*made)->bytes(), (*own)->bytes()));
+        EXPECT_EQ(engine.find(id)->undo.size(), 2u) << "the history stays with the session";
+
+        ASSERT_TRUE(end_save(engine, *save, *made, "/tmp/saved/worker.pdf"));
+        const OpenDocument* doc = engine.find(id);
+        EXPECT_FALSE(doc->modified);
+        EXPECT_EQ(doc->file_bytes, *made);
+        EXPECT_EQ(doc->name, "worker.pdf");
+        EXPECT_EQ(mark_of(engine, id), 8);
+    }
+}
+
+// While a save runs, every way of changing the document is refused and changes nothing; a save
+// that stored nothing leaves the document as modified as it was, and changeable again.
+TEST_F(SaveSupport, ChangesWaitUntilTheSaveEnds) {
+    const std::uint64_t id = open("structure/minimal.pdf");
+    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(1)));
+    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(2)));
+    ASSERT_TRUE(engine.undo(id));
+    auto save = begin_save(engine, id);
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(begin_save(engine, id)) << "one save of a document at a time";
+    const std::uint64_t state = engine.find(id)->state;
+    const std::string refused = Error::being_saved().to_string();
+    // The error's text, empty when the change went through.
+    const auto refusal = [](const auto& result) {
+        return result ? std::string() : result.error().to_string();
+    };
+    const std::vector<std::pair<const char*, std::function<std::string()>>> changes = {
+        {"commit", [&] { return refusal(engine.commit(id, "Mark", set_mark(3))); }},
+        {"edit", [&] { return refusal(engine.apply_change(id, EditOp{EditOp::RemoveSecurity{}})); }},
+        {"undo", [&] { return refusal(engine.undo(id)); }},
+        {"redo", [&] { return refusal(engine.redo(id)); }},
+        {"revert", [&] { return refusal(engine.revert_to_saved(id)); }},
+        {"reload", [&] {
+             return refusal(engine.reload(id, read_file(kCorpus / "structure/minimal.pdf")));
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const std::string answer = change();
+        EXPECT_NE(answer.find(refused), std::string::npos) << answer;
+        EXPECT_EQ(engine.find(id)->state, state);
+        EXPECT_EQ(mark_of(engine, id), 1);
+    }
+    ASSERT_TRUE(end_save(engine, *save, std::nullopt, std::nullopt));
+    EXPECT_TRUE(engine.find(id)->modified);
+    EXPECT_TRUE(engine.redo(id)) << "changeable again";
+    EXPECT_EQ(mark_of(engine, id), 2);
+
+    // A state that changed anyway is not taken for the stored one.
+    auto second = begin_save(engine, id);
+    ASSERT_TRUE(second);
+    auto made = second->make_bytes(false);
+    ASSERT_TRUE(made);
+    engine.find(id)->state = next_state_serial();
+    EXPECT_FALSE(end_save(engine, *second, *made, "/tmp/saved/changed.pdf"));
+    EXPECT_TRUE(engine.find(id)->modified);
+    EXPECT_NE(engine.find(id)->file_bytes, *made);
+    EXPECT_TRUE(engine.commit(id, "Mark", set_mark(4)));
 }
 
 }  // namespace

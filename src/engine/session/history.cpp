@@ -38,6 +38,7 @@ Result<void> Engine::commit_named(std::uint64_t id, const NamedChange& change) {
     if (!doc->document) {
         return std::unexpected(Error::not_editable(doc->not_editable_reason.value_or("")));
     }
+    if (doc->being_saved) return std::unexpected(Error::being_saved());
     // Everything that can fail happens on the copy, before the session is touched.
     cos::Document working = doc->document->clone();
     std::optional<StepRecord> step;
@@ -59,6 +60,7 @@ Result<void> Engine::commit_named(std::uint64_t id, const NamedChange& change) {
 Result<std::string> Engine::undo(std::uint64_t id) {
     OpenDocument* doc = find(id);
     if (!doc) return std::unexpected(Error::no_such_document());
+    if (doc->being_saved) return std::unexpected(Error::being_saved());
     if (doc->undo.empty() || !doc->document) return std::unexpected(Error::nothing_to_undo());
     UndoEntry entry = std::move(doc->undo.back());
     doc->undo.pop_back();
@@ -75,6 +77,7 @@ Result<std::string> Engine::undo(std::uint64_t id) {
 Result<std::string> Engine::redo(std::uint64_t id) {
     OpenDocument* doc = find(id);
     if (!doc) return std::unexpected(Error::no_such_document());
+    if (doc->being_saved) return std::unexpected(Error::being_saved());
     if (doc->redo.empty() || !doc->document) return std::unexpected(Error::nothing_to_redo());
     UndoEntry entry = std::move(doc->redo.back());
     doc->redo.pop_back();

@@ -112,6 +112,9 @@ struct OpenDocument {
     OptionalSecret renderer_password;
     SharedSecret shared_renderer_password;
     bool pending_change = false;  // a change to save besides the changed objects
+    // A save of the current state runs on a worker from a copy of this record (see
+    // Engine::begin_save): the session refuses changes to it until the save ends.
+    bool being_saved = false;
     // The XFA datasets stream the data writer last stored, so its next write replaces it.
     std::optional<cos::ObjectId> xfa_datasets_id;
     // The XFA data as scripts and commands changed it, and the changes not yet written.

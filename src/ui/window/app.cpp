@@ -11,6 +11,7 @@
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/dialogs/dialog_commands.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/save_job.hpp"
 #include "ui/window/files/file_commands.hpp"
 #include "ui/window/open/open_submit.hpp"
 #include "ui/window/frame/shortcut_keys.hpp"
@@ -190,6 +191,13 @@ std::expected<std::uint64_t, std::string> AppCore::finish_open(const std::string
 void AppCore::close_tab(std::size_t tab) {
     if (tab >= tabs.size()) return;
     const std::uint64_t id = tabs[tab].document_id;
+    // The document being saved stays open until the save ended, which takes its bytes for it.
+    const auto showing = std::ranges::count_if(
+        tabs, [id](const settings::DocumentTab& t) { return t.document_id == id; });
+    if (showing == 1 && files::save_running_of(*this, id)) {
+        set_status(*files::save_refusal(*this));
+        return;
+    }
     if (const engine::OpenDocument* doc = engine.find(id); doc != nullptr && doc->path) {
         if (file_state.closed_tabs.size() >= files::kMaxClosedTabs)
             file_state.closed_tabs.pop_front();

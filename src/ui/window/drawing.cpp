@@ -29,6 +29,8 @@
 #include "ui/window/drawing.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/save_job.hpp"
+#include "ui/window/frame/job_cards.hpp"
 #include "ui/window/files/view_requests.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/frame/status_history_view.hpp"
@@ -309,7 +311,9 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
 
     // Fades and scrolls that are half-way want the next frame without waiting for input.
     if (theme::take_animation_pending() || chrome::take_frame_request()) commands.repaint = true;
-    toasts::job_toasts(exports, tool_records, printing, theme.animations_on, input.time);
+    toasts::job_toasts(exports, tool_records, printing, theme.animations_on, input.time,
+                       toasts::save_toast(files::shown_save(*this)),
+                       [this] { files::cancel_save(*this); });
     draw_prompts(*this, commands);
     prefs::draw_preferences(*this, date_pattern_edit, input);
     if (dialogs::take_footer_click())

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include <unistd.h>
@@ -10,7 +11,9 @@
 #include "jobs/scripted_picker.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/save_job.hpp"
 #include "ui/window/files/save_support.hpp"
+#include "ui/window/commands/executor.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/commands/window_commands.hpp"
 
@@ -184,47 +187,78 @@ std::string file_bytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(FileActions, ASaveRunsOffTheWindowThreadAndACancelLeavesTheFileWhole) {
+TEST(FileActions, ASaveRunsOnAWorkerWhileTheDocumentWaitsAndACancelLeavesTheFileWhole) {
     FileWorkspace ws;
     App app;
-    accept_written_bytes(app);
     const fs::path path = ws.write_pdf("doc.pdf", {600, 610});
     const std::uint64_t id = open_and_wait(app, path);
     ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::DeletePages{{0}}}));
     const std::string before = file_bytes(path);
 
-    // A waiting window that presses Cancel at once: nothing is written, the document stays
-    // modified, and no temporary file is left beside it.
-    std::optional<std::thread::id> worked_on;
-    std::string shown;
-    app.run_waiting = [&](const WaitCard& card, std::function<void(WaitProgress&)> work) {
-        shown = card.title;
-        WaitProgress progress;
-        progress.stop = true;
-        std::thread([&] {
-            worked_on = std::this_thread::get_id();
-            work(progress);
-        }).join();
+    // With a window, saving starts a worker; the read-back check runs on it and holds the save
+    // there until the test lets it go.
+    app.run_waiting = [](const WaitCard&, std::function<void(WaitProgress&)>) {};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<std::thread::id> checked_on{};
+    app.engine.readable_check = [&checked_on, released](const cos::SharedBuffer&,
+                                                         std::optional<std::string_view>,
+                                                         std::uint64_t)
+        -> std::expected<void, engine::ReadableFailure> {
+        checked_on = std::this_thread::get_id();
+        released.wait();
+        return {};
     };
-    EXPECT_FALSE(files::save_tab(app, 0, false));
-    EXPECT_EQ(shown, "Saving doc.pdf");
-    EXPECT_NE(worked_on, std::this_thread::get_id());
+    EXPECT_TRUE(files::save_tab(app, 0, false));
+    ASSERT_TRUE(files::save_running_of(app, id));
+    EXPECT_EQ(files::shown_save(app)->title, "Saving doc.pdf");
+    // Meanwhile the document stays, unchanged: a change, a second save and closing its tab wait.
+    const std::vector<std::function<void()>> waiting = {
+        [&] { EXPECT_FALSE(commands::execute(app, "edit.undo")); },
+        [&] { EXPECT_FALSE(files::save_tab(app, 0, true)); },
+        [&] { app.close_tab(0); },
+    };
+    for (const auto& attempt : waiting) {
+        app.status_text.reset();
+        attempt();
+        EXPECT_EQ(app.status_text, "Wait for the save of doc.pdf to end");
+    }
+    step(app, 1);
+    EXPECT_EQ(app.tabs.size(), 1u);
+    EXPECT_TRUE(app.engine.find(id)->modified);
+    EXPECT_FALSE(app.engine.undo(id));
+
+    // A quit waits for the save too, and goes on from its end.
+    commands::request_quit(app);
+    EXPECT_EQ(app.status_text, "Quitting once the save of doc.pdf ends");
+    EXPECT_FALSE(app.close_allowed);
+    EXPECT_FALSE(app.prompts.save_prompt);
+
+    // Cancel before the file is replaced: nothing is written and the document stays modified.
+    EXPECT_TRUE(files::cancel_save(app));
+    EXPECT_TRUE(files::shown_save(app)->stopping);
+    release.set_value();
+    ASSERT_TRUE(file_frames_until(app, [&] { return !files::save_running(app); }));
+    EXPECT_NE(checked_on.load(), std::this_thread::get_id());
     EXPECT_EQ(app.status_text, "Saving was cancelled; nothing was written.");
     EXPECT_TRUE(app.engine.find(id)->modified);
     EXPECT_EQ(file_bytes(path), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(ws.dir), fs::directory_iterator()), 2)
         << "the document and the picker's answers only";
+    // The quit asks about the document the cancelled save left unsaved; it is kept open here.
+    EXPECT_TRUE(app.prompts.save_prompt);
+    EXPECT_FALSE(app.close_allowed);
+    app.prompts.save_prompt.reset();
+    app.command_state.pending_close.reset();
 
     // Left to run, the same save stores the file and the document takes it as its state.
-    app.run_waiting = [](const WaitCard&, std::function<void(WaitProgress&)> work) {
-        WaitProgress progress;
-        std::thread([&] { work(progress); }).join();
-        EXPECT_EQ(progress.fraction.load(), 1.0f);
-    };
+    accept_written_bytes(app);
     EXPECT_TRUE(files::save_tab(app, 0, false));
+    ASSERT_TRUE(file_frames_until(app, [&] { return !files::save_running(app); }));
     EXPECT_EQ(app.status_text, "Saved doc.pdf");
     EXPECT_FALSE(app.engine.find(id)->modified);
     EXPECT_EQ(file_page_widths(path), std::vector<int>{610});
+    EXPECT_TRUE(app.engine.undo(id)) << "changeable again";
 }
 
 TEST(FileActions, SaveOverAFileChangedElsewhereWaitsForTheUser) {

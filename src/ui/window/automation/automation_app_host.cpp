@@ -24,6 +24,8 @@
 #include "ui/window/app.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/combine_files.hpp"
+#include "ui/window/commands/save_wait.hpp"
+#include "ui/window/files/save_job.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/frame/job_cards.hpp"
@@ -280,9 +282,20 @@ Json state_snapshot(const App& app) {
         pending.push_back(std::move(entry));
     }
     state["pending_opens"] = std::move(pending);
+    // The running save: how long it has run and how far it is, as a waiting window reports it.
+    const std::optional<files::ShownSave> saving = files::shown_save(app);
+    if (saving) {
+        Json busy = Json::object();
+        busy["job"] = "save";
+        busy["seconds"] = saving->seconds;
+        busy["stopping"] = saving->stopping;
+        busy["fraction"] = saving->fraction;
+        state["busy"] = std::move(busy);
+    }
     // What the progress card shows, with the share done as the job last reported it.
     state["progress"] = nullptr;
-    if (auto card = toasts::shown_job_card(app.exports, app.tool_records, app.printing)) {
+    if (auto card = toasts::shown_job_card(app.exports, app.tool_records, app.printing,
+                                           toasts::save_toast(saving))) {
         Json progress = Json::object();
         progress["fraction"] = card->job.fraction;
         progress["label"] = card->job.title;
@@ -351,7 +364,19 @@ Json AppHost::list_commands() {
 }
 
 Reply AppHost::run_command(std::string_view id) {
+    // The running save's Cancel, as its card offers it.
+    if (id == "save.cancel") {
+        if (!files::cancel_save(app_)) return std::unexpected(std::string("no save runs"));
+        Json reply = Json::object();
+        reply["ran"] = id;
+        return reply;
+    }
     const engine::CommandSpec* spec = engine::find_command(id);
+    if (spec != nullptr) {
+        if (const std::optional<std::uint64_t> document = active_document(app_);
+            document && files::save_running_of(app_, *document) && commands::waits_for_save(*spec))
+            return std::unexpected(*files::save_refusal(app_));
+    }
     if (spec == nullptr) {
         return std::unexpected(
             fmt::format("unknown command {} (see ui.commands)", debug_quoted(id)));

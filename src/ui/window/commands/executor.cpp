@@ -11,6 +11,7 @@
 #include "ui/commands/command_rules.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
+#include "ui/window/commands/save_wait.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
@@ -137,6 +138,14 @@ bool execute(App& app, std::string_view id) {
     if (!is_enabled(app, *spec)) {
         show_refusal(app, *spec);
         return false;
+    }
+    // The document being saved shows meanwhile; what would change it waits for the save.
+    if (const std::optional<std::uint64_t> document = active_document(app)) {
+        const engine::OpenDocument* doc = app.engine.find(*document);
+        if (doc != nullptr && doc->being_saved && waits_for_save(*spec)) {
+            app.set_status(save_wait_text(doc->name));
+            return false;
+        }
     }
     std::vector<std::uint64_t> targets;
     if (const settings::DocumentTab* tab = app.current_tab()) {

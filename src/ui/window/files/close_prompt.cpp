@@ -8,6 +8,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/save_job.hpp"
 #include "ui/window/files/save_support.hpp"
 
 namespace folionix::ui::commands {
@@ -100,6 +101,12 @@ void close_all_tabs(App& app) {
 }
 
 void request_quit(App& app) {
+    // The window stays until the running save ended; the quit goes on from there.
+    if (const std::shared_ptr<files::RunningSave>& running = app.file_state.running_save) {
+        running->quit_after = true;
+        app.set_status_with("Quitting once the save of {name} ends", {{"name", running->name}});
+        return;
+    }
     // Quitting takes over a close that was still waiting for its answer.
     app.command_state.pending_close.reset();
     app.prompts.save_prompt.reset();

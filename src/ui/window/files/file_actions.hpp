@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "annot/links/link_info.hpp"
+#include "ui/window/files/file_state.hpp"
 #include "cos/byte_buffer.hpp"
 #include "engine/session/open_document.hpp"
 #include "jobs/file_dialog.hpp"
@@ -60,10 +61,12 @@ void move_tab(AppCore& app, std::size_t from, std::size_t to);
 // file that can't be updated in place, asks for a path. True when saved at once.
 bool save_tab(App& app, std::size_t tab, bool save_as);
 
-// Writes the document to `path` and makes it the document's file. True when written and
-// re-read; the status line says "Saved {name}" or why not.
+// Writes the document to `path` and makes it the document's file, then runs `then`. With a
+// window the writing runs on a worker (see save_job.hpp) and this answers whether it started;
+// without one, whether it was written and re-read. The status line says "Saved {name}" or why
+// not.
 bool save_document(App& app, std::uint64_t document, const std::filesystem::path& path,
-                   bool rewrite_allowed);
+                   bool rewrite_allowed, AfterSave then = {});
 
 // Asks for a folder and writes the files there. A name already in the folder is never
 // replaced: the new file gets "name (2).ext", "name (3).ext", ...

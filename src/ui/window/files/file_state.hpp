@@ -51,6 +51,8 @@ struct PinnedListings {
     std::vector<std::string> expanded;  // folders whose every listed file Home shows
 };
 
+struct RunningSave;
+
 struct FileState {
     // By document id: the stamp accepted at open, save or reload (absent when the file could not
     // be stamped), and a counter raised with every new stamp so that a watcher report taken
@@ -72,6 +74,9 @@ struct FileState {
     bool permissions_request = false;
     std::optional<std::uint64_t> insert_pages_request;
     std::optional<PendingOverwrite> pending_overwrite;
+    // The save running on its worker (save_job.hpp), and whether its poll is installed.
+    std::shared_ptr<RunningSave> running_save;
+    bool save_poll_installed = false;
     // Paths of recently closed documents, oldest first.
     std::deque<std::string> closed_tabs;
 

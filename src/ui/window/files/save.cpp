@@ -1,4 +1,8 @@
+#include <chrono>
+
 #include "engine/commands/certified_changes.hpp"
+#include "engine/session/detached_save.hpp"
+#include "jobs/worker.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "platform/atomic_writer.hpp"
@@ -9,7 +13,10 @@
 #include "ui/window/app.hpp"
 #include "ui/window/editing/certified_edit.hpp"
 #include "ui/window/native/file_pickers.hpp"
+#include "ui/window/commands/save_wait.hpp"
+#include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/save_job.hpp"
 #include "ui/window/files/save_support.hpp"
 
 namespace folionix::ui::files {
@@ -70,6 +77,11 @@ bool save_tab(App& app, std::size_t tab, bool save_as) {
     const std::uint64_t id = app.tabs[tab].document_id;
     const engine::OpenDocument* doc = app.engine.find(id);
     if (doc == nullptr) return false;
+    // One save at a time: a second is refused before it asks for a place.
+    if (const std::optional<std::string> refused = save_refusal(app)) {
+        app.set_status(*refused);
+        return false;
+    }
     // A file in a mail program's folder may vanish with the mail: Save asks for a place.
     if (!save_as && doc->path && !mail_attachment_folder(*doc->path))
         return save_to_path(app, id, *doc->path, false);
@@ -95,9 +107,7 @@ bool save_to_path(App& app, std::uint64_t document, const std::filesystem::path&
         app.dialog.open(Dialog::OverwriteChanged);
         return false;
     }
-    if (!save_document(app, document, target, rewrite_allowed)) return false;
-    if (then) then(app);
-    return true;
+    return save_document(app, document, target, rewrite_allowed, std::move(then));
 }
 
 namespace {
@@ -117,46 +127,164 @@ bool certification_kept_from_flattening(const App& app, std::uint64_t document) 
 
 }  // namespace
 
-StoredFile store_document(AppCore& app, std::uint64_t document,
-                          const std::filesystem::path& target, bool rewrite) {
-    StoredFile stored;
-    engine::Engine& engine = app.engine;
-    // Making the bytes and reading them back take seconds on large files: the window keeps
-    // answering meanwhile, and a cancel is heeded until the file is about to be replaced.
-    const auto work = [&](WaitProgress& progress) {
-        auto bytes = rewrite ? engine.save_rewritten(document) : engine.write_document(document);
-        progress.fraction = 0.5f;
-        if (bytes && !progress.stop) {
-            if (auto checked = engine.reopen_saved(document, *bytes); !checked)
-                bytes = std::unexpected(checked.error());
-        }
-        if (!bytes) {
-            stored = {StoredFile::End::NotMade, bytes.error().to_string()};
-            return;
-        }
-        progress.fraction = 0.8f;
-        if (progress.stop) {
-            stored.end = StoredFile::End::Cancelled;
-            return;
-        }
-        if (auto written = platform::write_file_atomic(target, (*bytes)->bytes()); !written) {
-            stored = {StoredFile::End::NotWritten, written.error().to_string()};
-            return;
-        }
-        progress.fraction = 0.9f;
-        if (auto adopted = engine.adopt_saved(document, *bytes, target.string()); !adopted) {
-            stored = {StoredFile::End::NotAdopted, adopted.error().to_string()};
-            return;
-        }
-        progress.fraction = 1;
-        stored.end = StoredFile::End::Adopted;
-    };
-    app.wait_for_work(saving_card(target.filename().string()), work);
-    return stored;
+namespace {
+
+// On the worker (or the calling thread without a window): makes the copy's bytes, reads them
+// back and replaces `target` with them. A cancel is heeded until the file is about to be
+// replaced, so a cancelled save leaves the old file as it was.
+StoredFile store_bytes(const engine::DetachedSave& copy, const std::filesystem::path& target,
+                       bool rewrite, WaitProgress& progress) {
+    auto bytes = copy.make_bytes(rewrite);
+    progress.fraction = 0.5f;
+    if (bytes && !progress.stop) {
+        if (auto checked = copy.check_bytes(*bytes); !checked)
+            bytes = std::unexpected(checked.error());
+    }
+    if (!bytes) return {StoredFile::End::NotMade, bytes.error().to_string(), nullptr};
+    progress.fraction = 0.8f;
+    if (progress.stop) return {StoredFile::End::Cancelled, {}, nullptr};
+    if (auto written = platform::write_file_atomic(target, (*bytes)->bytes()); !written)
+        return {StoredFile::End::NotWritten, written.error().to_string(), nullptr};
+    progress.fraction = 0.9f;
+    return {StoredFile::End::Written, {}, std::move(*bytes)};
+}
+
+// On the window thread once the bytes were stored or not: the stored bytes become the
+// document's state, the status line says how it went, and `then` runs after a success.
+bool finish_save(App& app, RunningSave job, StoredFile stored) {
+    const std::uint64_t document = job.document;
+    const std::filesystem::path& target = job.target;
+    const bool written = stored.end == StoredFile::End::Written;
+    auto adopted = engine::end_save(app.engine, *job.copy,
+                                    written ? std::optional(std::move(stored.bytes)) : std::nullopt,
+                                    target.string());
+    switch (stored.end) {
+        case StoredFile::End::Cancelled:
+            app.set_status_tr("Saving was cancelled; nothing was written.");
+            return false;
+        case StoredFile::End::NotMade:
+            app.set_status_with("Couldn't save {name}: {e}", {{"name", job.name}, {"e", stored.error}});
+            return false;
+        case StoredFile::End::NotWritten:
+            app.set_status_with("Couldn't save {name}: {e}",
+                                {{"name", target.string()}, {"e", stored.error}});
+            return false;
+        case StoredFile::End::Written:
+            break;
+    }
+    app.file_state.record(document, stamp_of(target));
+    if (!adopted) {
+        app.set_status_with("Saved, but reopening failed: {e}", {{"e", adopted.error().to_string()}});
+        return false;
+    }
+    if (app.recovery) settings::recovery::discard_snapshot(*app.recovery, document);
+    mark_changed_on_disk(app, document, false);
+    // The other tabs on this file learn at once that it changed, as from another program.
+    for (const std::uint64_t other : open_elsewhere(app, document, target))
+        mark_changed_on_disk(app, other, true);
+    if (settings::OpenDocument* mirror = app.find_document(document)) {
+        mirror->path = target.string();
+        if (const engine::OpenDocument* saved = app.engine.find(document))
+            mirror->display_name = saved->name;
+    }
+    sync_tab_pages(app, document);
+    const std::string shown = target.filename().empty() ? target.string() : target.filename().string();
+    app.set_status_with("Saved {name}", {{"name", shown}});
+    if (job.then) job.then(app);
+    return true;
+}
+
+double steady_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void poll_save(App& app) {
+    std::shared_ptr<RunningSave>& running = app.file_state.running_save;
+    if (!running) return;
+    auto received = running->result->try_recv();
+    if (!received && received.error() == jobs::RecvError::Empty) return;
+    RunningSave job = std::move(*std::exchange(running, nullptr));
+    StoredFile stored = received ? std::move(*received)
+                                 : StoredFile{StoredFile::End::NotMade,
+                                              "the save stopped unexpectedly", nullptr};
+    const bool quit = job.quit_after;
+    finish_save(app, std::move(job), std::move(stored));
+    // A document left unsaved by a failed or cancelled save is asked about as at any quit.
+    if (quit && !app.close_allowed) commands::request_quit(app);
+}
+
+// Starts the save on a worker, the window polling for its end; without a window (tests,
+// batch runs) it runs to its end on the calling thread. True when it started or succeeded.
+bool start_save(App& app, RunningSave job, bool rewrite) {
+    auto copy = engine::begin_save(app.engine, job.document);
+    if (!copy) {
+        app.set_status_with("Couldn't save {name}: {e}",
+                            {{"name", job.name}, {"e", copy.error().to_string()}});
+        return false;
+    }
+    job.copy = std::make_shared<const engine::DetachedSave>(std::move(*copy));
+    if (!app.run_waiting) {
+        StoredFile stored = store_bytes(*job.copy, job.target, rewrite, *job.progress);
+        return finish_save(app, std::move(job), std::move(stored));
+    }
+    if (!app.file_state.save_poll_installed) {
+        app.file_state.save_poll_installed = true;
+        app.job_polls.push_back([](App& target) { poll_save(target); });
+    }
+    auto [sender, receiver] = jobs::make_channel<StoredFile>();
+    job.result = std::make_shared<jobs::Receiver<StoredFile>>(std::move(receiver));
+    job.started = steady_seconds();
+    auto started = jobs::start_worker(
+        "folionix-save", [copy = job.copy, target = job.target, progress = job.progress, rewrite,
+                          sender = std::move(sender), wake = app.wake]() mutable {
+            sender.send(store_bytes(*copy, target, rewrite, *progress));
+            if (wake) wake();
+        });
+    if (!started) {
+        (void)engine::end_save(app.engine, *job.copy, std::nullopt, std::nullopt);
+        app.set_status_with("Couldn't save {name}: {e}",
+                            {{"name", job.name}, {"e", started.error().to_string()}});
+        return false;
+    }
+    app.file_state.running_save = std::make_shared<RunningSave>(std::move(job));
+    return true;
+}
+
+}  // namespace
+
+bool save_running(const AppCore& app) { return app.file_state.running_save != nullptr; }
+
+bool save_running_of(const AppCore& app, std::uint64_t document) {
+    return app.file_state.running_save && app.file_state.running_save->document == document;
+}
+
+std::optional<std::string> save_refusal(const AppCore& app) {
+    if (!save_running(app)) return std::nullopt;
+    return commands::save_wait_text(app.file_state.running_save->name);
+}
+
+std::optional<ShownSave> shown_save(const AppCore& app) {
+    const std::shared_ptr<RunningSave>& running = app.file_state.running_save;
+    if (!running) return std::nullopt;
+    const WaitCard card = saving_card(running->target.filename().string());
+    const bool stopping = running->progress->stop;
+    return ShownSave{stopping ? card.stopping_label : card.title, running->progress->fraction.load(),
+                     stopping, steady_seconds() - running->started};
+}
+
+bool cancel_save(AppCore& app) {
+    if (!app.file_state.running_save) return false;
+    app.file_state.running_save->progress->stop = true;
+    return true;
 }
 
 bool save_document(App& app, std::uint64_t document, const std::filesystem::path& target,
-                   bool rewrite_allowed) {
+                   bool rewrite_allowed, AfterSave then) {
+    if (const std::optional<std::string> refused = save_refusal(app)) {
+        app.set_status(*refused);
+        return false;
+    }
     if (app.settings.flatten_fill_sign && !certification_kept_from_flattening(app, document)) {
         const engine::OpenDocument* before = app.engine.find(document);
         const std::uint64_t counter = before ? before->change_counter : 0;
@@ -174,46 +302,16 @@ bool save_document(App& app, std::uint64_t document, const std::filesystem::path
         app.set_status_tr("The document was closed before it could be saved.");
         return false;
     }
-    const std::string name = doc->name;
     // A new complete file only for a copy elsewhere: the document's own file keeps its update
     // history, and signed or unparsed documents are never rewritten.
     const bool rewrite = rewrite_allowed && (!doc->path || !same_path(*doc->path, target)) &&
                          doc->loaded() && !doc->has_signed_signatures();
-    const StoredFile stored = store_document(app, document, target, rewrite);
-    switch (stored.end) {
-        case StoredFile::End::Cancelled:
-            app.set_status_tr("Saving was cancelled; nothing was written.");
-            return false;
-        case StoredFile::End::NotMade:
-            app.set_status_with("Couldn't save {name}: {e}", {{"name", name}, {"e", stored.error}});
-            return false;
-        case StoredFile::End::NotWritten:
-            app.set_status_with("Couldn't save {name}: {e}",
-                                {{"name", target.string()}, {"e", stored.error}});
-            return false;
-        case StoredFile::End::NotAdopted:
-        case StoredFile::End::Adopted:
-            break;
-    }
-    app.file_state.record(document, stamp_of(target));
-    if (stored.end == StoredFile::End::NotAdopted) {
-        app.set_status_with("Saved, but reopening failed: {e}", {{"e", stored.error}});
-        return false;
-    }
-    if (app.recovery) settings::recovery::discard_snapshot(*app.recovery, document);
-    mark_changed_on_disk(app, document, false);
-    // The other tabs on this file learn at once that it changed, as from another program.
-    for (const std::uint64_t other : open_elsewhere(app, document, target))
-        mark_changed_on_disk(app, other, true);
-    if (settings::OpenDocument* mirror = app.find_document(document)) {
-        mirror->path = target.string();
-        if (const engine::OpenDocument* saved = app.engine.find(document))
-            mirror->display_name = saved->name;
-    }
-    sync_tab_pages(app, document);
-    const std::string shown = target.filename().empty() ? target.string() : target.filename().string();
-    app.set_status_with("Saved {name}", {{"name", shown}});
-    return true;
+    RunningSave job;
+    job.document = document;
+    job.target = target;
+    job.name = doc->name;
+    job.then = std::move(then);
+    return start_save(app, std::move(job), rewrite);
 }
 
 void answer_overwrite(App& app, OverwriteAnswer answer) {
@@ -221,9 +319,8 @@ void answer_overwrite(App& app, OverwriteAnswer answer) {
     if (!held) return;
     switch (answer) {
         case OverwriteAnswer::SaveAnyway:
-            if (save_document(app, held->document, held->target, held->rewrite_allowed) &&
-                held->then)
-                held->then(app);
+            save_document(app, held->document, held->target, held->rewrite_allowed,
+                          std::move(held->then));
             return;
         case OverwriteAnswer::SaveAs:
             pick_save_path(app, held->document, true, std::move(held->then));

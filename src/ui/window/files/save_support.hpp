@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cos/byte_buffer.hpp"
 #include "ui/window/files/file_state.hpp"
 
 // The steps of saving that the prompts and the file watch share with the Save commands.
@@ -27,24 +28,20 @@ bool changed_on_disk(const App& app, std::uint64_t document, const std::filesyst
 // runs `then` after a successful save. A cancelled dialog runs nothing.
 bool pick_save_path(App& app, std::uint64_t document, bool rewrite_allowed, AfterSave then = {});
 
-// Saves to `target` and runs `then` on success, or holds the request with `then` in
+// Saves to `target` and runs `then` once that succeeded, or holds the request with `then` in
 // `pending_overwrite` (false) when the target is the document's own file and another program
 // changed it since.
 bool save_to_path(App& app, std::uint64_t document, const std::filesystem::path& target,
                   bool rewrite_allowed, AfterSave then = {});
 
-// How storing a document's bytes in a file ended; `error` says why for the failures.
+// How storing a document's bytes in a file ended; `error` says why for the failures, `bytes`
+// are what was written.
 struct StoredFile {
-    enum class End : std::uint8_t { Adopted, Cancelled, NotMade, NotWritten, NotAdopted };
+    enum class End : std::uint8_t { Written, Cancelled, NotMade, NotWritten };
     End end = End::NotMade;
     std::string error;
+    cos::SharedBuffer bytes;
 };
-
-// Makes the document's bytes (complete anew when `rewrite`, else as an update), reads them back,
-// replaces `target` with them and makes them the document's state; off the window's thread while
-// the window shows its progress with a Cancel, which stops the save before the file is replaced.
-StoredFile store_document(AppCore& app, std::uint64_t document,
-                          const std::filesystem::path& target, bool rewrite);
 
 // The answers of the changed-on-disk question.
 enum class OverwriteAnswer : std::uint8_t { SaveAnyway, SaveAs, Cancel };

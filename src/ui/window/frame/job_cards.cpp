@@ -83,7 +83,9 @@ std::optional<ToastJob> print_card(const printing::State& printing) {
 }  // namespace
 
 std::optional<ShownCard> shown_job_card(const exports::State& exports, const ToolRecords& tools,
-                                        const printing::State& printing) {
+                                        const printing::State& printing,
+                                        std::optional<ToastJob> saving) {
+    if (saving) return ShownCard{std::move(*saving), CardJob::Save};
     if (auto job = export_card(exports))
         return ShownCard{std::move(*job), CardJob::Export};
     if (auto job = optimize_card(tools))
@@ -95,6 +97,11 @@ std::optional<ShownCard> shown_job_card(const exports::State& exports, const Too
     if (auto job = print_card(printing))
         return ShownCard{std::move(*job), CardJob::Print};
     return std::nullopt;
+}
+
+std::optional<ToastJob> save_toast(const std::optional<files::ShownSave>& saving) {
+    if (!saving) return std::nullopt;
+    return ToastJob{saving->title, saving->fraction, !saving->stopping};
 }
 
 void cancel_card_job(CardJob source, exports::State& exports, ToolRecords& tools) {

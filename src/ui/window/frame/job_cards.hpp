@@ -2,24 +2,31 @@
 
 #include <optional>
 
+#include "ui/window/files/save_job.hpp"
 #include "ui/window/frame/toasts.hpp"
 
-// Which running job the progress card shows: an export, else the optimisation, else an Action
+// Which running job the progress card shows: a save, else an export, else the optimisation, else an Action
 // Wizard run, else a comparison, else the oldest print job. The card is drawn from this and the
 // automation's state reports it, so both always name the same job.
 namespace folionix::ui::toasts {
 
-enum class CardJob { Export, Optimize, Action, Compare, Print };
+enum class CardJob { Save, Export, Optimize, Action, Compare, Print };
 
 struct ShownCard {
     ToastJob job;
     CardJob source = CardJob::Export;
 };
 
+// A running save (`saving`) comes before every other job: the document waits for it.
 std::optional<ShownCard> shown_job_card(const exports::State& exports, const ToolRecords& tools,
-                                        const printing::State& printing);
+                                        const printing::State& printing,
+                                        std::optional<ToastJob> saving = std::nullopt);
 
-// The Cancel of the card: asks the job it showed to stop (a print job has none).
+// The running save's card, from what it shows; none without one. Cancellable until pressed.
+std::optional<ToastJob> save_toast(const std::optional<files::ShownSave>& saving);
+
+// The Cancel of the card: asks the job it showed to stop (a print job has none; a save is
+// stopped by its own owner).
 void cancel_card_job(CardJob source, exports::State& exports, ToolRecords& tools);
 
 }  // namespace folionix::ui::toasts

@@ -101,9 +101,10 @@ float progress_toast_height() {
 }
 
 void job_toasts(exports::State& exports, ToolRecords& tools, const printing::State& printing,
-                bool animations_on, double time) {
+                bool animations_on, double time, std::optional<ToastJob> saving,
+                const std::function<void()>& cancel_save) {
     shown_toast_height = 0;
-    std::optional<ShownCard> shown_job = shown_job_card(exports, tools, printing);
+    std::optional<ShownCard> shown_job = shown_job_card(exports, tools, printing, std::move(saving));
     if (!shown_job) return;
     ToastJob job = std::move(shown_job->job);
     // The bar eases towards the reported fraction rather than jumping page by page.
@@ -139,7 +140,11 @@ void job_toasts(exports::State& exports, ToolRecords& tools, const printing::Sta
     widgets::end_window();
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor(2);
-    if (cancel) cancel_card_job(shown_job->source, exports, tools);
+    if (cancel && shown_job->source == CardJob::Save) {
+        if (cancel_save) cancel_save();
+    } else if (cancel) {
+        cancel_card_job(shown_job->source, exports, tools);
+    }
 }
 
 }  // namespace folionix::ui::toasts
