@@ -398,7 +398,7 @@ std::optional<RenderResult> Renderer::request() {
                         saturating_add(st.bytes, size) > st.byte_budget)) {
                     ResultEntry& back = st.results.back();
                     st.bytes -= std::min(st.bytes, back.size);
-                    st.jobs.push_back(back.result.job);
+                    st.requeue_locked(back.result.job);
                     st.results.pop_back();
                 }
                 st.bytes = saturating_add(st.bytes, size);
@@ -440,7 +440,7 @@ std::optional<RenderResult> Renderer::request() {
                 answer = std::move(entry.result);
                 break;
             }
-            if (best_wanted) st.jobs.push_back(entry.result.job);
+            if (best_wanted) st.requeue_locked(entry.result.job);
         }
     }
     c.state->changed.notify_all();

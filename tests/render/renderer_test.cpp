@@ -291,6 +291,36 @@ TEST(Renderer, ASkippedPageAskedAgainIsAnsweredWithoutAWorker) {
     EXPECT_EQ(r.threads_started(), threads);
 }
 
+// A page whose result came back unusable goes back to the queue behind the pages wanted more,
+// not ahead of the page the view now shows.
+TEST(Renderer, AJobPutBackWaitsBehindPagesWantedMore) {
+    auto engine = std::make_shared<FakeEngine>();
+    std::atomic<bool> release{false};
+    std::mutex order_mutex;
+    std::vector<std::uint64_t> order;
+    engine->runner = [&](const PageJob& job, const InterpreterSettings&) {
+        {
+            std::lock_guard lock(order_mutex);
+            order.push_back(job.page);
+        }
+        while (job.page == 0 && !release) std::this_thread::sleep_for(1ms);
+        return image_of(job);
+    };
+    Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = 600s});
+    r.sync_requests({image(0)});
+    ASSERT_TRUE(eventually([&] { return engine->jobs_run == 1; }));
+    r.sync_requests({});  // let go: the picture being drawn will not be used
+    r.sync_requests({image(1), image(0)});
+    release = true;
+    std::set<std::uint64_t> got;
+    ASSERT_TRUE(eventually([&] {
+        if (auto result = r.request()) got.insert(result->job.page);
+        return got.size() == 2;
+    }));
+    std::lock_guard lock(order_mutex);
+    EXPECT_EQ(order, (std::vector<std::uint64_t>{0, 1, 0}));
+}
+
 TEST(Renderer, AThrownStringIsTheCrashMessage) {
     auto engine = std::make_shared<FakeEngine>();
     engine->runner = [](const PageJob& job, const InterpreterSettings&) -> PageOutput {
