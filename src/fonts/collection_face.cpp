@@ -1,6 +1,12 @@
 #include "fonts/collection_face.hpp"
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <string_view>
+#include <vector>
+
+#include "fonts/sfnt_bytes.hpp"
 
 namespace folionix::fonts {
 
@@ -8,6 +14,9 @@ namespace {
 
 constexpr std::size_t kDirectoryHeader = 12;
 constexpr std::size_t kTableRecord = 16;
+
+// Bytes of a font file: `length` bytes at `offset`, none when they are not all there.
+using FileBytes = std::function<std::optional<cos::Bytes>(std::uint64_t offset, std::size_t length)>;
 
 std::optional<std::uint32_t> read_be(std::span<const std::uint8_t> p, std::size_t at,
                                      std::size_t width) {
@@ -19,9 +28,9 @@ std::optional<std::uint32_t> read_be(std::span<const std::uint8_t> p, std::size_
     return value;
 }
 
-void write_be(cos::Bytes& out, std::uint32_t value, std::size_t width) {
-    for (std::size_t i = width; i-- > 0;)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+std::optional<std::uint32_t> read_be(const FileBytes& file, std::uint64_t at, std::size_t width) {
+    const auto bytes = file(at, width);
+    return bytes ? read_be(*bytes, 0, width) : std::nullopt;
 }
 
 bool is_face_version(std::uint32_t version) {
@@ -29,64 +38,117 @@ bool is_face_version(std::uint32_t version) {
            version == 0x74727565 /* true */;
 }
 
-}  // namespace
-
-std::optional<cos::Bytes> collection_face(std::span<const std::uint8_t> file, std::uint32_t index) {
+// Where the table directory of face `index` starts, none when the file has no such face.
+std::optional<std::uint64_t> face_start(const FileBytes& file, std::uint32_t index) {
     const auto tag = read_be(file, 0, 4);
     if (!tag)
         return std::nullopt;
-    if (is_face_version(*tag)) {
-        if (index != 0)
-            return std::nullopt;
-        return cos::Bytes(file.begin(), file.end());
-    }
+    if (is_face_version(*tag))
+        return index == 0 ? std::optional<std::uint64_t>(0) : std::nullopt;
     if (*tag != 0x74746366 /* ttcf */)
         return std::nullopt;
     const auto count = read_be(file, 8, 4);
     if (!count || index >= *count || index >= kMaxCollectionFaces)
         return std::nullopt;
-    const auto start = read_be(file, 12 + 4 * static_cast<std::size_t>(index), 4);
+    return read_be(file, 12 + 4 * std::uint64_t{index}, 4);
+}
+
+// Face `index` as a program of its own made of the tables `keep` accepts, read from the file
+// table by table.
+std::optional<cos::Bytes> face_program(const FileBytes& file, std::uint32_t index,
+                                       const std::function<bool(std::uint32_t)>& keep) {
+    const auto start = face_start(file, index);
     if (!start)
         return std::nullopt;
-    const auto version = read_be(file, *start, 4);
-    const auto tables = read_be(file, std::size_t{*start} + 4, 2);
+    const auto header = file(*start, kDirectoryHeader);
+    const auto version = header ? read_be(*header, 0, 4) : std::nullopt;
+    const auto tables = header ? read_be(*header, 4, 2) : std::nullopt;
     if (!version || !is_face_version(*version) || !tables || *tables == 0)
         return std::nullopt;
+    const auto records = file(*start + kDirectoryHeader, kTableRecord * *tables);
+    if (!records)
+        return std::nullopt;
+    struct Record {
+        std::uint32_t tag, checksum, offset, length;
+    };
+    std::vector<Record> kept;
+    for (std::uint32_t t = 0; t < *tables; ++t) {
+        const std::size_t at = kTableRecord * t;
+        const Record r{*read_be(*records, at, 4), *read_be(*records, at + 4, 4),
+                       *read_be(*records, at + 8, 4), *read_be(*records, at + 12, 4)};
+        if (keep(r.tag))
+            kept.push_back(r);
+    }
 
     // The directory is copied with the tables' new offsets; checksums stay valid as the bytes
     // of each table are unchanged.
-    const std::size_t directory = kDirectoryHeader + kTableRecord * *tables;
-    cos::Bytes out;
-    out.reserve(directory);
-    for (std::size_t i = 0; i < kDirectoryHeader; ++i) {
-        const auto byte = read_be(file, std::size_t{*start} + i, 1);
-        if (!byte)
-            return std::nullopt;
-        out.push_back(static_cast<std::uint8_t>(*byte));
-    }
+    const std::size_t directory = kDirectoryHeader + kTableRecord * kept.size();
+    cos::Bytes out(header->begin(), header->end());
+    out[4] = static_cast<std::uint8_t>(kept.size() >> 8);
+    out[5] = static_cast<std::uint8_t>(kept.size());
     cos::Bytes data;
-    for (std::uint32_t t = 0; t < *tables; ++t) {
-        const std::size_t record = std::size_t{*start} + kDirectoryHeader + kTableRecord * t;
-        const auto table_tag = read_be(file, record, 4);
-        const auto checksum = read_be(file, record + 4, 4);
-        const auto offset = read_be(file, record + 8, 4);
-        const auto length = read_be(file, record + 12, 4);
-        if (!table_tag || !checksum || !offset || !length)
+    for (const Record& r : kept) {
+        if (directory + data.size() + r.length > kMaxCollectionFaceBytes)
             return std::nullopt;
-        if (*offset > file.size() || file.size() - *offset < *length)
+        auto bytes = file(r.offset, r.length);
+        if (!bytes)
             return std::nullopt;
-        if (directory + data.size() + *length > kMaxCollectionFaceBytes)
-            return std::nullopt;
-        write_be(out, *table_tag, 4);
-        write_be(out, *checksum, 4);
-        write_be(out, static_cast<std::uint32_t>(directory + data.size()), 4);
-        write_be(out, *length, 4);
-        data.insert(data.end(), file.begin() + *offset, file.begin() + *offset + *length);
+        put_u32(out, r.tag);
+        put_u32(out, r.checksum);
+        put_u32(out, static_cast<std::uint32_t>(directory + data.size()));
+        put_u32(out, r.length);
+        data.insert(data.end(), bytes->begin(), bytes->end());
         while (data.size() % 4 != 0)
             data.push_back(0);
     }
     out.insert(out.end(), data.begin(), data.end());
     return out;
+}
+
+bool every_table(std::uint32_t) {
+    return true;
+}
+
+}  // namespace
+
+std::optional<cos::Bytes> collection_face(std::span<const std::uint8_t> file, std::uint32_t index) {
+    const auto tag = read_be(file, 0, 4);
+    if (tag && is_face_version(*tag)) {
+        if (index != 0)
+            return std::nullopt;
+        return cos::Bytes(file.begin(), file.end());
+    }
+    const FileBytes in_memory = [file](std::uint64_t offset,
+                                       std::size_t length) -> std::optional<cos::Bytes> {
+        if (offset > file.size() || file.size() - offset < length)
+            return std::nullopt;
+        const auto from = file.begin() + static_cast<std::ptrdiff_t>(offset);
+        return cos::Bytes(from, from + static_cast<std::ptrdiff_t>(length));
+    };
+    return face_program(in_memory, index, every_table);
+}
+
+std::optional<cos::Bytes> face_tables_from_file(const std::filesystem::path& path,
+                                                std::uint32_t index,
+                                                std::span<const std::uint32_t> tags) {
+    std::ifstream in(path, std::ios::binary);
+    std::error_code error;
+    const std::uint64_t size = std::filesystem::file_size(path, error);
+    if (!in || error)
+        return std::nullopt;
+    const FileBytes from_file = [&](std::uint64_t offset,
+                                    std::size_t length) -> std::optional<cos::Bytes> {
+        if (offset > size || size - offset < length)
+            return std::nullopt;
+        cos::Bytes bytes(length);
+        in.seekg(static_cast<std::streamoff>(offset));
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length)))
+            return std::nullopt;
+        return bytes;
+    };
+    return face_program(from_file, index, [&](std::uint32_t tag) {
+        return std::ranges::find(tags, tag) != tags.end();
+    });
 }
 
 }  // namespace folionix::fonts

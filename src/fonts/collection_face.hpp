@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 
@@ -19,5 +20,12 @@ inline constexpr std::size_t kMaxCollectionFaceBytes = 64u << 20;
 // subsetter, the embedding, the name and licence reads) can take it. None for a missing face,
 // a table outside the file, a face larger than 64 MiB or anything that isn't an sfnt.
 std::optional<cos::Bytes> collection_face(std::span<const std::uint8_t> file, std::uint32_t index);
+
+// Face `index` of a font file as a program of only the tables named by `tags` (those it has),
+// read from the file at their places without reading the rest. None as for collection_face,
+// and when the file can't be read.
+std::optional<cos::Bytes> face_tables_from_file(const std::filesystem::path& path,
+                                                std::uint32_t index,
+                                                std::span<const std::uint32_t> tags);
 
 }  // namespace folionix::fonts

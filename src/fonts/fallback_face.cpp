@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -197,15 +198,22 @@ class InstalledFaces {
         return pattern;
     }
 
-    // Whether the face's licence and permissions let it be embedded, read in place in its file
-    // (a collection's face is not copied out only to be offered). The answer is remembered.
+    // Whether the face's licence and permissions let it be embedded, read from its name and
+    // OS/2 tables alone: the list of faces is made on the window's thread, and a collection of
+    // ideographs is tens of megabytes. The answer is remembered.
     bool may_embed(const FaceKey& key) {
+        static constexpr std::array<std::uint32_t, 2> licence_tables = {0x6E616D65 /* name */,
+                                                                        0x4F532F32 /* OS/2 */};
         if (refused_.contains(key))
             return false;
         if (embeddable_.contains(key) || std::ranges::find(kept_, key, &Kept::first) != kept_.end())
             return true;
-        const auto file = read_file(key.first);
-        const bool allowed = file && check_embeddable(*file, key.second).has_value();
+        std::error_code error;
+        const auto size = std::filesystem::file_size(key.first, error);
+        const auto tables = !error && size <= kMaxInstalledFontFile
+                                ? face_tables_from_file(key.first, key.second, licence_tables)
+                                : std::nullopt;
+        const bool allowed = tables && check_embeddable(*tables).has_value();
         (allowed ? embeddable_ : refused_).insert(key);
         return allowed;
     }

@@ -1,5 +1,6 @@
 #include "render/render_state.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 namespace folionix::render {
@@ -45,7 +46,7 @@ bool RenderState::store_result(RenderResult result, ValidityFlags flags) {
             return false;
         }
         if (!all_valid(flags)) {
-            jobs.push_back(result.job);
+            requeue_locked(result.job);
             changed.notify_all();
             return false;
         }
@@ -64,9 +65,22 @@ bool RenderState::store_result(RenderResult result, ValidityFlags flags) {
 void RenderState::requeue(const PageJob& job) {
     {
         std::lock_guard lock(mutex);
-        jobs.push_back(job);
+        requeue_locked(job);
     }
     changed.notify_all();
+}
+
+void RenderState::requeue_locked(const PageJob& job) {
+    // The queue runs from the least wanted to the most: the job goes before the first one
+    // wanted more. One no longer wanted goes last in turn; its worker will drop it.
+    const auto rank = wanted.find(job);
+    const auto before = rank == wanted.end()
+                            ? jobs.begin()
+                            : std::find_if(jobs.begin(), jobs.end(), [&](const PageJob& queued) {
+                                  const auto other = wanted.find(queued);
+                                  return other != wanted.end() && other->second < rank->second;
+                              });
+    jobs.insert(before, job);
 }
 
 void RenderState::clear_pending(const PageJob& job) {

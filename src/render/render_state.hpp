@@ -55,6 +55,10 @@ struct RenderState {
     // True when the renderer was shut down and the worker must end.
     bool store_result(RenderResult result, ValidityFlags flags);
     void requeue(const PageJob& job);
+    // Puts a job back in the queue where its rank in the wanted list belongs, so that a job
+    // coming back does not go ahead of pages wanted more (the visible ones). Call with `mutex`
+    // held.
+    void requeue_locked(const PageJob& job);
     void clear_pending(const PageJob& job);
     // For good: empties the queue, the wanted jobs and the results, and wakes every waiter.
     void close();

@@ -1,6 +1,7 @@
 #include "render/renderer.hpp"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -101,6 +102,31 @@ std::uint32_t document_worker_count() {
     return document_worker_count(std::thread::hardware_concurrency());
 }
 
+std::size_t renderer_thread_bound(std::uint32_t workers, std::uint64_t page_budget,
+                                  std::uint64_t memory) {
+    constexpr std::size_t most = 16;
+    const std::size_t least = 2 * std::size_t{workers};
+    const std::uint64_t budgets = memory / 2 / std::max<std::uint64_t>(page_budget, 1);
+    return std::max(least, static_cast<std::size_t>(std::min<std::uint64_t>(budgets, most)));
+}
+
+namespace {
+
+std::uint64_t physical_memory() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page_size = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page_size <= 0) return 0;
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
+}
+
+}  // namespace
+
+RenderResult skipped_earlier(const PageJob& job) {
+    return RenderResult::failed(
+        job, fmt::format("page {} was skipped earlier because rendering failed or took too long",
+                         job.page + 1));
+}
+
 const std::string& current_worker_name() {
     return worker_name;
 }
@@ -156,6 +182,8 @@ Renderer::Renderer(std::shared_ptr<PageEngine> engine, cos::SharedBuffer bytes, 
     core_->bytes = std::move(bytes);
     core_->respawns_left = count;
     core_->worker_count = count;
+    core_->thread_bound =
+        renderer_thread_bound(count, core_->settings.page_memory_limit, physical_memory());
     for (std::uint32_t i = 0; i < count; ++i) spawn_worker();
     if (threads_started() == 0) {
         core_->inline_context.emplace(core_->engine, core_->bytes, core_->settings);
@@ -168,27 +196,31 @@ Renderer::~Renderer() {
 
 bool Renderer::spawn_worker(bool extra) {
     Core& c = *core_;
+    auto start = std::make_unique<ThreadStart>();
+    start->finished = std::make_shared<std::atomic<bool>>(false);
+    WorkerHandle handle{start->finished};
     std::size_t n;
     {
+        // The slot of a worker whose thread ended is taken again, so that the records stay as
+        // many as the threads that run at once however many extra workers came and went.
         std::lock_guard lock(c.shared->slots_mutex);
-        n = c.shared->slots.size();
-        c.shared->slots.emplace_back();
+        std::vector<WorkerSlot>& slots = c.shared->slots;
+        n = static_cast<std::size_t>(
+            std::find_if(slots.begin(), slots.end(), [](const WorkerSlot& s) { return s.ended(); }) -
+            slots.begin());
+        if (n == slots.size()) slots.emplace_back();
+        slots[n] = WorkerSlot{};
+        slots[n].finished = start->finished;
+        slots[n].extra = extra;
     }
     SharedFlag stop = make_flag(false);
     {
         std::lock_guard lock(c.shared->stop_flags_mutex);
-        c.shared->stop_flags.push_back(stop);
+        if (n == c.shared->stop_flags.size()) c.shared->stop_flags.push_back(stop);
+        else c.shared->stop_flags[n] = stop;
     }
     auto wake = std::make_shared<WakeChannel>();
-    auto start = std::make_unique<ThreadStart>();
     start->name = fmt::format("folionix-render-{}", n);
-    start->finished = std::make_shared<std::atomic<bool>>(false);
-    WorkerHandle handle{start->finished};
-    {
-        std::lock_guard lock(c.shared->slots_mutex);
-        c.shared->slots[n].finished = start->finished;
-        c.shared->slots[n].extra = extra;
-    }
     start->body = [n, engine = c.engine, bytes = c.bytes, settings = c.settings,
                    shared = c.shared, wake, state = c.state, stop]() mutable {
         worker_loop(n, std::move(engine), std::move(bytes), std::move(settings),
@@ -201,16 +233,21 @@ bool Renderer::spawn_worker(bool extra) {
     }
     {
         std::lock_guard lock(c.wake_mutex);
-        c.wake_senders.push_back(std::move(wake));
+        if (c.wake_senders.size() <= n) c.wake_senders.resize(n + 1);
+        c.wake_senders[n] = std::move(wake);
     }
     std::lock_guard lock(c.workers_mutex);
+    reap_workers(c.workers);
     c.workers.push_back(std::move(handle));
+    ++c.threads_started;
     return true;
 }
 
 void Renderer::wake_workers() {
     std::lock_guard lock(core_->wake_mutex);
-    for (const auto& w : core_->wake_senders) w->send();
+    for (const auto& w : core_->wake_senders) {
+        if (w) w->send();
+    }
 }
 
 void Renderer::cancel_all_jobs() {
@@ -233,7 +270,9 @@ void Renderer::shutdown() {
     cancel_all_jobs();
     {
         std::lock_guard lock(c.wake_mutex);
-        for (const auto& w : c.wake_senders) w->disconnect();
+        for (const auto& w : c.wake_senders) {
+            if (w) w->disconnect();
+        }
         c.wake_senders.clear();
     }
     c.state->close();
@@ -359,7 +398,7 @@ std::optional<RenderResult> Renderer::request() {
                         saturating_add(st.bytes, size) > st.byte_budget)) {
                     ResultEntry& back = st.results.back();
                     st.bytes -= std::min(st.bytes, back.size);
-                    st.jobs.push_back(back.result.job);
+                    st.requeue_locked(back.result.job);
                     st.results.pop_back();
                 }
                 st.bytes = saturating_add(st.bytes, size);
@@ -374,6 +413,7 @@ std::optional<RenderResult> Renderer::request() {
     }
 
     replace_ended_workers();
+    answer_skipped_jobs();
     add_worker_for_waiting_job();
 
     std::optional<RenderResult> answer;
@@ -400,7 +440,7 @@ std::optional<RenderResult> Renderer::request() {
                 answer = std::move(entry.result);
                 break;
             }
-            if (best_wanted) st.jobs.push_back(entry.result.job);
+            if (best_wanted) st.requeue_locked(entry.result.job);
         }
     }
     c.state->changed.notify_all();
@@ -439,6 +479,26 @@ std::size_t Renderer::active_regular_workers() const {
                       }));
 }
 
+void Renderer::answer_skipped_jobs() {
+    Core& c = *core_;
+    bool answered = false;
+    {
+        std::lock_guard lock(c.state->mutex);
+        RenderState& st = *c.state;
+        if (st.shut_down) return;
+        std::erase_if(st.jobs, [&](const PageJob& job) {
+            if (!c.shared->is_skipped(job)) return false;
+            RenderResult r = skipped_earlier(job);
+            const std::uint64_t size = r.accounted_size();
+            st.bytes = saturating_add(st.bytes, size);
+            st.results.push_back(ResultEntry{std::move(r), {}, size});
+            answered = true;
+            return true;
+        });
+    }
+    if (answered) c.state->changed.notify_all();
+}
+
 void Renderer::add_worker_for_waiting_job() {
     // Longer than most pages take, so that ordinary drawing keeps to the regular workers.
     constexpr auto grace = std::chrono::milliseconds(500);
@@ -449,20 +509,21 @@ void Renderer::add_worker_for_waiting_job() {
     }
     {
         const auto now = std::chrono::steady_clock::now();
-        std::size_t extras = 0;
+        std::size_t threads = 0;
         std::size_t busy = 0;
         std::lock_guard lock(c.shared->slots_mutex);
         for (const WorkerSlot& s : c.shared->slots) {
-            if (!s.finished || s.finished->load() || s.given_up) continue;
-            if (s.extra) ++extras;
+            if (!s.finished || s.ended()) continue;
+            ++threads;  // a thread given up on holds its memory until it ends
+            if (s.given_up) continue;
             ++busy;
-            // A free worker takes the job itself; a worker still parsing means the job waits on
-            // the document, which another worker would wait on too.
-            if (!s.job || s.timing == 0 || now - s.started < grace) return;
+            // A free worker takes the job itself, as does one whose page was let go; a worker
+            // still parsing means the job waits on the document, which another would wait on too.
+            if (!s.job || s.cancel->load() || s.timing == 0 || now - s.started < grace) return;
         }
         // With every worker given up, the queue gets the final word instead: their threads may
         // hang, and more would only join them.
-        if (busy == 0 || extras >= c.worker_count) return;
+        if (busy == 0 || threads >= c.thread_bound) return;
     }
     std::lock_guard lock(c.respawns_mutex);
     spawn_worker(true);
@@ -551,7 +612,7 @@ std::uint64_t Renderer::respawns_left() const {
 
 std::size_t Renderer::threads_started() const {
     std::lock_guard lock(core_->workers_mutex);
-    return core_->workers.size();
+    return core_->threads_started;
 }
 
 }  // namespace folionix::render

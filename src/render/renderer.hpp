@@ -61,6 +61,9 @@ struct WorkerSlot {
     bool extra = false;     // started for a waiting job; ends once the queue is empty
     bool given_up = false;  // its job ran past the time limit and was cancelled
 
+    // Whether the slot's thread has ended, so that a new worker may take its place.
+    bool ended() const { return finished && finished->load(); }
+
     // Stores a new timing for a busy slot, restarting its clock when the value changes.
     static bool set_timing(std::mutex& slots_mutex, std::vector<WorkerSlot>& slots,
                            std::size_t index, std::uint8_t timing);
@@ -90,6 +93,12 @@ const std::string& current_worker_name();
 // one-processor machine and 3 when the count is unknown (0).
 std::uint32_t document_worker_count(std::uint32_t processors);
 std::uint32_t document_worker_count();
+
+// The threads a renderer of `workers` workers may run at once, the extra ones started for pages
+// waiting behind slow ones included: each running page may hold its memory budget, so no more
+// budgets than fit in half of `memory`; never fewer than twice the workers, never more than 16.
+std::size_t renderer_thread_bound(std::uint32_t workers, std::uint64_t page_budget,
+                                  std::uint64_t memory);
 
 struct RendererOptions {
     std::chrono::nanoseconds time_limit = std::chrono::seconds(20);
@@ -145,9 +154,12 @@ private:
         std::shared_ptr<RenderState> state;
         cos::SharedBuffer bytes;
         std::mutex wake_mutex;
+        // By slot: the channel of the worker in it, none once that worker ended.
         std::vector<std::shared_ptr<WakeChannel>> wake_senders;
         mutable std::mutex workers_mutex;
-        std::vector<WorkerHandle> workers;
+        std::vector<WorkerHandle> workers;  // the threads not yet seen ended
+        std::size_t threads_started = 0;
+        std::size_t thread_bound = 0;
         mutable std::mutex respawns_mutex;
         std::uint64_t respawns_left = 0;
         std::uint32_t worker_count = 0;
@@ -157,11 +169,16 @@ private:
         std::uint64_t timed_out = 0;
     };
 
+    // Starts a worker in the slot of one that ended, or in a new slot.
     bool spawn_worker(bool extra = false);
     // A job waits while every worker has been on one page longer than a short grace: one more
-    // worker is started for it, so that slow pages do not hold up the pages queued behind them.
-    // At most the renderer's worker count of these run at once; each ends when the queue empties.
+    // worker is started for it, so that slow pages do not hold up the pages queued behind them;
+    // it takes the most wanted page waiting. Up to the thread bound run at once; each ends when
+    // the queue empties.
     void add_worker_for_waiting_job();
+    // Queued pages already skipped are answered here: they need no worker, and must not wait
+    // for one behind slow pages.
+    void answer_skipped_jobs();
     // Running workers neither extra nor given up. Call with the slots' mutex held.
     std::size_t active_regular_workers() const;
     // A worker given up on whose cancelled job then ended has given its thread back: another
@@ -184,6 +201,9 @@ void worker_loop(std::size_t n, std::shared_ptr<PageEngine> engine, cos::SharedB
                  RenderSettings settings, std::shared_ptr<RenderShared> shared,
                  std::shared_ptr<WakeChannel> wake, std::shared_ptr<RenderState> state,
                  SharedFlag stop);
+
+// The answer for a page given up on before: it is not tried again.
+RenderResult skipped_earlier(const PageJob& job);
 
 inline constexpr const char* all_workers_timed_out_message =
     "all render workers exceeded their time limits; close and reopen the document to try again";

@@ -184,11 +184,7 @@ void Worker::run() {
         SharedCancel cancel = make_cancel_flag();
         SharedFlag valid = make_flag(true);
         if (shared_->is_skipped(*job)) {
-            RenderResult skipped = RenderResult::failed(
-                *job, fmt::format("page {} was skipped earlier because rendering failed or took "
-                                  "too long",
-                                  job->page + 1));
-            if (state_->store_result(std::move(skipped), {})) return;
+            if (state_->store_result(skipped_earlier(*job), {})) return;
             continue;
         }
         const auto start = std::chrono::steady_clock::now();

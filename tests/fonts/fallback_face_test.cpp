@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "fonts/collection_face.hpp"
 #include "fonts/name_table.hpp"
@@ -127,6 +129,45 @@ TEST(CollectionFace, CopiesOneFaceOut) {
         folionix::testing::read_file_bytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     EXPECT_EQ(collection_face(plain, 0), plain);
     EXPECT_FALSE(collection_face(plain, 1));
+}
+
+// The licence is judged from the face's name and OS/2 tables read from the file as it is from
+// the whole face copied out, for the faces of a collection, a plain file, a refused licence and
+// a file cut short; the rest of the file is not read.
+TEST(CollectionFace, TheLicenceTablesFromTheFileJudgeAsTheWholeFace) {
+    if (!debian_fonts_installed())
+        GTEST_SKIP() << "Debian's font packages not installed";
+    constexpr std::array<std::uint32_t, 2> tags = {0x6E616D65, 0x4F532F32};
+    const std::filesystem::path cut =
+        std::filesystem::path(::testing::TempDir()) / "cut-collection.ttc";
+    {
+        const cos::Bytes collection = folionix::testing::read_file_bytes(kCjkCollection);
+        std::ofstream(cut, std::ios::binary)
+            .write(reinterpret_cast<const char*>(collection.data()), 100000);
+    }
+    struct Case {
+        std::filesystem::path file;
+        std::uint32_t faces;  // faces checked, the last one past the file's own
+    };
+    for (const Case c : {Case{kCjkCollection, 11},
+                         Case{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 2},
+                         Case{"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", 1},
+                         Case{cut, 1}}) {
+        if (!std::filesystem::exists(c.file))
+            continue;
+        const cos::Bytes whole = folionix::testing::read_file_bytes(c.file);
+        for (std::uint32_t i = 0; i < c.faces; ++i) {
+            SCOPED_TRACE(::testing::Message() << c.file << " face " << i);
+            const auto face = collection_face(whole, i);
+            const auto tables = face_tables_from_file(c.file, i, tags);
+            ASSERT_EQ(tables.has_value(), face.has_value());
+            if (!face)
+                continue;
+            EXPECT_LT(tables->size(), 64u << 10);
+            EXPECT_TRUE(check_embeddable(*tables) == check_embeddable(*face));
+        }
+    }
+    EXPECT_FALSE(face_tables_from_file("/nonexistent/font.ttf", 0, tags));
 }
 
 TEST(CollectionFace, RefusesBrokenCollections) {

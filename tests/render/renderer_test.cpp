@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "fake_engine.hpp"
@@ -193,13 +194,17 @@ TEST(Renderer, PagesAfterSlowOnesAreDrawnOnceTheSlowOnesAreSkipped) {
 }
 
 // Slow pages that are still running, well inside the time limit, do not keep the page queued
-// behind them from being drawn; the worker started for it ends once nothing waits.
+// behind them from being drawn, even when they are many more than the workers; the worker
+// started for it ends once nothing waits.
 TEST(Renderer, APagePlainBehindSlowOnesIsDrawnWhileTheyStillRun) {
     struct Case {
         std::uint32_t workers;
         std::uint64_t slow_pages;
     };
-    for (const Case c : {Case{1, 1}, Case{2, 3}}) {
+    // Small page budgets, so that the machine's memory does not lower the thread bound.
+    RenderSettings settings;
+    settings.page_memory_limit = 64ull << 20;
+    for (const Case c : {Case{1, 1}, Case{2, 3}, Case{2, 9}}) {
         SCOPED_TRACE(::testing::Message() << c.workers << " workers, " << c.slow_pages << " slow");
         auto engine = std::make_shared<FakeEngine>();
         std::atomic<std::uint64_t> slow_running{0};
@@ -212,7 +217,7 @@ TEST(Renderer, APagePlainBehindSlowOnesIsDrawnWhileTheyStillRun) {
             return image_of(job);
         };
         {
-            Renderer r(engine, some_bytes(), c.workers, {}, false,
+            Renderer r(engine, some_bytes(), c.workers, settings, false,
                        RendererOptions{.time_limit = 600s});
             std::vector<PageJob> wanted;
             for (std::uint64_t page = 0; page <= c.slow_pages; ++page) wanted.push_back(image(page));
@@ -231,6 +236,89 @@ TEST(Renderer, APagePlainBehindSlowOnesIsDrawnWhileTheyStillRun) {
         }
         ASSERT_TRUE(eventually([&] { return slow_running == 0; }));
     }
+}
+
+// A worker started for a page behind a slow one takes the place of the one that ended before:
+// however many come and go, the renderer keeps records for the threads that run at once only.
+TEST(Renderer, EndedExtraWorkersGiveTheirPlaceToTheNext) {
+    auto engine = std::make_shared<FakeEngine>();
+    engine->runner = [](const PageJob& job, const InterpreterSettings& settings) {
+        while (job.page == 0 && !settings.cancelled()) std::this_thread::sleep_for(1ms);
+        return image_of(job);
+    };
+    Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = 600s});
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        r.sync_requests({image(0), image(1)});
+        std::optional<RenderResult> plain;
+        ASSERT_TRUE(eventually([&] {
+            if (auto result = r.request()) plain = std::move(result);
+            return plain.has_value();
+        }));
+        EXPECT_EQ(plain->job.page, 1u);
+        r.sync_requests({});  // the slow page is let go, and its worker is free again
+        ASSERT_TRUE(eventually([&] { return r.live_workers() == 1; }));
+    }
+    EXPECT_EQ(r.threads_started(), 6u);
+    std::lock_guard lock(engine->names_mutex);
+    EXPECT_EQ(engine->worker_names,
+              (std::set<std::string>{"folionix-render-0", "folionix-render-1"}));
+}
+
+// A page skipped before is answered at once when it is asked for again, even while every
+// worker is on a slow page.
+TEST(Renderer, ASkippedPageAskedAgainIsAnsweredWithoutAWorker) {
+    auto engine = std::make_shared<FakeEngine>();
+    engine->runner = [](const PageJob& job, const InterpreterSettings& settings) {
+        while (job.page != 2 && !settings.cancelled()) std::this_thread::sleep_for(1ms);
+        return image_of(job);
+    };
+    Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = 200ms});
+    r.sync_requests({image(0)});
+    std::optional<RenderResult> skipped;
+    ASSERT_TRUE(eventually([&] {
+        if (auto result = r.request()) skipped = std::move(result);
+        return skipped.has_value();
+    }));
+    ASSERT_TRUE(skipped->error.has_value());
+    r.sync_requests({image(1)});  // a slow page the worker is on from now on
+    ASSERT_TRUE(eventually([&] { return engine->jobs_run == 2; }));
+    const std::size_t threads = r.threads_started();
+    r.sync_requests({image(0), image(1)});
+    const std::optional<RenderResult> again = r.request();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->error, "page 1 was skipped earlier because rendering failed or took too long");
+    EXPECT_EQ(r.threads_started(), threads);
+}
+
+// A page whose result came back unusable goes back to the queue behind the pages wanted more,
+// not ahead of the page the view now shows.
+TEST(Renderer, AJobPutBackWaitsBehindPagesWantedMore) {
+    auto engine = std::make_shared<FakeEngine>();
+    std::atomic<bool> release{false};
+    std::mutex order_mutex;
+    std::vector<std::uint64_t> order;
+    engine->runner = [&](const PageJob& job, const InterpreterSettings&) {
+        {
+            std::lock_guard lock(order_mutex);
+            order.push_back(job.page);
+        }
+        while (job.page == 0 && !release) std::this_thread::sleep_for(1ms);
+        return image_of(job);
+    };
+    Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = 600s});
+    r.sync_requests({image(0)});
+    ASSERT_TRUE(eventually([&] { return engine->jobs_run == 1; }));
+    r.sync_requests({});  // let go: the picture being drawn will not be used
+    r.sync_requests({image(1), image(0)});
+    release = true;
+    std::set<std::uint64_t> got;
+    ASSERT_TRUE(eventually([&] {
+        if (auto result = r.request()) got.insert(result->job.page);
+        return got.size() == 2;
+    }));
+    std::lock_guard lock(order_mutex);
+    EXPECT_EQ(order, (std::vector<std::uint64_t>{0, 1, 0}));
 }
 
 TEST(Renderer, AThrownStringIsTheCrashMessage) {
@@ -288,6 +376,22 @@ TEST(Renderer, InlineModeAnswersOneJobPerCallOnTheCallingThread) {
     EXPECT_EQ(r.wait_result(5s)->job.page, 1u);
     EXPECT_FALSE(r.request().has_value());
     EXPECT_FALSE(r.wait_result(5s).has_value()) << "nothing queued: no wait";
+}
+
+TEST(Renderer, TheThreadBoundFitsHalfTheMemoryInPageBudgetsWithinTwiceTheWorkersAndSixteen) {
+    constexpr std::uint64_t gib = 1ull << 30;
+    struct Case {
+        std::uint32_t workers;
+        std::uint64_t page_budget;
+        std::uint64_t memory;
+        std::size_t bound;
+    };
+    for (const Case c : {Case{2, gib, 24 * gib, 12}, Case{7, gib, 24 * gib, 14},
+                         Case{2, gib, 4 * gib, 4}, Case{1, 64ull << 20, 8 * gib, 16},
+                         Case{3, gib, 0, 6}, Case{2, 0, 8 * gib, 16}}) {
+        EXPECT_EQ(renderer_thread_bound(c.workers, c.page_budget, c.memory), c.bound)
+            << c.workers << " workers, budget " << c.page_budget << ", memory " << c.memory;
+    }
 }
 
 TEST(Renderer, WorkerCountsAndRetirement) {
