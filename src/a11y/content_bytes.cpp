@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "a11y/structure.hpp"
 #include "cos/stream_data.hpp"
 #include "filters/error.hpp"
 
@@ -21,10 +22,10 @@ cos::Bytes decode_within(const cos::Stream& stream, std::uint64_t& budget, bool&
             budget = 0;
             exhausted = true;
         }
-        return {};
+    } else {
+        budget -= std::min<std::uint64_t>(budget, decoded->size());
     }
-    budget -= std::min<std::uint64_t>(budget, decoded->size());
-    return std::move(*decoded);
+    return bytes_or_empty(std::move(decoded));
 }
 
 ContentBytes::ContentBytes(const cos::Document& document, std::span<const cos::Object> items,

@@ -119,7 +119,7 @@ Bytes aes_cbc_encrypt(ByteView key, ByteView iv, ByteView data, bool pad) {
     Bytes plain(data.begin(), data.end());
     plain.resize(data.size() + fill, pad ? static_cast<std::uint8_t>(fill) : 0);
     Bytes out(plain.size());
-    AesCipher cipher(key);
+    AesCipher cipher = aes_cipher(key);
     cbc_encrypt_blocks(cipher, iv, plain, out);
     cleanse(plain.data(), plain.size());  // may be key material
     return out;
@@ -127,7 +127,7 @@ Bytes aes_cbc_encrypt(ByteView key, ByteView iv, ByteView data, bool pad) {
 
 Bytes aes_cbc_decrypt(ByteView key, ByteView iv, ByteView data, bool unpad) {
     Bytes out(data.size() - data.size() % kAesBlock);
-    AesCipher cipher(key);
+    AesCipher cipher = aes_cipher(key);
     cbc_decrypt_blocks(cipher, iv, data, out);
     if (unpad && !out.empty()) {
         const std::uint8_t d = out.back();

@@ -35,7 +35,7 @@ SecretBytes hash_r6(std::int64_t revision, ByteView password, ByteView salt, Byt
                 at = std::copy(udata.begin(), udata.end(), at);
             }
             const std::size_t size = chunk * kRepetitions;  // a multiple of 64, so whole blocks
-            AesCipher cipher(k.view().first(16));
+            AesCipher cipher = aes_cipher(k.view().first(16));
             cbc_encrypt_blocks(cipher, k.view().subspan(16, 16), k1.view().first(size),
                                e.span().first(size));
             unsigned sum = 0;
@@ -75,7 +75,7 @@ Result<std::optional<SecretBytes>> check_password_r6(const EncryptionDict& dict,
     }
     const SecretBytes intermediate = hash_r6(dict.r, password, value.subspan(40, 8), udata);
     SecretBytes file_key(kHashSize);
-    AesCipher cipher(intermediate);
+    AesCipher cipher = aes_cipher(intermediate);
     cbc_decrypt_blocks(cipher, {}, ByteView(wrapped).first(kHashSize), file_key.span());
     return std::optional<SecretBytes>(std::move(file_key));
 }

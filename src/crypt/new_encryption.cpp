@@ -74,7 +74,7 @@ SecurityHandler new_r4(EncryptionDict dict, const EncryptionSettings& settings, 
 
 // The file key wrapped with a key from the password (AES-256, zero iv, no padding).
 Bytes wrap_key(ByteView wrapping_key, const SecretBytes& file_key) {
-    AesCipher cipher(wrapping_key);
+    AesCipher cipher = aes_cipher(wrapping_key);
     Bytes out(file_key.size());
     cbc_encrypt_blocks(cipher, {}, file_key, out);
     return out;
@@ -115,7 +115,7 @@ SecurityHandler new_r6(EncryptionDict dict, const EncryptionSettings& settings) 
         static_cast<std::uint8_t>(dict.encrypt_metadata ? 'T' : 'F'), 'a', 'd', 'b',
         filler[0], filler[1], filler[2], filler[3]};
     dict.perms.resize(16);
-    AesCipher cipher(file_key);
+    AesCipher cipher = aes_cipher(file_key);
     cbc_encrypt_blocks(cipher, {}, plain, dict.perms);
     return SecurityHandler{std::move(dict), std::move(file_key), std::nullopt, false};
 }

@@ -11,6 +11,10 @@ std::string Error::to_string() const {
             return fmt::format("page {} does not exist", index_ + 1);
         case Kind::Message:
             return message_;
+        case Kind::VerticalTextInGroup:
+            return "vertical text cannot be moved in a group";
+        case Kind::ClipTextInGroup:
+            return "text used as a clipping path cannot be moved in a group";
     }
     return message_;
 }

@@ -18,6 +18,10 @@ class Error {
         Cos,
         PageMissing,  // index: the 0-based page index
         Message,      // message: a ready text
+        // A group move refuses text it can't shift as a whole; the session reports these two
+        // in its own terms.
+        VerticalTextInGroup,
+        ClipTextInGroup,
     };
 
     // Implicit, so that object-layer failures propagate with FOLIONIX_TRY.
@@ -29,6 +33,8 @@ class Error {
         return e;
     }
     static Error message(std::string text) { return Error(Kind::Message, std::move(text)); }
+    static Error vertical_text_in_group() { return Error(Kind::VerticalTextInGroup); }
+    static Error clip_text_in_group() { return Error(Kind::ClipTextInGroup); }
 
     Kind kind() const { return kind_; }
     std::uint64_t index() const { return index_; }

@@ -132,18 +132,6 @@ std::optional<std::string> face_name_record(Bytes program, std::uint32_t face,
                                             std::uint16_t name_id);
 Result<FamilyName> face_family_name(Bytes program, std::uint32_t face);
 
-}  // namespace
-
-bool has_name_table(Bytes program) {
-    return name_table(program).has_value();
-}
-
-std::optional<std::string> font_name_record(Bytes program, std::uint16_t name_id) {
-    return face_name_record(program, 0, name_id);
-}
-
-namespace {
-
 std::optional<std::string> face_name_record(Bytes program, std::uint32_t face,
                                             std::uint16_t name_id) {
     const auto table = name_table(program, face);

@@ -9,15 +9,6 @@
 
 namespace folionix::fonts {
 
-// A record of the name table of a TrueType/OpenType program (the first face of a collection),
-// decoded to UTF-8; Windows English records are preferred, then other Windows, Unicode and
-// Macintosh ones. None when the program or its name table can't be read or lacks the record.
-std::optional<std::string> font_name_record(std::span<const std::uint8_t> program,
-                                            std::uint16_t name_id);
-
-// Whether the program has a name table that can be read.
-bool has_name_table(std::span<const std::uint8_t> program);
-
 struct FamilyName {
     std::string family;           // name ID 1
     std::string postscript_name;  // name ID 6, else the family without its spaces

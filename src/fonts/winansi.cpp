@@ -30,16 +30,6 @@ std::optional<std::uint8_t> winansi_byte(char32_t c) {
     return std::nullopt;
 }
 
-std::optional<char32_t> winansi_char(std::uint8_t byte) {
-    if ((byte >= 0x20 && byte <= 0x7E) || byte >= 0xA0) {
-        return byte;
-    }
-    if (byte >= 0x80 && byte <= 0x9F && kHighRow[byte - 0x80] != 0) {
-        return kHighRow[byte - 0x80];
-    }
-    return std::nullopt;
-}
-
 std::string winansi_text(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -20,7 +20,4 @@ std::string winansi_text(std::string_view text);
 // encodable. Callers must still split lines before winansi_text, which writes "?" for them.
 std::optional<char32_t> first_unencodable(std::string_view text);
 
-// The character of a WinAnsi byte (the reverse of winansi_byte); none for unused codes.
-std::optional<char32_t> winansi_char(std::uint8_t byte);
-
 }  // namespace folionix::fonts

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "cos/text_string.hpp"
+#include "forms/author/field_actions.hpp"
 #include "forms/object_store.hpp"
 #include "forms/readers.hpp"
 
@@ -128,10 +129,7 @@ Result<void> set_document_script(cos::Document& document, std::string_view name,
         pairs.emplace_back(std::move(elements[i]), std::move(elements[i + 1]));
     }
     if (script) {
-        const cos::ObjectId action =
-            add_object(document, cos::Dictionary{{"S", cos::Object::name("JavaScript")},
-                                                 {"JS", cos::text_string(*script)}});
-        pairs.emplace_back(cos::text_string(name), action);
+        pairs.emplace_back(cos::text_string(name), new_javascript_action(document, *script));
     }
     std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
         return key_text(a.first) < key_text(b.first);

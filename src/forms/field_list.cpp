@@ -1,5 +1,7 @@
 #include "forms/field_list.hpp"
 
+#include <algorithm>
+
 #include <limits>
 
 #include "base/white_space.hpp"
@@ -407,6 +409,13 @@ FieldList fields(const cos::Document& document) {
     list.missing_from_fields_array = list.fields.size() - from_fields_array;
     assign_tab_order(document, pages, page_index, list.fields);
     return list;
+}
+
+bool name_in_field_list(std::string_view name, std::span<const std::string> list) {
+    return std::any_of(list.begin(), list.end(), [&](const std::string& entry) {
+        return name == entry ||
+               (name.size() > entry.size() && name.starts_with(entry) && name[entry.size()] == '.');
+    });
 }
 
 }  // namespace folionix::forms

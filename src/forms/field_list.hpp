@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -55,5 +57,9 @@ std::vector<std::string> value_texts(const cos::Document& document,
 // The options of an Opt array: [export display] pairs and plain texts.
 std::vector<ChoiceOption> field_options(const cos::Document& document,
                                         const std::vector<cos::Object>& elements);
+
+// Whether a fully qualified field name falls under a list of names: it equals an entry or lies
+// below one (the entry a.b takes a.b.c, not a.bc).
+bool name_in_field_list(std::string_view name, std::span<const std::string> list);
 
 }  // namespace folionix::forms

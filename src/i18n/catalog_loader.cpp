@@ -99,10 +99,8 @@ std::optional<std::string> check_plural(const std::string& source, const std::st
     if (forms.size() != plural_forms || any_empty) {
         return fmt::format("expected {} nonempty plural forms", plural_forms);
     }
-    for (const auto form : forms) {
-        if (placeholders(form) != other) {
-            return "plural placeholders differ from the English source";
-        }
+    if (placeholders_differ(english[1], forms)) {
+        return "plural placeholders differ from the English source";
     }
     return std::nullopt;
 }

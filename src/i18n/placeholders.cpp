@@ -55,4 +55,10 @@ std::vector<std::string> placeholders(std::string_view text) {
     return names;
 }
 
+bool placeholders_differ(std::string_view source, std::span<const std::string_view> forms) {
+    const std::vector<std::string> wanted = placeholders(source);
+    return std::any_of(forms.begin(), forms.end(),
+                       [&](std::string_view form) { return placeholders(form) != wanted; });
+}
+
 }  // namespace folionix::i18n

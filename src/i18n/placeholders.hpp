@@ -22,4 +22,7 @@ std::string fill_placeholders(std::string_view message, std::initializer_list<Pl
 // when they use the same names equally often.
 std::vector<std::string> placeholders(std::string_view text);
 
+// True when some plural form has other placeholders than the English source; false for no forms.
+bool placeholders_differ(std::string_view source, std::span<const std::string_view> forms);
+
 }  // namespace folionix::i18n

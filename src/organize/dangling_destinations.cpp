@@ -5,6 +5,7 @@
 
 #include "base/try.hpp"
 #include "organize/dictionary_keys.hpp"
+#include "organize/object_lookups.hpp"
 #include "organize/object_store.hpp"
 #include "organize/page_annotations.hpp"
 
@@ -235,21 +236,12 @@ bool goto_dangles(const cos::Document& document, const cos::Object& action,
 }  // namespace
 
 bool RemovedTargets::matches(const cos::Document& document, const cos::Object* destination) const {
-    if (!destination)
-        return false;
-    const cos::SharedObject value = document.resolve(*destination);
-    std::optional<std::string_view> bytes = value->as_name();
-    if (const cos::String* text = value->as_string())
-        bytes = text->bytes;
-    if (bytes)
-        return std::find(names.begin(), names.end(), *bytes) != names.end();
-    return leads_to_removed_page(document, *value);
+    return destination_matches(document, names, pages, destination);
 }
 
 bool RemovedTargets::leads_to_removed_page(const cos::Document& document,
                                            const cos::Object& destination) const {
-    const auto page = destination_page_id(document, destination);
-    return page && pages.contains(*page);
+    return destination_targets_pages(document, destination, pages);
 }
 
 Result<void> drop_dangling_destinations(cos::Document& document,

@@ -11,7 +11,7 @@
 namespace folionix::organize {
 
 bool destination_page_in(const cos::Document& document, const cos::Object& destination,
-                         const std::vector<cos::ObjectId>& pages) {
+                         const cos::ObjectIdSet& pages) {
     cos::SharedObject value = document.resolve(destination);
     if (const cos::Dictionary* dict = dictionary_of(*value)) {
         const cos::Object* d = dict->get("D");
@@ -23,11 +23,11 @@ bool destination_page_in(const cos::Document& document, const cos::Object& desti
     if (!array || array->empty())
         return false;
     const auto page = array->front().as_reference();
-    return page && std::find(pages.begin(), pages.end(), *page) != pages.end();
+    return page && pages.contains(*page);
 }
 
 bool destination_matches(const cos::Document& document, const std::vector<std::string>& names,
-                         const std::vector<cos::ObjectId>& pages, const cos::Object* destination) {
+                         const cos::ObjectIdSet& pages, const cos::Object* destination) {
     if (!destination)
         return false;
     const cos::SharedObject value = document.resolve(*destination);

@@ -7,18 +7,19 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "cos/object_id_set.hpp"
 
 namespace folionix::organize {
 
 // Whether a destination value (resolved once; a dictionary stands for its /D) is an explicit
 // destination on one of the pages.
 bool destination_page_in(const cos::Document& document, const cos::Object& destination,
-                         const std::vector<cos::ObjectId>& pages);
+                         const cos::ObjectIdSet& pages);
 
 // Whether an optional destination names one of `names` (a string or name, exact bytes) or leads
 // to one of the pages.
 bool destination_matches(const cos::Document& document, const std::vector<std::string>& names,
-                         const std::vector<cos::ObjectId>& pages, const cos::Object* destination);
+                         const cos::ObjectIdSet& pages, const cos::Object* destination);
 
 // The Info entry trimmed when it says something, else the packet's simple property.
 std::optional<std::string> info_or_xmp_value(const cos::Document& document,

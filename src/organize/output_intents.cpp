@@ -7,30 +7,13 @@
 #include "cos/text_string.hpp"
 #include "organize/import_context.hpp"
 #include "organize/info_entries.hpp"
+#include "organize/object_lookups.hpp"
 #include "organize/xmp_editing.hpp"
 #include "organize/xmp_property.hpp"
 
 namespace folionix::organize {
 
 namespace {
-
-std::optional<std::string> trimmed_info(const cos::Document& document, std::string_view key) {
-    auto text = info_string(document, key);
-    if (!text)
-        return std::nullopt;
-    std::string trimmed = std::string(base::trim_white_space(*text));
-    if (trimmed.empty())
-        return std::nullopt;
-    return trimmed;
-}
-
-std::optional<std::string> info_or_xmp_text(const cos::Document& document,
-                                            const std::optional<std::string>& packet,
-                                            std::string_view key, std::string_view property) {
-    if (auto text = trimmed_info(document, key))
-        return text;
-    return packet ? xmp::simple_property(*packet, property) : std::nullopt;
-}
 
 bool is_trapped_word(std::string_view word) {
     return word == "True" || word == "False" || word == "Unknown";
@@ -113,9 +96,9 @@ OutputIntentInfo read_output_intents(const cos::Document& document) {
             info.trapped = word;
     }
     info.pdfx_version =
-        info_or_xmp_text(document, packet, "GTS_PDFXVersion", "pdfxid:GTS_PDFXVersion");
+        info_or_xmp_value(document, packet, "GTS_PDFXVersion", "pdfxid:GTS_PDFXVersion");
     info.pdfx_conformance =
-        info_or_xmp_text(document, packet, "GTS_PDFXConformance", "pdfxid:GTS_PDFXConformance");
+        info_or_xmp_value(document, packet, "GTS_PDFXConformance", "pdfxid:GTS_PDFXConformance");
     return info;
 }
 

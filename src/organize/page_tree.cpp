@@ -299,9 +299,9 @@ std::optional<cos::ObjectId> destination_page_id(const cos::Document& document,
 }
 
 bool destination_targets_pages(const cos::Document& document, const cos::Object& destination,
-                               const std::vector<cos::ObjectId>& pages) {
+                               const cos::ObjectIdSet& pages) {
     const auto target = destination_page_id(document, destination);
-    return target && std::find(pages.begin(), pages.end(), *target) != pages.end();
+    return target && pages.contains(*target);
 }
 
 Result<void> check_positions(const std::vector<PageEntry>& pages,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "cos/object_id_set.hpp"
 #include "organize/error.hpp"
 
 namespace folionix::organize {
@@ -70,7 +71,7 @@ std::uint32_t rotation_degrees(const cos::Document& document, const cos::Object&
 // Whether a destination (or a dictionary with /D) is an explicit destination to one of the
 // pages. Named destinations are not resolved here.
 bool destination_targets_pages(const cos::Document& document, const cos::Object& destination,
-                               const std::vector<cos::ObjectId>& pages);
+                               const cos::ObjectIdSet& pages);
 // The page an explicit destination (or a dictionary with /D) names by reference.
 std::optional<cos::ObjectId> destination_page_id(const cos::Document& document,
                                                  const cos::Object& destination);

@@ -8,6 +8,7 @@
 #include "base/white_space.hpp"
 #include "cos/text_string.hpp"
 #include "organize/dictionary_keys.hpp"
+#include "organize/object_lookups.hpp"
 #include "organize/object_store.hpp"
 #include "organize/page_tree.hpp"
 
@@ -48,16 +49,6 @@ constexpr std::array<Flag, 6> kFlags = {{
 constexpr double kMinZoom = 0.01;
 constexpr double kMaxZoom = 64;
 constexpr double kActualSizeTolerance = 0.000001;
-
-std::optional<std::string> name_entry(const cos::Document& document,
-                                      const cos::Dictionary& dictionary, std::string_view key) {
-    const cos::Object* value = dictionary.get(key);
-    if (!value)
-        return std::nullopt;
-    const cos::SharedObject resolved = document.resolve(*value);
-    const auto name = resolved->as_name();
-    return name ? std::optional(std::string(*name)) : std::nullopt;
-}
 
 // A copy of a dictionary reached directly or through one reference.
 std::optional<cos::Dictionary> resolved_dictionary(const cos::Document& document,
@@ -184,7 +175,7 @@ ViewSettings read_view_settings(const cos::Document& document) {
     if (!found)
         return settings;
     const cos::Dictionary& dict = found->second;
-    if (auto mode = name_entry(document, dict, "PageMode")) {
+    if (auto mode = dict_name_resolved(document, dict, "PageMode")) {
         if (*mode == "FullScreen")
             settings.full_screen = true;
         for (const auto& [name, value] : kPageModeNames) {
@@ -192,7 +183,7 @@ ViewSettings read_view_settings(const cos::Document& document) {
                 settings.page_mode = value;
         }
     }
-    if (auto layout = name_entry(document, dict, "PageLayout")) {
+    if (auto layout = dict_name_resolved(document, dict, "PageLayout")) {
         for (const auto& [name, value] : kPageLayoutNames) {
             if (*layout == name)
                 settings.page_layout = value;
@@ -211,7 +202,7 @@ ViewSettings read_view_settings(const cos::Document& document) {
             const cos::Object* value = prefs->get(flag.key);
             settings.*flag.field = value && value->as_bool() == true;
         }
-        settings.right_to_left = name_entry(document, *prefs, "Direction") == "R2L";
+        settings.right_to_left = dict_name_resolved(document, *prefs, "Direction") == "R2L";
     }
     if (auto destination = opening_destination(document, dict)) {
         settings.open_page = page_of(document, *destination);

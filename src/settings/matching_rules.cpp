@@ -17,18 +17,6 @@ bool alphanumeric(UChar32 c) {
     return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
 }
 
-std::vector<std::string_view> placeholders(std::string_view s) {
-    std::vector<std::string_view> out;
-    for (std::size_t open = s.find('{'); open != std::string_view::npos; open = s.find('{', open + 1)) {
-        const auto close = s.find('}', open + 1);
-        if (close == std::string_view::npos) break;
-        out.push_back(s.substr(open + 1, close - open - 1));
-        open = close;
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 bool usable_for_expand(const CombineCard& c) {
     return c.protection == CombineCard::Protection::Usable && !c.error && c.selected_pages &&
            *c.selected_pages >= 2 && *c.selected_pages <= kMaxExpandablePages;
@@ -51,18 +39,6 @@ std::string id_file_stem(std::string_view name) {
         }
     }
     return out;
-}
-
-bool placeholders_differ(std::string_view source, std::span<const std::string> forms) {
-    const auto wanted = placeholders(source);
-    return std::any_of(forms.begin(), forms.end(),
-                       [&](const std::string& f) { return placeholders(f) != wanted; });
-}
-
-bool name_in_field_list(std::string_view name, std::span<const std::string> list) {
-    return std::any_of(list.begin(), list.end(), [&](const std::string& e) {
-        return name == e || (name.size() > e.size() && name.starts_with(e) && name[e.size()] == '.');
-    });
 }
 
 std::optional<std::size_t> find_same_object(std::span<const PageObjectRef> objects,

@@ -17,12 +17,6 @@ namespace folionix::settings {
 // character becomes "_".
 std::string id_file_stem(std::string_view name);
 
-// True when some plural form has other placeholders ({name}) than the English source.
-bool placeholders_differ(std::string_view source, std::span<const std::string> forms);
-
-// A field name falls under an entry that equals it or is a dotted ancestor of it.
-bool name_in_field_list(std::string_view name, std::span<const std::string> list);
-
 struct PageObjectRef {
     std::uint8_t kind = 0;
     std::string name;

@@ -6,16 +6,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <span>
 #include <string_view>
 #include <utility>
 
 #include "jobs/worker.hpp"
+#include "settings/matching_rules.hpp"
 
 namespace folionix::ui::file_watch {
 
 namespace {
 
-constexpr std::string_view end_marker = "%%EOF";
 constexpr std::size_t end_window = 1024;
 
 // The whole file through a descriptor that never follows a link; none unless it reads back at
@@ -56,9 +57,7 @@ std::optional<cos::Bytes> read_exactly(const std::filesystem::path& path, std::u
 
 bool ends_with_marker(const cos::Bytes& bytes) {
     const std::size_t from = bytes.size() > end_window ? bytes.size() - end_window : 0;
-    const std::string_view tail(reinterpret_cast<const char*>(bytes.data()) + from,
-                                bytes.size() - from);
-    return tail.find(end_marker) != std::string_view::npos;
+    return settings::contains_eof_marker(std::span(bytes).subspan(from));
 }
 
 // What one poll makes of one file: a change, a file still settling, or nothing.

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "edit/objects/move_objects.hpp"
 #include "edit/text/page_object_services.hpp"
 
 namespace folionix::edit {
 namespace {
 
 TEST(PageObjectServices, IdsOfKindKeepSelectionOrder) {
-    const GroupSelection selection{{7, 1}, {3, 0}, {9, 1}};
-    EXPECT_EQ(ids_of_kind(selection, SelectedKind::TextBlock), (std::vector<std::uint64_t>{7, 9}));
-    EXPECT_TRUE(ids_of_kind(selection, SelectedKind::Image).empty());
+    const std::vector<ObjectRef> selection{
+        {7, ObjectKind::TextBlock}, {3, ObjectKind::AddedItem}, {9, ObjectKind::TextBlock}};
+    EXPECT_EQ(ids_of_kind(selection, ObjectKind::TextBlock), (std::vector<std::uint64_t>{7, 9}));
+    EXPECT_TRUE(ids_of_kind(selection, ObjectKind::Drawing).empty());
 }
 
 TEST(PageObjectServices, StreamOfAnOperation) {
@@ -28,9 +30,9 @@ TEST(PageObjectServices, StreamOfAnOperation) {
 }
 
 TEST(PageObjectServices, CloseTextBox) {
-    cos::Bytes content;
+    std::string content;
     close_text_box(content);
-    EXPECT_EQ(std::string(content.begin(), content.end()), "ET\nQ\n");
+    EXPECT_EQ(content, "ET\nQ\n");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(TextStateOps, SetsAndTheScanForOtherText) {
     EXPECT_EQ(set, (OperationSet{1, 4, 5, 9}));
 }
 
-TEST(ContentRewrite, ReplaceInsertAndRemove) {
+TEST(ContentRewrite, InsertAndRemove) {
     const content::JoinedContent joined = content::JoinedContent::make(
         std::vector<cos::Bytes>{cos::Bytes{'q', ' ', '1', ' ', 'g', ' ', '(', 'a', ')', 'T', 'j'},
                                 cos::Bytes{'(', 'b', ')', ' ', 'T', 'j', ' ', 'Q'}});
@@ -77,8 +77,6 @@ TEST(ContentRewrite, ReplaceInsertAndRemove) {
             out.emplace_back(s.begin(), s.end());
         return out;
     };
-    EXPECT_EQ(as_text(replace_and_remove_operations(joined, ops, 3, parsed("(c) Tj"), {1, 3})),
-              (std::vector<std::string>{"q  (a)Tj", "(c) Tj\n Q"}));
     EXPECT_EQ(as_text(insert_and_remove_operations(joined, ops, 2, parsed("0 Tr"), {3})),
               (std::vector<std::string>{"q 1 g 0 Tr\n(a)Tj", " Q"}));
     EXPECT_EQ(as_text(insert_and_remove_operations(joined, ops, 2, parsed("0 Tr"), {2})),

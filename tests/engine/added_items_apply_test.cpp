@@ -177,5 +177,21 @@ TEST(AddedItemEdits, RefusalsLeaveNoStep) {
     EXPECT_FALSE(engine.undo(*id)) << "no step was recorded";
 }
 
+// Text drawn as a clipping path can't be shifted with the rest of a group: the session says so
+// in its own error, which the window words for the user.
+TEST(AddedItemEdits, AGroupMoveOfClippingTextIsTheSessionsRefusal) {
+    Engine engine;
+    const auto id = engine.open_bytes(
+        "clip.pdf", std::nullopt,
+        testing::build_fixture({.content = "BT /F1 12 Tf 7 Tr 72 700 Td (Hello) Tj ET",
+                                .helvetica = true}));
+    ASSERT_TRUE(id);
+    const auto result = engine.apply_change(*id, EditOp::MoveObjects{{ObjectKey{0, 1}}, 0, 5, 5});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind(), Error::Kind::ClipTextInGroup);
+    EXPECT_EQ(result.error().to_string(), "text used as a clipping path cannot be moved in a group");
+    EXPECT_FALSE(engine.undo(*id));
+}
+
 }  // namespace
 }  // namespace folionix::engine

@@ -27,15 +27,23 @@ TEST(WinAnsi, BytesOfCharacters) {
     }
 }
 
-TEST(WinAnsi, EveryByteRoundTrips) {
-    int specials = 0;
-    for (int b = 0; b < 256; ++b) {
-        if (auto c = winansi_char(static_cast<std::uint8_t>(b))) {
-            EXPECT_EQ(winansi_byte(*c), b);
-            specials += (b >= 0x80 && b <= 0x9F) ? 1 : 0;
-        }
+// Every printable byte of the encoding is reached by exactly one character: Latin-1's own
+// ranges, and the 27 characters the standard places at 0x80 to 0x9F.
+TEST(WinAnsi, EveryPrintableByteHasItsCharacter) {
+    for (char32_t c = 0x20; c <= 0xFF; ++c) {
+        if (c <= 0x7E || c >= 0xA0)
+            EXPECT_EQ(winansi_byte(c), c) << std::hex << static_cast<std::uint32_t>(c);
     }
-    EXPECT_EQ(specials, 27);
+    const std::pair<char32_t, std::uint8_t> high_row[] = {
+        {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85},
+        {0x2020, 0x86}, {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A},
+        {0x2039, 0x8B}, {0x0152, 0x8C}, {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92},
+        {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97},
+        {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C},
+        {0x017E, 0x9E}, {0x0178, 0x9F},
+    };
+    for (const auto& [c, byte] : high_row)
+        EXPECT_EQ(winansi_byte(c), byte) << std::hex << static_cast<std::uint32_t>(c);
 }
 
 TEST(WinAnsi, TextTurnsTabIntoSpaceAndUnknownIntoQuestionMark) {

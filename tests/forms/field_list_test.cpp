@@ -421,5 +421,14 @@ TEST(TabOrder, PagesInOrderAndWidgetsOffPage) {
     EXPECT_EQ(list.fields[1].widgets[0].page, std::nullopt);
 }
 
+TEST(FieldList, NamesFallUnderAnEntryOrItsDescendants) {
+    const std::vector<std::string> list = {"a.b"};
+    EXPECT_TRUE(name_in_field_list("a.b", list));
+    EXPECT_TRUE(name_in_field_list("a.b.c", list));
+    EXPECT_FALSE(name_in_field_list("a.bc", list));
+    EXPECT_FALSE(name_in_field_list("a", list));
+    EXPECT_FALSE(name_in_field_list("a.b", {}));
+}
+
 }  // namespace
 }  // namespace folionix::forms

@@ -39,5 +39,14 @@ TEST(Placeholders, SortedWithDuplicatesAndStopAtAnUnclosedBrace) {
     EXPECT_EQ(placeholders("none"), Names{});
 }
 
+TEST(Placeholders, PluralFormsDifferWhenTheirSortedNamesDo) {
+    using Forms = std::vector<std::string_view>;
+    EXPECT_FALSE(placeholders_differ("{n} file", Forms{"{n} files", "{n} file"}));
+    EXPECT_TRUE(placeholders_differ("{n} file", Forms{"{n} x", "files"}));
+    EXPECT_FALSE(placeholders_differ("{a} {b}", Forms{"{b} {a}"}));
+    EXPECT_TRUE(placeholders_differ("{a} {a}", Forms{"{a}"}));
+    EXPECT_FALSE(placeholders_differ("{a}", {}));
+}
+
 }  // namespace
 }  // namespace folionix::i18n

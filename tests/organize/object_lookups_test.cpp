@@ -14,7 +14,7 @@ TEST(ObjectLookups, DestinationsMatchByNameOrPage) {
     Builder b;
     const cos::ObjectId page{7, 0};
     const std::vector<std::string> names = {"Chapter1"};
-    const std::vector<cos::ObjectId> pages = {page};
+    const cos::ObjectIdSet pages = {page};
     const cos::ObjectId stored = b.add(cos::Object::string("Chapter1"));
     struct Case {
         const char* what;

@@ -8,7 +8,7 @@
 
 using namespace folionix::settings;
 
-TEST(MatchingRules, StampsStemsPlaceholdersAndFieldLists) {
+TEST(MatchingRules, StampsAndStems) {
     EXPECT_EQ(find_standard_stamp("stamp-APPROVED", kStampSearchOrder), 0);
     EXPECT_EQ(find_standard_stamp("stamp-\xc3\xa9", kStampSearchOrder), std::nullopt);
 
@@ -17,19 +17,6 @@ TEST(MatchingRules, StampsStemsPlaceholdersAndFieldLists) {
     EXPECT_EQ(id_file_stem("a/b\\c:d"), "a_b_c_d");
     EXPECT_EQ(id_file_stem("x.y\tz"), "x_y_z");
 
-    const std::vector<std::string> both = {"{n} files", "{n} file"};
-    EXPECT_FALSE(placeholders_differ("{n} file", both));
-    EXPECT_TRUE(placeholders_differ("{n} file", std::vector<std::string>{"{n} x", "files"}));
-    EXPECT_FALSE(placeholders_differ("{a} {b}", std::vector<std::string>{"{b} {a}"}));
-    EXPECT_TRUE(placeholders_differ("{a} {a}", std::vector<std::string>{"{a}"}));
-    EXPECT_FALSE(placeholders_differ("{a}", {}));
-
-    const std::vector<std::string> list = {"a.b"};
-    EXPECT_TRUE(name_in_field_list("a.b", list));
-    EXPECT_TRUE(name_in_field_list("a.b.c", list));
-    EXPECT_FALSE(name_in_field_list("a.bc", list));
-    EXPECT_FALSE(name_in_field_list("a", list));
-    EXPECT_FALSE(name_in_field_list("a.b", {}));
 }
 
 TEST(MatchingRules, ObjectsTabsCommentsMarkersAndCards) {

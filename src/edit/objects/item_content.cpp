@@ -11,6 +11,7 @@
 #include "edit/number_text.hpp"
 #include "edit/objects/shaped_text_box.hpp"
 #include "edit/objects/text_box_layout.hpp"
+#include "edit/text/page_object_services.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/name_table.hpp"
 #include "fonts/pdf_literal_string.hpp"
@@ -78,7 +79,7 @@ Result<ItemContent> standard_text_content(const AddedText& text, const geom::Mat
                            format_number(baseline(text, top, i)), format_number(word_spacing),
                            fonts::pdf_literal_string(bytes));
     }
-    out += "ET\nQ\n";
+    close_text_box(out);
     cos::Dictionary fonts_dict{{resource, std::move(font)}};
     return ItemContent{std::move(out), cos::Dictionary{{"Font", std::move(fonts_dict)}}};
 }
@@ -159,7 +160,7 @@ Result<ItemContent> embedded_text_content(cos::Document& document, const AddedTe
         if (logical_text)
             out += "EMC\n";
     }
-    out += "ET\nQ\n";
+    close_text_box(out);
     cos::Dictionary fonts_dict{{set->resource, *fonts_copy.get(set->resource)}};
     return ItemContent{std::move(out), cos::Dictionary{{"Font", std::move(fonts_dict)}}};
 }

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "base/try.hpp"
 #include "content/operands_matrix.hpp"
 #include "edit/objects/image_edits.hpp"
+#include "edit/objects/image_scan.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/run_geometry.hpp"
 
@@ -154,10 +156,13 @@ Result<void> move_images(cos::Document& document, std::uint64_t page_index,
         it = wraps.erase(it);
     }
 
+    std::set<std::size_t> wrapped;
+    for (const auto& [at, wrap] : wraps)
+        wrapped.insert(at);
+    if (selection_has_missing_image_op(wrapped, ops))
+        return std::unexpected(Error::message("a selected image operation is missing"));
     OperationReplacements replacements;
     for (const auto& [at, wrap] : wraps) {
-        if (at >= ops.size() || ops[at].op != "Do")
-            return std::unexpected(Error::message("a selected image operation is missing"));
         content::Operation again = ops[at];
         again.span = {};
         replacements[at] = {content::Operation::make("q", {}), cm_with(wrap.first),

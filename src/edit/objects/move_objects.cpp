@@ -39,30 +39,20 @@ Result<std::pair<double, double>> display_offset(const cos::Document& document,
 
 Result<void> move_on(cos::Document& copy, std::uint64_t page_index,
                      const std::vector<ObjectRef>& objects, double dx, double dy) {
-    std::vector<std::size_t> blocks;
-    for (const ObjectRef& ref : objects) {
-        if (ref.kind == ObjectKind::TextBlock)
-            blocks.push_back(ref.index);
-    }
+    const std::vector<std::uint64_t> blocks = ids_of_kind(objects, ObjectKind::TextBlock);
     if (!blocks.empty()) {
         if (auto moved = move_text_blocks(copy, page_index, blocks, dx, dy); !moved)
             return moved;
     }
-    std::vector<std::uint64_t> drawings;
-    for (const ObjectRef& ref : objects) {
-        if (ref.kind == ObjectKind::Drawing)
-            drawings.push_back(ref.index);
-    }
-    if (auto moved = move_images(copy, page_index, drawings, dx, dy); !moved)
+    if (auto moved =
+            move_images(copy, page_index, ids_of_kind(objects, ObjectKind::Drawing), dx, dy);
+        !moved)
         return moved;
     const auto offset = display_offset(copy, page_index, dx, dy);
     if (!offset)
         return std::unexpected(offset.error());
-    for (const ObjectRef& ref : objects) {
-        if (ref.kind != ObjectKind::AddedItem)
-            continue;
-        if (auto moved =
-                move_added_item(copy, page_index, ref.index, offset->first, offset->second);
+    for (const std::uint64_t item : ids_of_kind(objects, ObjectKind::AddedItem)) {
+        if (auto moved = move_added_item(copy, page_index, item, offset->first, offset->second);
             !moved)
             return moved;
     }
@@ -70,6 +60,15 @@ Result<void> move_on(cos::Document& copy, std::uint64_t page_index,
 }
 
 }  // namespace
+
+std::vector<std::uint64_t> ids_of_kind(const std::vector<ObjectRef>& objects, ObjectKind kind) {
+    std::vector<std::uint64_t> out;
+    for (const ObjectRef& ref : objects) {
+        if (ref.kind == kind)
+            out.push_back(ref.index);
+    }
+    return out;
+}
 
 Result<void> move_objects(cos::Document& document, std::uint64_t page_index,
                           const std::vector<ObjectRef>& objects, double dx, double dy) {

@@ -17,6 +17,9 @@ struct ObjectRef {
     ObjectKind kind = ObjectKind::AddedItem;
 };
 
+// The indices of the objects of one kind, in selection order.
+std::vector<std::uint64_t> ids_of_kind(const std::vector<ObjectRef>& objects, ObjectKind kind);
+
 // Moves 1 to 1000 objects of one page by the same page-space offset. All or nothing: the
 // document changes only when every object moved.
 Result<void> move_objects(cos::Document& document, std::uint64_t page_index,

@@ -163,14 +163,4 @@ std::array<double, 4> text_box_bounds(const AddedText& text) {
     return {left, top - 1.2 * text.size * static_cast<double>(count), right, top};
 }
 
-double widest_line_width(const AddedText& text) {
-    double widest = 0;
-    for (std::string_view line : split_on(text.text, '\n')) {
-        const double width = line_width(text, line);
-        if (!std::isnan(width))
-            widest = std::max(widest, width);
-    }
-    return widest;
-}
-
 }  // namespace folionix::edit

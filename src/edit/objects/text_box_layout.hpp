@@ -37,7 +37,4 @@ std::vector<std::string> text_box_lines(const AddedText& text);
 // bottom follows from the number of lines, 1.2 font sizes each.
 std::array<double, 4> text_box_bounds(const AddedText& text);
 
-// The widest of the box's paragraphs (lines split only at line feeds), at least 0.
-double widest_line_width(const AddedText& text);
-
 }  // namespace folionix::edit

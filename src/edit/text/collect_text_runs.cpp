@@ -14,6 +14,7 @@
 #include "edit/text/interpret_text.hpp"
 #include "edit/text/named_resources.hpp"
 #include "edit/text/page_content.hpp"
+#include "edit/text/page_object_services.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/rtl_order.hpp"
 
@@ -73,18 +74,6 @@ void widen(Box& box, const Box& other) {
         if (!std::isnan(other[i + 2]))
             box[i + 2] = std::max(box[i + 2], other[i + 2]);
     }
-}
-
-std::size_t stream_of(const PageText& page, std::size_t op_index) {
-    const auto& ends = page.joined.ends;
-    if (ends.empty() || op_index >= page.operations.size())
-        return 0;
-    const std::uint64_t start = page.operations[op_index].span.start;
-    for (std::size_t i = 0; i < ends.size(); ++i) {
-        if (ends[i] > start)
-            return i;
-    }
-    return ends.size() - 1;
 }
 
 TextRun start_run(ShownText& r, std::size_t stream_index) {
@@ -307,7 +296,9 @@ Result<std::vector<TextRun>> collect_text_runs(const cos::Document& document,
     std::vector<TextRun> runs;
     Previous q;
     append_records(runs, records, q,
-                   [&page](std::size_t op_index) { return stream_of(page, op_index); });
+                   [&page](std::size_t op_index) {
+                       return stream_index_of_op(page.operations, page.joined.ends, op_index);
+                   });
     finish_runs(runs);
     return runs;
 }
@@ -320,7 +311,9 @@ Result<std::vector<TextRun>> collect_runs_through_forms(const cos::Document& doc
         dictionary_or_empty(document, page.page.dict.get("Resources"));
     ExportWalk walk{document, {}, {}, {}};
     walk_text_for_export(walk, page.operations, resources, TextState{},
-                         [&page](std::size_t op_index) { return stream_of(page, op_index); });
+                         [&page](std::size_t op_index) {
+                       return stream_index_of_op(page.operations, page.joined.ends, op_index);
+                   });
     finish_runs(walk.runs);
     forms_skipped = walk.budget.exhausted;
     return std::move(walk.runs);

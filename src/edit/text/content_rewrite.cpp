@@ -24,22 +24,6 @@ cos::Bytes written(const content::JoinedContent& joined, std::uint64_t at,
 
 }  // namespace
 
-std::vector<cos::Bytes> replace_and_remove_operations(
-    const content::JoinedContent& joined, const std::vector<content::Operation>& operations,
-    std::size_t replaced, std::vector<content::Operation> new_operations,
-    const OperationSet& remove) {
-    std::vector<content::Replacement> replacements;
-    for (std::size_t i = 0; i < operations.size(); ++i) {
-        const content::Span span = operations[i].span;
-        if (i == replaced)
-            replacements.push_back(
-                {span.start, span.end, written(joined, span.start, new_operations)});
-        else if (remove.contains(i))
-            replacements.push_back({span.start, span.end, {}});
-    }
-    return content::splice_streams(joined, replacements);
-}
-
 std::vector<cos::Bytes> insert_and_remove_operations(
     const content::JoinedContent& joined, const std::vector<content::Operation>& operations,
     std::size_t insert_at, std::vector<content::Operation> new_operations,

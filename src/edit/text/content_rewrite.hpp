@@ -10,13 +10,6 @@
 
 namespace folionix::edit {
 
-// The page's streams with one operation replaced by new operations and the others of `remove`
-// deleted; all other bytes stay.
-std::vector<cos::Bytes> replace_and_remove_operations(
-    const content::JoinedContent& joined, const std::vector<content::Operation>& operations,
-    std::size_t replaced, std::vector<content::Operation> new_operations,
-    const OperationSet& remove);
-
 // The page's streams with new operations written in front of the operation at `insert_at`
 // (in its place when it is to be removed) and the operations of `remove` deleted.
 std::vector<cos::Bytes> insert_and_remove_operations(

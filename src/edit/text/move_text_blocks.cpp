@@ -39,14 +39,13 @@ content::Operation offset_op(double value) {
 Result<Ops> moved_show(const cos::Document& document, const cos::Dictionary& fonts,
                        const ShownText& record, const Ops& operations, double dx, double dy) {
     if (record.state.render_mode < 0 || record.state.render_mode > 3)
-        return std::unexpected(
-            group_move_error("text used as a clipping path cannot be moved in a group"));
+        return std::unexpected(Error::clip_text_in_group());
     const cos::Object* entry = fonts.get(record.font_resource);
     const auto font = entry ? dictionary_of(document, *entry) : std::nullopt;
     if (!font)
         return std::unexpected(group_move_error("a selected paragraph has no font"));
     if (FOLIONIX_TRY(font_is_vertical(document, *font)))
-        return std::unexpected(group_move_error("vertical text cannot be moved in a group"));
+        return std::unexpected(Error::vertical_text_in_group());
 
     const geom::Matrix& t = record.text_matrix;
     const geom::Matrix& c = record.state.ctm;

@@ -4,18 +4,8 @@
 
 namespace folionix::edit {
 
-std::vector<std::uint64_t> ids_of_kind(const GroupSelection& selection, SelectedKind kind) {
-    std::vector<std::uint64_t> out;
-    for (const auto& [id, code] : selection) {
-        if (code == static_cast<std::uint8_t>(kind))
-            out.push_back(id);
-    }
-    return out;
-}
-
-void close_text_box(cos::Bytes& content) {
-    for (const char c : std::string_view("ET\nQ\n"))
-        content.push_back(static_cast<std::uint8_t>(c));
+void close_text_box(std::string& content) {
+    content += "ET\nQ\n";
 }
 
 std::size_t stream_index_of(std::span<const std::uint64_t> stream_ends,

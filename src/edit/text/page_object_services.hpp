@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,15 +15,8 @@
 
 namespace folionix::edit {
 
-enum class SelectedKind : std::uint8_t { AddedItem = 0, TextBlock = 1, Image = 2 };
-
-using GroupSelection = std::vector<std::pair<std::uint64_t, std::uint8_t>>;
-
-// The ids of one kind, in selection order.
-std::vector<std::uint64_t> ids_of_kind(const GroupSelection& selection, SelectedKind kind);
-
 // Ends a text box's text object and restores the state saved before it.
-void close_text_box(cos::Bytes& content);
+void close_text_box(std::string& content);
 
 // The content stream holding the start of an operation, from the joined content's stream ends.
 std::size_t stream_index_of(std::span<const std::uint64_t> stream_ends,

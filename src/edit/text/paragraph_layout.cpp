@@ -19,7 +19,7 @@ Result<double> clamp_width(double requested, double minimum) {
     return std::clamp(requested, minimum, kMaxParagraphWidth);
 }
 
-double widest_text_line_width(std::string_view text, const WidthSetup& setup, double start) {
+double widest_line_width(std::string_view text, const WidthSetup& setup, double start) {
     double widest = start;
     std::size_t from = 0;
     while (true) {

@@ -20,7 +20,7 @@ inline constexpr double kPageMargin = 36;
 Result<double> clamp_width(double requested, double minimum);
 
 // The greatest of `start` and the widths of the text's line-feed pieces; NaN widths are ignored.
-double widest_text_line_width(std::string_view text, const WidthSetup& setup, double start);
+double widest_line_width(std::string_view text, const WidthSetup& setup, double start);
 
 // The union of the runs' line extents; none for no runs.
 std::optional<Box> runs_line_extent(const std::vector<const TextRun*>& runs);

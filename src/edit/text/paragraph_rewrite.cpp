@@ -335,7 +335,7 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
         const double room = std::isnan(room_x)   ? room_y
                             : std::isnan(room_y) ? room_x
                                                  : std::min(room_x, room_y);
-        width = std::min({widest_text_line_width(layout_text, setup, width),
+        width = std::min({widest_line_width(layout_text, setup, width),
                           larger_number(width, room), kMaxParagraphWidth});
     }
     align.width = width;

@@ -373,35 +373,6 @@ std::vector<const TextRun*> existing_runs(const std::vector<std::size_t>& indice
     return out;
 }
 
-std::optional<Box> extent_of(const std::vector<const TextRun*>& runs) {
-    std::optional<Box> box;
-    for (const TextRun* run : runs) {
-        if (!box) {
-            box = run->bounds;
-            continue;
-        }
-        (*box)[0] = std::min((*box)[0], run->bounds[0]);
-        (*box)[1] = std::min((*box)[1], run->bounds[1]);
-        (*box)[2] = std::max((*box)[2], run->bounds[2]);
-        (*box)[3] = std::max((*box)[3], run->bounds[3]);
-    }
-    return box;
-}
-
-// The distance between the last two neighbouring lines whose baselines differ.
-double line_pitch(const TextBlock& block, const std::vector<TextRun>& runs, double size) {
-    for (std::size_t i = block.lines.size(); i >= 2; --i) {
-        const auto& upper = block.lines[i - 2];
-        const auto& lower = block.lines[i - 1];
-        if (upper.empty() || lower.empty() || upper[0] >= runs.size() || lower[0] >= runs.size())
-            continue;
-        const double distance = runs[upper[0]].origin[1] - runs[lower[0]].origin[1];
-        if (distance != 0 && std::isfinite(distance))
-            return distance;
-    }
-    return 1.5 * size;
-}
-
 // Stretches a re-encoded run to the width its text had on the page, within a factor of two.
 void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
                 const TextBlockEdit& request) {
@@ -690,7 +661,7 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
     const ParagraphAlign align = request.alignment == ParagraphAlign::Auto
                                      ? detected_alignment(block, runs, first.font_size)
                                      : request.alignment;
-    const double pitch = line_pitch(block, runs, first.font_size);
+    const double pitch = paragraph_line_spacing(block.lines, runs).value_or(1.5 * first.font_size);
     const double factor = std::clamp(request.line_spacing.value_or(1.5), 0.5, 5.0);
     const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;
     const bool free_spacing = !request.font_size && !request.line_spacing;
@@ -703,8 +674,7 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         const TextRun& source = has_block_line ? runs[block.lines[i][0]] : first;
         if (free_spacing && has_block_line)
             baseline = source.origin[1];
-        const auto extent =
-            i < block.lines.size() ? extent_of(existing_runs(block.lines[i], runs)) : std::nullopt;
+        const auto extent = i < block.lines.size() ? runs_bounds(runs, block.lines[i]) : std::nullopt;
         const Box box = extent.value_or(block.bounds);
         const double start = keep_placement ? box[0] : block.bounds[0];
         const double available = keep_placement ? box[2] - box[0] : width;

@@ -21,9 +21,16 @@ namespace {
 
 template <typename T>
 Result<void> item_result(const edit::Result<T>& result) {
-    if (!result)
-        return std::unexpected(Error::wrapped(Error::Kind::Editing, result.error().to_string()));
-    return {};
+    if (result)
+        return {};
+    switch (result.error().kind()) {
+        case edit::Error::Kind::VerticalTextInGroup:
+            return std::unexpected(Error::vertical_text_in_group());
+        case edit::Error::Kind::ClipTextInGroup:
+            return std::unexpected(Error::clip_text_in_group());
+        default:
+            return std::unexpected(Error::wrapped(Error::Kind::Editing, result.error().to_string()));
+    }
 }
 
 // Degrees to counter-clockwise quarter turns, the nearest one.

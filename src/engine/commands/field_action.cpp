@@ -15,14 +15,8 @@ std::vector<std::string> reset_targets(const std::vector<std::string>& requested
                                        const std::vector<forms::Field>& fields) {
     std::vector<std::string> names;
     for (const forms::Field& field : fields) {
-        for (const std::string& name : requested) {
-            if (field.name == name ||
-                (field.name.size() > name.size() && field.name.starts_with(name) &&
-                 field.name[name.size()] == '.')) {
-                names.push_back(field.name);
-                break;
-            }
-        }
+        if (forms::name_in_field_list(field.name, requested))
+            names.push_back(field.name);
     }
     return names;
 }

@@ -39,27 +39,15 @@ std::optional<cos::Dictionary> stamp_comment_dictionary(const cos::Document& doc
     return dict ? std::optional<cos::Dictionary>(*dict) : std::nullopt;
 }
 
-// Signature and initials stamps are told by their name and the picture they refer to.
-std::optional<cos::ObjectId> signature_picture_of(const cos::Dictionary& dict) {
-    const cos::Object* subtype = dict.get("Subtype");
-    const cos::Object* name = dict.get("Name");
-    const cos::Object* picture = dict.get("FXPicture");
-    if (!subtype || !subtype->is_name("Stamp") || !name ||
-        !(name->is_name("FXCustomSignature") || name->is_name("FXCustomInitials")) || !picture) {
-        return std::nullopt;
-    }
-    return picture->as_reference();
-}
-
 }  // namespace
 
 std::expected<std::optional<StampSignatureImage>, std::string> stamp_signature_image(
     const cos::Document& document, std::uint64_t page, std::uint64_t position) {
     const std::optional<cos::Dictionary> dict = stamp_comment_dictionary(document, page, position);
     if (!dict) return std::unexpected(fmt::format("page {} has no comment {}", page + 1, position + 1));
-    const std::optional<cos::ObjectId> picture_id = signature_picture_of(*dict);
-    if (!picture_id) return std::optional<StampSignatureImage>();
-    const cos::SharedObject picture = document.get_object(picture_id->number);
+    const auto picture_id = annot::stamp_picture(document, page, position);
+    if (!picture_id || !*picture_id) return std::optional<StampSignatureImage>();
+    const cos::SharedObject picture = document.get_object((*picture_id)->number);
     const cos::Stream* stream = picture ? picture->as_stream() : nullptr;
     if (!stream) return std::unexpected(kStampPictureUnreadable);
     const std::uint32_t width = stamp_whole_of(stream->dict, "Width");

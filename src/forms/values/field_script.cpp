@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "forms/author/create_field.hpp"
+#include "forms/author/field_actions.hpp"
 #include "forms/field_list.hpp"
 #include "forms/object_store.hpp"
 #include "forms/readers.hpp"
@@ -122,9 +123,9 @@ Result<void> set_field_script(cos::Document& document, std::string_view full_nam
                                     [&](const auto& e) { return e.first == event; });
     if (event == "mouse_up") {
         for (const Widget& widget : field->widgets) {
-            std::optional<cos::ObjectId> action;
+            std::optional<cos::Object> action;
             if (script) {
-                action = add_object(document, javascript_action(*script));
+                action = new_javascript_action(document, *script);
             }
             auto object = script_target(document, widget.id);
             if (!object) {
@@ -148,7 +149,7 @@ Result<void> set_field_script(cos::Document& document, std::string_view full_nam
         return std::unexpected(aa.error());
     }
     if (script) {
-        dict_set(*aa, known->second, add_object(document, javascript_action(*script)));
+        dict_set(*aa, known->second, new_javascript_action(document, *script));
     } else {
         aa->remove(known->second);
     }

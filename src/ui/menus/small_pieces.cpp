@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "i18n/lookup.hpp"
+#include "organize/label_range_edit.hpp"
 #include "organize/page_label_range.hpp"
 #include "ui/shortcuts/shortcut_label.hpp"
 
@@ -16,8 +17,7 @@ std::string page_label_text(std::uint8_t style, std::string_view prefix, std::ui
     if (style == no_number_style) return std::string(prefix);
     const auto label_style = style <= 4 ? static_cast<organize::LabelStyle>(style)
                                         : organize::LabelStyle::Decimal;
-    auto text = organize::label_number_text(label_style, number, organize::kMaxLabelBytes);
-    return std::string(prefix) + (text ? *text : std::to_string(number));
+    return std::string(prefix) + organize::label_number_text_or_decimal(label_style, number);
 }
 
 std::string shortcut_pair_label(const engine::Shortcut& first, const engine::Shortcut& second) {

@@ -4,6 +4,7 @@
 
 #include "annot/comment_list.hpp"
 #include "annot/edit/comment_style.hpp"
+#include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/canvas/overlays/tool_style.hpp"
 #include "ui/window/app_core.hpp"
@@ -16,13 +17,6 @@ namespace {
 const engine::OpenDocument* loaded_current_document(const AppCore& app) {
     const engine::OpenDocument* doc = app.current_document();
     return doc != nullptr && doc->document ? doc : nullptr;
-}
-
-std::string lower_cased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return static_cast<char>(std::tolower(c));
-    });
-    return text;
 }
 
 }  // namespace
@@ -55,7 +49,7 @@ void set_tool_style_from(AppCore& app, std::uint64_t page, std::uint64_t index,
     comment_props::make_style_default(app.settings.comment_styles, *tool, look);
     app.set_status_with(
         "New {tool} comments will look like this one",
-        {{"tool", lower_cased(std::string(i18n::tr(comment_props::tool_label(*tool))))}});
+        {{"tool", i18n::lowercase_label(i18n::tr(comment_props::tool_label(*tool)))}});
 }
 
 bool add_attachment_comment(AppCore& app, std::uint64_t page, engine::Point at,

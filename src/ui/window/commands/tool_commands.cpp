@@ -5,6 +5,7 @@
 #include "engine/commands/tag_reading_order.hpp"
 #include "engine/session/open_options.hpp"
 #include "i18n/language.hpp"
+#include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
@@ -40,10 +41,9 @@ std::string field_kind_word(std::string_view id) {
     const engine::CommandSpec* spec = engine::find_command(id);
     std::string label = spec != nullptr ? std::string(i18n::tr(spec->label)) : std::string(id);
     for (const std::string_view prefix : {"Add a ", "Add an "}) {
-        if (label.starts_with(prefix)) return label.substr(prefix.size());
+        if (label.starts_with(prefix)) return i18n::lowercase_label(label.substr(prefix.size()));
     }
-    if (!label.empty() && label[0] >= 'A' && label[0] <= 'Z') label[0] = static_cast<char>(label[0] - 'A' + 'a');
-    return label;
+    return i18n::lowercase_label(label);
 }
 
 void choose_tool(App& app, std::string_view id, const ToolRoute& route) {

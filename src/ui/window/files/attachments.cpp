@@ -1,8 +1,8 @@
 #include "engine/commands/edit_op.hpp"
 #include "i18n/lookup.hpp"
 #include "create/input_kind.hpp"
+#include "jobs/file_continuations.hpp"
 #include "jobs/whole_file.hpp"
-#include "platform/atomic_writer.hpp"
 #include "render/attachment_extraction.hpp"
 #include "ui/files/attachments.hpp"
 #include "ui/files/file_names.hpp"
@@ -51,17 +51,9 @@ void save_attachment_bytes(AppCore& app, const std::string& file_name, cos::Shar
     request.file_name = attachment_file_name(file_name);
     // The bytes travel with the answer: closing the document meanwhile loses nothing.
     start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [bytes = std::move(bytes)](AppCore& target, jobs::PickedPaths paths) {
-                     if (paths.empty()) return;
-                     const std::filesystem::path& chosen = paths.front();
-                     if (auto written = platform::write_file_atomic(chosen, bytes->bytes());
-                         !written) {
-                         target.set_status_with("Couldn't save: {e}",
-                                                AttachPairs{{"e", written.error().to_string()}});
-                         return;
-                     }
-                     target.set_status_with("Saved {name}", AttachPairs{{"name", chosen.string()}});
-                 });
+                 jobs::save_attachment_continuation<AppCore>(
+                     std::move(bytes),
+                     [](AppCore& target, std::string text) { target.set_status(std::move(text)); }));
 }
 
 }  // namespace
