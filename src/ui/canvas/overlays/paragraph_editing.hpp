@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "edit/text/document_fonts.hpp"
+#include "edit/text/laid_lines.hpp"
 #include "edit/text/retype_lines.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "ui/canvas/overlays/held_keys.hpp"
@@ -90,6 +91,9 @@ struct ParagraphEditing {
     // rewritten the general way.
     std::string planned_for;
     std::optional<edit::RetypePlan> plan;
+    // Where the commit of that text sets the paragraph's characters, which the preview draws
+    // them at; none when the commit would fail.
+    std::optional<std::vector<edit::LaidLine>> committed;
 };
 
 // The edit a committed paragraph makes: its text with its lines joined as the editing library

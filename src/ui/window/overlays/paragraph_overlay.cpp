@@ -14,6 +14,7 @@
 #include "base/utf8.hpp"
 #include "edit/text/caret_place.hpp"
 #include "edit/text/detected_alignment.hpp"
+#include "engine/session/edit_previews.hpp"
 #include "engine/session/page_objects.hpp"
 #include "engine/session/paragraph_source.hpp"
 #include "fonts/font_name.hpp"
@@ -102,6 +103,7 @@ std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::Paragraph
     }
     source->alignment = format_bar_alignment(
         edit::detected_alignment(read.block, read.runs, read.block.font_size));
+    source->lines = edit::laid_lines(read.block, read.runs);
     source->block = std::move(read.block);
     source->page_runs = std::move(read.runs);
     return source;
@@ -200,8 +202,23 @@ void refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc) {
     if (joined == editing.planned_for) return;
     editing.planned_for = joined;
     editing.plan.reset();
-    if (editing.text != editing.initial)
-        editing.plan = engine::paragraph_retype_plan(doc, editing.page, editing.block, joined);
+    editing.committed.reset();
+    if (editing.text == editing.initial) return;
+    editing.plan = engine::paragraph_retype_plan(doc, editing.page, editing.block, joined);
+    // The typing as the commit sends it; a change of format is laid out by the preview itself.
+    if (editing.source) {
+        const engine::EditOp::EditParagraph typed{{}, joined, editing.page, editing.block};
+        editing.committed = engine::committed_paragraph_lines(doc, typed, editing.source->block,
+                                                              editing.source->page_runs);
+    }
+}
+
+// Where the page or the commit sets the paragraph's characters, while only its words changed:
+// the preview then draws them there.
+const std::vector<edit::LaidLine>* laid_lines_of(const ParagraphEditing& editing) {
+    if (!editing.source || !only_words_changed(editing)) return nullptr;
+    if (editing.text == editing.initial) return &editing.source->lines;
+    return editing.committed ? &*editing.committed : nullptr;
 }
 
 // The rows break and stretch where the commit's lines will; words the page's font can't draw
@@ -278,6 +295,12 @@ LaidParagraph lay_out(const ParagraphEditing& editing, float scale, float box_wi
                             ? 1.0f
                             : static_cast<float>(editing.style.size /
                                                  std::max(editing.initial_style.size, 0.01));
+    if (const auto* lines = laid_lines_of(editing)) {
+        if (auto placed = edit_text::place_laid_preview(out.job, metrics, *lines, editing.rect, scale)) {
+            out.layout = std::move(*placed);
+            return out;
+        }
+    }
     out.layout = edit_text::place_preview(out.job, metrics, anchors, editing.rect, spacing, scale,
                                           ratio, box_width);
     return out;
