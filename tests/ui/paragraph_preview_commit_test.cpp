@@ -132,6 +132,12 @@ TEST(ParagraphPreviewCommit, GlyphsAndLineBreaksAreTheCommittedPages) {
         EXPECT_EQ(drawn, letters);
         if (c.keeps_its_lines) {
             EXPECT_EQ(layout->rows.size(), source->block.lines.size());
+            // Each row is one of the text's lines, its indent with it: End goes to its end.
+            for (const PreviewRow& row : layout->rows) {
+                const std::string_view shown =
+                    std::string_view(text).substr(row.byte_start, row.byte_end - row.byte_start);
+                EXPECT_EQ(shown.find('\n'), std::string_view::npos) << shown;
+            }
         }
         // The word gaps hold the justification: a space is wider than any gap inside a word.
         if (std::string_view(c.name).starts_with("justified")) {

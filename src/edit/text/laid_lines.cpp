@@ -48,10 +48,11 @@ std::vector<LaidLine> lines_of(std::vector<const TextRun*> runs) {
     for (const TextRun* run : runs) {
         const double reach = 0.5 * std::max(run->font_size, 1.0);
         if (lines.empty() || std::abs(lines.back().baseline - run->origin[1]) > reach) {
-            lines.push_back({run->origin[1], run->bounds[3], run->bounds[1], {}});
+            lines.push_back({run->origin[1], run->origin[0], run->bounds[3], run->bounds[1], {}});
             members.emplace_back();
         }
         LaidLine& line = lines.back();
+        line.start = std::min(line.start, run->origin[0]);
         line.top = std::max(line.top, run->bounds[3]);
         line.bottom = std::min(line.bottom, run->bounds[1]);
         members.back().push_back(run);

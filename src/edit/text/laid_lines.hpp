@@ -17,9 +17,10 @@ struct LaidChar {
 };
 
 // A line of the paragraph, top to bottom: its baseline and the height of its characters (page
-// y, upwards), and its characters left to right, white space left out.
+// y, upwards), where it starts, and its characters left to right, white space left out.
 struct LaidLine {
     double baseline = 0;
+    double start = 0;  // page x the line's first run starts at, white space it draws first included
     double top = 0;
     double bottom = 0;
     std::vector<LaidChar> chars;

@@ -455,13 +455,26 @@ std::optional<PreviewLayout> place_laid_preview(const PreviewJob& job, const Gly
     }
     if (line < lines.size()) return std::nullopt;
 
-    // A row starts at the character its line starts with; what comes before a line's first
-    // character (white space, a line feed) ends the row above.
+    // A row starts at the character its line starts with, or just after a line feed before it:
+    // what stands between the row above's last character and that feed ends the row above, what
+    // follows the feed (a code line's indent) starts the line.
     std::vector<std::size_t> starts(lines.size(), none);
+    std::size_t last_laid = 0;
     for (std::size_t i = 0; i < clusters.size(); ++i) {
-        if (line_of[i] != none && starts[line_of[i]] == none) starts[line_of[i]] = i;
+        if (line_of[i] == none) continue;
+        if (starts[line_of[i]] == none) {
+            std::size_t start = i;
+            for (std::size_t b = i; b > last_laid + 1 && line_of[b - 1] == none; --b) {
+                if (clusters[b - 1].code == U'\n') {
+                    start = b;
+                    break;
+                }
+            }
+            starts[line_of[i]] = start;
+        }
+        last_laid = i;
     }
-    if (!starts.empty()) starts.front() = 0;
+    starts.front() = 0;
     PreviewLayout out;
     const auto page_x = [&](double x) { return static_cast<float>((x - block_box[0]) * scale); };
     for (std::size_t r = 0; r < lines.size(); ++r) {
@@ -477,7 +490,7 @@ std::optional<PreviewLayout> place_laid_preview(const PreviewJob& job, const Gly
         row.baseline = static_cast<float>((block_box[3] - source.baseline) * scale);
         row.top = static_cast<float>((block_box[3] - source.top) * scale);
         row.height = std::max(static_cast<float>((source.top - source.bottom) * scale), 1.0f);
-        row.left = page_x(source.chars.front().x0);
+        row.left = page_x(std::min(source.start, source.chars.front().x0));
         float x = row.left;
         float right = row.left;
         for (std::size_t i = first; i < next; ++i) {
