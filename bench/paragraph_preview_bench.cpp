@@ -1,7 +1,7 @@
-// How long the open paragraph's preview takes to follow one keystroke: the retyping plan and the
-// commit made on a copy with the page read again, as the window asks for them when the typed
-// text changed. Both read one page, whatever the document's size; the frame waits for them once
-// per change of the text, not every frame.
+// How long the open paragraph's preview takes to follow one keystroke: the retyping plan (which
+// the frame waits for once per change of the text) and the commit made on a copy with the page
+// read again (made on another thread, the preview setting its rows itself meanwhile). Both read
+// one page, whatever the document's size.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -21,11 +21,12 @@ struct Paragraph {
     const char* holds;
 };
 
-// Arguments: 0 a justified browser-printed paragraph beside a picture, 1 a code listing's lines.
+// First argument: 0 a justified browser-printed paragraph beside a picture, 1 a code listing's lines.
 constexpr Paragraph paragraphs[] = {
     {"tests/data/paragraphs/chromium-picture-beside.pdf", "Beyond the lighthouse"},
     {"tests/data/producers/caret/enscript-listing.pdf", "double angle ="},
 };
+// Second argument: 0 the retyping plan, 1 the commit on a copy read back.
 
 void BM_PreviewFollowsTyping(benchmark::State& state) {
     const Paragraph& p = paragraphs[state.range(0)];
@@ -52,11 +53,13 @@ void BM_PreviewFollowsTyping(benchmark::State& state) {
     std::string text = source->block.text;
     for (auto _ : state) {
         text.insert(text.find(p.holds) + std::string(p.holds).size(), " x");
-        benchmark::DoNotOptimize(engine::paragraph_retype_plan(doc, 0, block, text));
-        benchmark::DoNotOptimize(engine::committed_paragraph_lines(
-            doc, {{}, text, 0, block}, source->block, source->runs));
+        if (state.range(1) == 0)
+            benchmark::DoNotOptimize(engine::paragraph_retype_plan(doc, 0, block, text));
+        else
+            benchmark::DoNotOptimize(engine::committed_paragraph_lines(
+                doc.document->fork().document, {{}, text, 0, block}, source->block, source->runs));
     }
 }
-BENCHMARK(BM_PreviewFollowsTyping)->DenseRange(0, 1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewFollowsTyping)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

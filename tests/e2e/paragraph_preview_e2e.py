@@ -72,6 +72,9 @@ def run(program, temp, display):
             wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
             driver.ok("ui.key", {"key": "End"})
             driver.ok("ui.type", {"text": typed})
+            # The commit of the typed text is made on a copy beside the frame; the preview then
+            # draws the characters where it sets them.
+            wait_for(driver, "the committed layout", lambda a: a["canvas"]["paragraph_preview_laid"])
             poll("the typed preview", lambda: settled_page(driver))
             save_screenshot(driver, program, f"e2e_paragraph_preview_{shot}_typed.png")
             driver.ok("ui.key", {"key": "Enter"})

@@ -101,7 +101,8 @@ TEST(ParagraphPreviewCommit, GlyphsAndLineBreaksAreTheCommittedPages) {
         const auto lines =
             joined == source->block.text
                 ? edit::laid_lines(source->block, source->runs)
-                : engine::committed_paragraph_lines(doc, {{}, joined, 0, block}, source->block,
+                : engine::committed_paragraph_lines(doc.document->fork().document,
+                                                    {{}, joined, 0, block}, source->block,
                                                     source->runs)
                       .value_or(std::vector<edit::LaidLine>{});
         const auto& box = source->block.bounds;

@@ -49,11 +49,9 @@ PreviewOutcome preview_paragraph(const OpenDocument& doc, const EditOp::EditPara
 }
 
 std::optional<std::vector<edit::LaidLine>> committed_paragraph_lines(
-    const OpenDocument& doc, const EditOp::EditParagraph& edit, const edit::TextBlock& block,
+    cos::Document copy, const EditOp::EditParagraph& edit, const edit::TextBlock& block,
     const std::vector<edit::TextRun>& runs) {
-    if (!doc.document) return std::nullopt;
     try {
-        cos::Document copy = doc.document->clone();
         ChangeContext context;
         if (!apply_kind(copy, edit, context)) return std::nullopt;
         const auto after = edit::collect_text_runs(copy, edit.page);

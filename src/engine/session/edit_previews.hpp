@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cos/byte_buffer.hpp"
+#include "cos/document.hpp"
 #include "edit/text/laid_lines.hpp"
 #include "edit/text/text_run.hpp"
 #include "engine/commands/edit_op.hpp"
@@ -35,11 +36,12 @@ using PreviewOutcome = std::expected<PreviewDocument, PreviewFailure>;
 // is being typed into, so the typing survives a crash without being committed.
 PreviewOutcome preview_paragraph(const OpenDocument& doc, const EditOp::EditParagraph& edit);
 
-// Where committing the paragraph edit sets the paragraph's characters: the edit made on a copy
-// as the commit makes it and the page read again. `block` and `runs` are the paragraph and the
-// page's runs it was read from. None when the edit fails.
+// Where committing the paragraph edit sets the paragraph's characters: the edit made on `copy`
+// (a copy of the open document, a fork of its own for another thread) as the commit makes it and
+// the page read again. `block` and `runs` are the paragraph and the page's runs it was read
+// from. None when the edit fails.
 std::optional<std::vector<edit::LaidLine>> committed_paragraph_lines(
-    const OpenDocument& doc, const EditOp::EditParagraph& edit, const edit::TextBlock& block,
+    cos::Document copy, const EditOp::EditParagraph& edit, const edit::TextBlock& block,
     const std::vector<edit::TextRun>& runs);
 
 // The page's `index`-th added item removed from a copy; it must be a text box, else "the
