@@ -8,6 +8,7 @@
 #include "annot/edit/delete_comment.hpp"
 #include "cos/incremental_save.hpp"
 #include "edit/objects/added_items.hpp"
+#include "edit/text/collect_text_runs.hpp"
 #include "edit/text/hide_text_block.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/commands/change_context.hpp"
@@ -45,6 +46,21 @@ PreviewOutcome preview_paragraph(const OpenDocument& doc, const EditOp::EditPara
         ChangeContext context;
         return apply_kind(copy, edit, context);
     });
+}
+
+std::optional<std::vector<edit::LaidLine>> committed_paragraph_lines(
+    cos::Document copy, const EditOp::EditParagraph& edit, const edit::TextBlock& block,
+    const std::vector<edit::TextRun>& runs) {
+    try {
+        ChangeContext context;
+        if (!apply_kind(copy, edit, context)) return std::nullopt;
+        const auto after = edit::collect_text_runs(copy, edit.page);
+        if (!after) return std::nullopt;
+        return edit::edited_laid_lines(block, runs, *after);
+    } catch (...) {
+        // A preview never ends the program; the overlay then sets the lines itself.
+        return std::nullopt;
+    }
 }
 
 PreviewOutcome preview_without_added_text(const OpenDocument& doc, std::uint64_t page,

@@ -4,10 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 #include <expected>
 #include <string>
 
 #include "cos/byte_buffer.hpp"
+#include "cos/document.hpp"
+#include "edit/text/laid_lines.hpp"
+#include "edit/text/text_run.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "engine/session/open_document.hpp"
 #include "render/render_settings.hpp"
@@ -30,6 +35,14 @@ using PreviewOutcome = std::expected<PreviewDocument, PreviewFailure>;
 // The paragraph edit applied to a copy: also what the crash autosave writes for a paragraph that
 // is being typed into, so the typing survives a crash without being committed.
 PreviewOutcome preview_paragraph(const OpenDocument& doc, const EditOp::EditParagraph& edit);
+
+// Where committing the paragraph edit sets the paragraph's characters: the edit made on `copy`
+// (a copy of the open document, a fork of its own for another thread) as the commit makes it and
+// the page read again. `block` and `runs` are the paragraph and the page's runs it was read
+// from. None when the edit fails.
+std::optional<std::vector<edit::LaidLine>> committed_paragraph_lines(
+    cos::Document copy, const EditOp::EditParagraph& edit, const edit::TextBlock& block,
+    const std::vector<edit::TextRun>& runs);
 
 // The page's `index`-th added item removed from a copy; it must be a text box, else "the
 // selected added item is not text".

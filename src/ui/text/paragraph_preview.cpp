@@ -464,6 +464,122 @@ PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
     return out;
 }
 
+std::optional<PreviewLayout> place_laid_preview(const PreviewJob& job, const GlyphMetrics& metrics,
+                                                std::span<const edit::LaidLine> lines,
+                                                const std::array<double, 4>& block_box,
+                                                float scale) {
+    if (lines.empty()) return std::nullopt;
+    const std::vector<PreviewCluster> clusters = preview_clusters(job);
+    // Each character of the job with the line and the laid character it is; white space and a
+    // joined hyphen have none.
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> line_of(clusters.size(), none);
+    std::vector<const edit::LaidChar*> laid(clusters.size(), nullptr);
+    std::size_t line = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+        const char32_t code = clusters[i].code;
+        if (base::is_white_space(code)) continue;
+        while (line < lines.size() && at >= lines[line].chars.size()) {
+            ++line;
+            at = 0;
+        }
+        const bool more = line < lines.size();
+        if (more && lines[line].chars[at].code == code) {
+            line_of[i] = line;
+            laid[i] = &lines[line].chars[at++];
+            continue;
+        }
+        const bool joining_hyphen = code == U'-' && i + 1 < clusters.size() && clusters[i + 1].code == U'\n';
+        if (!joining_hyphen) return std::nullopt;
+    }
+    while (line < lines.size() && at >= lines[line].chars.size()) {
+        ++line;
+        at = 0;
+    }
+    if (line < lines.size()) return std::nullopt;
+
+    // A row starts at the character its line starts with, or just after a line feed before it:
+    // what stands between the row above's last character and that feed ends the row above, what
+    // follows the feed (a code line's indent) starts the line.
+    std::vector<std::size_t> starts(lines.size(), none);
+    std::size_t last_laid = 0;
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+        if (line_of[i] == none) continue;
+        if (starts[line_of[i]] == none) {
+            std::size_t start = i;
+            for (std::size_t b = i; b > last_laid + 1 && line_of[b - 1] == none; --b) {
+                if (clusters[b - 1].code == U'\n') {
+                    start = b;
+                    break;
+                }
+            }
+            starts[line_of[i]] = start;
+        }
+        last_laid = i;
+    }
+    starts.front() = 0;
+    PreviewLayout out;
+    const auto page_x = [&](double x) { return static_cast<float>((x - block_box[0]) * scale); };
+    for (std::size_t r = 0; r < lines.size(); ++r) {
+        const std::size_t first = starts[r];
+        const std::size_t next = r + 1 < lines.size() ? starts[r + 1] : clusters.size();
+        std::size_t end = next;
+        while (end > first && clusters[end - 1].code == U'\n') --end;
+        const edit::LaidLine& source = lines[r];
+        PreviewRow row;
+        row.first = out.glyphs.size();
+        row.byte_start = first < clusters.size() ? clusters[first].byte : job.text.size();
+        row.byte_end = end < clusters.size() ? clusters[end].byte : job.text.size();
+        row.baseline = static_cast<float>((block_box[3] - source.baseline) * scale);
+        row.top = static_cast<float>((block_box[3] - source.top) * scale);
+        row.height = std::max(static_cast<float>((source.top - source.bottom) * scale), 1.0f);
+        row.left = page_x(std::min(source.start, source.chars.front().x0));
+        float x = row.left;
+        float right = row.left;
+        for (std::size_t i = first; i < next; ++i) {
+            const PreviewCluster& c = clusters[i];
+            const bool inside = i < end;
+            PlacedGlyph glyph{c.byte, c.bytes, c.code, c.section, x, 0};
+            if (laid[i] != nullptr) {
+                glyph.x = page_x(laid[i]->x0);
+                glyph.advance = std::max(page_x(laid[i]->x1) - glyph.x, 0.0f);
+                right = std::max(right, glyph.x + glyph.advance);
+            } else if (inside) {
+                // White space (a line feed inside a row stands for a space) reaches the next
+                // character on the row: a justified line's gap is its word space.
+                glyph.code = c.code == U'\n' || c.code == U'-' ? U' ' : c.code;
+                std::size_t n = i + 1;
+                while (n < end && laid[n] == nullptr) ++n;
+                const bool joined = c.code == U'-';
+                if (joined) {
+                    glyph.advance = 0;
+                } else if (n < end) {
+                    glyph.advance = std::max(page_x(laid[n]->x0) - x, 0.0f);
+                    // Several blanks in a row share the gap.
+                    std::size_t blanks = 0;
+                    for (std::size_t b = i; b < n; ++b) blanks += clusters[b].code == U'-' ? 0 : 1;
+                    glyph.advance /= static_cast<float>(std::max<std::size_t>(blanks, 1));
+                } else {
+                    const PreviewFormat format =
+                        c.section < job.sections.size() ? job.sections[c.section].format : PreviewFormat{};
+                    glyph.advance = metrics.advance(U' ', format);
+                }
+            }
+            x = glyph.x + glyph.advance;
+            out.glyphs.push_back(glyph);
+        }
+        row.end = out.glyphs.size();
+        row.width = right - row.left;
+        out.rows.push_back(row);
+    }
+    for (const PreviewRow& row : out.rows) {
+        out.width = std::max(out.width, row.left + row.width);
+        out.height = std::max(out.height, row.top + row.height);
+    }
+    return out;
+}
+
 CaretPlace caret_place(const PreviewLayout& layout, std::size_t byte) {
     if (layout.rows.empty()) return {};
     // The row holding the byte; at a wrap the caret goes to the start of the next row.

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "edit/text/laid_lines.hpp"
 #include "edit/text/text_run.hpp"
 
 // The look of a paragraph retyped in place: each character takes the font, size, colour and
@@ -106,6 +107,7 @@ struct PreviewSource {
     std::vector<PreviewRun> runs;  // numbered as the block numbers them (page runs)
     std::vector<LineAnchor> anchors;
     std::vector<edit::TextRun> page_runs;  // as read: where the page draws each character
+    std::vector<edit::LaidLine> lines;     // the paragraph's characters as the page sets them
     // How the page sets the paragraph, in the format bar's numbering (0 left, 1 centred, 2 right,
     // 3 justified): what the bar and the Tools panel show until an alignment is chosen.
     std::uint8_t alignment = 0;
@@ -180,6 +182,16 @@ PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
                             std::span<const LineAnchor> anchors,
                             const std::array<double, 4>& block_box, double line_spacing,
                             float scale, float size_ratio, float box_width);
+
+// The job laid out where `lines` set its characters (the page's own lines, or those the commit
+// will write): a row per line, each character at its place, so the words break and stand
+// exactly as they will on the page, justified lines' gaps in their word spaces. Characters are
+// matched in order, white space aside; a hyphen that broke a word at a line feed may be gone
+// from the lines (its halves joined). None when the characters don't match.
+std::optional<PreviewLayout> place_laid_preview(const PreviewJob& job, const GlyphMetrics& metrics,
+                                                std::span<const edit::LaidLine> lines,
+                                                const std::array<double, 4>& block_box,
+                                                float scale);
 
 // The paragraph's line spacing in page units: the distance of the last two lines whose
 // baselines differ, else the block's size times 1.2 (one line, no line feed) or 1.5.

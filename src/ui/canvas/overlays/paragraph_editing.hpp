@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "edit/text/document_fonts.hpp"
+#include "edit/text/laid_lines.hpp"
 #include "edit/text/retype_lines.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "ui/canvas/overlays/held_keys.hpp"
@@ -90,6 +92,14 @@ struct ParagraphEditing {
     // rewritten the general way.
     std::string planned_for;
     std::optional<edit::RetypePlan> plan;
+    // Where the commit of the text `committed_for` (its lines joined) sets the paragraph's
+    // characters, which the preview draws them at; none when the commit would fail. It is made
+    // on another thread (`committing`, for `committing_for`), since a general rewrite of a page
+    // can take longer than a frame; one at a time.
+    std::string committed_for;
+    std::optional<std::vector<edit::LaidLine>> committed;
+    std::shared_future<std::optional<std::vector<edit::LaidLine>>> committing;
+    std::string committing_for;
 };
 
 // The edit a committed paragraph makes: its text with its lines joined as the editing library

@@ -45,6 +45,9 @@ struct ParagraphToolState {
     // The open paragraph's text box had the keyboard in the last frame: typing goes in at its
     // caret (before, it is kept for the box).
     bool typing = false;
+    // The open paragraph's preview drew its characters where the page or the commit sets them
+    // in the last frame (not yet, while the commit of what was just typed is being made).
+    bool preview_laid = false;
     // Why the paragraph clicked last could not be opened, for the window to say once.
     std::optional<std::string> refusal;
     // The other paragraphs of the open paragraph's page on screen, as last drawn: the floating

@@ -5,6 +5,8 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "base/utf8.hpp"
 #include "edit/text/caret_place.hpp"
 #include "edit/text/detected_alignment.hpp"
+#include "engine/session/edit_previews.hpp"
 #include "engine/session/page_objects.hpp"
 #include "engine/session/paragraph_source.hpp"
 #include "fonts/font_name.hpp"
@@ -38,6 +41,8 @@ namespace {
 constexpr ImU32 paragraph_outline_blue = IM_COL32(0x14, 0x73, 0xe6, 255);
 constexpr ImU32 paragraph_selection = IM_COL32(0x14, 0x73, 0xe6, 80);
 constexpr float paragraph_outline_width = 1.5f;
+// How soon the window looks again for the commit's lines while they are being made.
+constexpr double commit_poll_seconds = 0.03;
 
 ImU32 opaque(const std::array<std::uint8_t, 3>& rgb) {
     return IM_COL32(rgb[0], rgb[1], rgb[2], 255);
@@ -102,6 +107,7 @@ std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::Paragraph
     }
     source->alignment = format_bar_alignment(
         edit::detected_alignment(read.block, read.runs, read.block.font_size));
+    source->lines = edit::laid_lines(read.block, read.runs);
     source->block = std::move(read.block);
     source->page_runs = std::move(read.runs);
     return source;
@@ -204,6 +210,44 @@ void refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc) {
         editing.plan = engine::paragraph_retype_plan(doc, editing.page, editing.block, joined);
 }
 
+// Keeps the commit's lines in step with the typed text: a finished commit on a copy is taken,
+// and the next one started for the text as it is now (the typing as the commit sends it; a
+// change of format is laid out by the preview itself). True while one is running.
+bool follow_commit(ParagraphEditing& editing, const engine::OpenDocument& doc) {
+    if (editing.committing.valid()) {
+        if (editing.committing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return true;
+        editing.committed = editing.committing.get();
+        editing.committed_for = std::exchange(editing.committing_for, {});
+        editing.committing = {};
+    }
+    const std::string joined = edit_text::join_paragraph_lines(editing.text);
+    if (editing.text == editing.initial || joined == editing.committed_for || !editing.source ||
+        !doc.document)
+        return false;
+    editing.committing_for = joined;
+    editing.committing =
+        std::async(std::launch::async,
+                   [copy = doc.document->fork().document, source = editing.source,
+                    typed = engine::EditOp::EditParagraph{{}, joined, editing.page, editing.block}]() mutable {
+                       return engine::committed_paragraph_lines(std::move(copy), typed, source->block,
+                                                                source->page_runs);
+                   })
+            .share();
+    return true;
+}
+
+// Where the page or the commit sets the paragraph's characters, while only its words changed:
+// the preview then draws them there. Until the commit of the text as typed is known the preview
+// sets the rows itself.
+const std::vector<edit::LaidLine>* laid_lines_of(const ParagraphEditing& editing) {
+    if (!editing.source || !only_words_changed(editing)) return nullptr;
+    if (editing.text == editing.initial) return &editing.source->lines;
+    if (!editing.committed || editing.committed_for != edit_text::join_paragraph_lines(editing.text))
+        return nullptr;
+    return &*editing.committed;
+}
+
 // The rows break and stretch where the commit's lines will; words the page's font can't draw
 // are drawn whole in the face that stands in for it.
 void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, float scale) {
@@ -281,6 +325,12 @@ LaidParagraph lay_out(const ParagraphEditing& editing, float scale, float box_wi
                             ? 1.0f
                             : static_cast<float>(editing.style.size /
                                                  std::max(editing.initial_style.size, 0.01));
+    if (const auto* lines = laid_lines_of(editing)) {
+        if (auto placed = edit_text::place_laid_preview(out.job, metrics, *lines, editing.rect, scale)) {
+            out.layout = std::move(*placed);
+            return out;
+        }
+    }
     out.layout = edit_text::place_preview(out.job, metrics, anchors, editing.rect, spacing, scale,
                                           ratio, box_width);
     return out;
@@ -763,7 +813,10 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         follow_selection(editing, field);
         // What was typed this frame is laid out again before it is drawn.
         refresh_plan(editing, doc);
+        if (follow_commit(editing, doc))
+            view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
         const LaidParagraph typed = lay_out(editing, scale, box_width);
+        tab.tools.paragraphs.preview_laid = laid_lines_of(editing) != nullptr;
         follow_pointer(editing, typed.layout, doc, *placement, field, origin, hovered);
         move_by_rows(editing, typed.layout, field, row_keys);
         draw_paragraph(list, editing, typed, origin, field);

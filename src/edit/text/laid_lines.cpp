@@ -1,0 +1,114 @@
+#include "edit/text/laid_lines.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include "base/utf8.hpp"
+#include "base/white_space.hpp"
+
+namespace folionix::edit {
+namespace {
+
+// The run's characters with their extent on the baseline: from the character origins the run
+// keeps, else spread evenly over its box (text that doesn't follow its glyphs).
+std::vector<LaidChar> run_chars(const TextRun& run) {
+    std::vector<char32_t> codes;
+    for (std::size_t at = 0; at < run.text.size();) {
+        const base::Utf8Step step = base::next_utf8(run.text, at);
+        codes.push_back(step.code_point);
+        at += step.length;
+    }
+    std::vector<LaidChar> out;
+    const bool placed = run.char_origins.size() == codes.size() && !codes.empty();
+    const double width = (run.bounds[2] - run.bounds[0]) / std::max<double>(codes.size(), 1);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (base::is_white_space(codes[i]))
+            continue;
+        LaidChar c{codes[i], run.bounds[0] + width * static_cast<double>(i),
+                   run.bounds[0] + width * static_cast<double>(i + 1)};
+        if (placed) {
+            c.x0 = run.char_origins[i][0];
+            c.x1 = i + 1 < codes.size() ? run.char_origins[i + 1][0] : run.text_end[0];
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+// Runs on one baseline (within half their size: a raised mark stays on its line) make a line.
+std::vector<LaidLine> lines_of(std::vector<const TextRun*> runs) {
+    std::ranges::stable_sort(runs, [](const TextRun* a, const TextRun* b) {
+        return a->origin[1] > b->origin[1];
+    });
+    std::vector<LaidLine> lines;
+    std::vector<std::vector<const TextRun*>> members;
+    for (const TextRun* run : runs) {
+        const double reach = 0.5 * std::max(run->font_size, 1.0);
+        if (lines.empty() || std::abs(lines.back().baseline - run->origin[1]) > reach) {
+            lines.push_back({run->origin[1], run->origin[0], run->bounds[3], run->bounds[1], {}});
+            members.emplace_back();
+        }
+        LaidLine& line = lines.back();
+        line.start = std::min(line.start, run->origin[0]);
+        line.top = std::max(line.top, run->bounds[3]);
+        line.bottom = std::min(line.bottom, run->bounds[1]);
+        members.back().push_back(run);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (const TextRun* run : members[i]) {
+            const std::vector<LaidChar> chars = run_chars(*run);
+            lines[i].chars.insert(lines[i].chars.end(), chars.begin(), chars.end());
+        }
+        std::ranges::stable_sort(lines[i].chars, {}, &LaidChar::x0);
+    }
+    std::erase_if(lines, [](const LaidLine& line) { return line.chars.empty(); });
+    return lines;
+}
+
+bool blank(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+}  // namespace
+
+std::vector<LaidLine> laid_lines(const TextBlock& block, const std::vector<TextRun>& runs) {
+    std::vector<const TextRun*> own;
+    for (const std::size_t r : block.runs) {
+        if (r < runs.size())
+            own.push_back(&runs[r]);
+    }
+    return lines_of(std::move(own));
+}
+
+std::vector<LaidLine> edited_laid_lines(const TextBlock& block, const std::vector<TextRun>& before,
+                                        const std::vector<TextRun>& after) {
+    const std::set<std::size_t> mine(block.runs.begin(), block.runs.end());
+    // The page's other text by its characters, each to be met once.
+    std::multimap<std::string, const TextRun*> others;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (!mine.contains(i))
+            others.emplace(before[i].text, &before[i]);
+    }
+    std::vector<const TextRun*> edited;
+    for (const TextRun& run : after) {
+        if (blank(run.text))
+            continue;
+        const auto [from, to] = others.equal_range(run.text);
+        const auto same = std::find_if(from, to, [&](const auto& other) {
+            const TextRun& o = *other.second;
+            return std::abs(o.origin[0] - run.origin[0]) < 0.01 &&
+                   std::abs(o.origin[1] - run.origin[1]) < 0.01 && o.font_size == run.font_size;
+        });
+        if (same != to) {
+            others.erase(same);
+            continue;
+        }
+        edited.push_back(&run);
+    }
+    return lines_of(std::move(edited));
+}
+
+}  // namespace folionix::edit

@@ -1,0 +1,38 @@
+// Where a page sets a paragraph's characters, line by line: what a preview of the paragraph places
+// its glyphs by, so that it breaks and spaces the words exactly as the page (or the edit that
+// will be committed) does.
+#pragma once
+
+#include <vector>
+
+#include "edit/text/text_run.hpp"
+
+namespace folionix::edit {
+
+// A drawn character: its code point and where it starts and ends on the baseline (page x).
+struct LaidChar {
+    char32_t code = 0;
+    double x0 = 0;
+    double x1 = 0;
+};
+
+// A line of the paragraph, top to bottom: its baseline and the height of its characters (page
+// y, upwards), where it starts, and its characters left to right, white space left out.
+struct LaidLine {
+    double baseline = 0;
+    double start = 0;  // page x the line's first run starts at, white space it draws first included
+    double top = 0;
+    double bottom = 0;
+    std::vector<LaidChar> chars;
+};
+
+// The paragraph's lines as the page draws them.
+std::vector<LaidLine> laid_lines(const TextBlock& block, const std::vector<TextRun>& runs);
+
+// The paragraph's lines after an edit: `after` is the page read again, `before` the runs `block`
+// was read from. The edit's lines are the runs of `after` that are not text of the page outside
+// the paragraph, unchanged (same characters at the same place).
+std::vector<LaidLine> edited_laid_lines(const TextBlock& block, const std::vector<TextRun>& before,
+                                        const std::vector<TextRun>& after);
+
+}  // namespace folionix::edit

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""The open paragraph's preview breaks its lines where the commit will, under Xvfb.
+
+Skips (exit 77) when Xvfb or pdftotext is missing. On copies of two documents: a click just
+after the last word of a one-line heading printed by Chromium beside a picture, then words typed
+on until the commit must wrap the heading short of the picture; and a click at the end of a long
+line of an Enscript code listing, then a comment typed after it, which the commit keeps on that
+line. Screenshots of the open preview while typing and of the committed page are saved in the
+build folder as e2e_paragraph_preview_*.png; the saved file is read back with pdftotext: no word
+of the heading reaches the picture, and the listing's line holds the comment.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
+                            running_program, save_screenshot, settled_page, labelled,
+                            click_widget)  # noqa: E402
+
+PICTURE_LEFT = 408.75  # the picture beside the heading, PDF points
+
+# Document, its page size, the click (PDF points, y up: on the last letter of the line's last
+# word), the typed text, and the screenshots' name.
+CASES = [
+    ("tests/data/paragraphs/chromium-picture-beside.pdf", (594.96, 841.92), (302.5, 773.5),
+     " by the quay and the fish market", "beside_picture"),
+    ("tests/data/producers/caret/enscript-listing.pdf", (595.0, 842.0), (400.5, 462.0),
+     " /* in degrees */", "listing"),
+]
+
+
+def words_with_boxes(path):
+    """(word, xMin, yMin, xMax) of the first page, as pdftotext -bbox reads them."""
+    out = subprocess.run(["pdftotext", "-bbox", path, "-"], check=True, capture_output=True,
+                         text=True).stdout
+    words = []
+    for line in out.splitlines():
+        line = line.strip()
+        if not line.startswith("<word "):
+            continue
+        attrs = dict(part.split("=", 1) for part in line[6:line.index(">")].split())
+        text = line[line.index(">") + 1:line.rindex("</word>")]
+        words.append((text, float(attrs["xMin"].strip('"')), float(attrs["yMin"].strip('"')),
+                      float(attrs["xMax"].strip('"'))))
+    return words
+
+
+def layout_text(path):
+    return subprocess.run(["pdftotext", "-layout", path, "-"], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def run(program, temp, display):
+    work = os.path.join(temp, "work")
+    os.makedirs(work)
+    for path, size, (x, y), typed, shot in CASES:
+        document = os.path.join(work, os.path.basename(path))
+        shutil.copyfile(path, document)
+        os.chmod(document, 0o644)
+        # Letters the heading's subset lacks are typed in an installed face, as for a user.
+        with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
+            driver.ok("ui.open", {"path": document})
+            wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
+            poll("the settled page", lambda: settled_page(driver))
+            page = active(driver)["pages_on_screen"][0]["rect"]
+            choose_tool(driver, "edit.edit_text", "edit-text")
+            at = page_to_screen(page, x, y, size)
+            driver.ok("ui.click", {"x": at[0], "y": at[1]})
+            wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+            driver.ok("ui.key", {"key": "End"})
+            driver.ok("ui.type", {"text": typed})
+            # The commit of the typed text is made on a copy beside the frame; the preview then
+            # draws the characters where it sets them.
+            wait_for(driver, "the committed layout", lambda a: a["canvas"]["paragraph_preview_laid"])
+            poll("the typed preview", lambda: settled_page(driver))
+            save_screenshot(driver, program, f"e2e_paragraph_preview_{shot}_typed.png")
+            driver.ok("ui.key", {"key": "Enter"})
+            # The heading's new line reaches the paragraph below: the question is answered Keep.
+            if shot == "beside_picture":
+                click_widget(driver, poll("the Keep answer", lambda: labelled(driver, "Keep"))[0])
+            wait_for(driver, "the edited paragraph",
+                     lambda a: a["canvas"]["last_edit"] == "Edit text"
+                     and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
+            poll("the redrawn page", lambda: settled_page(driver))
+            save_screenshot(driver, program, f"e2e_paragraph_preview_{shot}_done.png")
+            driver.ok("ui.command", {"id": "file.save"})
+            poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+        if shot == "beside_picture":
+            # The heading's first line, above the paragraph under it, stops short of the picture.
+            for text, x0, top, x1 in words_with_boxes(document):
+                if top < 70:
+                    check(x1 < PICTURE_LEFT, f"{text!r} reaches the picture: {x1}")
+            check("old harbour by the" in " ".join(layout_text(document).split()),
+                  layout_text(document))
+        else:
+            lines = [line.strip() for line in layout_text(document).splitlines()]
+            check(any(line.endswith("table[i].phase; /* in degrees */") for line in lines),
+                  layout_text(document))
+
+
+def main():
+    return run_on_xvfb("paragraph_preview", ("Xvfb", "pdftotext"), False, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

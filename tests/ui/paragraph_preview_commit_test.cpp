@@ -1,0 +1,162 @@
+// The open paragraph's preview against the page the commit writes: typing in paragraphs of
+// other producers, the preview's rows and the x of every glyph must be where the committed
+// page draws the same characters.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "base/utf8.hpp"
+#include "edit/text/collect_text_runs.hpp"
+#include "edit/text/text_block_edit.hpp"
+#include "engine/session/edit_previews.hpp"
+#include "engine/session/engine.hpp"
+#include "engine/session/paragraph_source.hpp"
+#include "support/corpus.hpp"
+#include "ui/text/paragraph_preview.hpp"
+
+namespace folionix::ui::edit_text {
+namespace {
+
+const GlyphMetrics sized_metrics{[](char32_t, const PreviewFormat& f) { return 0.5f * f.size; },
+                                 [](const PreviewFormat& f) { return 0.8f * f.size; }};
+
+struct Case {
+    const char* name;
+    const char* path;
+    const char* paragraph;  // text the paragraph holds
+    const char* after;      // the typing goes in after this text of the paragraph's lines
+    const char* typed;      // empty: the paragraph just opened
+    // Page x no glyph of the preview may reach (a picture beside the paragraph).
+    double stop = 1e9;
+    bool keeps_its_lines = false;  // every line stays one line
+};
+
+const Case cases[] = {
+    // Justified lines set by Chromium: wide word gaps, split by links.
+    {"justified_open", "tests/data/paragraphs/chromium-picture-beside.pdf", "Beyond the lighthouse",
+     "narrow and", ""},
+    {"justified_typed", "tests/data/paragraphs/chromium-picture-beside.pdf", "Beyond the lighthouse",
+     "narrow", " brave"},
+    // A one-line heading beside a picture: the commit wraps it short of the picture.
+    {"beside_picture", "tests/data/paragraphs/chromium-picture-beside.pdf",
+     "A walk along the old harbour", "old harbour", " by the quay and the fish market", 408.75},
+    // A code line typed on at its end stays one line.
+    {"listing", "tests/data/producers/caret/enscript-listing.pdf", "double angle =",
+     "table[i].phase;", " /* in degrees */", 1e9, true},
+};
+
+// The page's runs after the commit, read the way any reader of the file would.
+std::vector<edit::TextRun> committed_runs(const engine::OpenDocument& doc, std::size_t block,
+                                          const std::string& text) {
+    cos::Document copy = doc.document->clone();
+    EXPECT_TRUE(edit::edit_text_block(copy, 0, block, text, edit::TextBlockEdit{}));
+    auto runs = edit::collect_text_runs(copy, 0);
+    EXPECT_TRUE(runs);
+    return runs ? std::move(*runs) : std::vector<edit::TextRun>{};
+}
+
+// Whether the page draws `code` starting at (x, baseline).
+bool drawn_at(const std::vector<edit::TextRun>& runs, char32_t code, double x, double baseline) {
+    for (const edit::TextRun& run : runs) {
+        if (std::abs(run.origin[1] - baseline) > 0.05) continue;
+        std::size_t i = 0;
+        for (std::size_t at = 0; at < run.text.size(); ++i) {
+            const base::Utf8Step step = base::next_utf8(run.text, at);
+            at += step.length;
+            if (step.code_point == code && i < run.char_origins.size() &&
+                std::abs(run.char_origins[i][0] - x) < 0.05)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(ParagraphPreviewCommit, GlyphsAndLineBreaksAreTheCommittedPages) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine engine;
+        const auto id = engine.open_bytes(c.path, std::nullopt, cos::make_buffer(testing::read_file_bytes(c.path)));
+        ASSERT_TRUE(id);
+        const engine::OpenDocument& doc = *engine.find(*id);
+        std::optional<engine::ParagraphSource> source;
+        std::size_t block = 0;
+        for (;; ++block) {
+            auto read = engine::paragraph_source(doc, 0, block);
+            ASSERT_TRUE(read) << "no paragraph holding " << c.paragraph;
+            if (read->block.text.find(c.paragraph) != std::string::npos) {
+                source = std::move(*read);
+                break;
+            }
+        }
+        std::string text = source->block.layout_text;
+        const std::size_t at = text.find(c.after);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at + std::string_view(c.after).size(), c.typed);
+        const std::string joined = join_paragraph_lines(text);
+
+        PreviewJob job;
+        job.text = text;
+        job.sections.push_back({0, text.size(), PreviewFormat{}});
+        const auto lines =
+            joined == source->block.text
+                ? edit::laid_lines(source->block, source->runs)
+                : engine::committed_paragraph_lines(doc.document->fork().document,
+                                                    {{}, joined, 0, block}, source->block,
+                                                    source->runs)
+                      .value_or(std::vector<edit::LaidLine>{});
+        const auto& box = source->block.bounds;
+        const auto layout = place_laid_preview(job, sized_metrics, lines, box, 1.0f);
+        ASSERT_TRUE(layout);
+
+        const std::vector<edit::TextRun> page =
+            joined == source->block.text ? source->runs : committed_runs(doc, block, joined);
+        std::size_t drawn = 0;
+        for (const PreviewRow& row : layout->rows) {
+            const double baseline = box[3] - row.baseline;
+            for (std::size_t g = row.first; g < row.end; ++g) {
+                const PlacedGlyph& glyph = layout->glyphs[g];
+                if (glyph.code == U' ' || glyph.code == U'\n') continue;
+                ++drawn;
+                EXPECT_TRUE(drawn_at(page, glyph.code, box[0] + glyph.x, baseline))
+                    << "U+" << std::hex << std::uint32_t(glyph.code) << std::dec << " at "
+                    << box[0] + glyph.x << ", " << baseline;
+                EXPECT_LT(box[0] + glyph.x + glyph.advance, c.stop + 0.5);
+            }
+        }
+        std::size_t letters = 0;
+        for (std::size_t i = 0; i < joined.size();) {
+            const base::Utf8Step step = base::next_utf8(joined, i);
+            letters += step.code_point != U' ' ? 1 : 0;
+            i += step.length;
+        }
+        EXPECT_EQ(drawn, letters);
+        if (c.keeps_its_lines) {
+            EXPECT_EQ(layout->rows.size(), source->block.lines.size());
+            // Each row is one of the text's lines, its indent with it: End goes to its end.
+            for (const PreviewRow& row : layout->rows) {
+                const std::string_view shown =
+                    std::string_view(text).substr(row.byte_start, row.byte_end - row.byte_start);
+                EXPECT_EQ(shown.find('\n'), std::string_view::npos) << shown;
+            }
+        }
+        // The word gaps hold the justification: a space is wider than any gap inside a word.
+        if (std::string_view(c.name).starts_with("justified")) {
+            const PreviewRow& first = layout->rows.front();
+            float widest_space = 0;
+            float widest_inside = 0;
+            for (std::size_t g = first.first; g + 1 < first.end; ++g) {
+                const PlacedGlyph& a = layout->glyphs[g];
+                const PlacedGlyph& b = layout->glyphs[g + 1];
+                if (a.code == U' ') widest_space = std::max(widest_space, a.advance);
+                else if (b.code != U' ')
+                    widest_inside = std::max(widest_inside, b.x - (a.x + a.advance));
+            }
+            EXPECT_GT(widest_space, 2.0f);
+            EXPECT_LT(widest_inside, 0.3f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace folionix::ui::edit_text
