@@ -57,7 +57,7 @@ def stamp_document(path):
         stream(b"/Type /XObject /Subtype /Form /BBox [0 0 200 100] "
                b"/Resources << /XObject << /Im 5 0 R >> >>", appearance),
         b"<< /Type /Annot /Subtype /Stamp /Rect [100 600 300 700] /F 4 /Name /FXCustomSignature "
-        b"/FXPicture 5 0 R /T (Signer) /AP << /N 7 0 R >> /P 3 0 R >>",
+        b"/FXPicture 5 0 R /FXPictureImage true /T (Signer) /AP << /N 7 0 R >> /P 3 0 R >>",
     ]
     out = bytearray(b"%PDF-1.7\n")
     offsets = []
