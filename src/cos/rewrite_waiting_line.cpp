@@ -70,10 +70,16 @@ void RewriteWaitingLine::start_batch() {
         const std::size_t end = count * (part + 1) / parts;
         // On a thread of its own when one can be started, else read when waited for. The
         // numbers stay in the line, untouched until the batch is settled: a task that failed to
-        // start a thread would have lost them with itself.
+        // start a thread would have lost them with itself. A small batch is read when waited
+        // for: a chain of objects each naming the next (a long outline) makes batches of one,
+        // and a thread started and joined for each made such a save wait on the scheduler
+        // rather than read.
+        const auto policy = count < kParallelReadMinimum
+                                ? std::launch::deferred
+                                : std::launch::async | std::launch::deferred;
         batch_part_ends_.push_back(end);
-        batch_parts_.push_back(std::async(std::launch::async | std::launch::deferred,
-                                          [this, begin, end] { return read_part(begin, end); }));
+        batch_parts_.push_back(
+            std::async(policy, [this, begin, end] { return read_part(begin, end); }));
     }
 }
 
