@@ -2,13 +2,14 @@
 """The window while a long save runs, driven through the automation socket under a private X
 server.
 
-Run by CTest from the repository root: save_wait_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
-qpdf is missing. A file of 100,000 bookmarks made by the test is saved with Save As, which runs on
-a worker: while the save runs the window answers for its state within half a second, shows the
-save's progress card, moves to another page when asked, and refuses to change the document. The
-first save is cancelled: nothing is written, no temporary file is left and the status line says
-so. The second runs to its end: the new file passes qpdf --check and holds every bookmark. The
-screenshot of the progress card is saved in the build folder as e2e_save_wait_saving.png.
+Run by CTest from the repository root: save_wait_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb,
+qpdf or mutool is missing. A file of 500,000 bookmarks made by the test is saved with Save As,
+which runs on a worker: while the save runs the window answers for its state within half a
+second, shows the save's progress card, moves to another page when asked, and refuses to change
+the document. The first save is cancelled: nothing is written, no temporary file is left and the
+status line says so. The second runs to its end: the new file passes qpdf --check and mutool
+reads every bookmark. The screenshot of the progress card is saved in the build folder as
+e2e_save_wait_saving.png.
 """
 
 import glob
@@ -21,7 +22,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (check, poll, run_on_xvfb, running_program,  # noqa: E402
                             save_screenshot)
 
-BOOKMARKS = 100000
+# Large enough that a save runs for seconds: a chain of bookmarks saves at about 200,000 a second.
+BOOKMARKS = 500000
 PAGES = 3
 FIRST = 3 + PAGES  # the outline's number; its bookmarks follow
 
@@ -90,7 +92,7 @@ def run(program, temp, display):
         driver.ok("ui.command", {"id": "file.save_as"})
         busy = poll("the running save", lambda: driver.state().get("busy"))
         check(busy["job"] == "save", f"the busy state: {busy}")
-        poll("a second of saving", lambda: driver.state()["busy"]["seconds"] >= 1)
+        poll("the save under way", lambda: driver.state()["busy"]["seconds"] >= 0.3)
         # The document stays readable: the view moves to its last page while the save runs.
         driver.ok("ui.key", {"key": "End"})
         moved = poll("the last page shown", lambda: (lambda s: s["active"]["page"] == PAGES and s)(
@@ -122,11 +124,10 @@ def run(program, temp, display):
         check(glob.glob(os.path.join(out, ".*")) == [], "a temporary file was left")
         checked = subprocess.run(["qpdf", "--check", saved], capture_output=True, text=True)
         check(checked.returncode == 0, f"qpdf --check: {checked.stdout[-400:]}")
-        shown = subprocess.run(["qpdf", "--json", "--json-key=outlines", saved],
-                               capture_output=True, text=True)
-        check(shown.stdout.count('"title"') == BOOKMARKS, "the saved file lost bookmarks")
+        shown = subprocess.run(["mutool", "show", saved, "outline"], capture_output=True, text=True)
+        check(len(shown.stdout.splitlines()) == BOOKMARKS, "the saved file lost bookmarks")
         print(f"save as of {BOOKMARKS} bookmarks ran {seen:.1f} s, slowest answer {slowest:.2f} s")
 
 
 if __name__ == "__main__":
-    sys.exit(run_on_xvfb("save_wait", ["Xvfb", "qpdf"], False, run))
+    sys.exit(run_on_xvfb("save_wait", ["Xvfb", "qpdf", "mutool"], False, run))

@@ -105,7 +105,7 @@ TEST(StatusMessage, NoticeSitsAboveTheBottomOrTheProgressPanel) {
         {1200, 0, {600, 772, 560}},    // wide: the text wraps at 560 points
         {400, 0, {200, 772, 336}},     // narrow: the window width less 64
         {40, 0, {20, 772, 1}},         // never below 1 point
-        {1200, 62, {600, 700, 560}},   // 10 points above the panel, plus the usual 28
+        {1200, 62, {600, 680, 560}},   // 10 points above the panel, which stands 48 above the edge
         {1200, -5, {600, 772, 560}},   // no panel
     };
     for (const Case& c : cases)

@@ -62,7 +62,7 @@ std::optional<double> advance_status_message(std::optional<std::string>& text, d
 
 StatusNoticePlacement status_notice_placement(float left, float top, float width, float height,
                                               float panel_height) {
-    const float offset = panel_height > 0 ? panel_height + 28 + 10 : 28;
+    const float offset = panel_height > 0 ? panel_height + kProgressPanelMargin + 10 : 28;
     return {left + width / 2, top + height - offset, std::clamp(width - 64, 1.0f, 560.0f)};
 }
 

@@ -29,9 +29,12 @@ std::optional<double> advance_status_message(std::optional<std::string>& text, d
                                              StatusKind kind = StatusKind::Information,
                                              bool acted = false);
 
+// How far the job progress panel's bottom edge stands above the window's bottom edge.
+inline constexpr float kProgressPanelMargin = 48;
+
 // Where the status notice sits: centred over the window's bottom edge, 28 points above it, or
-// 10 points above a job progress panel of `panel_height` points (28 more than its height); its
-// text wraps at the window width less 64 points, within 1 to 560 points.
+// 10 points above a job progress panel of `panel_height` points; its text wraps at the window
+// width less 64 points, within 1 to 560 points.
 struct StatusNoticePlacement {
     float centre_x = 0;
     float bottom = 0;

@@ -11,6 +11,7 @@
 #include "i18n/placeholders.hpp"
 #include "ui/toasts/toast_rules.hpp"
 #include "ui/window/frame/job_cards.hpp"
+#include "ui/widgets/status_message.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::toasts {
@@ -122,7 +123,7 @@ void job_toasts(exports::State& exports, ToolRecords& tools, const printing::Sta
 
     const ImGuiViewport& view = *ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(ImVec2(view.WorkPos.x + view.WorkSize.x / 2,
-                                   view.WorkPos.y + view.WorkSize.y - 48),
+                                   view.WorkPos.y + view.WorkSize.y - widgets::kProgressPanelMargin),
                             ImGuiCond_Always, ImVec2(0.5f, 1));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, colour_of(theme::rgba(opposite.popup_bg)));
     ImGui::PushStyleColor(ImGuiCol_Border, colour_of(theme::rgba(opposite.border)));
