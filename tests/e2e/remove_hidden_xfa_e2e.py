@@ -61,7 +61,9 @@ def run(program, temp, display):
             driver.ok("ui.open", {"path": source})
             poll("the form", lambda: len(driver.state()["documents"]) == n + 1)
             driver.ok("ui.command", {"id": "file.save_as"})
-            poll("the copy as opened", lambda: os.path.exists(saved[2 * n]))
+            # The save ends when the window takes the stored file back, a moment after it exists.
+            poll("the copy as opened", lambda: os.path.exists(saved[2 * n]) and
+                 not driver.state().get("busy"))
             driver.ok("ui.command", {"id": "protect.remove_hidden"})
             poll("Remove hidden information", lambda: driver.state()["dialog"] == "RemoveHidden")
             if n == 0:

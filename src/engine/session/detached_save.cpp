@@ -8,8 +8,12 @@ Result<cos::SharedBuffer> DetachedSave::make_bytes(bool rewrite) const {
     return rewrite ? session.save_rewritten(id) : session.write_document(id);
 }
 
-Result<void> DetachedSave::check_bytes(const cos::SharedBuffer& bytes) const {
-    return session.reopen_saved(id, bytes);
+Result<void> DetachedSave::check_bytes(const cos::SharedBuffer& bytes) {
+    auto read = session.read_saved(id, bytes);
+    if (!read)
+        return std::unexpected(std::move(read).error());
+    reading = std::move(*read);
+    return {};
 }
 
 Result<DetachedSave> begin_save(Engine& engine, std::uint64_t id) {
@@ -33,7 +37,7 @@ Result<DetachedSave> begin_save(Engine& engine, std::uint64_t id) {
     return save;
 }
 
-Result<void> end_save(Engine& engine, const DetachedSave& save,
+Result<void> end_save(Engine& engine, DetachedSave& save,
                       std::optional<cos::SharedBuffer> stored, std::optional<std::string> path) {
     OpenDocument* doc = engine.find(save.id);
     if (doc == nullptr) return std::unexpected(Error::no_such_document());
@@ -43,7 +47,8 @@ Result<void> end_save(Engine& engine, const DetachedSave& save,
         return std::unexpected(Error::message(
             "the document changed while it was saved; the file holds it as it was before"));
     }
-    return engine.adopt_saved(save.id, std::move(*stored), std::move(path));
+    return engine.adopt_saved(save.id, std::move(*stored), std::move(path),
+                              std::exchange(save.reading, std::nullopt));
 }
 
 }  // namespace folionix::engine

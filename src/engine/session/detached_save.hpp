@@ -16,11 +16,14 @@ struct DetachedSave {
     Engine session;           // the copy alone, with the session's clock and readable check
     std::uint64_t id = 0;     // the document's id, in both sessions
     std::uint64_t state = 0;  // the serial of the state being saved
+    // check_bytes's reading of the bytes, handed to the session with them: reading a large file
+    // again would hold up the window that adopts it.
+    std::optional<cos::Document> reading;
 
     // On the worker: the bytes to store, as Engine::save_rewritten or Engine::write_document
     // makes them, then the read-back check of Engine::reopen_saved.
     Result<cos::SharedBuffer> make_bytes(bool rewrite) const;
-    Result<void> check_bytes(const cos::SharedBuffer& bytes) const;
+    Result<void> check_bytes(const cos::SharedBuffer& bytes);
 };
 
 // Marks the document as being saved and gives the copy to save from (its histories left out).
@@ -30,7 +33,7 @@ Result<DetachedSave> begin_save(Engine& engine, std::uint64_t id);
 // state as Engine::adopt_saved makes them; without them nothing was stored. Either way the
 // document may be changed again. A document whose state changed meanwhile stays modified and
 // the answer says so: the file holds the state the save began with.
-Result<void> end_save(Engine& engine, const DetachedSave& save,
+Result<void> end_save(Engine& engine, DetachedSave& save,
                       std::optional<cos::SharedBuffer> stored, std::optional<std::string> path);
 
 }  // namespace folionix::engine

@@ -156,9 +156,15 @@ public:
     // Checks bytes about to be stored: they open with the next save's passwords and the page
     // renderer reads as many pages as the session lists.
     Result<void> reopen_saved(std::uint64_t id, const cos::SharedBuffer& bytes) const;
+    // reopen_saved, keeping the reading of the bytes (none for a document without one), so that
+    // a save on a worker hands adopt_saved a document it need not read again.
+    Result<std::optional<cos::Document>> read_saved(std::uint64_t id,
+                                                    const cos::SharedBuffer& bytes) const;
     // The bytes were stored (at `path`): they become the document's state; the history stays.
+    // `reading` is read_saved's reading of the same bytes, when there is one.
     Result<void> adopt_saved(std::uint64_t id, cos::SharedBuffer bytes,
-                             std::optional<std::string> path);
+                             std::optional<std::string> path,
+                             std::optional<cos::Document> reading = std::nullopt);
     // adopt_saved, then both histories are emptied (after storing a signed file).
     Result<void> adopt_saved_without_history(std::uint64_t id, cos::SharedBuffer bytes,
                                              std::optional<std::string> path);

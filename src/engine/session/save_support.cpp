@@ -124,25 +124,36 @@ Result<cos::SavedPieces> Engine::write_document_pieces(std::uint64_t id) const {
 }
 
 Result<void> Engine::reopen_saved(std::uint64_t id, const cos::SharedBuffer& bytes) const {
+    auto reading = read_saved(id, bytes);
+    if (!reading)
+        return std::unexpected(std::move(reading).error());
+    return {};
+}
+
+Result<std::optional<cos::Document>> Engine::read_saved(std::uint64_t id,
+                                                        const cos::SharedBuffer& bytes) const {
     const OpenDocument* doc = find(id);
     if (!doc)
         return std::unexpected(Error::no_such_document());
     if (!doc->document)
-        return {};
-    if (auto opened = open_written(*doc, bytes); !opened) {
+        return std::optional<cos::Document>();
+    auto opened = open_written(*doc, bytes);
+    if (!opened)
         return std::unexpected(Error::reopen_failed(std::move(opened).error()));
-    }
-    return confirm_readable(readable_check, bytes, view_of(doc->renderer_password),
-                            doc->page_count());
+    FOLIONIX_TRY_VOID(confirm_readable(readable_check, bytes, view_of(doc->renderer_password),
+                                       doc->page_count()));
+    return std::optional<cos::Document>(std::move(*opened));
 }
 
 Result<void> Engine::adopt_saved(std::uint64_t id, cos::SharedBuffer bytes,
-                                 std::optional<std::string> path) {
+                                 std::optional<std::string> path,
+                                 std::optional<cos::Document> reading) {
     OpenDocument* doc = find(id);
     if (!doc)
         return std::unexpected(Error::no_such_document());
     if (doc->document) {
-        auto opened = open_written(*doc, bytes);
+        auto opened = reading ? std::expected<cos::Document, std::string>(std::move(*reading))
+                              : open_written(*doc, bytes);
         if (!opened)
             return std::unexpected(Error::reopen_failed(std::move(opened).error()));
         // The state is the same one, now held by the stored file: the history keeps its serials.

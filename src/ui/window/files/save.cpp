@@ -132,7 +132,7 @@ namespace {
 // On the worker (or the calling thread without a window): makes the copy's bytes, reads them
 // back and replaces `target` with them. A cancel is heeded until the file is about to be
 // replaced, so a cancelled save leaves the old file as it was.
-StoredFile store_bytes(const engine::DetachedSave& copy, const std::filesystem::path& target,
+StoredFile store_bytes(engine::DetachedSave& copy, const std::filesystem::path& target,
                        bool rewrite, WaitProgress& progress) {
     auto bytes = copy.make_bytes(rewrite);
     progress.fraction = 0.5f;
@@ -223,7 +223,7 @@ bool start_save(App& app, RunningSave job, bool rewrite) {
                             {{"name", job.name}, {"e", copy.error().to_string()}});
         return false;
     }
-    job.copy = std::make_shared<const engine::DetachedSave>(std::move(*copy));
+    job.copy = std::make_shared<engine::DetachedSave>(std::move(*copy));
     if (!app.run_waiting) {
         StoredFile stored = store_bytes(*job.copy, job.target, rewrite, *job.progress);
         return finish_save(app, std::move(job), std::move(stored));

@@ -25,7 +25,7 @@ struct RunningSave {
     std::filesystem::path target;
     std::string name;  // the document's name when the save began, for the messages
     AfterSave then;
-    std::shared_ptr<const engine::DetachedSave> copy;
+    std::shared_ptr<engine::DetachedSave> copy;
     std::shared_ptr<WaitProgress> progress = std::make_shared<WaitProgress>();
     std::shared_ptr<jobs::Receiver<StoredFile>> result;
     double started = 0;  // steady-clock seconds
