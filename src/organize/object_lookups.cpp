@@ -6,25 +6,10 @@
 #include "base/white_space.hpp"
 #include "organize/info_entries.hpp"
 #include "organize/object_store.hpp"
+#include "organize/page_tree.hpp"
 #include "organize/xmp_property.hpp"
 
 namespace folionix::organize {
-
-bool destination_page_in(const cos::Document& document, const cos::Object& destination,
-                         const cos::ObjectIdSet& pages) {
-    cos::SharedObject value = document.resolve(destination);
-    if (const cos::Dictionary* dict = dictionary_of(*value)) {
-        const cos::Object* d = dict->get("D");
-        if (!d)
-            return false;
-        value = document.resolve(*d);
-    }
-    const cos::Array* array = value->as_array();
-    if (!array || array->empty())
-        return false;
-    const auto page = array->front().as_reference();
-    return page && pages.contains(*page);
-}
 
 bool destination_matches(const cos::Document& document, const std::vector<std::string>& names,
                          const cos::ObjectIdSet& pages, const cos::Object* destination) {
@@ -39,7 +24,7 @@ bool destination_matches(const cos::Document& document, const std::vector<std::s
     }
     if (name)
         return std::find(names.begin(), names.end(), *name) != names.end();
-    return destination_page_in(document, *value, pages);
+    return destination_targets_pages(document, *value, pages);
 }
 
 std::optional<std::string> info_or_xmp_value(const cos::Document& document,

@@ -11,11 +11,6 @@
 
 namespace folionix::organize {
 
-// Whether a destination value (resolved once; a dictionary stands for its /D) is an explicit
-// destination on one of the pages.
-bool destination_page_in(const cos::Document& document, const cos::Object& destination,
-                         const cos::ObjectIdSet& pages);
-
 // Whether an optional destination names one of `names` (a string or name, exact bytes) or leads
 // to one of the pages.
 bool destination_matches(const cos::Document& document, const std::vector<std::string>& names,
