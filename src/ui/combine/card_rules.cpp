@@ -64,10 +64,29 @@ std::string shortened_name(std::string_view name,
         characters, suffix, [&](const std::string& label) { return fits(label); });
 }
 
-bool expandable(const CombineEntry& entry, const CachedSelection& selection) {
-    const auto* summary = std::get_if<SelectionSummary>(&selection);
-    return entry.lock == LockState::Open && !entry.problem && summary != nullptr &&
-           summary->count >= 2 && summary->count <= kMaxCardPages;
+settings::CombineCard card_facts(const CombineEntry& entry, const CachedSelection& selection) {
+    using Protection = settings::CombineCard::Protection;
+    settings::CombineCard card;
+    card.id = entry.id;
+    switch (entry.lock) {
+        case LockState::NeedsOpenPassword: card.protection = Protection::PasswordProtected; break;
+        case LockState::NeedsPermissionsPassword:
+            card.protection = Protection::CopyingNotAllowed;
+            break;
+        case LockState::Open: card.protection = Protection::Usable; break;
+    }
+    card.error = entry.problem;
+    if (const auto* summary = std::get_if<SelectionSummary>(&selection))
+        card.selected_pages = static_cast<std::size_t>(summary->count);
+    return card;
+}
+
+std::vector<settings::CombineCard> grid_card_facts(std::vector<CombineEntry>& files) {
+    std::vector<settings::CombineCard> cards;
+    cards.reserve(files.size());
+    for (CombineEntry& entry : files)
+        cards.push_back(card_facts(entry, page_range::cached_selection(entry)));
+    return cards;
 }
 
 }  // namespace folionix::ui::combine

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "settings/matching_rules.hpp"
 #include "ui/combine/combine_entry.hpp"
 #include "ui/combine/thumbnails.hpp"
 
@@ -44,7 +46,10 @@ std::optional<PictureSize> picture_size(std::pair<float, float> page, float draw
 // without such an extension.
 std::string shortened_name(std::string_view name, const std::function<bool(std::string_view)>& fits);
 
-// A file card offers "Expand" for an open, readable entry taking 2 to 2000 pages.
-bool expandable(const CombineEntry& entry, const CachedSelection& selection);
+// What the grid's card rules (`settings::card_can_expand` and its kin) read of an entry: its
+// lock, its problem and how many pages its cached page-range reading selects.
+settings::CombineCard card_facts(const CombineEntry& entry, const CachedSelection& selection);
+// The facts of every entry, in list order; reading the page ranges fills their caches.
+std::vector<settings::CombineCard> grid_card_facts(std::vector<CombineEntry>& files);
 
 }  // namespace folionix::ui::combine

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "settings/matching_rules.hpp"
 #include "ui/combine/list_selection.hpp"
 
 // Which pages a combine entry's page-range text selects. The combine views ask for every entry on
@@ -40,7 +41,7 @@ struct CardPages {
 using CardPageCache = std::unordered_map<std::uint64_t, CardPages>;
 
 // More pages than this on one card are not laid out page by page.
-inline constexpr std::size_t kMaxCardPages = 2000;
+inline constexpr std::size_t kMaxCardPages = settings::kMaxExpandablePages;
 
 // The card's pages of a readable entry without a problem; none for any other entry, a text that
 // does not parse, or a selection of 0 or more than 2000 pages (kept cached all the same).

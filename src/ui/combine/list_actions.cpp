@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "settings/matching_rules.hpp"
 #include "ui/combine/card_grid.hpp"
+#include "ui/combine/card_rules.hpp"
 #include "ui/combine/list_selection.hpp"
 #include "ui/combine/natural_order.hpp"
 #include "ui/combine/page_groups.hpp"
@@ -300,9 +302,9 @@ void remove_pages(CombineState& state, const action::RemovePage& remove) {
 void open_unlock(CombineState& state, const action::Unlock& open) {
     const auto locked_selected = [&] {
         std::vector<std::uint64_t> ids;
-        for (const CombineEntry& entry : state.files) {
-            if (state.selection.contains(entry.id) && entry.lock != LockState::Open)
-                ids.push_back(entry.id);
+        for (const std::uint64_t id : settings::locked_card_ids(grid_card_facts(state.files))) {
+            if (state.selection.contains(id))
+                ids.push_back(id);
         }
         return ids;
     };
@@ -439,7 +441,7 @@ void apply_list_action(CombineState& state, const ListAction& given) {
                    },
                    [&](const action::SetExpanded& a) {
                        if (a.expanded) {
-                           if (state.find(a.id))
+                           if (settings::card_can_expand(grid_card_facts(state.files), a.id))
                                state.expanded.insert(a.id);
                        } else {
                            state.expanded.erase(a.id);
@@ -448,7 +450,8 @@ void apply_list_action(CombineState& state, const ListAction& given) {
                    },
                    [&](const action::SetAllExpanded& a) {
                        if (a.expanded) {
-                           state.expanded = {ids.begin(), ids.end()};
+                           state.expanded =
+                               settings::expandable_card_ids(grid_card_facts(state.files));
                        } else {
                            state.expanded.clear();
                            state.scroll_to = state.focus;

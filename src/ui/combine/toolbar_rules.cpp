@@ -1,8 +1,10 @@
 #include "ui/combine/toolbar_rules.hpp"
 
+#include <set>
+#include <vector>
+
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
-#include "ui/combine/entry_pages.hpp"
 #include "ui/combine/card_rules.hpp"
 
 namespace folionix::ui::combine {
@@ -22,21 +24,22 @@ ToolbarStates toolbar_states(CombineState& state) {
     bool selected_seen = false;
     const CombineEntry* first_selected = nullptr;
     std::size_t files = 0;
-    for (CombineEntry& entry : state.files) {
+    const std::vector<settings::CombineCard> cards = grid_card_facts(state.files);
+    const std::set<std::uint64_t> locked = settings::locked_card_ids(cards);
+    for (const CombineEntry& entry : state.files) {
         const bool selected = state.selection.contains(entry.id);
         if (selected) {
             ++files;
             if (!first_selected) first_selected = &entry;
             states.move_up = states.move_up || unselected_seen;
-            states.unlock = states.unlock || entry.lock != LockState::Open;
+            states.unlock = states.unlock || locked.contains(entry.id);
         } else {
             states.move_down = states.move_down || selected_seen;
         }
         (selected ? selected_seen : unselected_seen) = true;
-        if (!state.expanded.contains(entry.id) &&
-            expandable(entry, page_range::cached_selection(entry)))
-            states.expand_all = true;
     }
+    for (const std::uint64_t id : settings::expandable_card_ids(cards))
+        states.expand_all = states.expand_all || !state.expanded.contains(id);
     const std::size_t pages = state.selected_pages.size();
     states.remove = files > 0 || pages > 0;
     states.collapse_all = !state.expanded.empty();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -80,17 +81,24 @@ TEST(CombineCardRules, ShortNamesKeepTheirExtension) {
 
 TEST(CombineCardRules, WhichFilesExpand) {
     CombineEntry entry;
+    entry.id = 7;
+    const auto expands = [&](const CachedSelection& selection) {
+        return settings::card_can_expand(std::array{card_facts(entry, selection)}, entry.id);
+    };
     const std::pair<CachedSelection, bool> cases[] = {
         {SelectionSummary{1, 0}, false},   {SelectionSummary{2, 0}, true},
         {SelectionSummary{2000, 0}, true}, {SelectionSummary{2001, 0}, false},
         {std::string("No pages selected"), false},
     };
-    for (const auto& [selection, expands] : cases) EXPECT_EQ(expandable(entry, selection), expands);
-    entry.lock = LockState::NeedsOpenPassword;
-    EXPECT_FALSE(expandable(entry, SelectionSummary{3, 0}));
+    for (const auto& [selection, expected] : cases) EXPECT_EQ(expands(selection), expected);
+    // Both kinds of lock keep a card whole, and so does a file that can't be read.
+    for (const LockState lock : {LockState::NeedsOpenPassword, LockState::NeedsPermissionsPassword}) {
+        entry.lock = lock;
+        EXPECT_FALSE(expands(SelectionSummary{3, 0}));
+    }
     entry.lock = LockState::Open;
     entry.problem = "Can't be read: damaged";
-    EXPECT_FALSE(expandable(entry, SelectionSummary{3, 0}));
+    EXPECT_FALSE(expands(SelectionSummary{3, 0}));
 }
 
 TEST(CombineCardRules, UnreadableFilesAndLabelFits) {

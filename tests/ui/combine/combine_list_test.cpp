@@ -228,6 +228,24 @@ TEST(CombineActions, ClicksAndCursorMovesSelect) {
     EXPECT_EQ(state.focus, 7u);
 }
 
+TEST(CombineActions, OnlyCardsThatListTheirPagesExpand) {
+    // A: 3 pages; B: 1 page; C: 3 pages, locked; D: 3 pages, unreadable; E: 3 pages of a bad range.
+    CombineState state = list_of("ABCDE");
+    for (CombineEntry& entry : state.files) entry.page_count = 3;
+    state.files[1].page_count = 1;
+    state.files[2].lock = LockState::NeedsPermissionsPassword;
+    state.files[3].problem = "Can't be read: damaged";
+    state.files[4].pages = "9";
+    for (const std::uint64_t id : {0, 1, 2, 3, 4, 9})
+        apply_list_action(state, a::SetExpanded{id, true});
+    EXPECT_EQ(state.expanded, (std::set<std::uint64_t>{0}));
+    apply_list_action(state, a::SetAllExpanded{false});
+    EXPECT_TRUE(state.expanded.empty());
+    state.files[4].pages = "1, 3";
+    apply_list_action(state, a::SetAllExpanded{true});
+    EXPECT_EQ(state.expanded, (std::set<std::uint64_t>{0, 4}));
+}
+
 TEST(CombineActions, UnlockPromptListsTheFilesItUnlocks) {
     CombineState state = list_of("ABC");
     state.files[0].lock = LockState::NeedsOpenPassword;

@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -101,7 +102,7 @@ std::vector<BarButton> bar_buttons(const CardView& view, const CombineEntry& ent
                                action::PreviewPage{entry.id, view.position}});
         return buttons;
     }
-    if (expandable(entry, view.selection))
+    if (settings::card_can_expand(std::array{card_facts(entry, view.selection)}, entry.id))
         buttons.push_back({std::string(i18n::tr("Expand")), "maximize-2",
                            action::SetExpanded{entry.id, true}});
     buttons.push_back(
