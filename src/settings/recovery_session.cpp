@@ -27,13 +27,18 @@ struct SnapshotBytes {
     bool with_typing = false;
 };
 
+// `changed` holds the document's current bytes when the session reported it changed since its
+// last snapshot, and is empty otherwise.
 std::optional<SnapshotBytes> snapshot_bytes(const engine::OpenDocument& doc,
-                                            const engine::EditOp::EditParagraph* typed) {
+                                            const engine::EditOp::EditParagraph* typed,
+                                            cos::SharedBuffer changed) {
     if (typed != nullptr) {
         // Typing the page refuses stays in the window, where its commit will say why.
         if (auto with = engine::preview_paragraph(doc, *typed); with && with->bytes)
             return SnapshotBytes{std::move(with->bytes), true};
     }
+    if (changed)
+        return SnapshotBytes{std::move(changed), false};
     if (!doc.modified)
         return std::nullopt;
     // A state that can't be written out yet is tried again at the next pass.
@@ -55,9 +60,13 @@ bool start_recovery(RecoverySession& session) {
     return !session.offered.empty();
 }
 
-std::size_t autosave_session(RecoverySession& session, const engine::Engine& engine,
+std::size_t autosave_session(RecoverySession& session, engine::Engine& engine,
                              std::uint64_t now_seconds, std::uint64_t pid,
                              const OpenParagraphs& open) {
+    // The session counts each of these as snapshotted now; a write that fails hands it back.
+    std::map<std::uint64_t, cos::SharedBuffer> changed;
+    for (engine::AutosaveItem& item : engine.autosave_candidates())
+        changed.emplace(item.id, std::move(item.bytes));
     std::vector<AutosaveDocument> due;
     std::vector<const engine::EditOp::EditParagraph*> due_typing;
     for (const engine::OpenDocument& doc : engine.documents) {
@@ -71,34 +80,36 @@ std::size_t autosave_session(RecoverySession& session, const engine::Engine& eng
         const engine::EditOp::EditParagraph* held =
             typed_paragraph(session.snapshotted_paragraphs, doc.id);
         const bool same_typing = typed == nullptr ? held == nullptr : held && *held == *typed;
-        const auto done = session.autosave.snapshotted.find(doc.id);
-        const bool same_change =
-            done != session.autosave.snapshotted.end() && done->second == doc.change_counter;
-        if (same_change && same_typing)
+        const auto change = changed.find(doc.id);
+        // A snapshot that holds typing which changed or went is written again.
+        if (change == changed.end() && same_typing)
             continue;
-        // The snapshot holds typing that changed or went: it is written again.
-        if (!same_typing)
-            session.autosave.snapshotted.erase(doc.id);
-        auto bytes = snapshot_bytes(doc, typed);
-        if (!bytes)
+        auto bytes = snapshot_bytes(doc, typed, change == changed.end() ? nullptr : change->second);
+        if (!bytes) {
+            if (change != changed.end())
+                engine.autosave_failed(doc.id);
             continue;
+        }
         due.push_back(AutosaveDocument{doc.id, doc.name, doc.path, std::move(bytes->bytes),
-                                       doc.password_protected(), true, doc.change_counter});
+                                       doc.password_protected()});
         due_typing.push_back(bytes->with_typing ? typed : nullptr);
     }
-    const std::size_t failures = autosave(session.store, due, session.autosave, now_seconds, pid);
+    const std::vector<std::uint64_t> failed =
+        autosave(session.store, due, session.autosave, now_seconds, pid);
     for (std::size_t i = 0; i < due.size(); ++i) {
-        const auto written = session.autosave.snapshotted.find(due[i].id);
-        if (written == session.autosave.snapshotted.end() ||
-            written->second != due[i].change_counter)
+        if (std::ranges::find(failed, due[i].id) != failed.end()) {
+            // Tried again at the next pass, not only after the next change.
+            if (changed.contains(due[i].id))
+                engine.autosave_failed(due[i].id);
             continue;
+        }
         if (due_typing[i] != nullptr) {
             session.snapshotted_paragraphs.insert_or_assign(due[i].id, *due_typing[i]);
         } else {
             session.snapshotted_paragraphs.erase(due[i].id);
         }
     }
-    return failures;
+    return failed.size();
 }
 
 void register_document(RecoverySession& session, engine::Engine& engine, std::uint64_t id,
@@ -114,7 +125,6 @@ void register_document(RecoverySession& session, engine::Engine& engine, std::ui
     doc->unmodified_state = 0;
     ++doc->change_counter;
     doc->snapshotted_counter = doc->change_counter;
-    session.autosave.snapshotted[id] = doc->change_counter;
     session.autosave.keys[id] = entry.key;
     RecoveryMeta stored = entry;
     stored.encrypted = doc->password_protected();
@@ -122,7 +132,6 @@ void register_document(RecoverySession& session, engine::Engine& engine, std::ui
 }
 
 void discard_snapshot(RecoverySession& session, std::uint64_t id) {
-    session.autosave.snapshotted.erase(id);
     session.snapshotted_paragraphs.erase(id);
     const auto key = session.autosave.keys.find(id);
     if (key == session.autosave.keys.end())
@@ -136,7 +145,6 @@ void clear_all(RecoverySession& session) {
         (void)remove_snapshot(session.store.dir(), key);
     }
     session.autosave.keys.clear();
-    session.autosave.snapshotted.clear();
     session.snapshotted_paragraphs.clear();
 }
 

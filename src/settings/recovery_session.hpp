@@ -24,7 +24,7 @@ using OpenParagraphs = std::map<std::uint64_t, engine::EditOp::EditParagraph>;
 // Everything this instance keeps for crash recovery, from start to exit.
 struct RecoverySession {
     RecoveryStore store;
-    AutosaveState autosave;             // each document's key and its last snapshotted change
+    AutosaveState autosave;             // each document's snapshot key
     std::vector<RecoveryMeta> offered;  // snapshots of earlier runs still to recover or discard
     OpenParagraphs snapshotted_paragraphs;  // the open paragraph's edit each snapshot holds
 };
@@ -39,12 +39,13 @@ inline std::filesystem::path save_journal_dir(const std::filesystem::path& recov
 // removed. True when there is something to offer.
 bool start_recovery(RecoverySession& session);
 
-// Snapshots every document of the session whose unsaved changes changed since its last
-// snapshot. The bytes are the session's own buffer, or, for a document with an open paragraph
+// Snapshots every document whose unsaved changes changed since its last snapshot, as the
+// session reports them (`engine::Engine::autosave_candidates`); a snapshot that could not be
+// written is tried again at the next pass. The bytes are the session's own buffer, or, for a document with an open paragraph
 // among `open`, the document with that paragraph's edit applied to a copy: the typing is kept
 // without touching the document or its undo history. A document left with nothing unsaved loses
 // its snapshot. Gives the number of failed snapshots.
-std::size_t autosave_session(RecoverySession& session, const engine::Engine& engine,
+std::size_t autosave_session(RecoverySession& session, engine::Engine& engine,
                              std::uint64_t now_seconds, std::uint64_t pid,
                              const OpenParagraphs& open = {});
 

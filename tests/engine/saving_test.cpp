@@ -182,7 +182,7 @@ TEST_F(Saving, AutosaveOffersEachChangeOnce) {
 
     ASSERT_TRUE(engine.commit(a, "Mark", set_mark(1)));
     ASSERT_TRUE(engine.commit(b, "Mark", set_mark(1)));
-    auto first = engine.changed_since_autosave();
+    auto first = engine.autosave_candidates();
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].id, a);
     EXPECT_FALSE(first[0].encrypted);

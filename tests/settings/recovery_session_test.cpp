@@ -215,6 +215,35 @@ TEST_F(RecoveryAcrossRuns, DiscardingDeletesSnapshotsAndForgetsKeys) {
     EXPECT_EQ(snapshot_files(), 0u);
 }
 
+// A changed document whose snapshot could not be written is written at the next pass, without
+// waiting for another change; once written it is left alone until it changes again.
+TEST_F(RecoveryAcrossRuns, AFailedSnapshotIsWrittenAgainAtTheNextPass) {
+    std::ifstream in(kCorpus / "structure/minimal.pdf", std::ios::binary);
+    std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+    engine::Engine engine;
+    const auto id = engine.open_bytes("minimal.pdf", std::nullopt, cos::make_buffer(std::move(file)));
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(engine.commit(*id, "Title", set_title("Changed")));
+    const fs::path dir = *recovery_dir();
+    fs::create_directories(dir.parent_path());
+    std::ofstream(dir) << "a plain file where the folder goes";
+    RecoverySession session = session_here();
+    EXPECT_EQ(autosave_session(session, engine, 1000, 4242), 1u);
+
+    fs::remove(dir);
+    EXPECT_EQ(autosave_session(session, engine, 1060, 4242), 0u);
+    auto listed = session.store.list_snapshots();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].key, snapshot_key(1000, 4242, *id)) << "the key of the first try";
+    EXPECT_EQ(listed[0].saved_at, 1060u);
+
+    EXPECT_EQ(autosave_session(session, engine, 1120, 4242), 0u);
+    EXPECT_EQ(session.store.list_snapshots().at(0).saved_at, 1060u) << "unchanged: not rewritten";
+    ASSERT_TRUE(engine.commit(*id, "Title", set_title("Changed again")));
+    EXPECT_EQ(autosave_session(session, engine, 1180, 4242), 0u);
+    EXPECT_EQ(session.store.list_snapshots().at(0).saved_at, 1180u);
+}
+
 // An open paragraph's typing goes into the snapshot, written again only when the typing changes
 // and taken out again when it goes; the document itself is never changed by it.
 TEST_F(RecoveryAcrossRuns, AnOpenParagraphsTypingIsSnapshottedButNeverCommitted) {

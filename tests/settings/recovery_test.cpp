@@ -201,33 +201,27 @@ TEST_F(Recovery, SnapshotOfAKilledInstanceIsOfferedAndItsStaleLockRemoved) {
     EXPECT_TRUE(fs::exists(next.claim()->path()));
 }
 
-TEST_F(Recovery, AutosaveRetriesAFailedWriteAndSkipsUnchangedDocuments) {
+TEST_F(Recovery, AutosaveKeepsTheKeyOfAFailedWrite) {
     RecoveryStore store(dir_);
     store.claim_instance();
     AutosaveState state;
     auto bytes = folionix::cos::make_buffer(kBytes);
-    std::vector<AutosaveDocument> docs = {{1, "a.pdf", "/a.pdf", bytes, true, true, 3},
-                                          {2, "b.pdf", std::nullopt, bytes, false, false, 9}};
+    const std::vector<AutosaveDocument> docs = {{1, "a.pdf", "/a.pdf", bytes, true},
+                                                {2, "b.pdf", std::nullopt, bytes, false}};
     // A folder that can't be made: a plain file stands in its way.
     std::ofstream(dir_.parent_path() / "blocker") << "x";
     const RecoveryStore blocked(dir_.parent_path() / "blocker" / "Recovery");
-    EXPECT_EQ(autosave(blocked, docs, state, 1000, 77), 1u);
-    EXPECT_FALSE(state.snapshotted.contains(1));
+    EXPECT_EQ(autosave(blocked, docs, state, 1000, 77), (std::vector<std::uint64_t>{1, 2}));
 
-    EXPECT_EQ(autosave(store, docs, state, 1060, 77), 0u);  // retried without a new change
-    ASSERT_TRUE(fs::exists(dir_ / "1000-77-1.pdf"));        // the key made at the first try
-    EXPECT_FALSE(fs::exists(dir_ / "1000-77-2.pdf"));       // no unsaved changes: no snapshot
+    EXPECT_TRUE(autosave(store, docs, state, 1060, 77).empty());
+    EXPECT_TRUE(fs::exists(dir_ / "1000-77-1.pdf"));  // the keys made at the first try
+    EXPECT_TRUE(fs::exists(dir_ / "1000-77-2.pdf"));
     const auto listed = store.list_snapshots();
-    ASSERT_EQ(listed.size(), 1u);
-    EXPECT_TRUE(listed[0].encrypted);
-    EXPECT_EQ(listed[0].saved_at, 1060u);
-
-    fs::remove(dir_ / "1000-77-1.pdf");
-    EXPECT_EQ(autosave(store, docs, state, 1120, 77), 0u);
-    EXPECT_FALSE(fs::exists(dir_ / "1000-77-1.pdf"));  // unchanged since its snapshot
-    docs[0].change_counter = 4;
-    EXPECT_EQ(autosave(store, docs, state, 1180, 77), 0u);
-    EXPECT_TRUE(fs::exists(dir_ / "1000-77-1.pdf"));
+    ASSERT_EQ(listed.size(), 2u);
+    for (const RecoveryMeta& meta : listed) {
+        EXPECT_EQ(meta.encrypted, meta.key == "1000-77-1");
+        EXPECT_EQ(meta.saved_at, 1060u);
+    }
 }
 
 // A snapshot whose metadata is missing or names another key is still offered, with one warning

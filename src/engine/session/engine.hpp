@@ -188,7 +188,6 @@ public:
     // Every document with unsaved changes that changed since its last snapshot, in session order;
     // each is recorded as snapshotted at its current counter.
     std::vector<AutosaveItem> autosave_candidates();
-    std::vector<AutosaveItem> changed_since_autosave() { return autosave_candidates(); }
     // The autosave pass could not store a document's snapshot: offer it again at the next pass.
     void autosave_failed(std::uint64_t id);
 
