@@ -1,9 +1,12 @@
 #include "ui/canvas/tools/object_selection_rules.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "i18n/lookup.hpp"
+#include "settings/matching_rules.hpp"
 #include "ui/canvas/tools/page_widgets.hpp"
 
 namespace folionix::ui::canvas {
@@ -29,16 +32,30 @@ float screen_distance(ScreenPoint a, ScreenPoint b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+ScreenRect page_rect_on_screen(const DrawnPage& drawn, const geom::Rect& rect) {
+    const ScreenPoint a = drawn.page_to_screen({rect.x0, rect.y0});
+    const ScreenPoint b = drawn.page_to_screen({rect.x1, rect.y1});
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
+// The screen rectangle holding every selected object, each shifted by `offset`; nothing for an
+// empty selection.
+ScreenRect selection_bounds(const ObjectSelection& s, const DrawnPage& drawn, ScreenPoint offset) {
+    std::vector<std::array<double, 4>> rects;
+    rects.reserve(s.objects.size());
+    for (const SelectedObject& o : s.objects)
+        rects.push_back({o.rect.x0, o.rect.y0, o.rect.x1, o.rect.y1});
+    const settings::ScreenRect all = settings::selection_screen_bounds(
+        rects, [&](settings::ScreenRect r) {
+            const ScreenRect m = page_rect_on_screen(drawn, {r.left, r.top, r.right, r.bottom});
+            return settings::ScreenRect{m.min.x + offset.x, m.min.y + offset.y, m.max.x + offset.x,
+                                        m.max.y + offset.y};
+        });
+    return {{all.left, all.top}, {all.right, all.bottom}};
+}
+
 bool in_selection_union(const ObjectSelection& s, const DrawnPage& drawn, ScreenPoint p) {
-    if (s.objects.empty())
-        return false;
-    ScreenRect all = ScreenRect::nothing();
-    for (const SelectedObject& o : s.objects) {
-        const ScreenRect r = object_screen_rect(drawn, o);
-        all = {{std::min(all.min.x, r.min.x), std::min(all.min.y, r.min.y)},
-               {std::max(all.max.x, r.max.x), std::max(all.max.y, r.max.y)}};
-    }
-    return all.contains(p);
+    return !s.objects.empty() && selection_bounds(s, drawn, {}).contains(p);
 }
 
 const SelectedObject* find_object(const std::vector<SelectedObject>& list, ObjectKind kind,
@@ -147,9 +164,7 @@ void finish_move(ObjectSelection& s, const ObjectSelectPage& page, const CanvasI
 }  // namespace
 
 ScreenRect object_screen_rect(const DrawnPage& drawn, const SelectedObject& object) {
-    const ScreenPoint a = drawn.page_to_screen({object.rect.x0, object.rect.y0});
-    const ScreenPoint b = drawn.page_to_screen({object.rect.x1, object.rect.y1});
-    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+    return page_rect_on_screen(drawn, object.rect);
 }
 
 bool near_box_border(const ScreenRect& rect, ScreenPoint p) {
@@ -165,16 +180,13 @@ ObjectSelectionDrawing object_selection_drawing(const ObjectSelection& s, const 
     const ScreenPoint offset =
         moving ? ScreenPoint{s.last_point.x - s.drag_start.x, s.last_point.y - s.drag_start.y}
                : ScreenPoint{};
-    ScreenRect all = ScreenRect::nothing();
     for (const SelectedObject& o : s.objects) {
-        ScreenRect r = object_screen_rect(drawn, o);
-        r = {{r.min.x + offset.x, r.min.y + offset.y}, {r.max.x + offset.x, r.max.y + offset.y}};
-        all = {{std::min(all.min.x, r.min.x), std::min(all.min.y, r.min.y)},
-               {std::max(all.max.x, r.max.x), std::max(all.max.y, r.max.y)}};
-        out.objects.push_back(r);
+        const ScreenRect r = object_screen_rect(drawn, o);
+        out.objects.push_back(
+            {{r.min.x + offset.x, r.min.y + offset.y}, {r.max.x + offset.x, r.max.y + offset.y}});
     }
     if (out.objects.size() > 1)
-        out.group = grown_by(all, 4);
+        out.group = grown_by(selection_bounds(s, drawn, offset), 4);
     if (s.drag_mode != ModeOf::Idle && s.drag_kind == DragOf::Rectangle) {
         const ScreenRect& bounds = drawn.placement.screen;
         const ScreenPoint a = clamped_to(s.drag_start, bounds);
