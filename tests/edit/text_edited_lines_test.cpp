@@ -2,6 +2,7 @@
 // edited line, and the lines below it that take words it pushes out, until one has room.
 #include <gtest/gtest.h>
 
+#include "corpus_tools.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/text_block_edit.hpp"
@@ -148,6 +149,16 @@ TEST(EditedLines, AProducersHyphenStaysAtItsLineEndOrGoesWithItsWord) {
                     << after[0].layout_text;
                 EXPECT_EQ(after[0].layout_text.find(hyphen), std::string::npos)
                     << after[0].layout_text;
+            }
+            if (testing::have_tools()) {
+                // An outside reader sees the same: the hyphen at the line's end, or none.
+                const testing::TempFile file(testing::saved(page.doc()));
+                EXPECT_TRUE(testing::qpdf_accepts(file));
+                const std::string read = folionix::testing::command_output(
+                    "pdftotext -layout " + file.path() + " -");
+                const std::string broken = "infer" + hyphen + "\nence ";
+                EXPECT_EQ(read.find(broken) != std::string::npos, c.fits) << read;
+                EXPECT_EQ(read.find("inference ") != std::string::npos, !c.fits) << read;
             }
         }
     }
