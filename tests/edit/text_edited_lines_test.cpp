@@ -2,6 +2,7 @@
 // edited line, and the lines below it that take words it pushes out, until one has room.
 #include <gtest/gtest.h>
 
+#include "corpus_tools.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/text_block_edit.hpp"
@@ -74,6 +75,92 @@ TEST(EditedLines, ACarryStopsAtTheFirstLineWithRoom) {
             EXPECT_NEAR(is.bounds[2], was.bounds[2], 0.01) << i;
         }
         EXPECT_NE(new_lines[c.to], old_lines[c.to]);
+    }
+}
+
+// A line the producer ended with a hyphen, or a soft hyphen, that broke a word: a change that
+// fits the line keeps that hyphen as it was drawn and leaves the lines below alone; one that
+// pushes the broken word down brings its two pieces together, with no hyphen left inside it.
+TEST(EditedLines, AProducersHyphenStaysAtItsLineEndOrGoesWithItsWord) {
+    // With a word of the second font in each line (the styled rewrite writes them), or in one
+    // font (the retyping writes them). Octal 255 is the hyphen in WinAnsi.
+    const char* const contents[] = {
+        "BT 12 TL 1 0 0 1 72 700 Tm "
+        "/F1 10 Tf (alpha ) Tj /F2 10 Tf (iota ) Tj /F1 10 Tf (beta gamma delta infer\\255) Tj T* "
+        "/F1 10 Tf (ence lambda ) Tj /F2 10 Tf (kappa ) Tj "
+        "/F1 10 Tf (mu nu xi omicron pi rho sigma upsilon) Tj T* "
+        "/F1 10 Tf (tau ) Tj /F2 10 Tf (phi ) Tj /F1 10 Tf (chi) Tj ET",
+        "BT 12 TL /F1 10 Tf 1 0 0 1 72 700 Tm (alpha iota beta gamma delta infer\\255) Tj T* "
+        "(ence lambda kappa mu nu xi omicron pi rho sigma upsilon) Tj T* (tau phi chi) Tj ET"};
+    struct Case {
+        bool soft;          // the font's code 255 is a soft hyphen
+        const char* typed;  // after "beta"
+        bool fits;          // the edited line keeps its words after the typed ones
+    };
+    const Case cases[] = {
+        {false, " zeta", true},
+        {true, " zeta", true},
+        {false, " zeta eta theta omega epsilon", false},
+        {true, " zeta eta theta omega epsilon", false},
+    };
+    for (const char* content : contents) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(content).substr(0, 40) + (c.soft ? " soft" : " hyphen") + c.typed);
+            cos::Dictionary fonts = testing::text_fonts();
+            if (c.soft) {
+                cos::Dictionary f1 = testing::standard_font("Helvetica");
+                f1.set("Encoding",
+                       cos::Dictionary{{"BaseEncoding", cos::Object::name("WinAnsiEncoding")},
+                                       {"Differences", cos::Array{173, cos::Object::name("sfthyphen")}}});
+                fonts.set("F1", std::move(f1));
+            }
+            testing::TextPage page({content}, cos::Dictionary{{"Font", fonts}});
+            page.use_letter_size();
+            const auto runs = collect_text_runs(page.doc(), 0).value();
+            const auto blocks = group_text_runs(runs, true);
+            ASSERT_EQ(blocks.size(), 1u);
+            const TextBlock& block = blocks[0];
+            const std::string hyphen = c.soft ? "\u00AD" : "-";
+            ASSERT_EQ(line_texts(block)[0], "alpha iota beta gamma delta infer" + hyphen);
+            std::string text = block.text;
+            text.insert(text.find("beta") + 4, c.typed);
+            ASSERT_TRUE(edit_text_block(page.doc(), 0, 0, text, TextBlockEdit{}));
+
+            const auto after_runs = collect_text_runs(page.doc(), 0).value();
+            const auto after = group_text_runs(after_runs, true);
+            ASSERT_EQ(after.size(), 1u);
+            EXPECT_EQ(after[0].text, text);
+            const auto old_lines = line_texts(block);
+            const auto new_lines = line_texts(after[0]);
+            ASSERT_EQ(new_lines.size(), old_lines.size());
+            if (c.fits) {
+                EXPECT_EQ(new_lines[0], std::string("alpha iota beta") + c.typed +
+                                            " gamma delta infer" + hyphen);
+                for (std::size_t i = 1; i < old_lines.size(); ++i) {
+                    EXPECT_EQ(new_lines[i], old_lines[i]) << i;
+                    const TextRun& was = runs[block.lines[i].front()];
+                    const TextRun& is = after_runs[after[0].lines[i].front()];
+                    EXPECT_NEAR(is.origin[0], was.origin[0], 0.01) << i;
+                    EXPECT_NEAR(is.origin[1], was.origin[1], 0.01) << i;
+                }
+            } else {
+                // The word is whole on the line below, and no hyphen is drawn anywhere.
+                EXPECT_NE(new_lines[1].find("inference "), std::string::npos)
+                    << after[0].layout_text;
+                EXPECT_EQ(after[0].layout_text.find(hyphen), std::string::npos)
+                    << after[0].layout_text;
+            }
+            if (testing::have_tools()) {
+                // An outside reader sees the same: the hyphen at the line's end, or none.
+                const testing::TempFile file(testing::saved(page.doc()));
+                EXPECT_TRUE(testing::qpdf_accepts(file));
+                const std::string read = folionix::testing::command_output(
+                    "pdftotext -layout " + file.path() + " -");
+                const std::string broken = "infer" + hyphen + "\nence ";
+                EXPECT_EQ(read.find(broken) != std::string::npos, c.fits) << read;
+                EXPECT_EQ(read.find("inference ") != std::string::npos, !c.fits) << read;
+            }
+        }
     }
 }
 

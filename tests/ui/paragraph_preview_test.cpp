@@ -430,7 +430,10 @@ TEST(ParagraphPreview, LinesJoinAsTheEditingLibraryJoinsThem) {
         const char* text;
         const char* joined;
     };
+    // A soft hyphen breaking a word at a line's end goes like a hyphen: the paragraph's text has
+    // neither, and a commit of the unchanged lines must not write one inside the word.
     for (const Case c : {Case{"one\ntwo", "one two"}, Case{"exam-\nple", "example"},
+                         Case{"infer\u00AD\nence", "inference"}, Case{"a\u00ADb c", "a\u00ADb c"},
                          Case{" padded \n  line ", "padded line"}, Case{"single", "single"},
                          Case{"crlf\r\nend", "crlf end"}}) {
         EXPECT_EQ(join_paragraph_lines(c.text), c.joined) << c.text;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/white_space.hpp"
+#include "edit/text/group_text_runs.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -17,10 +18,12 @@ bool continues_character(std::string_view text, std::size_t at) {
 struct LineStarts {
     std::vector<std::size_t> layout;  // each line's start in the layout text
     std::vector<std::size_t> text;    // and in the joined text
+    std::vector<std::string> hyphens;  // the hyphen each line ends in, when it joins a word across
 };
 
 // Each line's place in the layout text and in the joined text, joined as grouping joins them:
-// trimmed, one space between, a line ending in a hyphen joined without it. None when the
+// trimmed, one space between, a line ending in a hyphen (or soft hyphen) joined without it. None
+// when the
 // paragraph's text is not its lines joined so.
 std::optional<LineStarts> line_starts(const TextBlock& block) {
     LineStarts starts;
@@ -32,11 +35,14 @@ std::optional<LineStarts> line_starts(const TextBlock& block) {
         const std::string_view line =
             base::trim_white_space(std::string_view(block.layout_text).substr(from, end - from));
         if (!starts.text.empty()) {
-            if (!joined.empty() && joined.back() == '-')
-                joined.pop_back();
-            else
+            if (const std::size_t hyphen = joining_hyphen_length(joined)) {
+                starts.hyphens.back() = joined.substr(joined.size() - hyphen);
+                joined.resize(joined.size() - hyphen);
+            } else {
                 joined.push_back(' ');
+            }
         }
+        starts.hyphens.emplace_back();
         starts.layout.push_back(from);
         starts.text.push_back(joined.size());
         joined += line;
@@ -184,8 +190,10 @@ std::optional<EditedLines> edited_lines(const TextBlock& block, const std::vecto
         const bool last = next == block.lines.size();
         const std::size_t line_start = starts.text[j];
         // A line ending in a hyphen that joined a word across to the next line keeps that
-        // hyphen and the piece of the word before it; the next line its piece.
-        const bool hyphenated = !last && old_text[starts.text[next] - 1] != ' ';
+        // hyphen, as the producer drew it (a soft hyphen stays one), and the piece of the word
+        // before it; the next line its piece.
+        const std::string_view hyphen = last ? std::string_view() : starts.hyphens[next - 1];
+        const bool hyphenated = !hyphen.empty();
         const std::size_t line_end =
             last ? old_text.size() : starts.text[next] - (hyphenated ? 0 : 1);
         const std::string_view old_line = old_text.substr(line_start, line_end - line_start);
@@ -203,8 +211,8 @@ std::optional<EditedLines> edited_lines(const TextBlock& block, const std::vecto
                 space == std::string_view::npos ? old_line : old_line.substr(space);
             if (!new_line.ends_with(piece) || new_line.size() == piece.size())
                 continue;
-            new_line.push_back('-');
-            line_text.push_back('-');
+            new_line += hyphen;
+            line_text += hyphen;
         }
         const std::size_t layout_end = last ? block.layout_text.size() : starts.layout[next] - 1;
         auto cut =

@@ -404,11 +404,8 @@ void append_line(TextBlock& block, const std::vector<TextRun>& runs, const Line&
     if (!block.text.empty()) {
         // A hyphen or soft hyphen that broke a word at the line's end goes, and so does the
         // space between lines of CJK text, which has none between its words.
-        constexpr std::string_view kSoftHyphen = "\u00AD";
-        if (block.text.back() == '-')
-            block.text.pop_back();
-        else if (block.text.ends_with(kSoftHyphen))
-            block.text.resize(block.text.size() - kSoftHyphen.size());
+        if (const std::size_t hyphen = joining_hyphen_length(block.text))
+            block.text.resize(block.text.size() - hyphen);
         else if (!joins_cjk(block.text, trimmed))
             block.text.push_back(' ');
     }
@@ -418,6 +415,13 @@ void append_line(TextBlock& block, const std::vector<TextRun>& runs, const Line&
 }
 
 }  // namespace
+
+std::size_t joining_hyphen_length(std::string_view line) {
+    constexpr std::string_view kSoftHyphen = "\u00AD";
+    if (line.ends_with('-'))
+        return 1;
+    return line.ends_with(kSoftHyphen) ? kSoftHyphen.size() : 0;
+}
 
 bool same_style(const TextRun& a, const TextRun& b) {
     const bool same_font =

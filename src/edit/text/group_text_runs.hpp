@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "edit/text/text_run.hpp"
@@ -13,6 +14,10 @@ namespace folionix::edit {
 // editing caller) fonts, sizes and colours may share a paragraph while visible and invisible
 // text never do; without it (text export) a run joins only a paragraph of its own style.
 std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool allow_mixed_styles);
+
+// The bytes of the hyphen (or soft hyphen) a line of text ends in, which a paragraph's text
+// leaves out when it joins the word the hyphen broke; 0 when the line ends otherwise.
+std::size_t joining_hyphen_length(std::string_view line);
 
 // Same font (resource, else fallback font), name, weight, slant, colour, angle and size.
 bool same_style(const TextRun& a, const TextRun& b);

@@ -12,6 +12,7 @@
 #include "edit/text/drawn_object_boxes.hpp"
 #include "edit/text/detected_alignment.hpp"
 #include "edit/text/duplicate_runs.hpp"
+#include "edit/text/group_text_runs.hpp"
 #include "edit/text/named_resources.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/paragraph_layout.hpp"
@@ -157,10 +158,10 @@ std::optional<std::vector<OldRetypeLine>> old_retype_lines(const TextBlock& bloc
         if (line.leading.find_first_not_of(' ') != std::string_view::npos)
             return std::nullopt;
         if (!joined.empty()) {
-            if (joined.back() == '-') {
-                joined.pop_back();
+            if (const std::size_t hyphen = joining_hyphen_length(joined)) {
+                joined.resize(joined.size() - hyphen);
                 lines.back().glued_to_next = true;
-                --lines.back().length;
+                lines.back().length -= hyphen;
             } else {
                 joined.push_back(' ');
             }
@@ -607,8 +608,8 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             // A hyphenated word moved down meets its own end again, without the hyphen that
             // broke it, as the paragraph's text joins it.
             if (!carry.empty() && words[j].glued_first && own != words[j].words.end()) {
-                if (line.words.back().ends_with('-'))
-                    line.words.back().pop_back();
+                std::string& piece = line.words.back();
+                piece.resize(piece.size() - joining_hyphen_length(piece));
                 line.words.back() += *own++;
             }
             line.words.insert(line.words.end(), own, words[j].words.end());

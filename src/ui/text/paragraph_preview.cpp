@@ -6,6 +6,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "edit/text/group_text_runs.hpp"
 #include "edit/text/text_diff.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/content/pdf_font_style.hpp"
@@ -13,6 +14,11 @@
 namespace folionix::ui::edit_text {
 
 namespace {
+
+// A hyphen, or soft hyphen, that breaks a word when it ends a line of the page.
+bool is_line_hyphen(char32_t code) {
+    return code == U'-' || code == U'\u00AD';
+}
 
 std::size_t preview_code_points(std::string_view text) {
     std::size_t n = 0;
@@ -447,7 +453,7 @@ PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
             const bool inside = i < span.end;
             // A line feed inside a row is drawn and hit as the space it stands for; a hyphen that
             // broke a word at the page line's end goes with the break, as the text joins it.
-            const bool joining_hyphen = inside && c.code == U'-' && i + 1 < span.end &&
+            const bool joining_hyphen = inside && is_line_hyphen(c.code) && i + 1 < span.end &&
                                         clusters[i + 1].code == U'\n';
             const char32_t code = (inside && c.code == U'\n') || joining_hyphen ? U' ' : c.code;
             const float advance = widths[i] + (word_space(i) ? stretch : 0);
@@ -490,7 +496,7 @@ std::optional<PreviewLayout> place_laid_preview(const PreviewJob& job, const Gly
             laid[i] = &lines[line].chars[at++];
             continue;
         }
-        const bool joining_hyphen = code == U'-' && i + 1 < clusters.size() && clusters[i + 1].code == U'\n';
+        const bool joining_hyphen = is_line_hyphen(code) && i + 1 < clusters.size() && clusters[i + 1].code == U'\n';
         if (!joining_hyphen) return std::nullopt;
     }
     while (line < lines.size() && at >= lines[line].chars.size()) {
@@ -678,7 +684,7 @@ std::string join_paragraph_lines(std::string_view text) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         line = base::trim_white_space(line);
         if (!first) {
-            if (!out.empty() && out.back() == '-') out.pop_back();
+            if (const std::size_t hyphen = folionix::edit::joining_hyphen_length(out)) out.resize(out.size() - hyphen);
             else out.push_back(' ');
         }
         out += line;
