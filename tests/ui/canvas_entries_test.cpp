@@ -32,15 +32,15 @@ TEST(FillSignText, BlankEntriesAreDroppedOthersKeptUnchanged) {
 }
 
 TEST(FieldEditFor, OnlyTheSameFieldAndWidget) {
-    std::optional<canvas::PendingEdit> edit = canvas::PendingEdit{};
-    edit->field_name = "form.name";
+    std::optional<canvas::FieldEditorText> edit = canvas::FieldEditorText{};
+    edit->full_name = "form.name";
     edit->widget = 1;
     EXPECT_EQ(canvas::field_edit_for(edit, "form.name", 1), &*edit);
     EXPECT_EQ(canvas::field_edit_for(edit, "form.name", 0), nullptr);
     EXPECT_EQ(canvas::field_edit_for(edit, "form.nam", 1), nullptr);
     EXPECT_EQ(canvas::field_edit_for(edit, std::string_view("form.name\0", 10), 1), nullptr);
     EXPECT_EQ(canvas::field_edit_for(edit, "Form.name", 1), nullptr);
-    std::optional<canvas::PendingEdit> none;
+    std::optional<canvas::FieldEditorText> none;
     EXPECT_EQ(canvas::field_edit_for(none, "form.name", 1), nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/white_space.hpp"
+#include "ui/canvas/render_request_filter.hpp"
 #include "ui_services/spread_pages.hpp"
 
 namespace folionix::ui::canvas {
@@ -16,18 +17,21 @@ std::uint64_t pages_between(std::uint64_t a, std::uint64_t b) {
     return a > b ? a - b : b - a;
 }
 
-// While the view moves, a slow page that has something to show is not rendered again.
+// While the view moves, a slow page that has something to show is not rendered again: the
+// slow pages are the filter's page set, and a tile (the request of the other kind) waits while
+// the page has a picture or any tile of its own.
 bool keep_while_moving(const DocumentTab& tab, const RenderRequest& request,
                        std::uint64_t render_key) {
-    if (!tab.slow_pages.contains(request.page))
-        return true;
-    const bool has_image = tab.page_renders.contains(request.page);
-    if (request.tile) {
-        const bool has_tile = std::ranges::any_of(
-            tab.tile_renders, [&](const auto& e) { return e.first.page == request.page; });
-        return !(has_image || has_tile);
-    }
-    return !(request.key == render_key && has_image);
+    return keep_render_request(
+        [&](std::uint64_t page) { return tab.slow_pages.contains(page); },
+        [&](std::uint64_t page) { return tab.page_renders.contains(page); },
+        [&](std::uint64_t page) {
+            return std::ranges::any_of(tab.tile_renders,
+                                       [&](const auto& e) { return e.first.page == page; });
+        },
+        render_key,
+        RenderRequestKey<std::uint64_t, std::uint64_t>{request.page, request.key,
+                                                       static_cast<std::uint8_t>(request.tile ? 1 : 0)});
 }
 
 RenderRequest text_request_for(std::uint64_t page) {

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "ui/content/box_geometry.hpp"
+#include "ui/frame/crop_point.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -91,12 +92,14 @@ ScreenPoint DrawnPage::page_to_screen(geom::Point p) const {
 
 geom::Point DrawnPage::screen_to_page(ScreenPoint p) const {
     const PageGeometry& g = document.pages[page];
-    ScreenPoint f = unturned_fraction(screen_fraction(placement, p), placement.view_rotation);
-    f = {f.x * placement.shown_width / std::max(g.width, least_side),
-         f.y * placement.shown_height / std::max(g.height, least_side)};
-    f = unturned_fraction(f, g.rotation);
-    return {static_cast<double>(g.x0 + (g.x1 - g.x0) * f.x),
-            static_cast<double>(g.y1 - (g.y1 - g.y0) * f.y)};
+    const ScreenRect& r = placement.screen;
+    const crop::DrawnCropPreview drawn{r.min.x,          r.min.y,
+                                       r.max.x,          r.max.y,
+                                       placement.shown_width, placement.shown_height,
+                                       placement.view_rotation};
+    const crop::CropPageEntry entry{g.x0, g.y0, g.x1, g.y1, g.width, g.height, g.rotation};
+    const crop::PagePoint at = crop::point_to_page(drawn, std::span(&entry, 1), 0, p.x, p.y);
+    return {at.x, at.y};
 }
 
 geom::Rect DrawnPage::screen_rect_to_page(const ScreenRect& rect) const {

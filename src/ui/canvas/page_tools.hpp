@@ -18,6 +18,7 @@
 #include "settings/redact_prefs.hpp"
 #include "ui/canvas/overlays/image_canvas.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/field_editor.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/page_store.hpp"
 #include "ui/canvas/revision_comments.hpp"
@@ -104,8 +105,8 @@ struct PageToolContext {
     // The open paragraph holds a change of text or format not yet sent, as the document view
     // finds it each frame.
     bool paragraph_changed = false;
-    // The field whose inline editor is open: full name and widget.
-    std::optional<std::pair<std::string, std::uint64_t>> editing_field;
+    // The tab's inline field editor; null or empty while no field is edited.
+    const std::optional<FieldEditorText>* editing_field = nullptr;
 
     // Signed signature fields, badged on their pages.
     std::vector<PlacedSignature> signatures;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/canvas/canvas_colour.hpp"
+#include "ui/canvas/field_edit_for.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -145,8 +146,7 @@ void draw_filling(ImDrawList* draw, const PageToolContext& ctx, const DrawnPage&
                   const CanvasInput& in) {
     for (const PageWidget& w : widgets_on_page(fields_of(ctx), drawn, false)) {
         const folionix::forms::Field& f = *w.field;
-        if (ctx.editing_field && ctx.editing_field->first == f.name &&
-            ctx.editing_field->second == w.widget) {
+        if (ctx.editing_field && field_edit_for(*ctx.editing_field, f.name, w.widget)) {
             outline_outside(draw, grown_by(w.screen, 1), selection_blue, 2, 2);
             continue;
         }

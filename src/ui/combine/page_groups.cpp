@@ -3,6 +3,7 @@
 #include <set>
 
 #include "base/white_space.hpp"
+#include "ui_services/card_run.hpp"
 
 namespace folionix::ui::combine {
 
@@ -24,25 +25,14 @@ std::vector<PageGroup> regroup_pages(const std::vector<Row>& rows,
                                      const std::function<std::uint64_t()>& next_id) {
     std::vector<PageGroup> groups;
     std::set<std::uint64_t> taken;
-    std::vector<PageRow> pending;
+    // Consecutive page rows of one file: (file key, the entry they were on, page).
+    std::vector<RunEntry<std::uint64_t, std::uint64_t>> pending;
+    std::vector<Card<std::uint64_t, std::uint64_t>> closed;
     const auto flush = [&] {
-        if (pending.empty())
-            return;
-        std::optional<std::uint64_t> id;
-        for (const PageRow& row : pending) {
-            if (!taken.contains(row.entry_id)) {
-                id = row.entry_id;
-                break;
-            }
-        }
-        if (!id)
-            id = next_id();
-        taken.insert(*id);
-        std::vector<std::uint64_t> pages;
-        for (const PageRow& row : pending)
-            pages.push_back(row.page);
-        groups.push_back(PageGroup{std::move(pages), *id, pending.front().file_key});
-        pending.clear();
+        close_card_run(pending, taken, next_id, closed);
+        for (Card<std::uint64_t, std::uint64_t>& card : closed)
+            groups.push_back(PageGroup{std::move(card.pages), card.id, card.file});
+        closed.clear();
     };
     for (const Row& row : rows) {
         if (const auto* whole = std::get_if<WholeRow>(&row)) {
@@ -57,9 +47,9 @@ std::vector<PageGroup> regroup_pages(const std::vector<Row>& rows,
             continue;
         }
         const PageRow& page = std::get<PageRow>(row);
-        if (!pending.empty() && pending.front().file_key != page.file_key)
+        if (!pending.empty() && pending.front().file != page.file_key)
             flush();
-        pending.push_back(page);
+        pending.push_back({page.file_key, page.entry_id, page.page});
     }
     flush();
     return groups;

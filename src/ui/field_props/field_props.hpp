@@ -38,7 +38,6 @@ struct FieldProps {
     std::vector<std::pair<std::uint32_t, bool>> flag_changes;  // flag bit, new state
 
     bool operator==(const FieldProps&) const = default;
-    bool is_empty() const { return *this == FieldProps{}; }
 };
 
 }  // namespace folionix::ui::field_props

@@ -323,6 +323,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     glfwSetWindowRefreshCallback(window, on_refresh);
     if (options.drag_and_drop) glfwSetDropCallback(window, on_drop);
 
+    // OpenGL through GLX offers no list of adapters to choose from: the driver draws on the GPU
+    // that drives the X screen, the one the user sees. Only whether it is software is asked.
     std::optional<AdapterType> adapter;
     if (options.gpu) {
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

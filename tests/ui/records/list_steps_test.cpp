@@ -8,9 +8,6 @@
 
 #include "cos/document.hpp"
 #include "organize/info_entries.hpp"
-#include "ui/canvas/field_or_descendant.hpp"
-#include "ui/canvas/positions_of.hpp"
-#include "ui/combine/in_both.hpp"
 #include "ui/combine/selected_pages.hpp"
 #include "ui/comments/review_history.hpp"
 #include "ui/dialogs/metadata_changes.hpp"
@@ -19,44 +16,6 @@
 
 namespace folionix::ui {
 namespace {
-
-struct Named {
-    std::string name;
-};
-struct NamedField {
-    std::string full_name;
-};
-
-TEST(PositionsOf, FirstEntryPerNameInNameOrderSkippingUnknown) {
-    const std::vector<Named> table{{"b"}, {"a"}, {"b"}, {"c"}};
-    const std::vector<std::string> names{"c", "x", "b", "a"};
-    EXPECT_EQ(canvas::positions_of(names, table), (std::vector<std::size_t>{3, 0, 1}));
-    EXPECT_TRUE(canvas::positions_of(std::vector<std::string>{}, table).empty());
-}
-
-TEST(FieldOrDescendant, FirstMatchingFieldByFieldOrderAndWholeNameParts) {
-    const std::vector<NamedField> fields{{"formal"}, {"other.x"}, {"form.name"}, {"other"}};
-    struct Case {
-        std::vector<std::string> names;
-        std::optional<std::string> found;
-    };
-    const Case cases[] = {
-        {{"form"}, "form.name"},         // below "form"; "formal" is not
-        {{"other", "form"}, "other.x"},  // the first field wins, not the first name
-        {{"form.name"}, "form.name"},    // the name itself
-        {{"form.n"}, std::nullopt},      // a partial last part is not a parent
-        {{"form."}, std::nullopt},      {{}, std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(canvas::field_or_descendant(fields, c.names), c.found) << c.names.size();
-    }
-}
-
-TEST(InBoth, KeepsListOrderOfMembersOfBothSets) {
-    const std::vector<int> items{5, 1, 4, 2, 3, 1};
-    EXPECT_EQ(combine::in_both(items, std::set<int>{1, 2, 3, 5}, std::set<int>{1, 3, 4, 5}),
-              (std::vector<int>{5, 1, 3, 1}));
-}
 
 TEST(SelectedPages, SelectedEntriesInListOrderWithTheirParsedPageCount) {
     // Stands in for the page-selection parser: "all", "1-N" or nothing parseable.

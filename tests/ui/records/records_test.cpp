@@ -138,17 +138,17 @@ TEST(RecordEquality, TextStyleSharedFontIsEqualByIdentityOrBytes) {
     EXPECT_EQ(a, minus_zero);
 }
 
-TEST(RecordEquality, FieldPropsEmptyOnlyWithNothingSet) {
+TEST(RecordEquality, FieldPropsEqualOnlyWithTheSameChanges) {
     field_props::FieldProps props;
-    EXPECT_TRUE(props.is_empty());
+    EXPECT_EQ(props, field_props::FieldProps{});
     props.read_only = false;  // "set to off" is a change, unlike "unchanged"
-    EXPECT_FALSE(props.is_empty());
+    EXPECT_NE(props, field_props::FieldProps{});
     field_props::FieldProps flags;
     flags.flag_changes = {{1u << 12, true}};
-    EXPECT_FALSE(flags.is_empty());
+    EXPECT_NE(flags, field_props::FieldProps{});
     field_props::FieldProps empty_actions;
     empty_actions.actions.emplace();
-    EXPECT_FALSE(empty_actions.is_empty()) << "an emptied action list is a change";
+    EXPECT_NE(empty_actions, field_props::FieldProps{}) << "an emptied action list is a change";
     field_props::FieldProps nan_size;
     nan_size.font_size = nan;
     EXPECT_NE(nan_size, nan_size);

@@ -1,5 +1,6 @@
 #include "ui/canvas/overlays/link_actions.hpp"
 
+#include "forms/field_list.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 
@@ -9,16 +10,6 @@ namespace {
 
 std::string filled(std::string_view english, std::initializer_list<i18n::Placeholder> pairs) {
     return i18n::fill_placeholders(i18n::tr(english), pairs);
-}
-
-bool matches_listed(std::string_view field, const std::vector<std::string>& listed) {
-    for (const std::string& name : listed) {
-        if (field == name) return true;
-        if (field.size() > name.size() && field.starts_with(name) && field[name.size()] == '.') {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -41,7 +32,7 @@ std::vector<std::string> fields_matching(const std::vector<std::string>& fields,
                                          const std::vector<std::string>& listed, bool exclude) {
     std::vector<std::string> out;
     for (const std::string& field : fields) {
-        if (matches_listed(field, listed) != exclude) out.push_back(field);
+        if (folionix::forms::name_in_field_list(field, listed) != exclude) out.push_back(field);
     }
     return out;
 }

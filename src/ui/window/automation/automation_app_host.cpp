@@ -118,6 +118,8 @@ Json active_record(const App& app, const settings::DocumentTab& tab) {
         }
     }
     active["page_errors"] = std::move(errors);
+    // The current page's picture: none yet, being drawn, drawn (with its size) or failed.
+    active["page_state"] = page_state_text(app, tab.document_id, tab.current_page);
     active["pages_on_screen"] = view != nullptr ? pages_on_screen(*view) : Json::array();
     active["raster_memory"] = raster_memory(view);
     if (tab.selected_comment) {

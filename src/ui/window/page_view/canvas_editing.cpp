@@ -112,9 +112,7 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
                           name, square.width(), im_colour(tint));
     };
     c.paragraph_changed = edit_text::edit_changed(view.paragraph_edit);
-    if (view.field_editor.editor) {
-        c.editing_field = std::pair{view.field_editor.editor->full_name, view.field_editor.editor->widget};
-    }
+    c.editing_field = &view.field_editor.editor;
     FormEditState& form = tab.tools.form;
     const FormToolUse use = app.quick_tool.kind == Kind::AddField ? FormToolUse::FieldTool
                             : app.quick_tool.kind != Kind::Select || app.tool != 0
