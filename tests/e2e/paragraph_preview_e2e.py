@@ -7,9 +7,12 @@ on until the commit must wrap the heading short of the picture; and a click at t
 line of an Enscript code listing, then a comment typed after it, which the commit keeps on that
 line. Screenshots of the open preview while typing and of the committed page are saved in the
 build folder as e2e_paragraph_preview_*.png; the saved file is read back with pdftotext: no word
-of the heading reaches the picture, and the listing's line holds the comment.
+of the heading reaches the picture, and the listing's line holds the comment. Then on the
+browser page with links, words typed at the start of a line push a linked word onto the next
+line of the open preview: no link-blue underline is left on screen where the word was.
 """
 
+import base64
 import os
 import shutil
 import subprocess
@@ -18,7 +21,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
                             running_program, save_screenshot, settled_page, labelled,
-                            click_widget)  # noqa: E402
+                            click_widget, decode_png_rgba)  # noqa: E402
 
 PICTURE_LEFT = 408.75  # the picture beside the heading, PDF points
 
@@ -101,8 +104,61 @@ def run(program, temp, display):
                   layout_text(document))
 
 
+# The linked "old" at the end of a line of the second paragraph of the Chromium page: its
+# underline band (pdftotext's box, y down), and a click on the line's first word.
+LINKED_OLD = (376.3, 241.4, 391.9, 243.9)
+LINE_START = (58.0, 841.92 - 238.0)
+
+
+def link_blue_pixels(driver, page, box, size):
+    """Link-blue pixels on screen inside the box (PDF points, y down)."""
+    x0, y0 = page_to_screen(page, box[0], size[1] - box[1], size)
+    x1, y1 = page_to_screen(page, box[2], size[1] - box[3], size)
+    shot = driver.ok("ui.screenshot", {"region": [x0, y0, x1, y1 + 1]})
+    width, height, rows = decode_png_rgba(base64.b64decode(shot["png_base64"]))
+    blue = 0
+    for row in rows:
+        for i in range(0, width * 4, 4):
+            r, g, b = row[i], row[i + 1], row[i + 2]
+            blue += 1 if b > r + 60 and b > g + 60 else 0
+    return blue
+
+
+def underline_left_behind(program, temp, display):
+    """Words typed at the start of a line push a linked word down in the open preview: the
+    underline the page drew under it must not stay at its old place while typing."""
+    path = "tests/data/paragraphs/chromium-picture-beside.pdf"
+    size = (594.96, 841.92)
+    document = os.path.join(temp, "work", "links-" + os.path.basename(path))
+    shutil.copyfile(path, document)
+    os.chmod(document, 0o644)
+    with running_program(program, temp, display) as (app, driver):
+        driver.ok("ui.open", {"path": document})
+        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
+        poll("the settled page", lambda: settled_page(driver))
+        page = active(driver)["pages_on_screen"][0]["rect"]
+        check(link_blue_pixels(driver, page, LINKED_OLD, size) > 0,
+              "no underline found under the linked word before the edit")
+        choose_tool(driver, "edit.edit_text", "edit-text")
+        at = page_to_screen(page, LINE_START[0], LINE_START[1], size)
+        driver.ok("ui.click", {"x": at[0], "y": at[1]})
+        wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+        driver.ok("ui.key", {"key": "Home"})
+        driver.ok("ui.type", {"text": "all the very young "})
+        wait_for(driver, "the committed layout", lambda a: a["canvas"]["paragraph_preview_laid"])
+        poll("the typed preview", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_paragraph_preview_links_typed.png")
+        left = link_blue_pixels(driver, page, LINKED_OLD, size)
+        check(left == 0, f"the underline stays at the linked word's old place ({left} pixels)")
+
+
+def run_all(program, temp, display):
+    run(program, temp, display)
+    underline_left_behind(program, temp, display)
+
+
 def main():
-    return run_on_xvfb("paragraph_preview", ("Xvfb", "pdftotext"), False, run)
+    return run_on_xvfb("paragraph_preview", ("Xvfb", "pdftotext"), False, run_all)
 
 
 if __name__ == "__main__":

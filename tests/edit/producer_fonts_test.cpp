@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdlib>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "base/utf8.hpp"
@@ -194,6 +197,88 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         };
         EXPECT_NE(spaceless(new_words).find(spaceless(typed)), std::string::npos) << new_words;
       }
+    }
+}
+
+// Installed fonts off, as the window tests run: letters LibreOffice's Russian subset lacks come
+// from the fallback glyphs, so the edited line is set again in two fonts. That subset numbers its
+// glyphs in the order they are used, and code 32 is a letter ("а"), while its space is another
+// code. Every word of the paragraph, the typed one included, reads back whole, its letters side
+// by side.
+TEST(ProducerFonts, FallbackLettersStandBesideTheSubsetsOwn) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct FontsOff {
+        FontsOff() { ::setenv("FOLIONIX_SYSTEM_FONTS", "0", 1); }
+        ~FontsOff() { ::unsetenv("FOLIONIX_SYSTEM_FONTS"); }
+    } fonts_off;
+    struct Case {
+        const char* before;
+        const char* after;
+        const char* word;  // the typed word, as a reader finds it
+    };
+    const Case cases[] = {
+        {"жителей", "жителей щётка", "щётка"},   // the missing letter first
+        {"карты", "объёмы", "объёмы"},           // in the middle
+        {"мельницах", "мельницах эха", "эха"},
+    };
+    static const std::regex word_re(
+        R"re(<word xMin="([-\d.]+)" yMin="[-\d.]+" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        const cos::Bytes original =
+            folionix::testing::read_file_bytes("tests/data/producers/caret/lo-cyrillic.pdf");
+        auto doc = cos::Document::open(cos::make_buffer(original), cos::Credentials{});
+        ASSERT_TRUE(doc);
+        const PageText before = read_page(*doc);
+        const auto index = block_starting(before, "Осенью");
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        const std::size_t at = text.find(c.before);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen(c.before), c.after);
+        const auto result = edit_text_block(*doc, 0, *index, text, TextBlockEdit{});
+        if (!result && result.error().to_string().find("no fallback font has it") != std::string::npos)
+            GTEST_SKIP() << "no face built in has these letters";
+        ASSERT_TRUE(result) << result.error().to_string();
+        const testing::TempFile file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(file));
+
+        // mutool reads every word of the paragraph whole.
+        std::istringstream drawn(
+            folionix::testing::command_output("mutool draw -q -F txt " + file.path() + " 1"));
+        std::set<std::string> tokens;
+        for (std::string token; drawn >> token;)
+            tokens.insert(token);
+        std::istringstream words(text);
+        for (std::string word; words >> word;)
+            EXPECT_TRUE(tokens.contains(word)) << word << " is drawn apart";
+
+        // pdftotext parts the typed word where its font changes, and nowhere else; its parts
+        // touch.
+        const std::string xml =
+            folionix::testing::command_output("pdftotext -f 1 -l 1 -bbox " + file.path() + " -");
+        std::vector<std::array<double, 2>> spans;
+        std::vector<std::string> texts;
+        for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word_re);
+             it != std::sregex_iterator(); ++it) {
+            spans.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+            texts.push_back((*it)[4]);
+        }
+        std::optional<std::pair<std::size_t, std::size_t>> found;  // the parts [first, end)
+        for (std::size_t i = 0; i < texts.size() && !found; ++i) {
+            std::string joined;
+            for (std::size_t k = i; k < texts.size(); ++k) {
+                joined += texts[k];
+                if (joined == c.word)
+                    found = std::pair{i, k + 1};
+                if (!std::string_view(c.word).starts_with(joined) || found)
+                    break;
+            }
+        }
+        ASSERT_TRUE(found) << c.word;
+        for (std::size_t k = found->first + 1; k < found->second; ++k)
+            EXPECT_NEAR(spans[k][0], spans[k - 1][1], 0.3) << texts[k - 1] << "|" << texts[k];
     }
 }
 

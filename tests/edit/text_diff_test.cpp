@@ -34,6 +34,11 @@ TEST(DiffText, RunsCarriedOverToTheNewText) {
         // A word whose case changed shares no prefix: its letters take the run before the
         // change, only its trailing space keeps its own.
         {&hello, "Hello BRAVE world", {{0, 11, 3}, {11, 12, 4}, {12, 17, 5}}},
+        // A word typed over another takes one look, whatever letters the two share at their
+        // ends; a word corrected inside keeps its own.
+        // ("stove" shares "ve" with "brave"; "grave" keeps four of its five letters.)
+        {&hello, "Hello stove world", {{0, 11, 3}, {11, 12, 4}, {12, 17, 5}}},
+        {&hello, "Hello grave world", {{0, 6, 3}, {6, 12, 4}, {12, 17, 5}}},
         {&apart, "ab\ncd", {{0, 2, 1}, {2, 5, 2}}},
         {&empty, "new", {{0, 3, 0}}},
     };

@@ -8,6 +8,7 @@
 
 #include "corpus_tools.hpp"
 #include "edit/text/collect_text_runs.hpp"
+#include "edit/text/hide_text_block.hpp"
 #include "edit/text/page_lookup.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "text_fixtures.hpp"
@@ -95,6 +96,21 @@ double underlined_share(const testing::Picture& page, const Word& w) {
         }
     }
     return columns ? double(blue) / columns : 0;
+}
+
+// Whether any of the word's letters (its box above the underline band) has link-blue ink.
+bool drawn_in_link_blue(const testing::Picture& page, const Word& w) {
+    const double scale = kDpi / 72.0;
+    const int y0 = int(w.top * scale) + 1;
+    const int y1 = int((w.bottom - (w.bottom - w.top) / 4) * scale);
+    for (int x = int(w.x0 * scale) + 1; x < int(w.x1 * scale) - 1; ++x) {
+        for (int y = y0; y <= y1; ++y) {
+            const std::uint8_t* p = page.at(x, y);
+            if (p[2] > p[0] + 60 && p[2] > p[1] + 60)
+                return true;
+        }
+    }
+    return false;
 }
 
 struct LinkedWords {
@@ -212,7 +228,61 @@ TEST(WordDecorations, LinksAndUnderlinesFollowTheirWords) {
             EXPECT_LT(underlined_share(page, words[i]), 0.15)
                 << words[i].text << " at " << words[i].x0 << "," << words[i].bottom
                 << " has an underline left under it";
+            // A word typed over a linked one takes no letter of the link's look.
+            EXPECT_FALSE(drawn_in_link_blue(page, words[i]))
+                << words[i].text << " at " << words[i].x0 << "," << words[i].bottom
+                << " is drawn in link blue";
         }
+    }
+}
+
+// While a paragraph is open the preview draws the page without its words, and the overlay sets
+// them anew: an underline the producer drew as a path of its own must not stay behind at the
+// words' old place. Underlines of other paragraphs stay.
+TEST(WordDecorations, ThePreviewLeavesOutTheOpenParagraphsUnderlines) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "needs mutool and pdftotext";
+    struct Case {
+        const Producer* producer;
+        const char* paragraph;  // how the open one begins
+    };
+    const Case cases[] = {
+        {&kChromium, "Beyond the lighthouse"},
+        {&kChromium, "The walk starts"},
+        {&kLibreOffice, "The committee"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.producer->path) + ": " + c.paragraph);
+        const cos::Bytes original = folionix::testing::read_file_bytes(c.producer->path);
+        ASSERT_FALSE(original.empty());
+        const std::vector<Word> words = page_words(testing::TempFile(original));
+        auto doc = cos::Document::open(cos::make_buffer(original), cos::Credentials{});
+        ASSERT_TRUE(doc);
+        const auto blocks = page_text_blocks(*doc, 0).value();
+        const auto block = std::ranges::find_if(
+            blocks, [&](const TextBlock& b) { return b.text.starts_with(c.paragraph); });
+        ASSERT_NE(block, blocks.end());
+        ASSERT_TRUE(hide_text_block_for_preview(*doc, 0, std::size_t(block - blocks.begin())));
+
+        const testing::TempFile file(testing::saved(*doc));
+        const testing::Picture page = testing::render_pages(file, 1, kDpi).front();
+        std::size_t open = 0;
+        for (const LinkedWords& link : c.producer->links) {
+            const auto start = run_of(words, link.words);
+            ASSERT_TRUE(start) << link.address;
+            for (std::size_t k = 0; k < link.words.size(); ++k) {
+                const Word& w = words[*start + k];
+                const double y = kPageHeight - (w.top + w.bottom) / 2;
+                const bool in_open = w.x0 >= block->bounds[0] - 1 && w.x1 <= block->bounds[2] + 1 &&
+                                     y >= block->bounds[1] && y <= block->bounds[3];
+                open += in_open ? 1 : 0;
+                if (in_open)
+                    EXPECT_LT(underlined_share(page, w), 0.15) << w.text << " keeps its old underline";
+                else
+                    EXPECT_GT(underlined_share(page, w), 0.8) << w.text << " lost its underline";
+            }
+        }
+        EXPECT_GT(open, 0u);
     }
 }
 

@@ -7,8 +7,10 @@
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/interpret_text.hpp"
+#include "edit/text/moved_underlines.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/page_lookup.hpp"
+#include "edit/text/placed_characters.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/source_font_text.hpp"
 
@@ -81,6 +83,12 @@ Result<void> hide_text_block_for_preview(cos::Document& document, std::size_t pa
         replacements[record.op_index] = FOLIONIX_TRY(blank_show(record, page.operations));
     }
     FOLIONIX_TRY_VOID(write_back_replacements(work, page, std::move(replacements)));
+    // A producer's underline drawn as a path of its own would stay under words the overlay
+    // sets elsewhere; the commit moves it with them, so the preview leaves it out meanwhile.
+    const TextBlock* shown[] = {&blocks[block_index]};
+    CharacterMoves gone{placed_characters(shown, runs), {}, {}};
+    gone.to.assign(gone.before.size(), std::nullopt);
+    FOLIONIX_TRY_VOID(move_underlines_with_words(work, page_index, gone));
     document = std::move(work);
     return {};
 }

@@ -220,6 +220,14 @@ class StyledLayout {
         if (font == fonts_.map.end())
             return std::unexpected(Error::message("the paragraph font is missing"));
         const GroupSetup g = setup(s, true);
+        if (!word_spacing_moves_spaces(font->second.font, text)) {
+            // The source's word gaps go after the spaces as moves (Tw would widen code 32).
+            const auto spaces = static_cast<double>(std::ranges::count(text, ' '));
+            return (text_advance(font->second.font, text, g.size, font->second.space,
+                                 g.char_spacing, g.word_spacing - s.space_extra) +
+                    spaces * s.space_extra) *
+                   g.ratio * g.scale;
+        }
         return text_advance(font->second.font, text, g.size, font->second.space, g.char_spacing,
                             g.word_spacing) *
                g.ratio * g.scale;
@@ -528,12 +536,20 @@ struct Emitter {
         } else {
             GroupSetup g = layout.setup(s, true);
             double moves = 0;  // text space units after each space, where Tw can't widen them
+            const bool by_word_spacing = spaces_by_word_spacing(group);
+            if (!by_word_spacing && !fonts.fallback_names.contains(p.font)) {
+                // Tw reaches only the one-byte code 32, which in such a font (a word processor's
+                // subset) is a letter: the source's word gaps go after the spaces as moves too,
+                // or that letter would stand apart from its neighbours.
+                moves = s.space_extra;
+                g.word_spacing -= s.space_extra;
+            }
             if (stretch != 0) {
                 advance += stretch * stretchable_spaces(group);
-                if (spaces_by_word_spacing(group))
+                if (by_word_spacing)
                     g.word_spacing += stretch / (g.ratio * g.scale);
                 else
-                    moves = stretch / (g.ratio * g.scale);
+                    moves += stretch / (g.ratio * g.scale);
             }
             open_text(ops, group_state(s, g, p.font), m);
             if (fonts.fallback_names.contains(p.font)) {

@@ -133,6 +133,7 @@ void align_region(std::span<const std::size_t> old_runs, std::size_t start,
         return index < old_runs.size() ? old_runs[index] : otherwise;
     };
     const std::size_t fallback = run_at(start + p > 0 ? start + p - 1 : start + p, 0);
+    const std::size_t first = out.size();
     for (std::size_t k = 0; k < f; ++k) {
         if (k < p)
             out.push_back(run_at(start + k, fallback));
@@ -140,6 +141,31 @@ void align_region(std::span<const std::size_t> old_runs, std::size_t start,
             out.push_back(run_at(start + s - (f - k), fallback));
         else
             out.push_back(fallback);
+    }
+    // A word typed over another takes one look, not the look of each letter it happens to
+    // share with the old text's beginning or end ("road" over a linked "boatyard" would draw
+    // its "d" as a link). A word that keeps most of its old letters is that word corrected and
+    // keeps the look of its first kept letter; any other word takes the look typed text takes.
+    for (const auto& [word_start, word_end] : split_words(new_chars)) {
+        std::size_t letters = 0, kept = 0;
+        std::optional<std::size_t> first_kept;
+        for (std::size_t k = word_start; k < word_end; ++k) {
+            if (base::is_white_space(new_chars[k]))
+                continue;
+            ++letters;
+            if (k < p || k >= f - q) {
+                ++kept;
+                if (!first_kept)
+                    first_kept = out[first + k];
+            }
+        }
+        if (kept == letters)
+            continue;
+        const std::size_t look = 2 * kept >= letters && first_kept ? *first_kept : fallback;
+        for (std::size_t k = word_start; k < word_end; ++k) {
+            if (!base::is_white_space(new_chars[k]))
+                out[first + k] = look;
+        }
     }
 }
 

@@ -24,7 +24,9 @@ std::vector<RunSpan> diff_text(const TextBlock& block, std::string_view new_text
 std::vector<std::pair<std::size_t, std::size_t>> split_words(std::span<const char32_t> chars);
 
 // Appends one run per new character of a changed region that starts at old character `start`:
-// the common prefix and suffix keep their runs, the rest takes the run before the change.
+// the common prefix and suffix keep their runs, the rest takes the run before the change. A new
+// word that only partly lies in the prefix or suffix takes one run for all its letters: its first
+// kept letter's when it keeps at least half of them, else the run before the change.
 void align_region(std::span<const std::size_t> old_runs, std::size_t start,
                   std::span<const char32_t> old_chars, std::span<const char32_t> new_chars,
                   std::vector<std::size_t>& out);
