@@ -64,8 +64,6 @@ public:
     }
     bool empty() const { return size() == 0; }
 
-    // Whether the bytes are held in more than one piece (and not yet joined by bytes()).
-    bool pieced() const { return base_ != nullptr; }
     // The bytes in order as one or more views, without joining them.
     std::vector<ByteView> pieces() const;
 

@@ -31,12 +31,6 @@ public:
         }
     }
 
-    // For tests of the failure path.
-    void mark_failed() {
-        std::lock_guard lock(mutex_);
-        failed_ = true;
-    }
-
 private:
     std::mutex mutex_;
     bool failed_ = false;

@@ -25,8 +25,6 @@ public:
     AesCipher& operator=(const AesCipher&) = delete;
     ~AesCipher();
 
-    bool is_aes256() const { return aes256_; }
-
     // Whole blocks: in and out hold the same number of bytes, a multiple of 16.
     void encrypt_blocks(ByteView in, std::span<std::uint8_t> out);
     void decrypt_blocks(ByteView in, std::span<std::uint8_t> out);

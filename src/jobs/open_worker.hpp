@@ -178,7 +178,6 @@ public:
     void stop();
 
     bool exists() const { return shared_ != nullptr; }
-    std::uint64_t last_id() const { return counter_; }
 
 private:
     RecoveryReader read_recovery_;

@@ -38,14 +38,6 @@ constexpr std::array<XmpCounterpart, 6> kXmpCounterparts = {{
     {"Producer", "pdf:Producer", kPdfSchema, xmp::ValueKind::Simple},
 }};
 
-const cos::Dictionary* info_dictionary(const cos::Document& document, cos::SharedObject& holder) {
-    const cos::Object* info = document.trailer.get("Info");
-    if (!info)
-        return nullptr;
-    holder = document.resolve(*info);
-    return holder ? dictionary_of(*holder) : nullptr;
-}
-
 bool is_control(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
@@ -112,43 +104,6 @@ void synchronise_packet(cos::Document& document, const XmpCounterpart& counterpa
 bool is_standard_info_key(std::string_view key) {
     return std::find(STANDARD_INFO_KEYS.begin(), STANDARD_INFO_KEYS.end(), key) !=
            STANDARD_INFO_KEYS.end();
-}
-
-CustomProperties::CustomProperties(const cos::Document& document, const cos::Dictionary& info)
-    : document_(document), info_(info) {}
-
-std::optional<std::pair<std::string, std::string>> CustomProperties::next() {
-    if (remaining_ == 0)
-        return std::nullopt;
-    --remaining_;
-    const auto& entries = info_.entries();
-    while (position_ < entries.size()) {
-        const cos::DictEntry& entry = entries[position_++];
-        if (is_standard_info_key(entry.key))
-            continue;
-        const cos::SharedObject value = document_.resolve(entry.value);
-        const cos::String* text = value ? value->as_string() : nullptr;
-        if (!text)
-            continue;
-        const std::string decoded = cos::decode_text_string(text->bytes);
-        const std::string_view trimmed = base::trim_white_space(decoded);
-        if (trimmed.empty())
-            continue;
-        return std::pair{cos::utf8::decode_lossy(entry.key), std::string(trimmed)};
-    }
-    return std::nullopt;
-}
-
-std::vector<std::pair<std::string, std::string>> custom_properties(const cos::Document& document) {
-    std::vector<std::pair<std::string, std::string>> list;
-    cos::SharedObject holder;
-    const cos::Dictionary* info = info_dictionary(document, holder);
-    if (!info)
-        return list;
-    CustomProperties properties(document, *info);
-    while (auto pair = properties.next())
-        list.push_back(std::move(*pair));
-    return list;
 }
 
 Result<void> check_custom_property_name(std::string_view name) {

@@ -18,28 +18,11 @@ inline constexpr std::array<std::string_view, 9> STANDARD_INFO_KEYS = {
     "Title",    "Author",       "Subject", "Keywords", "Creator",
     "Producer", "CreationDate", "ModDate", "Trapped"};
 inline constexpr std::size_t MAX_CUSTOM_PROPERTY_NAME = 127;
-inline constexpr std::size_t MAX_CUSTOM_PROPERTIES = 256;
 inline constexpr std::string_view CUSTOM_NAME_FORBIDDEN = "()<>[]{}/%#";
 // The metadata stream is decoded up to this many bytes when a property is changed.
 inline constexpr std::uint64_t XMP_DECODE_LIMIT = 16ull << 20;
 
 bool is_standard_info_key(std::string_view key);
-
-// The custom entries of an information dictionary as (name, value) texts in stored order: string
-// values (through a reference) decoded and trimmed, blank ones skipped, at most 256 pairs.
-class CustomProperties {
-  public:
-    CustomProperties(const cos::Document& document, const cos::Dictionary& info);
-    std::optional<std::pair<std::string, std::string>> next();
-
-  private:
-    const cos::Document& document_;
-    const cos::Dictionary& info_;
-    std::size_t position_ = 0;
-    std::size_t remaining_ = MAX_CUSTOM_PROPERTIES;
-};
-
-std::vector<std::pair<std::string, std::string>> custom_properties(const cos::Document& document);
 
 // Nothing, or Invalid with the reason a custom property cannot have this name.
 Result<void> check_custom_property_name(std::string_view name);

@@ -38,8 +38,6 @@ public:
     static Error write_zero();
 
     Kind kind() const { return kind_; }
-    // The errno value, 0 for the fixed messages.
-    int os_code() const { return os_code_; }
     std::string to_string() const;
 
     bool operator==(const Error&) const = default;

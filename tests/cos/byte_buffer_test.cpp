@@ -16,7 +16,6 @@ TEST(PiecedBuffer, PiecesStayInPlaceAndJoinInOrder) {
     const SharedBuffer first = make_pieced_buffer(file, bytes_of_text(" update1"));
     const SharedBuffer second = make_pieced_buffer(first, bytes_of_text(" update2"));
 
-    ASSERT_TRUE(second->pieced());
     EXPECT_EQ(second->size(), 29u);
     const std::vector<ByteView> pieces = second->pieces();
     ASSERT_EQ(pieces.size(), 3u);
@@ -32,9 +31,9 @@ TEST(PiecedBuffer, AnEmptyPieceLeavesTheOtherAsItIs) {
     const SharedBuffer file = make_buffer(bytes_of_text("file"));
     EXPECT_EQ(make_pieced_buffer(file, {}), file);
     const SharedBuffer only_update = make_pieced_buffer(nullptr, bytes_of_text("new"));
-    EXPECT_FALSE(only_update->pieced());
+    EXPECT_EQ(only_update->pieces().size(), 1u);
     EXPECT_EQ(as_text(only_update->bytes()), "new");
-    EXPECT_FALSE(make_pieced_buffer(make_buffer({}), bytes_of_text("x"))->pieced());
+    EXPECT_EQ(make_pieced_buffer(make_buffer({}), bytes_of_text("x"))->pieces().size(), 1u);
 }
 
 }  // namespace

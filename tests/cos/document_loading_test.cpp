@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -157,7 +158,9 @@ TEST(DocumentLoading, FailedCacheLockReportsPoisoned) {
     FileBuilder f;
     f.in_use(1, f.add(1, "1"));
     Document doc = f.document();
-    doc.object_cache->lock().mark_failed();
+    // A section that ends by an exception leaves the cache failed for every later reader.
+    EXPECT_THROW(doc.object_cache->lock().run([] { throw std::runtime_error("half changed"); }),
+                 std::runtime_error);
     EXPECT_EQ(doc.load_object(1).error(), Error::lock_poisoned());
     EXPECT_TRUE(doc.get_object(1)->is_null());
 }

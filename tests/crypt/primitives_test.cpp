@@ -52,8 +52,9 @@ TEST(AesCbc, KeySelection) {
               aes_cbc_encrypt(Bytes(32, 9), iv, data, false));
     EXPECT_NE(aes_cbc_encrypt(Bytes(32, 9), iv, data, false),
               aes_cbc_encrypt(Bytes(16, 9), iv, data, false));
-    EXPECT_FALSE(AesCipher(Bytes(31, 0)).is_aes256());
-    EXPECT_TRUE(AesCipher(Bytes(32, 0)).is_aes256());
+    // 31 bytes are still an AES-128 key (its first 16 bytes); 32 select AES-256.
+    EXPECT_EQ(aes_cbc_encrypt(Bytes(31, 9), iv, data, false),
+              aes_cbc_encrypt(Bytes(16, 9), iv, data, false));
 }
 
 TEST(AesCbc, PaddingSizes) {

@@ -78,7 +78,7 @@ TEST(TextBoxWrap, BreaksAtSpacesWithinTheWidth) {
 }
 
 TEST(TextBoxWrap, ThaiBreaksBetweenClusters) {
-    if (!fonts::thai_fallback_has_char(U'\u0E01'))
+    if (!fonts::fallback_face_program(fonts::FallbackScript::Thai))
         GTEST_SKIP() << "this build has no Thai face";
     std::string text;
     for (int i = 0; i < 40; ++i)

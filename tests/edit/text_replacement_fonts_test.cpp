@@ -160,9 +160,11 @@ TEST(StandardFontChoice, FamiliesNamesAndResources) {
         {"Arial", true, true, "Helvetica-BoldOblique"},
         {"", false, false, "Helvetica"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(standard_font_name(guess_standard_family(c.family), c.bold, c.italic), c.name)
-            << c.family;
+    // Names alone decide here: no descriptor flags, no TeX names.
+    for (const Case& c : cases) {
+        const StandardFontChoice face = substitute_face(c.family, 0, c.bold, c.italic);
+        EXPECT_EQ(standard_font_name(face.family, face.bold, face.italic), c.name) << c.family;
+    }
     EXPECT_EQ(standard_font_resource_name("Helvetica-BoldOblique"), "FXEdHelveticaBoldOblique");
     EXPECT_EQ(standard_font_resource_name("Times-Roman"), "FXEdTimesRoman");
 

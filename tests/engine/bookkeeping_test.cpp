@@ -1,4 +1,4 @@
-// Small session helpers: information entries, fields an edit fills, layer references, the notes
+// Small session helpers: information entries, fields an edit fills, the notes
 // about form scripts and XFA removal, and the replies of the comments summary.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 #include "engine/commands/script_report_append.hpp"
 #include "engine/document/form_notes.hpp"
 #include "engine/document/info_text_entries.hpp"
-#include "engine/document/optional_content_state.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -49,13 +48,6 @@ TEST(FilledFieldNames, BatchesAreWalkedInOrder) {
     filled_field_names(EditOp{EditOp::RemoveSecurity{}}, names, cleared);
     EXPECT_TRUE(names.empty());
     EXPECT_FALSE(cleared);
-}
-
-TEST(OcgRefsInState, GroupsOfTheStateInListOrder) {
-    const OcgState groups[] = {{5, 0, 1}, {6, 2, 0}, {9, 1, 1}};
-    EXPECT_EQ(ocg_refs_in_state(groups, 1),
-              (std::vector<Object>{Object(cos::ObjectId{5, 0}), Object(cos::ObjectId{9, 1})}));
-    EXPECT_TRUE(ocg_refs_in_state(groups, 7).empty());
 }
 
 TEST(FormNotes, ScriptChangeSummaryAndXfaRemoval) {

@@ -4,7 +4,11 @@
 // existing comments keep what the user did not touch.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <array>
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <string>
 
@@ -224,6 +228,56 @@ TEST(CommentEdits, EveryKindIsWrittenDrawnAndUndone) {
         const auto undone = engine.save_rewritten(*id);
         ASSERT_TRUE(undone);
         EXPECT_EQ(bytes_of(*undone), bytes_of(*original));
+    }
+}
+
+// A click places a picture stamp centred on the point at no more than 200 points on its longer
+// side; on a turned page the box turns with the page and the picture is turned upright.
+TEST(CommentEdits, AClickedPictureStampIsCentredAndStandsUprightOnATurnedPage) {
+    std::vector<std::uint8_t> pixels(400 * 100 * 4, 255);
+    const SharedBytes png = share_bytes(*codec::write_png(400, 100, pixels));
+    struct Case {
+        int rotate;
+        std::array<double, 4> rect;
+        std::optional<cos::Array> matrix;
+    };
+    const std::vector<Case> cases = {
+        {0, {200, 375, 400, 425}, std::nullopt},
+        {90, {275, 300, 325, 500}, cos::Array{0.0, 1.0, -1.0, 0.0, 0.0, 0.0}},
+        {270, {275, 300, 325, 500}, cos::Array{0.0, -1.0, 1.0, 0.0, 0.0, 0.0}},
+    };
+    const folionix::testing::TempFolder folder("folionix-comments");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotate);
+        const std::string pdf = fmt::format(
+            "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+            "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+            "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Rotate {} >> endobj\n"
+            "trailer << /Root 1 0 R /Size 4 >>\n%%EOF\n",
+            c.rotate);
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes("turned.pdf", std::nullopt,
+                                          cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end())));
+        ASSERT_TRUE(id) << id.error().to_string();
+        EditOp::AddStamp stamp;
+        stamp.picture = PictureSource{"logo.png", png, 0};
+        stamp.corner_a = stamp.corner_b = {300, 400};
+        stamp.label = "Logo";
+        const auto applied = engine.apply_change(*id, EditOp{stamp});
+        ASSERT_TRUE(applied) << applied.error().to_string();
+        const cos::Dictionary annotation = annotation_at(engine, *id, 0);
+        EXPECT_EQ(annot::dict_get_numbers(annotation, "Rect"),
+                  std::vector<double>(c.rect.begin(), c.rect.end()));
+        const cos::Dictionary* appearance = annotation.get("AP") ? annotation.get("AP")->as_dict() : nullptr;
+        ASSERT_TRUE(appearance);
+        const auto normal = document_of(engine, *id).resolve(*appearance->get("N"));
+        ASSERT_TRUE(normal->as_stream());
+        const cos::Object* matrix = normal->as_stream()->dict.get("Matrix");
+        EXPECT_EQ(matrix ? std::optional<cos::Array>(*matrix->as_array()) : std::nullopt, c.matrix);
+        const auto saved = engine.save_rewritten(*id);
+        ASSERT_TRUE(saved);
+        if (std::system("qpdf --version >/dev/null 2>&1") == 0)
+            EXPECT_TRUE(qpdf_accepts(write_in(folder, *saved, "turned.pdf")));
     }
 }
 

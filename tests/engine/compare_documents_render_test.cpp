@@ -48,13 +48,21 @@ class CompareDocuments : public ::testing::Test {
         newer = *engine.open_bytes("after.pdf", std::nullopt, cos::make_buffer(cos::Bytes(whole)));
         same = *engine.open_bytes("again.pdf", std::nullopt, cos::make_buffer(cos::Bytes(whole)));
     }
+    // The words of two open documents compared, as the compare window has them compared.
+    Result<compare::TextComparison> compared_words(std::uint64_t a, std::uint64_t b) {
+        auto found = compare_documents(compare_source(engine, a).value(),
+                                       compare_source(engine, b).value(), 72, pages);
+        if (!found) return std::unexpected(std::move(found).error());
+        return std::move(found->text);
+    }
+
     Engine engine;
     std::uint64_t older = 0, newer = 0, same = 0;
     std::shared_ptr<render::PageEngine> pages = render::mupdf::mupdf_engine();
 };
 
 TEST_F(CompareDocuments, FindsTheReplacedWordAndMarksItAsOneUndoableHighlight) {
-    auto found = compare_text(engine, older, newer, pages);
+    auto found = compared_words(older, newer);
     ASSERT_TRUE(found) << found.error().to_string();
     ASSERT_EQ(found->changes.size(), 1u);
     const compare::Change& change = found->changes[0];
@@ -101,7 +109,7 @@ TEST_F(CompareDocuments, FindsTheReplacedWordAndMarksItAsOneUndoableHighlight) {
     fs::remove(saved);
 
     // The same text on both sides: nothing to mark and no change made.
-    auto unchanged = compare_text(engine, newer, same, pages);
+    auto unchanged = compared_words(newer, same);
     ASSERT_TRUE(unchanged);
     auto none = mark_differences(engine, same, unchanged->changes);
     ASSERT_TRUE(none);
@@ -110,7 +118,7 @@ TEST_F(CompareDocuments, FindsTheReplacedWordAndMarksItAsOneUndoableHighlight) {
 }
 
 TEST_F(CompareDocuments, ReportsAndFindsWherePagesLookDifferent) {
-    auto found = compare_text(engine, older, newer, pages);
+    auto found = compared_words(older, newer);
     ASSERT_TRUE(found) << found.error().to_string();
     auto report = compare_report(*found, engine.find(older)->name, engine.find(newer)->name);
     ASSERT_TRUE(report) << report.error().to_string();
@@ -133,7 +141,7 @@ TEST_F(CompareDocuments, ReportsAndFindsWherePagesLookDifferent) {
         const std::vector<VisualDifference>& regions = found->visual;
         ASSERT_FALSE(regions.empty()) << dpi;
         const compare::Box word = found->text.changes[0].new_side.boxes[0];
-        EXPECT_EQ(word, compare_text(engine, older, newer, pages)->changes[0].new_side.boxes[0]);
+        EXPECT_EQ(word, compared_words(older, newer)->changes[0].new_side.boxes[0]);
         bool covers = false;
         for (const VisualDifference& region : regions) {
             EXPECT_EQ(region.page, 0u);

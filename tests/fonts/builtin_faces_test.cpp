@@ -9,6 +9,7 @@
 #include "fonts/glyph_outline.hpp"
 #include "fonts/name_table.hpp"
 #include "fonts/signature_outlines.hpp"
+#include "fonts/text_shaping.hpp"
 
 namespace folionix::fonts {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(BuiltinFaces, JapaneseListsAndMatching) {
 TEST_F(BuiltinFaces, FallbacksAndSignature) {
     EXPECT_TRUE(arabic_fallback_has_char(0x0627));
     EXPECT_TRUE(hebrew_fallback_has_char(0x05D0));
-    EXPECT_TRUE(thai_fallback_has_char(0x0E01));
+    EXPECT_TRUE(shape_fallback_text("\u0E01", FallbackScript::Thai, false).has_value());
     EXPECT_FALSE(hebrew_fallback_has_char(0x0E01));
     const auto outline = fallback_glyph_outline(FallbackScript::Arabic, 3);
     ASSERT_TRUE(outline);

@@ -12,6 +12,7 @@
 #include "fonts/builtin_fonts.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/signature_outlines.hpp"
+#include "fonts/text_shaping.hpp"
 #include "corpus_programs.hpp"
 
 namespace folionix::fonts {
@@ -61,7 +62,8 @@ TEST(FallbackFaces, AbsentFacesAnswerNotBuiltIn) {
     }
     EXPECT_FALSE(arabic_fallback_has_char(0x0627));
     EXPECT_FALSE(hebrew_fallback_has_char(0x05D0));
-    EXPECT_FALSE(thai_fallback_has_char(0x0E01));
+    EXPECT_EQ(shape_fallback_text("\u0E01", FallbackScript::Thai, false).error(),
+              FallbackFailure::NotBuiltIn);
     const SignatureOutlines none = typed_signature_outlines("Jane Doe");
     EXPECT_TRUE(none.outlines.empty());
     EXPECT_EQ(none.advance, 0.0);

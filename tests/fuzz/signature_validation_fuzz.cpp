@@ -8,6 +8,7 @@
 
 #include "cos/document.hpp"
 #include "sign/pdf/validate_signatures.hpp"
+#include "sign/pdf/validation_cache.hpp"
 
 using namespace folionix;
 
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!document) {
         return 0;
     }
-    (void)sign::pdf::validate_signatures_once(*document, bytes, {});
+    sign::pdf::ValidationCache cache;
+    (void)sign::pdf::validate_signatures(*document, bytes, {}, cache);
     return 0;
 }

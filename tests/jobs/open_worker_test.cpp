@@ -217,7 +217,8 @@ TEST(OpenWorker, HoldsSixteenWaitingRequestsAndDropsThemWhenStopped) {
     auto refused = worker.submit(submission("one too many", FromBytes{text_buffer("x")}), {}, nullptr);
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), kQueueFullMessage);
-    EXPECT_EQ(worker.last_id(), 1 + kMaxQueued);
+    EXPECT_EQ(queued.front().id, 2u);
+    EXPECT_EQ(queued.back().id, 1 + kMaxQueued);
 
     worker.stop();
     for (auto& p : queued) EXPECT_EQ(p.reply.try_recv().error(), RecvError::Disconnected);

@@ -183,8 +183,7 @@ TEST(DocumentProperties, InfoAndPacketChangeTogether) {
     EXPECT_EQ(doc.packet().find("dc:creator"), std::string::npos);
 
     ASSERT_TRUE(set_document_property(doc.b.doc, "Company", "ACME"));
-    EXPECT_EQ(custom_properties(doc.b.doc),
-              (std::vector<std::pair<std::string, std::string>>{{"Company", "ACME"}}));
+    EXPECT_EQ(info_string(doc.b.doc, "Company"), "ACME");
 }
 
 TEST(DocumentProperties, WithoutInfoOrWithADirectOne) {
@@ -228,30 +227,6 @@ TEST(DocumentProperties, CustomNamesChecked) {
         EXPECT_EQ(result.error().to_string(), text);
     }
     EXPECT_TRUE(check_custom_property_name("Stra\u00dfe"));
-}
-
-TEST(DocumentProperties, CustomPropertiesListed) {
-    OutlineDoc doc;
-    const cos::ObjectId text = doc.b.add(cos::Object(cos::text_string("via reference")));
-    cos::Dictionary info{{"Title", cos::text_string("t")},
-                         {"Company", cos::text_string("   ")},
-                         {"Dept", cos::Object::string(std::string("\xFE\xFF\x00X", 4))},
-                         {"Number", 5},
-                         {"Ref", text},
-                         {"Title ", cos::text_string("spaced key")},
-                         {"bad\xFFkey", cos::text_string("v")}};
-    for (int i = 0; i < 300; ++i)
-        info.set(fmt::format("k{}", i), cos::text_string("v"));
-    doc.b.doc.trailer.set("Info", doc.b.add(std::move(info)));
-    const auto list = custom_properties(doc.b.doc);
-    ASSERT_EQ(list.size(), 256u);
-    const std::vector<std::pair<std::string, std::string>> head = {{"Dept", "X"},
-                                                                   {"Ref", "via reference"},
-                                                                   {"Title ", "spaced key"},
-                                                                   {"bad\uFFFDkey", "v"},
-                                                                   {"k0", "v"}};
-    EXPECT_EQ(std::vector(list.begin(), list.begin() + 5), head);
-    EXPECT_EQ(list.back().first, "k251");
 }
 
 }  // namespace

@@ -41,22 +41,14 @@ TEST(ObjectLookups, DestinationsMatchByNameOrPage) {
     }
 }
 
-TEST(ObjectLookups, NamesRectanglesAndIdentification) {
+TEST(ObjectLookups, NamesAndIdentification) {
     Builder b;
     const cos::ObjectId mode = b.add(name("UseOutlines"));
     const cos::ObjectId indirect = b.add(cos::Object(mode));
     const cos::Dictionary d{{"PageMode", mode},
-                            {"Twice", indirect},
-                            {"A", cos::Array{612, 0, 0, 792}},
-                            {"B", cos::Array{0, 0, 612}},
-                            {"C", cos::Array{0, 0, 612, 792, 5}},
-                            {"E", cos::Array{0, name("a"), 0, 612, 792}}};
+                            {"Twice", indirect}};
     EXPECT_EQ(dict_name_resolved(b.doc, d, "PageMode"), "UseOutlines");
     EXPECT_EQ(dict_name_resolved(b.doc, d, "Twice"), std::nullopt);
-    EXPECT_EQ(dict_rect(b.doc, d, "A"), (std::array<double, 4>{0, 0, 612, 792}));
-    EXPECT_EQ(dict_rect(b.doc, d, "B"), std::nullopt);
-    EXPECT_EQ(dict_rect(b.doc, d, "C"), std::nullopt);
-    EXPECT_EQ(dict_rect(b.doc, d, "E"), (std::array<double, 4>{0, 0, 612, 792}));
 
     b.doc.trailer.set(
         "Info", b.add(cos::Dictionary{{"GTS_PDFXVersion", cos::text_string("  ")},

@@ -153,7 +153,7 @@ TEST_F(AtomicWriterTest, UnwritableFolderFailsWithPermissionDenied) {
     auto result = write_file_atomic(dir_ / "ro" / "a.pdf", "x");
     ::chmod((dir_ / "ro").c_str(), 0755);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().os_code(), EACCES);
+    EXPECT_EQ(result.error(), Error::from_errno(EACCES));
 }
 
 // Runs body in a child process and returns its wait status.
@@ -195,7 +195,7 @@ TEST_F(AtomicWriterTest, FailedWriteLeavesTargetAndRemovesTemporary) {
         rlimit limit{16, 16};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         auto result = write_file_atomic(target, std::string(4096, 'x'));
-        return (!result && result.error().os_code() == EFBIG) ? 0 : 1;
+        return (!result && result.error() == Error::from_errno(EFBIG)) ? 0 : 1;
     });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -78,12 +78,17 @@ TEST(InspectDocument, InfoTextsAndCustomEntries) {
                            {"Pages", integer(5)},
                            {"Dept", name("Sales")},
                            {"Note", text("  ")},
-                           {"Ref", referenced}});
+                           {"Ref", referenced},
+                           {"Title ", text("spaced key")},
+                           {"bad\xFFkey", text("v")}});
     const StructureReport report = f.inspect();
     EXPECT_EQ(report.title, std::nullopt);
     EXPECT_EQ(report.author, "A");
+    // A key only like a standard one is custom; a key's stray bytes are read as U+FFFD.
     const std::vector<std::pair<std::string, std::string>> custom{{"Company", "Acme"},
-                                                                  {"Ref", "By reference"}};
+                                                                  {"Ref", "By reference"},
+                                                                  {"Title ", "spaced key"},
+                                                                  {"bad\uFFFDkey", "v"}};
     EXPECT_EQ(report.custom_info, custom);
 
     Fixture many;

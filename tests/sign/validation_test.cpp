@@ -28,9 +28,16 @@ cos::Document open_bytes(const Bytes& bytes) {
     return cos::Document::open(cos::make_buffer(bytes), cos::Credentials{}).value();
 }
 
+// A validation with a fresh cache, as the session starts one for a newly opened document.
+std::vector<SignatureReport> validate_document(const cos::Document& document, const Bytes& file,
+                                               const std::vector<x509::Certificate>& trusted) {
+    ValidationCache cache;
+    return validate_signatures(document, file, trusted, cache);
+}
+
 std::vector<SignatureReport> validate(const Bytes& file,
                                       const std::vector<x509::Certificate>& trusted = {}) {
-    return validate_signatures_once(open_bytes(file), file, trusted);
+    return validate_document(open_bytes(file), file, trusted);
 }
 
 std::vector<x509::Certificate> certificates(const std::filesystem::path& pem) {
@@ -270,7 +277,7 @@ TEST(SignatureValidation, ByteRangeChecks) {
         cos::Dictionary entries = signature;
         entries.set("ByteRange", cos::Object(std::move(numbers)));
         changed.replace_object(id.number, id.generation, cos::Object(entries));
-        return validate_signatures_once(changed, file, {}).at(0);
+        return validate_document(changed, file, {}).at(0);
     };
     const auto n = [](double value) { return cos::Object(value); };
     struct Case {

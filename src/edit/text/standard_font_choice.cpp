@@ -46,10 +46,6 @@ std::optional<StandardFamily> family_named_by(std::string_view family_name) {
     return std::nullopt;
 }
 
-StandardFamily guess_standard_family(std::string_view family_name) {
-    return family_named_by(family_name).value_or(StandardFamily::Helvetica);
-}
-
 std::string_view standard_font_name(StandardFamily family, bool bold, bool italic) {
     static constexpr std::array<std::array<std::string_view, 4>, 3> kNames{{
         {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"},

@@ -15,10 +15,6 @@ enum class StandardFamily : std::uint8_t { Helvetica, Times, Courier };
 // The standard family a font family name's words point to, none when they point to none.
 std::optional<StandardFamily> family_named_by(std::string_view family_name);
 
-// The standard family that looks most like a font family name: Helvetica when its words don't
-// say.
-StandardFamily guess_standard_family(std::string_view family_name);
-
 // The BaseFont of the standard font of a family, weight and slant ("Times-BoldItalic").
 std::string_view standard_font_name(StandardFamily family, bool bold, bool italic);
 

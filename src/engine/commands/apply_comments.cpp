@@ -1,10 +1,14 @@
 // Comment edits: each operation is one call of the comment library on the working copy.
+#include <algorithm>
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "annot/edit/create_comment.hpp"
 #include "annot/edit/delete_comment.hpp"
 #include "annot/edit/erase_ink.hpp"
 #include "annot/edit/move_comment.hpp"
+#include "annot/edit/picture_stamp.hpp"
 #include "annot/edit/property_edits.hpp"
 #include "annot/edit/replace_text.hpp"
 #include "annot/edit/replies.hpp"
@@ -14,6 +18,7 @@
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/commands/comment_request.hpp"
 #include "engine/commands/mark_picture.hpp"
+#include "organize/page_tree.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -34,6 +39,21 @@ annot::EditContext edit_context(ChangeContext& context) {
     return annot::EditContext{std::move(identity.name), std::move(identity.date)};
 }
 
+// A click places the picture centred on it in its own size, at most 200 points on its longer
+// side; on a page turned a quarter the box is turned with it.
+annot::Corners clicked_stamp_corners(const Point& click, const edit::PlacedXObject& picture,
+                                     std::uint32_t rotation) {
+    double width = std::max(picture.width, 1.0);
+    double height = std::max(picture.height, 1.0);
+    const double scale = std::min(200 / std::max(width, height), 1.0);
+    if (rotation == 90 || rotation == 270)
+        std::swap(width, height);
+    const double half_w = scale * width / 2;
+    const double half_h = scale * height / 2;
+    return {annot::Point{click.x - half_w, click.y - half_h},
+            annot::Point{click.x + half_w, click.y + half_h}};
+}
+
 annot::CommentLook look_of(const CommentStyle& style, const Colour& default_colour) {
     return annot::CommentLook{style.fill, style.colour.value_or(default_colour), style.opacity,
                               style.width};
@@ -52,10 +72,13 @@ Result<void> apply_kind(cos::Document& document, const EditOp::AddStamp& op,
     auto picture = store_mark_picture(document, op.picture);
     if (!picture)
         return std::unexpected(picture.error());
+    const std::uint32_t rotation = organize::page_rotation(document, op.page).value_or(0);
     annot::NewComment request;
     annot::tool::Picture stamp;
     stamp.corners = {annot::Point{op.corner_a.x, op.corner_a.y},
                      annot::Point{op.corner_b.x, op.corner_b.y}};
+    if (op.corner_a.x == op.corner_b.x && op.corner_a.y == op.corner_b.y)
+        stamp.corners = clicked_stamp_corners(op.corner_a, *picture, rotation);
     stamp.image = picture->object;
     stamp.size = {picture->width, picture->height};
     // A picture is drawn over its unit square, a placed page in its own size.
@@ -64,7 +87,11 @@ Result<void> apply_kind(cos::Document& document, const EditOp::AddStamp& op,
     request.tool = std::move(stamp);
     request.author = op.author;
     request.page = op.page;
-    return comment_result(annot::create_comment(document, request, edit_context(context)));
+    auto created = annot::create_comment(document, request, edit_context(context));
+    if (!created)
+        return std::unexpected(comment_error(created.error()));
+    // The picture stands upright for the reader of a turned page.
+    return comment_result(annot::rotate_stamp(document, op.page, *created, rotation));
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::DeleteComment& op, ChangeContext&) {

@@ -1,11 +1,10 @@
 #include "engine/session/paragraph_source.hpp"
 
-#include <fmt/format.h>
-
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/retype_lines.hpp"
+#include "engine/session/canvas_page_queries.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -27,19 +26,15 @@ std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument&
                                                              std::uint64_t page,
                                                              std::uint64_t block) {
     if (!doc.document) return std::unexpected("the document can't be read");
-    // The same passes as the paragraph editor's numbering, on a scratch copy.
-    cos::Document scratch = doc.document->clone();
-    if (auto prepared = edit::prepare_page_text(scratch, page); !prepared)
-        return std::unexpected(fmt::format("{}", prepared.error()));
-    auto runs = edit::collect_text_runs(scratch, page);
-    if (!runs) return std::unexpected(fmt::format("{}", runs.error()));
-    std::vector<edit::TextBlock> blocks = edit::group_text_runs(*runs, true);
+    // Numbered as the paragraph editor numbers them; a page it can't read has no paragraphs.
+    std::vector<edit::TextRun> runs = page_text_lines(doc, page);
+    std::vector<edit::TextBlock> blocks = edit::group_text_runs(runs, true);
     if (block >= blocks.size()) return std::unexpected("the paragraph is no longer on the page");
     for (const std::size_t index : blocks[block].runs) {
-        if (index < runs->size() && unreadable((*runs)[index]))
+        if (index < runs.size() && unreadable(runs[index]))
             return std::unexpected(std::string(unreadable_font_refusal()));
     }
-    return ParagraphSource{std::move(blocks[block]), std::move(*runs)};
+    return ParagraphSource{std::move(blocks[block]), std::move(runs)};
 }
 
 std::optional<edit::RetypePlan> paragraph_retype_plan(const OpenDocument& doc, std::uint64_t page,

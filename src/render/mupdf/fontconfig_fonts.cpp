@@ -2,10 +2,15 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "fonts/builtin_fonts.hpp"
 
 namespace folionix::render::mupdf {
 
@@ -19,11 +24,24 @@ std::string lower(std::string_view s) {
     return out;
 }
 
+// The built-in Japanese regular face, copied out of the program once and then shared; none in
+// a build without font files, where the interpreter's own CJK fallback serves.
+std::vector<FontData> japanese_faces() {
+    static const std::shared_ptr<const std::vector<std::uint8_t>> face =
+        []() -> std::shared_ptr<const std::vector<std::uint8_t>> {
+        const std::vector<fonts::BuiltinFont> faces = fonts::empty_list();
+        if (faces.empty()) return nullptr;
+        const std::span<const std::uint8_t> data = faces.front().data;
+        return std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
+    }();
+    if (!face) return {};
+    return {FontData{face, 0}};
+}
+
 FontSources sources() {
     FontSources s;
     s.symbol_font = find_font_file;
-    // No built-in Japanese face in this build: the interpreter's own CJK fallback serves.
-    s.japanese_faces = [] { return std::vector<FontData>{}; };
+    s.japanese_faces = japanese_faces;
     return s;
 }
 

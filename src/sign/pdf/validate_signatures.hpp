@@ -18,8 +18,4 @@ std::vector<SignatureReport> validate_signatures(const cos::Document& document, 
                                                  const std::vector<x509::Certificate>& trusted,
                                                  ValidationCache& cache);
 
-// The same with a cache of its own, dropped afterwards.
-std::vector<SignatureReport> validate_signatures_once(
-    const cos::Document& document, ByteView file, const std::vector<x509::Certificate>& trusted);
-
 }  // namespace folionix::sign::pdf

@@ -195,8 +195,8 @@ bool issued_for_time_stamping(const x509::Certificate& authority) {
 bool authority_trusted_at(const x509::Certificate& authority, const der::Time& time,
                           const std::vector<x509::Certificate>& candidates,
                           const std::vector<x509::Certificate>& trusted) {
-    return issued_for_time_stamping(authority) && pdf::valid_at(time, authority) &&
-           pdf::chains_to_trusted(authority, candidates, time, trusted);
+    return issued_for_time_stamping(authority) &&
+           pdf::valid_and_trusted_at(time, authority, candidates, trusted);
 }
 
 }  // namespace folionix::sign::tsa

@@ -8,7 +8,9 @@
 
 #include <unistd.h>
 
+#include "annot/edit/comment_style.hpp"
 #include "jobs/scripted_picker.hpp"
+#include "support/command_output.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_job.hpp"
@@ -531,6 +533,31 @@ TEST(FileActions, ASaveOfOurOwnIsNotTakenForAChangeOnDisk) {
     }
     EXPECT_FALSE(app.file_state.changed_on_disk.contains(id));
     EXPECT_EQ(app.engine.find(id)->undo.size(), 1u) << "a reload would have dropped the history";
+}
+
+// With flattening on, a save bakes the Fill & Sign items into the page as one undoable step, and
+// a document without any saves without gaining that step.
+TEST(FileActions, SavingFlattensFillAndSignItemsOnlyWhenTheDocumentHasSome) {
+    FileWorkspace ws;
+    App app;
+    accept_written_bytes(app);
+    app.settings.flatten_fill_sign = true;
+    const fs::path path = ws.write_pdf("signed.pdf", {600});
+    const std::uint64_t id = open_and_wait(app, path);
+    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
+    ASSERT_TRUE(files::save_document(app, id, path, false)) << app.status_text.value_or("");
+    EXPECT_EQ(app.engine.find(id)->undo.size(), 1u) << "nothing to flatten";
+
+    engine::NewComment mark;
+    mark.geometry = engine::comment_tool::Symbol{{100, 300, 120, 320}, 0};
+    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::AddComment{std::move(mark)}}));
+    ASSERT_TRUE(files::save_document(app, id, path, false)) << app.status_text.value_or("");
+    const engine::OpenDocument& saved = *app.engine.find(id);
+    ASSERT_EQ(saved.undo.size(), 3u);
+    EXPECT_EQ(saved.undo.back().label, "Flatten Fill & Sign");
+    EXPECT_FALSE(annot::has_fill_sign_items(*saved.document));
+    const std::string check = folionix::testing::command_output("qpdf --check '" + path.string() + "' 2>&1");
+    EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
 }
 
 }  // namespace

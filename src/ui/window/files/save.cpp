@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "annot/edit/comment_style.hpp"
 #include "engine/commands/certified_changes.hpp"
 #include "engine/session/detached_save.hpp"
 #include "jobs/worker.hpp"
@@ -123,6 +124,16 @@ bool certification_kept_from_flattening(const App& app, std::uint64_t document) 
     return engine::certification_broken_by(
                *doc->document, engine::EditOp{engine::EditOp::FlattenFillAndSign{}})
         .has_value();
+}
+
+// A document without a visible Fill & Sign item has nothing to flatten, and its save should not
+// leave an empty "Flatten Fill & Sign" step in the history. A closed document still goes through
+// the flattening, which reports it gone.
+bool flattens_fill_sign_on_save(const App& app, std::uint64_t document) {
+    if (!app.settings.flatten_fill_sign || certification_kept_from_flattening(app, document))
+        return false;
+    const engine::OpenDocument* doc = app.engine.find(document);
+    return doc == nullptr || !doc->document || annot::has_fill_sign_items(*doc->document);
 }
 
 }  // namespace
@@ -285,7 +296,7 @@ bool save_document(App& app, std::uint64_t document, const std::filesystem::path
         app.set_status(*refused);
         return false;
     }
-    if (app.settings.flatten_fill_sign && !certification_kept_from_flattening(app, document)) {
+    if (flattens_fill_sign_on_save(app, document)) {
         const engine::OpenDocument* before = app.engine.find(document);
         const std::uint64_t counter = before ? before->change_counter : 0;
         auto flattened =
