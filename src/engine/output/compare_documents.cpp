@@ -55,6 +55,16 @@ void add_visual_differences(render::PdfContext& older, render::PdfContext& newer
     }
 }
 
+// Every word of the document in reading order.
+std::vector<compare::Word> document_words(const CompareSource& source,
+                                          std::shared_ptr<render::PageEngine> page_engine) {
+    std::vector<compare::Word> words;
+    render::PdfContext context(std::move(page_engine), source.bytes, source.settings);
+    for (std::uint64_t page = 0; page < source.page_widths.size(); ++page)
+        add_page_words(context, page, words);
+    return words;
+}
+
 struct MarkLook {
     std::string text;
     Colour colour;
@@ -124,6 +134,18 @@ Result<CompareSource> compare_source(const Engine& engine, std::uint64_t documen
             std::make_shared<const std::string>(doc->renderer_password->view());
     for (const PageInfo& page : doc->pages) source.page_widths.push_back(page.width);
     return source;
+}
+
+Result<compare::TextComparison> compare_text(const Engine& engine, std::uint64_t older,
+                                             std::uint64_t newer,
+                                             std::shared_ptr<render::PageEngine> page_engine) {
+    auto old_source = compare_source(engine, older);
+    if (!old_source) return std::unexpected(std::move(old_source).error());
+    auto new_source = compare_source(engine, newer);
+    if (!new_source) return std::unexpected(std::move(new_source).error());
+    const std::vector<compare::Word> old_words = document_words(*old_source, page_engine);
+    const std::vector<compare::Word> new_words = document_words(*new_source, page_engine);
+    return compare::compare_words(old_words, new_words);
 }
 
 Result<std::vector<std::uint8_t>> compare_report(const compare::TextComparison& comparison,

@@ -33,6 +33,12 @@ struct CompareSource {
 // The source of an open document; fails for an unknown id or a state that can't be written out.
 Result<CompareSource> compare_source(const Engine& engine, std::uint64_t document);
 
+// The words of both documents, page by page, compared: the text half of compare_documents, which
+// the benchmark times beside pdftotext and diff (the compare tool runs both halves in one pass).
+Result<compare::TextComparison> compare_text(const Engine& engine, std::uint64_t older,
+                                             std::uint64_t newer,
+                                             std::shared_ptr<render::PageEngine> page_engine);
+
 // A comparison already made, as a new PDF, "Compare Report": the bytes of a complete file.
 Result<std::vector<std::uint8_t>> compare_report(const compare::TextComparison& comparison,
                                                  std::string_view old_name,
