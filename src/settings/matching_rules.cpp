@@ -80,11 +80,11 @@ std::optional<std::uint64_t> last_tab_for_path(std::span<const TabRef> tabs,
     return std::nullopt;
 }
 
-std::optional<std::size_t> newest_top_level_comment(std::span<const CommentRef> comments,
-                                                    std::uint64_t page) {
-    std::optional<std::size_t> newest;
-    for (std::size_t i = 0; i < comments.size(); ++i) {
-        if (comments[i].page == page && !comments[i].is_reply) newest = i;
+std::optional<std::uint64_t> newest_top_level_comment(std::span<const CommentRef> comments,
+                                                      std::uint64_t page) {
+    std::optional<std::uint64_t> newest;
+    for (const CommentRef& c : comments) {
+        if (c.page == page && !c.is_reply) newest = std::max(newest.value_or(0), c.index);
     }
     return newest;
 }

@@ -49,10 +49,13 @@ std::optional<std::uint64_t> last_tab_for_path(std::span<const TabRef> tabs,
 
 struct CommentRef {
     std::uint64_t page;
+    std::uint64_t index;  // the comment's place among its page's annotations
     bool is_reply;
 };
-std::optional<std::size_t> newest_top_level_comment(std::span<const CommentRef> comments,
-                                                    std::uint64_t page);
+// The highest index among the page's comments that answer no other comment: the one added last,
+// as a new annotation goes to the end of its page's list.
+std::optional<std::uint64_t> newest_top_level_comment(std::span<const CommentRef> comments,
+                                                      std::uint64_t page);
 
 bool contains_eof_marker(std::span<const std::uint8_t> bytes);
 

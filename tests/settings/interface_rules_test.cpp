@@ -43,7 +43,8 @@ TEST(MatchingRules, ObjectsTabsCommentsMarkersAndCards) {
     EXPECT_EQ(last_tab_for_path(tabs, docs, "/a.pdf"), 2u);
     EXPECT_EQ(last_tab_for_path(tabs, docs, "/b.pdf"), std::nullopt);
 
-    const std::vector<CommentRef> comments = {{4, false}, {4, false}, {4, true}, {5, false}};
+    // Listed from the top of the page down, not in the order they were added; 2 answers 0.
+    const std::vector<CommentRef> comments = {{4, 1, false}, {4, 2, true}, {4, 0, false}, {5, 7, false}};
     EXPECT_EQ(newest_top_level_comment(comments, 4), 1u);
     EXPECT_EQ(newest_top_level_comment(comments, 9), std::nullopt);
 

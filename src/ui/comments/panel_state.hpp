@@ -36,7 +36,6 @@ struct PanelState {
     std::string reply_text;
     CardEdit editing;
     bool focus_search = false;  // one frame: the search field takes the keyboard
-    bool reveal_current = false;
     // Requests the host carries out after the frame.
     std::optional<CommentKey> properties_request;
     std::optional<CommentKey> make_default_request;

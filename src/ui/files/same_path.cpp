@@ -15,6 +15,10 @@ std::filesystem::path absolute_normal(const std::filesystem::path& path) {
 
 }  // namespace
 
+std::string normal_path(const std::filesystem::path& path) {
+    return path.empty() ? std::string() : absolute_normal(path).string();
+}
+
 bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
     if (a.native() == b.native()) return true;
     if (a.empty() || b.empty()) return false;

@@ -311,5 +311,48 @@ TEST(ObjectSelect, CacheListsEachPageOnceAndEmptiesBeforeANinthPage) {
     EXPECT_EQ(s.cache.size(), 1u);
 }
 
+// After an edit that was not a move each selected object stays only when the re-read page holds
+// exactly one object like it, whose place in the list it then takes.
+TEST(ObjectSelect, AfterAnEditOnlyObjectsFoundOnceStaySelected) {
+    using ObjK = ObjectKind;
+    const SelectedObject image = listed_object(ObjK::ContentObject, 0, 10, 10, 50, 50);
+    SelectedObject paragraph = listed_object(ObjK::Paragraph, 1, 100, 100, 300, 140);
+    paragraph.label = "Hello";
+    const auto shifted = [](SelectedObject o, std::uint64_t index, double dx) {
+        o.index = index;
+        o.rect.x0 += dx;
+        return o;
+    };
+    SelectedObject retyped = paragraph;
+    retyped.label = "Hello world";
+    struct Case {
+        std::vector<SelectedObject> refreshed;
+        std::vector<std::uint64_t> kept;  // indices in the refreshed list's numbering
+    };
+    const std::vector<Case> cases = {
+        {{shifted(paragraph, 0, 0.005), shifted(image, 4, 0)}, {4, 0}},  // renumbered, kept
+        {{shifted(image, 0, 0.02), paragraph}, {1}},                     // the image moved
+        {{image, shifted(image, 2, 0), paragraph}, {1}},                 // two like the image
+        {{image, retyped}, {0}},                                         // the text changed
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        ObjectSelection s;
+        s.page = 0;
+        s.objects = {image, paragraph};
+        s.reselect_same(c.refreshed);
+        std::vector<std::uint64_t> kept;
+        for (const SelectedObject& o : s.objects) kept.push_back(o.index);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(s.page.has_value(), !c.kept.empty());
+    }
+    ObjectSelection failed;
+    failed.page = 0;
+    failed.objects = {image};
+    failed.reselect_same(std::unexpected(std::string("unreadable")));
+    EXPECT_TRUE(failed.objects.empty());
+    EXPECT_FALSE(failed.page);
+}
+
 }  // namespace
 }  // namespace folionix::ui::canvas

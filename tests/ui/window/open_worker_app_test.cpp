@@ -18,6 +18,7 @@
 #include "ui/window/page_view/preview_renderer.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/open/open_submit.hpp"
 #include "ui/window/frame_support.hpp"
 
 namespace folionix::ui {
@@ -118,6 +119,31 @@ TEST(OpenWorkerInApp, AnswersAreAppliedInRequestOrderWhateverTheirSize) {
               (kCorpus / "structure/minimal.pdf").string());
     // Each answer woke the window.
     EXPECT_GE(wakes->load(), 1);
+}
+
+// Opens of one file queued before either finished (here by two spellings of its path, past the
+// check made when an open is asked for) end in one tab: the later one brings the first to the
+// front. A file open elsewhere keeps its tab.
+TEST(OpenWorkerInApp, TwoOpensOfOneFileQueuedTogetherGiveOneTab) {
+    FOLIONIX_REQUIRE_CORPUS();
+    App app;
+    app.wake = [] {};
+    app.open_path((kCorpus / "structure/minimal.pdf").string());
+    app.open_path((kCorpus / "structure/object-stream.pdf").string());
+    for (const fs::path& spelling :
+         {kCorpus / "structure/minimal.pdf", kCorpus / "structure/../structure/./minimal.pdf"}) {
+        OpenRequest request;
+        request.submission.name = "minimal.pdf";
+        request.submission.path_text = spelling.string();
+        request.submission.source = jobs::open_worker::FromFile{spelling};
+        ASSERT_TRUE(submit_open(app, std::move(request)));
+    }
+    ASSERT_EQ(app.opening.pending_opens.size(), 4u);
+    ASSERT_TRUE(frames_until_settled(app));
+    ASSERT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(app.tab_title(0), "minimal.pdf");
+    EXPECT_EQ(app.tab_title(1), "object-stream.pdf");
+    EXPECT_EQ(app.active_tab, 0u);
 }
 
 TEST(OpenWorkerInApp, SeventeenthWaitingOpenIsRefusedAndTheFirstSixteenStillOpen) {

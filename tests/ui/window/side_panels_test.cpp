@@ -25,6 +25,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/docking/panel_requests.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -479,6 +480,44 @@ TEST_F(SidePanels, AttachmentsPanelSaysNoneOnlyOnceTheReportIsIn) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+// A comment added at the foot of a page full of comments becomes the tab's selected comment,
+// and the comments list, where the card would lie far below the panel's foot, scrolls it into
+// view once and clears the flag.
+TEST_F(SidePanels, AnAddedCommentIsSelectedAndTheListScrollsToItOnce) {
+    engine::testing::FixtureSpec spec;
+    spec.annotation_subtypes.assign(30, "Text");
+    open_fixture(spec);
+    widgets::choose_side_panel(app_, settings::SidePanel::Comments);
+    frame();
+    frame();
+    settings::DocumentTab& stored = app_.tabs[*app_.active_tab];
+    EXPECT_FALSE(stored.scroll_to_comment);
+
+    engine::NewComment note;
+    note.geometry = engine::comment_tool::StickyNote{{60, 2}, 1};
+    note.contents = "the newest note";
+    note.author = "Ann";
+    ASSERT_TRUE(editing::apply_edit(app_, engine::EditOp{engine::EditOp::AddComment{std::move(note)}}));
+    // The fixture's thirty are indices 0 to 29 of the page's annotations.
+    EXPECT_EQ(stored.selected_comment, (std::pair<std::uint64_t, std::uint64_t>{0, 30}));
+    EXPECT_TRUE(stored.scroll_to_comment);
+
+    const auto card_top = [&]() -> std::optional<float> {
+        for (const auto& [id, n] : tree_.nodes) {
+            if (n.label && n.label->find("the newest note") != std::string::npos && n.bounds)
+                return n.bounds->y0;
+        }
+        return std::nullopt;
+    };
+    frame();
+    EXPECT_FALSE(stored.scroll_to_comment);
+    frame();  // the scroll shows in the next frame's drawing
+    const std::optional<float> top = card_top();
+    ASSERT_TRUE(top);
+    EXPECT_GT(*top, 0.0f);
+    EXPECT_LT(*top, 800.0f);
 }
 
 // While the document's comments are read on a thread, the panel's frames go on without waiting

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "settings/matching_rules.hpp"
+
 namespace folionix::ui::canvas {
 
 namespace {
@@ -66,6 +68,37 @@ void ObjectSelection::reselect_moved(const PageObjectList& refreshed) {
         found.push_back(*best);
     }
     objects = std::move(found);
+}
+
+namespace {
+
+settings::PageObjectRef object_ref(const SelectedObject& o) {
+    return {static_cast<std::uint8_t>(o.kind), std::string(o.kind_label), o.label,
+            {o.rect.x0, o.rect.y0, o.rect.x1, o.rect.y1}};
+}
+
+}  // namespace
+
+void ObjectSelection::reselect_same(const PageObjectList& refreshed) {
+    moved.reset();
+    drag_mode = DragMode::Idle;
+    if (!page || !refreshed) {
+        clear();
+        return;
+    }
+    std::vector<settings::PageObjectRef> refs;
+    refs.reserve(refreshed->size());
+    for (const SelectedObject& o : *refreshed) refs.push_back(object_ref(o));
+    std::vector<SelectedObject> kept;
+    for (const SelectedObject& o : objects) {
+        const settings::PageObjectRef wanted = object_ref(o);
+        const std::optional<std::size_t> first = settings::find_same_object(refs, wanted);
+        // Asked twice: a second match makes the object ambiguous, so it drops out.
+        if (first && !settings::find_same_object(refs, wanted, *first + 1))
+            kept.push_back((*refreshed)[*first]);
+    }
+    objects = std::move(kept);
+    if (objects.empty()) page.reset();
 }
 
 PageObjectList ObjectSelection::page_objects(std::uint64_t page_index,

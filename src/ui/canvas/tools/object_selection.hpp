@@ -49,6 +49,9 @@ struct ObjectSelection {
     // The objects as they will be once the queued move is applied.
     std::optional<std::vector<SelectedObject>> moved;
     std::optional<std::string> message;  // taken by the document view after the frame
+    // The document revision the selected objects were last found at; a change by any other
+    // path (undo, a command) has them looked up again.
+    std::optional<std::uint64_t> found_at;
     std::unordered_map<std::uint64_t, PageObjectList> cache;
     bool blocked_press = false;
     std::uint64_t blocked_page = 0;
@@ -67,6 +70,10 @@ struct ObjectSelection {
     // its kind, nearest its moved rectangle, the edit layer may renumber them), so the selection
     // stays for the next move. Cleared when the list fails or an object is not found.
     void reselect_moved(const PageObjectList& refreshed);
+    // After any other edit: each selected object stays only when exactly one object of the
+    // page's refreshed list is the same (kind, label, text and rectangle within 0.01), and takes
+    // that object's place in the list; the others drop out. Cleared when the list fails.
+    void reselect_same(const PageObjectList& refreshed);
     // The page's objects, asked of the edit layer once per page; the cache is emptied as a
     // whole rather than growing past eight pages.
     PageObjectList page_objects(std::uint64_t page_index, const ListPageObjects& list);

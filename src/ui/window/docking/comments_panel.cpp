@@ -613,7 +613,7 @@ std::optional<std::string> comments_header_buttons(CommentsPageData page, bool c
 CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_panels,
                                  FrameInput& input, const engine::OpenDocument& doc,
                                  CommentsPageData page, std::optional<cm::CommentKey> current,
-                                 bool may_annotate) {
+                                 bool& scroll_to_current, bool may_annotate) {
     CommentsPageResult result;
     const theme::Palette p = theme::palette();
     cm::PanelState& state = page.state;
@@ -652,6 +652,8 @@ CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_pa
         muted_label(i18n::tr("Reading comments…"), p.text_secondary);
         return result;
     }
+    // Taken once the comments are read, so a list read again after an edit still scrolls.
+    const bool reveal = std::exchange(scroll_to_current, false);
     const cm::CommentTable& table = page.table;
     if (table.comments.empty()) {
         empty_state(may_annotate);
@@ -664,7 +666,7 @@ CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_pa
         muted_label(i18n::tr("No comments match."), p.text_secondary);
         return result;
     }
-    if (state.reveal_current && current) std::erase(state.collapsed_pages, current->first);
+    if (reveal && current) std::erase(state.collapsed_pages, current->first);
     std::optional<std::uint64_t> group_page;
     std::optional<std::string> group;
     for (std::size_t at : shown) {
@@ -690,10 +692,7 @@ CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_pa
         const cm::CommentKey key{c.page, c.index};
         const bool selected = current == key;
         CardOutcome card = comment_card(app, input, doc, page, at, selected, may_annotate);
-        if (selected && state.reveal_current) {
-            ImGui::SetScrollHereY(0.5f);
-            state.reveal_current = false;
-        }
+        if (selected && reveal) ImGui::SetScrollHereY(0.5f);
         if (card.clicked) {
             result.select = key;
             result.go_to = CommentGoTo{c.page, c.rect};

@@ -556,7 +556,9 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
         case settings::SidePanel::Comments:
             requests.comments = comments_page(app, app.side_panels, input, *doc,
                                               comments_page_data(app, app.side_panels, *doc),
-                                              current_comment(app), may_annotate);
+                                              current_comment(app),
+                                              app.tabs[*app.active_tab].scroll_to_comment,
+                                              may_annotate);
             break;
         case settings::SidePanel::Bookmarks: bookmarks_panel(app, tab, *doc); break;
         case settings::SidePanel::Pages:

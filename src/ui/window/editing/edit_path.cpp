@@ -6,8 +6,10 @@
 
 #include "cos/utf8.hpp"
 #include "engine/document/undrawn_field.hpp"
+#include "engine/session/content_watch.hpp"
 #include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
+#include "settings/matching_rules.hpp"
 #include "ui/commands/command_rules.hpp"
 #include "ui/combine/combine_state.hpp"
 #include "ui/window/app_core.hpp"
@@ -60,6 +62,31 @@ void apply_selection(settings::DocumentTab& tab, const commands::SelectionAfterE
     if (after.clear_comment) tab.selected_comment.reset();
 }
 
+// The page an edit put a new top-level comment on, or none for an edit that added no comment.
+std::optional<std::uint64_t> page_of_added_comment(const engine::EditOp& op) {
+    using engine::EditOp;
+    if (const auto* add = std::get_if<EditOp::AddComment>(&op.data)) return add->comment.page;
+    if (const auto* stamp = std::get_if<EditOp::AddStamp>(&op.data)) return stamp->page;
+    if (const auto* measure = std::get_if<EditOp::AddMeasurement>(&op.data)) return measure->page;
+    if (const auto* replace = std::get_if<EditOp::ReplaceTextComment>(&op.data)) return replace->page;
+    return std::nullopt;
+}
+
+// The new comment becomes the tab's selected one and the comments list is asked to scroll to it
+// once; the comment added last on its page has the highest index there.
+void select_added_comment(settings::DocumentTab& tab, const engine::OpenDocument& doc,
+                          std::uint64_t page) {
+    std::vector<settings::CommentRef> refs;
+    if (doc.document) {
+        for (const annot::Comment& c : doc.content_watch()->comments(*doc.document, doc.page_ids()))
+            refs.push_back({c.page, c.index, c.in_reply_to.has_value()});
+    }
+    const std::optional<std::uint64_t> newest = settings::newest_top_level_comment(refs, page);
+    tab.selected_comment.reset();
+    if (newest) tab.selected_comment = std::pair{page, *newest};
+    tab.scroll_to_comment = true;
+}
+
 }  // namespace
 
 void clamp_tab_to_document(AppCore& app, std::size_t index) {
@@ -93,6 +120,7 @@ bool apply_edit(AppCore& app, engine::EditOp op) {
     clamp_tab_to_document(app, index);
     warn_of_undrawn_value(app, op, *doc);
     apply_selection(app.tabs[index], commands::selection_after_edit(op, doc->page_count()));
+    if (const auto page = page_of_added_comment(op)) select_added_comment(app.tabs[index], *doc, *page);
     // A tool is one-shot unless the user asked to keep it.
     if (std::exchange(app.command_state.tool_used, false) &&
         !app.command_state.keep_tool_selected) {

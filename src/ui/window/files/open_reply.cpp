@@ -1,5 +1,7 @@
+#include "settings/matching_rules.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/dialogs/dialog.hpp"
+#include "ui/files/same_path.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -62,6 +64,33 @@ void hand_early_parse(AppCore& app, std::uint64_t id, std::shared_ptr<render::Ea
 
 bool activates(const std::optional<SessionPlace>& place) { return !place || place->activate; }
 
+// Two opens of one file asked for before either finished: the second finds the first's tab,
+// which comes to the front instead of a second tab. Paths are compared in their normal spelling.
+// A recovered snapshot carries edits the open tab lacks, so it always gets its own tab.
+bool shown_already(AppCore& app, const std::optional<std::string>& path,
+                   const ArrivalExtras& extras) {
+    if (!path || extras.recovery) return false;
+    std::vector<settings::TabRef> tabs;
+    std::vector<settings::DocumentRef> documents;
+    for (const settings::DocumentTab& tab : app.tabs) {
+        tabs.push_back({tab.document_id});
+        const engine::OpenDocument* doc = app.engine.find(tab.document_id);
+        if (doc == nullptr) continue;
+        documents.push_back({doc->id, doc->path ? std::optional(normal_path(*doc->path)) : std::nullopt});
+    }
+    const std::optional<std::uint64_t> id = settings::last_tab_for_path(tabs, documents, normal_path(*path));
+    if (!id) return false;
+    app.file_state.requested.erase(*path);
+    if (activates(extras.session_place)) {
+        for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+            if (app.tabs[i].document_id == *id) app.active_tab = i;
+        }
+        if (extras.destination) apply_linked_destination(app, *extras.destination);
+    }
+    if (extras.then_command && app.run_command) app.run_command(app.whole(), *extras.then_command);
+    return true;
+}
+
 bool password_problem(const engine::OpenError& error) {
     return error.kind() == engine::OpenError::Kind::PasswordRequired ||
            error.kind() == engine::OpenError::Kind::WrongPassword;
@@ -79,6 +108,10 @@ void apply_open_reply(AppCore& app, PendingOpen& open, OpenReply& reply) {
     case OpenReplyKind::Opened: {
         if (!reply.opened) return;
         if (*reply.opened) {
+            if (shown_already(app, open.path,
+                              {open.file_record, open.destination, open.recovery,
+                               open.then_command, open.session_place}))
+                return;
             const std::uint64_t size = reply.bytes ? reply.bytes->size() : 0;
             const std::uint64_t id = add_opened_document(app, open.name, open.path, size,
                                                          std::move(**reply.opened),
@@ -161,12 +194,14 @@ void answer_open_password(AppCore& app, std::optional<std::string> password) {
                             ReplyPairs{{"name", prompt.name}, {"e", opened.error().to_string()}});
         return;
     }
+    ArrivalExtras extras{prompt.file_record, std::move(prompt.destination),
+                         std::move(prompt.recovery), std::move(prompt.then_command),
+                         prompt.session_place};
+    if (shown_already(app, prompt.path, extras)) return;
     const std::uint64_t size = prompt.source ? prompt.source->size() : 0;
     const std::uint64_t id = add_opened_document(app, prompt.name, prompt.path, size,
                                                  std::move(*opened), activates(prompt.session_place));
-    after_arrival(app, id, prompt.path,
-                  {prompt.file_record, std::move(prompt.destination), std::move(prompt.recovery),
-                   std::move(prompt.then_command), prompt.session_place});
+    after_arrival(app, id, prompt.path, std::move(extras));
 }
 
 }  // namespace folionix::ui::files

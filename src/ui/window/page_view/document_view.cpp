@@ -627,15 +627,18 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
             keep_within_document(app, tab);
             ObjectSelection& objects = tab.tools.objects;
             objects.cache.clear();
-            // Objects moved together stay selected, so the next move (an arrow key) takes them.
+            // Objects moved together stay selected, so the next move (an arrow key) takes them;
+            // after another edit each selected object stays when it is found unchanged.
             const bool moved_together =
-                objects.moved && objects.page &&
-                std::holds_alternative<engine::EditOp::MoveObjects>(op->data);
-            if (moved_together && app.engine.find(tab.document_id) == doc && tools.list_objects) {
+                objects.moved && std::holds_alternative<engine::EditOp::MoveObjects>(op->data);
+            if (!objects.page || app.engine.find(tab.document_id) != doc || !tools.list_objects) {
+                objects.clear();
+            } else if (moved_together) {
                 objects.reselect_moved(tools.list_objects(*objects.page));
             } else {
-                objects.clear();
+                objects.reselect_same(tools.list_objects(*objects.page));
             }
+            if (objects.page) objects.found_at = doc->revision();
         }
     }
 }
