@@ -339,6 +339,11 @@ TEST_F(SaveSupport, ChangesWaitUntilTheSaveEnds) {
         {"reload", [&] {
              return refusal(engine.reload(id, read_file(kCorpus / "structure/minimal.pdf")));
          }},
+        {"signed file", [&] {
+             return refusal(engine.adopt_signed_file(
+                 id, cos::make_buffer(cos::Bytes{'x'}),
+                 "/tmp/saved/signed.pdf"));
+         }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);

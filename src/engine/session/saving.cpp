@@ -118,6 +118,8 @@ Result<void> Engine::save_to_file(std::uint64_t id, const std::filesystem::path&
 Result<cos::SharedBuffer> Engine::sign_document(std::uint64_t id, const sign::DigitalId& signer,
                                                 const sign::SignRequest& request) const {
     const OpenDocument* doc = FOLIONIX_TRY(editable(*this, id));
+    // The signed file becomes the document's file, which a save running now would replace.
+    if (doc->being_saved) return std::unexpected(Error::being_saved());
     sign::SignRequest filled = request;
     if (filled.signing_time.empty()) filled.signing_time = signing_time();
     // A form that leaves its fields' looks to the viewer is drawn blank by some readers once
@@ -135,6 +137,7 @@ Result<cos::SharedBuffer> Engine::sign_document(std::uint64_t id, const sign::Di
 Result<void> Engine::adopt_signed_file(std::uint64_t id, cos::SharedBuffer bytes, std::string path) {
     OpenDocument* doc = find(id);
     if (!doc) return std::unexpected(Error::no_such_document());
+    if (doc->being_saved) return std::unexpected(Error::being_saved());
     auto parsed = parse_document(bytes, view_of(doc->password));
     if (!parsed) return std::unexpected(Error::reopen_failed(parsed.error().to_string()));
     doc->document = std::move(*parsed);

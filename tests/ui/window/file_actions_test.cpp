@@ -214,9 +214,11 @@ TEST(FileActions, ASaveRunsOnAWorkerWhileTheDocumentWaitsAndACancelLeavesTheFile
     EXPECT_TRUE(files::save_tab(app, 0, false));
     ASSERT_TRUE(files::save_running_of(app, id));
     EXPECT_EQ(files::shown_save(app)->title, "Saving doc.pdf");
-    // Meanwhile the document stays, unchanged: a change, a second save and closing its tab wait.
+    // Meanwhile the document stays, unchanged: a change, signing, a second save and closing its tab
+    // wait.
     const std::vector<std::function<void()>> waiting = {
         [&] { EXPECT_FALSE(commands::execute(app, "edit.undo")); },
+        [&] { EXPECT_FALSE(commands::execute(app, "sign.digital")); },
         [&] { EXPECT_FALSE(files::save_tab(app, 0, true)); },
         [&] { app.close_tab(0); },
     };

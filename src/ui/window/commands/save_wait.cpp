@@ -21,7 +21,9 @@ bool waits_for_save(const engine::CommandSpec& spec) {
         case K::CanRedo:
             return true;
         default:
-            return spec.id == "file.revert" || spec.id == "file.save" || spec.id == "file.save_as";
+            // Signing writes the document's file and takes it back, as a save does.
+            return spec.id == "file.revert" || spec.id == "file.save" || spec.id == "file.save_as" ||
+                   spec.id.starts_with("sign.digital") || spec.id.starts_with("sign.certify");
     }
 }
 
