@@ -1,6 +1,7 @@
 // Documents whose owner password forbids changes and printing, opened with the empty user
-// password: every kind of edit is refused with the security message, printing is refused, the
-// file on disk keeps its bytes and its encryption; low-resolution printing prints pictures only.
+// password: every kind of edit and signing are refused with the security message, printing is
+// refused, the file on disk keeps its bytes and its encryption; low-resolution printing prints
+// pictures only.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "engine/session/engine.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render_mupdf/pdf_builder.hpp"
+#include "sign/pdf/sign_document.hpp"
+#include "sign/pkcs12/digital_id.hpp"
 #include "support/command_output.hpp"
 #include "support/temp_path.hpp"
 
@@ -88,6 +91,16 @@ TEST_P(RestrictedDocument, RefusesEveryEditAndPrintingAndKeepsTheFile) {
               "the document's security settings don't allow changing the document; open it with "
               "the owner password to make this change");
     EXPECT_FALSE(engine.find(*id)->modified);
+
+    // Signing fills in a signature field, which the file forbids as well.
+    auto key = sign::PrivateKey::generate_p256();
+    ASSERT_TRUE(key);
+    const sign::DigitalId signer{std::move(*key), {}, {}, std::nullopt};
+    const auto signed_file = engine.sign_document(*id, signer, sign::SignRequest{});
+    ASSERT_FALSE(signed_file);
+    EXPECT_EQ(signed_file.error().to_string(),
+              "the document's security settings don't allow signing the document; open it with "
+              "the owner password to make this change");
 
     const auto printed =
         print_ready_pdf(engine, *id, print::Layout{{0}}, render::mupdf::mupdf_engine());

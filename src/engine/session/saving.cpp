@@ -3,6 +3,7 @@
 
 #include "base/try.hpp"
 #include "cos/save_options.hpp"
+#include "engine/commands/command_permissions.hpp"
 #include "engine/session/document_save_options.hpp"
 #include "engine/session/engine.hpp"
 #include "platform/atomic_writer.hpp"
@@ -120,6 +121,7 @@ Result<cos::SharedBuffer> Engine::sign_document(std::uint64_t id, const sign::Di
     const OpenDocument* doc = FOLIONIX_TRY(editable(*this, id));
     // The signed file becomes the document's file, which a save running now would replace.
     if (doc->being_saved) return std::unexpected(Error::being_saved());
+    FOLIONIX_TRY_VOID(check_sign_permitted(*doc));
     sign::SignRequest filled = request;
     if (filled.signing_time.empty()) filled.signing_time = signing_time();
     // A form that leaves its fields' looks to the viewer is drawn blank by some readers once
