@@ -3,6 +3,8 @@
 other src file, and in the header and its own source file (foo.hpp / foo.cpp) only where it is
 declared or defined. These are the functions only tests call, or nothing.
 
+A member defined as `T Class::name(` at the start of a line counts as defined there, not used.
+
 Run from the repository root: scripts/test_only_functions.py [--count] [PREFIX...]. A name is
 taken as used when it appears as a word in any other src file, so overloads and common names
 count as used: the list errs on the side of missing a function rather than naming a used one.
@@ -53,17 +55,39 @@ def declared_names(text):
     return names
 
 
+def qualified_definition(name):
+    """A member's definition outside its class, at the start of a line: `T Class::name(`."""
+    return re.compile(r"^(?:[A-Za-z_][\w:<>,*&\s]*?[\s*&>]+)?(?:[A-Za-z_]\w*(?:<[^>]*>)?::)+"
+                      + re.escape(name) + r"\s*\(")
+
+
+def declares(line, name):
+    """Whether the line reads as the name's declaration or definition, not an expression that
+    calls it (`a, name(`, `x && name(`)."""
+    match = DECLARATION.match(line)
+    if not match or match.group(1) != name:
+        return False
+    first = line.split(None, 1)[0] if line.strip() else ""
+    before = line[:match.start(1)]
+    while True:  # template arguments of the return type may hold commas
+        plain = re.sub(r"<[^<>]*>", "", before)
+        if plain == before:
+            break
+        before = plain
+    return (first not in KEYWORDS | {"else", "co_await"}
+            and not any(mark in before for mark in (",", "(", "&&", "||", "!")))
+
+
 def calls_in(name, texts):
-    """Whether the name is used in its own files beyond the lines that declare or define it."""
+    """Whether the name is used in these files beyond the lines that declare or define it."""
     pattern = re.compile(r"\b" + re.escape(name) + r"\b")
+    definition = qualified_definition(name)
     for text in texts:
         for line in text.splitlines():
             hits = len(pattern.findall(line))
             if not hits:
                 continue
-            match = DECLARATION.match(line)
-            first = line.split(None, 1)[0] if line.strip() else ""
-            if match and match.group(1) == name and first not in KEYWORDS | {"else", "co_await"}:
+            if declares(line, name) or definition.match(line):
                 hits -= 1
             if hits > 0 and not line.strip().startswith("//"):
                 return True
@@ -89,7 +113,10 @@ def main(argv):
         stem = path[:-len(".hpp")]
         own = {path, stem + ".cpp"}
         for name in sorted(declared_names(words[path])):
-            if index.get(name, set()) - own:
+            # A member may be defined in another source file than its header's namesake: that
+            # definition is not a use.
+            others = sorted(index.get(name, set()) - own)
+            if others and calls_in(name, [words[p] for p in others]):
                 continue
             if calls_in(name, [words.get(p, "") for p in own]):
                 continue
