@@ -3,7 +3,6 @@
 #include <variant>
 
 #include "frame_support.hpp"
-#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/canvas/tab_view.hpp"
 
@@ -123,28 +122,6 @@ TEST(ObjectNudgeKeys, ADocumentThatMayNotChangeIsNotMoved) {
     const FrameInput input = desk.frame({press(GLFW_KEY_RIGHT)});
     EXPECT_FALSE(desk.tab().pending_operation);
     EXPECT_FALSE(input.keys[0].consumed);
-}
-
-// Selected objects are looked up again once the document changed by a path other than the page
-// view's own edits (here the edit path a command takes): one the page does not hold is dropped.
-// Frames without a change leave the selection as it is.
-TEST(ObjectNudgeKeys, AChangeByAnotherPathDropsSelectedObjectsThePageLacks) {
-    NudgeDesk desk;
-    desk.frame({});
-    canvas::ObjectSelection& objects = desk.tab().tools.objects;
-    canvas::SelectedObject missing;
-    missing.kind = canvas::ObjectKind::ContentObject;
-    missing.rect = {500, 700, 510, 710};
-    objects.page = 0;
-    objects.objects = {missing};
-    objects.found_at = desk.app.current_document()->revision();
-    desk.frame({});
-    EXPECT_EQ(objects.objects.size(), 1u);
-
-    ASSERT_TRUE(editing::apply_edit(desk.app, engine::EditOp{engine::EditOp::SetMetadata{"Title", "t"}}));
-    desk.frame({});
-    EXPECT_TRUE(objects.objects.empty());
-    EXPECT_FALSE(objects.page);
 }
 
 }  // namespace

@@ -49,9 +49,6 @@ struct ObjectSelection {
     // The objects as they will be once the queued move is applied.
     std::optional<std::vector<SelectedObject>> moved;
     std::optional<std::string> message;  // taken by the document view after the frame
-    // The document revision the selected objects were last found at; a change by any other
-    // path (undo, a command) has them looked up again.
-    std::optional<std::uint64_t> found_at;
     std::unordered_map<std::uint64_t, PageObjectList> cache;
     bool blocked_press = false;
     std::uint64_t blocked_page = 0;

@@ -94,11 +94,6 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
     c.revision = doc.revision();
     const engine::OpenDocument* d = &doc;
     c.list_objects = [d](std::uint64_t page) { return every_page_object(*d, page); };
-    ObjectSelection& objects = tab.tools.objects;
-    if (objects.page && objects.found_at != doc.revision()) {
-        objects.reselect_same(objects.page_objects(*objects.page, c.list_objects));
-        objects.found_at = doc.revision();
-    }
     c.list_added_items = [d](std::uint64_t page) { return added_items_of(*d, page); };
     c.list_images = [d](std::uint64_t page) { return page_images_on(*d, page); };
     c.text_style = tab.tools.text_boxes.style;

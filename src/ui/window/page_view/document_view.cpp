@@ -638,7 +638,6 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
             } else {
                 objects.reselect_same(tools.list_objects(*objects.page));
             }
-            if (objects.page) objects.found_at = doc->revision();
         }
     }
 }
