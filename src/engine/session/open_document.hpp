@@ -154,7 +154,9 @@ struct OpenDocument {
     // Raised on every committed change, undo, redo, save, reload, revert and adoption of bytes:
     // equal counters mean an unchanged document.
     std::uint64_t change_counter = 0;
-    std::uint64_t snapshotted_counter = 0;  // the counter at the last autosave snapshot
+    // The counter at the last autosave snapshot; none yet, so a document marked changed before
+    // any counted change is still snapshotted.
+    std::optional<std::uint64_t> snapshotted_counter;
     std::uint64_t state = 0;  // serial of the current state
     // Serial of the state whose bytes are the file's: the state last opened or saved, 0 when
     // opening changed what it read (a form laid out, fields given the data's values).

@@ -172,7 +172,7 @@ std::vector<AutosaveItem> Engine::autosave_candidates() {
 }
 
 void Engine::autosave_failed(std::uint64_t id) {
-    if (OpenDocument* doc = find(id)) doc->snapshotted_counter = doc->change_counter - 1;
+    if (OpenDocument* doc = find(id)) doc->snapshotted_counter.reset();
 }
 
 }  // namespace folionix::engine
