@@ -126,6 +126,8 @@ def move_unselected_drawing(driver, program, page, path):
     choose_tool(driver, "tool.select", "select")
     at = screen(page, 20, 20)
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
+    # The rectangle just drawn is the selected comment: Escape lets it go.
+    driver.ok("ui.key", {"key": "Escape"})
     poll("no comment selected", lambda: active(driver).get("selected_comment") is None)
     first = sorted(of_kind(driver, "Ink"), key=lambda c: c["rect"][0])[0]
     r = first["rect"]
