@@ -13,6 +13,7 @@
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render_mupdf/pdf_builder.hpp"
 #include "support/command_output.hpp"
+#include "support/document_saving.hpp"
 #include "support/temp_path.hpp"
 
 namespace folionix::engine {
@@ -97,7 +98,8 @@ TEST_P(RestrictedDocument, RefusesEveryEditAndPrintingAndKeepsTheFile) {
               "password to make this change");
 
     // File > Save afterwards writes nothing new: the file keeps its bytes and its encryption.
-    ASSERT_TRUE(engine.save_to_file(*id, path, SaveMode::Incremental));
+    const auto saved = folionix::testing::save_to(engine, *id, path);
+    ASSERT_TRUE(saved) << saved.error().to_string();
     EXPECT_EQ(sha256_of(path), before);
     EXPECT_NE(testing::command_output("qpdf --show-encryption '" + path.string() + "'")
                   .find("P = "),
