@@ -1,5 +1,5 @@
 // Saving documents, taking saved or signed bytes back, and the autosave candidates.
-#include <filesystem>
+#include <utility>
 
 #include "base/try.hpp"
 #include "cos/save_options.hpp"
@@ -32,10 +32,6 @@ Result<cos::SharedBuffer> written(Write write) {
     }
 }
 
-std::string file_name_of(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
-
 }  // namespace
 
 Result<cos::SharedBuffer> Engine::save_rewritten(std::uint64_t id) const {
@@ -63,24 +59,7 @@ Result<cos::SharedBuffer> Engine::sign_document(std::uint64_t id, const sign::Di
 }
 
 Result<void> Engine::adopt_signed_file(std::uint64_t id, cos::SharedBuffer bytes, std::string path) {
-    OpenDocument* doc = find(id);
-    if (!doc) return std::unexpected(Error::no_such_document());
-    auto parsed = parse_document(bytes, view_of(doc->password));
-    if (!parsed) return std::unexpected(Error::reopen_failed(parsed.error().to_string()));
-    doc->document = std::move(*parsed);
-    doc->not_editable_reason.reset();
-    doc->file_bytes = std::move(bytes);
-    doc->name = file_name_of(path);
-    doc->path = std::move(path);
-    doc->undo.clear();
-    doc->redo.clear();
-    doc->state = next_state_serial();
-    doc->saved_state = doc->state;
-    doc->unmodified_state = doc->state;
-    doc->modified = false;
-    ++doc->change_counter;
-    doc->refresh_derived();
-    return {};
+    return adopt_saved_without_history(id, std::move(bytes), std::move(path));
 }
 
 std::vector<AutosaveItem> Engine::autosave_candidates() {
