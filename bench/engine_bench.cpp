@@ -64,7 +64,7 @@ void BM_HundredChanges(benchmark::State& state) {
             auto done = session.commit(id, "Mark", mark_page(pages[i % pages.size()].id, i));
             if (!done) state.SkipWithError(done.error().to_string().c_str());
         }
-        auto saved = session.save_incremental(id);
+        auto saved = session.write_document(id);
         if (!saved) state.SkipWithError(saved.error().to_string().c_str());
         benchmark::DoNotOptimize(saved);
     }

@@ -55,7 +55,6 @@ class AnnotError {
     std::uint64_t position() const { return position_; }
     // Message and UndrawableText: the text; NotRestylable: the comment kind.
     const std::string& text() const { return text_; }
-    const cos::Error& cos_error() const { return cos_; }
 
     std::string to_string() const;
 

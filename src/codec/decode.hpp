@@ -46,27 +46,5 @@ struct FourComponentJpeg {
 std::expected<FourComponentJpeg, Error> decode_jpeg_four_components(
     std::span<const std::uint8_t> bytes, std::uint32_t width, std::uint32_t height,
     std::uint64_t memory_limit);
-// A JPEG 2000 codestream or JP2 file; gray, RGB, YCC or CMYK components, subsampled ones
-// widened, an alpha component kept as alpha.
-std::expected<Rgba, Error> decode_jpx(std::span<const std::uint8_t> bytes);
-
-// An embedded JBIG2 stream with its global segments, if any, as gray samples: 0 for black.
-std::expected<Rgba, Error> decode_jbig2(std::span<const std::uint8_t> bytes,
-                                        std::span<const std::uint8_t> globals);
-
-// How fax rows are coded (the CCITTFaxDecode parameters); `rows` is the picture's height.
-struct FaxParameters {
-    std::int64_t k = 0;  // < 0 Group 4, 0 Group 3 one-dimensional, > 0 Group 3 mixed
-    std::uint32_t columns = 1728;
-    std::uint32_t rows = 0;
-    bool black_is_1 = false;
-    bool byte_align = false;
-    bool end_of_line = false;
-};
-
-// Fax-coded rows as gray samples: 255 for a sample of 1, 0 for a sample of 0, where a black
-// pixel is a sample of 0 unless `black_is_1`.
-std::expected<Rgba, Error> decode_fax(std::span<const std::uint8_t> coded,
-                                      const FaxParameters& fax);
 
 }  // namespace folionix::codec

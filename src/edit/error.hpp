@@ -39,7 +39,6 @@ class Error {
     Kind kind() const { return kind_; }
     std::uint64_t index() const { return index_; }
     const std::string& text() const { return message_; }
-    const cos::Error& cos_error() const { return cos_; }
 
     // "page 3 does not exist", the message itself, or the object layer's text.
     std::string to_string() const;

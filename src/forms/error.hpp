@@ -37,7 +37,6 @@ class FormError {
     Kind kind() const { return kind_; }
     // NoSuchField and ReadOnly: the field name; Message: the text.
     const std::string& text() const { return text_; }
-    const cos::Error& cos_error() const { return cos_; }
 
     std::string to_string() const;
 

@@ -35,7 +35,6 @@ public:
 
     // After the outcome has been pushed: the flag stays true until the interface thread drains it.
     void disarm() { flag_.reset(); }
-    bool armed() const { return flag_ != nullptr; }
 
 private:
     void release();

@@ -22,7 +22,6 @@ class Error {
     static Error cancelled() { return Error(Kind::Cancelled); }
 
     Kind kind() const { return kind_; }
-    const cos::Error& cos_error() const { return cos_; }
 
     // "the document has no page tree", the object layer's text, or "the optimization was
     // cancelled".

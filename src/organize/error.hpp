@@ -39,7 +39,6 @@ class Error {
     Kind kind() const { return kind_; }
     std::uint64_t position() const { return position_; }
     const std::string& message() const { return message_; }
-    const cos::Error& cos_error() const { return cos_; }
 
     std::string to_string() const;
 

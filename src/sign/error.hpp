@@ -36,8 +36,6 @@ public:
     Kind kind() const { return kind_; }
     // The carried text of Malformed, Unsupported, Crypto and Document (empty otherwise).
     const std::string& text() const { return text_; }
-    // The PDF layer's error of a Pdf kind.
-    const std::optional<cos::Error>& pdf_error() const { return pdf_; }
 
     // The display text, for example "malformed data: truncated DER".
     std::string to_string() const;

@@ -27,8 +27,6 @@ public:
     Kind kind() const { return kind_; }
     // TemplateUnreadable: the reason; Message: the text.
     const std::string& text() const { return text_; }
-    // Pdf: the object layer's error.
-    const cos::Error* pdf_error() const { return pdf_ ? &*pdf_ : nullptr; }
 
     // "the document is not an XFA form", "the XFA template could not be read: {}", the message
     // alone, or the object layer's own text.

@@ -16,6 +16,7 @@
 #include "sign/pdf/sign_document.hpp"
 #include "sign/pkcs12/digital_id.hpp"
 #include "support/command_output.hpp"
+#include "support/document_saving.hpp"
 #include "support/temp_path.hpp"
 
 namespace folionix::engine {
@@ -110,7 +111,8 @@ TEST_P(RestrictedDocument, RefusesEveryEditAndPrintingAndKeepsTheFile) {
               "password to make this change");
 
     // File > Save afterwards writes nothing new: the file keeps its bytes and its encryption.
-    ASSERT_TRUE(engine.save_to_file(*id, path, SaveMode::Incremental));
+    const auto saved = folionix::testing::save_to(engine, *id, path);
+    ASSERT_TRUE(saved) << saved.error().to_string();
     EXPECT_EQ(sha256_of(path), before);
     EXPECT_NE(testing::command_output("qpdf --show-encryption '" + path.string() + "'")
                   .find("P = "),

@@ -47,9 +47,9 @@ TEST(CorpusSession, ChangeUndoRedoSaveReopen) {
         ASSERT_TRUE(engine.undo(id));
         EXPECT_NE(mark_of(engine, id), 42);
         ASSERT_TRUE(engine.redo(id));
-        auto saved = engine.save_incremental(id);
+        auto saved = engine.write_document(id);
         ASSERT_TRUE(saved) << saved.error().to_string();
-        ASSERT_TRUE(engine.mark_saved(id, *saved, std::nullopt));
+        ASSERT_TRUE(engine.adopt_saved(id, *saved, std::nullopt));
         EXPECT_FALSE(engine.find(id)->modified);
 
         auto reread = open_pdf_bytes_named(row.file, *saved, password);

@@ -11,6 +11,7 @@
 #include "engine/commands/field_action.hpp"
 #include "forms/field_list.hpp"
 #include "session_fixtures.hpp"
+#include "support/document_saving.hpp"
 #include "support/command_output.hpp"
 
 namespace folionix::engine {
@@ -52,7 +53,7 @@ TEST_F(FormScripts, CalculateScriptsUseDocumentFunctionsAndTheTotalIsSaved) {
                                       ("form-scripts-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path saved = dir / "saved.pdf";
-    ASSERT_TRUE(engine.save_to_file(id, saved, SaveMode::Incremental));
+    ASSERT_TRUE(folionix::testing::save_to(engine, id, saved));
     EXPECT_NE(::folionix::testing::command_output("qpdf --check '" + saved.string() + "' 2>&1")
                   .find("No syntax or stream encoding errors"),
               std::string::npos);
@@ -152,7 +153,7 @@ TEST(ChoiceFieldScripts, KeystrokeAndValidateScriptsRunForDropDownsAndLists) {
                                       ("choice-scripts-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path saved = dir / "saved.pdf";
-    ASSERT_TRUE(engine.save_to_file(id, saved, SaveMode::Incremental));
+    ASSERT_TRUE(folionix::testing::save_to(engine, id, saved));
     const std::string dump = ::folionix::testing::command_output(
         "pdftk '" + saved.string() + "' dump_data_fields_utf8 2>&1");
     for (const std::string_view expected :

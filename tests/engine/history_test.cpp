@@ -59,7 +59,7 @@ TEST_F(History, EveryEventRaisesTheCounter) {
     EXPECT_TRUE(raised());
     ASSERT_TRUE(engine.redo(id));
     EXPECT_TRUE(raised());
-    ASSERT_TRUE(engine.mark_saved(id, engine.save_incremental(id).value(), std::nullopt));
+    ASSERT_TRUE(engine.adopt_saved(id, engine.write_document(id).value(), std::nullopt));
     EXPECT_TRUE(raised());
     ASSERT_TRUE(engine.revert_to_saved(id));
     EXPECT_TRUE(raised());
@@ -121,7 +121,7 @@ TEST_F(History, FailedChangeLeavesEverythingAsItWas) {
 
 TEST_F(History, SavedStateIsUnmodifiedWhicheverWayItIsReached) {
     ASSERT_TRUE(engine.commit(id, "Mark 1", set_mark(1)));
-    ASSERT_TRUE(engine.mark_saved(id, engine.save_incremental(id).value(), std::nullopt));
+    ASSERT_TRUE(engine.adopt_saved(id, engine.write_document(id).value(), std::nullopt));
     EXPECT_FALSE(doc().modified);
     ASSERT_TRUE(engine.undo(id));
     EXPECT_TRUE(doc().modified) << "the opened state differs from the saved one";

@@ -81,9 +81,9 @@ TEST_F(Opening, UnlockGivesOwnerRightsToEveryRevision) {
     ASSERT_TRUE(engine.undo(*id));
     EXPECT_FALSE(engine.find(*id)->has_restrictions()) << "undo brings no limits back";
     ASSERT_TRUE(engine.redo(*id));
-    const auto saved = engine.save_incremental(*id);
+    const auto saved = engine.write_document(*id);
     ASSERT_TRUE(saved) << saved.error().to_string();
-    ASSERT_TRUE(engine.mark_saved(*id, *saved, std::nullopt));
+    ASSERT_TRUE(engine.adopt_saved(*id, *saved, std::nullopt));
     EXPECT_FALSE(engine.find(*id)->has_restrictions()) << "a save brings no limits back";
     EXPECT_EQ(engine.unlock(777, "master").error(), Error::no_such_document());
 }
@@ -144,7 +144,7 @@ TEST_F(Opening, SavedRevisionsOpenAsNewDocuments) {
     const std::uint64_t id =
         engine.open_bytes("  report.pdf.pdf", std::nullopt, read_file(kCorpus / "structure/minimal.pdf")).value();
     ASSERT_TRUE(engine.commit(id, "Mark", set_mark(1)));
-    ASSERT_TRUE(engine.mark_saved(id, engine.save_incremental(id).value(), std::nullopt));
+    ASSERT_TRUE(engine.adopt_saved(id, engine.write_document(id).value(), std::nullopt));
 
     EXPECT_EQ(engine.open_revision(id, 0).error().to_string(), "the document has 2 revision(s)");
     EXPECT_EQ(engine.open_revision(id, 3).error(), Error::revision_count(2));

@@ -4,8 +4,8 @@
 
 #include <sys/stat.h>
 
-#include "platform/atomic_writer.hpp"
 #include "session_fixtures.hpp"
+#include "support/document_saving.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -46,7 +46,7 @@ TEST_F(Saving, SaveToFileThenReopenShowsTheChange) {
     const std::uint64_t id = open("structure/minimal.pdf");
     ASSERT_TRUE(engine.commit(id, "Mark", set_mark(7)));
     const auto target = dir / "saved.pdf";
-    ASSERT_TRUE(engine.save_to_file(id, target, SaveMode::Incremental));
+    ASSERT_TRUE(folionix::testing::save_to(engine, id, target));
 
     const OpenDocument& doc = *engine.find(id);
     EXPECT_FALSE(doc.modified);
@@ -61,17 +61,16 @@ TEST_F(Saving, SaveToFileThenReopenShowsTheChange) {
 
     // The next save appends to what was saved.
     ASSERT_TRUE(engine.commit(id, "Mark", set_mark(8)));
-    ASSERT_TRUE(engine.save_to_file(id, target, SaveMode::Incremental));
+    ASSERT_TRUE(folionix::testing::save_to(engine, id, target));
     auto again = open_pdf_bytes_named("saved.pdf", read_file(target), std::nullopt);
     ASSERT_TRUE(again);
     EXPECT_EQ(mark_of(*again), 8);
     EXPECT_EQ(again->revisions->size(), 3u);
 }
 
-// An update to a file is handed to the writer as the file's own bytes and what follows them, so
-// a large file is not copied whole to be written; the edited state made earlier for the pages to
-// draw is let go once the saved bytes take over.
-TEST_F(Saving, UpdateIsWrittenFromTheFileAndItsAppendedPart) {
+// The edited state made earlier for the pages to draw is let go once the saved bytes take over;
+// a rewrite stores the whole file.
+TEST_F(Saving, SavedBytesTakeOverFromTheEditedState) {
     const std::uint64_t id = open("structure/minimal.pdf");
     const cos::SharedBuffer original = engine.find(id)->file_bytes;
     ASSERT_TRUE(engine.commit(id, "Mark", set_mark(6)));
@@ -83,21 +82,10 @@ TEST_F(Saving, UpdateIsWrittenFromTheFileAndItsAppendedPart) {
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].data(), original->bytes().data());
 
-    std::vector<std::size_t> sizes;
-    bool first_is_the_file = false;
-    const FileWriter recording = [&](const std::filesystem::path& target,
-                                     std::span<const std::span<const std::uint8_t>> pieces) {
-        for (const auto& piece : pieces) sizes.push_back(piece.size());
-        first_is_the_file = !pieces.empty() && pieces[0].data() == original->bytes().data();
-        return platform::write_file_atomic(target, pieces);
-    };
-    const auto target = dir / "pieces.pdf";
-    ASSERT_TRUE(engine.save_to_file(id, target, SaveMode::Incremental, recording));
-    ASSERT_EQ(sizes.size(), 2u);
-    EXPECT_TRUE(first_is_the_file);
-    EXPECT_EQ(sizes[0], original->size());
-    EXPECT_EQ(sizes[0] + sizes[1], std::filesystem::file_size(target));
+    const auto target = dir / "update.pdf";
+    ASSERT_TRUE(folionix::testing::save_to(engine, id, target));
     EXPECT_EQ(engine.find(id)->file_bytes->size(), std::filesystem::file_size(target));
+    EXPECT_GT(std::filesystem::file_size(target), original->size()) << "the file and its update";
     EXPECT_EQ(mark_of(engine, id), 6);
 
     EXPECT_EQ(engine.find(id)->current_bytes().value(), engine.find(id)->file_bytes);
@@ -105,11 +93,11 @@ TEST_F(Saving, UpdateIsWrittenFromTheFileAndItsAppendedPart) {
     EXPECT_TRUE(edited.expired()) << "the state made before the save is no longer held";
     EXPECT_TRUE(drawn.expired());
 
-    // A rewrite is one piece.
-    sizes.clear();
-    ASSERT_TRUE(engine.save_to_file(id, dir / "whole.pdf", SaveMode::Rewrite, recording));
-    ASSERT_EQ(sizes.size(), 1u);
-    EXPECT_EQ(sizes[0], std::filesystem::file_size(dir / "whole.pdf"));
+    ASSERT_TRUE(folionix::testing::save_to(engine, id, dir / "whole.pdf", /*rewrite=*/true));
+    auto whole = open_pdf_bytes_named("whole.pdf", read_file(dir / "whole.pdf"), std::nullopt);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->revisions->size(), 1u);
+    EXPECT_EQ(engine.find(id)->path, (dir / "whole.pdf").string());
 }
 
 TEST_F(Saving, RewriteGivesOneRevisionAndRefusesSignedDocuments) {
@@ -124,14 +112,14 @@ TEST_F(Saving, RewriteGivesOneRevisionAndRefusesSignedDocuments) {
 
     engine.find(id)->signatures.push_back(SignatureRecord{.full_name = "Signature1", .is_signed = true});
     EXPECT_EQ(engine.save_rewritten(id).error(), Error::signed_rewrite());
-    EXPECT_TRUE(engine.save_incremental(id)) << "an update keeps signatures intact";
+    EXPECT_TRUE(engine.write_document(id)) << "an update keeps signatures intact";
 }
 
 TEST_F(Saving, EncryptedDocumentStaysEncrypted) {
     const std::uint64_t id = open("encrypted/R6-user-view-owner-master.pdf", "view");
     ASSERT_TRUE(engine.commit(id, "Mark", set_mark(5)));
     const auto target = dir / "enc.pdf";
-    ASSERT_TRUE(engine.save_to_file(id, target, SaveMode::Incremental));
+    ASSERT_TRUE(folionix::testing::save_to(engine, id, target));
     EXPECT_EQ(engine.find(id)->page_count(), 30u);
 
     const cos::SharedBuffer saved = read_file(target);
@@ -148,19 +136,11 @@ TEST_F(Saving, FailedWriteLeavesTheDocumentModified) {
     ASSERT_TRUE(engine.commit(id, "Mark", set_mark(4)));
     const OpenDocument before = *engine.find(id);
 
-    const FileWriter full_disk = [](const std::filesystem::path&,
-                                    std::span<const std::span<const std::uint8_t>>) {
-        return platform::Result<void>(std::unexpected(platform::Error::from_errno(ENOSPC)));
-    };
-    auto failed = engine.save_to_file(id, dir / "full.pdf", SaveMode::Incremental, full_disk);
-    ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error().to_string(), platform::Error::from_errno(ENOSPC).to_string());
-
-    // A read-only target refuses the atomic writer as well.
+    // A read-only target refuses the atomic writer.
     const auto read_only = dir / "read-only.pdf";
     { std::ofstream(read_only) << "old"; }
     std::filesystem::permissions(read_only, std::filesystem::perms::owner_read);
-    auto refused = engine.save_to_file(id, read_only, SaveMode::Incremental);
+    auto refused = folionix::testing::save_to(engine, id, read_only);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().to_string(), "the file is read-only; save a copy with Save As");
 
@@ -171,7 +151,7 @@ TEST_F(Saving, FailedWriteLeavesTheDocumentModified) {
     EXPECT_EQ(after.file_bytes, before.file_bytes);
     EXPECT_EQ(after.undo.size(), 1u);
     EXPECT_EQ(mark_of(engine, id), 4);
-    ASSERT_TRUE(engine.save_to_file(id, dir / "later.pdf", SaveMode::Incremental))
+    ASSERT_TRUE(folionix::testing::save_to(engine, id, dir / "later.pdf"))
         << "a later save still has everything";
 }
 
@@ -201,7 +181,7 @@ TEST_F(Saving, AutosaveOffersEachChangeOnce) {
     engine.autosave_failed(a);
     EXPECT_EQ(engine.autosave_candidates().size(), 1u) << "a failed snapshot is offered again";
 
-    ASSERT_TRUE(engine.mark_saved(a, engine.save_incremental(a).value(), std::nullopt));
+    ASSERT_TRUE(engine.adopt_saved(a, engine.write_document(a).value(), std::nullopt));
     ASSERT_TRUE(engine.commit(b, "Mark", set_mark(3)));
     ASSERT_TRUE(engine.undo(b));
     auto third = engine.autosave_candidates();
@@ -212,7 +192,7 @@ TEST_F(Saving, AutosaveOffersEachChangeOnce) {
 TEST_F(Saving, AdoptedSignedBytesBecomeTheDocument) {
     const std::uint64_t id = open("structure/minimal.pdf");
     ASSERT_TRUE(engine.commit(id, "Mark", set_mark(1)));
-    const cos::SharedBuffer signed_bytes = engine.save_incremental(id).value();
+    const cos::SharedBuffer signed_bytes = engine.write_document(id).value();
     ASSERT_TRUE(engine.adopt_signed_file(id, signed_bytes, (dir / "signed.pdf").string()));
     const OpenDocument& doc = *engine.find(id);
     EXPECT_TRUE(doc.undo.empty());

@@ -6,6 +6,7 @@
 #include "engine/exchange/field_data.hpp"
 #include "forms/field_list.hpp"
 #include "session_fixtures.hpp"
+#include "support/document_saving.hpp"
 #include "support/command_output.hpp"
 #include "support/qpdf_check.hpp"
 #include "support/temp_path.hpp"
@@ -93,7 +94,7 @@ TEST(XfaFormData, OpeningGivesTheFieldsTheDataValuesAndASaveKeepsThem) {
     EXPECT_FALSE(doc.xfa_laid_out);
 
     const auto path = folionix::testing::unique_temp_path("xfa-data-values.pdf");
-    ASSERT_TRUE(engine.save_to_file(*id, path, SaveMode::Incremental));
+    ASSERT_TRUE(folionix::testing::save_to(engine, *id, path));
     EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(testing::read_file(path)->bytes()));
     const std::string dump =
         folionix::testing::command_output("pdftk '" + path.string() + "' dump_data_fields_utf8");

@@ -7,6 +7,7 @@
 #include "forms/field_list.hpp"
 #include "pages/page.hpp"
 #include "session_fixtures.hpp"
+#include "support/document_saving.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "support/qpdf_check.hpp"
@@ -62,7 +63,7 @@ TEST(XfaFormScripts, AClickScriptAndTheCalculationsReachDataAndFields) {
     EXPECT_EQ(data_of(engine, *id, "form1[0].qty[0]"), "4");
 
     const auto path = folionix::testing::unique_temp_path("xfa-scripts.pdf");
-    ASSERT_TRUE(engine.save_to_file(*id, path, SaveMode::Incremental));
+    ASSERT_TRUE(folionix::testing::save_to(engine, *id, path));
     EXPECT_NE(folionix::testing::command_output("qpdf --check '" + path.string() + "' 2>&1")
                   .find("No syntax or stream encoding errors"),
               std::string::npos);
@@ -106,7 +107,7 @@ TEST(XfaFormScripts, AJavaScriptClickReachesDataFieldsAndTheReport) {
     EXPECT_TRUE(report.errors.empty()) << report.errors.front();
 
     const auto path = folionix::testing::unique_temp_path("xfa-scripts-js.pdf");
-    ASSERT_TRUE(engine.save_to_file(*id, path, SaveMode::Incremental));
+    ASSERT_TRUE(folionix::testing::save_to(engine, *id, path));
     EXPECT_NE(folionix::testing::command_output("qpdf --check '" + path.string() + "' 2>&1")
                   .find("No syntax or stream encoding errors"),
               std::string::npos);
@@ -435,7 +436,7 @@ TEST(XfaFormScripts, AScriptThatHidesAFieldLaysTheFormOutAgain) {
     EXPECT_EQ(value_of(engine, *id, "a"), "");
 
     const auto path = folionix::testing::unique_temp_path("xfa-relayout.pdf");
-    ASSERT_TRUE(engine.save_to_file(*id, path, SaveMode::Incremental));
+    ASSERT_TRUE(folionix::testing::save_to(engine, *id, path));
     EXPECT_NE(folionix::testing::command_output("qpdf --check '" + path.string() + "' 2>&1")
                   .find("No syntax or stream encoding errors"),
               std::string::npos);
@@ -512,7 +513,7 @@ TEST(XfaFormScripts, AFormLaidOutOnOpeningOpensUnmodified) {
     EXPECT_TRUE(doc().modified);
 
     const auto path = folionix::testing::unique_temp_path("xfa-opened.pdf");
-    ASSERT_TRUE(engine.save_to_file(*id, path, SaveMode::Incremental));
+    ASSERT_TRUE(folionix::testing::save_to(engine, *id, path));
     EXPECT_FALSE(doc().modified);
     ASSERT_TRUE(engine.undo(*id));
     EXPECT_TRUE(doc().modified) << "the opened state is not the saved one any more";

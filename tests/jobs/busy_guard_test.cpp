@@ -50,7 +50,6 @@ TEST(BusyGuard, MovedGuardReleasesOnce) {
     {
         BusyGuard first(flag, ctx);
         BusyGuard second(std::move(first));
-        EXPECT_FALSE(first.armed());
         EXPECT_TRUE(flag->load());
     }
     EXPECT_FALSE(flag->load());

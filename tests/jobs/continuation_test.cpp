@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "jobs/dialog_generation.hpp"
 #include "jobs/path_text.hpp"
 
 namespace folionix::jobs {
@@ -109,23 +108,6 @@ TEST(ApplyOutcome, UnrunContinuationReleasesItsCapturedState) {
                   PickerOutcome<FakeApp>{{}, {}, [captured](FakeApp&, PickedPaths) {}},
                   busy, {}, reported.sink());
     EXPECT_EQ(captured.use_count(), 1);
-}
-
-TEST(DialogGeneration, ChangesWhenTheDialogIsClosedReplacedOrRetabbed) {
-    DialogGeneration gen;
-    constexpr std::uint8_t kMarks = 4, kAbout = 1;
-    std::uint64_t opened = gen.bring_up_to_date(kMarks, 0, true);
-    EXPECT_EQ(gen.bring_up_to_date(kMarks, 0, true), opened);  // same dialog, many frames
-    // Closed and reopened while the file dialog was open: the answer must not be taken over.
-    gen.bring_up_to_date(DialogGeneration::kNone, 0, false);
-    EXPECT_NE(gen.bring_up_to_date(kMarks, 0, true), opened);
-
-    std::uint64_t before = gen.value();
-    EXPECT_NE(gen.bring_up_to_date(kMarks, 1, true), before);  // other kind of marks
-    before = gen.value();
-    EXPECT_NE(gen.bring_up_to_date(kAbout, 1, false), before);
-    before = gen.value();
-    EXPECT_EQ(gen.bring_up_to_date(kAbout, 2, false), before);  // second byte not meaningful
 }
 
 TEST(PathText, InvalidBytesBecomeReplacementCharacters) {

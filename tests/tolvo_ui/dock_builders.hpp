@@ -3,6 +3,7 @@
 // Short builders for docking trees and a one-line picture of a layout, so that expectations
 // read as the arrangement they describe: "H(f272 [tools] | H(s330 [canvas] | [inspector]))".
 
+#include "tolvo/ui/docking/dock_action.hpp"
 #include "tolvo/ui/docking/dock_state.hpp"
 
 #include <fmt/format.h>
@@ -15,6 +16,15 @@ namespace folionix::tolvo_ui::docking::testing {
 inline constexpr PanelId C = PanelId::Canvas;
 inline constexpr PanelId T = PanelId::Tools;
 inline constexpr PanelId I = PanelId::Inspector;
+
+// An Open request for `panel`, next to `anchor` when given (as an automation request reads).
+inline DockAction open_action(PanelId panel, std::optional<PanelId> anchor) {
+    DockAction a;
+    a.kind = DockAction::Kind::Open;
+    a.panel = panel;
+    a.anchor = anchor;
+    return a;
+}
 
 inline SplitSize ratio(float v) {
     return {SplitSize::Kind::Ratio, v};

@@ -41,7 +41,7 @@ TEST(LayoutRules, ChangesThatTheDocumentViewRefuses) {
         {"close", DockAction::of(K::Close, C)},
         {"move", DockAction::move(C, I, side(Zone::Left))},
         {"join its group", DockAction::move(T, C, tab())},
-        {"open into its group", DockAction::open_next_to(T, C)},
+        {"open into its group", open_action(T, C)},
     };
     for (const auto& [what, action] : cases) {
         DockState s = default_layout();
@@ -64,7 +64,7 @@ TEST(LayoutRules, ClosedToolsPanelReturnsWhereItWas) {
     EXPECT_TRUE(l->sibling == (std::vector{C, I}));
 
     const DockState closed = s;
-    EXPECT_EQ(outcome(apply_change(s, DockAction::open_next_to(T, std::nullopt))),
+    EXPECT_EQ(outcome(apply_change(s, open_action(T, std::nullopt))),
               "docking destination is no longer present");
     EXPECT_EQ(s, closed);
 
@@ -93,7 +93,7 @@ TEST(LayoutRules, ShowingAndHidingWhatAlreadyIsChangesNothing) {
     EXPECT_EQ(s, hidden);
 
     // Opening a hidden panel elsewhere forgets where it was hidden from.
-    ASSERT_EQ(outcome(apply_change(s, DockAction::open_next_to(I, T))), "ok");
+    ASSERT_EQ(outcome(apply_change(s, open_action(I, T))), "ok");
     EXPECT_EQ(picture(s.layout), "H(f272 [tools inspector*] | [canvas])");
     EXPECT_TRUE(s.hidden.empty());
 }

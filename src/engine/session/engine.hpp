@@ -32,17 +32,6 @@ namespace exchange {
 enum class DataFormat : std::uint8_t;
 }
 
-// How a document is written to its file.
-enum class SaveMode : std::uint8_t {
-    Incremental,  // an update appended after the bytes last opened or saved
-    Rewrite,      // a complete new file
-};
-
-// Writes bytes, given as pieces in file order, to a file, replacing it whole or not at all (the atomic writer by default; tests
-// put a failing one in its place).
-using FileWriter = std::function<platform::Result<void>(
-    const std::filesystem::path&, std::span<const std::span<const std::uint8_t>> pieces)>;
-
 // A change of a document's objects, made on a working copy; an error leaves the session as it
 // was.
 using DocumentChange = std::function<Result<void>(cos::Document&)>;
@@ -133,20 +122,8 @@ public:
     Result<std::string> undo(std::uint64_t id);
     Result<std::string> redo(std::uint64_t id);
 
-    // The bytes of the document saved as an update after its last revision (or as a new file
-    // where an update cannot hold the changes), dated now. The document is not changed.
-    Result<cos::SharedBuffer> save_incremental(std::uint64_t id) const;
     // The document written anew as a complete file, dated now; refused for signed documents.
     Result<cos::SharedBuffer> save_rewritten(std::uint64_t id) const;
-    // The document was saved as these bytes (to this path, when given): reads them back as the
-    // new base of the document, clears the modified flag and raises the counter. A failure to
-    // read them back changes nothing.
-    Result<void> mark_saved(std::uint64_t id, cos::SharedBuffer bytes,
-                            std::optional<std::string> path);
-    // Saves to a file: makes the bytes, writes them, then marks the document saved. A failed
-    // write leaves the document modified with nothing lost.
-    Result<void> save_to_file(std::uint64_t id, const std::filesystem::path& path, SaveMode mode,
-                              const FileWriter& writer = {});
     // The bytes to store for the document: the file as it is when nothing changed, else an
     // update appended to the current file wherever the file layer can, dated now.
     Result<cos::SharedBuffer> write_document(std::uint64_t id) const;

@@ -9,7 +9,6 @@ namespace folionix::ui::job_progress {
 
 bool JobProgress::report(std::uint64_t done, std::uint64_t total) {
     std::lock_guard lock(mutex_);
-    if (poisoned_) return false;
     done_ = done;
     total_ = total;
     return !cancelled_;
@@ -18,11 +17,6 @@ bool JobProgress::report(std::uint64_t done, std::uint64_t total) {
 void JobProgress::cancel() {
     std::lock_guard lock(mutex_);
     cancelled_ = true;
-}
-
-void JobProgress::poison() {
-    std::lock_guard lock(mutex_);
-    poisoned_ = true;
 }
 
 std::uint64_t JobProgress::done() const {

@@ -14,12 +14,9 @@ namespace folionix::ui::job_progress {
 // Guarded by its own lock; the job reports, the interface reads and may ask it to stop.
 class JobProgress {
 public:
-    // Stores the counts and answers whether to go on: false once the user cancelled, or once a
-    // job failed while reporting (the counts are then not to be trusted).
+    // Stores the counts and answers whether to go on: false once the user cancelled.
     bool report(std::uint64_t done, std::uint64_t total);
     void cancel();
-    // Marks the record as broken by a failed job; later reports answer false.
-    void poison();
 
     std::uint64_t done() const;
     std::uint64_t total() const;
@@ -29,7 +26,6 @@ private:
     std::uint64_t done_ = 0;
     std::uint64_t total_ = 0;
     bool cancelled_ = false;
-    bool poisoned_ = false;
 };
 
 // Writes `bytes` whole or not at all as `file_name` inside `folder`. The path stays a native

@@ -94,7 +94,7 @@ TEST(FieldDialogChoices, EditingOneItemKeepsEveryOtherPair) {
         ASSERT_TRUE(edit);
         ASSERT_TRUE(engine.apply_change(*id, *edit));
 
-        const auto saved = engine.save_incremental(*id);
+        const auto saved = engine.write_document(*id);
         ASSERT_TRUE(saved);
         const auto file = folionix::testing::unique_temp_path("folionix-list-items.pdf");
         folionix::testing::write_bytes(file, (*saved)->bytes());

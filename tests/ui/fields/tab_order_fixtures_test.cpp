@@ -87,7 +87,7 @@ TEST(TabOrderFixtures, ThePanelFollowsTabsAndAMoveKeepsEveryOtherAnnotationInPla
         ASSERT_TRUE(engine.apply_change(
             *id, engine::EditOp{engine::EditOp::MoveFieldInTabOrder{c.listed[1], true}}));
         EXPECT_EQ(panel_order(engine, *id), c.moved);
-        const auto saved = engine.save_incremental(*id);
+        const auto saved = engine.write_document(*id);
         ASSERT_TRUE(saved);
         const auto file = folionix::testing::unique_temp_path("folionix-tab-order.pdf");
         folionix::testing::write_bytes(file, (*saved)->bytes());
@@ -106,7 +106,7 @@ TEST(TabOrderFixtures, ThePanelFollowsTabsAndAMoveKeepsEveryOtherAnnotationInPla
 
         // Undone, the saved page and annotation list are the original ones again.
         ASSERT_TRUE(engine.undo(*id));
-        const auto restored = engine.save_incremental(*id);
+        const auto restored = engine.write_document(*id);
         ASSERT_TRUE(restored);
         const auto original_file = folionix::testing::unique_temp_path("folionix-tab-order.pdf");
         std::ofstream(original_file, std::ios::binary) << original;

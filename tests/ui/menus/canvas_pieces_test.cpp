@@ -77,17 +77,12 @@ TEST(PageDirection, ScreenStepsBecomePageDirections) {
     EXPECT_EQ(canvas::page_direction(flat, 10, 10, 1, 0), (canvas::ScreenPoint{0, 0}));
 }
 
-TEST(JobProgress, CancelAndBrokenRecordStopTheJob) {
+TEST(JobProgress, CancelStopsTheJob) {
     job_progress::JobProgress progress;
     EXPECT_TRUE(progress.report(1, 4));
     std::thread([&] { progress.cancel(); }).join();
     EXPECT_FALSE(progress.report(2, 4));
     EXPECT_EQ(progress.done(), 2u);
-
-    job_progress::JobProgress broken;
-    broken.poison();
-    EXPECT_FALSE(broken.report(3, 4));
-    EXPECT_EQ(broken.done(), 0u);  // nothing stored
 }
 
 TEST(ExportFile, WritesUnderTheExactNameInsideTheFolder) {

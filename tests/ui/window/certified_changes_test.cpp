@@ -67,7 +67,7 @@ class CertifiedChanges : public testing::DialogFrames {
     // The saved update, read back: the certifying signature's status by the program's own
     // validation, and pdfsig's account of the same file.
     std::pair<sign::SignatureStatus, std::string> saved_verdict(std::uint64_t id) {
-        const auto saved = app_.engine.save_incremental(id);
+        const auto saved = app_.engine.write_document(id);
         EXPECT_TRUE(saved);
         const testing::TempFile file((*saved)->bytes(), "saved.pdf");
         engine::Engine reader;

@@ -151,8 +151,11 @@ TEST(FileActions, ClosingAndMovingTabsKeepTheShownDocument) {
     const std::uint64_t before = shown();
     app.close_tab(0);  // left of the shown tab
     EXPECT_EQ(shown(), before);
-    EXPECT_FALSE(files::request_close_tab(app, 0)) << "unsaved changes are not dropped";
-    EXPECT_EQ(app.tabs.size(), 2u);
+    commands::close_tab_with_prompt(app, *app.active_tab);
+    EXPECT_EQ(app.tabs.size(), 2u) << "unsaved changes are not dropped";
+    ASSERT_TRUE(app.command_state.pending_close) << "the save prompt asks about them";
+    app.command_state.pending_close.reset();
+    app.prompts.save_prompt.reset();
     app.close_tab(*app.active_tab);  // the shown last tab: the new last one is shown
     EXPECT_EQ(app.active_tab, 0u);
     ASSERT_EQ(app.file_state.closed_tabs.size(), 2u);

@@ -66,7 +66,7 @@ class PropertiesDialog : public folionix::testing::DialogFrames {
         Json info;
     };
     Reading qpdf_reading(std::uint64_t id) {
-        auto bytes = app_.engine.save_incremental(id);
+        auto bytes = app_.engine.write_document(id);
         EXPECT_TRUE(bytes);
         std::filesystem::create_directories(folder_);
         const auto path = folder_ / "saved.pdf";
@@ -271,7 +271,7 @@ TEST_F(PropertiesDialog, ProtectApplyRecordsTheProtectionAndResetsTheForm) {
     EXPECT_FALSE(find(tree, "Unlock\u2026"));
 
     // The saved file lifts its restrictions with the typed password and opens without one.
-    auto bytes = app_.engine.save_incremental(id);
+    auto bytes = app_.engine.write_document(id);
     ASSERT_TRUE(bytes);
     std::filesystem::create_directories(folder_);
     const auto path = folder_ / "protected.pdf";

@@ -87,12 +87,6 @@ DockAction DockAction::open_at(PanelId panel, PanelId anchor, Placement placemen
     return a;
 }
 
-DockAction DockAction::open_next_to(PanelId panel, std::optional<PanelId> anchor) {
-    DockAction a = of(Kind::Open, panel);
-    a.anchor = anchor;
-    return a;
-}
-
 DockAction DockAction::of(Kind kind, PanelId panel) {
     DockAction a;
     a.kind = kind;

@@ -37,7 +37,6 @@ struct DockAction {
     // The common requests, spelt out.
     static DockAction move(PanelId panel, PanelId anchor, Placement placement);
     static DockAction open_at(PanelId panel, PanelId anchor, Placement placement);
-    static DockAction open_next_to(PanelId panel, std::optional<PanelId> anchor);
     static DockAction of(Kind kind, PanelId panel);  // Close, Activate
 
     read::Json to_value() const;

@@ -38,13 +38,6 @@ const ImageRecord* ImageCanvasState::selected_record() const {
     return &found->second.records[selection.image];
 }
 
-const edit::ImagePlacement* ImageCanvasState::selected_placement() const {
-    if (selection.mode == ImageMode::None) return nullptr;
-    const auto found = pages.find(selection.page);
-    if (found == pages.end() || selection.image >= found->second.placements.size()) return nullptr;
-    return &found->second.placements[selection.image];
-}
-
 PageImages page_images_of(std::vector<edit::ImagePlacement> placements) {
     PageImages images;
     for (const edit::ImagePlacement& p : placements) {

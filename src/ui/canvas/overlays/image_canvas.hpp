@@ -37,9 +37,8 @@ struct ImageCanvasState {
 
     const PageImages& images_of(std::uint64_t page, std::uint64_t document_revision,
                                 const ListPageImages& list);
-    // The selected image's record and placement, when its page is read and it is still there.
+    // The selected image's record, when its page is read and it is still there.
     const ImageRecord* selected_record() const;
-    const edit::ImagePlacement* selected_placement() const;
 };
 
 // The page's images as the overlay takes them: records in content order, with the visible box

@@ -45,10 +45,6 @@ void reopen_last_session(AppCore& app, std::span<const std::string> launch_files
 // File > Open: picks several files and opens each as above.
 void pick_and_open(AppCore& app);
 
-// Closes a tab that has nothing unsaved and answers true; a tab with unsaved changes stays and
-// the answer is false, so the caller asks the user first.
-bool request_close_tab(AppCore& app, std::size_t tab);
-
 // Reopens the most recently closed file, if any.
 void reopen_closed_tab(AppCore& app);
 

@@ -97,13 +97,6 @@ void reopen_last_session(AppCore& app, std::span<const std::string> launch_files
 
 void pick_and_open(AppCore& app) { pick_files_to_open(app); }
 
-bool request_close_tab(AppCore& app, std::size_t tab) {
-    if (tab >= app.tabs.size()) return false;
-    if (app.tab_has_unsaved_changes(tab)) return false;
-    app.close_tab(tab);
-    return true;
-}
-
 void reopen_closed_tab(AppCore& app) {
     if (app.file_state.closed_tabs.empty()) return;
     const std::string path = app.file_state.closed_tabs.back();
