@@ -74,10 +74,6 @@ std::uint8_t* put_hex_byte(std::uint8_t* at, std::uint8_t byte) {
     return at + 2;
 }
 
-void put_hex_byte(Sink& out, std::uint8_t byte) {
-    out.done(put_hex_byte(out.room(2), byte));
-}
-
 void put_integer(Sink& out, std::int64_t value) {
     out.done(format_integer(value, out.room(kNumberRoom)));
 }

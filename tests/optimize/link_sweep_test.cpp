@@ -115,7 +115,7 @@ Named named(const std::vector<std::string>& first_leaf, const std::vector<std::s
     return n;
 }
 
-std::vector<std::string> tree_keys(const cos::Document& doc, cos::ObjectId names) {
+std::vector<std::string> tree_keys(const cos::Document& doc) {
     auto catalog = catalog_dict(doc);
     NameTreeWalk walk = name_tree_entries(doc, *dests_tree_root(doc, *catalog));
     std::vector<std::string> keys;
@@ -135,7 +135,7 @@ TEST(DestinationSweep, NamesNothingUsesGoAndTheTreeBecomesOneSortedLeaf) {
     auto removed = prune_unreferenced_destinations(n.b.doc);
     ASSERT_TRUE(removed);
     EXPECT_EQ(*removed, 1u);
-    EXPECT_EQ(tree_keys(n.b.doc, n.names), (std::vector<std::string>{"a", "ab", "b"}));
+    EXPECT_EQ(tree_keys(n.b.doc), (std::vector<std::string>{"a", "ab", "b"}));
 }
 
 TEST(DestinationSweep, ATreeTheWalkCouldNotReadWholeIsLeftAsItWas) {

@@ -45,11 +45,6 @@ bool has_tag(const fonts::BuiltinFont& face, std::string_view tag) {
     return std::ranges::find(face.scripts, tag) != face.scripts.end();
 }
 
-bool covers(const fonts::BuiltinFont& face, const std::u32string& characters) {
-    return std::ranges::all_of(
-        characters, [&](char32_t c) { return fonts::glyph_outline(face.data, c).has_value(); });
-}
-
 Error hebrew_font_missing() {
     return Error::message(
         "Hebrew text can't be written with a fallback font in this build; choose a font that "
