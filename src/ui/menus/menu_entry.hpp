@@ -36,9 +36,4 @@ inline MenuEntry item(std::string label, std::string action, bool enabled = true
                      std::move(action)};
 }
 
-// The labels of the rows that are not separators, in order: what tests and automation compare.
-std::vector<std::string> labels_of(const MenuEntries& entries);
-// The row whose action this is, or none.
-const MenuEntry* find_action(const MenuEntries& entries, std::string_view action);
-
 }  // namespace folionix::ui::menus

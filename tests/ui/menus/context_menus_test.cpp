@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "support/menu_rows.hpp"
 #include "ui/menus/context_menus.hpp"
 
 namespace folionix::ui::menus {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/document_fixtures.hpp"
+#include "support/menu_rows.hpp"
 #include "ui/menus/command_group.hpp"
 #include "ui/menus/view_menu.hpp"
 

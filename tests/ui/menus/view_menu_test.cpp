@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/menu_rows.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/menus/view_menu.hpp"
 #include "ui/menus/view_toolbar.hpp"
