@@ -168,8 +168,6 @@ struct DocumentTab {
     std::vector<float> page_heights;
     std::uint64_t current_page = 0;
     std::string page_field_text = "1";
-    // Set by "Go to page…": the toolbar's page field takes the keyboard focus at its next draw.
-    bool focus_page_field = false;
     float zoom = 1;
     FitMode fit_mode = FitMode::FitWidth;
     std::uint16_t view_rotation = 0;

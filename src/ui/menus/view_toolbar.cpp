@@ -1,5 +1,8 @@
 #include "ui/menus/view_toolbar.hpp"
 
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -120,6 +123,30 @@ std::string previous_view_tooltip() {
 
 std::string next_view_tooltip() {
     return fmt::format("{} ({})", i18n::tr("Next view"), shortcut_label(next_view_keys));
+}
+
+std::uint32_t page_field_id(std::uint64_t document) {
+    // What the toolkit makes of the label with the page-input id on top of its id stack.
+    return ImHashStr(page_field_label, 0, DocumentTab::page_input_id(document));
+}
+
+// Reads the current page's label only: the field is drawn every frame, and copying every label
+// of a large document each time showed in the frame's cost.
+std::string page_field_text(const DocumentTab& tab, std::span<const engine::PageInfo> pages) {
+    std::optional<std::string_view> label;
+    if (tab.current_page < pages.size() && !pages[tab.current_page].label.empty())
+        label = pages[tab.current_page].label;
+    return tab.page_label_or_number(label);
+}
+
+void focus_page_field(DocumentTab& tab, std::span<const engine::PageInfo> pages) {
+    if (ImGui::GetCurrentContext() == nullptr) return;
+    const ImGuiID id = page_field_id(tab.document_id);
+    if (ImGui::GetActiveID() != id) tab.page_field_text = page_field_text(tab, pages);
+    ImGui::ActivateItem(id);
+    // As text input, whatever moved the keyboard navigation last: an activation after a mouse
+    // click or an automation request would otherwise not start typing in a text field.
+    GImGui->NavNextActivateFlags = ImGuiActivateFlags_PreferInput;
 }
 
 }  // namespace folionix::ui::menus

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,5 +44,16 @@ std::string rotate_tooltip();
 std::string page_display_tooltip(bool two_page);
 std::string previous_view_tooltip();
 std::string next_view_tooltip();
+
+// The page field's label, drawn with the document's page-input id on top of the id stack, and
+// the toolkit id that gives it: the field can be reached without being drawn.
+inline constexpr const char* page_field_label = "##page_field";
+std::uint32_t page_field_id(std::uint64_t document);
+// What the page field shows while it is not being typed in: the current page's label or number.
+std::string page_field_text(const DocumentTab& tab, std::span<const engine::PageInfo> pages);
+
+// "Go to page…": the page field takes the keyboard at the next frame, its whole text selected.
+// A field not being typed in first shows the current page's label or number again.
+void focus_page_field(DocumentTab& tab, std::span<const engine::PageInfo> pages);
 
 }  // namespace folionix::ui::menus

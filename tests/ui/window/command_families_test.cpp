@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <fmt/format.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "ui/window/frame_support.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/commands/window_commands.hpp"
+#include "ui/menus/view_toolbar.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -232,7 +234,16 @@ TEST_F(CommandsHeadless, GoToPageFocusesThePageFieldForTyping) {
     // The request is made while drawing, taken up at the next frame, and reported after it.
     for (int i = 0; i < 3; ++i) frame(app);
     EXPECT_TRUE(ImGui::GetIO().WantTextInput);
-    EXPECT_FALSE(shown_view(app).focus_page_field);  // asked once, not every frame
+    const ImGuiID field = menus::page_field_id(app.tabs[0].document_id);
+    EXPECT_EQ(ImGui::GetActiveID(), field);
+    const ImGuiInputTextState* typing = ImGui::GetInputTextState(field);
+    ASSERT_NE(typing, nullptr);
+    EXPECT_TRUE(typing->HasSelection()) << "the page shown is selected, ready to be typed over";
+
+    // Asked once, not every frame: a field that let the keyboard go keeps it let go.
+    ImGui::ClearActiveID();
+    for (int i = 0; i < 3; ++i) frame(app);
+    EXPECT_FALSE(ImGui::GetIO().WantTextInput);
 }
 
 }  // namespace

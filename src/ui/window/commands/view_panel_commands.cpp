@@ -5,6 +5,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/commands/command_rules.hpp"
 #include "ui/commands/page_lookups.hpp"
+#include "ui/menus/view_toolbar.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
@@ -116,9 +117,8 @@ bool run_view_panel_command(App& app, std::string_view id, bool& outcome) {
             app.set_status_with("Couldn't fit the visible content: {e}", {{"e", *failed}});
     } else if (id == "view.focus_page_input") {
         if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
-        // The toolbar focuses the field at its next draw; a field that is not being typed in
-        // already shows the current page's label or number.
-        canvas::tab_view_for(app, *app.active_tab).tab.focus_page_field = true;
+        if (const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id))
+            menus::focus_page_field(canvas::tab_view_for(app, *app.active_tab).tab, doc->pages);
     } else if (id == "edit.copy") {
         outcome = false;
         if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;

@@ -154,6 +154,12 @@ bool reload_document(AppCore& app, std::size_t tab, cos::SharedBuffer bytes) {
     if (app.recovery) settings::recovery::discard_snapshot(*app.recovery, id);
     mark_changed_on_disk(app, id, false);
     sync_tab_pages(app, id);
+    // The page view starts over on the new file where the user was reading it: page, zoom,
+    // layout, history and search stay, and the old images show until the new ones come.
+    const engine::OpenDocument* doc = app.engine.find(id);
+    const auto view = app.tab_views.find(id);
+    if (doc != nullptr && view != app.tab_views.end() && view->second)
+        view->second->tab.rebuild_after_reload(doc->pages);
     return true;
 }
 

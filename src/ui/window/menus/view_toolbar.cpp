@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
 
 #include "i18n/lookup.hpp"
 #include "ui/canvas/document_tab.hpp"
@@ -71,20 +70,10 @@ std::vector<std::string> labels_of_pages(const engine::OpenDocument& doc) {
     return labels;
 }
 
-// Reads the current page's label only: the field is drawn every frame, and copying every label
-// of a large document each time showed in the frame's cost.
-std::string page_text(const DocumentTab& tab, const engine::OpenDocument& doc) {
-    std::optional<std::string_view> label;
-    if (tab.current_page < doc.pages.size() && !doc.pages[tab.current_page].label.empty())
-        label = doc.pages[tab.current_page].label;
-    return tab.page_label_or_number(label);
-}
-
 void page_field(DocumentTab& tab, const engine::OpenDocument& doc, float width) {
     const theme::Palette p = theme::palette();
-    const std::string id = fmt::format("##page_field{}", doc.id);
-    const bool focused = ImGui::GetActiveID() == ImGui::GetID(id.c_str());
-    if (!focused) tab.page_field_text = page_text(tab, doc);
+    const bool focused = ImGui::GetActiveID() == page_field_id(doc.id);
+    if (!focused) tab.page_field_text = page_field_text(tab, doc.pages);
     centre(width, page_field_width + 2);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + page_field_width + 2, at.y + field_height),
@@ -95,18 +84,20 @@ void page_field(DocumentTab& tab, const engine::OpenDocument& doc, float width) 
     ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
     ImGui::SetCursorScreenPos(ImVec2(at.x + 1, at.y));
     ImGui::SetNextItemWidth(page_field_width);
-    // Focusing the field selects its whole text (AutoSelectAll), ready to be typed over.
-    if (std::exchange(tab.focus_page_field, false)) ImGui::SetKeyboardFocusHere();
-    const bool entered = widgets::input_text(id.c_str(), tab.page_field_text,
+    // Taking the keyboard selects the field's whole text (AutoSelectAll), ready to be typed over.
+    ImGui::PushOverrideID(DocumentTab::page_input_id(doc.id));
+    const bool entered = widgets::input_text(page_field_label, tab.page_field_text,
                                              ImGuiInputTextFlags_EnterReturnsTrue |
                                                  ImGuiInputTextFlags_AutoSelectAll);
+    ImGui::PopID();
     if (ImGui::IsItemHovered())
         widgets::tooltip(
             i18n::tr("Current page — type a page number or label (such as iv) and press Enter"));
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
     if (entered) tab.go_to_typed_page(tab.page_field_text, labels_of_pages(doc));
-    if (entered || ImGui::IsItemDeactivated()) tab.page_field_text = page_text(tab, doc);
+    if (entered || ImGui::IsItemDeactivated())
+        tab.page_field_text = page_field_text(tab, doc.pages);
 }
 
 void zoom_field(DocumentTab& tab, std::uint64_t document, float width) {
