@@ -275,11 +275,10 @@ struct DocumentTab {
     void sync_pages(std::span<const engine::PageInfo> pages);
     void set_two_page(bool two_page, bool continuous);
     // After a change of the document or of how it is drawn: images are marked stale (still
-    // drawn until replaced), tiles, grid cells, texts and error marks go.
+    // drawn until replaced), tiles, grid cells, texts and error marks go. The whole tab, even
+    // for an edit on one page: a change can reach other pages (a field shown on several, a
+    // shared resource) and nothing records which pages it touched.
     void invalidate_renders();
-    // One page changed: its images go stale, its tiles at other scales go, its text and
-    // error marks are dropped.
-    void invalidate_page(std::uint64_t page);
     // Records a thumbnail the grid or the Pages panel wants; urgent ones push others out.
     void want_thumbnail(std::uint64_t page, bool urgent);
     // The texture of the page's full image, stale or not.

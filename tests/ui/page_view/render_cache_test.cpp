@@ -62,31 +62,6 @@ TEST(RenderCache, InvalidatingKeepsImagesOnScreenButDropsTextsAndHits) {
     EXPECT_FALSE(tab.find->current);
 }
 
-TEST(RenderCache, InvalidatingOnePageKeepsItsTilesAtTheViewScale) {
-    DocumentTab tab(1, pages(8), {});
-    tab.current_render_key = 5;
-    tab.tile_renders[{4, 5, 0, 0}] = texture(1, 8, 8);
-    tab.tile_renders[{4, 5, 1, 0}] = texture(2, 8, 8);
-    tab.tile_renders[{4, 9, 0, 0}] = texture(3, 8, 8);
-    tab.tile_renders[{5, 9, 0, 0}] = texture(4, 8, 8);
-    tab.stale_tiles.insert({4, 9, 0, 0});
-    tab.page_texts[4] = std::make_shared<render::PageText>();
-    tab.page_texts[5] = std::make_shared<render::PageText>();
-    TextSelection on_page;
-    on_page.page = 4;
-    tab.text_selection = on_page;
-
-    tab.invalidate_page(4);
-    EXPECT_EQ(tab.tile_renders.size(), 3u);
-    EXPECT_FALSE(tab.tile_renders.contains({4, 9, 0, 0}));
-    EXPECT_TRUE(tab.tile_renders.contains({5, 9, 0, 0}));
-    EXPECT_EQ(tab.stale_tiles.keys.size(), 2u);
-    EXPECT_TRUE(tab.stale_tiles.contains({4, 5, 1, 0}));
-    EXPECT_FALSE(tab.page_texts.contains(4));
-    EXPECT_TRUE(tab.page_texts.contains(5));
-    EXPECT_FALSE(tab.text_selection);
-}
-
 TEST(RenderCache, WantedThumbnailsAreBounded) {
     DocumentTab tab(1, pages(300), {});
     tab.page_count = 200;
