@@ -65,7 +65,7 @@ protected:
     double time_ = 0;
 };
 
-TEST_F(BarsFrames, DISABLED_FindBarHidesWhileTheSearchPanelShowsTheSameSearch) {
+TEST_F(BarsFrames, FindBarHidesWhileTheSearchPanelShowsTheSameSearch) {
     open_pages(2);
     tab().find.emplace();
     tab().find->query = "x";
@@ -90,7 +90,7 @@ TEST_F(BarsFrames, DISABLED_FindBarHidesWhileTheSearchPanelShowsTheSameSearch) {
     EXPECT_NE(node("Find options"), nullptr);
 }
 
-TEST_F(BarsFrames, DISABLED_FindOptionRestartsTheSearchAndMarksTheOptionsButton) {
+TEST_F(BarsFrames, FindOptionRestartsTheSearchAndMarksTheOptionsButton) {
     open_pages(2);
     tab().find.emplace();
     tab().find->query = "x";
