@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-
 #include "i18n/lookup.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/menus/view_toolbar.hpp"
