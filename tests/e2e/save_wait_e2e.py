@@ -5,7 +5,7 @@ server.
 Run by CTest from the repository root: save_wait_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb,
 qpdf or mutool is missing. A file of 500,000 bookmarks made by the test is saved with Save As,
 which runs on a worker: while the save runs the window answers for its state (how fast is
-bench_window_save's row), shows the save's progress card, moves to another page when asked, and
+bench_window_busy's row), shows the save's progress card, moves to another page when asked, and
 refuses to change the document. The first save is cancelled: nothing is written, no temporary file is left and the
 status line says so. The second runs to its end: the new file passes qpdf --check and mutool
 reads every bookmark. The screenshot of the progress card is saved in the build folder as
