@@ -1,9 +1,9 @@
 // JPEG 2000 decoding against the page job's memory budget. OpenJPEG, a shared library of its
 // own, allocates its samples with the C library's functions, so MuPDF's counting allocator
-// never sees them: a codestream of a few hundred bytes can declare gigabytes. Every call of
-// `opj_decode` in a program that links MuPDF (MuPDF's and our own codec's) is routed here by
-// the linker (--wrap), which weighs the picture its SIZ header declares before a sample is
-// allocated and holds that much of the budget while the decoder runs.
+// never sees them: a codestream of a few hundred bytes can declare gigabytes. MuPDF's every call
+// of `opj_decode` is routed here by the linker (--wrap), which weighs the picture its SIZ header
+// declares before a sample is allocated and holds that much of the budget while the decoder
+// runs.
 #include <openjpeg.h>
 
 #include <cstdint>
