@@ -9,6 +9,9 @@ sans face of other widths puts ink elsewhere). A word typed with letters the sub
 them in the installed Times stand-in. The same agreement holds for テスト in the CID-keyed CFF
 subset of fonts/cid-cff-fontembed.pdf, which the preview gets as an OpenType font around the
 bare program, and for a line of LibreOffice's bare Type 1 CJK face and of a Type1C TeX face.
+At 100 %, a line of a TeX Type 1 paragraph and of a LibreOffice TrueType one is drawn by the
+preview as heavy and as sharp as by the page: about as much ink, and as many dark pixels and as
+steep edges for it, which a preview that filters its glyphs across pixels loses.
 Screenshots are saved in the build folder as e2e_textedit_face_*.png.
 """
 
@@ -39,6 +42,14 @@ OTHER_PROGRAMS = (
      (612.0, 792.0), (84, 666, 364, 675)),
 )
 
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+# Lines of body text at the screen scale of 100 %, where a glyph's stems are a pixel or two wide.
+SCREEN_SCALE_LINES = (
+    ("tex_", os.path.join(DATA, "producers", "caret", "tex-two-column.pdf"), (612.0, 792.0),
+     (58, 602, 298, 610.5)),
+    ("truetype_", os.path.join(DATA, "paragraphs", "libreoffice-two-column.pdf"),
+     (594.992, 842.003), (56, 708, 286, 718.5)),
+)
 
 NEAR = (-2, -1, 0, 1, 2)
 
@@ -70,8 +81,21 @@ def ink_agreement(before, after):
     return min(met(ink_a, ink_b), met(ink_b, ink_a))
 
 
-def open_at_line(driver, path, size, line):
-    """Opens the document at 200 % in a wide window and gives the screen region of `line`."""
+def stroke_shape(picture):
+    """(ink, dark share, edge steepness) of a picture: its ink in black pixels' worth; of its
+    inked pixels, the share that is strongly dark; the sum of the grey steps between
+    neighbours in a row, per pixel of ink. A glyph smeared over two pixels keeps about its ink
+    but loses the other two."""
+    width, _, rows = picture
+    ink = sum(255 - v for row in rows for v in row) / 255
+    inked = [v for row in rows for v in row if v < 230]
+    dark = sum(1 for v in inked if v < 80) / max(len(inked), 1)
+    steps = sum(abs(row[x + 1] - row[x]) for row in rows for x in range(width - 1)) / 255
+    return ink, dark, steps / max(ink, 1)
+
+
+def open_at_line(driver, path, size, line, zoom=200):
+    """Opens the document at `zoom` in a wide window and gives the screen region of `line`."""
     driver.ok("ui.open", {"path": os.path.abspath(path)})
     wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
     poll("the settled page", lambda: settled_page(driver))
@@ -79,8 +103,8 @@ def open_at_line(driver, path, size, line):
     # window wide enough for the whole line.
     driver.ok("ui.resize", {"width": 2400, "height": 1000})
     poll("the wide window", lambda: driver.state()["active"]["viewport"][2] > 2000)
-    driver.ok("ui.set", {"key": "zoom", "value": "200%"})
-    poll("the zoom of 200 %", lambda: driver.state()["active"]["zoom_percent"] == 200)
+    driver.ok("ui.set", {"key": "zoom", "value": f"{zoom}%"})
+    poll(f"the zoom of {zoom} %", lambda: driver.state()["active"]["zoom_percent"] == zoom)
     driver.ok("ui.key", {"key": "Home"})
     poll("the top of the page", lambda: active(driver)["pages_on_screen"][0]["rect"][1] > 0)
     poll("the settled page", lambda: settled_page(driver))
@@ -113,6 +137,20 @@ def preview_meets_page(driver, program, region, name):
         save_screenshot(driver, program, f"e2e_textedit_face_{name}open.png")
         print(f"{name or 'type 1'}: the preview's ink meets the page's in {seen[-1]:.0%}"
               if seen else "no preview")
+    return before, region_grey(driver, region)
+
+
+def preview_as_sharp_as_page(before, after, name):
+    """The preview's strokes against the page's: as heavy, as dark and as steep-edged. Glyphs
+    drawn at fractions of a pixel come out at about 0.8 of the page's steepness and, for the
+    TeX face, 0.3 of its dark share; drawn on whole pixels 0.9 and more, and 0.6."""
+    page, preview = stroke_shape(before), stroke_shape(after)
+    weight, dark, steep = (preview[i] / max(page[i], 1e-9) for i in range(3))
+    print(f"{name}: against the page, the preview's ink {weight:.2f}, dark share {dark:.2f}, "
+          f"edge steepness {steep:.2f}")
+    check(weight > 0.9, f"{name}: the preview's strokes are thinner than the page's: {weight:.2f}")
+    check(steep > 0.88 and dark > 0.5,
+          f"{name}: the preview's glyphs are blurred: edges {steep:.2f}, dark share {dark:.2f}")
 
 
 def run(program, temp, display):
@@ -133,6 +171,11 @@ def run(program, temp, display):
         with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
             region = open_at_line(driver, path, size, line)
             preview_meets_page(driver, program, region, name)
+    for name, path, size, line in SCREEN_SCALE_LINES:
+        with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
+            region = open_at_line(driver, path, size, line, zoom=100)
+            before, after = preview_meets_page(driver, program, region, name)
+            preview_as_sharp_as_page(before, after, name)
 
 
 def main():

@@ -391,15 +391,17 @@ void EditorFonts::draw(ImDrawList& list, char32_t c, const edit_text::PreviewFor
     const ImWchar w = c <= 0xFFFF ? static_cast<ImWchar>(c) : static_cast<ImWchar>(0xFFFD);
     const ImFontGlyph* glyph = choice.font->FindGlyph(w);
     if (glyph == nullptr || glyph->Visible == 0) return;
-    // The glyph sits on a whole pixel row, where its hinting put its edges, but at its own x:
-    // the layout places characters at fractions of a pixel, and snapping each one would make
-    // the gaps between letters uneven.
+    // The glyph is drawn on whole pixels, as it was rasterised: the atlas holds one bitmap per
+    // glyph, and one drawn at a fraction of a pixel is filtered across two texels, which greys
+    // and widens every stem. The layout keeps its fractional places (a gap between letters
+    // varies by a pixel at most, as with any hinted text), only the drawing is rounded.
+    const float left = std::round(x + glyph->X0 * ratio);
     const float top = std::round(baseline - choice.font->Ascent * ratio);
     const int first = list.VtxBuffer.Size;
     list.PrimReserve(6, 4);
-    list.PrimRectUV(ImVec2(x + glyph->X0 * ratio, top + glyph->Y0 * ratio),
-                    ImVec2(x + glyph->X1 * ratio, top + glyph->Y1 * ratio), ImVec2(glyph->U0, glyph->V0),
-                    ImVec2(glyph->U1, glyph->V1), colour);
+    list.PrimRectUV(ImVec2(left, top + glyph->Y0 * ratio),
+                    ImVec2(left + (glyph->X1 - glyph->X0) * ratio, top + glyph->Y1 * ratio),
+                    ImVec2(glyph->U0, glyph->V0), ImVec2(glyph->U1, glyph->V1), colour);
     if (!choice.slanted) return;
     // The interface faces have no italics: the glyph is slanted about its baseline instead.
     for (int v = first; v < list.VtxBuffer.Size; ++v) {
