@@ -26,6 +26,9 @@ namespace {
 constexpr float bake_em_smallest = 10;
 constexpr float bake_em_largest = 96;
 constexpr float bake_steps_per_octave = 24;
+// A size within this much (in octaves) of a step is baked at that step; a little more, so a size
+// the ladder put on a step never falls just outside it by rounding.
+constexpr float bake_half_step = 0.5f / bake_steps_per_octave + 1e-4f;
 constexpr std::size_t editor_font_budget = 32u << 20;
 constexpr std::size_t editor_max_page_fonts = 24;
 constexpr std::size_t editor_max_glyphs_per_font = 2000;
@@ -387,7 +390,14 @@ void EditorFonts::draw(ImDrawList& list, char32_t c, const edit_text::PreviewFor
                        float x, float baseline, std::uint32_t colour) const {
     if (!ready() || c == U'\n' || c == U' ') return;
     const Choice choice = choose(c, format);
-    const float ratio = choice.size / choice.font->FontSize;
+    // The faces are baked in device pixels, the list is drawn in the toolkit's units.
+    const float device = std::max(ImGui::GetIO().DisplayFramebufferScale.y, 1.0f);
+    float ratio = choice.size / choice.font->FontSize;
+    // Text of the size the faces were baked for is drawn at the bake size itself, off by less
+    // than half a step of the ladder: a bitmap stretched by a few hundredths is resampled,
+    // which blurs its stems more than the size difference shows.
+    if (std::abs(std::log2(ratio * device)) <= bake_half_step) ratio = 1 / device;
+    const auto on_pixel = [device](float v) { return std::round(v * device) / device; };
     const ImWchar w = c <= 0xFFFF ? static_cast<ImWchar>(c) : static_cast<ImWchar>(0xFFFD);
     const ImFontGlyph* glyph = choice.font->FindGlyph(w);
     if (glyph == nullptr || glyph->Visible == 0) return;
@@ -395,8 +405,8 @@ void EditorFonts::draw(ImDrawList& list, char32_t c, const edit_text::PreviewFor
     // glyph, and one drawn at a fraction of a pixel is filtered across two texels, which greys
     // and widens every stem. The layout keeps its fractional places (a gap between letters
     // varies by a pixel at most, as with any hinted text), only the drawing is rounded.
-    const float left = std::round(x + glyph->X0 * ratio);
-    const float top = std::round(baseline - choice.font->Ascent * ratio);
+    const float left = on_pixel(x + glyph->X0 * ratio);
+    const float top = on_pixel(baseline - choice.font->Ascent * ratio);
     const int first = list.VtxBuffer.Size;
     list.PrimReserve(6, 4);
     list.PrimRectUV(ImVec2(left, top + glyph->Y0 * ratio),
