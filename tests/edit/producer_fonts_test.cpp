@@ -118,6 +118,9 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         {"office-no-tounicode.pdf", "Quarterly", "steadily", " jazz"},
         {"chromium-cid.pdf", "The winter", "harbour", " quickly"},
         {"office-chinese.pdf", "\u53BB\u5E74", "\u8D44\u6599\u3002", "\u6C34\u4E95\u2603"},
+        // Latin letters the CJK subset lacks, whose own family is a collection too large to
+        // embed whole.
+        {"office-chinese.pdf", "\u53BB\u5E74", "\u8D44\u6599\u3002", " Zebra"},
     };
     for (const Typing& c : cases) {
       for (const Operation operation : {Operation::Insert, Operation::Delete, Operation::Replace}) {

@@ -158,10 +158,17 @@ constexpr std::size_t kMaxWholeInstalledFace = 4u << 20;
 Result<std::optional<std::string>> installed_face_for(cos::Document& document, StyledFonts& fonts,
                                                       const TextRun& run, std::string_view ch,
                                                       std::map<std::string, std::string>& embedded) {
-    const auto face = fonts::fallback_face(
-        face_request_like(family_in_font_name(run.font_name), run.font_name, run.font_flags,
-                          run.bold, run.italic),
-        ch);
+    fonts::FaceRequest request = face_request_like(family_in_font_name(run.font_name),
+                                                   run.font_name, run.font_flags, run.bold,
+                                                   run.italic);
+    auto face = fonts::fallback_face(request, ch);
+    // The run's own family may be a collection too large to embed (a CJK face for a Latin
+    // letter typed into Chinese text): a face of the same kind, asked for without the family,
+    // draws the letter instead.
+    if (face && face->program && face->program->size() > kMaxWholeInstalledFace) {
+        request.family.clear();
+        face = fonts::fallback_face(request, ch);
+    }
     if (!face || !face->program || face->program->size() > kMaxWholeInstalledFace)
         return std::optional<std::string>{};
     const std::string key = face->postscript_name.empty() ? face->family : face->postscript_name;

@@ -5,9 +5,11 @@
 # page (CMR10 at 10.9 pt, fi ligatures, kerns inside words) and a browser-printed page whose
 # justified paragraphs hold links, styled spans and a footnote mark; a groff -ms page with raised
 # footnote marks (standard fonts, not embedded, to stay small) and that page scanned at 100 dpi and
-# read by Tesseract (a picture with an invisible text layer over it).
-# Needs texlive-latex-base, texlive-fonts-recommended, chromium, groff, poppler-utils and
-# tesseract-ocr with its English model.
+# read by Tesseract (a picture with an invisible text layer over it); a groff -ms page written as
+# PostScript and distilled by Ghostscript (Times as an embedded Type 1C subset, word spaces by Tw,
+# kerned pairs split by Td).
+# Needs texlive-latex-base, texlive-fonts-recommended, chromium, groff, ghostscript, poppler-utils
+# and tesseract-ocr with its English model.
 # Run from this folder: sh make-caret-documents.sh
 # The LibreOffice (Russian, Chinese) and Chromium (Greek) pages beside them come from
 # ../shared/tools/make-paragraph-documents.py, copied as they were made; so does the Enscript
@@ -164,3 +166,17 @@ groff -ms -Tpdf "$work/groff-ms.ms" > groff-ms-footnotes.pdf
 pdftoppm -r 100 -gray -png -singlefile groff-ms-footnotes.pdf "$work/scan"
 tesseract "$work/scan.png" "$work/tesseract-scan" -l eng --dpi 100 pdf >/dev/null 2>&1
 cp "$work/tesseract-scan.pdf" tesseract-scan.pdf
+
+cat > "$work/ghostscript-groff.ms" <<'MS'
+.nr LL 4.4i
+.nr PS 11
+.nr VS 13
+.PP
+The lock keeper wrote down every boat that passed through the gates, with its name, its cargo
+and the hour, and at the end of each month he added up the tolls and sent the sum to the canal
+company in town. His books show how the traffic fell away once the railway reached the valley.
+.PP
+A second paragraph follows, so that the first is not the last text on the page.
+MS
+groff -ms -Tps "$work/ghostscript-groff.ms" > "$work/ghostscript-groff.ps"
+ps2pdf "$work/ghostscript-groff.ps" ghostscript-groff.pdf
