@@ -372,8 +372,11 @@ TEST(ProducerParagraphs, TypingLeavesTheLinesAboveAlone) {
         // and the word spaces stay the roman font's own, squeezed as TeX squeezes them.
         {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach",
          "is large. The mixed-mode approach Zebra compiles a few", "", true},
+        // Only the "Z" the subset lacks comes from another face; "ebra" in the page's narrower
+        // face leaves room for "old".
         {"tests/data/producers/caret/tex-double-spaced.pdf", "The survey", "banks",
-         "meadows along its banks Zebra were too wet to cross on foot. Our first task was to mark the",
+         "meadows along its banks Zebra were too wet to cross on foot. Our first task was to mark "
+         "the old",
          "", true},
         // Enscript through Ghostscript: each line starts itself with ', indented by a space.
         {"tests/data/producers/caret/enscript-listing.pdf", "* The table", "constants",

@@ -18,6 +18,7 @@
 #include "edit/text/fallback_fonts.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/prepare_page_text.hpp"
+#include "edit/text/retype_lines.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "fonts/glyph_outline.hpp"
 #include "support/command_output.hpp"
@@ -116,6 +117,8 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         {"tex-type1-title.pdf", "Bold", "title", " Quantum"},
         {"tex-type1-title.pdf", "The survey", "spring,", " quixotically"},
         {"office-no-tounicode.pdf", "Quarterly", "steadily", " jazz"},
+        // The same export with its space glyph drawn and widened by word spacing (Tw).
+        {"office-word-spacing.pdf", "Quarterly", "steadily", " jazz"},
         {"chromium-cid.pdf", "The winter", "harbour", " quickly"},
         {"office-chinese.pdf", "\u53BB\u5E74", "\u8D44\u6599\u3002", "\u6C34\u4E95\u2603"},
         // Latin letters the CJK subset lacks, whose own family is a collection too large to
@@ -200,6 +203,199 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         };
         EXPECT_NE(spaceless(new_words).find(spaceless(typed)), std::string::npos) << new_words;
       }
+    }
+}
+
+// One glyph as mutool's text device places it: its character, font and advance box.
+struct DrawnGlyph {
+    std::string text;
+    std::string font;
+    double x0 = 0, x1 = 0, y = 0;
+};
+
+std::vector<DrawnGlyph> drawn_glyphs(const testing::TempFile& file) {
+    static const std::regex item_re(
+        R"re(<font name="([^"]*)"|<char quad="([-\d.]+) [-\d.]+ ([-\d.]+) [-\d.]+ [^"]*" )re"
+        R"re(x="[-\d.]+" y="([-\d.]+)"[^>]* c="([^"]*)")re");
+    const std::string xml =
+        folionix::testing::command_output("mutool draw -q -F stext " + file.path() +
+                                          " 1 2>/dev/null");
+    std::vector<DrawnGlyph> out;
+    std::string font;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), item_re);
+         it != std::sregex_iterator(); ++it) {
+        if ((*it)[1].matched) {
+            font = (*it)[1];
+            continue;
+        }
+        out.push_back({(*it)[5], font, std::stod((*it)[2]), std::stod((*it)[3]),
+                       std::stod((*it)[4])});
+    }
+    return out;
+}
+
+// The words of the page's first line as drawn: glyphs that touch make one word.
+struct DrawnWord {
+    std::string text;
+    double x0 = 0, x1 = 0;
+};
+
+std::vector<DrawnWord> first_drawn_line(const testing::TempFile& file) {
+    const std::vector<DrawnGlyph> glyphs = drawn_glyphs(file);
+    std::vector<DrawnWord> out;
+    for (const DrawnGlyph& g : glyphs) {
+        if (std::abs(g.y - glyphs.front().y) > 1)
+            break;
+        if (g.text == " ")
+            continue;
+        if (out.empty() || g.x0 > out.back().x1 + 0.5)
+            out.push_back({"", g.x0, g.x1});
+        out.back().text += g.text;
+        out.back().x1 = g.x1;
+    }
+    return out;
+}
+
+
+struct EditedLine {
+    Operation operation;
+    const char* line;  // the paragraph's first line after the edit
+};
+
+// A justified line edited in an office export's subset (no space glyph, TJ offsets; or a space
+// glyph widened by Tw): as MuPDF draws it and pdftotext reads it, the line holds its words apart
+// by at least the font's own space and still ends at the paragraph's edge.
+TEST(ProducerFonts, AnEditedJustifiedLineKeepsItsWordsApartToTheEdge) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    constexpr double kSpace = 0.318 * 9;  // DejaVu Sans's space at the paragraph's 9 points
+    const EditedLine edits[] = {
+        {Operation::Insert,
+         "Quarterly profitability has been moving steadily jazz upward since the"},
+        {Operation::Delete, "Quarterly profitability has been moving upward since the"},
+        {Operation::Replace, "Quarterly profitability has been moving jazz upward since the"},
+    };
+    for (const char* file : {"office-no-tounicode.pdf", "office-word-spacing.pdf"}) {
+        for (const EditedLine& e : edits) {
+            SCOPED_TRACE(std::string(file) + ": " + e.line);
+            auto doc = open_fixture(file);
+            ASSERT_TRUE(doc);
+            const testing::TempFile old_file(testing::saved(*doc));
+            const std::vector<DrawnWord> old_line = first_drawn_line(old_file);
+            ASSERT_EQ(old_line.size(), 9u);
+            const PageText before = read_page(*doc);
+            const auto index = block_starting(before, "Quarterly");
+            ASSERT_TRUE(index);
+            std::string text = before.blocks[*index].text;
+            const std::size_t at = text.find("steadily");
+            if (e.operation == Operation::Insert)
+                text.insert(at + 8, " jazz");
+            else
+                text.replace(at, e.operation == Operation::Delete ? 9 : 8,
+                             e.operation == Operation::Delete ? "" : "jazz");
+            ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+            const testing::TempFile new_file(testing::saved(*doc));
+
+            const std::vector<DrawnWord> line = first_drawn_line(new_file);
+            std::string words;
+            for (const DrawnWord& w : line) words += (words.empty() ? "" : " ") + w.text;
+            EXPECT_EQ(words, e.line);
+            for (std::size_t i = 1; i < line.size(); ++i)
+                EXPECT_GE(line[i].x0 - line[i - 1].x1, kSpace - 0.05) << line[i].text;
+            ASSERT_FALSE(line.empty());
+            EXPECT_NEAR(line.back().x1, old_line.back().x1, 1.0);
+
+            const std::vector<testing::WordLine> read = testing::word_lines(new_file);
+            ASSERT_FALSE(read.empty());
+            EXPECT_EQ(read.front().words, e.line);
+            for (const double gap : read.front().gaps)
+                EXPECT_GE(gap, kSpace - 0.05);
+        }
+    }
+}
+
+// Edits in pdfTeX's bitmap font: the lines the edit doesn't reach keep their show operations
+// byte for byte (kerning and the fi ligature's code included), and the typed word's letters the
+// font has are drawn in it, only "Q" in another face.
+TEST(ProducerFonts, BitmapFontEditsKeepUntouchedShowsAndTheFontsOwnLetters) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    static const std::regex array_re(R"re(\[[^\]]*\]\s*TJ)re");
+    const auto content = [](const testing::TempFile& file) {
+        return folionix::testing::command_output("mutool show -b " + file.path() +
+                                                 " pages/1/Contents 2>/dev/null");
+    };
+    struct Case {
+        Operation operation;
+        const char* typed;  // in place of "essays"
+    };
+    for (const Case& c : {Case{Operation::Delete, ""}, Case{Operation::Replace, "Quizzical"}}) {
+        SCOPED_TRACE(static_cast<int>(c.operation));
+        auto doc = open_fixture("tex-type3-bitmap.pdf");
+        ASSERT_TRUE(doc);
+        const testing::TempFile old_file(testing::saved(*doc));
+        const PageText before = read_page(*doc);
+        const auto index = block_starting(before, "V\u00E1clav");
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        const std::size_t at = text.find("essays");
+        text.replace(at, c.operation == Operation::Delete ? 7 : 6, c.typed);
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        const std::string old_content = content(old_file);
+        const std::string new_content = content(new_file);
+        std::vector<std::string> shows;
+        for (auto it = std::sregex_iterator(old_content.begin(), old_content.end(), array_re);
+             it != std::sregex_iterator(); ++it)
+            shows.push_back(it->str());
+        ASSERT_EQ(shows.size(), 5u);
+        for (std::size_t line = 1; line < shows.size(); ++line)
+            EXPECT_NE(new_content.find(shows[line]), std::string::npos) << shows[line];
+    }
+
+    // Typed letters the bitmap font has stay in it.
+    for (const Operation operation : {Operation::Insert, Operation::Replace}) {
+        SCOPED_TRACE(static_cast<int>(operation));
+        auto doc = open_fixture("tex-type3-bitmap.pdf");
+        ASSERT_TRUE(doc);
+        const PageText before = read_page(*doc);
+        const auto index = block_starting(before, "V\u00E1clav");
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        const std::size_t at = text.find("essays");
+        if (operation == Operation::Insert)
+            text.insert(at + 6, " Quizzical");
+        else
+            text.replace(at, 6, "Quizzical");
+        // The plan the preview follows sets the same letter apart.
+        cos::Document scratch = doc->clone();
+        ASSERT_TRUE(prepare_page_text(scratch, 0));
+        const std::vector<TextRun> runs = collect_text_runs(scratch, 0).value();
+        const auto plan =
+            plan_retype(scratch, 0, runs, group_text_runs(runs, true)[*index], text);
+        ASSERT_TRUE(plan);
+        std::vector<std::string> set_apart;
+        for (const PlannedLine& line : plan->lines) {
+            for (const FallbackLetters& letters : line.fallback_letters)
+                set_apart.push_back(
+                    letters.word.substr(letters.start, letters.end - letters.start));
+        }
+        EXPECT_EQ(set_apart, std::vector<std::string>{"Q"});
+
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile file(testing::saved(*doc));
+        const std::vector<DrawnGlyph> glyphs = drawn_glyphs(file);
+        ASSERT_FALSE(glyphs.empty());
+        const std::string own_font = glyphs.front().font;  // the "V" of the paragraph
+        const auto q = std::ranges::find(glyphs, std::string("Q"), &DrawnGlyph::text);
+        ASSERT_NE(q, glyphs.end());
+        EXPECT_NE(q->font, own_font);
+        std::string rest;
+        for (auto g = q + 1; g != glyphs.end() && g->text != " " && rest.size() < 8; ++g) {
+            rest += g->text;
+            EXPECT_EQ(g->font, own_font) << g->text;
+        }
+        EXPECT_EQ(rest, "uizzical");
     }
 }
 

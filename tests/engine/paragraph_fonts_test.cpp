@@ -3,6 +3,10 @@
 // with a character map.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "base/utf8.hpp"
 #include "engine/session/engine.hpp"
 #include "engine/session/paragraph_source.hpp"
 #include "fonts/glyph_outline.hpp"
@@ -107,6 +111,67 @@ TEST(ParagraphFonts, ThePreviewDrawsType1AndType1CFontsByCharacter) {
                 EXPECT_TRUE(fonts::glyph_outline(font->program, ch)) << std::uint32_t(ch);
         }
         EXPECT_FALSE(fonts::glyph_outline(font->program, c.absent));
+    }
+}
+
+// pdfTeX's bitmap fonts carry no program a rasteriser could take, so the preview draws the
+// paragraph's characters in an installed face: they must be the page's letters (the T1 codes
+// read by name once showed dingbats and unknown glyphs), and no program of the page may stand
+// in for the bitmap font.
+TEST(ParagraphFonts, ThePreviewOfABitmapFontParagraphDrawsThePagesLetters) {
+    Engine engine = testing::fixed_clock_engine();
+    const OpenDocument* doc = opened(engine, "tex-type3-bitmap.pdf");
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(page_font_programs(*doc, 0).empty());
+    const auto read = paragraph_source(*doc, 0, 0);
+    ASSERT_TRUE(read) << read.error();
+    std::string first_line;
+    for (const std::size_t index : read->block.lines.front()) {
+        ASSERT_LT(index, read->runs.size());
+        const std::string& text = read->runs[index].text;
+        first_line += text;
+        for (std::size_t pos = 0; pos < text.size();) {
+            const base::Utf8Step step = base::next_utf8(text, pos);
+            pos += step.length;
+            const char32_t c = step.code_point;
+            const bool latin = c < 0x250 && c != U'?' && c != 0xFFFD && (c >= U' ' || c == U'\t');
+            // A ligature the font draws as one glyph reads as its letters.
+            const bool ligature = c >= 0xFB00 && c <= 0xFB06;
+            EXPECT_TRUE(latin || ligature)
+                << "U+" << std::hex << std::uint32_t(c) << " in " << text;
+        }
+    }
+    // As MuPDF reads the line.
+    EXPECT_NE(first_line.find("V\u00E1clav Havel wrote plays, essays and letters. His"),
+              std::string::npos)
+        << first_line;
+}
+
+// Ghostscript's office export keeps a symbolic TrueType subset with no ToUnicode map and glyph
+// ids of its own: the preview's copy must draw each character of the page with the glyph the
+// page draws for it, which is the installed face's glyph for that character.
+TEST(ParagraphFonts, ThePreviewDrawsAnOfficeSubsetByItsOwnLetters) {
+    std::ifstream installed_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                 std::ios::binary);
+    if (!installed_file)
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    const std::vector<std::uint8_t> installed{std::istreambuf_iterator<char>(installed_file), {}};
+    for (const char* name : {"office-no-tounicode.pdf", "office-word-spacing.pdf"}) {
+        SCOPED_TRACE(name);
+        Engine engine = testing::fixed_clock_engine();
+        const OpenDocument* doc = opened(engine, name);
+        ASSERT_TRUE(doc);
+        const std::vector<edit::DocumentFont> fonts = page_font_programs(*doc, 0);
+        ASSERT_EQ(fonts.size(), 1u);
+        for (const char32_t c : std::u32string_view(U"Quarterlyprofitabilitysteadilyupward,.M")) {
+            const auto drawn = fonts::glyph_outline(fonts.front().program, c);
+            const auto own = fonts::glyph_outline(installed, c);
+            ASSERT_TRUE(drawn) << std::uint32_t(c);
+            ASSERT_TRUE(own);
+            EXPECT_TRUE(drawn->contours == own->contours) << std::uint32_t(c);
+            EXPECT_EQ(drawn->advance, own->advance) << std::uint32_t(c);
+        }
+        EXPECT_FALSE(fonts::glyph_outline(fonts.front().program, U'j'));  // not on the page
     }
 }
 

@@ -102,14 +102,24 @@ struct NewRetypeLine {
     bool glued_first = false;  // the first word continues a hyphenated one of the line before
 };
 
-// The paragraph's lines, the page and the lines' shared font, read once per retyping.
-// Words the lines' own font has no glyphs for, set in an installed face of its family: the
-// face's resource, and per word the operations that show it and its advance in em.
-struct FallbackWords {
-    std::string resource;
-    std::map<std::string, std::pair<Ops, double>> words;
+// A stretch of a word, set in the lines' own font or, where that has no glyphs for it, in the
+// fallback face.
+struct WordPiece {
+    std::string text;
+    bool fallback = false;
 };
 
+// Letters the lines' own font has no glyphs for, set in an installed face of its family: the
+// face's resource, per stretch of such letters the operations that show it and its advance in
+// em, and each word that has some split into its pieces. The word's other letters stay in the
+// lines' own font.
+struct FallbackWords {
+    std::string resource;
+    std::map<std::string, std::pair<Ops, double>> pieces;
+    std::map<std::string, std::vector<WordPiece>> words;
+};
+
+// The paragraph's lines, the page and the lines' shared font, read once per retyping.
 struct RetypeContext {
     cos::Document& document;  // a copy the caller keeps only on success
     const std::vector<TextRun>& runs;
@@ -233,10 +243,16 @@ double natural_width(const RetypeContext& c, const TextRun& run, std::string_vie
         while (from <= text.size()) {
             const std::size_t space = std::min(text.find(' ', from), text.size());
             const std::string word(text.substr(from, space - from));
-            if (auto found = c.fallback->words.find(word); found != c.fallback->words.end())
-                fallback += found->second.second * s.font_size;
-            else
+            if (auto found = c.fallback->words.find(word); found != c.fallback->words.end()) {
+                for (const WordPiece& piece : found->second) {
+                    if (piece.fallback)
+                        fallback += c.fallback->pieces.at(piece.text).second * s.font_size;
+                    else
+                        own += piece.text;
+                }
+            } else {
                 own += word;
+            }
             if (space < text.size())
                 own.push_back(' ');
             from = space + 1;
@@ -307,12 +323,22 @@ std::optional<Ops> line_show(const RetypeContext& c, const TextRun& run, std::st
         const auto fallback =
             c.fallback ? c.fallback->words.find(std::string(word)) : decltype(c.fallback->words.end()){};
         if (c.fallback && fallback != c.fallback->words.end()) {
-            flush();
-            ops.push_back(content::Operation::make(
-                "Tf", {cos::Object::name(c.fallback->resource), content_number(s.font_size)}));
-            ops.insert(ops.end(), fallback->second.first.begin(), fallback->second.first.end());
-            ops.push_back(content::Operation::make(
-                "Tf", {cos::Object::name(run.font_resource), content_number(s.font_size)}));
+            for (const WordPiece& piece : fallback->second) {
+                if (!piece.fallback) {
+                    auto bytes = c.font.encode_text(piece.text);
+                    if (!bytes)
+                        return std::nullopt;
+                    array.push_back(cos::Object::string(*bytes));
+                    continue;
+                }
+                flush();
+                const Ops& shows = c.fallback->pieces.at(piece.text).first;
+                ops.push_back(content::Operation::make(
+                    "Tf", {cos::Object::name(c.fallback->resource), content_number(s.font_size)}));
+                ops.insert(ops.end(), shows.begin(), shows.end());
+                ops.push_back(content::Operation::make(
+                    "Tf", {cos::Object::name(run.font_resource), content_number(s.font_size)}));
+            }
         } else if (!word.empty()) {
             auto bytes = c.font.encode_text(word);
             if (!bytes)
@@ -445,7 +471,36 @@ std::string family_of(const RetypeContext& c, const TextRun& run) {
     return family_in_font_name(c.font.name);
 }
 
-bool add_fallback(RetypeContext& c, const TextRun& run, const std::vector<std::string>& missing) {
+// The word cut where the lines' own font stops or starts drawing its letters.
+std::vector<WordPiece> word_pieces(const RetypeContext& c, std::string_view word) {
+    std::vector<WordPiece> out;
+    for (std::size_t pos = 0; pos < word.size();) {
+        const base::Utf8Step step = base::next_utf8(word, pos);
+        const std::string_view letter = word.substr(pos, step.length);
+        pos += step.length;
+        const bool fallback = !font_draws_words(c.document, c.font_dict, c.font, letter);
+        if (out.empty() || out.back().fallback != fallback)
+            out.push_back({std::string(), fallback});
+        out.back().text += letter;
+    }
+    // A word the font can't draw though it draws each letter goes to the fallback face whole.
+    if (std::ranges::none_of(out, &WordPiece::fallback))
+        return {{std::string(word), true}};
+    return out;
+}
+
+// Sets the letters of `words` the lines' font lacks in an installed face like it.
+bool add_fallback(RetypeContext& c, const TextRun& run, const std::vector<std::string>& words) {
+    std::map<std::string, std::vector<WordPiece>> split;
+    std::vector<std::string> missing;
+    for (const std::string& word : words) {
+        std::vector<WordPiece> pieces = word_pieces(c, word);
+        for (const WordPiece& piece : pieces) {
+            if (piece.fallback && std::ranges::find(missing, piece.text) == missing.end())
+                missing.push_back(piece.text);
+        }
+        split[word] = std::move(pieces);
+    }
     std::string all;
     for (const std::string& word : missing)
         all += word + ' ';
@@ -466,8 +521,9 @@ bool add_fallback(RetypeContext& c, const TextRun& run, const std::vector<std::s
         Ops ops = content::parse(cos::ByteView(reinterpret_cast<const std::uint8_t*>(show.data()),
                                                show.size()))
                       .operations;
-        fallback.words[missing[i]] = {std::move(ops), rows->advances[i]};
+        fallback.pieces[missing[i]] = {std::move(ops), rows->advances[i]};
     }
+    fallback.words = std::move(split);
     c.fallback = std::move(fallback);
     return true;
 }
@@ -536,7 +592,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     std::string changed(edited.text.substr(0, at));
     changed += inserted;
     changed += edited.text.substr(until);
-    // Words with characters the font can't draw take them from an installed face like it.
+    // Letters the font can't draw come from an installed face like it.
     std::vector<std::string> missing;
     for (const std::string& word : line_words(changed)) {
         if (!font_draws_words(c.document, c.font_dict, c.font, word))
@@ -660,8 +716,15 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             planned.text = line_text(i < c.lines.size() ? c.lines[i].leading : "", laid[i - k]);
             if (c.fallback) {
                 for (const std::string& word : laid[i - k].words) {
-                    if (c.fallback->words.contains(word))
-                        planned.fallback_words.push_back(word);
+                    const auto found = c.fallback->words.find(word);
+                    if (found == c.fallback->words.end())
+                        continue;
+                    std::size_t at = 0;
+                    for (const WordPiece& piece : found->second) {
+                        if (piece.fallback)
+                            planned.fallback_letters.push_back({word, at, at + piece.text.size()});
+                        at += piece.text.size();
+                    }
                 }
             }
         } else {

@@ -17,14 +17,21 @@ namespace folionix::edit {
 
 // What retyping a paragraph would do: where the new lines end, and the room the paragraph has
 // before the next text below it.
+// Letters of a word set in an installed face: bytes [start, end) of `word`.
+struct FallbackLetters {
+    std::string word;
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
 // One line of the paragraph as the retyping sets it.
 struct PlannedLine {
     std::string text;  // the line's words, one space apart (after the line's own leading spaces)
     // The line is stretched to the paragraph's right edge (a justified line but the last).
     bool stretched = false;
     double right = 0;  // page x the stretched line ends at
-    // Words the line's font can't draw, set whole in an installed face of its family.
-    std::vector<std::string> fallback_words;
+    // Letters the line's font can't draw, set in an installed face of its family.
+    std::vector<FallbackLetters> fallback_letters;
 };
 
 struct RetypePlan {

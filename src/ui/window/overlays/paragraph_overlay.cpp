@@ -248,8 +248,8 @@ const std::vector<edit::LaidLine>* laid_lines_of(const ParagraphEditing& editing
     return &*editing.committed;
 }
 
-// The rows break and stretch where the commit's lines will; words the page's font can't draw
-// are drawn whole in the face that stands in for it.
+// The rows break and stretch where the commit's lines will; letters the page's font can't draw
+// are drawn in the face that stands in for it.
 void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, float scale) {
     if (!editing.plan || !only_words_changed(editing) || !std::isfinite(job.wrap_width)) return;
     std::vector<std::string> lines;
@@ -269,23 +269,25 @@ void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, fl
         const edit::PlannedLine& line = editing.plan->lines[i];
         if (line.stretched)
             rows[i].right = static_cast<float>((line.right - editing.rect[0]) * scale);
-        if (line.fallback_words.empty()) continue;
+        if (line.fallback_letters.empty()) continue;
         const std::size_t end = i + 1 < rows.size() ? rows[i + 1].byte : job.text.size();
         std::size_t at = rows[i].byte;
         while (at < end) {
             const std::size_t word_end = std::min(job.text.find_first_of(" \t\n", at), end);
             const std::string_view word = std::string_view(job.text).substr(at, word_end - at);
-            if (!word.empty() && std::ranges::find(line.fallback_words, word) != line.fallback_words.end()) {
-                // The format of the section that draws the word's first character.
+            for (const edit::FallbackLetters& letters : line.fallback_letters) {
+                if (word.empty() || letters.word != word) continue;
+                const std::size_t from = at + letters.start;
+                // The format of the section that draws the letters' first character.
                 edit_text::PreviewFormat format;
                 for (std::size_t s = 0; s < plain_sections; ++s) {
-                    if (job.sections[s].start <= at && at < job.sections[s].end)
+                    if (job.sections[s].start <= from && from < job.sections[s].end)
                         format = job.sections[s].format;
                 }
                 format.substitute = true;
                 format.letter_spacing = 0;
                 format.word_spacing = 0;
-                job.sections.push_back({at, word_end, format});
+                job.sections.push_back({from, at + letters.end, format});
             }
             at = word_end + 1;
         }

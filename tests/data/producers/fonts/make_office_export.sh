@@ -3,7 +3,9 @@
 # symbolic subset TrueType font naming no encoding and no ToUnicode map (readers find the letters
 # through the program's own character map), without a space glyph: each line's words are spread
 # to the measure by TJ offsets. Ghostscript sets
-# the text from PostScript; the ToUnicode map it writes is then removed. Needs ghostscript,
+# the text from PostScript; the ToUnicode map it writes is then removed. office-word-spacing.pdf
+# is the same paragraph with its space glyph drawn and each line widened by word spacing (Tw), as
+# other converters justify. Needs ghostscript,
 # fonts-dejavu-core and qpdf. Run from this folder; the PDF is committed.
 set -eu
 work=$(mktemp -d)
@@ -28,9 +30,33 @@ cat > "$work/export.ps" <<'PS'
 showpage
 PS
 
-gs -q -dNOPAUSE -dBATCH -sFONTPATH=/usr/share/fonts/truetype/dejavu -sDEVICE=pdfwrite \
-    -sOutputFile="$work/gs.pdf" "$work/export.ps"
-qpdf --qdf --object-streams=disable "$work/gs.pdf" "$work/qdf.pdf"
-sed -e '/^  \/ToUnicode [0-9]* 0 R$/d' "$work/qdf.pdf" > "$work/stripped.pdf"
-fix-qdf "$work/stripped.pdf" > "$work/fixed.pdf"
-qpdf --compress-streams=y --object-streams=generate "$work/fixed.pdf" office-no-tounicode.pdf
+cat > "$work/word-spacing.ps" <<'PS'
+%!PS
+<< /PageSize [396 226] >> setpagedevice
+/DejaVuSans findfont 9 scalefont setfont
+/measure 322 def
+% (line) y justified: the line's spaces widened (widthshow, written as Tw) to fill the measure.
+/justified { /y exch def /s exch def
+  0 s { 32 eq { 1 add } if } forall /n exch def
+  measure s stringwidth pop sub n div /gap exch def
+  42.5 y moveto gap 0 32 s widthshow } def
+(Quarterly profitability has been moving steadily upward since the) 190 justified
+(spring, driven by lower costs of shipping and a stronger order book in) 179 justified
+(the northern region, where two new depots opened in March. Margins) 168 justified
+(on the older routes held, and the board expects the same pattern to) 157 justified
+42.5 146 moveto (continue through the autumn quarter.) show
+showpage
+PS
+
+# The PostScript $1 made into $2 without its ToUnicode map.
+export_pdf() {
+    gs -q -dNOPAUSE -dBATCH -sFONTPATH=/usr/share/fonts/truetype/dejavu -sDEVICE=pdfwrite \
+        -sOutputFile="$work/gs.pdf" "$1"
+    qpdf --qdf --object-streams=disable "$work/gs.pdf" "$work/qdf.pdf"
+    sed -e '/^  \/ToUnicode [0-9]* 0 R$/d' "$work/qdf.pdf" > "$work/stripped.pdf"
+    fix-qdf "$work/stripped.pdf" > "$work/fixed.pdf"
+    qpdf --compress-streams=y --object-streams=generate "$work/fixed.pdf" "$2"
+}
+
+export_pdf "$work/export.ps" office-no-tounicode.pdf
+export_pdf "$work/word-spacing.ps" office-word-spacing.pdf
