@@ -12,7 +12,7 @@ clicked one and nothing else changed. A second click while the paragraph is
 open, earlier in the typed line or on a line above it, puts a second word right after the word
 clicked there: the rows stand where the page's lines stand, and the lines the typing did not
 touch are hit where the page draws them. On the scan a click on a word opens
-its recognised text, not the page's picture. Screenshots while open and after the commit are saved
+its recognised text, not the page's picture, and a note by it says the text is recognised. Screenshots while open and after the commit are saved
 in the build folder as e2e_paragraph_caret_*.png.
 """
 
@@ -24,9 +24,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
-                            running_program, save_screenshot, settled_page)  # noqa: E402
+                            running_program, save_screenshot, settled_page, labelled)  # noqa: E402
 
 FOLDER = os.path.join("tests", "data", "producers", "caret")
+SCAN_NOTICE = ("This text is recognised from a scan: it lies invisible over the page's picture, "
+               "and an edit draws it visibly.")
 
 # Document, clicks (PDF points, y up: in the last letter of the word, 0.3 of the size above the
 # baseline) and the words around each click before and after typing there: a word at the first
@@ -133,6 +135,7 @@ def run(program, temp, display):
         wait_for(driver, "the open recognised text", lambda a: a["canvas"]["open_paragraph"])
         canvas = active(driver)["canvas"]
         check(not canvas["image_selection"], f"the picture was selected: {canvas['image_selection']}")
+        poll("the scan notice", lambda: labelled(driver, SCAN_NOTICE, "Label"))
         save_screenshot(driver, program, "e2e_paragraph_caret_scan_open.png")
 
 

@@ -617,10 +617,8 @@ void scan_text_notice(const DocumentTab& tab, const ScreenRect& frame,
                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                          ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        ImGui::TextUnformatted(
-            std::string(i18n::tr("This text is recognised from a scan: it lies invisible over the "
-                                 "page's picture, and an edit draws it visibly."))
-                .c_str());
+        widgets::label(i18n::tr("This text is recognised from a scan: it lies invisible over the "
+                                "page's picture, and an edit draws it visibly."));
     }
     ImGui::End();
     ImGui::PopStyleVar(2);
