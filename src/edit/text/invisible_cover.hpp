@@ -5,6 +5,7 @@
 
 #include "content/operation.hpp"
 #include "edit/error.hpp"
+#include "edit/text/text_block_edit.hpp"
 #include "edit/text/text_run.hpp"
 #include "geom/matrix.hpp"
 
@@ -12,9 +13,19 @@ namespace folionix::edit {
 
 // For an invisible paragraph (a recognised-text layer), the operations that make its new text
 // visible: an optional cover over the scan below its runs, then "0 Tr". Nothing for visible text.
-Result<std::vector<content::Operation>> paragraph_cover_ops(const TextBlock& block,
-                                                            const std::vector<TextRun>& runs,
-                                                            const std::optional<Rgb>& cover,
-                                                            const geom::Matrix& ctm);
+// Given the size the new text is set at, an upright line's cover spans that text's height about
+// its baseline rather than the run's box: a layer's box is a whole row's height above the
+// baseline and would reach into the line above.
+Result<std::vector<content::Operation>> paragraph_cover_ops(
+    const TextBlock& block, const std::vector<TextRun>& runs, const std::optional<Rgb>& cover,
+    const geom::Matrix& ctm, std::optional<double> text_size = std::nullopt);
+
+// The request an edit of an invisible paragraph's text is written with. A recognised layer's
+// font is made never to be seen (Tesseract's draws every letter as a box), so unless the request
+// chose a font the new text is set in Helvetica, at the size at which each old line spans the
+// width the scan's words take there (at most the layer's own size, a line's full height), over a
+// white cover of the scanned words. A visible paragraph's request is returned as it is.
+TextBlockEdit visible_text_request(const TextBlock& block, const std::vector<TextRun>& runs,
+                                   TextBlockEdit request);
 
 }  // namespace folionix::edit
