@@ -42,15 +42,26 @@ std::optional<double> size_spanning_lines(const TextBlock& block, const std::vec
 
 }  // namespace
 
+std::optional<double> visible_text_size(const TextBlock& block, const std::vector<TextRun>& runs) {
+    if (!block.invisible)
+        return std::nullopt;
+    const auto spanning = size_spanning_lines(block, runs);
+    if (!spanning)
+        return std::nullopt;
+    return block.font_size > 0 ? std::min(*spanning, block.font_size) : *spanning;
+}
+
+Box visible_text_band(const TextRun& run, double size) {
+    return {run.bounds[0], run.origin[1] - 0.25 * size, run.bounds[2], run.origin[1] + 0.8 * size};
+}
+
 TextBlockEdit visible_text_request(const TextBlock& block, const std::vector<TextRun>& runs,
                                    TextBlockEdit request) {
     if (!block.invisible || request.document_font || request.standard_font)
         return request;
     request.standard_font = StandardFontChoice{};
-    if (!request.font_size) {
-        if (const auto spanning = size_spanning_lines(block, runs))
-            request.font_size = std::min(*spanning, block.font_size);
-    }
+    if (!request.font_size)
+        request.font_size = visible_text_size(block, runs);
     // The layer squeezes or stretches each word to the scan's; the new text keeps its own widths.
     if (!request.horizontal_scaling)
         request.horizontal_scaling = 100;
@@ -87,11 +98,8 @@ Result<std::vector<content::Operation>> paragraph_cover_ops(
         if (index >= runs.size())
             continue;
         Box box = runs[index].bounds;
-        if (text_size && *text_size > 0 && block.angle == 0) {
-            // Descenders to ascenders of the new text's size (Helvetica's, rounded out).
-            box[1] = runs[index].origin[1] - 0.25 * *text_size;
-            box[3] = runs[index].origin[1] + 0.8 * *text_size;
-        }
+        if (text_size && *text_size > 0 && block.angle == 0)
+            box = visible_text_band(runs[index], *text_size);
         const double pad = std::clamp(0.1 * std::abs(box[3] - box[1]), 0.5, 2.0);
         const std::pair<double, double> corners[] = {{box[0] - pad, box[1] - pad},
                                                      {box[2] + pad, box[1] - pad},

@@ -208,5 +208,28 @@ INSTANTIATE_TEST_SUITE_P(
                        true}),
     [](const ::testing::TestParamInfo<TextUnderClick>& info) { return info.param.name; });
 
+// A scan's recognised line opens as an edit will draw it: in Helvetica at the size that spans
+// the scanned words (the layer's own is a row's height, 15 points for 11-point print), and in
+// the band that size takes about its baseline, clear of the line above (baseline 620.2).
+TEST_F(ImageOverlayFrames, ARecognisedLineOpensAsAnEditDrawsIt) {
+    const char* file = "tests/data/producers/caret/tesseract-scan.pdf";
+    open_document(file, folionix::testing::read_file_bytes(file));
+    page_width_ = 595.44;
+    page_height_ = 842.4;
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0};
+    click(at(140, 611));
+    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame(at(140, 611));
+    ASSERT_TRUE(view().paragraph_edit);
+    const canvas::ParagraphEditing& editing = *view().paragraph_edit;
+    ASSERT_TRUE(editing.source);
+    EXPECT_EQ(editing.source->block.font_name, "Helvetica");
+    EXPECT_GT(editing.font_size, 8);
+    EXPECT_LT(editing.font_size, 12);
+    EXPECT_LT(editing.rect[3], 620.2);
+    EXPECT_GT(editing.rect[1], 594.3);  // nor into the line below
+    // Laid out in its own face, not at the squeezed places the layer gives its characters.
+    EXPECT_TRUE(editing.source->lines.empty());
+}
+
 }  // namespace
 }  // namespace folionix::ui
