@@ -5,8 +5,8 @@ Skips (exit 77) when Xvfb or pdftotext is missing. On copies of documents under
 tests/data/producers/caret/: a pdfTeX two-column paper (word spaces drawn as TJ offsets), a
 double-spaced pdfTeX page (lines two sizes apart), a plain 11 pt pdfTeX article on an A4 page,
 a justified Russian page from LibreOffice, a browser-printed page (justified lines split by
-links, beside a picture) and a scanned page with Tesseract's invisible text layer. On the first
-five a click just after a word of a middle line opens the paragraph, a word is typed there,
+links, beside a picture), a Ghostscript page with a highlight's transparency group painted over
+its words and a scanned page with Tesseract's invisible text layer. On the first six a click just after a word of a middle line opens the paragraph, a word is typed there,
 Enter commits and the saved file is read back with pdftotext: the word stands right after the
 clicked one and nothing else changed. A second click while the paragraph is
 open, earlier in the typed line or on a line above it, puts a second word right after the word
@@ -56,6 +56,12 @@ CASES = [
      [((348.75, 705.09), " мир", "жителей деревень,", "жителей мир деревень,"),
       ((253.3, 721.59), " дом", "разрушены, от", "разрушены, дом от")],
      "cyrillic"),
+    # Ghostscript's page whose words "great storm" a transparency group highlights, painted over
+    # the text: the click on the word under it opens the paragraph, not the group.
+    ("gs-highlight-group.pdf",
+     [((287.4, 676.1), " Zebra", "the great storm", "the great Zebra storm"),
+      ((322.9, 689.7), " brave", "it left again.", "it left brave again.")],
+     "highlight_group"),
     # A browser-printed page: justified lines split by links, beside a picture and its caption.
     ("../../paragraphs/chromium-picture-beside.pdf",
      [((296.0, 603.1), " Zebra", "the lower road", "the lower Zebra road"),
