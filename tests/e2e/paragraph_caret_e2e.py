@@ -5,14 +5,14 @@ Skips (exit 77) when Xvfb or pdftotext is missing. On copies of documents under
 tests/data/producers/caret/: a pdfTeX two-column paper (word spaces drawn as TJ offsets), a
 double-spaced pdfTeX page (lines two sizes apart), a plain 11 pt pdfTeX article on an A4 page,
 a justified Russian page from LibreOffice, a browser-printed page (justified lines split by
-links, beside a picture) and a scanned page with Tesseract's invisible text layer. On the first
-five a click just after a word of a middle line opens the paragraph, a word is typed there,
+links, beside a picture), a Ghostscript page with a highlight's transparency group painted over
+its words and a scanned page with Tesseract's invisible text layer. On the first six a click just after a word of a middle line opens the paragraph, a word is typed there,
 Enter commits and the saved file is read back with pdftotext: the word stands right after the
 clicked one and nothing else changed. A second click while the paragraph is
 open, earlier in the typed line or on a line above it, puts a second word right after the word
 clicked there: the rows stand where the page's lines stand, and the lines the typing did not
 touch are hit where the page draws them. On the scan a click on a word opens
-its recognised text, not the page's picture. Screenshots while open and after the commit are saved
+its recognised text, not the page's picture, and a note by it says the text is recognised. Screenshots while open and after the commit are saved
 in the build folder as e2e_paragraph_caret_*.png.
 """
 
@@ -24,9 +24,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
-                            running_program, save_screenshot, settled_page)  # noqa: E402
+                            running_program, save_screenshot, settled_page, labelled)  # noqa: E402
 
 FOLDER = os.path.join("tests", "data", "producers", "caret")
+SCAN_NOTICE = ("This text is recognised from a scan: it lies invisible over the page's picture, "
+               "and an edit draws it visibly.")
 
 # Document, clicks (PDF points, y up: in the last letter of the word, 0.3 of the size above the
 # baseline) and the words around each click before and after typing there: a word at the first
@@ -54,6 +56,12 @@ CASES = [
      [((348.75, 705.09), " мир", "жителей деревень,", "жителей мир деревень,"),
       ((253.3, 721.59), " дом", "разрушены, от", "разрушены, дом от")],
      "cyrillic"),
+    # Ghostscript's page whose words "great storm" a transparency group highlights, painted over
+    # the text: the click on the word under it opens the paragraph, not the group.
+    ("gs-highlight-group.pdf",
+     [((287.4, 676.1), " Zebra", "the great storm", "the great Zebra storm"),
+      ((322.9, 689.7), " brave", "it left again.", "it left brave again.")],
+     "highlight_group"),
     # A browser-printed page: justified lines split by links, beside a picture and its caption.
     ("../../paragraphs/chromium-picture-beside.pdf",
      [((296.0, 603.1), " Zebra", "the lower road", "the lower Zebra road"),
@@ -133,6 +141,7 @@ def run(program, temp, display):
         wait_for(driver, "the open recognised text", lambda a: a["canvas"]["open_paragraph"])
         canvas = active(driver)["canvas"]
         check(not canvas["image_selection"], f"the picture was selected: {canvas['image_selection']}")
+        poll("the scan notice", lambda: labelled(driver, SCAN_NOTICE, "Label"))
         save_screenshot(driver, program, "e2e_paragraph_caret_scan_open.png")
 
 

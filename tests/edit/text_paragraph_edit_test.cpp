@@ -18,6 +18,7 @@
 #include "edit/text/paragraph_rewrite.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "support/corpus.hpp"
+#include "support/page_ink.hpp"
 #include "text_fixtures.hpp"
 
 namespace folionix::edit {
@@ -149,6 +150,59 @@ TEST(EditTextBlock, StatesItsOwnRenderModeAfterAnInvisibleLayer) {
     ASSERT_NE(edited, runs.end());
     EXPECT_EQ(edited->state.render_mode, 0);
     EXPECT_TRUE(well_nested(page_ops(page.doc(), 0)));
+}
+
+// A word typed into a line of Tesseract's layer over a scan: the line is drawn again in a face
+// other readers show as letters (the layer's own font draws each letter as a box), sized to the
+// scanned words' width, over a cover of them, and the lines around it keep their ink.
+TEST(EditTextBlock, ARecognisedLineIsRetypedLegibly) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const cos::Bytes bytes =
+        folionix::testing::read_file_bytes("tests/data/producers/caret/tesseract-scan.pdf");
+    auto opened = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
+    ASSERT_TRUE(opened);
+    cos::Document& doc = *opened;
+    const std::vector<TextBlock> blocks = page_text_blocks(doc, 0).value();
+    const auto line = std::ranges::find_if(
+        blocks, [](const TextBlock& b) { return b.text.starts_with("years, and his"); });
+    ASSERT_NE(line, blocks.end());
+    ASSERT_TRUE(line->invisible);
+    const std::string typed = line->text + " brave";
+    ASSERT_TRUE(edit_text_block(doc, 0, static_cast<std::size_t>(line - blocks.begin()), typed, {}));
+    const std::vector<TextBlock> edited_blocks = page_text_blocks(doc, 0).value();
+    const auto retyped = std::ranges::find_if(
+        edited_blocks, [&](const TextBlock& b) { return b.text == typed; });
+    ASSERT_NE(retyped, edited_blocks.end());
+    EXPECT_EQ(retyped->font_name, "Helvetica");
+    EXPECT_FALSE(retyped->invisible);
+
+    const testing::TempFile before(bytes);
+    const testing::TempFile after(testing::saved(doc));
+    EXPECT_TRUE(testing::qpdf_accepts(after));
+    EXPECT_NE(testing::squeezed(testing::document_text(after)).find(typed), std::string::npos)
+        << testing::document_text(after);
+    constexpr double page_height = 842.4;
+    // The edited line's band (baseline 607.3) and those of the lines above and below it (620.2
+    // and 594.3).
+    const std::array<double, 4> edited{95, 604.5, 530, 615.5};
+    const std::array<double, 4> above{95, 618.5, 530, 628.5};
+    const std::array<double, 4> below{95, 591.5, 530, 602.5};
+    const auto ink = [&](const testing::TempFile& file, std::array<double, 4> box) {
+        return folionix::testing::box_ink(file.path(), box, page_height);
+    };
+    // Drawn in the layer's own font the line was solid bars, nearly four times the scan's ink,
+    // and its boxes, a row high, reached half into the line above.
+    const auto edited_was = ink(before, edited), edited_now = ink(after, edited);
+    EXPECT_LT(edited_now.poppler, 2 * edited_was.poppler);
+    EXPECT_LT(edited_now.mutool, 2 * edited_was.mutool);
+    EXPECT_GT(edited_now.poppler, edited_was.poppler / 2);
+    EXPECT_GT(edited_now.mutool, edited_was.mutool / 2);
+    for (const std::array<double, 4>& box : {above, below}) {
+        SCOPED_TRACE(box[1]);
+        EXPECT_EQ(ink(after, box).poppler, ink(before, box).poppler);
+        EXPECT_EQ(ink(after, box).mutool, ink(before, box).mutool);
+    }
 }
 
 TEST(EditTextBlock, TwoStandardFacesOnOnePageKeepTheirOwnNames) {

@@ -13,6 +13,7 @@
 #include "edit/text/edited_line_rewrite.hpp"
 #include "edit/text/edited_tail.hpp"
 #include "edit/text/group_text_runs.hpp"
+#include "edit/text/invisible_cover.hpp"
 #include "edit/text/listing_lines.hpp"
 #include "edit/text/named_resources.hpp"
 #include "edit/text/page_lookup.hpp"
@@ -216,7 +217,8 @@ namespace {
 
 Result<void> write_block(cos::Document& document, std::size_t page_index,
                          const std::vector<TextRun>& runs, const TextBlock& block,
-                         const std::optional<std::string>& new_text, const TextBlockEdit& request) {
+                         const std::optional<std::string>& new_text, const TextBlockEdit& asked) {
+    const TextBlockEdit request = new_text ? visible_text_request(block, runs, asked) : asked;
     // Typing alone rewrites only the lines it changes, in their own font and places.
     if (new_text && plain_request(request)) {
         if (auto retyped = retype_lines(document, page_index, runs, block, *new_text))

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "edit/text/source_font_text.hpp"
+#include "fonts/text_width.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -12,12 +13,66 @@ content::Operation fill_mode() {
     return content::Operation::make("Tr", {cos::Object(std::int64_t{0})});
 }
 
+// The largest size at which every line's old text, set in Helvetica, is no wider than the scan's
+// words on that line; none when no line has text to measure.
+std::optional<double> size_spanning_lines(const TextBlock& block, const std::vector<TextRun>& runs) {
+    std::optional<double> size;
+    for (const std::vector<std::size_t>& line : block.lines) {
+        std::string text;
+        double left = 0, right = 0;
+        bool first = true;
+        for (const std::size_t index : line) {
+            if (index >= runs.size())
+                continue;
+            const TextRun& run = runs[index];
+            text += run.text;
+            left = first ? run.bounds[0] : std::min(left, run.bounds[0]);
+            right = first ? run.bounds[2] : std::max(right, run.bounds[2]);
+            first = false;
+        }
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        const double unit = fonts::helvetica_text_width(text, 1.0);
+        if (!(unit > 0) || !(right > left))
+            continue;
+        size = std::min(size.value_or((right - left) / unit), (right - left) / unit);
+    }
+    return size;
+}
+
 }  // namespace
 
-Result<std::vector<content::Operation>> paragraph_cover_ops(const TextBlock& block,
-                                                            const std::vector<TextRun>& runs,
-                                                            const std::optional<Rgb>& cover,
-                                                            const geom::Matrix& ctm) {
+std::optional<double> visible_text_size(const TextBlock& block, const std::vector<TextRun>& runs) {
+    if (!block.invisible)
+        return std::nullopt;
+    const auto spanning = size_spanning_lines(block, runs);
+    if (!spanning)
+        return std::nullopt;
+    return block.font_size > 0 ? std::min(*spanning, block.font_size) : *spanning;
+}
+
+Box visible_text_band(const TextRun& run, double size) {
+    return {run.bounds[0], run.origin[1] - 0.25 * size, run.bounds[2], run.origin[1] + 0.8 * size};
+}
+
+TextBlockEdit visible_text_request(const TextBlock& block, const std::vector<TextRun>& runs,
+                                   TextBlockEdit request) {
+    if (!block.invisible || request.document_font || request.standard_font)
+        return request;
+    request.standard_font = StandardFontChoice{};
+    if (!request.font_size)
+        request.font_size = visible_text_size(block, runs);
+    // The layer squeezes or stretches each word to the scan's; the new text keeps its own widths.
+    if (!request.horizontal_scaling)
+        request.horizontal_scaling = 100;
+    if (!request.cover_color)
+        request.cover_color = Rgb{1, 1, 1};
+    return request;
+}
+
+Result<std::vector<content::Operation>> paragraph_cover_ops(
+    const TextBlock& block, const std::vector<TextRun>& runs, const std::optional<Rgb>& cover,
+    const geom::Matrix& ctm, std::optional<double> text_size) {
     std::vector<content::Operation> ops;
     if (!block.invisible)
         return ops;
@@ -42,7 +97,9 @@ Result<std::vector<content::Operation>> paragraph_cover_ops(const TextBlock& blo
     for (const std::size_t index : block.runs) {
         if (index >= runs.size())
             continue;
-        const Box& box = runs[index].bounds;
+        Box box = runs[index].bounds;
+        if (text_size && *text_size > 0 && block.angle == 0)
+            box = visible_text_band(runs[index], *text_size);
         const double pad = std::clamp(0.1 * std::abs(box[3] - box[1]), 0.5, 2.0);
         const std::pair<double, double> corners[] = {{box[0] - pad, box[1] - pad},
                                                      {box[2] + pad, box[1] - pad},

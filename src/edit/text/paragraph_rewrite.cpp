@@ -372,7 +372,8 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
     Ops ops{op_of("q")};
     std::optional<Rgb> cover = request.cover_color;
     const Ops cover_ops =
-        FOLIONIX_TRY(paragraph_cover_ops(block, paragraph.page_runs, cover, last.ctm));
+        FOLIONIX_TRY(paragraph_cover_ops(block, paragraph.page_runs, cover, last.ctm,
+                                         request.font_size));
     ops.insert(ops.end(), cover_ops.begin(), cover_ops.end());
     if (layout.moved)
         ops.push_back(matrix_op("cm", {1, 0, 0, 1, layout.move[0], layout.move[1]}));

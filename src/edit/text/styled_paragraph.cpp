@@ -708,7 +708,8 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
     const auto inverse = invert_matrix(reference.ctm);
     Ops ops{styled_op("q")};
     const Ops cover =
-        FOLIONIX_TRY(paragraph_cover_ops(block, runs, request.cover_color, reference.ctm));
+        FOLIONIX_TRY(paragraph_cover_ops(block, runs, request.cover_color, reference.ctm,
+                                         request.font_size));
     ops.insert(ops.end(), cover.begin(), cover.end());
     if (!inverse)
         return std::unexpected(

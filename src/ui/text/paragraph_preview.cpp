@@ -169,7 +169,8 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
         format.size = std::clamp(static_cast<float>(size) * scale, 1.0f, 300.0f);
         if (std::isnan(format.size)) format.size = 1;
         format.colour = preview_colour(look.colour);
-        if (!flags_changed && measure) {
+        // A recognised layer's words are squeezed to the scan's; an edit sets them at their own.
+        if (!flags_changed && measure && !source.block.invisible) {
             // Each run keeps the width it had on the page, whatever the interface face's widths.
             const float drawn = measure(run.text, format);
             const double count = static_cast<double>(preview_code_points(run.text));

@@ -37,7 +37,7 @@ protected:
     // A point of the first page given in PDF units (y up).
     ImVec2 at(double x, double y) {
         const canvas::ScreenRect r = view().tab.page_rects.front().second;
-        const double fx = x / 612, fy = (kPageHeight - y) / kPageHeight;
+        const double fx = x / page_width_, fy = (page_height_ - y) / page_height_;
         return {r.min.x + static_cast<float>(fx) * r.width(),
                 r.min.y + static_cast<float>(fy) * r.height()};
     }
@@ -65,6 +65,9 @@ protected:
         return listed ? *listed : std::vector<edit::ImagePlacement>{};
     }
     canvas::ImageSelection& selection() { return view().tab.tools.images.selection; }
+
+    double page_width_ = 612;
+    double page_height_ = kPageHeight;
 };
 
 TEST_F(ImageOverlayFrames, SelectResizeCropDeleteAndUndo) {
@@ -161,6 +164,71 @@ TEST_F(ImageOverlayFrames, RedactImageMarksThePictureBeforeSayingSo) {
     for (std::size_t i = 0; i < 8; ++i) EXPECT_NEAR(marks[0].quad_points[0][i], corners[i], 1);
     EXPECT_EQ(app.status_text.value_or(""),
               "The image is marked for redaction. Apply it with Redact a PDF");
+}
+
+// Text comes first for this tool: a click on a word under a highlight's transparency group (a
+// form XObject painted over the text) or on a scan's recognised text (over the page's picture)
+// opens that paragraph and selects no picture or object.
+struct TextUnderClick {
+    const char* name;
+    const char* file;
+    double width, height;  // the page's
+    double x, y;           // in the clicked word, PDF points
+    const char* word;
+    bool recognised;
+};
+
+class TextFirstFrames : public ImageOverlayFrames,
+                        public ::testing::WithParamInterface<TextUnderClick> {};
+
+TEST_P(TextFirstFrames, AClickOnTheWordOpensItsParagraph) {
+    const TextUnderClick& c = GetParam();
+    open_document(c.file, folionix::testing::read_file_bytes(c.file));
+    page_width_ = c.width;
+    page_height_ = c.height;
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0};
+    click(at(c.x, c.y));
+    // The paragraph waits a frame or two for its page's faces.
+    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame(at(c.x, c.y));
+    ASSERT_TRUE(view().paragraph_edit);
+    ASSERT_TRUE(view().paragraph_edit->source);
+    EXPECT_NE(view().paragraph_edit->text.find(c.word), std::string::npos)
+        << view().paragraph_edit->text;
+    EXPECT_EQ(view().paragraph_edit->source->block.invisible, c.recognised);
+    EXPECT_EQ(selection().mode, canvas::ImageMode::None);
+    EXPECT_TRUE(view().tab.tools.objects.objects.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OverAndUnder, TextFirstFrames,
+    ::testing::Values(
+        TextUnderClick{"highlight", "tests/data/producers/caret/gs-highlight-group.pdf", 612, 792, 280, 676, "great storm",
+                       false},
+        TextUnderClick{"scan", "tests/data/producers/caret/tesseract-scan.pdf", 595.44, 842.4, 140, 611, "successors",
+                       true}),
+    [](const ::testing::TestParamInfo<TextUnderClick>& info) { return info.param.name; });
+
+// A scan's recognised line opens as an edit will draw it: in Helvetica at the size that spans
+// the scanned words (the layer's own is a row's height, 15 points for 11-point print), and in
+// the band that size takes about its baseline, clear of the line above (baseline 620.2).
+TEST_F(ImageOverlayFrames, ARecognisedLineOpensAsAnEditDrawsIt) {
+    const char* file = "tests/data/producers/caret/tesseract-scan.pdf";
+    open_document(file, folionix::testing::read_file_bytes(file));
+    page_width_ = 595.44;
+    page_height_ = 842.4;
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0};
+    click(at(140, 611));
+    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame(at(140, 611));
+    ASSERT_TRUE(view().paragraph_edit);
+    const canvas::ParagraphEditing& editing = *view().paragraph_edit;
+    ASSERT_TRUE(editing.source);
+    EXPECT_EQ(editing.source->block.font_name, "Helvetica");
+    EXPECT_GT(editing.font_size, 8);
+    EXPECT_LT(editing.font_size, 12);
+    EXPECT_LT(editing.rect[3], 620.2);
+    EXPECT_GT(editing.rect[1], 594.3);  // nor into the line below
+    // Laid out in its own face, not at the squeezed places the layer gives its characters.
+    EXPECT_TRUE(editing.source->lines.empty());
 }
 
 }  // namespace

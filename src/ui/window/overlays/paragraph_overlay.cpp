@@ -16,6 +16,7 @@
 #include "base/utf8.hpp"
 #include "edit/text/caret_place.hpp"
 #include "edit/text/detected_alignment.hpp"
+#include "edit/text/invisible_cover.hpp"
 #include "engine/session/edit_previews.hpp"
 #include "engine/session/page_objects.hpp"
 #include "engine/session/paragraph_source.hpp"
@@ -107,7 +108,9 @@ std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::Paragraph
     }
     source->alignment = format_bar_alignment(
         edit::detected_alignment(read.block, read.runs, read.block.font_size));
-    source->lines = edit::laid_lines(read.block, read.runs);
+    // A recognised layer sets its characters squeezed to the scanned words; its text is laid
+    // out in its own face instead, as an edit writes it.
+    if (!read.block.invisible) source->lines = edit::laid_lines(read.block, read.runs);
     source->block = std::move(read.block);
     source->page_runs = std::move(read.runs);
     return source;
@@ -129,6 +132,31 @@ ScreenRect paragraph_on_screen(const PagePlacement& placement, const engine::Ope
                                 static_cast<float>(rect[2]), static_cast<float>(rect[3])});
 }
 
+// A scan's recognised text shown as an edit draws it: in Helvetica at the size that spans the
+// scanned words, in the band about its baseline that size takes. The layer's own font is never
+// meant to be seen, and its row-high boxes reach into the line above.
+void show_as_edited(engine::ParagraphSource& read) {
+    edit::TextBlock& block = read.block;
+    const std::optional<double> size = edit::visible_text_size(block, read.runs);
+    if (!size) return;
+    bool first = true;
+    for (const std::size_t index : block.runs) {
+        if (index >= read.runs.size()) continue;
+        edit::TextRun& run = read.runs[index];
+        const edit::Box band = edit::visible_text_band(run, *size);
+        run.bounds[1] = band[1];
+        run.bounds[3] = band[3];
+        run.font_name = "Helvetica";
+        run.font_resource.clear();
+        run.font_size = *size;
+        block.bounds[1] = first ? band[1] : std::min(block.bounds[1], band[1]);
+        block.bounds[3] = first ? band[3] : std::max(block.bounds[3], band[3]);
+        first = false;
+    }
+    block.font_name = "Helvetica";
+    block.font_size = *size;
+}
+
 // The paragraph as the editing library numbers it, opened where the page shows it; none when the
 // page has no such paragraph any more.
 std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
@@ -142,6 +170,7 @@ std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
         if (refusal && read.error() == engine::unreadable_font_refusal()) *refusal = read.error();
         return std::nullopt;
     }
+    if (read->block.invisible) show_as_edited(*read);
     const edit::TextBlock& b = read->block;
     const ScreenRect shown = paragraph_on_screen(placement, doc, page, b.bounds);
     editor_fonts().load(doc, page,
@@ -619,10 +648,8 @@ void scan_text_notice(const DocumentTab& tab, const ScreenRect& frame,
                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                          ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        ImGui::TextUnformatted(
-            std::string(i18n::tr("This text is recognised from a scan: it lies invisible over the "
-                                 "page's picture, and an edit draws it visibly."))
-                .c_str());
+        widgets::label(i18n::tr("This text is recognised from a scan: it lies invisible over the "
+                                "page's picture, and an edit draws it visibly."));
     }
     ImGui::End();
     ImGui::PopStyleVar(2);
@@ -749,7 +776,13 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         // The page's old text is covered where it stood and wherever the new text reaches: by
         // the page drawn without the paragraph once that is rendered, until then by a plain fill.
         const ScreenRect covered{{origin.x, origin.y}, {origin.x + width, origin.y + height}};
-        if (!paint_editor_background(list, tab.tools.text_background, *placement, covered)) {
+        // Over a scan the page without the paragraph is the same picture: the text is shown on
+        // the white an edit covers the scanned words with.
+        const bool recognised = editing.source && editing.source->block.invisible;
+        if (recognised) {
+            list.AddRectFilled(origin, ImVec2(origin.x + width, origin.y + height),
+                               IM_COL32(255, 255, 255, 255));
+        } else if (!paint_editor_background(list, tab.tools.text_background, *placement, covered)) {
             list.AddRectFilled(origin, ImVec2(origin.x + std::max(rect.width(), 1.0f),
                                               origin.y + std::max(rect.height(), 1.0f)),
                                opaque(backdrop));
