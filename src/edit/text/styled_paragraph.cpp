@@ -502,7 +502,7 @@ struct Emitter {
         const Placement& p = placements[group.first];
         const StyledRun& s = styled[p.run];
         const std::string text = layout.text_of(group.first, group.last);
-        const geom::Matrix m = group_matrix(s.run, x, y);
+        const geom::Matrix m = group_matrix(s.run, x, y + s.raise);
         double advance = group.width;
         // A range's colour and text state stay inside its own group: neither survives ET.
         ops.push_back(styled_op("q"));
