@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <cstdlib>
 #include <map>
@@ -197,6 +199,119 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         };
         EXPECT_NE(spaceless(new_words).find(spaceless(typed)), std::string::npos) << new_words;
       }
+    }
+}
+
+// Characters typed into, deleted from or replaced in the middle line of a justified Chinese
+// paragraph: the paragraph is set again by characters, so every line but its last still ends at
+// the right edge and none runs past it, and the lines above the edited one stay where they were.
+// Measured from pdftotext's boxes of the saved file.
+TEST(ProducerFonts, EditedChineseLinesReachTheRightEdge) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* path;
+        const char* paragraph;  // how it begins
+        const char* next;       // how the paragraph after it begins, if any
+        const char* old_part;   // in its middle line
+        const char* new_part;
+    };
+    const char* lo = "tests/data/producers/caret/lo-chinese.pdf";
+    const char* office = "tests/data/producers/fonts/office-chinese.pdf";
+    const Case cases[] = {
+        {lo, "去年秋天", "这项工作", "新房子", "新房子和旧仓库"},
+        {lo, "去年秋天", "这项工作", "还有一些", "还有"},
+        {lo, "去年秋天", "这项工作", "院子", "大院落"},
+        {office, "去年秋天", "", "新房子", "新房子和旧仓库"},
+        {office, "去年秋天", "", "还有一些", "还有"},
+        {office, "去年秋天", "", "院子", "大院落"},
+    };
+    // The paragraph's lines as pdftotext places them, top down: the words whose middles are on
+    // one line (a glyph from another face has a taller box) joined left to right, and the box
+    // around them.
+    struct Line {
+        std::vector<testing::PlacedWord> words;
+        std::string text;
+        std::array<double, 4> box;
+    };
+    const auto paragraph_lines = [](const testing::TempFile& file, const Case& c) {
+        std::vector<testing::PlacedWord> words;
+        bool inside = false;
+        for (const testing::PlacedWord& word : testing::placed_words(file)) {
+            if (!inside && !word.text.starts_with(c.paragraph))
+                continue;
+            if (inside && *c.next && word.text.starts_with(c.next))
+                break;
+            inside = true;
+            words.push_back(word);
+        }
+        const auto middle = [](const testing::PlacedWord& w) { return (w.box[1] + w.box[3]) / 2; };
+        std::ranges::sort(words, [&](const auto& a, const auto& b) {
+            if (std::abs(middle(a) - middle(b)) > 5)
+                return middle(a) < middle(b);
+            return a.box[0] < b.box[0];
+        });
+        std::vector<Line> lines;
+        for (const testing::PlacedWord& word : words) {
+            if (lines.empty() || std::abs(middle(word) - middle(lines.back().words.front())) > 5)
+                lines.push_back({{}, "", word.box});
+            Line& line = lines.back();
+            line.words.push_back(word);
+            line.text += word.text;
+            line.box[0] = std::min(line.box[0], word.box[0]);
+            line.box[2] = std::max(line.box[2], word.box[2]);
+        }
+        return lines;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + ": " + c.old_part + " -> " + c.new_part);
+        const cos::Bytes bytes = folionix::testing::read_file_bytes(c.path);
+        auto doc = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
+        ASSERT_TRUE(doc);
+        const PageText before = read_page(*doc);
+        const auto index = block_starting(before, c.paragraph);
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        const std::size_t at = text.find(c.old_part);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, std::strlen(c.old_part), c.new_part);
+
+        const testing::TempFile old_file(testing::saved(*doc));
+        const auto result = edit_text_block(*doc, 0, *index, text, TextBlockEdit{});
+        ASSERT_TRUE(result) << result.error().to_string();
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+
+        const std::vector<Line> old_lines = paragraph_lines(old_file, c);
+        const std::vector<Line> new_lines = paragraph_lines(new_file, c);
+        ASSERT_GE(old_lines.size(), 3u);
+        ASSERT_GE(new_lines.size(), old_lines.size() - 1);
+        std::string old_read, new_read;
+        double edge = 0;
+        for (const Line& line : old_lines) {
+            old_read += line.text;
+            edge = std::max(edge, line.box[2]);
+        }
+        for (const Line& line : new_lines) new_read += line.text;
+        std::string expected = old_read;
+        expected.replace(expected.find(c.old_part), std::strlen(c.old_part), c.new_part);
+        EXPECT_EQ(new_read, expected);
+
+        // The first line, above the edited one, is as it was.
+        EXPECT_EQ(new_lines[0].text, old_lines[0].text);
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(new_lines[0].box[k], old_lines[0].box[k], 0.5) << k;
+        for (std::size_t i = 0; i < new_lines.size(); ++i) {
+            // The text has no spaces: the reader's words of a line (parted where the face
+            // changes) touch.
+            for (std::size_t w = 1; w < new_lines[i].words.size(); ++w)
+                EXPECT_NEAR(new_lines[i].words[w].box[0], new_lines[i].words[w - 1].box[2], 1.0)
+                    << "line " << i << " " << new_lines[i].words[w].text;
+            EXPECT_LE(new_lines[i].box[2], edge + 1.0) << "line " << i << " past the edge";
+            if (i + 1 < new_lines.size())
+                EXPECT_NEAR(new_lines[i].box[2], edge, 1.0)
+                    << "line " << i << " " << new_lines[i].text;
+        }
     }
 }
 

@@ -147,6 +147,22 @@ struct StyledLine {
     double y = 0;
 };
 
+std::size_t characters_in(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The gaps between the characters of a line of CJK text a justified line may widen: none in
+// other text, or where a group is shaped glyph by glyph.
+std::size_t letter_gaps(const StyledLine& line, const std::vector<Placement>& placements) {
+    if (std::ranges::any_of(line.groups, [](const Group& g) { return g.shaped.has_value(); }))
+        return 0;
+    const bool cjk = std::ranges::any_of(line.placements, [&](std::size_t i) {
+        return is_cjk_text(placements[i].ch);
+    });
+    return cjk && line.placements.size() > 1 ? line.placements.size() - 1 : 0;
+}
+
 class StyledLayout {
   public:
     StyledLayout(const cos::Document& document, const std::string& text,
@@ -466,6 +482,10 @@ struct Emitter {
     // per page unit added to each space (none where the group is drawn glyph by glyph). Spaces
     // word spacing doesn't reach (a two-byte font's) grow by moves after them instead.
     double stretchable_spaces(const Group& group) const {
+        // Without a space there is nothing word spacing may widen: in a word processor's subset
+        // code 32 may be a letter, which Tw would push apart from the next.
+        if (layout.text_of(group.first, group.last).find(' ') == std::string::npos)
+            return 0;
         if (!spaces_by_word_spacing(group))
             return static_cast<double>(std::ranges::count(layout.text_of(group.first, group.last), ' '));
         const Placement& p = placements[group.first];
@@ -496,9 +516,10 @@ struct Emitter {
     }
 
     // Draws one group at (x, y) in page space and returns its advance; `stretch` page units are
-    // added to each of its word spaces (a justified line).
-    Result<double> group(Ops& ops, const Group& group, double x, double y,
-                         double stretch = 0) const {
+    // added to each of its word spaces, `letter_stretch` after each of its characters (a
+    // justified line).
+    Result<double> group(Ops& ops, const Group& group, double x, double y, double stretch = 0,
+                         double letter_stretch = 0) const {
         const Placement& p = placements[group.first];
         const StyledRun& s = styled[p.run];
         const std::string text = layout.text_of(group.first, group.last);
@@ -543,6 +564,10 @@ struct Emitter {
                 // or that letter would stand apart from its neighbours.
                 moves = s.space_extra;
                 g.word_spacing -= s.space_extra;
+            }
+            if (letter_stretch != 0) {
+                g.char_spacing += letter_stretch / (g.ratio * g.scale);
+                advance += letter_stretch * static_cast<double>(characters_in(text));
             }
             if (stretch != 0) {
                 advance += stretch * stretchable_spaces(group);
@@ -722,6 +747,7 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         // A justified paragraph's lines but its last (and those a line feed ends) reach its
         // right edge by their word spaces.
         double stretch = 0;
+        double letter_stretch = 0;
         const bool final_written = i + 1 == lines.size();
         const bool last = final_written && !request.paragraph_continues;
         if (align == ParagraphAlign::Justify && !last && !line.hard_break) {
@@ -734,9 +760,14 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
             // stays on the line below, so the edge can only be reached by its spaces, however
             // many words an edit took out of it.
             const bool kept_break = final_written && request.paragraph_continues;
-            if (spaces > 0 && lacking > 0 &&
-                (kept_break || lacking < kMaxJustifyShortfall * (edge - line.x)))
+            const bool within = kept_break || lacking < kMaxJustifyShortfall * (edge - line.x);
+            if (spaces > 0 && lacking > 0 && within)
                 stretch = lacking / spaces;
+            // CJK text, broken between characters and with no spaces to widen, reaches the edge
+            // by the gaps between its characters, as its producers set it.
+            const std::size_t gaps = letter_gaps(line, placements);
+            if (spaces == 0 && lacking > 0 && within && gaps > 0)
+                letter_stretch = lacking / static_cast<double>(gaps);
         }
         // A line that took its words by squeezing is narrowed back to the edge, last line too.
         if (request.spaces_may_shrink && line.shrink > 0) {
@@ -749,7 +780,7 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         }
         double x = line.x;
         for (const Group& group : line.groups)
-            x += FOLIONIX_TRY(emit.group(ops, group, x, line.y, stretch));
+            x += FOLIONIX_TRY(emit.group(ops, group, x, line.y, stretch, letter_stretch));
     }
     ops.push_back(styled_op("Q"));
 
