@@ -173,13 +173,13 @@ struct PlacedWord {
 };
 
 inline std::vector<PlacedWord> placed_words(const testing::TempFile& file) {
-    static const std::regex word_re(
-        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+    static const std::regex word_re(R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" )re"
+                                    R"re(xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
     const std::string xml =
         folionix::testing::command_output("pdftotext -f 1 -l 1 -bbox " + file.path() + " -");
     std::vector<PlacedWord> out;
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word_re); it != std::sregex_iterator();
-         ++it) {
+    const std::sregex_iterator end;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word_re); it != end; ++it) {
         out.push_back({(*it)[5], {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
                                   std::stod((*it)[4])}});
     }

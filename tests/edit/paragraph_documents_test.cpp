@@ -473,8 +473,8 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
          "opened up by", 1, "station."},
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "the station",
          "the old station", 4, "station."},
-        {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "the new office",
-         "the office", 1, "station."},
+        {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master",
+         "the new office", "the office", 1, "station."},
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "office opened",
          "office stood", 1, "station."},
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "until the new",
@@ -532,7 +532,8 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
             // on the word's line.
             const std::vector<testing::PlacedWord> old_words = testing::placed_words(old_file);
             const auto rise_of = [&](const std::vector<testing::PlacedWord>& page) {
-                const auto word = std::ranges::find(page, std::string(c.marked), &testing::PlacedWord::text);
+                const auto word =
+                    std::ranges::find(page, std::string(c.marked), &testing::PlacedWord::text);
                 EXPECT_TRUE(word != page.end() && word + 1 != page.end()) << c.marked;
                 if (word == page.end() || word + 1 == page.end())
                     return std::optional<double>{};

@@ -203,8 +203,9 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
 }
 
 // Characters typed into, deleted from or replaced in the middle line of a justified Chinese
-// paragraph: the paragraph is set again by characters, so every line but its last still ends at
-// the right edge and none runs past it, and the lines above the edited one stay where they were.
+// paragraph, or in its indented first line: the paragraph is set again by characters, so every
+// line but its last still ends at the right edge and none runs past it, each line starts where it
+// did, and the lines above the edited one stay where they were.
 // Measured from pdftotext's boxes of the saved file.
 TEST(ProducerFonts, EditedChineseLinesReachTheRightEdge) {
     if (!testing::have_tools())
@@ -213,8 +214,9 @@ TEST(ProducerFonts, EditedChineseLinesReachTheRightEdge) {
         const char* path;
         const char* paragraph;  // how it begins
         const char* next;       // how the paragraph after it begins, if any
-        const char* old_part;   // in its middle line
+        const char* old_part;   // in the edited line
         const char* new_part;
+        std::size_t line = 1;   // the edited line: the middle one
     };
     const char* lo = "tests/data/producers/caret/lo-chinese.pdf";
     const char* office = "tests/data/producers/fonts/office-chinese.pdf";
@@ -225,43 +227,43 @@ TEST(ProducerFonts, EditedChineseLinesReachTheRightEdge) {
         {office, "去年秋天", "", "新房子", "新房子和旧仓库"},
         {office, "去年秋天", "", "还有一些", "还有"},
         {office, "去年秋天", "", "院子", "大院落"},
+        // The indented first line: it has that much less room than the lines below.
+        {lo, "去年秋天", "这项工作", "老水井", "老水井和旧仓库", 0},
+        {lo, "去年秋天", "这项工作", "整理", "理", 0},
     };
     // The paragraph's lines as pdftotext places them, top down: the words whose middles are on
     // one line (a glyph from another face has a taller box) joined left to right, and the box
-    // around them.
+    // around them (the first word's height).
     struct Line {
         std::vector<testing::PlacedWord> words;
         std::string text;
         std::array<double, 4> box;
     };
     const auto paragraph_lines = [](const testing::TempFile& file, const Case& c) {
-        std::vector<testing::PlacedWord> words;
-        bool inside = false;
-        for (const testing::PlacedWord& word : testing::placed_words(file)) {
-            if (!inside && !word.text.starts_with(c.paragraph))
-                continue;
-            if (inside && *c.next && word.text.starts_with(c.next))
-                break;
-            inside = true;
-            words.push_back(word);
-        }
+        std::vector<testing::PlacedWord> words = testing::placed_words(file);
         const auto middle = [](const testing::PlacedWord& w) { return (w.box[1] + w.box[3]) / 2; };
-        std::ranges::sort(words, [&](const auto& a, const auto& b) {
-            if (std::abs(middle(a) - middle(b)) > 5)
-                return middle(a) < middle(b);
-            return a.box[0] < b.box[0];
-        });
+        std::ranges::sort(words, {}, middle);
         std::vector<Line> lines;
         for (const testing::PlacedWord& word : words) {
-            if (lines.empty() || std::abs(middle(word) - middle(lines.back().words.front())) > 5)
+            if (lines.empty() || middle(word) - middle(lines.back().words.front()) > 5)
                 lines.push_back({{}, "", word.box});
-            Line& line = lines.back();
-            line.words.push_back(word);
-            line.text += word.text;
-            line.box[0] = std::min(line.box[0], word.box[0]);
-            line.box[2] = std::max(line.box[2], word.box[2]);
+            lines.back().words.push_back(word);
         }
-        return lines;
+        for (Line& line : lines) {
+            std::ranges::sort(line.words, {}, [](const auto& w) { return w.box[0]; });
+            line.box = line.words.front().box;
+            for (const testing::PlacedWord& word : line.words) {
+                line.text += word.text;
+                line.box[2] = std::max(line.box[2], word.box[2]);
+            }
+        }
+        // From the line the paragraph begins with to the line before the next paragraph.
+        const auto first = std::ranges::find_if(
+            lines, [&](const Line& line) { return line.text.starts_with(c.paragraph); });
+        const auto after = std::find_if(first, lines.end(), [&](const Line& line) {
+            return *c.next && line.text.starts_with(c.next);
+        });
+        return std::vector<Line>(first, after);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + ": " + c.old_part + " -> " + c.new_part);
@@ -297,10 +299,15 @@ TEST(ProducerFonts, EditedChineseLinesReachTheRightEdge) {
         expected.replace(expected.find(c.old_part), std::strlen(c.old_part), c.new_part);
         EXPECT_EQ(new_read, expected);
 
-        // The first line, above the edited one, is as it was.
-        EXPECT_EQ(new_lines[0].text, old_lines[0].text);
-        for (std::size_t k = 0; k < 4; ++k)
-            EXPECT_NEAR(new_lines[0].box[k], old_lines[0].box[k], 0.5) << k;
+        // The lines above the edited one are as they were.
+        for (std::size_t i = 0; i < c.line; ++i) {
+            EXPECT_EQ(new_lines[i].text, old_lines[i].text);
+            for (std::size_t k = 0; k < 4; ++k)
+                EXPECT_NEAR(new_lines[i].box[k], old_lines[i].box[k], 0.5) << i << " " << k;
+        }
+        // A line set again keeps the start it had.
+        for (std::size_t i = c.line; i < old_lines.size() && i < new_lines.size(); ++i)
+            EXPECT_NEAR(new_lines[i].box[0], old_lines[i].box[0], 0.5) << "line " << i;
         for (std::size_t i = 0; i < new_lines.size(); ++i) {
             // The text has no spaces: the reader's words of a line (parted where the face
             // changes) touch.

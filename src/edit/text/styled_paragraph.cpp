@@ -312,10 +312,11 @@ class StyledLayout {
         return least.value_or(0);
     }
 
-    // Lines no wider than the limit; words never split and white space never starts a break.
-    // With `shrink`, a line takes a word when narrowing its word spaces alike, each by no more
-    // than its room, brings it within the limit.
-    Result<std::vector<StyledLine>> break_lines(double limit, bool shrink) const {
+    // Lines no wider than their limit (`limits[n]` for line n, `limit` past them); words never
+    // split and white space never starts a break. With `shrink`, a line takes a word when
+    // narrowing its word spaces alike, each by no more than its room, brings it within the limit.
+    Result<std::vector<StyledLine>> break_lines(double limit, const std::vector<double>& limits,
+                                                bool shrink) const {
         std::vector<StyledLine> lines;
         StyledLine current;
         double running = 0;
@@ -353,7 +354,8 @@ class StyledLayout {
             const double width = FOLIONIX_TRY(measure(segment));
             const double squeezed = static_cast<double>(spaces) * least;
             if (!current.placements.empty() && !layout_white_space(c) &&
-                running + width - squeezed > limit) {
+                running + width - squeezed >
+                    (lines.size() < limits.size() ? limits[lines.size()] : limit)) {
                 while (!current.placements.empty() &&
                        layout_white_space(placements_[current.placements.back()].ch))
                     current.placements.pop_back();
@@ -666,8 +668,17 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         FOLIONIX_TRY(place_characters(document, text, pieces, styled, request, fonts));
     fit_widths(styled, fonts, request);
     const StyledLayout layout(document, text, styled, placements, request, fonts);
+    // Lines kept in place start where their old lines started: an indented one has that much
+    // less room.
+    const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;
+    std::vector<double> limits;
+    for (std::size_t i = 0; keep_placement && i < block.lines.size(); ++i) {
+        const auto extent = runs_bounds(runs, block.lines[i]);
+        const double indent = extent ? std::max(0.0, (*extent)[0] - block.bounds[0]) : 0;
+        limits.push_back(width - indent + 0.5);
+    }
     std::vector<StyledLine> lines =
-        FOLIONIX_TRY(layout.break_lines(width + 0.5, request.spaces_may_shrink));
+        FOLIONIX_TRY(layout.break_lines(width + 0.5, limits, request.spaces_may_shrink));
 
     for (StyledLine& line : lines) {
         std::string joined;
@@ -704,7 +715,6 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
                                      : request.alignment;
     const double pitch = paragraph_line_spacing(block.lines, runs).value_or(1.5 * first.font_size);
     const double factor = std::clamp(request.line_spacing.value_or(1.5), 0.5, 5.0);
-    const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;
     const bool free_spacing = !request.font_size && !request.line_spacing;
     // The right edge a justified paragraph's lines reach.
     const double edge = keep_placement ? block.bounds[2] : block.bounds[0] + width;
