@@ -1,6 +1,8 @@
 // Running the reference tools (mutool, pdftotext, qpdf) on documents the tests changed.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -161,6 +163,46 @@ inline std::vector<WordLine> word_lines(const testing::TempFile& file) {
         end = std::stod((*it)[2]);
     }
     return lines;
+}
+
+// The first page's words as pdftotext -bbox reads them, each with its box (x0, top, x1, bottom;
+// y downwards from the page's top).
+struct PlacedWord {
+    std::string text;
+    std::array<double, 4> box;
+};
+
+inline std::vector<PlacedWord> placed_words(const testing::TempFile& file) {
+    static const std::regex word_re(R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" )re"
+                                    R"re(xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+    const std::string xml =
+        folionix::testing::command_output("pdftotext -f 1 -l 1 -bbox " + file.path() + " -");
+    std::vector<PlacedWord> out;
+    const std::sregex_iterator end;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word_re); it != end; ++it) {
+        out.push_back({(*it)[5], {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                                  std::stod((*it)[4])}});
+    }
+    return out;
+}
+
+// Pairs of words whose boxes overlap by more than a sliver across and half the lower one's height
+// down: text drawn over text, not the ascent of one line reaching the descent of the line above.
+inline std::vector<std::string> overprinted_words(const std::vector<PlacedWord>& words) {
+    constexpr double kSliver = 0.3;
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        for (std::size_t k = i + 1; k < words.size(); ++k) {
+            const auto& a = words[i].box;
+            const auto& b = words[k].box;
+            const double across = std::min(a[2], b[2]) - std::max(a[0], b[0]);
+            const double down = std::min(a[3], b[3]) - std::max(a[1], b[1]);
+            const double lower = std::min(a[3] - a[1], b[3] - b[1]);
+            if (across > kSliver && down > lower / 2)
+                out.push_back(words[i].text + " | " + words[k].text);
+        }
+    }
+    return out;
 }
 
 }  // namespace folionix::edit::testing

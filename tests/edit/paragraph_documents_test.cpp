@@ -447,6 +447,7 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         const char* old_part;   // what the edit takes away
         const char* new_part;   // and puts in its place
         std::size_t rows = 1;   // the `-layout` rows that change
+        const char* marked = "";  // a word a raised mark follows, on its line
     };
     const Case cases[] = {
         // Italic words on the lines: the styled rewrite, not the retyping, writes the line.
@@ -468,6 +469,19 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
          "records Zebra "},
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "successors ",
          "successors Zebra "},
+        // The line holding a raised footnote mark: the mark stays by its word, raised, and goes
+        // down with it. A word typed that fits, one that pushes "page" down through the lines
+        // below to the last, which has room, and a deletion and a replacement.
+        {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "opened by",
+         "opened up by", 1, "station."},
+        {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "the station",
+         "the old station", 4, "station."},
+        {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master",
+         "the new office", "the office", 1, "station."},
+        {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "office opened",
+         "office stood", 1, "station."},
+        {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "until the new",
+         "until the brand new harbour", 4, "station."},
     };
     const auto layout_lines = [](const testing::TempFile& file) {
         return split_lines(folionix::testing::command_output("pdftotext -layout " + file.path() + " -"));
@@ -503,14 +517,38 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         const std::vector<testing::WordLine> old_lines = testing::word_lines(old_file);
         for (const testing::WordLine& line : testing::word_lines(new_file)) {
             const auto was = std::ranges::find(old_lines, line.words, &testing::WordLine::words);
-            // Spaces squeezed to take a word stay word spaces, 0.15 of the size at least.
+            // Spaces squeezed to take a word stay word spaces, 0.15 of the size at least. Words
+            // that touch are no space apart: a mark raised off the line after its word.
             if (was == old_lines.end()) {
                 for (const double gap : line.gaps)
-                    EXPECT_GT(gap, 0.15 * block.font_size) << line.words;
+                    EXPECT_TRUE(gap < 0.01 || gap > 0.15 * block.font_size) << line.words;
                 continue;
             }
             for (std::size_t g = 0; g < line.gaps.size(); ++g)
                 EXPECT_NEAR(line.gaps[g], was->gaps[g], 0.3) << line.words << " gap " << g;
+        }
+
+        const std::vector<testing::PlacedWord> words = testing::placed_words(new_file);
+        EXPECT_EQ(testing::overprinted_words(words), std::vector<std::string>{});
+        if (*c.marked) {
+            // The mark, as it was: right after its word, its bottom above the word's, and still
+            // on the word's line.
+            const std::vector<testing::PlacedWord> old_words = testing::placed_words(old_file);
+            const auto rise_of = [&](const std::vector<testing::PlacedWord>& page) {
+                const auto word =
+                    std::ranges::find(page, std::string(c.marked), &testing::PlacedWord::text);
+                EXPECT_TRUE(word != page.end() && word + 1 != page.end()) << c.marked;
+                if (word == page.end() || word + 1 == page.end())
+                    return std::optional<double>{};
+                const auto& [mark, box] = *(word + 1);
+                EXPECT_NEAR(box[0], word->box[2], 0.3) << mark;
+                EXPECT_GT(box[3], word->box[1]) << mark;
+                return std::optional<double>{word->box[3] - box[3]};
+            };
+            const auto was = rise_of(old_words), is = rise_of(words);
+            ASSERT_TRUE(was && is);
+            EXPECT_GT(*was, 1.0);
+            EXPECT_NEAR(*is, *was, 0.1);
         }
 
         // Every line but the last still reaches the paragraph's right edge.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <cstdlib>
 #include <map>
@@ -396,6 +398,126 @@ TEST(ProducerFonts, BitmapFontEditsKeepUntouchedShowsAndTheFontsOwnLetters) {
             EXPECT_EQ(g->font, own_font) << g->text;
         }
         EXPECT_EQ(rest, "uizzical");
+    }
+}
+
+// Characters typed into, deleted from or replaced in the middle line of a justified Chinese
+// paragraph, or in its indented first line: the paragraph is set again by characters, so every
+// line but its last still ends at the right edge and none runs past it, each line starts where it
+// did, and the lines above the edited one stay where they were.
+// Measured from pdftotext's boxes of the saved file.
+TEST(ProducerFonts, EditedChineseLinesReachTheRightEdge) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* path;
+        const char* paragraph;  // how it begins
+        const char* next;       // how the paragraph after it begins, if any
+        const char* old_part;   // in the edited line
+        const char* new_part;
+        std::size_t line = 1;   // the edited line: the middle one
+    };
+    const char* lo = "tests/data/producers/caret/lo-chinese.pdf";
+    const char* office = "tests/data/producers/fonts/office-chinese.pdf";
+    const Case cases[] = {
+        {lo, "去年秋天", "这项工作", "新房子", "新房子和旧仓库"},
+        {lo, "去年秋天", "这项工作", "还有一些", "还有"},
+        {lo, "去年秋天", "这项工作", "院子", "大院落"},
+        {office, "去年秋天", "", "新房子", "新房子和旧仓库"},
+        {office, "去年秋天", "", "还有一些", "还有"},
+        {office, "去年秋天", "", "院子", "大院落"},
+        // The indented first line: it has that much less room than the lines below.
+        {lo, "去年秋天", "这项工作", "老水井", "老水井和旧仓库", 0},
+        {lo, "去年秋天", "这项工作", "整理", "理", 0},
+    };
+    // The paragraph's lines as pdftotext places them, top down: the words whose middles are on
+    // one line (a glyph from another face has a taller box) joined left to right, and the box
+    // around them (the first word's height).
+    struct Line {
+        std::vector<testing::PlacedWord> words;
+        std::string text;
+        std::array<double, 4> box;
+    };
+    const auto paragraph_lines = [](const testing::TempFile& file, const Case& c) {
+        std::vector<testing::PlacedWord> words = testing::placed_words(file);
+        const auto middle = [](const testing::PlacedWord& w) { return (w.box[1] + w.box[3]) / 2; };
+        std::ranges::sort(words, {}, middle);
+        std::vector<Line> lines;
+        for (const testing::PlacedWord& word : words) {
+            if (lines.empty() || middle(word) - middle(lines.back().words.front()) > 5)
+                lines.push_back({{}, "", word.box});
+            lines.back().words.push_back(word);
+        }
+        for (Line& line : lines) {
+            std::ranges::sort(line.words, {}, [](const auto& w) { return w.box[0]; });
+            line.box = line.words.front().box;
+            for (const testing::PlacedWord& word : line.words) {
+                line.text += word.text;
+                line.box[2] = std::max(line.box[2], word.box[2]);
+            }
+        }
+        // From the line the paragraph begins with to the line before the next paragraph.
+        const auto first = std::ranges::find_if(
+            lines, [&](const Line& line) { return line.text.starts_with(c.paragraph); });
+        const auto after = std::find_if(first, lines.end(), [&](const Line& line) {
+            return *c.next && line.text.starts_with(c.next);
+        });
+        return std::vector<Line>(first, after);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + ": " + c.old_part + " -> " + c.new_part);
+        const cos::Bytes bytes = folionix::testing::read_file_bytes(c.path);
+        auto doc = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
+        ASSERT_TRUE(doc);
+        const PageText before = read_page(*doc);
+        const auto index = block_starting(before, c.paragraph);
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        const std::size_t at = text.find(c.old_part);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, std::strlen(c.old_part), c.new_part);
+
+        const testing::TempFile old_file(testing::saved(*doc));
+        const auto result = edit_text_block(*doc, 0, *index, text, TextBlockEdit{});
+        ASSERT_TRUE(result) << result.error().to_string();
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+
+        const std::vector<Line> old_lines = paragraph_lines(old_file, c);
+        const std::vector<Line> new_lines = paragraph_lines(new_file, c);
+        ASSERT_GE(old_lines.size(), 3u);
+        ASSERT_GE(new_lines.size(), old_lines.size() - 1);
+        std::string old_read, new_read;
+        double edge = 0;
+        for (const Line& line : old_lines) {
+            old_read += line.text;
+            edge = std::max(edge, line.box[2]);
+        }
+        for (const Line& line : new_lines) new_read += line.text;
+        std::string expected = old_read;
+        expected.replace(expected.find(c.old_part), std::strlen(c.old_part), c.new_part);
+        EXPECT_EQ(new_read, expected);
+
+        // The lines above the edited one are as they were.
+        for (std::size_t i = 0; i < c.line; ++i) {
+            EXPECT_EQ(new_lines[i].text, old_lines[i].text);
+            for (std::size_t k = 0; k < 4; ++k)
+                EXPECT_NEAR(new_lines[i].box[k], old_lines[i].box[k], 0.5) << i << " " << k;
+        }
+        // A line set again keeps the start it had.
+        for (std::size_t i = c.line; i < old_lines.size() && i < new_lines.size(); ++i)
+            EXPECT_NEAR(new_lines[i].box[0], old_lines[i].box[0], 0.5) << "line " << i;
+        for (std::size_t i = 0; i < new_lines.size(); ++i) {
+            // The text has no spaces: the reader's words of a line (parted where the face
+            // changes) touch.
+            for (std::size_t w = 1; w < new_lines[i].words.size(); ++w)
+                EXPECT_NEAR(new_lines[i].words[w].box[0], new_lines[i].words[w - 1].box[2], 1.0)
+                    << "line " << i << " " << new_lines[i].words[w].text;
+            EXPECT_LE(new_lines[i].box[2], edge + 1.0) << "line " << i << " past the edge";
+            if (i + 1 < new_lines.size())
+                EXPECT_NEAR(new_lines[i].box[2], edge, 1.0)
+                    << "line " << i << " " << new_lines[i].text;
+        }
     }
 }
 

@@ -24,6 +24,7 @@
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "edit/text/word_decorations.hpp"
+#include "edit/text/wrap_lines.hpp"
 #include "fonts/builtin_fonts.hpp"
 #include "fonts/font_program.hpp"
 
@@ -271,6 +272,10 @@ Result<void> write_block(cos::Document& document, std::size_t page_index,
             plain = false;
         else if (new_text && !source_font_draws_text(document, fonts, first, text))
             plain = false;
+        // The rewrite in place breaks and justifies lines at their spaces; CJK text, which has
+        // none, is set by characters from the edited line on.
+        else if (new_text && any_char_of(text, is_cjk_text))
+            plain = false;
         else if (!new_text && full_font_mark)
             plain = false;
         else if (std::any_of(block.lines.begin(), block.lines.end(),
@@ -284,9 +289,13 @@ Result<void> write_block(cos::Document& document, std::size_t page_index,
         // the whole rewrite places them.
         if (new_text && plain_request(request) && !block.invisible) {
             const ParagraphAlign align = detected_alignment(block, runs, block.font_size);
+            // CJK lines are full to the edge: characters a change takes out of one come up
+            // from the lines below, so the lines from the edited one on are set again.
+            const bool cjk = any_char_of(*new_text, is_cjk_text);
             if (sets_from_its_left_edge(align)) {
-                if (auto line =
-                        rewrite_edited_line(document, page_index, runs, block, *new_text, align))
+                if (auto line = cjk ? std::nullopt
+                                    : rewrite_edited_line(document, page_index, runs, block,
+                                                          *new_text, align))
                     return *line;
                 if (auto tail = rewrite_from_edited_line(document, page_index, runs, block,
                                                          *new_text, align))

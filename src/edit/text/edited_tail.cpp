@@ -19,12 +19,12 @@ struct LineStarts {
     std::vector<std::size_t> layout;  // each line's start in the layout text
     std::vector<std::size_t> text;    // and in the joined text
     std::vector<std::string> hyphens;  // the hyphen each line ends in, when it joins a word across
+    std::vector<bool> spaced;          // a space joins the line to the one before (not CJK text)
 };
 
 // Each line's place in the layout text and in the joined text, joined as grouping joins them:
-// trimmed, one space between, a line ending in a hyphen (or soft hyphen) joined without it. None
-// when the
-// paragraph's text is not its lines joined so.
+// trimmed, one space between (none where CJK text meets), a line ending in a hyphen (or soft
+// hyphen) joined without it. None when the paragraph's text is not its lines joined so.
 std::optional<LineStarts> line_starts(const TextBlock& block) {
     LineStarts starts;
     std::string joined;
@@ -34,14 +34,17 @@ std::optional<LineStarts> line_starts(const TextBlock& block) {
             std::min(block.layout_text.find('\n', from), block.layout_text.size());
         const std::string_view line =
             base::trim_white_space(std::string_view(block.layout_text).substr(from, end - from));
+        bool spaced = false;
         if (!starts.text.empty()) {
             if (const std::size_t hyphen = joining_hyphen_length(joined)) {
                 starts.hyphens.back() = joined.substr(joined.size() - hyphen);
                 joined.resize(joined.size() - hyphen);
-            } else {
+            } else if (!joins_cjk(joined, line)) {
                 joined.push_back(' ');
+                spaced = true;
             }
         }
+        starts.spaced.push_back(spaced);
         starts.hyphens.emplace_back();
         starts.layout.push_back(from);
         starts.text.push_back(joined.size());
@@ -195,7 +198,7 @@ std::optional<EditedLines> edited_lines(const TextBlock& block, const std::vecto
         const std::string_view hyphen = last ? std::string_view() : starts.hyphens[next - 1];
         const bool hyphenated = !hyphen.empty();
         const std::size_t line_end =
-            last ? old_text.size() : starts.text[next] - (hyphenated ? 0 : 1);
+            last ? old_text.size() : starts.text[next] - (starts.spaced[next] ? 1 : 0);
         const std::string_view old_line = old_text.substr(line_start, line_end - line_start);
         const std::string_view before = old_text.substr(0, line_start);
         const std::string_view after = old_text.substr(line_end);

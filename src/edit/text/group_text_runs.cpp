@@ -369,16 +369,6 @@ TextBlock start_block(const TextRun& c, const Line& line) {
     return block;
 }
 
-// Whether the text ends, or the next line begins, with CJK text.
-bool joins_cjk(std::string_view before, std::string_view next) {
-    if (!next.empty() && is_cjk_text(base::next_utf8(next, 0).code_point))
-        return true;
-    std::size_t last = before.size();
-    while (last > 0 && (static_cast<unsigned char>(before[last - 1]) & 0xC0) == 0x80)
-        --last;
-    return last > 0 && is_cjk_text(base::next_utf8(before, last - 1).code_point);
-}
-
 void append_line(TextBlock& block, const std::vector<TextRun>& runs, const Line& line) {
     if (!block.lines.empty())
         block.layout_text.push_back('\n');
@@ -415,6 +405,15 @@ void append_line(TextBlock& block, const std::vector<TextRun>& runs, const Line&
 }
 
 }  // namespace
+
+bool joins_cjk(std::string_view before, std::string_view next) {
+    if (!next.empty() && is_cjk_text(base::next_utf8(next, 0).code_point))
+        return true;
+    std::size_t last = before.size();
+    while (last > 0 && (static_cast<unsigned char>(before[last - 1]) & 0xC0) == 0x80)
+        --last;
+    return last > 0 && is_cjk_text(base::next_utf8(before, last - 1).code_point);
+}
 
 std::size_t joining_hyphen_length(std::string_view line) {
     constexpr std::string_view kSoftHyphen = "\u00AD";

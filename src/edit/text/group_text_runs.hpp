@@ -19,6 +19,10 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
 // leaves out when it joins the word the hyphen broke; 0 when the line ends otherwise.
 std::size_t joining_hyphen_length(std::string_view line);
 
+// Whether a paragraph's text joins a line to the text before it without a space: when either
+// side of the join is CJK text, which has no spaces between its words.
+bool joins_cjk(std::string_view before, std::string_view next);
+
 // Same font (resource, else fallback font), name, weight, slant, colour, angle and size.
 bool same_style(const TextRun& a, const TextRun& b);
 // Same block mark and the same text axes on the page.

@@ -147,6 +147,22 @@ struct StyledLine {
     double y = 0;
 };
 
+std::size_t characters_in(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The gaps between the characters of a line of CJK text a justified line may widen: none in
+// other text, or where a group is shaped glyph by glyph.
+std::size_t letter_gaps(const StyledLine& line, const std::vector<Placement>& placements) {
+    if (std::ranges::any_of(line.groups, [](const Group& g) { return g.shaped.has_value(); }))
+        return 0;
+    const bool cjk = std::ranges::any_of(line.placements, [&](std::size_t i) {
+        return is_cjk_text(placements[i].ch);
+    });
+    return cjk && line.placements.size() > 1 ? line.placements.size() - 1 : 0;
+}
+
 class StyledLayout {
   public:
     StyledLayout(const cos::Document& document, const std::string& text,
@@ -296,10 +312,11 @@ class StyledLayout {
         return least.value_or(0);
     }
 
-    // Lines no wider than the limit; words never split and white space never starts a break.
-    // With `shrink`, a line takes a word when narrowing its word spaces alike, each by no more
-    // than its room, brings it within the limit.
-    Result<std::vector<StyledLine>> break_lines(double limit, bool shrink) const {
+    // Lines no wider than their limit (`limits[n]` for line n, `limit` past them); words never
+    // split and white space never starts a break. With `shrink`, a line takes a word when
+    // narrowing its word spaces alike, each by no more than its room, brings it within the limit.
+    Result<std::vector<StyledLine>> break_lines(double limit, const std::vector<double>& limits,
+                                                bool shrink) const {
         std::vector<StyledLine> lines;
         StyledLine current;
         double running = 0;
@@ -337,7 +354,8 @@ class StyledLayout {
             const double width = FOLIONIX_TRY(measure(segment));
             const double squeezed = static_cast<double>(spaces) * least;
             if (!current.placements.empty() && !layout_white_space(c) &&
-                running + width - squeezed > limit) {
+                running + width - squeezed >
+                    (lines.size() < limits.size() ? limits[lines.size()] : limit)) {
                 while (!current.placements.empty() &&
                        layout_white_space(placements_[current.placements.back()].ch))
                     current.placements.pop_back();
@@ -466,6 +484,10 @@ struct Emitter {
     // per page unit added to each space (none where the group is drawn glyph by glyph). Spaces
     // word spacing doesn't reach (a two-byte font's) grow by moves after them instead.
     double stretchable_spaces(const Group& group) const {
+        // Without a space there is nothing word spacing may widen: in a word processor's subset
+        // code 32 may be a letter, which Tw would push apart from the next.
+        if (layout.text_of(group.first, group.last).find(' ') == std::string::npos)
+            return 0;
         if (!spaces_by_word_spacing(group))
             return static_cast<double>(std::ranges::count(layout.text_of(group.first, group.last), ' '));
         const Placement& p = placements[group.first];
@@ -496,13 +518,14 @@ struct Emitter {
     }
 
     // Draws one group at (x, y) in page space and returns its advance; `stretch` page units are
-    // added to each of its word spaces (a justified line).
-    Result<double> group(Ops& ops, const Group& group, double x, double y,
-                         double stretch = 0) const {
+    // added to each of its word spaces, `letter_stretch` after each of its characters (a
+    // justified line).
+    Result<double> group(Ops& ops, const Group& group, double x, double y, double stretch = 0,
+                         double letter_stretch = 0) const {
         const Placement& p = placements[group.first];
         const StyledRun& s = styled[p.run];
         const std::string text = layout.text_of(group.first, group.last);
-        const geom::Matrix m = group_matrix(s.run, x, y);
+        const geom::Matrix m = group_matrix(s.run, x, y + s.raise);
         double advance = group.width;
         // A range's colour and text state stay inside its own group: neither survives ET.
         ops.push_back(styled_op("q"));
@@ -543,6 +566,10 @@ struct Emitter {
                 // or that letter would stand apart from its neighbours.
                 moves = s.space_extra;
                 g.word_spacing -= s.space_extra;
+            }
+            if (letter_stretch != 0) {
+                g.char_spacing += letter_stretch / (g.ratio * g.scale);
+                advance += letter_stretch * static_cast<double>(characters_in(text));
             }
             if (stretch != 0) {
                 advance += stretch * stretchable_spaces(group);
@@ -641,8 +668,17 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         FOLIONIX_TRY(place_characters(document, text, pieces, styled, request, fonts));
     fit_widths(styled, fonts, request);
     const StyledLayout layout(document, text, styled, placements, request, fonts);
+    // Lines kept in place start where their old lines started: an indented one has that much
+    // less room.
+    const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;
+    std::vector<double> limits;
+    for (std::size_t i = 0; keep_placement && i < block.lines.size(); ++i) {
+        const auto extent = runs_bounds(runs, block.lines[i]);
+        const double indent = extent ? std::max(0.0, (*extent)[0] - block.bounds[0]) : 0;
+        limits.push_back(width - indent + 0.5);
+    }
     std::vector<StyledLine> lines =
-        FOLIONIX_TRY(layout.break_lines(width + 0.5, request.spaces_may_shrink));
+        FOLIONIX_TRY(layout.break_lines(width + 0.5, limits, request.spaces_may_shrink));
 
     for (StyledLine& line : lines) {
         std::string joined;
@@ -679,7 +715,6 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
                                      : request.alignment;
     const double pitch = paragraph_line_spacing(block.lines, runs).value_or(1.5 * first.font_size);
     const double factor = std::clamp(request.line_spacing.value_or(1.5), 0.5, 5.0);
-    const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;
     const bool free_spacing = !request.font_size && !request.line_spacing;
     // The right edge a justified paragraph's lines reach.
     const double edge = keep_placement ? block.bounds[2] : block.bounds[0] + width;
@@ -723,6 +758,7 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         // A justified paragraph's lines but its last (and those a line feed ends) reach its
         // right edge by their word spaces.
         double stretch = 0;
+        double letter_stretch = 0;
         const bool final_written = i + 1 == lines.size();
         const bool last = final_written && !request.paragraph_continues;
         if (align == ParagraphAlign::Justify && !last && !line.hard_break) {
@@ -735,9 +771,14 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
             // stays on the line below, so the edge can only be reached by its spaces, however
             // many words an edit took out of it.
             const bool kept_break = final_written && request.paragraph_continues;
-            if (spaces > 0 && lacking > 0 &&
-                (kept_break || lacking < kMaxJustifyShortfall * (edge - line.x)))
+            const bool within = kept_break || lacking < kMaxJustifyShortfall * (edge - line.x);
+            if (spaces > 0 && lacking > 0 && within)
                 stretch = lacking / spaces;
+            // CJK text, broken between characters and with no spaces to widen, reaches the edge
+            // by the gaps between its characters, as its producers set it.
+            const std::size_t gaps = letter_gaps(line, placements);
+            if (spaces == 0 && lacking > 0 && within && gaps > 0)
+                letter_stretch = lacking / static_cast<double>(gaps);
         }
         // A line that took its words by squeezing is narrowed back to the edge, last line too.
         if (request.spaces_may_shrink && line.shrink > 0) {
@@ -750,7 +791,7 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         }
         double x = line.x;
         for (const Group& group : line.groups)
-            x += FOLIONIX_TRY(emit.group(ops, group, x, line.y, stretch));
+            x += FOLIONIX_TRY(emit.group(ops, group, x, line.y, stretch, letter_stretch));
     }
     ops.push_back(styled_op("Q"));
 

@@ -50,6 +50,25 @@ std::optional<StandardFontChoice> piece_standard_font(const TextRun& run,
     return std::nullopt;
 }
 
+// How far the run stands above the baseline of its line in the block, the baseline of the
+// line's largest type: a footnote mark raised by the text matrix or by Ts keeps its height when
+// the line is set again. Lines are set upright, so a turned paragraph has none.
+double raise_in_line(const TextBlock& block, const std::vector<TextRun>& runs, std::size_t run) {
+    if (std::abs(block.angle) > 0.01)
+        return 0;
+    for (const std::vector<std::size_t>& line : block.lines) {
+        if (std::ranges::find(line, run) == line.end())
+            continue;
+        const TextRun* base = nullptr;
+        for (const std::size_t i : line) {
+            if (i < runs.size() && (!base || runs[i].font_size > base->font_size))
+                base = &runs[i];
+        }
+        return base ? runs[run].origin[1] - base->origin[1] : 0;
+    }
+    return 0;
+}
+
 StyledRun make_styled_run(const TextRun& source, const TextStyleRange* range,
                           const TextBlockEdit& request) {
     StyledRun styled{source, range, 1};
@@ -207,6 +226,8 @@ std::vector<StyledRun> styled_runs(const std::string& text, const TextBlock& blo
                 ranges, [&](const TextStyleRange* r) { return r->start <= from && from < r->end; });
             styled.push_back(
                 make_styled_run(source, range == ranges.end() ? nullptr : *range, request));
+            if (span.run < runs.size())
+                styled.back().raise = raise_in_line(block, runs, span.run);
             pieces.emplace_back(from, cuts[i + 1]);
         }
     }
