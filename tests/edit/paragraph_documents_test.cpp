@@ -467,6 +467,10 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // Lines of one font, retyped in place: the typed word fits by narrowing the spaces.
         {"tests/data/paragraphs/libreoffice-two-column.pdf", "Small harbours along", "records ",
          "records Zebra "},
+        // Justified lines whose ends the producer left up to 1.5 pt apart: the retyped line is
+        // still set to the edge, a word out or a longer one in.
+        {"tests/data/paragraphs/libreoffice-bold-and-link.pdf", "Our small team", "the hills", "hills"},
+        {"tests/data/paragraphs/libreoffice-bold-and-link.pdf", "Our small team", "from", "stone"},
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "successors ",
          "successors Zebra "},
         // The line holding a raised footnote mark: the mark stays by its word, raised, and goes

@@ -618,9 +618,12 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     // line or the page's margin.
     if (c.lines.size() == 1)
         right = std::max(right, room_right(c, *c.lines.front().run));
+    // As near as the alignment's detection asks: some producers round each glyph's place, and
+    // their justified lines end up to a point or two apart.
     bool justified = c.lines.size() >= 2;
+    const double edge_slack = std::max(1.0, 0.25 * reference.font_size);
     for (std::size_t i = 0; i + 1 < c.lines.size() && justified; ++i)
-        justified = std::abs(ink_end(*c.lines[i].last) - right) < 1.0;
+        justified = std::abs(ink_end(*c.lines[i].last) - right) < edge_slack;
     // Where a line may reach: the justified edge, else as far as the lines around it reach and
     // short of text beside it: a ragged paragraph beside a sidebar or a picture stays as narrow
     // there as it was.

@@ -2,7 +2,8 @@
 # Makes the paragraph-editing test documents from the sources beside this script with the
 # producers other people use: LibreOffice (two justified columns with headings, a caption and a
 # list; a report whose 9 pt gutter is narrower than a line; a justified paragraph with underlined
-# links), groff (justified report) and
+# links; a justified paragraph with a bold span and a link whose lines LibreOffice ends up to
+# 1.5 pt apart), groff (justified report) and
 # Chromium (a printed page with a floating sidebar; one whose justified paragraphs hold links,
 # beside a column with a picture). The PDFs are committed, so tests never
 # need these programs; run this again after changing a source.
@@ -18,6 +19,8 @@ HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/narrow-
 mv "$work/narrow-gutter-report.pdf" "$here/libreoffice-narrow-gutter.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/links.fodt" >/dev/null
 mv "$work/links.pdf" "$here/libreoffice-links.pdf"
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/river-survey.fodt" >/dev/null
+mv "$work/river-survey.pdf" "$here/libreoffice-bold-and-link.pdf"
 
 groff -ms -Tpdf "$here/justified.ms" > "$here/groff-justified.pdf"
 
