@@ -84,6 +84,25 @@ struct Target {
     std::string next;  // what the delete takes out after the word
 };
 
+// How often `phrase` occurs in the layout text's lines above `line`: the same words in an
+// earlier line (filler text repeats itself) are not the ones picked.
+std::size_t occurrences_before(const std::string& layout, const std::vector<std::string>& lines,
+                               std::size_t line, const std::string& phrase) {
+    std::size_t end = 0;
+    for (std::size_t l = 0; l < line && l < lines.size(); ++l) end += lines[l].size() + 1;
+    std::size_t count = 0;
+    for (std::size_t at = layout.find(phrase); at != std::string::npos && at < end;
+         at = layout.find(phrase, at + 1))
+        ++count;
+    return count;
+}
+
+std::size_t nth_find(const std::string& text, const std::string& phrase, std::size_t n) {
+    std::size_t at = text.find(phrase);
+    for (; n > 0 && at != std::string::npos; --n) at = text.find(phrase, at + 1);
+    return at;
+}
+
 std::optional<Target> pick_target(const Page& page, const std::string& named) {
     Target t;
     if (!named.empty()) {
@@ -118,8 +137,11 @@ std::optional<Target> pick_target(const Page& page, const std::string& named) {
                 const bool letters = w[j].size() >= 4 && std::ranges::all_of(w[j], [](unsigned char c) {
                     return c >= 0x80 || std::isalpha(c);
                 });
-                const std::size_t at = letters ? b.text.find(w[j - 1] + " " + w[j] + " " + w[j + 1])
-                                               : std::string::npos;
+                const std::size_t at =
+                    letters ? nth_find(b.text, w[j - 1] + " " + w[j] + " " + w[j + 1],
+                                       occurrences_before(b.layout_text, lines, t.line,
+                                                          w[j - 1] + " " + w[j] + " " + w[j + 1]))
+                            : std::string::npos;
                 if (at != std::string::npos) {
                     t.at = at + w[j - 1].size() + 1;
                     t.word = w[j];
