@@ -39,6 +39,8 @@ const Producer kProducers[] = {
     {"tests/data/paragraphs/libreoffice-two-column.pdf", "Small harbours along", true},
     {"tests/data/paragraphs/libreoffice-two-column.pdf", "The log books are", true},
     {"tests/data/paragraphs/groff-justified.pdf", "The committee met", true},
+    // Under a heading of the body's size set a little further above it than its line pitch.
+    {"tests/data/paragraphs/groff-mm-heading.pdf", "The apple harvest", true},
     {"tests/data/paragraphs/chromium-sidebar.pdf", "The winter was", true},
     // The sidebar's frame, drawn around its text.
     {"tests/data/paragraphs/chromium-sidebar.pdf", "Several members", false, {362, 585, 534, 780}},
@@ -473,6 +475,10 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         {"tests/data/paragraphs/libreoffice-bold-and-link.pdf", "Our small team", "from", "stone"},
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "successors ",
          "successors Zebra "},
+        // The words pushed out of the first line go down through the full lines below to the
+        // last, which has room, not to a line of their own at the heading's distance.
+        {"tests/data/paragraphs/groff-mm-heading.pdf", "The apple harvest", "harvest began",
+         "harvest of the old orchard began", 4},
         // The line holding a raised footnote mark: the mark stays by its word, raised, and goes
         // down with it. A word typed that fits, one that pushes "page" down through the lines
         // below to the last, which has room, and a deletion and a replacement.

@@ -245,6 +245,7 @@ struct OpenBlock {
     std::optional<double> item_text_start;
     std::optional<double> pitch;
     BlockAlign align = BlockAlign::Unknown;
+    std::optional<Line> first;  // the first line while the block has two
 };
 
 // How a new line continues the block's edges, or nullopt when it leaves them: the left edge
@@ -487,6 +488,27 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
             if ((align = joins_block(open[k], runs, line, allow_mixed_styles, pitches)))
                 target = k;
         }
+        // Two lines whose pitch the third line keeps closer: the first stood apart from the
+        // others (a heading of the body's size, set a little above its paragraph), and the
+        // paragraph starts at the second.
+        if (!target && !list_item && !open.empty() && open.back().first &&
+            open.back().block + 1 == blocks.size()) {
+            OpenBlock rest{open.back().block, open.back().last, open.back().look, std::nullopt,
+                           std::nullopt, BlockAlign::Unknown, std::nullopt};
+            const double size = max_size(rest.look.size, look.size);
+            const double pitch = rest.look.across - look.across;
+            if (pitch < *open.back().pitch - std::max(0.5, 0.15 * size) &&
+                (align = joins_block(rest, runs, line, allow_mixed_styles, pitches))) {
+                const Line heading = *open.back().first;
+                blocks.back() = start_block(runs[heading.runs.front()], heading);
+                append_line(blocks.back(), runs, heading);
+                blocks.push_back(start_block(runs[rest.last.runs.front()], rest.last));
+                append_line(blocks.back(), runs, rest.last);
+                rest.block = blocks.size() - 1;
+                open.back() = rest;
+                target = open.size() - 1;
+            }
+        }
         if (!target) {
             if (open.size() == kOpenBlocks)
                 open.erase(open.begin());
@@ -494,10 +516,11 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
             open.push_back(OpenBlock{blocks.size() - 1, line, look,
                                      list_item ? item_text_start(runs[line.runs.front()])
                                                : std::nullopt,
-                                     {}, BlockAlign::Unknown});
+                                     {}, BlockAlign::Unknown, std::nullopt});
             target = open.size() - 1;
         } else {
             OpenBlock& o = open[*target];
+            o.first = blocks[o.block].lines.size() == 1 ? std::optional{o.last} : std::nullopt;
             o.pitch = o.look.across - look.across;
             o.align = *align;
             o.look = look;

@@ -3,7 +3,8 @@
 # producers other people use: LibreOffice (two justified columns with headings, a caption and a
 # list; a report whose 9 pt gutter is narrower than a line; a justified paragraph with underlined
 # links; a justified paragraph with a bold span and a link whose lines LibreOffice ends up to
-# 1.5 pt apart), groff (justified report) and
+# 1.5 pt apart), groff (justified report; a -mm page whose numbered
+# heading, in the body's size, stands a little above its paragraph) and
 # Chromium (a printed page with a floating sidebar; one whose justified paragraphs hold links,
 # beside a column with a picture). The PDFs are committed, so tests never
 # need these programs; run this again after changing a source.
@@ -23,6 +24,7 @@ HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/river-s
 mv "$work/river-survey.pdf" "$here/libreoffice-bold-and-link.pdf"
 
 groff -ms -Tpdf "$here/justified.ms" > "$here/groff-justified.pdf"
+groff -mm -Tpdf "$here/orchard.mm" > "$here/groff-mm-heading.pdf"
 
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-sidebar.pdf" \
