@@ -1,9 +1,15 @@
 #include "engine/session/paragraph_source.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <tuple>
+
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/retype_lines.hpp"
+#include "edit/text/text_block_edit.hpp"
 #include "engine/session/canvas_page_queries.hpp"
 
 namespace folionix::engine {
@@ -13,6 +19,63 @@ namespace {
 // without a name a reader knows or a ToUnicode map): retyping its line would lose that glyph.
 bool unreadable(const edit::TextRun& run) {
     return !run.all_mapped;
+}
+
+// The text's words, one space apart.
+std::string spaced_words(std::string_view text) {
+    std::string out;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(" \t\n", at)) != std::string_view::npos) {
+        const std::size_t end = std::min(text.find_first_of(" \t\n", at), text.size());
+        out += (out.empty() ? "" : " ") + std::string(text.substr(at, end - at));
+        at = end;
+    }
+    return out;
+}
+
+// A paragraph the retyping can't plan (a line of several fonts, a footnote mark) is edited on a
+// copy: it runs into the text below when a line the edit drew reaches lower than that text's top.
+bool edited_copy_overflows(const OpenDocument& doc, std::uint64_t page, std::uint64_t block,
+                           std::string_view text) {
+    cos::Document scratch = doc.document->clone();
+    if (!edit::prepare_page_text(scratch, page)) return false;
+    const auto runs = edit::collect_text_runs(scratch, page);
+    if (!runs) return false;
+    const std::vector<edit::TextBlock> blocks = edit::group_text_runs(*runs, true);
+    if (block >= blocks.size()) return false;
+    const edit::TextBlock& own = blocks[block];
+    const auto across = [&](const edit::Box& b) { return b[2] > own.bounds[0] && b[0] < own.bounds[2]; };
+    const std::set<std::size_t> mine(own.runs.begin(), own.runs.end());
+    std::optional<double> room;  // the top of the text below the paragraph
+    for (std::size_t i = 0; i < runs->size(); ++i) {
+        const edit::Box& b = (*runs)[i].bounds;
+        if (!mine.contains(i) && (*runs)[i].state.render_mode != 3 && b[3] <= own.bounds[1] + 0.5 && across(b))
+            room = std::max(room.value_or(b[3]), b[3]);
+    }
+    if (!room) return false;
+    cos::Document trial = scratch.clone();
+    if (!edit::edit_text_block(trial, page, block, std::string(text), edit::TextBlockEdit{})) return false;
+    const auto after = edit::collect_text_runs(trial, page);
+    if (!after) return false;
+    // The paragraph's lines as the edit drew them: words of its new text, not shown from the
+    // same place before (the rewrite may restate other text of the page as well).
+    const auto key = [](const edit::TextRun& r) {
+        return std::tuple{r.text, std::lround(r.origin[0] * 100), std::lround(r.origin[1] * 100)};
+    };
+    std::set<std::tuple<std::string, long, long>> kept;
+    for (const edit::TextRun& r : *runs) kept.insert(key(r));
+    const std::string words = spaced_words(text);
+    const auto of_paragraph = [&](const edit::TextRun& r) {
+        std::string shown = spaced_words(r.text);
+        if (shown.ends_with('-')) shown.pop_back();  // a word broken at the line's end
+        return !shown.empty() && words.find(shown) != std::string::npos;
+    };
+    double bottom = own.bounds[1];
+    for (const edit::TextRun& r : *after) {
+        if (r.state.render_mode != 3 && !kept.contains(key(r)) && across(r.bounds) && of_paragraph(r))
+            bottom = std::min(bottom, r.bounds[1]);
+    }
+    return bottom < *room - 0.5;
 }
 
 }  // namespace
@@ -51,8 +114,8 @@ std::optional<edit::RetypePlan> paragraph_retype_plan(const OpenDocument& doc, s
 
 bool paragraph_text_overflows(const OpenDocument& doc, std::uint64_t page, std::uint64_t block,
                               std::string_view text) {
-    const auto plan = paragraph_retype_plan(doc, page, block, text);
-    return plan && plan->overflows();
+    if (const auto plan = paragraph_retype_plan(doc, page, block, text)) return plan->overflows();
+    return doc.document && edited_copy_overflows(doc, page, block, text);
 }
 
 std::vector<edit::DocumentFont> page_font_programs(const OpenDocument& doc, std::uint64_t page) {

@@ -3,11 +3,11 @@
 # producers other people use: LibreOffice (two justified columns with headings, a caption and a
 # list; a report whose 9 pt gutter is narrower than a line; a justified paragraph with underlined
 # links; a justified paragraph with a bold span and a link whose lines LibreOffice ends up to
-# 1.5 pt apart), groff (justified report; a -mm page whose numbered
-# heading, in the body's size, stands a little above its paragraph) and
-# Chromium (a printed page with a floating sidebar; one whose justified paragraphs hold links,
-# beside a column with a picture). The PDFs are committed, so tests never
-# need these programs; run this again after changing a source.
+# 1.5 pt apart; two justified paragraphs with no space between, the first with an italic span
+# and a footnote), groff (justified report; a -mm page whose numbered heading, in the body's
+# size, stands a little above its paragraph) and Chromium (a printed page with a floating
+# sidebar; one whose justified paragraphs hold links, beside a column with a picture). The PDFs
+# are committed, so tests never need these programs; run this again after changing a source.
 # Needs: libreoffice-writer-nogui, groff, chromium (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,6 +22,8 @@ HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/links.f
 mv "$work/links.pdf" "$here/libreoffice-links.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/river-survey.fodt" >/dev/null
 mv "$work/river-survey.pdf" "$here/libreoffice-bold-and-link.pdf"
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/library-note.fodt" >/dev/null
+mv "$work/library-note.pdf" "$here/libreoffice-library-note.pdf"
 
 groff -ms -Tpdf "$here/justified.ms" > "$here/groff-justified.pdf"
 groff -mm -Tpdf "$here/orchard.mm" > "$here/groff-mm-heading.pdf"

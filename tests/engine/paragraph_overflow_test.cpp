@@ -1,0 +1,60 @@
+// Whether typed text would run into the text below, asked before the paragraph is committed:
+// for paragraphs the retyping plans and for those it can't (an italic span, a footnote mark),
+// whose edit is tried on a copy.
+#include <gtest/gtest.h>
+
+#include "engine/session/engine.hpp"
+#include "engine/session/paragraph_source.hpp"
+#include "session_fixtures.hpp"
+#include "support/corpus.hpp"
+
+namespace folionix::engine {
+namespace {
+
+std::optional<std::uint64_t> paragraph_starting(const OpenDocument& doc, std::string_view start) {
+    for (std::uint64_t i = 0;; ++i) {
+        const auto source = paragraph_source(doc, 0, i);
+        if (!source) return std::nullopt;
+        if (source->block.text.starts_with(start)) return i;
+    }
+}
+
+// Two justified paragraphs with no space between them, the first with an italic span and a
+// footnote mark: a line more runs into the second; a shorter word, or a line more for the
+// second with the footnote far below, does not. Nor does a shorter word in a pdfTeX
+// paper's paragraph of italic words, whose rewrite restates text further down the page.
+TEST(ParagraphOverflow, ALineMoreIntoTheTextBelowIsNoticed) {
+    struct Case {
+        const char* path;
+        const char* paragraph;
+        const char* old_part;
+        const char* new_part;
+        bool overflows;
+    };
+    const char* note = "tests/data/paragraphs/libreoffice-library-note.pdf";
+    const Case cases[] = {
+        {note, "The municipal", "renovation,", "renovation and a new roof,", true},
+        {note, "The municipal", "renovation,", "work,", false},
+        {note, "Volunteers", "collection,", "collection of the valley,", false},
+        {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach", "stone",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + ": " + c.old_part + " -> " + c.new_part);
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes("paper.pdf", std::nullopt, testing::read_file(c.path));
+        ASSERT_TRUE(id);
+        const OpenDocument* doc = engine.find(*id);
+        ASSERT_TRUE(doc);
+        const auto block = paragraph_starting(*doc, c.paragraph);
+        ASSERT_TRUE(block);
+        std::string text = paragraph_source(*doc, 0, *block)->block.text;
+        const std::size_t at = text.find(c.old_part);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string_view(c.old_part).size(), c.new_part);
+        EXPECT_EQ(paragraph_text_overflows(*doc, 0, *block, text), c.overflows);
+    }
+}
+
+}  // namespace
+}  // namespace folionix::engine
