@@ -38,6 +38,12 @@ TEST(ParagraphOverflow, ALineMoreIntoTheTextBelowIsNoticed) {
         {note, "Volunteers", "collection,", "collection of the valley,", false},
         {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach", "stone",
          false},
+        // A browser page's paragraph of link spans that a long insert makes a line longer, with
+        // the next paragraph right below it.
+        {"tests/data/paragraphs/chromium-picture-beside.pdf", "The walk starts", "railway",
+         "old, much loved and very famous railway", true},
+        {"tests/data/paragraphs/chromium-picture-beside.pdf", "The walk starts", "railway",
+         "rail", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + ": " + c.old_part + " -> " + c.new_part);
