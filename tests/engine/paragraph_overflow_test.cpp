@@ -1,8 +1,9 @@
 // Whether typed text would run into the text below, asked before the paragraph is committed:
 // for paragraphs the retyping plans and for those it can't (an italic span, a footnote mark),
-// whose edit is tried on a copy.
+// whose edit is tried on a copy, or measured by the commit the window already made on one.
 #include <gtest/gtest.h>
 
+#include "engine/session/edit_previews.hpp"
 #include "engine/session/engine.hpp"
 #include "engine/session/paragraph_source.hpp"
 #include "session_fixtures.hpp"
@@ -59,6 +60,13 @@ TEST(ParagraphOverflow, ALineMoreIntoTheTextBelowIsNoticed) {
         ASSERT_NE(at, std::string::npos);
         text.replace(at, std::string_view(c.old_part).size(), c.new_part);
         EXPECT_EQ(paragraph_text_overflows(*doc, 0, *block, text), c.overflows);
+        // The commit the window makes on a copy while the user types measures it alike, which
+        // spares the check its own edit.
+        const auto source = paragraph_source(*doc, 0, *block);
+        const auto committed = committed_paragraph_lines(
+            doc->document->fork().document, {{}, text, 0, *block}, source->block, source->runs);
+        ASSERT_TRUE(committed);
+        EXPECT_EQ(committed->runs_into_text_below, c.overflows);
     }
 }
 

@@ -104,7 +104,8 @@ TEST(ParagraphPreviewCommit, GlyphsAndLineBreaksAreTheCommittedPages) {
                 : engine::committed_paragraph_lines(doc.document->fork().document,
                                                     {{}, joined, 0, block}, source->block,
                                                     source->runs)
-                      .value_or(std::vector<edit::LaidLine>{});
+                      .value_or(engine::CommittedParagraph{})
+                      .lines;
         const auto& box = source->block.bounds;
         const auto layout = place_laid_preview(job, sized_metrics, lines, box, 1.0f);
         ASSERT_TRUE(layout);

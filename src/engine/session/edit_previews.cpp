@@ -11,6 +11,7 @@
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/hide_text_block.hpp"
 #include "engine/commands/apply_kinds.hpp"
+#include "engine/session/paragraph_source.hpp"
 #include "engine/commands/change_context.hpp"
 
 namespace folionix::engine {
@@ -48,7 +49,7 @@ PreviewOutcome preview_paragraph(const OpenDocument& doc, const EditOp::EditPara
     });
 }
 
-std::optional<std::vector<edit::LaidLine>> committed_paragraph_lines(
+std::optional<CommittedParagraph> committed_paragraph_lines(
     cos::Document copy, const EditOp::EditParagraph& edit, const edit::TextBlock& block,
     const std::vector<edit::TextRun>& runs) {
     try {
@@ -56,7 +57,8 @@ std::optional<std::vector<edit::LaidLine>> committed_paragraph_lines(
         if (!apply_kind(copy, edit, context)) return std::nullopt;
         const auto after = edit::collect_text_runs(copy, edit.page);
         if (!after) return std::nullopt;
-        return edit::edited_laid_lines(block, runs, *after);
+        return CommittedParagraph{edit::edited_laid_lines(block, runs, *after),
+                                  edit_runs_into_text_below(block, runs, *after, edit.text)};
     } catch (...) {
         // A preview never ends the program; the overlay then sets the lines itself.
         return std::nullopt;

@@ -40,7 +40,12 @@ PreviewOutcome preview_paragraph(const OpenDocument& doc, const EditOp::EditPara
 // (a copy of the open document, a fork of its own for another thread) as the commit makes it and
 // the page read again. `block` and `runs` are the paragraph and the page's runs it was read
 // from. None when the edit fails.
-std::optional<std::vector<edit::LaidLine>> committed_paragraph_lines(
+// Also whether those lines run into the text below the paragraph.
+struct CommittedParagraph {
+    std::vector<edit::LaidLine> lines;
+    bool runs_into_text_below = false;
+};
+std::optional<CommittedParagraph> committed_paragraph_lines(
     cos::Document copy, const EditOp::EditParagraph& edit, const edit::TextBlock& block,
     const std::vector<edit::TextRun>& runs);
 

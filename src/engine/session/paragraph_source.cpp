@@ -33,8 +33,23 @@ std::string spaced_words(std::string_view text) {
     return out;
 }
 
+// The top of the nearest visible text below the paragraph and across its width; none when
+// nothing lies below it.
+std::optional<double> top_of_text_below(const edit::TextBlock& own,
+                                        const std::vector<edit::TextRun>& runs) {
+    const std::set<std::size_t> mine(own.runs.begin(), own.runs.end());
+    std::optional<double> room;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const edit::Box& b = runs[i].bounds;
+        if (!mine.contains(i) && runs[i].state.render_mode != 3 && b[3] <= own.bounds[1] + 0.5 &&
+            b[2] > own.bounds[0] && b[0] < own.bounds[2])
+            room = std::max(room.value_or(b[3]), b[3]);
+    }
+    return room;
+}
+
 // A paragraph the retyping can't plan (a line of several fonts, a footnote mark) is edited on a
-// copy: it runs into the text below when a line the edit drew reaches lower than that text's top.
+// copy: the answer is then that edit's.
 bool edited_copy_overflows(const OpenDocument& doc, std::uint64_t page, std::uint64_t block,
                            std::string_view text) {
     cos::Document scratch = doc.document->clone();
@@ -42,43 +57,43 @@ bool edited_copy_overflows(const OpenDocument& doc, std::uint64_t page, std::uin
     const auto runs = edit::collect_text_runs(scratch, page);
     if (!runs) return false;
     const std::vector<edit::TextBlock> blocks = edit::group_text_runs(*runs, true);
-    if (block >= blocks.size()) return false;
-    const edit::TextBlock& own = blocks[block];
-    const auto across = [&](const edit::Box& b) { return b[2] > own.bounds[0] && b[0] < own.bounds[2]; };
-    const std::set<std::size_t> mine(own.runs.begin(), own.runs.end());
-    std::optional<double> room;  // the top of the text below the paragraph
-    for (std::size_t i = 0; i < runs->size(); ++i) {
-        const edit::Box& b = (*runs)[i].bounds;
-        if (!mine.contains(i) && (*runs)[i].state.render_mode != 3 && b[3] <= own.bounds[1] + 0.5 && across(b))
-            room = std::max(room.value_or(b[3]), b[3]);
-    }
-    if (!room) return false;
+    if (block >= blocks.size() || !top_of_text_below(blocks[block], *runs)) return false;
     cos::Document trial = scratch.clone();
     if (!edit::edit_text_block(trial, page, block, std::string(text), edit::TextBlockEdit{})) return false;
     const auto after = edit::collect_text_runs(trial, page);
-    if (!after) return false;
+    return after && edit_runs_into_text_below(blocks[block], *runs, *after, text);
+}
+
+}  // namespace
+
+bool edit_runs_into_text_below(const edit::TextBlock& block,
+                               const std::vector<edit::TextRun>& before,
+                               const std::vector<edit::TextRun>& after, std::string_view text) {
+    const std::optional<double> room = top_of_text_below(block, before);
+    if (!room) return false;
+    const auto across = [&](const edit::Box& b) {
+        return b[2] > block.bounds[0] && b[0] < block.bounds[2];
+    };
     // The paragraph's lines as the edit drew them: words of its new text, not shown from the
     // same place before (the rewrite may restate other text of the page as well).
     const auto key = [](const edit::TextRun& r) {
         return std::tuple{r.text, std::lround(r.origin[0] * 100), std::lround(r.origin[1] * 100)};
     };
     std::set<std::tuple<std::string, long, long>> kept;
-    for (const edit::TextRun& r : *runs) kept.insert(key(r));
+    for (const edit::TextRun& r : before) kept.insert(key(r));
     const std::string words = spaced_words(text);
     const auto of_paragraph = [&](const edit::TextRun& r) {
         std::string shown = spaced_words(r.text);
         if (shown.ends_with('-')) shown.pop_back();  // a word broken at the line's end
         return !shown.empty() && words.find(shown) != std::string::npos;
     };
-    double bottom = own.bounds[1];
-    for (const edit::TextRun& r : *after) {
+    double bottom = block.bounds[1];
+    for (const edit::TextRun& r : after) {
         if (r.state.render_mode != 3 && !kept.contains(key(r)) && across(r.bounds) && of_paragraph(r))
             bottom = std::min(bottom, r.bounds[1]);
     }
     return bottom < *room - 0.5;
 }
-
-}  // namespace
 
 std::string_view unreadable_font_refusal() {
     return "This paragraph's font doesn't say which letters some of its glyphs are, so the "
@@ -113,8 +128,9 @@ std::optional<edit::RetypePlan> paragraph_retype_plan(const OpenDocument& doc, s
 }
 
 bool paragraph_text_overflows(const OpenDocument& doc, std::uint64_t page, std::uint64_t block,
-                              std::string_view text) {
+                              std::string_view text, std::optional<bool> tried) {
     if (const auto plan = paragraph_retype_plan(doc, page, block, text)) return plan->overflows();
+    if (tried) return *tried;
     return doc.document && edited_copy_overflows(doc, page, block, text);
 }
 

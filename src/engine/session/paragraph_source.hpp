@@ -36,9 +36,18 @@ std::optional<edit::RetypePlan> paragraph_retype_plan(const OpenDocument& doc, s
                                                       std::uint64_t block, std::string_view text);
 
 // Whether retyping the paragraph to `text` (its lines joined as the paragraph's text joins them)
-// would take its last line into the text below it; false when it can't be told.
+// would take its last line into the text below it; false when it can't be told. A paragraph the
+// retyping can't plan is edited on a copy to tell, unless `tried` gives what such an edit of
+// `text` already found (`edit_runs_into_text_below`).
 bool paragraph_text_overflows(const OpenDocument& doc, std::uint64_t page, std::uint64_t block,
-                              std::string_view text);
+                              std::string_view text, std::optional<bool> tried = std::nullopt);
+
+// Whether an edit of the paragraph to `text` drew its new lines lower than the top of the text
+// below it; `before` and `after` are the page's runs before the edit (as the paragraph numbers
+// them) and after it.
+bool edit_runs_into_text_below(const edit::TextBlock& block,
+                               const std::vector<edit::TextRun>& before,
+                               const std::vector<edit::TextRun>& after, std::string_view text);
 
 // The page's embedded font programs, of every kind, that a preview draws the page's text with;
 // empty when there are none or the page can't be read.

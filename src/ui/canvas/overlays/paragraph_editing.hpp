@@ -15,6 +15,7 @@
 #include "edit/text/laid_lines.hpp"
 #include "edit/text/retype_lines.hpp"
 #include "engine/commands/edit_op.hpp"
+#include "engine/session/edit_previews.hpp"
 #include "ui/canvas/overlays/held_keys.hpp"
 #include "ui/text/paragraph_preview.hpp"
 #include "ui/text/style_patch.hpp"
@@ -93,12 +94,13 @@ struct ParagraphEditing {
     std::string planned_for;
     std::optional<edit::RetypePlan> plan;
     // Where the commit of the text `committed_for` (its lines joined) sets the paragraph's
-    // characters, which the preview draws them at; none when the commit would fail. It is made
-    // on another thread (`committing`, for `committing_for`), since a general rewrite of a page
-    // can take longer than a frame; one at a time.
+    // characters, which the preview draws them at, and whether they run into the text below;
+    // none when the commit would fail. It is made on another thread (`committing`, for
+    // `committing_for`), since a general rewrite of a page can take longer than a frame; one at a
+    // time.
     std::string committed_for;
-    std::optional<std::vector<edit::LaidLine>> committed;
-    std::shared_future<std::optional<std::vector<edit::LaidLine>>> committing;
+    std::optional<engine::CommittedParagraph> committed;
+    std::shared_future<std::optional<engine::CommittedParagraph>> committing;
     std::string committing_for;
 };
 

@@ -274,7 +274,7 @@ const std::vector<edit::LaidLine>* laid_lines_of(const ParagraphEditing& editing
     if (editing.text == editing.initial) return &editing.source->lines;
     if (!editing.committed || editing.committed_for != edit_text::join_paragraph_lines(editing.text))
         return nullptr;
-    return &*editing.committed;
+    return &editing.committed->lines;
 }
 
 // The rows break and stretch where the commit's lines will; letters the page's font can't draw
@@ -664,7 +664,12 @@ bool needs_overflow_answer(ParagraphEditing& editing, const engine::OpenDocument
     if (editing.overflow_kept || editing.text == editing.initial) return false;
     const std::string joined = edit_text::join_paragraph_lines(editing.text);
     if (editing.overflow_asked_for == joined) return true;
-    if (!engine::paragraph_text_overflows(doc, editing.page, editing.block, joined)) return false;
+    // The commit already made on a copy for this text has measured it; else the check tries one.
+    std::optional<bool> tried;
+    if (editing.committed && editing.committed_for == joined)
+        tried = editing.committed->runs_into_text_below;
+    if (!engine::paragraph_text_overflows(doc, editing.page, editing.block, joined, tried))
+        return false;
     editing.overflow_asked_for = joined;
     return true;
 }
