@@ -345,6 +345,29 @@ TEST(ProducerParagraphs, AGrowingLineWrapsShortOfAPictureBesideIt) {
     }
 }
 
+// A browser paragraph flows around a floated box of text: a word typed into one of its short
+// lines pushes words down short of the box, as the browser broke them, instead of running over it.
+TEST(ProducerParagraphs, TypingBesideAFloatedBoxWrapsShortOfIt) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    auto doc = open_producer_file("tests/data/paragraphs/chromium-float-box.pdf");
+    ASSERT_TRUE(doc);
+    const PageRuns before = read_runs(*doc);
+    const auto index = block_starting(before.blocks, "The ferries that cross");
+    ASSERT_TRUE(index);
+    std::string text = before.blocks[*index].text;
+    const std::size_t at = text.find("century, yet");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + std::string("century, yet").size(), " Zebra");
+    ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+    const testing::TempFile saved(testing::saved(*doc));
+    EXPECT_TRUE(testing::qpdf_accepts(saved));
+    const auto overprinted = testing::overprinted_words(testing::placed_words(saved));
+    EXPECT_TRUE(overprinted.empty()) << overprinted.front();
+    EXPECT_NE(testing::squeezed(testing::document_text(saved)).find("century, yet Zebra the"),
+              std::string::npos);
+}
+
 // A paragraph that grows takes the room below it line by line at its own pitch, and the plan
 // says when the new lines would reach the text below.
 std::vector<std::string> split_lines(const std::string& text) {

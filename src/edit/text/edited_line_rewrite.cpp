@@ -66,6 +66,7 @@ std::optional<Result<void>> rewrite_edited_line(cos::Document& document, std::si
         // The lines around keep the gaps their producer gave them, squeezed ones too; these
         // lines may squeeze theirs as a typesetter would rather than push a word down.
         keep.spaces_may_shrink = align == ParagraphAlign::Justify;
+        keep.lines_in_place = true;
         cos::Document work = document.clone();
         if (!rewrite_styled_paragraph(work, page_index, lines->block, runs, lines->new_text, keep))
             return std::nullopt;

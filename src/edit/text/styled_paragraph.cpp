@@ -4,6 +4,7 @@
 // complex-script stretches are drawn glyph by glyph from the shaped source face.
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <span>
 
 #include <fmt/format.h>
@@ -14,6 +15,7 @@
 #include "edit/page_object.hpp"
 #include "edit/text/content_rewrite.hpp"
 #include "edit/text/detected_alignment.hpp"
+#include "edit/text/drawn_object_boxes.hpp"
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/invisible_cover.hpp"
 #include "edit/text/page_content.hpp"
@@ -623,6 +625,32 @@ struct Emitter {
     }
 };
 
+// How far a line kept in place may reach from its start when it ends short of the paragraph's
+// edge beside other text or a drawing (a box the paragraph flows around): to half a size before
+// that. None when nothing stands beside it.
+std::optional<double> room_beside(const Box& line, const TextBlock& block,
+                                  const std::vector<TextRun>& runs,
+                                  const std::vector<Box>& drawings, double size) {
+    if (line[2] >= block.bounds[2] - size)
+        return std::nullopt;
+    const auto beside = [&](const Box& b) {
+        return b[0] >= line[2] - 0.5 && b[1] < line[3] && b[3] > line[1];
+    };
+    const std::set<std::size_t> mine(block.runs.begin(), block.runs.end());
+    std::optional<double> stop;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (!mine.contains(i) && runs[i].state.render_mode != 3 && beside(runs[i].bounds))
+            stop = std::min(stop.value_or(runs[i].bounds[0]), runs[i].bounds[0]);
+    }
+    for (const Box& b : drawings) {
+        if (beside(b))
+            stop = std::min(stop.value_or(b[0]), b[0]);
+    }
+    if (!stop)
+        return std::nullopt;
+    return *stop - 0.5 * size - line[0];
+}
+
 }  // namespace
 
 Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_index,
@@ -671,11 +699,20 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
     // Lines kept in place start where their old lines started: an indented one has that much
     // less room.
     const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;
+    const bool limited = keep_placement || request.lines_in_place;
+    // One beside a box the paragraph flows around reaches no further than before it.
     std::vector<double> limits;
-    for (std::size_t i = 0; keep_placement && i < block.lines.size(); ++i) {
+    const std::vector<Box> drawings =
+        limited ? drawn_object_boxes(page.operations) : std::vector<Box>{};
+    for (std::size_t i = 0; limited && i < block.lines.size(); ++i) {
         const auto extent = runs_bounds(runs, block.lines[i]);
         const double indent = extent ? std::max(0.0, (*extent)[0] - block.bounds[0]) : 0;
-        limits.push_back(width - indent + 0.5);
+        double limit = width - indent;
+        if (extent) {
+            if (const auto room = room_beside(*extent, block, runs, drawings, first.font_size))
+                limit = std::min(limit, *room);
+        }
+        limits.push_back(limit + 0.5);
     }
     std::vector<StyledLine> lines =
         FOLIONIX_TRY(layout.break_lines(width + 0.5, limits, request.spaces_may_shrink));

@@ -65,6 +65,9 @@ struct TextBlockEdit {
     // the word goes to the next line: lines set again among lines a typesetter squeezed keep
     // their words.
     bool spaces_may_shrink = false;
+    // The lines written stay where the page has them: each starts where it started, and one
+    // beside a box the paragraph flows around reaches no further than before it.
+    bool lines_in_place = false;
 };
 
 // Rewrites one paragraph of a page on a copy that replaces the document only on success.

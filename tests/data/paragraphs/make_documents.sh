@@ -42,3 +42,7 @@ qpdf --underlay "$work/picture.pdf" --to=1 -- "$here/libreoffice-narrow-gutter.p
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-picture-beside.pdf" \
     "file://$here/picture-beside.html" 2>/dev/null
+# A justified paragraph that flows around a floated box of text, its first lines short of it.
+HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
+    --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-float-box.pdf" \
+    "file://$here/float-box.html" 2>/dev/null
