@@ -14,9 +14,20 @@ namespace folionix::ui {
 
 namespace {
 
-// Plain https addresses only: no spaces or control characters an opener could misread.
-bool plain_https_address(std::string_view address) {
-    if (!address.starts_with("https://") || address.size() <= 8) {
+bool starts_with_scheme(std::string_view address, std::string_view scheme) {
+    if (address.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+        const char c = address[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != scheme[i]) return false;
+    }
+    return true;
+}
+
+// Web and e-mail addresses only, with no spaces or control characters an opener could misread;
+// the desktop's handler picks the browser or the mail program by the scheme.
+bool plain_openable_address(std::string_view address) {
+    if (!starts_with_scheme(address, "https://") && !starts_with_scheme(address, "http://") &&
+        !starts_with_scheme(address, "mailto:")) {
         return false;
     }
     for (const char c : address) {
@@ -30,7 +41,7 @@ bool plain_https_address(std::string_view address) {
 }  // namespace
 
 platform::Result<void> open_web_address(std::string_view address) {
-    if (!plain_https_address(address)) {
+    if (!plain_openable_address(address)) {
         return std::unexpected(platform::Error::from_errno(EINVAL));
     }
     std::string program = "xdg-open";
