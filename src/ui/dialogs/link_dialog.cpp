@@ -35,7 +35,27 @@ engine::Rect link_rect_of(const std::array<double, 4>& r) {
     return {std::min(r[0], r[2]), std::min(r[1], r[3]), std::max(r[0], r[2]), std::max(r[1], r[3])};
 }
 
+bool starts_with_lower(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char c) {
+               return std::tolower(static_cast<unsigned char>(c)) == p;
+           });
+}
+
 }  // namespace
+
+std::string without_doubled_preset(std::string_view address) {
+    constexpr std::string_view preset = "https://";
+    const std::string_view text = base::trim_white_space(address);
+    if (text.starts_with(preset)) {
+        const std::string_view rest = text.substr(preset.size());
+        for (const std::string_view scheme : {"https://", "http://", "mailto:"}) {
+            if (starts_with_lower(rest, scheme))
+                return std::string(rest);
+        }
+    }
+    return std::string(address);
+}
 
 LinkDialogState new_link_state(std::uint64_t page, const std::array<double, 4>& rect) {
     LinkDialogState state;
@@ -72,7 +92,7 @@ LinkDialogState existing_link_state(const annot::LinkInfo& link) {
 }
 
 std::optional<std::string> address_problem(std::string_view address) {
-    std::string candidate(base::trim_white_space(address));
+    std::string candidate(base::trim_white_space(without_doubled_preset(address)));
     if (candidate.size() < 4 || candidate == "https://" || candidate == "http://")
         return std::string(i18n::tr("Type the web address."));
     if (link_has_www_prefix(candidate))
@@ -97,7 +117,8 @@ engine::EditOp link_edit(const LinkDialogState& state) {
     if (!(state.editing && state.keep_action)) {
         if (state.web_choice) {
             target = engine::LinkTarget{
-                engine::LinkTarget::Web{std::string(base::trim_white_space(state.web_address))}};
+                engine::LinkTarget::Web{std::string(
+                base::trim_white_space(without_doubled_preset(state.web_address)))}};
         } else {
             const std::uint64_t page = state.target_page == 0 ? 0 : state.target_page - 1;
             target = engine::LinkTarget{engine::LinkTarget::Page{page}};

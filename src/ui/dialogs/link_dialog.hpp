@@ -45,6 +45,11 @@ LinkDialogState existing_link_state(const annot::LinkInfo& link);
 // does): javascript:, file: and data: addresses would let a document run or open things.
 std::optional<std::string> address_problem(std::string_view address);
 
+// The address field starts with "https://" typed in; a user who types or pastes a whole address
+// after it gets "https://https://…" or "https://mailto:…". The field's text with that preset
+// dropped when another web or e-mail scheme follows it; any other text as it stands.
+std::string without_doubled_preset(std::string_view address);
+
 bool link_valid(const LinkDialogState& state);
 
 // The edit OK makes: a new link, or the changed one (its action kept when the dialog can't

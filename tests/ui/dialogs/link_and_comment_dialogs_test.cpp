@@ -39,6 +39,35 @@ TEST(LinkAddress, OnlyCompleteWebAndMailAddressesPass) {
     EXPECT_NE(refused->find("javascript"), std::string::npos) << *refused;
 }
 
+// The field opens with "https://" in it: a whole address typed or pasted after it must not be
+// written as "https://https://…", a link that opens nowhere.
+TEST(LinkDialog, AWholeAddressTypedAfterThePresetReplacesIt) {
+    const struct {
+        std::string_view typed, written;
+    } cases[] = {
+        {"https://https://example.org/report", "https://example.org/report"},
+        {"https://http://example.org/", "http://example.org/"},
+        {"https://HTTPS://example.org/", "HTTPS://example.org/"},
+        {"https://mailto:someone@example.org", "mailto:someone@example.org"},
+        {" https://https://example.org ", "https://example.org"},
+        {"https://example.org/https://x", "https://example.org/https://x"},
+        {"https://example.org:8080/", "https://example.org:8080/"},
+        {"www.example.org", "https://www.example.org"},
+    };
+    for (const auto& c : cases) {
+        links::LinkDialogState s = links::new_link_state(0, {0, 0, 10, 10});
+        s.web_address = std::string(c.typed);
+        ASSERT_TRUE(links::link_valid(s)) << c.typed;
+        const EditOp op = links::link_edit(s);
+        const auto* add = std::get_if<EditOp::AddLink>(&op.data);
+        ASSERT_NE(add, nullptr);
+        const std::string& address = std::get<engine::LinkTarget::Web>(add->target.target).address;
+        // The link writer gives a bare www. host its https:// itself.
+        EXPECT_EQ(address == "www.example.org" ? "https://" + address : address, c.written)
+            << c.typed;
+    }
+}
+
 TEST(LinkDialog, NewLinkEditsAndValidity) {
     links::LinkDialogState s = links::new_link_state(2, {300, 700, 100, 650});
     EXPECT_EQ(s.rect, (std::array<double, 4>{100, 650, 300, 700})) << "corners ordered";

@@ -107,7 +107,8 @@ void link_action_rows(LinkDialogState& s, std::uint64_t page_count, const theme:
     ImGui::Indent(24);
     ImGui::BeginDisabled(!s.web_choice);
     ImGui::SetNextItemWidth(360);
-    widgets::input_text(link_tr_id("Web address", "link_address").c_str(), s.web_address);
+    if (widgets::input_text(link_tr_id("Web address", "link_address").c_str(), s.web_address))
+        s.web_address = links::without_doubled_preset(s.web_address);
     ImGui::EndDisabled();
     ImGui::Unindent(24);
     if (widgets::radio_button(link_tr_id("Go to a page view", "link_page").c_str(), !s.web_choice))
