@@ -95,6 +95,8 @@ TEST(ScriptHost, ScriptsSeeTheDocumentAndItsFields) {
          "getNthFieldName(-1) + ':' + getNthFieldName(numFields)",
          "8:a.b:a.c:a.b:null"},
         {"numPages + documentFileName + info.Title + info.Author", "3form.pdfLastAnn"},
+        {"Array.isArray(info.authors) + info.authors.join(', ') + info.authors.length",
+         "trueAnn1"},
         {"app.viewerType = 'x'; app.viewerType + app.viewerVersion + Object.keys(app).length",
          "Exchange-Pro240"},
         {"app = 1; typeof app", "object"},

@@ -25,16 +25,26 @@ JSObject* make_info_object(JSContext* cx) {
             return nullptr;
         }
     }
-    // Scripts written for other readers ask for `info.authors`: the Author entry's text.
-    JS::RootedValue author(cx);
+    // Scripts written for other readers ask for `info.authors` and treat it as a list
+    // (`info.authors.join(", ")`): a list holding the Author entry's text, empty without one.
     bool has_authors = false;
+    std::vector<std::string> authors;
     for (const auto& [name, value] : entries) {
         if (name == "authors") has_authors = true;
-        if (name == "Author" && !set_string(cx, &author, value)) return nullptr;
+        if (name == "Author") authors = {value};
     }
-    if (!has_authors && author.isString() &&
-        !define_value(cx, info, "authors", author, kOpen)) {
-        return nullptr;
+    if (!has_authors) {
+        JS::RootedObject list(cx, JS::NewArrayObject(cx, authors.size()));
+        if (!list) return nullptr;
+        JS::RootedValue item(cx);
+        for (std::size_t i = 0; i < authors.size(); ++i) {
+            if (!set_string(cx, &item, authors[i]) ||
+                !JS_SetElement(cx, list, static_cast<uint32_t>(i), item)) {
+                return nullptr;
+            }
+        }
+        JS::RootedValue value(cx, JS::ObjectValue(*list));
+        if (!define_value(cx, info, "authors", value, kOpen)) return nullptr;
     }
     return info;
 }
