@@ -130,6 +130,8 @@ def run(program, temp, display):
         check(time.monotonic() - stopped_at < 5, "the script did not stop at once")
         clicker.join(10)
         poll("the console's line", lambda: "Error: the script was stopped" in labels(driver))
+        kind, answer = watcher.call("ui.command", {"id": "script.stop"})
+        check(kind == "error" and "no script runs" in str(answer), f"a stop with none running: {answer}")
         save_screenshot(driver, program, "e2e_script_wait_stopped.png")
         click_close(driver)
         poll("the console closed", lambda: driver.state()["dialog"] is None)

@@ -373,6 +373,8 @@ Reply AppHost::run_command(std::string_view id) {
         reply["ran"] = id;
         return reply;
     }
+    // While a script runs its card answers this; with none running there is nothing to stop.
+    if (id == "script.stop") return std::unexpected(std::string("no script runs"));
     const engine::CommandSpec* spec = engine::find_command(id);
     if (spec != nullptr) {
         if (const std::optional<std::uint64_t> document = active_document(app_);
