@@ -45,7 +45,9 @@ TEST(ReplaceRunText, ThroughTheSourceFont) {
 TEST(ReplaceRunText, ThroughStandardFontsEachUnderItsOwnName) {
     TextPage page(
         {"BT /F3 10 Tf 1 0 0 1 10 80 Tm <00410042> Tj ET "
-         "BT /F4 12 Tf 1 0 0 1 10 20 Tm <0041> Tj ET"});
+         "BT /F4 12 Tf 1 0 0 1 10 20 Tm <0041> Tj ET "
+         "BT /F5 10 Tf 1 0 0 1 100 80 Tm <0041> Tj ET "
+         "BT /F6 10 Tf 1 0 0 1 100 20 Tm <0042> Tj ET"});
     cos::Document& doc = page.doc();
     cos::Dictionary dict = testing::dict_of(doc, page.page);
     cos::Dictionary resources = *dict.get("Resources")->as_dict();
@@ -64,21 +66,29 @@ TEST(ReplaceRunText, ThroughStandardFontsEachUnderItsOwnName) {
     };
     fonts.set("F3", subset("ABCDEF+Arial"));
     fonts.set("F4", subset("ABCDEF+TimesNewRoman-Bold"));
+    // TeX's faces say their kind by their names only: Computer Modern Roman is a serif face,
+    // its typewriter face a fixed-pitch one, and each keeps that kind.
+    fonts.set("F5", subset("KNEUFH+CMR10"));
+    fonts.set("F6", subset("ABCDEF+CMTT10"));
     resources.set("Font", fonts);
     dict.set("Resources", resources);
     doc.replace_object(page.page.number, 0, dict);
 
     ASSERT_EQ(replace_run_text(doc, 0, 0, "Cat"), Result<std::optional<std::string>>("Helvetica"));
     ASSERT_EQ(replace_run_text(doc, 0, 1, "Dog"), Result<std::optional<std::string>>("Times-Bold"));
+    ASSERT_EQ(replace_run_text(doc, 0, 2, "Emu"), Result<std::optional<std::string>>("Times-Roman"));
+    ASSERT_EQ(replace_run_text(doc, 0, 3, "Fox"), Result<std::optional<std::string>>("Courier"));
     const std::string content = decoded(doc, contents_of(doc, page.page)[0]);
     EXPECT_NE(content.find("/FXEdHelvetica 10 Tf\n(Cat) Tj\n/F3 10 Tf\n"), std::string::npos)
         << content;
     EXPECT_NE(content.find("/FXEdTimesBold 12 Tf\n(Dog) Tj\n/F4 12 Tf\n"), std::string::npos)
         << content;
     const std::vector<TextRun> runs = collect_text_runs(doc, 0).value();
-    ASSERT_EQ(runs.size(), 2u);
+    ASSERT_EQ(runs.size(), 4u);
     EXPECT_EQ(runs[0].font_name, "Helvetica");
     EXPECT_EQ(runs[1].font_name, "Times-Bold");
+    EXPECT_EQ(runs[2].font_name, "Times-Roman");
+    EXPECT_EQ(runs[3].font_name, "Courier");
 }
 
 TEST(ReplaceRunText, SubstituteFontUsesTheSizeInForce) {
