@@ -257,5 +257,6 @@ std::expected<GlyphOutline, FallbackFailure> fallback_glyph_outline(FallbackScri
 
 bool arabic_fallback_has_char(char32_t c) { return fallback_has_char(FallbackScript::Arabic, c); }
 bool hebrew_fallback_has_char(char32_t c) { return fallback_has_char(FallbackScript::Hebrew, c); }
+bool thai_fallback_has_char(char32_t c) { return fallback_has_char(FallbackScript::Thai, c); }
 
 }  // namespace folionix::fonts

@@ -56,5 +56,6 @@ std::expected<GlyphOutline, FallbackFailure> fallback_glyph_outline(FallbackScri
 // Whether the fallback face has a glyph for the character; false when the face is not built in.
 bool arabic_fallback_has_char(char32_t c);
 bool hebrew_fallback_has_char(char32_t c);
+bool thai_fallback_has_char(char32_t c);
 
 }  // namespace folionix::fonts

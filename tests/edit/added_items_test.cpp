@@ -263,8 +263,14 @@ TEST(AddedItemChecks, RefusalsComeInOrder) {
         ASSERT_FALSE(written) << c.message;
         EXPECT_EQ(written.error().to_string(), c.message);
     }
-    // Thai draws through its built-in face; a build without it says so.
-    if (!fonts::fallback_face_program(fonts::FallbackScript::Thai)) {
+    // Thai draws through its built-in face; a letter the face lacks is refused by name before
+    // anything is shaped, and a build without the face says so.
+    if (fonts::fallback_face_program(fonts::FallbackScript::Thai)) {
+        auto written = write_added_item(b.doc, 0, text_box("\u0E01\u0E3B", 0, 0, 100, 100),
+                                        std::nullopt);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().to_string(), "the Thai font can't draw \"\u0E3B\"");
+    } else {
         auto written =
             write_added_item(b.doc, 0, text_box("\xE0\xB8\x81", 0, 0, 100, 100), std::nullopt);
         ASSERT_FALSE(written);

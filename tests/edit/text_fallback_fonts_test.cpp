@@ -8,42 +8,13 @@
 #include "edit/text/type3_fallback.hpp"
 #include "fonts/glyph_outline.hpp"
 #include "support/corpus.hpp"
+#include "fallback_test_faces.hpp"
 #include "text_fixtures.hpp"
 
 namespace folionix::edit {
 namespace {
 
 using testing::decoded;
-
-// Faces from the system's font folder stand in for the built-in ones: DejaVu Sans tagged as a
-// Japanese face (it has Latin, Greek, Cyrillic and symbols) and Noto Sans Hebrew.
-const std::array<std::string_view, 1> kJpan{"Jpan"};
-const std::array<std::string_view, 1> kHebr{"Hebr"};
-
-const cos::Bytes& face_bytes(const char* path) {
-    static std::map<std::string, cos::Bytes> cache;
-    auto [it, inserted] = cache.try_emplace(path);
-    if (inserted)
-        it->second = folionix::testing::read_file_bytes(path);
-    return it->second;
-}
-
-std::optional<FallbackFaces> test_faces() {
-    const cos::Bytes& dejavu = face_bytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    const cos::Bytes& hebrew =
-        face_bytes("/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf");
-    if (dejavu.empty() || hebrew.empty())
-        return std::nullopt;
-    FallbackFaces faces;
-    faces.japanese.push_back({"DejaVu Sans", "Book", kJpan, dejavu, ""});
-    faces.hebrew = fonts::BuiltinFont{"Noto Sans Hebrew", "Regular", kHebr, hebrew, ""};
-    return faces;
-}
-
-#define REQUIRE_FACES(faces)         \
-    const auto faces = test_faces(); \
-    if (!faces)                      \
-        GTEST_SKIP() << "the DejaVu and Noto fonts are missing";
 
 TEST(Type3Fallback, GlyphNumbersAndProcedures) {
     struct Case {

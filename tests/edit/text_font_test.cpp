@@ -2,8 +2,12 @@
 // breaking into lines with their reading direction.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "edit/objects/text_box_layout.hpp"
 #include "edit/objects/text_font.hpp"
+#include "fonts/builtin_fonts.hpp"
 #include "fonts/glyph_outline.hpp"
 
 namespace folionix::edit {
@@ -57,6 +61,56 @@ TEST(TextFontPlan, ParagraphDirectionFollowsTheFirstStrongCharacter) {
     };
     for (const auto& [text, rtl] : cases)
         EXPECT_EQ(paragraph_is_right_to_left(text), rtl) << text;
+}
+
+// The characters a box can't draw, with the built-in faces and without them. The faces lack
+// U+0E3B (unassigned in Thai), U+05EF (a Hebrew sign newer than the face) and U+061D.
+TEST(TextFontDrawable, EachScriptAgainstItsFace) {
+    struct Case {
+        const char* text;
+        std::optional<char32_t> with_faces;
+        std::optional<char32_t> without_faces;
+    };
+    const Case cases[] = {
+        {"", {}, {}},
+        {"Stra\u00DFe\tund \u20AC", {}, {}},
+        {"a \u2192 b", U'\u2192', U'\u2192'},
+        {"line\r\nbreak", {}, {}},
+        {"\u0393", U'\u0393', U'\u0393'},
+        // Thai is checked first and on its own; what is left is checked without it.
+        {"\u0E01\u0E32", {}, U'\u0E01'},
+        {"\u0E01\u0E32 \u20AC", {}, U'\u0E01'},
+        {"\u0E01\u0E32\u2192", U'\u2192', U'\u0E01'},
+        {"\u0E01\u0E3B", U'\u0E3B', U'\u0E01'},
+        // Hebrew and Arabic letters their face has are drawn by it.
+        {"\u05E9\u05DC\u05D5\u05DD!", {}, U'\u05E9'},
+        {"\u05E9\u05EF", U'\u05EF', U'\u05E9'},
+        {"\u0645\u0631\u062D\u0628\u0627", {}, U'\u0645'},
+        {"\u0627\u061D", U'\u061D', U'\u0627'},
+        // A letter its face lacks is found before an earlier character outside WinAnsi.
+        {"\u2192\u0627", U'\u2192', U'\u0627'},
+        {"\u2192\u05EF", U'\u05EF', U'\u05EF'},
+        // Direction marks have no glyph anywhere.
+        {"\u0627 \u200F", U'\u200F', U'\u0627'},
+        {"x\u061Cy", U'\u061C', U'\u061C'},
+    };
+    const bool built_in = !fonts::BUILTIN_FONTS.empty();
+    for (const Case& c : cases) {
+        AddedText box = helvetica(12, 100, c.text);
+        box.family = 1;
+        EXPECT_EQ(first_undrawable_char(box), built_in ? c.with_faces : c.without_faces) << c.text;
+    }
+
+    // A font of the box's own answers by its character map alone (this one has only KA).
+    std::ifstream in("tests/data/fonts/tamil-ka.ttf", std::ios::binary);
+    AddedText tamil = helvetica(12, 100, "\u0B95\r\n\u0B95");
+    tamil.font = std::make_shared<const std::vector<std::uint8_t>>(
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    EXPECT_EQ(first_undrawable_char(tamil), std::nullopt);
+    tamil.text = "\u0B95\u00E9";
+    EXPECT_EQ(first_undrawable_char(tamil), U'\u00E9');
+    tamil.text = "\u0E01";
+    EXPECT_EQ(first_undrawable_char(tamil), U'\u0E01') << "the Thai face is not asked";
 }
 
 TEST(TextBoxWrap, BreaksAtSpacesWithinTheWidth) {

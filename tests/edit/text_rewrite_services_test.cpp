@@ -54,6 +54,12 @@ TEST(TextStateOps, SetsAndTheScanForOtherText) {
     EXPECT_TRUE(next_text_op_outside(ops, cursor, {}, 10, passed));
     EXPECT_EQ(passed, 3u);
 
+    TextBlock block;
+    block.lines = {{0, 1}, {2}};
+    EXPECT_TRUE(marked_line_runs(block, {0, 0}).empty());
+    EXPECT_EQ(marked_line_runs(block, {1, 0}), (RunSet{0, 1}));
+    // Marks past the last line count for nothing.
+    EXPECT_EQ(marked_line_runs(block, {0, 1, 1, 1}), (RunSet{2}));
     TextRun run;
     run.operations = {4, 5};
     OperationSet set;

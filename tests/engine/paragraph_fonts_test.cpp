@@ -31,6 +31,16 @@ TEST(ParagraphFonts, AParagraphOpensOnlyWhenItsFontsSayWhichLettersTheyDraw) {
     const auto refused = paragraph_source(*unnamed, 0, 0);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), unreadable_font_refusal());
+    // The window shows it through the translation lookup, as every other text.
+    const i18n::Translate german = [](std::string_view english) -> std::string_view {
+        return english.starts_with("This paragraph's font doesn't say")
+                   ? "Die Schrift dieses Absatzes sagt nicht, welche Buchstaben einige ihrer "
+                     "Glyphen sind."
+                   : english;
+    };
+    EXPECT_EQ(unreadable_font_refusal(german),
+              "Die Schrift dieses Absatzes sagt nicht, welche Buchstaben einige ihrer Glyphen "
+              "sind.");
 
     // pdfTeX's bitmap fonts name their glyphs by number: read as TeX's T1 encoding.
     const OpenDocument* bitmap = opened(engine, "tex-type3-bitmap.pdf");

@@ -49,6 +49,8 @@ TEST_F(BuiltinFaces, FallbacksAndSignature) {
     EXPECT_TRUE(arabic_fallback_has_char(0x0627));
     EXPECT_TRUE(hebrew_fallback_has_char(0x05D0));
     EXPECT_TRUE(shape_fallback_text("\u0E01", FallbackScript::Thai, false).has_value());
+    EXPECT_TRUE(thai_fallback_has_char(0x0E01));
+    EXPECT_FALSE(thai_fallback_has_char(0x0E3B));  // unassigned: the face has no glyph
     EXPECT_FALSE(hebrew_fallback_has_char(0x0E01));
     const auto outline = fallback_glyph_outline(FallbackScript::Arabic, 3);
     ASSERT_TRUE(outline);

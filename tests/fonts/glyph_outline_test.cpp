@@ -62,6 +62,7 @@ TEST(FallbackFaces, AbsentFacesAnswerNotBuiltIn) {
     }
     EXPECT_FALSE(arabic_fallback_has_char(0x0627));
     EXPECT_FALSE(hebrew_fallback_has_char(0x05D0));
+    EXPECT_FALSE(thai_fallback_has_char(0x0E01));
     EXPECT_EQ(shape_fallback_text("\u0E01", FallbackScript::Thai, false).error(),
               FallbackFailure::NotBuiltIn);
     const SignatureOutlines none = typed_signature_outlines("Jane Doe");

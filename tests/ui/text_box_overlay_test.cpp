@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 
+#include "fonts/builtin_fonts.hpp"
 #include "fonts/text_width.hpp"
 
 namespace folionix::ui::canvas {
@@ -57,6 +58,16 @@ TEST(TextBoxOverlay, WarnsOfCharactersTheFontsCannotDraw) {
     // Greek and Chinese are written in an installed face that has them (Debian's fonts).
     if (std::filesystem::exists("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")) {
         EXPECT_FALSE(text_box_undrawable("\u039a\u03b1\u03bb\u03b7\n\u4f60\u597d", nullptr));
+    }
+    // Thai, Arabic and Hebrew letters are checked against the built-in face of their script
+    // as they are typed: a letter the face lacks is warned of before the box is finished.
+    if (!folionix::fonts::BUILTIN_FONTS.empty()) {
+        EXPECT_FALSE(text_box_undrawable("\u0E01\u0E32 \u05E9\u05DC\u05D5\u05DD", nullptr));
+        EXPECT_EQ(text_box_undrawable("\u0E01\u0E3B", nullptr), U'\u0E3B');
+        EXPECT_EQ(text_box_undrawable("\u05E9\u05EF", nullptr), U'\u05EF');
+        EXPECT_EQ(text_box_undrawable("\u0627\u061D", nullptr), U'\u061D');
+    } else {
+        EXPECT_EQ(text_box_undrawable("\u2192\u0627", nullptr), U'\u0627');
     }
     // A font file of the box's own answers by its character map (this one has only KA).
     std::ifstream in("tests/data/fonts/tamil-ka.ttf", std::ios::binary);

@@ -10,6 +10,7 @@
 #include "edit/objects/installed_box_face.hpp"
 #include "edit/objects/item_content.hpp"
 #include "edit/objects/private_fonts.hpp"
+#include "edit/objects/text_font.hpp"
 #include "edit/objects/text_box_layout.hpp"
 #include "edit/page_mark.hpp"
 #include "edit/page_object.hpp"
@@ -86,15 +87,16 @@ std::optional<std::string> undrawable_text(const AddedText& text) {
         return cluster_outline_error(script, fonts::FallbackFailure::NotBuiltIn, "").to_string();
     }
     if (!text.font) {
-        // Characters of the shaped scripts are drawn by their own faces, not the standard one.
-        std::string standard_part;
-        for (char32_t c : code_points(text.text)) {
-            if (!needs_shaping(c))
-                standard_part += character_shown(c);
-        }
-        if (const auto c = fonts::first_unencodable(standard_part))
-            return standard_fonts_message(*c);
-        return std::nullopt;
+        // Characters of the shaped scripts are drawn by their own faces, the rest by the
+        // standard one; a letter its face lacks is refused here, before anything is shaped.
+        const auto c = first_undrawable_char(text);
+        if (!c)
+            return std::nullopt;
+        if (needs_shaping(*c) && *c != 0x061C)
+            return cluster_outline_error(shaping_script(*c), fonts::FallbackFailure::CannotShow,
+                                         character_shown(*c))
+                .to_string();
+        return standard_fonts_message(*c);
     }
     for (const std::string& line : text_box_lines(text)) {
         if (fonts::font_maps_text(*text.font, line))

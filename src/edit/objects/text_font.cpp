@@ -12,6 +12,7 @@
 #include "edit/text/rtl_order.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/text_shaping.hpp"
+#include "fonts/winansi.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -164,6 +165,46 @@ std::vector<ScriptSegment> segments_of(const BidiLevelRun& run) {
 }
 
 }  // namespace
+
+std::optional<char32_t> first_undrawable_char(const AddedText& box) {
+    const std::u32string text = decode_code_points(box.text);
+    const auto line_break = [](char32_t c) { return c == U'\n' || c == U'\r'; };
+    if (box.font) {
+        for (const char32_t c : text) {
+            if (!line_break(c) && !fonts::font_maps_text(*box.font, encode_utf8_text({c})))
+                return c;
+        }
+        return std::nullopt;
+    }
+    // Thai goes first and alone: the rest of the text is then checked without it.
+    if (std::ranges::any_of(text, is_thai_char)) {
+        for (const char32_t c : text) {
+            if (is_thai_char(c) && !fonts::thai_fallback_has_char(c))
+                return c;
+        }
+        AddedText rest = box;
+        rest.font.reset();
+        std::u32string kept = text;
+        std::erase_if(kept, is_thai_char);
+        rest.text = encode_utf8_text(kept);
+        return first_undrawable_char(rest);
+    }
+    // A letter its face lacks is reported before any other character the text has.
+    for (const char32_t c : text) {
+        if ((is_arabic_char(c) && c != 0x061C && !fonts::arabic_fallback_has_char(c)) ||
+            (is_hebrew_char(c) && !fonts::hebrew_fallback_has_char(c)))
+            return c;
+    }
+    // Arabic and Hebrew letters the faces have are drawn by them, not by the standard face.
+    for (const char32_t c : text) {
+        if (line_break(c) || c == U'\t' || (is_arabic_char(c) && c != 0x061C) ||
+            is_hebrew_char(c))
+            continue;
+        if (!fonts::winansi_byte(c))
+            return c;
+    }
+    return std::nullopt;
+}
 
 Result<FallbackPlan> plan_line(const AddedText& box, std::string_view line, bool right_to_left) {
     FallbackPlan plan;

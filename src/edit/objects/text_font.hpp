@@ -2,6 +2,7 @@
 // with the built-in Arabic, Hebrew and Thai faces for the scripts it cannot show itself.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,12 @@ struct FallbackPlan {
     std::vector<LineRun> runs;
     double width = 0;  // points at the box's size
 };
+
+// The first character of the box's text its font can't draw, none when it draws them all; line
+// feeds and carriage returns are line breaks, never drawn. An embedded program answers by its
+// character map. The standard faces draw WinAnsi (and tab); Thai, Arabic and Hebrew letters are
+// drawn by the built-in face of their script, so each is checked against that face.
+std::optional<char32_t> first_undrawable_char(const AddedText& box);
 
 // Orders the line by the bidirectional algorithm (paragraph level from `right_to_left`), cuts
 // each level run into stretches the standard face draws and stretches of one fallback script,

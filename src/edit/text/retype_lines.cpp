@@ -19,6 +19,7 @@
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/stretched_spaces.hpp"
 #include "edit/text/substitute_face.hpp"
+#include "edit/text/text_state_restatement.hpp"
 #include "content/parse.hpp"
 #include "fonts/fallback_face.hpp"
 #include "fonts/name_table.hpp"
@@ -837,19 +838,24 @@ std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t pa
     auto built = build_retype(*c, new_text);
     if (!built)
         return std::nullopt;
-    // Overprinted copies of a line (a fake bold) would stay behind as the old text.
-    std::vector<const TextRun*> rewritten;
+    // The lines written again are marked; only their show operations change, so the marked
+    // content around each (a tagged line's MCID, a span) keeps holding that line's new words.
+    std::vector<std::uint8_t> marks(c->lines.size(), 0);
     OperationSet removed;
-    for (const OldRetypeLine& line : c->lines) {
-        const std::vector<std::size_t> shows = show_operations(*c, *line.run);
+    for (std::size_t i = 0; i < c->lines.size(); ++i) {
+        const std::vector<std::size_t> shows = show_operations(*c, *c->lines[i].run);
         if (!shows.empty() && built->replacements.contains(shows.front())) {
-            rewritten.push_back(line.run);
+            marks[i] = 1;
             removed.insert(shows.begin(), shows.end());
         }
     }
+    // Overprinted copies of a line (a fake bold) would stay behind as the old text.
+    std::vector<const TextRun*> rewritten;
     OperationSet own;
-    for (const TextRun* run : rewritten)
-        own.insert(run->operations.begin(), run->operations.end());
+    for (const std::size_t r : marked_line_runs(c->block, marks)) {
+        rewritten.push_back(&runs[r]);
+        own.insert(runs[r].operations.begin(), runs[r].operations.end());
+    }
     for (const std::size_t op : duplicate_run_operations(runs, rewritten)) {
         if (!own.contains(op))
             return std::nullopt;

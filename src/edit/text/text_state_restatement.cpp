@@ -27,6 +27,15 @@ void extend_operation_set(OperationSet& set, const std::vector<std::size_t>& lea
     set.insert(trailing.begin(), trailing.end());
 }
 
+RunSet marked_line_runs(const TextBlock& block, const std::vector<std::uint8_t>& marks) {
+    RunSet runs;
+    for (std::size_t i = 0; i < marks.size() && i < block.lines.size(); ++i) {
+        if (marks[i] == 1)
+            runs.insert(block.lines[i].begin(), block.lines[i].end());
+    }
+    return runs;
+}
+
 bool next_text_op_outside(std::span<const content::Operation> operations, std::size_t& cursor,
                           const OperationSet& set, std::size_t first_index, std::size_t& passed) {
     while (cursor < operations.size()) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "content/operation.hpp"
@@ -9,6 +11,8 @@
 #include "edit/text/text_run.hpp"
 
 namespace folionix::edit {
+
+using RunSet = std::unordered_set<std::size_t>;
 
 // The operations that put a text state back: Tf (when it has a font), Tc, Tw, Tz, TL, Ts and
 // the fill colour; the render mode is not restated.
@@ -18,6 +22,10 @@ std::vector<content::Operation> text_state_ops(const TextRunState& state);
 void extend_operation_set(OperationSet& set, const std::vector<std::size_t>& leading,
                           const std::vector<const TextRun*>& runs,
                           const std::vector<std::size_t>& trailing);
+
+// The runs of the marked lines of a block: every run of line i when marks[i] is 1 (marks past
+// the last line are ignored).
+RunSet marked_line_runs(const TextBlock& block, const std::vector<std::uint8_t>& marks);
 
 // Scans operations from `cursor` for a text-showing one outside `set` (any, when the set is
 // empty); `first_index` is the operation index of operations[0]. Every operation passed counts in

@@ -95,9 +95,12 @@ bool edit_runs_into_text_below(const edit::TextBlock& block,
     return bottom < *room - 0.5;
 }
 
-std::string_view unreadable_font_refusal() {
-    return "This paragraph's font doesn't say which letters some of its glyphs are, so the "
-           "paragraph can't be edited without losing them.";
+std::string unreadable_font_refusal(const i18n::Translate& translate) {
+    const auto tr = [&translate](std::string_view english) -> std::string_view {
+        return translate ? translate(english) : english;
+    };
+    return std::string(tr("This paragraph's font doesn't say which letters some of its glyphs "
+                          "are, so the paragraph can't be edited without losing them."));
 }
 
 std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument& doc,
@@ -110,7 +113,7 @@ std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument&
     if (block >= blocks.size()) return std::unexpected("the paragraph is no longer on the page");
     for (const std::size_t index : blocks[block].runs) {
         if (index < runs.size() && unreadable(runs[index]))
-            return std::unexpected(std::string(unreadable_font_refusal()));
+            return std::unexpected(unreadable_font_refusal());
     }
     return ParagraphSource{std::move(blocks[block]), std::move(runs)};
 }

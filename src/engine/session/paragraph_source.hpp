@@ -13,6 +13,7 @@
 #include "edit/text/retype_lines.hpp"
 #include "edit/text/text_run.hpp"
 #include "engine/session/open_document.hpp"
+#include "i18n/lookup.hpp"
 
 namespace folionix::engine {
 
@@ -21,8 +22,9 @@ struct ParagraphSource {
     std::vector<edit::TextRun> runs;  // every run of the page, as the paragraph numbers them
 };
 
-// The refusal of a paragraph showing glyphs whose font doesn't say which characters they are.
-std::string_view unreadable_font_refusal();
+// The refusal of a paragraph showing glyphs whose font doesn't say which characters they are,
+// in English without a translator (as `paragraph_source` gives it).
+std::string unreadable_font_refusal(const i18n::Translate& translate = {});
 
 // The page's paragraph with its runs; the error's display text when the page can't be read, has
 // no such paragraph, or shows glyphs in it whose font doesn't say which characters they are.

@@ -6,6 +6,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "edit/objects/text_font.hpp"
 #include "fonts/fallback_face.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/glyph_outline.hpp"
@@ -131,36 +132,13 @@ std::size_t wrapped_line_count(std::string_view text, double width,
     return std::max<std::size_t>(lines, 1);
 }
 
-namespace {
-
-std::optional<char32_t> first_undrawn(std::string_view text, const engine::SharedBytes& font) {
-    for (std::size_t i = 0; i < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, i);
-        const std::size_t start = i;
-        i += std::max<std::size_t>(step.length, 1);
-        const char32_t c = step.code_point;
-        if (c == U'\n' || c == U'\r' || c == U'\t') continue;
-        if (font) {
-            if (!folionix::fonts::font_maps_text(*font, text.substr(start, i - start))) return c;
-            continue;
-        }
-        if (folionix::fonts::winansi_byte(c)) continue;
-        std::optional<folionix::fonts::FallbackScript> script;
-        if (c >= 0x0600 && c <= 0x06FF) script = folionix::fonts::FallbackScript::Arabic;
-        else if (c >= 0x0590 && c <= 0x05FF) script = folionix::fonts::FallbackScript::Hebrew;
-        else if (c >= 0x0E00 && c <= 0x0E7F) script = folionix::fonts::FallbackScript::Thai;
-        if (script && folionix::fonts::fallback_face_program(*script)) continue;
-        return c;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 std::optional<char32_t> text_box_undrawable(std::string_view text, const engine::SharedBytes& font) {
     // One reading of the font's map answers for the whole text in the usual case.
     if (font && folionix::fonts::font_maps_text(*font, text)) return std::nullopt;
-    const std::optional<char32_t> undrawn = first_undrawn(text, font);
+    edit::AddedText box;
+    box.text = std::string(text);
+    box.font = font;
+    const std::optional<char32_t> undrawn = edit::first_undrawable_char(box);
     // Right-to-left and Thai text in a standard face keeps the built-in faces; anything else
     // is written in an installed face that covers the whole text, when there is one.
     if (!undrawn || (!font && folionix::fonts::needs_shaping(text))) return undrawn;

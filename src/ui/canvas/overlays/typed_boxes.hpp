@@ -63,9 +63,9 @@ std::size_t wrapped_line_count(std::string_view text, double width,
                                const std::function<double(std::string_view)>& measure);
 // The first character of a text box's text that its fonts can't draw: a font file of the box's
 // own draws what its character map has, the standard face what WinAnsi encodes, the built-in
-// faces the scripts they are compiled in for, and an installed face covering the whole text
-// (not for right-to-left or Thai text in a standard face) draws everything. Line breaks and
-// tabs are never reported.
+// Thai, Arabic and Hebrew faces the letters they have, and an installed face covering the whole text
+// (not for right-to-left or Thai text in a standard face) draws everything. Line breaks are
+// never reported.
 std::optional<char32_t> text_box_undrawable(std::string_view text, const engine::SharedBytes& font);
 // "The PDF text fonts can't draw “{c}” ({code}). Choose supported text.", translated.
 std::string text_box_undrawable_message(char32_t c);

@@ -167,7 +167,10 @@ std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
     auto read = engine::paragraph_source(doc, page, block);
     if (!read) {
         // A paragraph that can't be edited without losing its letters says why it stays shut.
-        if (refusal && read.error() == engine::unreadable_font_refusal()) *refusal = read.error();
+        if (refusal && read.error() == engine::unreadable_font_refusal()) {
+            *refusal = engine::unreadable_font_refusal(
+                [](std::string_view english) { return i18n::tr(english); });
+        }
         return std::nullopt;
     }
     if (read->block.invisible) show_as_edited(*read);

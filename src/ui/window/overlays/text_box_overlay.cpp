@@ -238,7 +238,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         } else if (const auto bad =
                        text_box_undrawable_cached(*box, tab.tools.text_boxes.undrawable)) {
             ImGui::PushStyleColor(ImGuiCol_Text, text_box_warning);
-            ImGui::TextUnformatted(text_box_undrawable_message(*bad).c_str());
+            widgets::label(text_box_undrawable_message(*bad));
             ImGui::PopStyleColor();
         }
     } else {
