@@ -4,7 +4,8 @@
 Run by CTest from the repository root: font_list_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb,
 poppler-utils or Debian's CJK fonts are missing. With the installed fonts, on a copy of
 tests/data/forms/push-buttons.pdf and the Add text tool: the list names faces by family and
-style ("DejaVu Sans Bold", never a PostScript name), its count follows the search, "cjk" finds
+style ("DejaVu Sans Bold", never a PostScript name), its count stays the number of all installed
+faces while a search narrows the list, "cjk" finds
 the faces of the Noto Sans CJK collections (.ttc, CFF-flavoured), and a face chosen from a
 collection draws a Japanese box that the saved file holds in that embedded face (pdftotext,
 pdffonts); "gothic" finds IPAex Gothic, and a second box chosen in it is saved with it embedded. Screenshots are saved in the build folder as e2e_font_list_*.png.
@@ -96,10 +97,13 @@ def run(program, temp, display):
         check(labelled(driver, "DejaVu Sans Bold"), "a face is not named by family and style")
         check(not labelled(driver, "DejaVuSans-Bold"), "a face is listed by its PostScript name")
         search(driver, combo, "cjk")
-        poll("the count of the search", lambda: (font_count(driver) or every) < every)
+        poll("the search applied", lambda: not labelled(driver, "DejaVu Sans"))
         time.sleep(0.3)
         save_screenshot(driver, program, "e2e_font_list_cjk.png")
-        shown = font_count(driver)
+        check(font_count(driver) == every,
+              f"the count follows the search: {font_count(driver)} of {every}")
+        shown = len([w for w in driver.ok("ui.inspect", {"query": "CJK"})["widgets"]
+                     if w.get("role") == "ListItem"])
         for name in ("Noto Sans CJK JP", "Noto Sans CJK SC", "Noto Sans Mono CJK JP"):
             check(labelled(driver, name), f"{name} is not found by \"cjk\"")
         check(not labelled(driver, "DejaVu Sans"), "a face outside the search is listed")

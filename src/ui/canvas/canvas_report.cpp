@@ -19,6 +19,7 @@ nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* anno
     out["measure_vertices"] = std::move(vertices);
     out["measure_notice"] = tools.measure.notice ? Json(*tools.measure.notice) : Json(nullptr);
     out["drawing"] = tools.comments.drawing.has_value();
+    out["drawing_vertices"] = tools.comments.drawing ? tools.comments.drawing->points.size() : 0;
     out["composer_open"] = tools.comments.composer.has_value();
     out["form_preparing"] = tools.form.preparing;
     if (tools.form.selection.primary) {

@@ -158,4 +158,6 @@ void DocumentTab::select_pages(const std::vector<std::uint64_t>& pages) {
     go_to_page(*page_selection.begin());
 }
 
+bool DocumentTab::remove_last_vertex() { return canvas::remove_last_vertex(tools.comments); }
+
 }  // namespace folionix::ui

@@ -313,6 +313,11 @@ struct DocumentTab {
     // Sets the current page, keeping the view history; the view shows the page from its top.
     void jump_to(std::uint64_t page);
 
+    // Takes back the last vertex of the polygon, polyline or cloud being placed (the shape ends
+    // when none is left); false, changing nothing, when none is being placed. Backspace, Delete
+    // and Undo all come here while such a shape is half placed.
+    bool remove_last_vertex();
+
     // Find.
     void restart_find();
     void step_hit(bool forward);

@@ -1,6 +1,9 @@
 #include "ui/canvas/tab_title.hpp"
 
+#include <fmt/format.h>
+
 #include "base/utf8.hpp"
+#include "ui/canvas/document_tab.hpp"
 
 namespace folionix::ui {
 
@@ -16,6 +19,12 @@ std::string shorten_tab_title(std::string_view title) {
     if (count <= tab_title_characters)
         return std::string(title);
     return kept + "\u2026";
+}
+
+std::string tab_title_for(std::string title, std::string_view name, const Snapshot* snapshot) {
+    if (snapshot == nullptr || title == name) return title;
+    if (snapshot->plain_revision) return fmt::format("{} (revision {})", title, snapshot->revision);
+    return title + " (signed version)";
 }
 
 float tab_title_width(std::string_view title,

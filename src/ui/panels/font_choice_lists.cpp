@@ -120,8 +120,9 @@ void font_family_list(engine::SharedBytes& custom_font, std::uint8_t& standard_f
     const std::string lowered = i18n::unicode_lower(search);
     const std::vector<widgets::InstalledFont> entries = installed_font_entries(*installed);
     const std::size_t listed = widgets::listed_fonts(entries, lowered).size();
-    // The count is of what the search leaves.
-    widgets::label(i18n::fill_placeholders(i18n::tr("{n} fonts"), {{"n", std::to_string(listed)}}));
+    // The count tells how many fonts are installed, whatever the search leaves listed below it.
+    widgets::label(
+        i18n::fill_placeholders(i18n::tr("{n} fonts"), {{"n", std::to_string(entries.size())}}));
     const auto rows = static_cast<float>(listed);
     const float height =
         std::min(installed_fonts_height,

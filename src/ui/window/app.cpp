@@ -7,7 +7,9 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "log/log.hpp"
+#include "engine/document/document_facts.hpp"
 #include "settings/settings_json.hpp"
+#include "ui/canvas/tab_title.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/dialogs/dialog_commands.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -156,7 +158,9 @@ std::optional<std::string> AppCore::tab_title(std::size_t tab) const {
     if (tab >= tabs.size()) return std::nullopt;
     const engine::OpenDocument* doc = engine.find(tabs[tab].document_id);
     if (doc == nullptr) return std::nullopt;
-    return doc->name;
+    const canvas::TabView* view = canvas::find_tab_view(*this, tabs[tab].document_id);
+    const Snapshot* snapshot = view != nullptr && view->tab.snapshot ? &*view->tab.snapshot : nullptr;
+    return tab_title_for(engine::document_title(*doc), doc->name, snapshot);
 }
 
 void AppCore::open_path(const std::string& path, std::optional<std::string> then_command) {

@@ -67,6 +67,26 @@ TEST_F(FontChoiceLists, InstalledFontsAfterTheDiscoveryWithCountAndSearch) {
     }
 }
 
+TEST_F(FontChoiceLists, TheCountIsOfAllInstalledFontsWhateverTheSearchLeaves) {
+    installed = std::vector<engine::FontFile>{{kDejaVu, "DejaVu Sans", "DejaVuSans"},
+                                              {kNimbus, "Nimbus Sans", "NimbusSans-Regular"},
+                                              {kDejaVu, "DejaVu Serif", "DejaVuSerif"}};
+    const ui::WidgetTree tree = frame();
+    const auto field = std::ranges::find_if(
+        tree.nodes, [](const auto& entry) { return entry.second.role == "TextInput"; });
+    ASSERT_NE(field, tree.nodes.end());
+    // The search typed here stays for the list's next opening; no later test opens it.
+    frame({{ui::WidgetAction::Focus, field->second.id}});
+    frame();
+    ImGui::GetIO().AddInputCharactersUTF8("nimbus");
+    frame();
+    const ui::WidgetTree searched = frame();
+    ASSERT_EQ(node(searched, "DejaVu Sans"), nullptr) << "the search leaves one font listed";
+    EXPECT_NE(node(searched, "Nimbus Sans"), nullptr);
+    EXPECT_NE(node(searched, "3 fonts"), nullptr);
+    EXPECT_EQ(node(searched, "1 fonts"), nullptr);
+}
+
 TEST(FontSizeList, FourteenPresetsInPoints) {
     EXPECT_EQ(font_size_label(8), "8 pt");
     EXPECT_EQ(font_size_label(10.5), "10.5 pt");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actual_size_page.hpp"
+#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/tools/comment_drawing.hpp"
 #include "ui/canvas/tools/insertion_mark.hpp"
 #include "ui/canvas/tools/shape_preview.hpp"
@@ -146,6 +147,32 @@ TEST(CommentDrawing, PolygonsCloseOnTheFirstPointOnlyFromThreePoints) {
     undo.click({100, 100});
     undo.frame({}, {.escape = true});
     EXPECT_EQ(undo.state.drawing, std::nullopt);
+}
+
+TEST(RemoveLastVertex, TakesBackVerticesOfVertexShapesOnlyAndEndsTheShape) {
+    DocumentTab tab;
+    tab.tools.comments.drawing = CommentDrawing{CommentKind::Polygon, 2, {{1, 2}, {3, 4}, {5, 6}}};
+    EXPECT_TRUE(tab.remove_last_vertex());
+    EXPECT_EQ(tab.tools.comments.drawing->points, (std::vector<geom::Point>{{1, 2}, {3, 4}}));
+    EXPECT_TRUE(tab.remove_last_vertex());
+    EXPECT_TRUE(tab.remove_last_vertex());
+    EXPECT_EQ(tab.tools.comments.drawing, std::nullopt);
+    EXPECT_FALSE(tab.remove_last_vertex());
+
+    // A shape whose list is already empty is ended by one call.
+    for (const CommentKind kind : {CommentKind::Polyline, CommentKind::Cloud}) {
+        tab.tools.comments.drawing = CommentDrawing{kind, 0, {}};
+        EXPECT_TRUE(tab.remove_last_vertex());
+        EXPECT_EQ(tab.tools.comments.drawing, std::nullopt);
+    }
+
+    // Another tool's drawing is left as it is.
+    for (const CommentKind kind : {CommentKind::Ink, CommentKind::Square, CommentKind::Callout}) {
+        const CommentDrawing other{kind, 0, {{1, 1}, {2, 2}}};
+        tab.tools.comments.drawing = other;
+        EXPECT_FALSE(tab.remove_last_vertex());
+        EXPECT_EQ(tab.tools.comments.drawing, other);
+    }
 }
 
 TEST(CommentDrawing, ComposersOpenFromClicksAndLongEnoughCallouts) {

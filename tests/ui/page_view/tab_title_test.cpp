@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "page_fixtures.hpp"
+#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_display_menu.hpp"
 #include "ui/canvas/tab_title.hpp"
 
@@ -25,6 +26,30 @@ TEST(TabTitle, LongTitlesAreCutByCharacters) {
     const auto bytes = [](std::string_view text) { return float(text.size()); };
     EXPECT_EQ(tab_title_width(exact, bytes), 28 + 64);
     EXPECT_EQ(tab_title_width(exact + "b", bytes), 27 + 3 + 64);
+}
+
+TEST(TabTitle, SnapshotsSayWhichVersionTheyShowBesideTheDocumentsOwnTitle) {
+    const Snapshot revision{"report.pdf", 3, true};
+    const Snapshot signed_version{"report.pdf", 2, false};
+    struct Case {
+        std::string title;
+        std::string name;
+        const Snapshot* snapshot;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"Annual report", "report.pdf", nullptr, "Annual report"},
+        {"report.pdf", "report.pdf", nullptr, "report.pdf"},
+        {"Annual report", "report.pdf", &revision, "Annual report (revision 3)"},
+        {"Annual report", "report (signed version).pdf", &signed_version,
+         "Annual report (signed version)"},
+        // Without a title of its own the snapshot document's name already tells the version.
+        {"report (signed version).pdf", "report (signed version).pdf", &signed_version,
+         "report (signed version).pdf"},
+        {"report.pdf", "report.pdf", &revision, "report.pdf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tab_title_for(c.title, c.name, c.snapshot), c.shown) << c.title;
 }
 
 TEST(PageDisplayMenu, ItemsMirrorTheTab) {

@@ -1,3 +1,4 @@
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -39,6 +40,14 @@ protected:
         frame(at, false);
         frame(at);
     }
+    void key(int key, std::uint8_t mods) {
+        folionix::testing::app_frame(app, time_, {.keys = {KeyEvent{key, mods, true, false}}});
+        frame();
+    }
+    std::size_t vertices() {
+        const auto& drawing = view().tab.tools.comments.drawing;
+        return drawing ? drawing->points.size() : 0;
+    }
     std::vector<annot::Comment> comments() { return annot::list_comments(*doc().document); }
 };
 
@@ -71,6 +80,40 @@ TEST_F(CanvasFrames, DrawingARectangleAddsOneSquareCommentThatTheSelectToolPicks
     EXPECT_EQ(app.tabs[0].selected_comment->second, square.index);
     click(on_page(0.9f, 0.1f));
     EXPECT_FALSE(app.tabs[0].selected_comment);
+}
+
+TEST_F(CanvasFrames, UndoTakesBackAPolygonsVerticesBeforeTheLastChange) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    const std::size_t before = comments().size();
+    // Nothing to undo yet: Ctrl+Z still takes back the vertex just placed.
+    app.quick_tool = {settings::QuickTool::Kind::Comment, 12};  // connected lines
+    click(on_page(0.2f, 0.4f));
+    click(on_page(0.4f, 0.4f));
+    ASSERT_EQ(vertices(), 2u);
+    key(GLFW_KEY_Z, ModCtrl);
+    EXPECT_EQ(vertices(), 1u);
+    key(GLFW_KEY_ESCAPE, 0);
+    EXPECT_EQ(vertices(), 0u);
+
+    app.quick_tool = {settings::QuickTool::Kind::Comment, 9};  // square: the change to undo
+    drag(on_page(0.2f, 0.2f), on_page(0.5f, 0.35f));
+    ASSERT_EQ(comments().size(), before + 1);
+    app.quick_tool = {settings::QuickTool::Kind::Comment, 11};  // polygon
+    click(on_page(0.6f, 0.2f));
+    click(on_page(0.8f, 0.2f));
+    click(on_page(0.7f, 0.35f));
+    ASSERT_EQ(vertices(), 3u);
+    key(GLFW_KEY_Z, ModCtrl);
+    EXPECT_EQ(vertices(), 2u);
+    run_window_command(app, "edit.undo");  // the Edit menu's and the toolbar's road
+    frame();
+    EXPECT_EQ(vertices(), 1u);
+    key(GLFW_KEY_Z, ModCtrl);
+    EXPECT_FALSE(view().tab.tools.comments.drawing);
+    EXPECT_EQ(comments().size(), before + 1) << "no change was undone while the shape was placed";
+    key(GLFW_KEY_Z, ModCtrl);
+    EXPECT_EQ(comments().size(), before);
 }
 
 TEST_F(CanvasFrames, MeasuringADistanceAddsOneMeasurement) {

@@ -62,7 +62,7 @@ TEST(StateSnapshot, SmallStateIsWrittenKeyByKey) {
     EXPECT_EQ(
         snapshot_text(app),
         R"j({"active":{"auto_scrolling":false,"canvas":{"camera_corners":[],"camera_frame":false,)j"
-        R"j("composer_open":false,"cursor":"default","drawing":false,)j"
+        R"j("composer_open":false,"cursor":"default","drawing":false,"drawing_vertices":0,)j"
         R"j("editor_backgrounds":{"move":false,"text":false},"form_preparing":false,)j"
         R"j("form_primary":null,"form_selected":0,"image_selection":null,"last_edit":null,)j"
         R"j("links":0,)j"

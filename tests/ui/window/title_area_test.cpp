@@ -9,10 +9,12 @@
 #include "frame_support.hpp"
 #include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/frame/quick_actions.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -73,6 +75,35 @@ TEST_F(TitleRows, TabsAreSelectedByClickAndHomeBringsBackTheHomeScreen) {
     EXPECT_FALSE(app.active_tab);
     tree = frame();
     EXPECT_EQ(find(tree, "Home", "Button")->selected, true);
+}
+
+TEST_F(TitleRows, ATabShowsTheDocumentsOwnTitleAndWhichVersionASnapshotIs) {
+    frame();
+    engine::testing::FixtureSpec spec;
+    spec.title = "Annual report";
+    spec.display_doc_title = true;
+    const cos::SharedBuffer titled = engine::testing::build_fixture(spec);
+    app.opening.new_documents->push(
+        {"report.pdf", {titled->bytes().begin(), titled->bytes().end()}});
+    spec.display_doc_title = false;  // a title the document does not ask to show
+    const cos::SharedBuffer plain = engine::testing::build_fixture(spec);
+    app.opening.new_documents->push({"plain.pdf", {plain->bytes().begin(), plain->bytes().end()}});
+    frame();
+    frame();
+    ASSERT_EQ(app.tabs.size(), 2u);
+    WidgetTree tree = frame();
+    EXPECT_NE(find(tree, "Annual report", "Tab"), nullptr);
+    EXPECT_NE(find(tree, "plain.pdf", "Tab"), nullptr);
+    EXPECT_EQ(find(tree, "report.pdf", "Tab"), nullptr);
+    EXPECT_EQ(app.tab_title(0), "Annual report");
+
+    canvas::tab_view_for(app, 0).tab.snapshot = Snapshot{"report.pdf", 3, true};
+    canvas::tab_view_for(app, 1).tab.snapshot = Snapshot{"plain.pdf", 2, false};
+    tree = frame();
+    EXPECT_NE(find(tree, "Annual report (revision 3)", "Tab"), nullptr);
+    EXPECT_NE(find(tree, "plain.pdf", "Tab"), nullptr) << "a name is shown as it is";
+    canvas::tab_view_for(app, 0).tab.snapshot = Snapshot{"report.pdf", 3, false};
+    EXPECT_NE(find(frame(), "Annual report (signed version)", "Tab"), nullptr);
 }
 
 TEST_F(TitleRows, DraggingATabPastAnotherMovesIt) {

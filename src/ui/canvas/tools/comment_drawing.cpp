@@ -124,6 +124,18 @@ engine::EditOp comment_edit(std::uint64_t page, engine::NewComment::Geometry geo
     return engine::EditOp::AddComment{std::move(comment)};
 }
 
+bool placing_vertex_shape(const CommentToolState& state) {
+    return state.drawing && click_by_click(state.drawing->kind);
+}
+
+bool remove_last_vertex(CommentToolState& state) {
+    if (!placing_vertex_shape(state)) return false;
+    std::vector<geom::Point>& points = state.drawing->points;
+    if (!points.empty()) points.pop_back();
+    if (points.empty()) state.drawing.reset();  // gives the storage back
+    return true;
+}
+
 CommentFrame comment_tool_on_page(CommentKind kind, CommentToolState& state,
                                   const CommentPage& page, const CanvasInput& in,
                                   const CommentKeys& keys) {
@@ -231,9 +243,7 @@ CommentFrame comment_tool_on_page(CommentKind kind, CommentToolState& state,
         if (still_open && (in.double_clicked || keys.enter)) {
             finish_drawing(state, page, out);
         } else if (still_open && (keys.backspace || keys.del) && !keys.widget_has_focus) {
-            state.drawing->points.pop_back();
-            if (state.drawing->points.empty())
-                state.drawing.reset();
+            remove_last_vertex(state);
         }
     }
     return out;

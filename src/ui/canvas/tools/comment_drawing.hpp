@@ -122,6 +122,13 @@ std::optional<engine::NewComment::Geometry> comment_geometry_for(
 engine::EditOp comment_edit(std::uint64_t page, engine::NewComment::Geometry geometry,
                             std::string text, std::string author);
 
+// True while a polygon, polyline or cloud is being placed click by click.
+bool placing_vertex_shape(const CommentToolState& state);
+// Backspace, Delete and Undo while a vertex shape is being placed: takes back its last vertex
+// and ends the shape once none is left (at once when it had none). False, changing nothing,
+// when no vertex shape is being placed.
+bool remove_last_vertex(CommentToolState& state);
+
 CommentFrame comment_tool_on_page(CommentKind kind, CommentToolState& state,
                                   const CommentPage& page, const CanvasInput& in,
                                   const CommentKeys& keys);

@@ -386,10 +386,11 @@ Reply AppHost::run_command(std::string_view id) {
             fmt::format("unknown command {} (see ui.commands)", debug_quoted(id)));
     }
     // Without the command executor nothing can run a command, which is the same as unavailable.
-    // The shown combine workspace answers undo and redo from its own history.
-    const bool combine_history =
-        files::combine_showing(app_) && (id == "edit.undo" || id == "edit.redo");
-    const bool available = combine_history ? commands::is_enabled(app_, *spec)
+    // The shown combine workspace answers undo and redo from its own history, and a shape
+    // being placed on the page lets Undo take back its last vertex.
+    const bool window_history =
+        id == "edit.undo" || (files::combine_showing(app_) && id == "edit.redo");
+    const bool available = window_history ? commands::is_enabled(app_, *spec)
                                            : spec->is_available(app_.engine, active_document(app_));
     if (!available || !app_.run_command) {
         return std::unexpected(fmt::format("{} is disabled right now", id));

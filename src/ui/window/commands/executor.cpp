@@ -98,11 +98,15 @@ bool is_enabled(const App& app, const engine::CommandSpec& spec) {
         return spec.condition.kind == K::CanUndo ? !app.combine.undo.empty()
                                                  : !app.combine.redo.empty();
     }
-    if (!spec.is_available(app.engine, active_document(app))) return false;
     // The page view's own state is newer than the stored record, which it writes back only
     // after drawing: a layout command earlier in the same frame has already changed it.
     const canvas::TabView* view =
         tab != nullptr ? canvas::find_tab_view(app, tab->document_id) : nullptr;
+    // Undo takes back a vertex of a shape being placed, with or without a change to undo.
+    if (spec.id == "edit.undo" && view != nullptr &&
+        canvas::placing_vertex_shape(view->tab.tools.comments))
+        return true;
+    if (!spec.is_available(app.engine, active_document(app))) return false;
     if (spec.id == "edit.copy") {
         // A shown page grid has no text selection to copy.
         if (tab == nullptr) return false;

@@ -11,6 +11,7 @@
 #include "i18n/lookup.hpp"
 #include "settings/matching_rules.hpp"
 #include "ui/commands/command_rules.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/combine/combine_state.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/certified_edit.hpp"
@@ -169,6 +170,12 @@ bool combine_shown(const AppCore& app, const combine::CombineState& combine) {
 }  // namespace
 
 void undo(AppCore& app, const combine::CombineState& combine) {
+    // A polygon, polyline or cloud half placed takes its last vertex back first, as Backspace
+    // does: the click just made is what the user means to take back, not the last change.
+    if (const settings::DocumentTab* tab = app.current_tab()) {
+        const auto view = app.tab_views.find(tab->document_id);
+        if (view != app.tab_views.end() && view->second->tab.remove_last_vertex()) return;
+    }
     if (combine_shown(app, combine)) {
         app.set_status_tr("Nothing to undo");
         return;

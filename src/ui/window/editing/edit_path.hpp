@@ -33,7 +33,8 @@ void clamp_tab_to_document(AppCore& app, std::size_t tab);
 namespace folionix::ui::commands {
 
 // `edit.undo` and `edit.redo`: the combine workspace's own history while it is shown without a
-// tab, else the active document's.
+// tab, else the active document's. Undo first takes back the last vertex of a polygon, polyline
+// or cloud being placed on the active tab, and then does nothing more.
 void undo(AppCore& app, const combine::CombineState& combine);
 void redo(AppCore& app, const combine::CombineState& combine);
 
