@@ -53,4 +53,28 @@ std::optional<std::string> dict_name_resolved(const cos::Document& document,
     return name ? std::optional(std::string(*name)) : std::nullopt;
 }
 
+std::optional<std::array<double, 4>> dict_rect(const cos::Document& document,
+                                               const cos::Dictionary& dictionary,
+                                               std::string_view key) {
+    const cos::Object* value = dictionary.get(key);
+    if (!value)
+        return std::nullopt;
+    const cos::SharedObject resolved = document.resolve(*value);
+    const cos::Array* array = resolved->as_array();
+    if (!array)
+        return std::nullopt;
+    std::vector<double> numbers;
+    for (const cos::Object& element : *array) {
+        if (auto number = document.resolve(element)->as_number())
+            numbers.push_back(*number);
+    }
+    if (numbers.size() != 4)
+        return std::nullopt;
+    // A second corner that is not a number takes the first corner's value for both ends.
+    const auto low = [](double a, double b) { return std::isnan(b) ? a : std::min(a, b); };
+    const auto high = [](double a, double b) { return std::isnan(b) ? a : std::max(a, b); };
+    return std::array<double, 4>{low(numbers[0], numbers[2]), low(numbers[1], numbers[3]),
+                                 high(numbers[0], numbers[2]), high(numbers[1], numbers[3])};
+}
+
 }  // namespace folionix::organize

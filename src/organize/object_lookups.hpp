@@ -26,4 +26,10 @@ std::optional<std::string> dict_name_resolved(const cos::Document& document,
                                               const cos::Dictionary& dictionary,
                                               std::string_view key);
 
+// The rectangle under a key (lower-left x, y, upper-right x, y), through one reference for the
+// array and each element; nothing unless exactly four numbers are found.
+std::optional<std::array<double, 4>> dict_rect(const cos::Document& document,
+                                               const cos::Dictionary& dictionary,
+                                               std::string_view key);
+
 }  // namespace folionix::organize

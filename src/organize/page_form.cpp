@@ -4,6 +4,7 @@
 
 #include "base/try.hpp"
 #include "organize/import_context.hpp"
+#include "organize/object_lookups.hpp"
 #include "organize/object_store.hpp"
 #include "organize/optional_content.hpp"
 #include "organize/page_box_edit.hpp"
@@ -59,6 +60,22 @@ cos::Array form_matrix(const boxes::Rect& box, std::uint32_t rotation) {
     }
 }
 
+// The page's shown area: its crop box when that reads as a rectangle, else its media box, either
+// its own or inherited from the page tree; a page with neither is US Letter.
+boxes::Rect page_area(const cos::Document& source, const PageEntry& entry) {
+    cos::Dictionary page_boxes;
+    for (const std::string_view key : {"CropBox", "MediaBox"}) {
+        if (const cos::Object* value = entry.find(key))
+            page_boxes.set(key, value->clone());
+    }
+    auto box = dict_rect(source, page_boxes, "CropBox");
+    if (!box)
+        box = dict_rect(source, page_boxes, "MediaBox");
+    if (!box)
+        return boxes::Rect{0, 0, 612, 792};
+    return boxes::Rect{(*box)[0], (*box)[1], (*box)[2], (*box)[3]};
+}
+
 }  // namespace
 
 Result<PageForm> page_as_form_xobject(cos::Document& target,
@@ -72,10 +89,7 @@ Result<PageForm> page_as_form_xobject(cos::Document& target,
     const cos::Dictionary* found = dictionary_of(*page_object);
     const cos::Dictionary page = found ? *found : cos::Dictionary{};
 
-    auto box = boxes::read_rect(entry.find("CropBox"), *source);
-    if (!box)
-        box = boxes::read_rect(entry.find("MediaBox"), *source);
-    const boxes::Rect area = box.value_or(boxes::Rect{0, 0, 612, 792});
+    const boxes::Rect area = page_area(*source, entry);
     const cos::Object* rotate = entry.find("Rotate");
     const std::uint32_t rotation = rotate ? rotation_degrees(*source, *rotate) : 0;
 

@@ -90,6 +90,34 @@ TEST(ExportTextBlocks, OneStyleToAParagraphAndNoBlankRuns) {
     EXPECT_FALSE(export_text_blocks(empty.doc(), 1));
 }
 
+TEST(ExportTextBlocks, TwoResourcesOfOneBaseFontAreOneStyle) {
+    // A producer that names Times-Roman twice (/F2 and /F5) sets one paragraph in both.
+    cos::Dictionary fonts = testing::text_fonts();
+    fonts.set("F5", testing::standard_font("Times-Roman"));
+    const auto blocks = [&](std::string_view first, std::string_view second) {
+        const std::string content = fmt::format(
+            "BT /{} 12 Tf 72 700 Td (Words set in one) Tj /{} 12 Tf ( face) Tj ET "
+            "BT /{} 12 Tf 72 686 Td (and a second line) Tj ET",
+            first, second, second);
+        TextPage page({content}, cos::Dictionary{{"Font", fonts}});
+        const ExportedPage exported = export_text_blocks(page.doc(), 0).value();
+        std::vector<std::string> texts;
+        for (const TextBlock& block : exported.blocks)
+            texts.push_back(block.text);
+        return texts;
+    };
+    EXPECT_EQ(blocks("F2", "F5"),
+              (std::vector<std::string>{"Words set in one face and a second line"}));
+
+    // Fonts that name no BaseFont are one only with their own resource.
+    const cos::Dictionary unnamed{{"Type", cos::Object::name("Font")},
+                                  {"Subtype", cos::Object::name("Type1")}};
+    fonts.set("F6", unnamed);
+    fonts.set("F7", unnamed);
+    EXPECT_GT(blocks("F6", "F7").size(), 1u);
+    EXPECT_EQ(blocks("F6", "F6").size(), 1u);
+}
+
 TEST(EditTextBlock, WritesOneSelfContainedTextObject) {
     TextPage page(
         {"BT /F1 12 Tf 72 700 Td (Old words here) Tj ET "

@@ -117,6 +117,25 @@ TEST_F(CompareDocuments, FindsTheReplacedWordAndMarksItAsOneUndoableHighlight) {
     EXPECT_TRUE(engine.find(same)->undo.empty());
 }
 
+TEST_F(CompareDocuments, TheTextHalfAloneFindsWhatTheWindowsComparisonFinds) {
+    // The benchmark times the words compared without the pictures; they must be the same words.
+    auto alone = compare_text(engine, older, newer, pages);
+    auto window = compared_words(older, newer);
+    ASSERT_TRUE(alone) << alone.error().to_string();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(alone->old_words, window->old_words);
+    EXPECT_EQ(alone->new_words, window->new_words);
+    ASSERT_EQ(alone->changes.size(), window->changes.size());
+    for (std::size_t i = 0; i < alone->changes.size(); ++i) {
+        EXPECT_EQ(alone->changes[i].kind, window->changes[i].kind);
+        EXPECT_EQ(alone->changes[i].old_side.text, window->changes[i].old_side.text);
+        EXPECT_EQ(alone->changes[i].new_side.boxes, window->changes[i].new_side.boxes);
+    }
+    EXPECT_TRUE(compare_text(engine, newer, same, pages)->changes.empty());
+    EXPECT_EQ(compare_text(engine, older, 999, pages).error(), Error::no_such_document());
+    EXPECT_EQ(compare_text(engine, 999, newer, pages).error(), Error::no_such_document());
+}
+
 TEST_F(CompareDocuments, ReportsAndFindsWherePagesLookDifferent) {
     auto found = compared_words(older, newer);
     ASSERT_TRUE(found) << found.error().to_string();

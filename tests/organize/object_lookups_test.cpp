@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "cos/text_string.hpp"
@@ -41,14 +43,30 @@ TEST(ObjectLookups, DestinationsMatchByNameOrPage) {
     }
 }
 
-TEST(ObjectLookups, NamesAndIdentification) {
+TEST(ObjectLookups, NamesRectanglesAndIdentification) {
     Builder b;
     const cos::ObjectId mode = b.add(name("UseOutlines"));
     const cos::ObjectId indirect = b.add(cos::Object(mode));
+    const cos::ObjectId width = b.add(cos::Object(612));
     const cos::Dictionary d{{"PageMode", mode},
-                            {"Twice", indirect}};
+                            {"Twice", indirect},
+                            {"A", cos::Array{612, 0, 0, 792}},
+                            {"B", cos::Array{0, 0, 612}},
+                            {"C", cos::Array{0, 0, 612, 792, 5}},
+                            {"E", cos::Array{0, name("a"), 0, 612, 792}},
+                            {"R", b.add(cos::Array{0, 0, width, 792.5})},
+                            {"N", cos::Array{10, 20, std::nan(""), 5}},
+                            {"S", name("MediaBox")}};
     EXPECT_EQ(dict_name_resolved(b.doc, d, "PageMode"), "UseOutlines");
     EXPECT_EQ(dict_name_resolved(b.doc, d, "Twice"), std::nullopt);
+    EXPECT_EQ(dict_rect(b.doc, d, "A"), (std::array<double, 4>{0, 0, 612, 792}));
+    EXPECT_EQ(dict_rect(b.doc, d, "B"), std::nullopt);
+    EXPECT_EQ(dict_rect(b.doc, d, "C"), std::nullopt);
+    EXPECT_EQ(dict_rect(b.doc, d, "E"), (std::array<double, 4>{0, 0, 612, 792}));
+    EXPECT_EQ(dict_rect(b.doc, d, "R"), (std::array<double, 4>{0, 0, 612, 792.5}));
+    EXPECT_EQ(dict_rect(b.doc, d, "N"), (std::array<double, 4>{10, 5, 10, 20}));
+    EXPECT_EQ(dict_rect(b.doc, d, "S"), std::nullopt);
+    EXPECT_EQ(dict_rect(b.doc, d, "Missing"), std::nullopt);
 
     b.doc.trailer.set(
         "Info", b.add(cos::Dictionary{{"GTS_PDFXVersion", cos::text_string("  ")},

@@ -31,6 +31,11 @@ TEST(PageForm, BoxAndRotationGiveTheMatrixAndSize) {
          {0.0, -1.0, 1.0, 0.0, -0.0, 100.0},
          50,
          100},
+        // A crop box that is not four numbers gives way to the media box.
+        {{{"CropBox", cos::Array{0, 0, 10}}, {"MediaBox", cos::Array{0, 0, 200, 100}}},
+         {1.0, 0.0, 0.0, 1.0, -0.0, -0.0},
+         200,
+         100},
         {{{"MediaBox", cos::Array{0, 0, 100, 50}}, {"Rotate", 90.5}},
          {1.0, 0.0, 0.0, 1.0, -0.0, -0.0},
          100,

@@ -53,6 +53,8 @@ TEST_F(OptionRowFrames, ClosedDropDownsNameOutOfRangeValuesByTheirFallback) {
         std::string_view closed;
     };
     const Case cases[] = {
+        {[](std::uint8_t& v) { two_sided_combo(v); }, 7, "Flip on short edge"},
+        {[](std::uint8_t& v) { two_sided_combo(v); }, 1, "Flip on long edge"},
         {[](std::uint8_t& v) { navigation_combo(v); }, 3, "Attachments"},
         {[](std::uint8_t& v) { page_layout_combo(v); }, 200, "Two-Up Continuous (Cover Page)"},
         {[](std::uint8_t& v) { redaction_font_combo(v); }, 1, "Times Roman"},
@@ -92,6 +94,36 @@ TEST_F(OptionRowFrames, TheOpenToPageIsShownOneBasedWithinTheDocument) {
         EXPECT_EQ(labelled(c.of).size(), 1u) << c.of;
         EXPECT_EQ(index, c.index);  // only a change in the field moves it
     }
+}
+
+TEST_F(OptionRowFrames, TwoSidedChoicesAreListedAndChosenByClick) {
+    std::uint8_t value = 0;
+    bool changed = false;
+    auto draw = [&] { changed = two_sided_combo(value); };
+    frame(draw);
+    EXPECT_EQ(only("Two-sided").value, "Off");
+    frame(draw, {{WidgetAction::Click, only("Two-sided").id}});
+    frame(draw);
+    for (const std::string_view entry : {"Off", "Flip on long edge", "Flip on short edge"})
+        EXPECT_EQ(labelled(entry).size(), 1u) << entry;
+    frame(draw, {{WidgetAction::Click, only("Flip on short edge").id}});
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(value, 2);
+}
+
+TEST_F(OptionRowFrames, AWatermarkSizeNeverSetIsShownAndStoredAs72) {
+    double points = 0;
+    frame([&] { watermark_size_row(points, true); });
+    EXPECT_EQ(points, 72);
+    EXPECT_EQ(node_with_role(tree, "Slider")->value.value_or(""), "72");
+    EXPECT_EQ(labelled("Size").size(), 2u);  // the label and the field's name
+    points = 9;
+    frame([&] { watermark_size_row(points, true); });
+    EXPECT_EQ(points, 9);
+    // Fitted to the page, the field is greyed but still shows the size.
+    frame([&] { watermark_size_row(points, false); });
+    EXPECT_TRUE(node_with_role(tree, "Slider")->disabled);
+    EXPECT_EQ(node_with_role(tree, "Slider")->value.value_or(""), "9");
 }
 
 }  // namespace

@@ -34,12 +34,19 @@ TEST(PrintResolution, IsStoredAsAWholeNumberAndNamedOnlyWhenOffered) {
 }
 
 TEST(OptionRowTexts, OutOfRangeValuesReadAsTheirFallback) {
+    EXPECT_EQ(two_sided_text(0), "Off");
+    EXPECT_EQ(two_sided_text(1), "Flip on long edge");
+    EXPECT_EQ(two_sided_text(2), "Flip on short edge");
+    EXPECT_EQ(two_sided_text(7), "Flip on short edge");
     EXPECT_EQ(navigation_text(1), "Bookmarks");  // the list says "Bookmarks Panel and Page"
     EXPECT_EQ(navigation_entries[1], "Bookmarks Panel and Page");
     EXPECT_EQ(page_layout_text(6), "Two-Up Continuous (Cover Page)");
     EXPECT_EQ(page_layout_text(200), "Two-Up Continuous (Cover Page)");
     EXPECT_EQ(open_to_field_max(0), 1u);
     EXPECT_EQ(open_to_field_max(12), 12u);
+    EXPECT_EQ(watermark_size(0), 72);
+    EXPECT_EQ(watermark_size(9), 9);
+    EXPECT_EQ(watermark_size(300), 300);
 }
 
 TEST(PageGridButtons, GatesAndMovesFollowTheSelection) {

@@ -98,6 +98,7 @@ TextRun start_run(ShownText& r, std::size_t stream_index) {
     run.origin = r.origin;
     run.text_object = r.text_object;
     run.fallback_font = r.fallback_font;
+    run.base_font = r.state.base_font;
     run.bounds = r.bounds;
     run.font_size = r.page_font_size;
     run.fill_colour = fill_rgb(r.state.fill_colour_ops);

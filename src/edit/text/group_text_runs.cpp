@@ -424,8 +424,11 @@ std::size_t joining_hyphen_length(std::string_view line) {
 }
 
 bool same_style(const TextRun& a, const TextRun& b) {
+    // Two resources of one BaseFont (a producer's /F1 and /F5, both Times-Roman) are one font;
+    // the editor's own fallback fonts name no BaseFont and match by their face.
     const bool same_font =
         a.font_resource == b.font_resource ||
+        (a.base_font && b.base_font && *a.base_font == *b.base_font) ||
         (a.fallback_font && b.fallback_font && *a.fallback_font == *b.fallback_font);
     return same_font && a.font_name == b.font_name && a.bold == b.bold && a.italic == b.italic &&
            a.fill_colour[0] == b.fill_colour[0] && a.fill_colour[1] == b.fill_colour[1] &&

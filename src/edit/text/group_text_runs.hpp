@@ -23,7 +23,8 @@ std::size_t joining_hyphen_length(std::string_view line);
 // side of the join is CJK text, which has no spaces between its words.
 bool joins_cjk(std::string_view before, std::string_view next);
 
-// Same font (resource, else fallback font), name, weight, slant, colour, angle and size.
+// Same font (resource, else BaseFont, else fallback font), name, weight, slant, colour, angle
+// and size.
 bool same_style(const TextRun& a, const TextRun& b);
 // Same block mark and the same text axes on the page.
 bool same_orientation(const TextRun& a, const TextRun& b);

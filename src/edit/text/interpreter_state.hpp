@@ -23,6 +23,7 @@ struct TextState {
     std::optional<std::string> font_resource;    // the Tf name's bytes
     std::shared_ptr<const fonts::PdfFont> font;  // present exactly when font_resource is
     std::optional<std::string> fallback_font;    // set for the editor's own Type3 fallback fonts
+    std::optional<std::string> base_font;        // the font dictionary's BaseFont, when it has one
     geom::Matrix ctm;
     double font_size = 0;
     double char_spacing = 0;
@@ -48,6 +49,7 @@ struct InterpreterState {
 struct CachedFont {
     std::shared_ptr<const fonts::PdfFont> font;
     std::optional<std::string> fallback_font;
+    std::optional<std::string> base_font;
 };
 using FontCache = std::unordered_map<std::string, CachedFont>;
 

@@ -77,6 +77,11 @@ const CachedFont& cached_font(TextWalk& walk, const std::string& name) {
             std::make_shared<fonts::PdfFont>(fonts::PdfFont::from_dictionary(walk.document, *dict));
         if (is_fallback_font_dictionary(*dict))
             entry.fallback_font = font->name;
+        if (const cos::Object* base = dict->get("BaseFont")) {
+            const cos::SharedObject resolved_base = walk.document.resolve(*base);
+            if (const auto name = resolved_base->as_name())
+                entry.base_font = std::string(*name);
+        }
         entry.font = std::move(font);
     } else {
         entry.font = std::make_shared<fonts::PdfFont>(fonts::PdfFont::default_font());
@@ -100,6 +105,7 @@ void select_font(TextWalk& walk, const content::Operation& op) {
     current.font_resource = key;
     current.font = entry.font;
     current.fallback_font = entry.fallback_font;
+    current.base_font = entry.base_font;
 }
 
 void set_fill_colour(TextState& state, const content::Operation& op) {

@@ -51,6 +51,7 @@ struct TextRun {
     PagePoint origin{};
     std::size_t text_object = 0;
     std::optional<std::string> fallback_font;
+    std::optional<std::string> base_font;  // the font's BaseFont, when its dictionary names one
     Box bounds{};
     double font_size = 0;
     Rgb fill_colour{};

@@ -17,6 +17,10 @@ namespace folionix::ui::widgets {
 namespace {
 
 constexpr float resolution_combo_width = 100;
+constexpr float two_sided_combo_width = 160;
+constexpr float watermark_field_width = 70;
+constexpr float watermark_min_points = 6;
+constexpr float watermark_max_points = 300;
 
 }  // namespace
 
@@ -37,6 +41,16 @@ bool print_resolution_row(double& dpi) {
     }
     const bool changed = whole != before || dpi != static_cast<double>(whole);
     dpi = whole;
+    return changed;
+}
+
+bool two_sided_combo(std::uint8_t& value) {
+    bool changed = false;
+    if (begin_combo("##two_sided", "Two-sided", i18n::tr(two_sided_text(value)),
+                    two_sided_combo_width)) {
+        changed = label_combo_entries(two_sided_labels, value);
+        end_combo();
+    }
     return changed;
 }
 
@@ -69,6 +83,21 @@ bool open_to_page_row(std::uint64_t& page_index, std::uint64_t page_count) {
     ImGui::SameLine();
     const std::string pages = fmt::format("{}", page_count);
     label(i18n::fill_placeholders(i18n::tr("of {pages}"), {{"pages", pages}}));
+    return changed;
+}
+
+bool watermark_size_row(double& points, bool field_enabled) {
+    points = watermark_size(points);
+    label(i18n::tr("Size"));
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!field_enabled);
+    ImGui::SetNextItemWidth(watermark_field_width);
+    float shown = static_cast<float>(points);
+    const bool changed = drag_float("##wm_size", "Size", shown, 0.5f, watermark_min_points,
+                                    watermark_max_points, "%.0f");
+    if (changed)
+        points = shown;
+    ImGui::EndDisabled();
     return changed;
 }
 

@@ -27,6 +27,10 @@ std::string_view resolution_text(std::uint32_t dpi) {
     }
 }
 
+std::string_view two_sided_text(std::uint8_t value) {
+    return two_sided_labels[value < 2 ? value : 2];
+}
+
 std::string_view navigation_text(std::uint8_t value) {
     return navigation_closed[value < navigation_closed.size() ? value : 0];
 }
@@ -38,6 +42,10 @@ std::string_view page_layout_text(std::uint8_t value) {
 
 std::uint64_t open_to_field_max(std::uint64_t page_count) {
     return page_count == 0 ? 1 : page_count;
+}
+
+double watermark_size(double stored) {
+    return stored == 0 ? 72.0 : stored;
 }
 
 }  // namespace folionix::ui::widgets

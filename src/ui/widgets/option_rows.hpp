@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-// Values and closed texts of the option rows of the print and document-properties dialogs.
+// Values and closed texts of the option rows that the print, document-properties and watermark
+// dialogs share.
 namespace folionix::ui::widgets {
 
 // Print resolution: the stored dots per inch as a whole number (NaN and negatives give 0, huge
@@ -12,6 +13,11 @@ namespace folionix::ui::widgets {
 std::uint32_t rounded_resolution(double dpi);
 std::string_view resolution_text(std::uint32_t dpi);
 inline constexpr std::array<std::uint32_t, 3> print_resolutions = {150, 300, 600};
+
+// Two-sided printing: 0 off, 1 long edge, anything else short edge.
+inline constexpr std::array<std::string_view, 3> two_sided_labels = {"Off", "Flip on long edge",
+                                                                     "Flip on short edge"};
+std::string_view two_sided_text(std::uint8_t value);
 
 // The Initial View tab. The closed navigation text is shorter than its list entry.
 inline constexpr std::array<std::string_view, 5> navigation_closed = {
@@ -32,5 +38,8 @@ std::string_view page_layout_text(std::uint8_t value);
 
 // The open-to page field shows a one-based page within the document (one page at least).
 std::uint64_t open_to_field_max(std::uint64_t page_count);
+
+// A watermark text size of 0 (never set) starts at 72 points.
+double watermark_size(double stored);
 
 }  // namespace folionix::ui::widgets

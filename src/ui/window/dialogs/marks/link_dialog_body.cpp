@@ -12,6 +12,8 @@
 #include "ui/dialogs/link_dialog.hpp"
 #include "ui/dialogs/marks_records.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/gated.hpp"
+#include "ui/widgets/row_layouts.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
@@ -105,26 +107,31 @@ void link_action_rows(LinkDialogState& s, std::uint64_t page_count, const theme:
     if (widgets::radio_button(link_tr_id("Open a web page", "link_web").c_str(), s.web_choice))
         s.web_choice = true;
     ImGui::Indent(24);
-    ImGui::BeginDisabled(!s.web_choice);
-    ImGui::SetNextItemWidth(360);
-    if (widgets::input_text(link_tr_id("Web address", "link_address").c_str(), s.web_address))
-        s.web_address = links::without_doubled_preset(s.web_address);
-    ImGui::EndDisabled();
+    widgets::gated(s.web_choice, [&] {
+        widgets::horizontal_row([&] {
+            ImGui::SetNextItemWidth(360);
+            if (widgets::input_text(link_tr_id("Web address", "link_address").c_str(),
+                                    s.web_address))
+                s.web_address = links::without_doubled_preset(s.web_address);
+        });
+    });
     ImGui::Unindent(24);
     if (widgets::radio_button(link_tr_id("Go to a page view", "link_page").c_str(), !s.web_choice))
         s.web_choice = false;
     ImGui::Indent(24);
-    ImGui::BeginDisabled(s.web_choice);
-    ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr("Page"));
-    ImGui::SameLine();
-    ImGui::SetNextItemWidth(70);
-    const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
-    s.target_page = std::clamp<std::uint64_t>(s.target_page, 1, last);
-    widgets::drag_u64("##link_target_page", "Page", s.target_page, 1, last);
-    ImGui::SameLine();
-    widgets::label(i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", std::to_string(last)}}));
-    ImGui::EndDisabled();
+    widgets::gated(!s.web_choice, [&] {
+        widgets::horizontal_row([&] {
+            widgets::label(i18n::tr("Page"));
+            ImGui::SameLine();
+            ImGui::SetNextItemWidth(70);
+            const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
+            s.target_page = std::clamp<std::uint64_t>(s.target_page, 1, last);
+            widgets::drag_u64("##link_target_page", "Page", s.target_page, 1, last);
+            ImGui::SameLine();
+            widgets::label(
+                i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", std::to_string(last)}}));
+        });
+    });
     ImGui::Unindent(24);
     if (s.web_choice) {
         if (const auto problem = links::address_problem(s.web_address))

@@ -13,6 +13,7 @@
 #include "ui/text/text_trims.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/gated.hpp"
+#include "ui/widgets/option_row_controls.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
@@ -204,14 +205,7 @@ void marks_watermark_rows(MarksDialogState& s) {
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + marks_label_column);
     widgets::gated_checkbox(text_source, "Fit to page", s.fit_to_page);
     ImGui::SameLine(0, 12);
-    if (s.font_size == 0)
-        s.font_size = 72;
-    widgets::label(i18n::tr("Size"));
-    ImGui::SameLine();
-    ImGui::BeginDisabled(s.fit_to_page);
-    ImGui::SetNextItemWidth(70);
-    marks_drag_double("##wm_size", "Size", s.font_size, 0.5f, 6, 300, "%.0f");
-    ImGui::EndDisabled();
+    widgets::watermark_size_row(s.font_size, !s.fit_to_page);
     ImGui::SameLine(0, 12);
     widgets::colour_button("##wm_colour", "Watermark colour", s.color);
 

@@ -1,5 +1,6 @@
 #include <array>
 #include <algorithm>
+#include <functional>
 
 #include <imgui.h>
 
@@ -8,6 +9,8 @@
 #include "i18n/placeholders.hpp"
 #include "settings/app_state.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/gated.hpp"
+#include "ui/widgets/row_layouts.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -169,16 +172,13 @@ void split_body(SplitChoices& choices, const engine::Engine& engine,
             choices.mode = mode;
         ImGui::EndDisabled();
     };
-    const auto indented = [](bool enabled, auto&& row) {
+    const auto indented = [](bool enabled, const std::function<void()>& row) {
         ImGui::Indent(24);
-        ImGui::BeginDisabled(!enabled);
-        row();
-        ImGui::EndDisabled();
+        widgets::gated(enabled, [&] { widgets::horizontal_row(row); });
         ImGui::Unindent(24);
     };
     option("Number of pages", SplitMode::PagesPerFile, true);
     indented(choices.mode == SplitMode::PagesPerFile, [&] {
-        ImGui::AlignTextToFramePadding();
         widgets::label(i18n::tr("Pages per file"));
         ImGui::SameLine();
         page_field("##pages_per_file", choices.pages_per_file, 1,
@@ -186,7 +186,6 @@ void split_body(SplitChoices& choices, const engine::Engine& engine,
     });
     option("File size", SplitMode::FileSize, true);
     indented(choices.mode == SplitMode::FileSize, [&] {
-        ImGui::AlignTextToFramePadding();
         widgets::label(i18n::tr("At most"));
         ImGui::SameLine();
         ImGui::SetNextItemWidth(120);

@@ -167,9 +167,9 @@ void copies_rows(PrintDialogState& state) {
     widgets::checkbox(item(i18n::tr("Print in grayscale"), "print-grey").c_str(), &state.grayscale);
 
     row_label(i18n::tr("Two-sided:"));
-    const std::array<std::string_view, 3> kSides{i18n::tr("Off"), i18n::tr("Flip on long edge"),
-                                                 i18n::tr("Flip on short edge")};
-    enum_combo("##print-sides", "Two-sided", state.two_sided, kSides, 160);
+    auto sides = static_cast<std::uint8_t>(state.two_sided);
+    if (widgets::two_sided_combo(sides))
+        state.two_sided = static_cast<TwoSided>(sides);
 
     row_label(i18n::tr("Paper:"));
     const std::uint8_t before = state.paper;
