@@ -54,17 +54,14 @@ std::string field_kind_word(std::string_view id) {
 }
 
 void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
-    const bool measure = route.tool.kind == settings::QuickTool::Kind::Measure;
-    if (measure) {
+    if (route.tool.kind == settings::QuickTool::Kind::Measure) {
         show_measure_group(app);
-    } else if (route.group) {
-        show_tool_group(app, *route.group);
-    }
-    if (measure) {
         // Measuring needs a page: without a tab only the measure tools are shown. A measure
         // tool chosen again starts afresh, even when it was already in hand.
         if (!app.active_tab) return;
         canvas::tab_view_for(app, *app.active_tab).tab.tools.measure.reset();
+    } else if (route.group) {
+        show_tool_group(app, *route.group);
     }
     app.quick_tool = route.tool;
     if (route.tool.kind == settings::QuickTool::Kind::Comment) {
