@@ -130,7 +130,7 @@ struct ScriptOutcome {
     std::optional<std::string> error;
     std::optional<std::string> completion;  // none: undefined, or the run failed
     bool rc = true;
-    bool timed_out = false;     // stopped by the clock or the loop limit
+    bool timed_out = false;     // stopped by the clock, or given up on
     std::uint64_t dropped = 0;  // alerts, console lines and effects left out past the caps
 };
 

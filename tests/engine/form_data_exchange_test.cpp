@@ -107,9 +107,12 @@ TEST(FormDataExchange, RadioExportValuesAndLineBreaksSurviveEveryFormat) {
         EXPECT_NE(text.find("Choice2"), std::string::npos) << text;
         auto data = read_field_data(*bytes);
         ASSERT_TRUE(data) << data.error().to_string();
+        // Tab-separated text has no room for a line break: it comes back as a space.
+        std::map<std::string, std::vector<std::string>> expected = exported;
+        if (format == DataFormat::Text) expected["note"] = {"two lines of text"};
         std::map<std::string, std::vector<std::string>> read;
         for (const FieldData& field : *data) read[field.name] = field.values;
-        EXPECT_EQ(read, exported);
+        EXPECT_EQ(read, expected);
         // Back into a copy whose fields were cleared: the group picks its second widget again.
         cos::Document fresh = radio_and_note_form();
         forms::NoScripts no_scripts;
@@ -118,25 +121,65 @@ TEST(FormDataExchange, RadioExportValuesAndLineBreaksSurviveEveryFormat) {
         ImportSummary summary;
         ASSERT_TRUE(import_field_data(fresh, *data, summary));
         EXPECT_TRUE(summary.not_set.empty());
-        EXPECT_EQ(values_of(fresh), exported);
+        EXPECT_EQ(values_of(fresh), expected);
     }
-    // Quotes around a cell mean something only when they hold a tab, a line break or a text
-    // that starts with a quote; a text that starts with one is quoted, so that it can't open a
-    // quoted cell that runs into the next ones.
-    const std::vector<FieldData> quoted{{"a", {"\"x\""}, false},
-                                        {"b", {"tab\there"}, false},
-                                        {"c", {"\"q\"\r\n"}, false},
-                                        {"d", {"\r"}, false}};
-    const cos::Bytes tab = write_delimited(quoted, '\t');
-    EXPECT_EQ(std::string(tab.begin(), tab.end()),
-              "a\tb\tc\td\n\"\"\"x\"\"\"\t\"tab\there\"\t\"\"\"q\"\"\r\n\"\t\"\r\"\n");
-    // A quoted text written by hand, holding no tab or line break, keeps its quotes.
-    const std::string plain = "a\n\"x\"\n";
-    EXPECT_EQ(read_tab_separated(plain).value(),
-              (std::vector<FieldData>{{"a", {"\"x\""}, false}}));
-    auto back = read_tab_separated(std::string_view(reinterpret_cast<const char*>(tab.data()), tab.size()));
-    ASSERT_TRUE(back);
-    EXPECT_EQ(*back, quoted);
+}
+
+// Tab-separated text quotes and escapes nothing: a tab, line feed or carriage return in a name
+// or a value becomes one space, a double quote stays where it is, and on the way in quotes mean
+// nothing, so a cell that starts with one ends at the next tab like any other.
+TEST(FormDataExchange, TabSeparatedTextIsNeverQuoted) {
+    const struct {
+        std::string value, written;
+    } cells[] = {
+        {"tab\there", "tab here"},
+        {"two\nlines", "two lines"},
+        {"old\rmac", "old mac"},
+        {"crlf\r\n", "crlf  "},
+        {"\"quoted at start", "\"quoted at start"},
+        {"\"all quoted\"", "\"all quoted\""},
+        {"say \"hi\" inside", "say \"hi\" inside"},
+        {"", ""},
+    };
+    std::vector<FieldData> fields;
+    std::vector<FieldData> expected;
+    std::string names;
+    std::string values;
+    for (std::size_t i = 0; i < std::size(cells); ++i) {
+        const std::string name = "f" + std::to_string(i);
+        fields.push_back({name, {cells[i].value}, false});
+        expected.push_back({name, {cells[i].written}, false});
+        names += (i ? "\t" : "") + name;
+        values += (i ? "\t" : "") + cells[i].written;
+    }
+    fields.push_back({"name\twith tab", {"v"}, false});
+    expected.push_back({"name with tab", {"v"}, false});
+    names += "\tname with tab";
+    values += "\tv";
+    const cos::Bytes tab = write_delimited(fields, '\t');
+    EXPECT_EQ(std::string(tab.begin(), tab.end()), names + "\n" + values + "\n");
+    auto back = read_field_data(tab);
+    ASSERT_TRUE(back) << back.error().to_string();
+    EXPECT_EQ(*back, expected);
+
+    // Files written by hand: an unclosed quote opens nothing, a closed one keeps its quotes, and
+    // a tab inside quotes still splits the cell.
+    const struct {
+        std::string text;
+        std::vector<FieldData> entries;
+    } reads[] = {
+        {"a\tb\n\"x\ty\"\n", {{"a", {"\"x"}, false}, {"b", {"y\""}, false}}},
+        {"a\tb\r\n\"1\"\t\"\"2\r\n", {{"a", {"\"1\""}, false}, {"b", {"\"\"2"}, false}}},
+        {"\"a\tb\n1\t2", {{"\"a", {"1"}, false}, {"b", {"2"}, false}}},
+        {"a\tb\n\"only one", {{"a", {"\"only one"}, false}}},
+        {"a\n\n", {{"a", {""}, false}}},
+    };
+    for (const auto& r : reads) {
+        auto entries = read_tab_separated(r.text);
+        ASSERT_TRUE(entries) << r.text;
+        EXPECT_EQ(*entries, r.entries) << r.text;
+    }
+    EXPECT_FALSE(read_tab_separated("names\tonly\n"));
 }
 
 // Form data CSV is quoted only where the cell needs it and never guarded against formulas:

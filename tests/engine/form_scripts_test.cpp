@@ -103,6 +103,23 @@ TEST_F(FormScripts, AButtonActionCommitsItsChangesAsOneStep) {
     EXPECT_EQ(failed->script_error, "ReferenceError: nope is not defined");
 }
 
+// A button's script stopped by its loop limit ends with its error; the document's other scripts
+// stay on: another action runs, and so does the calculation its change sets off.
+TEST_F(FormScripts, AScriptStoppedByItsLoopLimitLeavesTheOthersOn) {
+    const auto looping =
+        js::run_field_action(engine, id, "while (true) {}", "hello");
+    ASSERT_TRUE(looping) << looping.error().to_string();
+    EXPECT_EQ(looping->script_error, "the script looped too many times");
+    EXPECT_FALSE(engine.find(id)->scripts_timed_out);
+    EXPECT_TRUE(engine.scripts_may_run(*engine.find(id)));
+
+    const auto next = js::run_field_action(engine, id, "getField('qty').value = 4", "hello");
+    ASSERT_TRUE(next) << next.error().to_string();
+    EXPECT_FALSE(next->script_error);
+    EXPECT_EQ(script_field_text(engine, id, "qty"), "4");
+    EXPECT_EQ(script_field_text(engine, id, "total"), "12") << "the calculation ran";
+}
+
 TEST_F(FormScripts, TurnedOffJavaScriptRunsNothing) {
     engine.javascript_off = true;
     ASSERT_TRUE(engine.apply_change(id, fill_text("qty", "5")));

@@ -231,9 +231,9 @@ cos::SharedBuffer form_with_looping_initialize(const std::string& content_type,
     return cos::make_buffer(std::move(*bytes));
 }
 
-// An initialize script stopped as looping says so, turns the form's scripts off as one that ran
-// too long does, and the scripts after it are skipped with the closing note.
-TEST(XfaFormScripts, AnInitializeScriptStoppedAsLoopingLeavesTheNotice) {
+// An initialize script stopped by its loop limit fails with its own error; the form's scripts stay
+// on, so the script after it still stamps its field and nothing is reported as skipped.
+TEST(XfaFormScripts, AnInitializeScriptStoppedAsLoopingLeavesTheOthersOn) {
     struct Case {
         const char* language;
         const char* content_type;
@@ -245,14 +245,13 @@ TEST(XfaFormScripts, AnInitializeScriptStoppedAsLoopingLeavesTheNotice) {
         const auto id = engine.open_bytes("looping.pdf", std::nullopt,
                                           form_with_looping_initialize(c.content_type, c.loop));
         ASSERT_TRUE(id) << c.language;
-        EXPECT_TRUE(engine.find(*id)->scripts_timed_out) << c.language;
+        EXPECT_FALSE(engine.find(*id)->scripts_timed_out) << c.language;
         const js::ScriptReport report = engine.take_script_report(*id);
-        std::string errors;
-        for (const std::string& e : report.errors) errors += e + "\n";
-        EXPECT_NE(errors.find("(initialize): the script "), std::string::npos) << c.language << errors;
-        EXPECT_NE(errors.find("The form's scripts were stopped: one ran too long; 1 more were skipped"),
-                  std::string::npos)
-            << c.language << ": " << errors;
+        ASSERT_EQ(report.errors.size(), 1u) << c.language;
+        EXPECT_EQ(report.errors.front(),
+                  "form1[0].a[0] (initialize): the script looped too many times")
+            << c.language;
+        EXPECT_EQ(data_of(engine, *id, "form1[0].b[0]"), "stamped") << c.language;
     }
 }
 

@@ -1,8 +1,10 @@
 // Reads arbitrary bytes as a form-data file (FDF, XFDF, XML, comma- or tab-separated text):
-// nothing may crash or hang, and text the export writes must read back to the same entries.
+// nothing may crash or hang, and text the export writes must read back to the same entries, each
+// tab and line break turned into a space.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "engine/exchange/field_data.hpp"
 
@@ -17,6 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const cos::Bytes text = engine::exchange::write_delimited(*read, '\t');
     const auto again = engine::exchange::read_tab_separated(
         std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
-    if (!again || *again != *read) std::abort();
+    std::vector<engine::exchange::FieldData> expected = *read;
+    const auto spaced = [](std::string& text) {
+        for (char& c : text)
+            if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    };
+    for (engine::exchange::FieldData& entry : expected) {
+        spaced(entry.name);
+        spaced(entry.values.front());
+    }
+    if (!again || *again != expected) std::abort();
     return 0;
 }

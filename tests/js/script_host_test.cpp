@@ -221,8 +221,8 @@ TEST(ScriptHost, EachRunStartsFromAFreshGlobal) {
 
 TEST(ScriptHost, RunawayScriptsEndWithinTheirBudgets) {
     const HostCase cases[] = {
-        {"app.alert('kept'); while (true) {}", "error: the script ran too long"},
-        {"for (var i = 0; i < 2e6; i++) {}", "error: the script ran too long"},
+        {"app.alert('kept'); while (true) {}", "error: the script looped too many times"},
+        {"for (var i = 0; i < 2e6; i++) {}", "error: the script looped too many times"},
         {"function f() { f(); } f()", "error: InternalError: too much recursion"},
         {"function g(n) { return n ? g(n - 1) + 1 : 0; } g(200)", "200"},
         // Calls deeper than the run's limit of 256 end the run, however much stack is left.
@@ -235,12 +235,12 @@ TEST(ScriptHost, RunawayScriptsEndWithinTheirBudgets) {
     for (const HostCase& c : cases) {
         EXPECT_EQ(completion_or_error(c.script), c.expected) << c.script;
     }
-    // Stopped by the loop count: the outcome keeps the alerts and says it ran too long, as a
-    // script stopped by the clock does.
+    // Stopped by the loop count: the outcome keeps the alerts and says it looped, and it is not
+    // taken for a time-out, which would turn the document's other scripts off.
     const ScriptOutcome looping = run("app.alert('kept'); while (true) {}");
     EXPECT_EQ(looping.alerts, std::vector<std::string>{"kept"});
-    EXPECT_EQ(looping.error, "the script ran too long");
-    EXPECT_TRUE(looping.timed_out);
+    EXPECT_EQ(looping.error, "the script looped too many times");
+    EXPECT_FALSE(looping.timed_out);
 
     // Allocation past the heap budget ends the run, and the engine serves the next one.
     const ScriptOutcome heap = run("var a = []; for (;;) a.push(new Array(100000).fill(1.5));");

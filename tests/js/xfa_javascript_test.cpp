@@ -203,8 +203,9 @@ TEST(XfaJavaScript, OneSessionRunsScriptsApartAndGivesUpOnAnOverrun) {
     EXPECT_EQ(next.run(script("'again'")).result, "again");
     loop.step_limit = 1000;
     answer = next.run(loop);
-    EXPECT_EQ(answer.error, "the script ran too long");
+    EXPECT_EQ(answer.error, "the script looped too many times");
     EXPECT_FALSE(answer.abandoned);
+    EXPECT_FALSE(answer.overran);
 }
 
 // The window's wait, pressing Stop once the run has lasted a moment.

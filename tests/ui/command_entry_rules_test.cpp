@@ -119,6 +119,7 @@ TEST(CommandEntryRules, RoutesOfDialogAndToolCommands) {
         EXPECT_EQ(route->tool.sub, c.sub) << c.id;
     }
     EXPECT_FALSE(tool_route("comment.list"));
+    EXPECT_FALSE(tool_route("measure.scale")) << "a setting of the measurement panel";
     EXPECT_FALSE(tool_route("Comment.note"));
 }
 

@@ -436,8 +436,8 @@ std::expected<std::optional<xfa_host::Answer>, std::string> XfaScriptRun::run_fo
         request.depth_limit = 256;
     }
     xfa_host::Answer answer = session_.run(std::move(request));
-    // A script stopped as looping or overrunning stops the rest as one given up on does, and the
-    // closing note and the document's notice say so.
+    // A script that ran over its time, or was given up on, stops the rest, and the closing note
+    // and the document's notice say so; one stopped by its loop count only fails itself.
     if (answer.abandoned || answer.overran) context_.script_budget.stopped = true;
     for (const std::string& line : answer.console) writer_.message(line);
     for (const std::string& note : answer.notes)

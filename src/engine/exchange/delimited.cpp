@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
-#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -30,22 +29,12 @@ std::string joined_values(const FieldData& field) {
     return out;
 }
 
-// A cell that holds a tab or a line break is quoted as spreadsheets quote it (inner quotes
-// doubled), so that multi-line values come back as they were; so is one that starts with a
-// quote, which would otherwise open a quoted cell running into the cells after it. Any other
-// text is written as it is, quotes and all.
-bool needs_tab_quotes(std::string_view text) {
-    return text.starts_with('"') || text.find_first_of("\t\n\r") != std::string_view::npos;
-}
-
+// Tab-separated text has no quoting: a tab or a line break inside a name or a value would split
+// it, so each becomes one space, and quotes are written as they are.
 std::string tab_cell(std::string_view text) {
-    if (!needs_tab_quotes(text)) return std::string(text);
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"') out.push_back('"');
-        out.push_back(c);
-    }
-    out.push_back('"');
+    std::string out(text);
+    std::replace_if(out.begin(), out.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; },
+                    ' ');
     return out;
 }
 
@@ -123,74 +112,24 @@ std::vector<CsvRow> csv_rows(std::string_view text) {
 
 namespace {
 
-// A quoted cell as the text export writes it, starting at `at`: its text and the position after
-// its closing quote. None unless the quotes hold a tab or a line break and the cell ends at the
-// closing quote, so that other text keeps its quotes.
-std::optional<std::pair<std::string, std::size_t>> quoted_tab_cell(std::string_view text,
-                                                                   std::size_t at) {
-    std::string cell;
-    for (std::size_t i = at + 1; i < text.size(); ++i) {
-        if (text[i] != '"') {
-            cell.push_back(text[i]);
-        } else if (i + 1 < text.size() && text[i + 1] == '"') {
-            cell.push_back('"');
-            ++i;
-        } else {
-            const std::string_view rest = text.substr(i + 1);
-            const bool ends = rest.empty() || rest.front() == '\t' || rest.front() == '\n' ||
-                              rest.starts_with("\r\n");
-            if (!ends || !needs_tab_quotes(cell)) return std::nullopt;
-            return std::pair(std::move(cell), i + 1);
-        }
-    }
-    return std::nullopt;
-}
-
-// The cells of the first `wanted` lines of tab-separated text, each split at every tab; a line
-// ends at a line feed, a carriage return before it dropped. A quoted cell as the export writes
-// it may hold tabs and line breaks.
+// The cells of the first `wanted` lines of tab-separated text, each split at every tab (empty
+// cells kept); quotes are text like any other. A line ends at a line feed, a carriage return
+// before it dropped; a final line without a line feed counts, a line feed at the very end starts
+// none.
 std::vector<std::vector<std::string>> tab_lines(std::string_view text, std::size_t wanted) {
     std::vector<std::vector<std::string>> lines;
-    std::vector<std::string> cells;
-    std::string cell;
-    std::size_t i = 0;
-    bool at_cell_start = true;
-    bool line_started = false;
-    // The length of a quoted cell's text: a carriage return inside the quotes is the value's.
-    std::size_t quoted_text = 0;
-    while (i < text.size() && lines.size() < wanted) {
-        const char c = text[i];
-        line_started = true;
-        if (at_cell_start && c == '"') {
-            if (auto quoted = quoted_tab_cell(text, i)) {
-                at_cell_start = false;
-                cell = std::move(quoted->first);
-                quoted_text = cell.size();
-                i = quoted->second;
-                continue;
-            }
+    while (!text.empty() && lines.size() < wanted) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        std::vector<std::string>& cells = lines.emplace_back();
+        for (std::size_t from = 0;;) {
+            const std::size_t tab = line.find('\t', from);
+            cells.emplace_back(line.substr(from, tab == std::string_view::npos ? line.npos : tab - from));
+            if (tab == std::string_view::npos) break;
+            from = tab + 1;
         }
-        at_cell_start = false;
-        if (c == '\t') {
-            cells.push_back(std::exchange(cell, {}));
-            at_cell_start = true;
-            quoted_text = 0;
-        } else if (c == '\n') {
-            if (cell.ends_with('\r') && cell.size() > quoted_text) cell.pop_back();
-            quoted_text = 0;
-            cells.push_back(std::exchange(cell, {}));
-            lines.push_back(std::exchange(cells, {}));
-            at_cell_start = true;
-            line_started = false;
-        } else {
-            cell.push_back(c);
-        }
-        ++i;
-    }
-    // A final line without a line feed counts; a line feed at the very end starts none.
-    if (lines.size() < wanted && line_started) {
-        cells.push_back(std::move(cell));
-        lines.push_back(std::move(cells));
     }
     return lines;
 }

@@ -60,8 +60,8 @@ Result<cos::Bytes> export_fdf(const cos::Document& document, bool comments, bool
 // Field values as the flat XML (Xml, Xdp), comma-separated (Csv) or tab-separated text.
 cos::Bytes export_values(const cos::Document& document, DataFormat format);
 // One line of names and one line of values; `separator` is ',' (quoted as CSV needs) or '\t'
-// (text: a cell holding a tab or a line break is quoted, inner quotes doubled). Several values of
-// one field share a cell, joined by ", ".
+// (text: nothing is quoted; a tab, line feed or carriage return becomes one space). Several
+// values of one field share a cell, joined by ", ".
 cos::Bytes write_delimited(const std::vector<FieldData>& fields, char separator);
 
 // <fields> with one element per field: the field's name made a valid XML name (anything else
@@ -115,9 +115,8 @@ std::vector<CsvRow> csv_rows(std::string_view text);
 // The first two rows that are not blank: names, then values, paired up to the shorter. One name
 // over several values is a one-column tab-separated file whose value holds commas.
 Result<std::vector<FieldData>> read_csv(std::string_view text);
-// The first line names, the second holds values, both split at every tab outside a quoted cell
-// as the text export writes it (quotes around a tab or a line break); other quotes stay in the
-// text, and nothing is trimmed.
+// The first line names, the second holds values, both split at every tab; quotes have no meaning
+// and stay in the text, and nothing is trimmed.
 Result<std::vector<FieldData>> read_tab_separated(std::string_view text);
 
 // Reads form data in whichever format its content is (recognise_data); the file's name plays no

@@ -178,9 +178,9 @@ ScriptOutcome run(JSContext* cx, RunSlot& slot, const ScriptJob& job) {
         out.rc = true;
         out.completion.reset();
     }
-    // A script stopped by its loop count ran too long as much as one stopped by the clock: both
-    // turn the document's scripts off with the same notice.
-    out.timed_out = slot.stopped == StopReason::Clock || slot.stopped == StopReason::Loops;
+    // Only the clock turns the document's scripts off: a script stopped by its loop count ends
+    // with its own error, and the others keep running.
+    out.timed_out = slot.stopped == StopReason::Clock;
     for (const std::size_t index : state.changed_fields) {
         out.changed_fields.push_back(state.fields[index]);
     }

@@ -171,9 +171,12 @@ std::string failure_text(JSContext* cx, const RunSlot& slot) {
             JS_ClearPendingException(cx);
             return "the script stopped with an internal error";
         case StopReason::Clock:
-        case StopReason::Loops:
             JS_ClearPendingException(cx);
             return "the script ran too long";
+        case StopReason::Loops:
+            // Told apart from the clock, in the words FormCalc uses for its own loop limit.
+            JS_ClearPendingException(cx);
+            return "the script looped too many times";
         case StopReason::Memory:
             JS_ClearPendingException(cx);
             return "the script ran out of memory";

@@ -234,7 +234,7 @@ Answer run_javascript(JSContext* cx, RunSlot& slot, const Request& request, Dom&
             failure = failure_text(cx, slot);
         }
         if (failure) {
-            answer.overran = slot.stopped == StopReason::Clock || slot.stopped == StopReason::Loops;
+            answer.overran = slot.stopped == StopReason::Clock;
             answer.error = std::move(failure);
             answer.result.reset();
             answer.truth.reset();

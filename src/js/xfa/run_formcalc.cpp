@@ -33,8 +33,9 @@ Answer run_formcalc(const Request& request, const DocumentFacts& facts,
     const auto value = formcalc::run_script(interp, *block);
     if (!value) {
         answer.error = value.error().to_string();
-        answer.overran = interp.loop_budget == 0 || interp.steps > formcalc::kMaxSteps ||
-                         (interp.deadline && std::chrono::steady_clock::now() > *interp.deadline);
+        // Only the clock counts: a script stopped by its loop or step count ends with its error
+        // and leaves the form's other scripts to run.
+        answer.overran = interp.deadline && std::chrono::steady_clock::now() > *interp.deadline;
     } else {
         answer.result = value->kind == formcalc::Value::Kind::Null
                             ? std::string()

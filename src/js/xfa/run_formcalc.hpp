@@ -34,7 +34,7 @@ struct Answer {
     std::optional<std::string> error;
     std::optional<std::string> result;  // at most 65,536 characters
     bool abandoned = false;
-    bool overran = false;  // stopped by its loop limit or its clock
+    bool overran = false;  // stopped by its clock
     std::optional<bool> truth;  // the value as a truth value; none for null
 };
 

@@ -55,9 +55,10 @@ constexpr std::pair<std::string_view, std::uint8_t> kFillSignTools[] = {
     {"sign.fill.signature", 6}, {"sign.fill.initials", 7},
 };
 
-// The drawing scale is set by measuring a known distance: its tool is the calibration.
+// The scale, the information readout and snapping are settings of the measurement panel, not
+// tools of their own.
 constexpr std::pair<std::string_view, std::uint8_t> kMeasureTools[] = {
-    {"measure.distance", 0}, {"measure.perimeter", 1}, {"measure.area", 2}, {"measure.scale", 3}};
+    {"measure.distance", 0}, {"measure.perimeter", 1}, {"measure.area", 2}};
 
 settings::QuickTool tool(Kind kind, std::uint8_t sub = 0) { return {kind, sub, 0}; }
 

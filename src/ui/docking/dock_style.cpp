@@ -57,6 +57,12 @@ tolvo_ui::docking::SizeLimits panel_limits(tolvo_ui::docking::PanelId panel) {
     return {};
 }
 
+tolvo_ui::docking::PanelCaps group_flags(bool flag) { return {flag, flag, flag, flag}; }
+
+tolvo_ui::docking::PanelCaps panel_group_flags(tolvo_ui::docking::PanelId panel) {
+    return group_flags(panel != tolvo_ui::docking::PanelId::Canvas);
+}
+
 std::string panel_title(tolvo_ui::docking::PanelId panel) {
     using tolvo_ui::docking::PanelId;
     switch (panel) {

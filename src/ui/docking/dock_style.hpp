@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tolvo/ui/docking/dock_state.hpp"
 #include "tolvo/ui/docking/drop_target.hpp"
 #include "ui/theme/theme.hpp"
 
@@ -46,6 +47,13 @@ struct DockStyle {
 
 // The smallest and largest each panel may be drawn, in points.
 tolvo_ui::docking::SizeLimits panel_limits(tolvo_ui::docking::PanelId panel);
+
+// The four flags of a dock group (moving, floating, closing, taking other panels in as tabs)
+// follow the one flag given: all set, or all clear.
+tolvo_ui::docking::PanelCaps group_flags(bool flag);
+// What the docking area may do with a panel's group: everything for a side panel, nothing for
+// the document view, which stays where it is, alone and open.
+tolvo_ui::docking::PanelCaps panel_group_flags(tolvo_ui::docking::PanelId panel);
 
 // The panel's name in the interface language.
 std::string panel_title(tolvo_ui::docking::PanelId panel);

@@ -59,29 +59,45 @@ TEST(ToolsCatalogueCommands, EveryToolEitherRunsOrSaysWhenItComes) {
     EXPECT_GT(walked.size(), 100u);
 }
 
-// The three measurement settings each put their own tool in hand instead of only showing the
-// group.
-TEST(ToolsCatalogueCommands, MeasurementSettingsRunTheirOwnTools) {
+// The scale, the information readout and snapping are settings of the measurement panel: their
+// commands show the panel on the measure group and change nothing else, neither the tool in hand
+// nor the snapping, and no command brings the panel forward over the user's arrangement.
+TEST(ToolsCatalogueCommands, MeasurementSettingsOnlyShowTheMeasurePanel) {
+    using Kind = settings::QuickTool::Kind;
+    const settings::QuickTool ink{Kind::Comment, 6, 0};
+    for (const std::string_view id : {"measure.scale", "measure.info", "measure.snap"}) {
+        ShownDocument shown;
+        App& app = shown.app;
+        app.quick_tool = ink;
+        app.tool_group.reset();
+        app.settings.docking_left_open = false;
+        app.panels_to_reveal.clear();
+        canvas::SnapSettings& snap =
+            canvas::tab_view_for(app, *app.active_tab).tab.tools.measure.snap;
+        const bool snapping = snap.to_drawing;
+        commands::invoke(app, id);
+        EXPECT_EQ(app.tool_group, "measure") << id;
+        EXPECT_TRUE(app.settings.docking_left_open) << id;
+        EXPECT_TRUE(app.panels_to_reveal.empty()) << id;
+        EXPECT_EQ(app.quick_tool, ink) << id;
+        EXPECT_EQ(snap.to_drawing, snapping) << id;
+        EXPECT_TRUE(app.commands_run.empty()) << id;
+    }
+}
+
+// A measure tool chosen again drops the points already placed.
+TEST(ToolsCatalogueCommands, AMeasureToolChosenAgainStartsAfresh) {
+    using Kind = settings::QuickTool::Kind;
     ShownDocument shown;
     App& app = shown.app;
-    using Kind = settings::QuickTool::Kind;
-    commands::invoke(app, "measure.scale");
-    EXPECT_EQ(app.tool_group, "measure");
-    EXPECT_EQ(app.quick_tool, (settings::QuickTool{Kind::Measure, 3, 0})) << "calibration";
-
     commands::invoke(app, "measure.area");
-    commands::invoke(app, "measure.info");
-    EXPECT_EQ(app.quick_tool, (settings::QuickTool{Kind::Measure, 2, 0})) << "the area tool kept";
-
-    app.quick_tool = {};
-    canvas::SnapSettings& snap = canvas::tab_view_for(app, *app.active_tab).tab.tools.measure.snap;
-    ASSERT_TRUE(snap.to_drawing);
-    commands::invoke(app, "measure.snap");
-    EXPECT_FALSE(snap.to_drawing);
-    EXPECT_EQ(app.quick_tool, (settings::QuickTool{Kind::Measure, 0, 0})) << "distance by default";
-    commands::invoke(app, "measure.snap");
-    EXPECT_TRUE(snap.to_drawing);
-    EXPECT_TRUE(app.commands_run.empty());
+    EXPECT_EQ(app.quick_tool, (settings::QuickTool{Kind::Measure, 2, 0}));
+    canvas::MeasureSession& session = canvas::tab_view_for(app, *app.active_tab).tab.tools.measure;
+    session.vertices = {{10, 10}, {50, 10}};
+    app.panels_to_reveal.clear();
+    commands::invoke(app, "measure.area");
+    EXPECT_TRUE(session.vertices.empty());
+    EXPECT_TRUE(app.panels_to_reveal.empty());
 }
 
 TEST(ToolsCatalogueCommands, AuditingSpaceOpensTheAuditOfTheShownDocument) {

@@ -36,6 +36,13 @@ void show_tool_group(App& app, std::string_view group) {
     app.panels_to_reveal.push_back(settings::docking::PanelId::Tools);
 }
 
+// The measurement commands open the tools panel on the measure group but leave the docking
+// area's arrangement as the user made it: nothing is brought forward.
+void show_measure_group(App& app) {
+    app.tool_group = "measure";
+    app.settings.docking_left_open = true;
+}
+
 // "Add a text field" names its kind as "text field".
 std::string field_kind_word(std::string_view id) {
     const engine::CommandSpec* spec = engine::find_command(id);
@@ -47,9 +54,15 @@ std::string field_kind_word(std::string_view id) {
 }
 
 void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
-    if (route.group) show_tool_group(app, *route.group);
-    // Measuring needs a page: without a tab only the measure tools are shown.
-    if (route.tool.kind == settings::QuickTool::Kind::Measure && !app.active_tab) return;
+    if (route.tool.kind == settings::QuickTool::Kind::Measure) {
+        show_measure_group(app);
+        // Measuring needs a page: without a tab only the measure tools are shown. A measure
+        // tool chosen again starts afresh, even when it was already in hand.
+        if (!app.active_tab) return;
+        canvas::tab_view_for(app, *app.active_tab).tab.tools.measure.reset();
+    } else if (route.group) {
+        show_tool_group(app, *route.group);
+    }
     app.quick_tool = route.tool;
     if (route.tool.kind == settings::QuickTool::Kind::Comment) {
         const auto kind = static_cast<settings::CommentToolKind>(route.tool.sub);
@@ -65,20 +78,6 @@ void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
     } else {
         app.set_status_tr(route.hint);
     }
-}
-
-// The information readout and snapping both act while a measurement is drawn, so they keep the
-// chosen measure tool, or take the distance tool when none is chosen.
-void keep_measuring(App& app) {
-    if (!app.active_tab || app.quick_tool.kind == settings::QuickTool::Kind::Measure) return;
-    app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::Measure, 0, 0};
-}
-
-void toggle_measure_snapping(App& app) {
-    if (!app.active_tab) return;
-    canvas::SnapSettings& snap = canvas::tab_view_for(app, *app.active_tab).tab.tools.measure.snap;
-    snap.to_drawing = !snap.to_drawing;
-    keep_measuring(app);
 }
 
 void apply_all_pages(App& app, std::uint8_t order) {
@@ -218,14 +217,9 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
     } else if (id == "a11y.alt_text") {
         app.dialog.open(Dialog::AltText);
     } else if (id.starts_with("measure.")) {
-        show_tool_group(app, "measure");
-        if (id == "measure.export") {
-            export_measurements(app);
-        } else if (id == "measure.snap") {
-            toggle_measure_snapping(app);
-        } else if (id == "measure.info") {
-            keep_measuring(app);
-        }
+        // The scale, the information readout and snapping are set in the panel itself.
+        show_measure_group(app);
+        if (id == "measure.export") export_measurements(app);
     } else if (id == "sign.validate") {
         // Handing the settings' trusted certificates over again validates every signed document.
         app.engine.set_trusted_certificates(engine::trusted_from_pem(app.settings.trusted));

@@ -88,7 +88,7 @@ void dock_area(AppCore& app, const PanelContent& content) {
     DockViewer viewer;
     viewer.railed = narrowed.railed;
     viewer.title = panel_title;
-    viewer.caps = model::panel_caps;
+    viewer.caps = panel_group_flags;
     viewer.limits = panel_limits;
     viewer.content = content;
     const std::vector<DockAction> actions = show_dock_area(dock_area_id(), drawn, style, viewer);

@@ -1,0 +1,46 @@
+// What the docking area learns of the window's three panels: how small and large each may be
+// drawn, and what may be done with its group.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "tolvo/ui/docking/layout_rules.hpp"
+#include "ui/docking/dock_style.hpp"
+
+namespace folionix::ui {
+namespace {
+
+namespace model = tolvo_ui::docking;
+using model::PanelId;
+
+std::array<bool, 4> flags(const model::PanelCaps& caps) {
+    return {caps.movable, caps.floatable, caps.closable, caps.accepts_tabs};
+}
+
+TEST(DockPanels, SizeLimitsPerPanel) {
+    const struct {
+        PanelId panel;
+        model::SizeLimits limits;
+    } rows[] = {
+        {PanelId::Canvas, {160, 160, 1'000'000, 1'000'000}},
+        {PanelId::Tools, {240, 120, 520, 1'000'000}},
+        {PanelId::Inspector, {260, 120, 520, 1'000'000}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(docking::panel_limits(row.panel), row.limits) << static_cast<int>(row.panel);
+}
+
+// The four flags follow the one given; the view asks them per panel, and they must grant what
+// the layout's own rules accept and no more, or the view would offer a move the layout refuses.
+TEST(DockPanels, GroupFlagsFollowTheOneFlagAndTheLayoutRules) {
+    EXPECT_EQ(flags(docking::group_flags(true)), (std::array<bool, 4>{true, true, true, true}));
+    EXPECT_EQ(flags(docking::group_flags(false)), (std::array<bool, 4>{}));
+    for (const PanelId panel : {PanelId::Canvas, PanelId::Tools, PanelId::Inspector}) {
+        EXPECT_EQ(flags(docking::panel_group_flags(panel)), flags(model::panel_caps(panel)))
+            << static_cast<int>(panel);
+    }
+    EXPECT_EQ(flags(docking::panel_group_flags(PanelId::Canvas)), (std::array<bool, 4>{}));
+}
+
+}  // namespace
+}  // namespace folionix::ui
