@@ -12,13 +12,14 @@
 #include "engine/session/engine.hpp"
 #include "organize/page_order.hpp"
 #include "perf_files.hpp"
+#include "support/session_commit.hpp"
 
 namespace {
 
 using namespace folionix;
 
 // A new /Title in the information dictionary: one object, no page touched.
-engine::DocumentChange retitle(std::int64_t n) {
+folionix::testing::DocumentChange retitle(std::int64_t n) {
     return [n](cos::Document& doc) -> engine::Result<void> {
         cos::Dictionary info;
         info.set("Title", cos::Object(cos::String{"Edit " + std::to_string(n)}));
@@ -28,7 +29,7 @@ engine::DocumentChange retitle(std::int64_t n) {
 }
 
 // A changed page dictionary: the page list has to be read again.
-engine::DocumentChange mark_page(cos::ObjectId page, std::int64_t n) {
+folionix::testing::DocumentChange mark_page(cos::ObjectId page, std::int64_t n) {
     return [page, n](cos::Document& doc) -> engine::Result<void> {
         auto dict = doc.resolve_dict(cos::Object(page));
         if (!dict) return std::unexpected(engine::Error::message("no page"));
@@ -69,7 +70,7 @@ void run_rounds(benchmark::State& state, bool on_page) {
         double seconds = 0;
         ++n;
         const double edit = timed([&] {
-            auto done = session.commit(id, "Edit", on_page ? mark_page(first_page, n) : retitle(n));
+            auto done = folionix::testing::commit(session, id, "Edit", on_page ? mark_page(first_page, n) : retitle(n));
             if (!done) state.SkipWithError(done.error().to_string().c_str());
         });
         const double undo = timed([&] { benchmark::DoNotOptimize(session.undo(id)); });
@@ -112,7 +113,7 @@ void BM_RotationOnBigFile(benchmark::State& state) {
         const std::vector<std::uint64_t> turned =
             every ? all : std::vector<std::uint64_t>{(n++ * 997) % pages};
         const auto start = std::chrono::steady_clock::now();
-        auto done = walk ? session.commit(id, "Rotate",
+        auto done = walk ? folionix::testing::commit(session, id, "Rotate",
                                           [&](cos::Document& doc) -> engine::Result<void> {
                                               if (!organize::rotate_pages(doc, turned, 90))
                                                   return std::unexpected(

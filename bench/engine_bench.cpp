@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/session/engine.hpp"
+#include "support/session_commit.hpp"
 
 namespace {
 
@@ -38,7 +39,7 @@ double peak_kib() {
     return 0;
 }
 
-engine::DocumentChange mark_page(cos::ObjectId page, std::int64_t value) {
+folionix::testing::DocumentChange mark_page(cos::ObjectId page, std::int64_t value) {
     return [page, value](cos::Document& doc) -> engine::Result<void> {
         auto dict = doc.resolve_dict(cos::Object(page));
         if (!dict) return std::unexpected(engine::Error::message("no page"));
@@ -61,7 +62,7 @@ void BM_HundredChanges(benchmark::State& state) {
         const std::uint64_t id = session.open_bytes(file.filename().string(), std::nullopt, bytes).value();
         const std::vector<engine::PageInfo> pages = session.find(id)->pages;
         for (int i = 0; i < 100; ++i) {
-            auto done = session.commit(id, "Mark", mark_page(pages[i % pages.size()].id, i));
+            auto done = folionix::testing::commit(session, id, "Mark", mark_page(pages[i % pages.size()].id, i));
             if (!done) state.SkipWithError(done.error().to_string().c_str());
         }
         auto saved = session.write_document(id);

@@ -12,6 +12,7 @@
 #include "engine/session/page_objects.hpp"
 #include "perf_files.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
+#include "support/session_commit.hpp"
 
 namespace {
 
@@ -24,7 +25,7 @@ double seconds_of(auto&& work) {
 }
 
 // A new /Title in the information dictionary: one object, no page touched.
-engine::DocumentChange annotations_bench_retitle(std::int64_t n) {
+folionix::testing::DocumentChange annotations_bench_retitle(std::int64_t n) {
     return [n](cos::Document& doc) -> engine::Result<void> {
         cos::Dictionary info;
         info.set("Title", cos::Object(cos::String{"Edit " + std::to_string(n)}));
@@ -34,7 +35,7 @@ engine::DocumentChange annotations_bench_retitle(std::int64_t n) {
 }
 
 // A toggled /Rotate on one page: the page's own dictionary changes, nothing else.
-engine::DocumentChange annotations_bench_rotate(std::int64_t n, cos::ObjectId page) {
+folionix::testing::DocumentChange annotations_bench_rotate(std::int64_t n, cos::ObjectId page) {
     return [n, page](cos::Document& doc) -> engine::Result<void> {
         cos::Object changed = doc.get_object(page.number)->clone();
         if (cos::Dictionary* dict = changed.as_dict())
@@ -71,7 +72,7 @@ void BM_AnnotationsAfterEdit(benchmark::State& state) {
     std::int64_t n = 0;
     for (auto _ : state) {
         commits += seconds_of([&] {
-            auto done = big->session.commit(big->id, "Edit", annotations_bench_retitle(++n));
+            auto done = folionix::testing::commit(big->session, big->id, "Edit", annotations_bench_retitle(++n));
             if (!done)
                 state.SkipWithError(done.error().to_string().c_str());
         });
@@ -118,7 +119,7 @@ void BM_WholeDocumentAsksAfterEdit(benchmark::State& state) {
         const cos::ObjectId page = doc.pages[static_cast<std::size_t>(n) % doc.pages.size()].id;
         ++n;
         commits += seconds_of([&] {
-            auto done = big->session.commit(big->id, "Edit",
+            auto done = folionix::testing::commit(big->session, big->id, "Edit",
                                             page_edit ? annotations_bench_rotate(n, page)
                                                       : annotations_bench_retitle(n));
             if (!done)

@@ -3,12 +3,25 @@
 other src file, and in the header and its own source file (foo.hpp / foo.cpp) only where it is
 declared or defined. These are the functions only tests call, or nothing.
 
+Before anything is counted, comments, string and character literals and #include lines are
+blanked out, so a name that is only written about, printed or part of a file name is not a use.
 A member defined as `T Class::name(` at the start of a line counts as defined there, not used.
 
-Run from the repository root: scripts/test_only_functions.py [--count] [PREFIX...]. A name is
-taken as used when it appears as a word in any other src file, so overloads and common names
-count as used: the list errs on the side of missing a function rather than naming a used one.
-PREFIX limits the report to headers under those folders (src/ui, src/edit/...).
+Overloads and namesakes: each declaration is told apart by how many arguments it takes
+(defaults and `...` widen the range), and a call counts only for the declarations its argument
+count fits, so an overload nothing calls is found, and so is a function whose only namesake
+calls pass another number of arguments. A use that is no call (`&name`, a `using`, a name
+passed on) counts for all of them. An overload is reported as `name (N arguments)`.
+
+What it still can't tell:
+- functions of the same name in different classes or namespaces that take as many arguments:
+  a call of any of them counts for all, so a common name (`size`, `apply`) is rarely listed;
+- overloads that take as many arguments as each other and differ only in their types;
+- a call through a macro whose body is not the call itself, or through a name built at run time.
+The list therefore errs on the side of missing a function rather than naming a used one.
+
+Run from the repository root: scripts/test_only_functions.py [--count] [PREFIX...]. PREFIX
+limits the report to headers under those folders (src/ui, src/edit/...).
 """
 
 import os
@@ -22,6 +35,8 @@ KEYWORDS = {"if", "for", "while", "switch", "return", "sizeof", "decltype", "sta
             "operator", "alignof", "noexcept", "requires", "catch", "case", "using", "typedef",
             "define", "assert", "throw", "new", "delete", "template", "co_return"}
 WORD = re.compile(r"[A-Za-z_]\w*")
+INCLUDE = re.compile(r"^[ \t]*#[ \t]*include\b.*$", re.MULTILINE)
+ANY_COUNT = (0, float("inf"))
 
 
 def source_files(root="src"):
@@ -31,19 +46,118 @@ def source_files(root="src"):
                 yield os.path.join(folder, name)
 
 
-def declared_names(text):
-    names = set()
-    depth_comment = False
-    for line in text.splitlines():
+def blank(text):
+    return re.sub(r"[^\n]", " ", text)
+
+
+def strip_code(text):
+    """The text with comments and string and character literals blanked (line breaks kept, so
+    lines stay where they were) and #include lines emptied."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        two = text[i:i + 2]
+        if two == "//":
+            end = text.find("\n", i)
+            end = n if end < 0 else end
+            out.append(" " * (end - i))
+            i = end
+        elif two == "/*":
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            out.append(blank(text[i:end]))
+            i = end
+        elif two == 'R"' and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            open_paren = text.find("(", i + 2)
+            delimiter = text[i + 2:open_paren] if open_paren >= 0 else ""
+            end = text.find(")" + delimiter + '"', open_paren + 1) if open_paren >= 0 else -1
+            end = n if end < 0 else end + len(delimiter) + 2
+            out.append('""' + blank(text[i + 2:end]))
+            i = end
+        elif c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum()
+                                             and i + 1 < n and text[i + 1].isalnum())):
+            # (a quote between two digits is a digit separator: 1'000)
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            j = min(j + 1, n)
+            out.append(c + " " * max(j - i - 2, 0) + (c if j - i >= 2 else ""))
+            i = j
+        else:
+            out.append(c)
+            i += 1
+    return INCLUDE.sub("", "".join(out))
+
+
+def bracketed(text, start):
+    """The arguments between the `(` at `start` and its match, split at top-level commas; None
+    when the parenthesis is not closed."""
+    depth, angle, parts, begin = 0, 0, [], start + 1
+    for i in range(start, len(text)):
+        c = text[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+            if depth == 0:
+                parts.append(text[begin:i])
+                return [p.strip() for p in parts]
+        elif depth == 1 and c == "<" and i > 0 and re.match(r"[\w:]", text[i - 1]):
+            angle += 1  # a template's arguments (`std::pair<int, int>`), not `a < b`
+        elif depth == 1 and c == ">" and angle:
+            angle -= 1
+        elif depth == 1 and angle == 0 and c == ",":
+            parts.append(text[begin:i])
+            begin = i + 1
+    return None
+
+
+def parameter_range(parameters):
+    """(fewest, most) arguments a declaration's parameter list takes."""
+    if parameters in ([""], ["void"]):
+        return (0, 0)
+    if parameters[-1].endswith("..."):
+        return (len(parameters) - 1, float("inf"))
+    required = sum(1 for p in parameters if "=" not in p)
+    return (required, len(parameters))
+
+
+def argument_count(text, after_name):
+    """How many arguments the call right after the name passes (template arguments skipped);
+    None when the name is not called there."""
+    n = len(text)
+    i = after_name
+    while i < n and text[i] in " \t\n":
+        i += 1
+    if i < n and text[i] == "<":  # name<T>(...)
+        depth = 0
+        for j in range(i, n):
+            if text[j] in ";{}":
+                return None
+            depth += {"<": 1, ">": -1}.get(text[j], 0)
+            if depth == 0:
+                i = j + 1
+                break
+        while i < n and text[i] in " \t\n":
+            i += 1
+    if i >= n or text[i] != "(":
+        return None
+    arguments = bracketed(text, i)
+    if arguments is None:
+        return None
+    return 0 if arguments == [""] else len(arguments)
+
+
+def declarations(text):
+    """Each function name the text declares, with the argument range of each declaration."""
+    names = {}
+    offset = 0
+    for line in text.splitlines(keepends=True):
         stripped = line.strip()
-        if depth_comment:
-            if "*/" in stripped:
-                depth_comment = False
-            continue
-        if stripped.startswith("/*"):
-            depth_comment = "*/" not in stripped
-            continue
-        if stripped.startswith(("//", "#", "return ", "}", "case ")) or "=" in stripped.split("(")[0]:
+        start = offset
+        offset += len(line)
+        if stripped.startswith(("#", "return ", "}", "case ")) or "=" in stripped.split("(")[0]:
             continue
         match = DECLARATION.match(line)
         if not match:
@@ -51,7 +165,8 @@ def declared_names(text):
         name = match.group(1)
         if name in KEYWORDS or name.isupper() or name.startswith("~"):
             continue
-        names.add(name)
+        parameters = bracketed(text, start + match.end() - 1)
+        names.setdefault(name, []).append(parameter_range(parameters) if parameters else ANY_COUNT)
     return names
 
 
@@ -78,32 +193,50 @@ def declares(line, name):
             and not any(mark in before for mark in (",", "(", "&&", "||", "!")))
 
 
-def calls_in(name, texts):
-    """Whether the name is used in these files beyond the lines that declare or define it."""
+def uses_in(name, texts):
+    """The name's uses in these texts beyond its declarations and definitions: the argument
+    count of each call, ANY_COUNT for a use that is no call."""
     pattern = re.compile(r"\b" + re.escape(name) + r"\b")
     definition = qualified_definition(name)
+    uses = []
     for text in texts:
-        for line in text.splitlines():
-            hits = len(pattern.findall(line))
-            if not hits:
+        declaring_line = -1
+        for match in pattern.finditer(text):
+            line_start = text.rfind("\n", 0, match.start()) + 1
+            line_end = text.find("\n", match.start())
+            line = text[line_start:line_end if line_end >= 0 else len(text)]
+            # The first mention on a declaring line is the declaration itself.
+            if line_start != declaring_line and (declares(line, name) or definition.match(line)):
+                declaring_line = line_start
                 continue
-            if declares(line, name) or definition.match(line):
-                hits -= 1
-            if hits > 0 and not line.strip().startswith("//"):
-                return True
-    return False
+            count = argument_count(text, match.end())
+            uses.append(ANY_COUNT if count is None else count)
+    return uses
+
+
+def fits(use, declared):
+    if use == ANY_COUNT or declared == ANY_COUNT:
+        return True
+    return declared[0] <= use <= declared[1]
+
+
+def describe(declared):
+    low, high = declared
+    if low == high:
+        return f"{low}"
+    return f"{low} or more" if high == float("inf") else f"{low} to {high}"
 
 
 def main(argv):
     count_only = "--count" in argv
     prefixes = [a.rstrip("/") + "/" for a in argv if not a.startswith("--")]
     files = sorted(source_files())
-    words = {}
+    code = {}
     for path in files:
         with open(path, encoding="utf-8", errors="replace") as f:
-            words[path] = f.read()
+            code[path] = strip_code(f.read())
     index = {}
-    for path, text in words.items():
+    for path, text in code.items():
         for word in set(WORD.findall(text)):
             index.setdefault(word, set()).add(path)
     found = []
@@ -112,15 +245,18 @@ def main(argv):
             continue
         stem = path[:-len(".hpp")]
         own = {path, stem + ".cpp"}
-        for name in sorted(declared_names(words[path])):
+        for name, ranges in sorted(declarations(code[path]).items()):
             # A member may be defined in another source file than its header's namesake: that
             # definition is not a use.
             others = sorted(index.get(name, set()) - own)
-            if others and calls_in(name, [words[p] for p in others]):
-                continue
-            if calls_in(name, [words.get(p, "") for p in own]):
-                continue
-            found.append((path, name))
+            uses = uses_in(name, [code[p] for p in others] + [code.get(p, "") for p in own])
+            # A call whose argument count fits none of the header's declarations is a call of
+            # another function of that name (`commit()` of a dialog beside `Engine::commit`).
+            distinct = sorted(set(ranges))
+            for declared in distinct:
+                if not any(fits(use, declared) for use in uses):
+                    found.append((path, name if len(distinct) == 1 else
+                                  f"{name} ({describe(declared)} arguments)"))
     if count_only:
         print(len(found))
         return 0

@@ -33,7 +33,8 @@ struct EncryptionSettings {
     ~EncryptionSettings();
 };
 
-// 32 bytes from the platform's random source, for EncryptionSettings::seed.
+// 32 bytes from the platform's random source, for EncryptionSettings::seed and the permissions
+// password generated beside it; stops the program when the source gives none.
 Seed random_seed();
 
 }  // namespace folionix::crypt

@@ -2,6 +2,7 @@
 
 #include "cos/text_string.hpp"
 #include "render/inspect_readers.hpp"
+#include "render/inspect_values.hpp"
 
 namespace folionix::render::inspect {
 
@@ -9,11 +10,10 @@ namespace {
 
 // A String within the file-name bounds, decoded; none otherwise.
 std::optional<std::string> file_name_text(const cos::Document& document, const cos::Object& value) {
-    const cos::SharedObject resolved = resolve_or_self(document, value);
-    const cos::String* string = resolved->as_string();
-    if (string == nullptr || string->bytes.size() > kMaxRemoteFileBytes)
+    const std::optional<std::string> bytes = string_value(resolver_of(document), value);
+    if (!bytes || bytes->size() > kMaxRemoteFileBytes)
         return std::nullopt;
-    std::string text = cos::decode_text_string(string->bytes);
+    std::string text = cos::decode_text_string(*bytes);
     if (text.size() > kMaxRemoteFileBytes)
         return std::nullopt;
     return text;

@@ -139,7 +139,7 @@ CommentInfo comment_summary(const cos::Document& document, const cos::Dictionary
     comment.name = dict_text(document, annot, "NM");
     comment.state = dict_text(document, annot, "State");
     if (const cos::Object* flags = annot.get("F")) {
-        const auto value = resolve_or_self(document, *flags)->as_integer();
+        const auto value = integer_value(resolver_of(document), *flags);
         comment.locked = value && (*value & 128) != 0;
     }
     comment.intent = dict_name(document, annot, "IT");

@@ -8,6 +8,7 @@
 
 #include "fonts/font_name.hpp"
 #include "render/inspect_readers.hpp"
+#include "render/inspect_values.hpp"
 
 namespace folionix::render::inspect {
 
@@ -50,7 +51,7 @@ std::uint32_t descriptor_flags(const cos::Document& document, const cos::Diction
     const cos::Object* entry = descriptor.get("Flags");
     if (entry == nullptr)
         return 0;
-    const auto flags = resolve_or_self(document, *entry)->as_integer();
+    const auto flags = integer_value(resolver_of(document), *entry);
     if (!flags || *flags < 0 || *flags > std::numeric_limits<std::uint32_t>::max())
         return 0;
     return static_cast<std::uint32_t>(*flags);

@@ -8,6 +8,7 @@
 #include "cos/page_labels.hpp"
 #include "cos/text_string.hpp"
 #include "render/inspect_readers.hpp"
+#include "render/inspect_values.hpp"
 #include "render/inspect_stages.hpp"
 
 namespace folionix::render::inspect {
@@ -119,7 +120,7 @@ class LabelReader {
     LabelRange range(const cos::Dictionary& dict) {
         LabelRange range;
         if (const cos::Object* start = dict.get("St")) {
-            if (const auto value = resolve_or_self(document_, *start)->as_integer())
+            if (const auto value = integer_value(resolver_of(document_), *start))
                 range.start = std::max<std::int64_t>(*value, 1);
         }
         if (const cos::Object* prefix = dict.get("P")) {

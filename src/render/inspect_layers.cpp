@@ -69,7 +69,7 @@ std::optional<float> display_duration(const cos::Document& document, const cos::
 }
 
 TransitionInfo transition(const cos::Document& document, const cos::Dictionary& trans) {
-    const Resolver resolve = [&](const cos::Object& value) { return document.resolve(value); };
+    const Resolver resolve = resolver_of(document);
     TransitionInfo info;
     const auto style = dict_name(document, trans, "S");
     info.style = static_cast<TransitionStyle>(style ? transition_style(*style) : 6);

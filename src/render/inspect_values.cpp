@@ -44,6 +44,10 @@ std::string_view kind_name(cos::Kind kind) {
     return "Null";
 }
 
+Resolver resolver_of(const cos::Document& document) {
+    return [&document](const cos::Object& value) { return document.resolve(value); };
+}
+
 std::optional<float> number_entry(const cos::Dictionary& dict, const Resolver& resolve,
                                   std::string_view key) {
     const cos::Object* entry = dict.get(key);
@@ -60,6 +64,20 @@ std::optional<float> number_entry(const cos::Dictionary& dict, const Resolver& r
     }
     if (!std::isfinite(*number)) return std::nullopt;
     return number;
+}
+
+std::optional<std::int64_t> integer_value(const Resolver& resolve, const cos::Object& value) {
+    cos::SharedObject holder;
+    const cos::Object* v = followed(resolve, value, holder);
+    if (v && v->kind() == cos::Kind::Integer) return v->as_integer();
+    return type_mismatch<std::int64_t>("Integer", v);
+}
+
+std::optional<std::string> string_value(const Resolver& resolve, const cos::Object& value) {
+    cos::SharedObject holder;
+    const cos::Object* v = followed(resolve, value, holder);
+    if (v && v->as_string()) return v->as_string()->bytes;
+    return type_mismatch<std::string>("String", v);
 }
 
 std::uint8_t transition_style(std::string_view name) {

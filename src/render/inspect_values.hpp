@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "cos/document.hpp"
 #include "cos/object.hpp"
 
 namespace folionix::render::inspect {
@@ -22,9 +23,16 @@ struct TypeError {
     std::string_view found;
 };
 
+// The document's own resolver, for the accessors below.
+Resolver resolver_of(const cos::Document& document);
+
 // A finite number under `key` (an integer is converted), following a reference.
 std::optional<float> number_entry(const cos::Dictionary& dict, const Resolver& resolve,
                                   std::string_view key);
+// An integer, following a reference; nothing for any other kind.
+std::optional<std::int64_t> integer_value(const Resolver& resolve, const cos::Object& value);
+// A string's bytes, following a reference; nothing for any other kind.
+std::optional<std::string> string_value(const Resolver& resolve, const cos::Object& value);
 
 // Code of a page-transition style name, 0 Split to 11 Fade; 6 (replace) for every other name.
 std::uint8_t transition_style(std::string_view name);

@@ -1,6 +1,7 @@
 #include "settings/option_parser.hpp"
 
 #include "i18n/language_choices.hpp"
+#include "settings/option_lookup.hpp"
 #include "settings/services.hpp"
 #include "settings/side_panel_choice.hpp"
 #include "settings/text_parse.hpp"
@@ -258,17 +259,11 @@ Result apply_layer(App& app, std::string_view v) {
     if (tab == nullptr) return fail("`layer` needs an open document");
     const auto name = v.substr(0, eq);
     auto* doc = app.find_document(tab->document_id);
-    if (doc != nullptr) {
-        for (std::size_t i = 0; i < doc->layers.size(); ++i) {
-            if (doc->layers[i].name == name) {
-                if (app.set_layer_visible(doc->id, i, v.substr(eq + 1) != "off")) {
-                    tab->invalidate_renders();
-                }
-                return {};
-            }
-        }
-    }
-    return fail(fmt::format("no layer named {}", name));
+    const std::optional<std::size_t> layer =
+        doc != nullptr ? find_named(name, doc->layers) : std::nullopt;
+    if (!layer) return fail(fmt::format("no layer named {}", name));
+    if (app.set_layer_visible(doc->id, *layer, v.substr(eq + 1) != "off")) tab->invalidate_renders();
+    return {};
 }
 
 Result apply_document(DocumentTab& tab, std::string_view name, std::string_view v) {

@@ -1,8 +1,10 @@
 #include "create/images_pdf.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -302,6 +304,40 @@ TEST_F(MadePictures, EveryFormatBecomesPagesThatOutsideReadersAccept) {
     const std::string drawn = testing::command_output(
         "mutool draw -q -r 72 -F pgm -o - '" + pdf.string() + "' 4 2>/dev/null | tail -c 4 | od -An -tu1");
     EXPECT_NE(drawn.find(" 0   0   0   0"), std::string::npos) << drawn;
+}
+
+// Without a resolution from the caller each page takes the one its picture states (PNG pHYs,
+// JPEG JFIF density, TIFF per axis), else 72; pdfinfo reads the page sizes back.
+TEST_F(MadePictures, PagesTakeTheResolutionEachPictureStates) {
+    const ByteList white(std::size_t{600} * 300 * 4, 255);
+    const ByteList png_300 = *codec::encode_png(600, 300, white, 300);
+    const ByteList png_none = *codec::encode_png(60, 30, ByteList(60 * 30 * 4, 255), 0);
+    const ByteList jpeg_200 = *codec::encode_jpeg(400, 200, ByteList(400 * 200 * 4, 255), 90, 200);
+    const ByteList tiff_axes =
+        make("-size 300x150 xc:red -units PixelsPerInch -density 300x150", "axes.tif");
+    const ImageFile files[] = {{"a.png", png_300}, {"b.png", png_none}, {"c.jpg", jpeg_200},
+                               {"d.tif", tiff_axes}};
+    const auto document = images_to_pdf(files, std::nullopt);
+    ASSERT_TRUE(document.has_value()) << document.error().display();
+    const auto bytes = document->write_full({});
+    ASSERT_TRUE(bytes.has_value());
+    const auto pdf = dir / "own.pdf";
+    std::ofstream(pdf, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()),
+               static_cast<std::streamsize>(bytes->size()));
+    const std::string info =
+        testing::command_output("pdfinfo -f 1 -l 4 '" + pdf.string() + "'");
+    // A pHYs chunk holds whole dots per metre: 300 dpi is 11811 of them, 72.0001 points high.
+    const double expected[][2] = {{144, 72}, {60, 30}, {144, 72}, {72, 72}};
+    for (int page = 1; page <= 4; ++page) {
+        const std::string key = fmt::format("Page {:4} size:", page);
+        const std::size_t at = info.find(key);
+        ASSERT_NE(at, std::string::npos) << key << "\n" << info;
+        double width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(info.c_str() + at + key.size(), " %lf x %lf", &width, &height), 2);
+        EXPECT_NEAR(width, expected[page - 1][0], 0.01) << page;
+        EXPECT_NEAR(height, expected[page - 1][1], 0.01) << page;
+    }
 }
 
 }  // namespace

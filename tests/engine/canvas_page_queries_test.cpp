@@ -12,6 +12,7 @@
 #include "support/command_output.hpp"
 #include "support/pdf_text.hpp"
 #include "support/temp_path.hpp"
+#include "../support/session_commit.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -66,7 +67,7 @@ TEST(CanvasPageQueries, ParagraphsAreWorkedOutOncePerPageAndState) {
     EXPECT_EQ(page_text_blocks(*engine.find(*id), 0).size(), blocks.size());
     EXPECT_EQ(page_text_block_computations(), start + 1);
     // A change of the document works them out again, even for the same page.
-    ASSERT_TRUE(engine.commit(*id, "Mark", testing::set_mark(3)));
+    ASSERT_TRUE(folionix::testing::commit(engine, *id, "Mark", testing::set_mark(3)));
     page_text_blocks(*engine.find(*id), 0);
     EXPECT_EQ(page_text_block_computations(), start + 2);
     EXPECT_FALSE(page_text_lines(*engine.find(*id), 0).empty());

@@ -7,6 +7,7 @@
 
 #include "engine/document/document_facts.hpp"
 #include "support/document_fixtures.hpp"
+#include "../support/session_commit.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -142,7 +143,7 @@ TEST(CommandRegistry, UndoRedoAndSecurityFollowTheHistory) {
 
     // Removing security turns "Remove security" off before anything is saved.
     ASSERT_TRUE(find_command("protect.remove")->is_available(engine, id));
-    ASSERT_TRUE(engine.commit(id, "Remove security", [](cos::Document& doc) -> Result<void> {
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Remove security", [](cos::Document& doc) -> Result<void> {
         doc.remove_encryption();
         return {};
     }));
@@ -158,7 +159,7 @@ TEST(CommandRegistry, UndoRedoAndSecurityFollowTheHistory) {
     EXPECT_EQ(redo.menu_label(engine, id), "Redo Remove security");
     EXPECT_TRUE(find_command("protect.remove")->is_available(engine, id));
     // Labels are taken as they are: braces in an action's name are not a template.
-    ASSERT_TRUE(engine.commit(id, "Rename {}", [](cos::Document&) -> Result<void> { return {}; }));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Rename {}", [](cos::Document&) -> Result<void> { return {}; }));
     EXPECT_EQ(undo.menu_label(engine, id), "Undo Rename {}");
     EXPECT_EQ(find_command("file.save")->menu_label(engine, id), "Save");
 }

@@ -9,6 +9,7 @@
 #include "cos/text_string.hpp"
 #include "engine/document/document_facts.hpp"
 #include "engine/session/engine.hpp"
+#include "../support/session_commit.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -127,7 +128,7 @@ using WatchStep = std::pair<std::string, std::function<Result<void>(Engine&, std
 std::function<Result<void>(Engine&, std::uint64_t)> watch_replace(std::uint32_t number,
                                                                   cos::Object value) {
     return [number, value](Engine& engine, std::uint64_t id) {
-        return engine.commit(id, "Change", [&](cos::Document& doc) -> Result<void> {
+        return folionix::testing::commit(engine, id, "Change", [&](cos::Document& doc) -> Result<void> {
             doc.replace_object(number, 0, value.clone());
             return {};
         });
@@ -156,7 +157,7 @@ TEST(ContentWatch, StaysFreshThroughEditsUndoAndRedo) {
         {"delete a comment", watch_op(EditOp{EditOp::DeleteComment{{3, 0}}})},
         {"give the highlight an appearance",
          [](Engine& engine, std::uint64_t id) {
-             return engine.commit(id, "Draw", [&](cos::Document& d) -> Result<void> {
+             return folionix::testing::commit(engine, id, "Draw", [&](cos::Document& d) -> Result<void> {
                  const std::uint32_t number = watch_annotation(*engine.find(id), 2, 0);
                  cos::Object changed = d.get_object(number)->clone();
                  changed.as_dict()->set(
@@ -167,7 +168,7 @@ TEST(ContentWatch, StaysFreshThroughEditsUndoAndRedo) {
          }},
         {"add a widget",
          [](Engine& engine, std::uint64_t id) {
-             return engine.commit(id, "Widget", [&](cos::Document& d) -> Result<void> {
+             return folionix::testing::commit(engine, id, "Widget", [&](cos::Document& d) -> Result<void> {
                  const cos::ObjectId page = engine.find(id)->pages[1].id;
                  cos::Object changed = d.get_object(page.number)->clone();
                  changed.as_dict()->set(
@@ -214,7 +215,7 @@ TEST(ContentWatch, AnEditRereadsOnlyThePagesItTouched) {
     };
     // A new information dictionary touches no page.
     EXPECT_EQ(kept_after([](Engine& engine, std::uint64_t id) {
-                  return engine.commit(id, "Title", [](cos::Document& doc) -> Result<void> {
+                  return folionix::testing::commit(engine, id, "Title", [](cos::Document& doc) -> Result<void> {
                       doc.trailer.set("Info", doc.add_object(cos::Object(cos::Dictionary{})));
                       return {};
                   });

@@ -5,6 +5,7 @@
 #include "cos/credentials.hpp"
 #include "session_fixtures.hpp"
 #include "support/corpus.hpp"
+#include "../support/session_commit.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -43,7 +44,7 @@ TEST(CorpusSession, ChangeUndoRedoSaveReopen) {
         }
         const std::uint64_t id = *opened;
         const bool encrypted = engine.find(id)->security_handler() != nullptr;
-        ASSERT_TRUE(engine.commit(id, "Mark", set_mark(42)));
+        ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(42)));
         ASSERT_TRUE(engine.undo(id));
         EXPECT_NE(mark_of(engine, id), 42);
         ASSERT_TRUE(engine.redo(id));

@@ -4,6 +4,7 @@
 #include "engine/session/engine.hpp"
 #include "session_fixtures.hpp"
 #include "support/document_fixtures.hpp"
+#include "../support/session_commit.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(Layered, ADisplayChangeRaisesTheCounterOnlyWhenSomethingChanged) {
     EXPECT_EQ(settings.layers->size(), 3u);
     EXPECT_TRUE(settings.layers->back().visible);
 
-    ASSERT_TRUE(engine.commit(id, "Mark", testing::set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", testing::set_mark(1)));
     EXPECT_EQ(shown(doc().layer_set), (std::vector<bool>{true, true, true}))
         << "an edit keeps the visibility the user chose";
 }

@@ -5,6 +5,7 @@
 #include "engine/session/engine.hpp"
 #include "session_fixtures.hpp"
 #include "support/document_fixtures.hpp"
+#include "../support/session_commit.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -85,7 +86,7 @@ TEST(EncryptionLabel, FollowsChangesOfSecurityBeforeSaving) {
     EXPECT_FALSE(doc.has_restrictions());
     EXPECT_TRUE(has_full_permissions(doc));
 
-    ASSERT_TRUE(engine.commit(id, "Protect with password", [](cos::Document& d) -> Result<void> {
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Protect with password", [](cos::Document& d) -> Result<void> {
         crypt::EncryptionSettings settings;
         settings.user_password = "new";
         settings.owner_password = "newer";
@@ -100,7 +101,7 @@ TEST(EncryptionLabel, FollowsChangesOfSecurityBeforeSaving) {
     EXPECT_TRUE(info->security_changed);
     EXPECT_FALSE(info->owner_unlocked);
 
-    ASSERT_TRUE(engine.commit(id, "Remove security", [](cos::Document& d) -> Result<void> {
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Remove security", [](cos::Document& d) -> Result<void> {
         d.remove_encryption();
         return {};
     }));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "session_fixtures.hpp"
+#include "../support/session_commit.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -27,8 +28,8 @@ protected:
 };
 
 TEST_F(History, UndoAndRedoStepThroughStatesAndNameThem) {
-    ASSERT_TRUE(engine.commit(id, "Mark 1", set_mark(1)));
-    ASSERT_TRUE(engine.commit(id, "Mark 2", set_mark(2)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark 1", set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark 2", set_mark(2)));
     EXPECT_TRUE(doc().modified);
     EXPECT_EQ(mark_of(engine, id), 2);
 
@@ -53,7 +54,7 @@ TEST_F(History, EveryEventRaisesTheCounter) {
         last = doc().change_counter;
         return up;
     };
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(1)));
     EXPECT_TRUE(raised());
     ASSERT_TRUE(engine.undo(id));
     EXPECT_TRUE(raised());
@@ -69,7 +70,7 @@ TEST_F(History, EveryEventRaisesTheCounter) {
 
 TEST_F(History, KeepsTheNewestHundredRevisions) {
     for (int i = 1; i <= 101; ++i) {
-        ASSERT_TRUE(engine.commit(id, "Mark " + std::to_string(i), set_mark(i)));
+        ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark " + std::to_string(i), set_mark(i)));
     }
     EXPECT_EQ(doc().undo.size(), kMaxUndo);
     EXPECT_EQ(doc().undo.front().label, "Mark 2") << "the oldest step is dropped";
@@ -81,32 +82,32 @@ TEST_F(History, KeepsTheNewestHundredRevisions) {
 }
 
 TEST_F(History, NewChangeClearsRedo) {
-    ASSERT_TRUE(engine.commit(id, "Mark 1", set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark 1", set_mark(1)));
     ASSERT_TRUE(engine.undo(id));
     ASSERT_EQ(doc().redo.size(), 1u);
-    ASSERT_TRUE(engine.commit(id, "Mark 2", set_mark(2)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark 2", set_mark(2)));
     EXPECT_TRUE(doc().redo.empty());
     EXPECT_EQ(engine.redo(id).error(), Error::nothing_to_redo());
 }
 
 TEST_F(History, FailedChangeLeavesEverythingAsItWas) {
-    ASSERT_TRUE(engine.commit(id, "Mark 1", set_mark(1)));
-    ASSERT_TRUE(engine.commit(id, "Mark 2", set_mark(2)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark 1", set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark 2", set_mark(2)));
     ASSERT_TRUE(engine.undo(id));
     const std::uint64_t counter = doc().change_counter;
     const std::uint64_t state = doc().state;
 
     // The change edits the copy before failing, and another throws half-way.
-    const DocumentChange failing = [](cos::Document& d) -> Result<void> {
+    const folionix::testing::DocumentChange failing = [](cos::Document& d) -> Result<void> {
         (void)set_mark(99)(d);
         return std::unexpected(Error::cancelled());
     };
-    const DocumentChange throwing = [](cos::Document& d) -> Result<void> {
+    const folionix::testing::DocumentChange throwing = [](cos::Document& d) -> Result<void> {
         (void)set_mark(98)(d);
         throw std::runtime_error("boom");
     };
-    EXPECT_EQ(engine.commit(id, "Fail", failing).error(), Error::cancelled());
-    auto thrown = engine.commit(id, "Throw", throwing);
+    EXPECT_EQ(folionix::testing::commit(engine, id, "Fail", failing).error(), Error::cancelled());
+    auto thrown = folionix::testing::commit(engine, id, "Throw", throwing);
     ASSERT_FALSE(thrown);
     EXPECT_NE(thrown.error().to_string().find("boom"), std::string::npos);
 
@@ -116,11 +117,11 @@ TEST_F(History, FailedChangeLeavesEverythingAsItWas) {
     EXPECT_EQ(doc().undo.size(), 1u);
     EXPECT_EQ(doc().redo.size(), 1u);
     EXPECT_TRUE(doc().modified);
-    EXPECT_EQ(engine.commit(12345, "x", set_mark(1)).error(), Error::no_such_document());
+    EXPECT_EQ(folionix::testing::commit(engine, 12345, "x", set_mark(1)).error(), Error::no_such_document());
 }
 
 TEST_F(History, SavedStateIsUnmodifiedWhicheverWayItIsReached) {
-    ASSERT_TRUE(engine.commit(id, "Mark 1", set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark 1", set_mark(1)));
     ASSERT_TRUE(engine.adopt_saved(id, engine.write_document(id).value(), std::nullopt));
     EXPECT_FALSE(doc().modified);
     ASSERT_TRUE(engine.undo(id));
@@ -131,7 +132,7 @@ TEST_F(History, SavedStateIsUnmodifiedWhicheverWayItIsReached) {
 }
 
 TEST_F(History, RevisionsShareTheFileBytes) {
-    for (int i = 1; i <= 5; ++i) ASSERT_TRUE(engine.commit(id, "Mark", set_mark(i)));
+    for (int i = 1; i <= 5; ++i) ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(i)));
     for (const UndoEntry& entry : doc().undo) {
         EXPECT_EQ(entry.document.file_bytes, doc().file_bytes);
         EXPECT_LE(entry.document.changes.size(), 1u);

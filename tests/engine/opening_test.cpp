@@ -4,6 +4,7 @@
 #include "cos/save_options.hpp"
 #include "session_fixtures.hpp"
 #include "support/document_fixtures.hpp"
+#include "../support/session_commit.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(Opening, DamagedFileKeepsItsRepairNotes) {
 TEST_F(Opening, UnlockGivesOwnerRightsToEveryRevision) {
     auto id = engine.open_bytes("r3.pdf", "view", read_file(kCorpus / "encrypted/R3-user-view-owner-master.pdf"));
     ASSERT_TRUE(id);
-    ASSERT_TRUE(engine.commit(*id, "Mark", set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, *id, "Mark", set_mark(1)));
     EXPECT_EQ(engine.unlock(*id, "view").error(), Error::wrong_password());
     EXPECT_TRUE(engine.find(*id)->has_restrictions());
     ASSERT_TRUE(engine.unlock(*id, "master"));
@@ -125,7 +126,7 @@ TEST_F(Opening, IdsAreNeverReused) {
 TEST_F(Opening, ReloadKeepsTheIdAndRevertDropsChanges) {
     const auto bytes = read_file(kCorpus / "structure/minimal.pdf");
     const std::uint64_t id = engine.open_bytes("m.pdf", std::nullopt, bytes).value();
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(1)));
     ASSERT_TRUE(engine.revert_to_saved(id));
     EXPECT_EQ(testing::mark_of(engine, id), std::nullopt);
     EXPECT_FALSE(engine.find(id)->modified);
@@ -143,7 +144,7 @@ TEST_F(Opening, ReloadKeepsTheIdAndRevertDropsChanges) {
 TEST_F(Opening, SavedRevisionsOpenAsNewDocuments) {
     const std::uint64_t id =
         engine.open_bytes("  report.pdf.pdf", std::nullopt, read_file(kCorpus / "structure/minimal.pdf")).value();
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(1)));
     ASSERT_TRUE(engine.adopt_saved(id, engine.write_document(id).value(), std::nullopt));
 
     EXPECT_EQ(engine.open_revision(id, 0).error().to_string(), "the document has 2 revision(s)");

@@ -10,6 +10,7 @@
 #include "cos/save_options.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "session_fixtures.hpp"
+#include "../support/session_commit.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -319,7 +320,7 @@ TEST_F(Protection, EmptyBatchIsOneNamedStep) {
 TEST_F(Protection, AChangeThatThrowsIsAnErrorAndChangesNothing) {
     open("structure/minimal.pdf");
     const std::uint64_t counter = doc().change_counter;
-    auto result = engine.commit(id, "Throw", [](cos::Document&) -> Result<void> { throw 7; });
+    auto result = folionix::testing::commit(engine, id, "Throw", [](cos::Document&) -> Result<void> { throw 7; });
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().to_string(), "the change failed unexpectedly (unknown error)");
     EXPECT_EQ(doc().change_counter, counter);

@@ -2,6 +2,7 @@
 
 #include "render/mupdf/mupdf_engine.hpp"
 #include "session_fixtures.hpp"
+#include "../support/session_commit.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -14,7 +15,7 @@ TEST(RenderContext, DrawsTheCurrentStateWithTheDisplaySettings) {
     auto id = engine.open_bytes(file, "view", testing::read_file(testing::kCorpus / file));
     ASSERT_TRUE(id) << id.error().to_string();
     ASSERT_TRUE(engine.set_comments_hidden(*id, true));
-    ASSERT_TRUE(engine.commit(*id, "Mark", testing::set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, *id, "Mark", testing::set_mark(1)));
 
     auto context = engine.find(*id)->render_context(render::mupdf::mupdf_engine());
     ASSERT_TRUE(context) << context.error().to_string();

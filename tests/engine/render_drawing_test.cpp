@@ -6,6 +6,7 @@
 #include "cos/text_string.hpp"
 #include "engine/document/document_facts.hpp"
 #include "engine/session/engine.hpp"
+#include "../support/session_commit.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -89,7 +90,7 @@ TEST(RenderDrawing, AnEditDuringADrawingGetsItsOwnBytes) {
                                              drawing_fixture(kPagesReadInAFrame + 200))
                                  .value();
     ASSERT_FALSE(engine.find(id)->render_bytes_now().value().final);
-    ASSERT_TRUE(engine.commit(id, "Title", [](cos::Document& d) -> Result<void> {
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Title", [](cos::Document& d) -> Result<void> {
         d.trailer.set("Info", d.add_object(drawing_fixture_dict(
                                   {{"Title", cos::Object(cos::text_string("Edited"))}})));
         return {};

@@ -11,6 +11,7 @@
 #include "engine_mupdf/readable_check.hpp"
 #include "session_fixtures.hpp"
 #include "support/corpus.hpp"
+#include "../support/session_commit.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(SaveSupport, RepairedFilesAreWrittenAnew) {
 TEST_F(SaveSupport, EditSaveUndoSaveAppendsAnUpdateThatRestores) {
     const cos::SharedBuffer original = read_file(kCorpus / "structure/minimal.pdf");
     const std::uint64_t id = open_bytes("minimal.pdf", original);
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(7)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(7)));
     const cos::SharedBuffer first = save(id, "first.pdf");
     ASSERT_TRUE(first);
     EXPECT_TRUE(starts_with(first, original));
@@ -124,7 +125,7 @@ TEST_F(SaveSupport, EditSaveUndoSaveAppendsAnUpdateThatRestores) {
 TEST_F(SaveSupport, RemovingSecurityRewritesTheWholeFile) {
     const cos::SharedBuffer original = read_file(kCorpus / "encrypted/R3-40bit.pdf");
     const std::uint64_t id = open_bytes("R3.pdf", original, "623");
-    ASSERT_TRUE(engine.commit(id, "Remove security", [](cos::Document& d) -> Result<void> {
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Remove security", [](cos::Document& d) -> Result<void> {
         d.remove_encryption();
         return {};
     }));
@@ -156,7 +157,7 @@ TEST_F(SaveSupport, NewPasswordsAreUsedToReadTheStoredFileBack) {
 
 TEST_F(SaveSupport, ReadBackFailuresLeaveTheDocumentAsItWas) {
     const std::uint64_t id = open("structure/minimal.pdf");
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(1)));
     const std::uint64_t counter = engine.find(id)->change_counter;
 
     struct Case {
@@ -194,7 +195,7 @@ TEST_F(SaveSupport, ReadBackFailuresLeaveTheDocumentAsItWas) {
 
 TEST_F(SaveSupport, AdoptionWithoutHistoryAndOfAnUnparsedDocument) {
     const std::uint64_t id = open("structure/minimal.pdf");
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(3)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(3)));
     const cos::SharedBuffer bytes = engine.write_document(id).value();
     ASSERT_TRUE(engine.adopt_saved_without_history(id, bytes, "/tmp/signed.pdf"));
     EXPECT_TRUE(engine.find(id)->undo.empty());
@@ -284,8 +285,8 @@ TEST_F(SaveSupport, ADetachedSaveOnAWorkerMakesTheSessionsOwnBytes) {
     for (const bool rewrite : {false, true}) {
         SCOPED_TRACE(rewrite ? "rewritten" : "as an update");
         const std::uint64_t id = open("structure/minimal.pdf");
-        ASSERT_TRUE(engine.commit(id, "Mark", set_mark(7)));
-        ASSERT_TRUE(engine.commit(id, "Mark", set_mark(8)));
+        ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(7)));
+        ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(8)));
         auto own = rewrite ? engine.save_rewritten(id) : engine.write_document(id);
         ASSERT_TRUE(own) << own.error().to_string();
 
@@ -298,7 +299,7 @@ TEST_F(SaveSupport, ADetachedSaveOnAWorkerMakesTheSessionsOwnBytes) {
             if (made) checked = save->check_bytes(*made);
         });
         const std::uint64_t other = open("structure/minimal.pdf");
-        EXPECT_TRUE(engine.commit(other, "Mark", set_mark(1)));
+        EXPECT_TRUE(folionix::testing::commit(engine, other, "Mark", set_mark(1)));
         worker.join();
         ASSERT_TRUE(made) << made.error().to_string();
         EXPECT_TRUE(checked) << checked.error().to_string();
@@ -318,8 +319,8 @@ TEST_F(SaveSupport, ADetachedSaveOnAWorkerMakesTheSessionsOwnBytes) {
 // that stored nothing leaves the document as modified as it was, and changeable again.
 TEST_F(SaveSupport, ChangesWaitUntilTheSaveEnds) {
     const std::uint64_t id = open("structure/minimal.pdf");
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(1)));
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(2)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(2)));
     ASSERT_TRUE(engine.undo(id));
     auto save = begin_save(engine, id);
     ASSERT_TRUE(save);
@@ -331,7 +332,7 @@ TEST_F(SaveSupport, ChangesWaitUntilTheSaveEnds) {
         return result ? std::string() : result.error().to_string();
     };
     const std::vector<std::pair<const char*, std::function<std::string()>>> changes = {
-        {"commit", [&] { return refusal(engine.commit(id, "Mark", set_mark(3))); }},
+        {"commit", [&] { return refusal(folionix::testing::commit(engine, id, "Mark", set_mark(3))); }},
         {"edit", [&] { return refusal(engine.apply_change(id, EditOp{EditOp::RemoveSecurity{}})); }},
         {"undo", [&] { return refusal(engine.undo(id)); }},
         {"redo", [&] { return refusal(engine.redo(id)); }},
@@ -366,7 +367,7 @@ TEST_F(SaveSupport, ChangesWaitUntilTheSaveEnds) {
     EXPECT_FALSE(end_save(engine, *second, *made, "/tmp/saved/changed.pdf"));
     EXPECT_TRUE(engine.find(id)->modified);
     EXPECT_NE(engine.find(id)->file_bytes, *made);
-    EXPECT_TRUE(engine.commit(id, "Mark", set_mark(4)));
+    EXPECT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(4)));
 }
 
 }  // namespace

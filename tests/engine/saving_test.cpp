@@ -6,6 +6,7 @@
 
 #include "session_fixtures.hpp"
 #include "support/document_saving.hpp"
+#include "../support/session_commit.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(Saving, SaveToFileThenReopenShowsTheChange) {
     const std::uint64_t id = open("structure/minimal.pdf");
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(7)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(7)));
     const auto target = dir / "saved.pdf";
     ASSERT_TRUE(folionix::testing::save_to(engine, id, target));
 
@@ -60,7 +61,7 @@ TEST_F(Saving, SaveToFileThenReopenShowsTheChange) {
     EXPECT_EQ(reopened->revisions->size(), 2u) << "an update after the original revision";
 
     // The next save appends to what was saved.
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(8)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(8)));
     ASSERT_TRUE(folionix::testing::save_to(engine, id, target));
     auto again = open_pdf_bytes_named("saved.pdf", read_file(target), std::nullopt);
     ASSERT_TRUE(again);
@@ -73,7 +74,7 @@ TEST_F(Saving, SaveToFileThenReopenShowsTheChange) {
 TEST_F(Saving, SavedBytesTakeOverFromTheEditedState) {
     const std::uint64_t id = open("structure/minimal.pdf");
     const cos::SharedBuffer original = engine.find(id)->file_bytes;
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(6)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(6)));
     std::weak_ptr<const cos::ByteBuffer> drawn = engine.find(id)->render_bytes().value();
     std::weak_ptr<const cos::ByteBuffer> edited = engine.find(id)->current_bytes().value();
     ASSERT_NE(edited.lock(), original);
@@ -102,7 +103,7 @@ TEST_F(Saving, SavedBytesTakeOverFromTheEditedState) {
 
 TEST_F(Saving, RewriteGivesOneRevisionAndRefusesSignedDocuments) {
     const std::uint64_t id = open("structure/minimal.pdf");
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(3)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(3)));
     auto bytes = engine.save_rewritten(id);
     ASSERT_TRUE(bytes) << bytes.error().to_string();
     auto reopened = open_pdf_bytes_named("x", *bytes, std::nullopt);
@@ -117,7 +118,7 @@ TEST_F(Saving, RewriteGivesOneRevisionAndRefusesSignedDocuments) {
 
 TEST_F(Saving, EncryptedDocumentStaysEncrypted) {
     const std::uint64_t id = open("encrypted/R6-user-view-owner-master.pdf", "view");
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(5)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(5)));
     const auto target = dir / "enc.pdf";
     ASSERT_TRUE(folionix::testing::save_to(engine, id, target));
     EXPECT_EQ(engine.find(id)->page_count(), 30u);
@@ -133,7 +134,7 @@ TEST_F(Saving, EncryptedDocumentStaysEncrypted) {
 
 TEST_F(Saving, FailedWriteLeavesTheDocumentModified) {
     const std::uint64_t id = open("structure/minimal.pdf");
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(4)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(4)));
     const OpenDocument before = *engine.find(id);
 
     // A read-only target refuses the atomic writer.
@@ -160,8 +161,8 @@ TEST_F(Saving, AutosaveOffersEachChangeOnce) {
     const std::uint64_t b = open("encrypted/R3-user-view-owner-master.pdf", "view");
     EXPECT_TRUE(engine.autosave_candidates().empty()) << "nothing unsaved yet";
 
-    ASSERT_TRUE(engine.commit(a, "Mark", set_mark(1)));
-    ASSERT_TRUE(engine.commit(b, "Mark", set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, a, "Mark", set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, b, "Mark", set_mark(1)));
     auto first = engine.autosave_candidates();
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].id, a);
@@ -173,7 +174,7 @@ TEST_F(Saving, AutosaveOffersEachChangeOnce) {
     EXPECT_EQ(mark_of(*bytes), 1) << "the bytes hold the current state";
 
     EXPECT_TRUE(engine.autosave_candidates().empty()) << "unchanged since the snapshot";
-    ASSERT_TRUE(engine.commit(a, "Mark", set_mark(2)));
+    ASSERT_TRUE(folionix::testing::commit(engine, a, "Mark", set_mark(2)));
     auto second = engine.autosave_candidates();
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].id, a);
@@ -182,7 +183,7 @@ TEST_F(Saving, AutosaveOffersEachChangeOnce) {
     EXPECT_EQ(engine.autosave_candidates().size(), 1u) << "a failed snapshot is offered again";
 
     ASSERT_TRUE(engine.adopt_saved(a, engine.write_document(a).value(), std::nullopt));
-    ASSERT_TRUE(engine.commit(b, "Mark", set_mark(3)));
+    ASSERT_TRUE(folionix::testing::commit(engine, b, "Mark", set_mark(3)));
     ASSERT_TRUE(engine.undo(b));
     auto third = engine.autosave_candidates();
     ASSERT_EQ(third.size(), 1u) << "saved documents are left out; undo is a change";
@@ -191,7 +192,7 @@ TEST_F(Saving, AutosaveOffersEachChangeOnce) {
 
 TEST_F(Saving, AdoptedSignedBytesBecomeTheDocument) {
     const std::uint64_t id = open("structure/minimal.pdf");
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(1)));
     const cos::SharedBuffer signed_bytes = engine.write_document(id).value();
     ASSERT_TRUE(engine.adopt_signed_file(id, signed_bytes, (dir / "signed.pdf").string()));
     const OpenDocument& doc = *engine.find(id);
@@ -205,9 +206,9 @@ TEST_F(Saving, AdoptedSignedBytesBecomeTheDocument) {
 
 TEST_F(Saving, SnapshotKeepsTheStateItWasTakenIn) {
     const std::uint64_t id = open("structure/minimal.pdf");
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(1)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(1)));
     const DocumentSnapshot snap = engine.find(id)->snapshot();
-    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(2)));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(2)));
     EXPECT_EQ(snap.page_count, 1u);
     ASSERT_TRUE(snap.document);
     EXPECT_EQ(mark_of(*snap.document), 1);

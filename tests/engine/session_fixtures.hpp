@@ -10,6 +10,7 @@
 #include "engine/session/engine.hpp"
 #include "support/corpus.hpp"
 #include "support/qpdf_check.hpp"
+#include "support/session_commit.hpp"
 
 namespace folionix::engine::testing {
 
@@ -33,7 +34,7 @@ inline cos::SharedBuffer read_file(const std::filesystem::path& path) {
 }
 
 // Sets /FXMark in the catalog to `value`: a small change of one object.
-inline DocumentChange set_mark(std::int64_t value) {
+inline folionix::testing::DocumentChange set_mark(std::int64_t value) {
     return [value](cos::Document& doc) -> Result<void> {
         const auto root = doc.root_id();
         if (!root) return std::unexpected(Error::message("no catalog"));

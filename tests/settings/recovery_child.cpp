@@ -14,6 +14,7 @@
 #include "engine/session/engine.hpp"
 #include "settings/recovery_session.hpp"
 #include "settings/title_change.hpp"
+#include "../support/session_commit.hpp"
 
 using namespace folionix;
 using settings::testing::set_title;
@@ -37,7 +38,7 @@ bool autosave_changed(settings::recovery::RecoverySession& session, const std::s
     if (!id)
         return false;
     engine.find(*id)->path = file;
-    if (!engine.commit(*id, "Title", set_title(title)))
+    if (!folionix::testing::commit(engine, *id, "Title", set_title(title)))
         return false;
     return settings::recovery::autosave_session(
                session, engine, static_cast<std::uint64_t>(engine.now_seconds()), ::getpid()) == 0;

@@ -21,6 +21,7 @@
 #include "platform/save_journal.hpp"
 #include "settings/instance_lock.hpp"
 #include "settings/title_change.hpp"
+#include "../support/session_commit.hpp"
 
 extern char** environ;
 
@@ -155,7 +156,7 @@ TEST_F(RecoveryAcrossRuns, KilledInstancesAreOfferedAndRecoveredLiveOnesLeftAlon
 
     // The next change replaces the recovered snapshot instead of adding one; undoing it leaves
     // the document unsaved, since the recovered changes never were saved.
-    ASSERT_TRUE(engine.commit(id, "Title", set_title("Changed again")));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Title", set_title("Changed again")));
     EXPECT_EQ(autosave_session(next, engine, 5000, ::getpid()), 0u);
     EXPECT_EQ(snapshot_files(), 2u);
     EXPECT_EQ(title_of(cos::make_buffer(*read_snapshot(*recovery_dir(), entry.key)), std::nullopt),
@@ -208,7 +209,7 @@ TEST_F(RecoveryAcrossRuns, DiscardingDeletesSnapshotsAndForgetsKeys) {
     const std::uint64_t id = *outcomes[0].document;
     discard_snapshot(next, id);
     EXPECT_EQ(snapshot_files(), 0u);
-    ASSERT_TRUE(engine.commit(id, "Title", set_title("Three")));
+    ASSERT_TRUE(folionix::testing::commit(engine, id, "Title", set_title("Three")));
     EXPECT_EQ(autosave_session(next, engine, 7000, 4242), 0u);
     EXPECT_TRUE(fs::exists(*recovery_dir() / snapshot_key(7000, 4242, id) += ".pdf"));
     clear_all(next);
@@ -223,7 +224,7 @@ TEST_F(RecoveryAcrossRuns, AFailedSnapshotIsWrittenAgainAtTheNextPass) {
     engine::Engine engine;
     const auto id = engine.open_bytes("minimal.pdf", std::nullopt, cos::make_buffer(std::move(file)));
     ASSERT_TRUE(id);
-    ASSERT_TRUE(engine.commit(*id, "Title", set_title("Changed")));
+    ASSERT_TRUE(folionix::testing::commit(engine, *id, "Title", set_title("Changed")));
     const fs::path dir = *recovery_dir();
     fs::create_directories(dir.parent_path());
     std::ofstream(dir) << "a plain file where the folder goes";
@@ -239,7 +240,7 @@ TEST_F(RecoveryAcrossRuns, AFailedSnapshotIsWrittenAgainAtTheNextPass) {
 
     EXPECT_EQ(autosave_session(session, engine, 1120, 4242), 0u);
     EXPECT_EQ(session.store.list_snapshots().at(0).saved_at, 1060u) << "unchanged: not rewritten";
-    ASSERT_TRUE(engine.commit(*id, "Title", set_title("Changed again")));
+    ASSERT_TRUE(folionix::testing::commit(engine, *id, "Title", set_title("Changed again")));
     EXPECT_EQ(autosave_session(session, engine, 1180, 4242), 0u);
     EXPECT_EQ(session.store.list_snapshots().at(0).saved_at, 1180u);
 }
@@ -299,7 +300,7 @@ TEST_F(RecoveryAcrossRuns, AnOpenParagraphsTypingIsSnapshottedButNeverCommitted)
     EXPECT_EQ(snapshot_files(), 0u) << "the typing was dropped and nothing else is unsaved";
 
     // A changed document keeps its snapshot when the typing goes, written again without it.
-    ASSERT_TRUE(engine.commit(*id, "Title", set_title("Kept")));
+    ASSERT_TRUE(folionix::testing::commit(engine, *id, "Title", set_title("Kept")));
     autosave_session(session, engine, 5000, 4242, typing("Dropped typing"));
     EXPECT_TRUE(has(snapshot(), "Dropped typing"));
     autosave_session(session, engine, 6000, 4242);

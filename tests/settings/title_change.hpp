@@ -5,10 +5,11 @@
 
 #include "cos/document.hpp"
 #include "engine/session/engine.hpp"
+#include "support/session_commit.hpp"
 
 namespace folionix::settings::testing {
 
-inline engine::DocumentChange set_title(std::string title) {
+inline folionix::testing::DocumentChange set_title(std::string title) {
     return [title = std::move(title)](cos::Document& doc) -> engine::Result<void> {
         cos::Object value = cos::String{title, false};
         if (const auto info = doc.trailer.get_reference("Info")) {

@@ -11,7 +11,7 @@
 #include "ui/combine/middle_ellipsis.hpp"
 #include "ui/docking/tab_row_end.hpp"
 #include "ui/forms/field_lookup.hpp"
-#include "ui/options/option_lookup.hpp"
+#include "settings/option_lookup.hpp"
 #include "ui/tools/tool_lookup.hpp"
 
 namespace folionix::ui {
@@ -70,11 +70,11 @@ TEST(OptionLookup, NamedEntriesMatchWholeAndCaseSensitive) {
         std::string name;
     };
     const std::vector<Layer> layers = {{"Notes"}, {"Scan"}, {"Notes"}};
-    EXPECT_EQ(option_parser::find_named("Notes", layers), 0u);
-    EXPECT_EQ(option_parser::find_named("Scan", layers), 1u);
-    EXPECT_EQ(option_parser::find_named("notes", layers), std::nullopt);
-    EXPECT_EQ(option_parser::find_named("Note", layers), std::nullopt);
-    EXPECT_EQ(option_parser::find_named("", std::vector<Layer>{}), std::nullopt);
+    EXPECT_EQ(settings::find_named("Notes", layers), 0u);
+    EXPECT_EQ(settings::find_named("Scan", layers), 1u);
+    EXPECT_EQ(settings::find_named("notes", layers), std::nullopt);
+    EXPECT_EQ(settings::find_named("Note", layers), std::nullopt);
+    EXPECT_EQ(settings::find_named("", std::vector<Layer>{}), std::nullopt);
 }
 
 TEST(MiddleEllipsis, KeepsTheStartAndTheSuffix) {

@@ -20,8 +20,6 @@ class MeasureError {
 
     static MeasureError message(std::string text) { return MeasureError(std::move(text)); }
 
-    const AnnotError* annot_error() const { return std::get_if<AnnotError>(&value_); }
-
     std::string to_string() const;
 
     bool operator==(const MeasureError&) const = default;

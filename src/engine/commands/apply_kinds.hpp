@@ -2,8 +2,7 @@
 
 // One apply_kind overload per kind of edit operation. Dispatch visits the operation, so a kind
 // without its overload does not compile; each area defines its overloads in its own file
-// (apply_<area>.cpp), and kinds whose editing code is not part of this build yet are answered
-// in apply_pending.cpp.
+// (apply_<area>.cpp beside this one; the form-data import's in exchange/apply_import_data.cpp).
 
 #include "cos/document.hpp"
 #include "engine/commands/change_context.hpp"

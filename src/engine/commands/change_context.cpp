@@ -1,9 +1,8 @@
 #include "engine/commands/change_context.hpp"
 
 #include <fmt/format.h>
-#include <openssl/rand.h>
 
-#include <cstdlib>
+#include "crypt/encryption_settings.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -33,11 +32,9 @@ CommentIdentity new_comment_identity(ChangeContext& context) {
 }
 
 std::array<std::uint8_t, 32> random_bytes(ChangeContext& context) {
-    std::array<std::uint8_t, 32> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-        // Without entropy any key would be guessable; stopping is the lesser harm.
-        std::abort();
-    }
+    // The cipher module's draw from the platform's source, which stops the program rather
+    // than hand out a guessable key.
+    const crypt::Seed bytes = crypt::random_seed();
     context.id_counter += 4;
     return bytes;
 }

@@ -32,10 +32,6 @@ namespace exchange {
 enum class DataFormat : std::uint8_t;
 }
 
-// A change of a document's objects, made on a working copy; an error leaves the session as it
-// was.
-using DocumentChange = std::function<Result<void>(cos::Document&)>;
-
 // The undo name and change class of a committed step, known once the change was made.
 struct StepRecord {
     ActionName name;
@@ -101,10 +97,8 @@ public:
     void set_trusted_certificates(std::vector<TrustedCertificate> certificates);
 
     // Applies a change to a working copy of the document and commits it as one undoable revision
-    // named `label`. On failure nothing changes: not the document, its counters, flags or either
-    // history.
-    Result<void> commit(std::uint64_t id, std::string label, const DocumentChange& change);
-    // The same for a change that names its own step.
+    // under the step it names. On failure nothing changes: not the document, its counters, flags
+    // or either history. Commands come here through apply_change, past the permission check.
     Result<void> commit_named(std::uint64_t id, const NamedChange& change);
     // Applies one edit operation as one undoable revision named after it. Security changes need
     // owner rights. On failure nothing changes.

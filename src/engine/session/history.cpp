@@ -24,14 +24,6 @@ void swap_in(OpenDocument& doc, std::deque<UndoEntry>& to, StepRecord step, cos:
 
 }  // namespace
 
-Result<void> Engine::commit(std::uint64_t id, std::string label, const DocumentChange& change) {
-    return commit_named(id, [&](cos::Document& working) -> Result<StepRecord> {
-        FOLIONIX_TRY_VOID(change(working));
-        // A label made at run time has no English template to translate.
-        return StepRecord{ActionName{label, std::nullopt, {}}, ChangeClass::Other};
-    });
-}
-
 Result<void> Engine::commit_named(std::uint64_t id, const NamedChange& change) {
     OpenDocument* doc = find(id);
     if (!doc) return std::unexpected(Error::no_such_document());

@@ -23,7 +23,7 @@
 #include "ui/window/dialogs/prompts/prompts_state.hpp"
 #include "ui/window/files/file_state.hpp"
 #include "ui/window/open/open_state.hpp"
-#include "ui/window/wait_work.hpp"
+#include "ui/wait/wait_work.hpp"
 
 namespace folionix::ui {
 

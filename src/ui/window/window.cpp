@@ -20,7 +20,7 @@
 #include "ui/window/native/native_frame.hpp"
 #include "ui/window/native/plain_draws.hpp"
 #include "ui/window/native/repeated_frame.hpp"
-#include "ui/window/wait_frames.hpp"
+#include "ui/window/wait/wait_frames.hpp"
 #include "ui/window/native/software_adapter.hpp"
 #include "ui_services/clock_origin.hpp"
 #include "ui_services/interface_font_set.hpp"

@@ -16,6 +16,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/drawing.hpp"
 #include "ui/window/open/recovery_prompt.hpp"
+#include "support/session_commit.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -44,7 +45,7 @@ class RecoveryOffer : public ::testing::Test {
                               cos::make_buffer(testing::one_page_pdf()));
         ASSERT_TRUE(id);
         engine.find(*id)->path = "/docs/report.pdf";
-        ASSERT_TRUE(engine.commit(*id, "Title", settings::testing::set_title(title)));
+        ASSERT_TRUE(folionix::testing::commit(engine, *id, "Title", settings::testing::set_title(title)));
         settings::recovery::RecoverySession run{
             settings::recovery::RecoveryStore(*settings::recovery::recovery_dir()), {}, {}};
         settings::recovery::start_recovery(run);

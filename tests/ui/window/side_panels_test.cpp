@@ -29,6 +29,7 @@
 #include "ui/window/frame_support.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "support/session_commit.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -443,7 +444,7 @@ TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {
     EXPECT_NE(node("This document has no attachments."), nullptr);
 
     const std::uint64_t id = tab().document_id;
-    const auto attached = app_.engine.commit(id, "Attach", [](cos::Document& doc) {
+    const auto attached = folionix::testing::commit(app_.engine, id, "Attach", [](cos::Document& doc) {
         std::vector<organize::import::NameTreeEntry> entries{
             {"notes.txt", cos::Dictionary{{"Type", cos::Object::name("Filespec")},
                                           {"F", cos::Object::string("notes.txt")}}}};

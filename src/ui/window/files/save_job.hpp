@@ -8,7 +8,7 @@
 
 #include "jobs/channel.hpp"
 #include "ui/window/files/save_support.hpp"
-#include "ui/window/wait_work.hpp"
+#include "ui/wait/wait_work.hpp"
 
 namespace folionix::engine {
 struct DetachedSave;

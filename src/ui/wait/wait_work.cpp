@@ -1,4 +1,4 @@
-#include "ui/window/wait_work.hpp"
+#include "ui/wait/wait_work.hpp"
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"

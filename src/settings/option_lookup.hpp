@@ -6,7 +6,7 @@
 #include <string_view>
 
 // Small lookups of the option applier.
-namespace folionix::ui::option_parser {
+namespace folionix::settings {
 
 // The index of the first entry whose name equals the text byte for byte (case-sensitive, whole
 // text); none when no entry, or the list is empty. Entries are anything with a `name` text.
@@ -20,4 +20,4 @@ std::optional<std::size_t> find_named(std::string_view text, const Entries& entr
     return std::nullopt;
 }
 
-}  // namespace folionix::ui::option_parser
+}  // namespace folionix::settings

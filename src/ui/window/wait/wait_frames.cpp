@@ -1,4 +1,4 @@
-#include "ui/window/wait_frames.hpp"
+#include "ui/window/wait/wait_frames.hpp"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

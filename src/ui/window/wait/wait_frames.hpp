@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "js/script_wait.hpp"
-#include "ui/window/wait_work.hpp"
+#include "ui/wait/wait_work.hpp"
 
 struct GLFWwindow;
 struct ImGuiContext;
