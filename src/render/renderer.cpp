@@ -149,9 +149,22 @@ bool WorkerSlot::set_timing(std::mutex& slots_mutex, std::vector<WorkerSlot>& sl
     if (index >= slots.size() || !slots[index].job) return false;
     if (slots[index].timing != timing) {
         slots[index].timing = timing;
-        slots[index].started = std::chrono::steady_clock::now();
+        slots[index].start_clocks();
     }
     return true;
+}
+
+std::chrono::nanoseconds WorkerSlot::worked(std::chrono::steady_clock::time_point now) const {
+    if (clock) {
+        const std::chrono::nanoseconds used = clock->used();
+        return used > used_at_start ? used - used_at_start : std::chrono::nanoseconds(0);
+    }
+    return now > started ? now - started : std::chrono::nanoseconds(0);
+}
+
+void WorkerSlot::start_clocks() {
+    started = std::chrono::steady_clock::now();
+    used_at_start = clock ? clock->used() : std::chrono::nanoseconds(0);
 }
 
 bool RenderShared::is_skipped(const PageJob& job) {
@@ -348,7 +361,8 @@ std::optional<RenderResult> Renderer::request() {
     Core& c = *core_;
     if (c.inline_context) return request_inline();
 
-    // Time limit: only jobs whose worker already holds a parsed document are timed.
+    // Time limit: only jobs whose worker already holds a parsed document are timed, by the
+    // processor time their work took.
     std::vector<PageJob> abandoned;
     std::vector<bool> abandoned_by_extra;
     std::vector<std::pair<WorkerHandle, std::chrono::steady_clock::time_point>> given_up;
@@ -358,8 +372,7 @@ std::optional<RenderResult> Renderer::request() {
         for (std::size_t i = 0; i < c.shared->slots.size(); ++i) {
             WorkerSlot& s = c.shared->slots[i];
             if (!s.job || s.timing == 0) continue;
-            const auto elapsed = now > s.started ? now - s.started : std::chrono::nanoseconds(0);
-            if (!(elapsed > c.time_limit)) continue;
+            if (!(s.worked(now) > c.time_limit)) continue;
             abandoned.push_back(*s.job);
             abandoned_by_extra.push_back(s.extra);
             s.given_up = true;

@@ -129,7 +129,8 @@ TEST(Renderer, ACrashSkipsThatPageAndKindAndRetiresTheSharedParse) {
 TEST(Renderer, TimeLimitSkipsThePageAtTheLimitThenGivesUp) {
     auto engine = std::make_shared<FakeEngine>();
     engine->runner = [](const PageJob& job, const InterpreterSettings&) {
-        if (job.page == 2 || job.page == 3) std::this_thread::sleep_for(6000ms);
+        // Deaf to its cancel for longer than a cancelled job counts as hung after.
+        if (job.page == 2 || job.page == 3) testing::work_for(3000ms);
         return image_of(job);
     };
     constexpr auto limit = 300ms;
@@ -146,7 +147,7 @@ TEST(Renderer, TimeLimitSkipsThePageAtTheLimitThenGivesUp) {
     const auto waited = std::chrono::steady_clock::now() - asked;
     EXPECT_GE(waited, limit);
     // The limit and what starting the worker took; a second try would need twice the limit.
-    EXPECT_LT(waited, limit * 3 / 2);
+    EXPECT_LT(waited, limit * 2);
     EXPECT_EQ(overrun->error,
               "page 3 took longer than 1 s and was skipped; the page may be damaged or extremely "
               "complex");
@@ -170,12 +171,46 @@ TEST(Renderer, TimeLimitSkipsThePageAtTheLimitThenGivesUp) {
     EXPECT_TRUE(engine->worker_names.contains("folionix-render-1"));
 }
 
+// The limit counts the work a job does, not the time it spends waiting: jobs held up far past
+// the limit without working (behind another job's reading of the document, or for a processor
+// on a busy machine) are drawn, and a text job waiting so is not skipped either.
+TEST(Renderer, JobsHeldWithoutWorkingPastTheLimitAreNotSkipped) {
+    auto engine = std::make_shared<FakeEngine>();
+    std::atomic<bool> release{false};
+    std::atomic<int> waiting{0};
+    engine->runner = [&](const PageJob& job, const InterpreterSettings&) {
+        ++waiting;
+        while (!release) std::this_thread::sleep_for(1ms);
+        return image_of(job);
+    };
+    constexpr auto limit = 50ms;
+    Renderer r(engine, some_bytes(), 2, {}, false, RendererOptions{.time_limit = limit});
+    r.sync_requests({image(0), text_job(0)});
+    ASSERT_TRUE(eventually([&] { return waiting == 2; }));
+    // Held for ten limits while the interface keeps asking, as the window does every frame.
+    const auto until = std::chrono::steady_clock::now() + 10 * limit;
+    while (std::chrono::steady_clock::now() < until) {
+        const std::optional<RenderResult> early = r.request();
+        ASSERT_FALSE(early.has_value()) << early->error.value_or("an image");
+        std::this_thread::sleep_for(1ms);
+    }
+    release = true;
+    std::map<bool, std::optional<std::string>> got;  // by whether the job is the text's
+    ASSERT_TRUE(eventually([&] {
+        if (auto result = r.request()) got[result->job.text] = result->error;
+        return got.size() == 2;
+    }));
+    EXPECT_EQ(got[false], std::nullopt);
+    EXPECT_EQ(got[true], std::nullopt);
+    EXPECT_EQ(r.timed_out(), 0u);
+}
+
 // Slow pages whose work stops when cancelled give their worker back at the limit: the pages after
 // them are drawn however many slow ones came first, on one worker and its single respawn.
 TEST(Renderer, PagesAfterSlowOnesAreDrawnOnceTheSlowOnesAreSkipped) {
     auto engine = std::make_shared<FakeEngine>();
     engine->runner = [](const PageJob& job, const InterpreterSettings& settings) {
-        while (job.page < 3 && !settings.cancelled()) std::this_thread::sleep_for(1ms);
+        if (job.page < 3) testing::work_for(600s, &settings);
         return image_of(job);
     };
     Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = 200ms});
@@ -270,7 +305,7 @@ TEST(Renderer, EndedExtraWorkersGiveTheirPlaceToTheNext) {
 TEST(Renderer, ASkippedPageAskedAgainIsAnsweredWithoutAWorker) {
     auto engine = std::make_shared<FakeEngine>();
     engine->runner = [](const PageJob& job, const InterpreterSettings& settings) {
-        while (job.page != 2 && !settings.cancelled()) std::this_thread::sleep_for(1ms);
+        if (job.page != 2) testing::work_for(600s, &settings);
         return image_of(job);
     };
     Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = 200ms});
