@@ -398,12 +398,14 @@ std::optional<RenderResult> Renderer::request() {
         // page is not tried again on another reading, which would let it run past the limit
         // once more before the user hears of it.
         c.shared->parser.retire();
-        c.shared->skip(job);
         {
             std::lock_guard lock(c.state->mutex);
             RenderState& st = *c.state;
             st.in_progress.erase(job);
+            // Skipped only where the user hears of it: a page no longer wanted is tried again
+            // when it is asked for.
             if (!st.shut_down && st.wanted.contains(job)) {
+                c.shared->skip(job);
                 RenderResult r = RenderResult::failed(job, overrun_message(job, c.time_limit));
                 const std::uint64_t size = r.accounted_size();
                 while (!st.results.empty() &&

@@ -221,7 +221,9 @@ void Worker::run() {
         const bool crashed = output.error && output.crashed;
         if (crashed) {
             shared_->parser.retire();
-            shared_->skip(*job);
+            // Only a page whose crash is reported stays skipped: one let go or cancelled
+            // meanwhile may have failed by the cancel, and is tried again when asked for.
+            if (valid->load() && !cancel->load()) shared_->skip(*job);
         }
         ValidityFlags flags{valid};
         if (context_->from_shared && !crashed) flags.push_back(shared_->parser.alive);

@@ -123,6 +123,32 @@ TEST(Renderer, ACrashSkipsThatPageAndKindAndRetiresTheSharedParse) {
     EXPECT_EQ(engine->parses, 2);  // the worker moved to a private parse
 }
 
+// A job that fails after it was let go may have failed by its cancel: it is not marked skipped,
+// and is drawn when it is asked for again.
+TEST(Renderer, ACrashOfAJobLetGoDoesNotSkipItsPage) {
+    auto engine = std::make_shared<FakeEngine>();
+    std::atomic<int> runs{0};
+    std::atomic<bool> thrown{false};
+    engine->runner = [&](const PageJob& job, const InterpreterSettings& settings) -> PageOutput {
+        if (++runs == 1) {
+            while (!settings.cancelled()) std::this_thread::sleep_for(1ms);
+            thrown = true;
+            throw std::runtime_error("stopped half-way");
+        }
+        return image_of(job);
+    };
+    Renderer r(engine, some_bytes(), 1, {}, false);
+    r.sync_requests({text_job(3)});
+    ASSERT_TRUE(eventually([&] { return runs == 1; }));
+    r.sync_requests({});
+    ASSERT_TRUE(eventually([&] { return thrown.load(); }));
+    std::this_thread::sleep_for(20ms);  // the let-go job's result is stored and dropped
+    r.sync_requests({text_job(3)});
+    const auto again = next_result(r);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->error, std::nullopt);
+}
+
 // A page past the limit is given up at the limit, not tried again for another full limit on
 // another reading; once every running worker was abandoned and still hangs well after its
 // cancel, queued jobs get the final word.
@@ -133,7 +159,9 @@ TEST(Renderer, TimeLimitSkipsThePageAtTheLimitThenGivesUp) {
         if (job.page == 2 || job.page == 3) testing::work_for(3000ms);
         return image_of(job);
     };
-    constexpr auto limit = 300ms;
+    // Well inside the half second after which a page waiting behind slow ones gets a worker
+    // of its own, so that the processor time of a worker sharing the machine reaches it first.
+    constexpr auto limit = 100ms;
     Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = limit});
     const auto asked = std::chrono::steady_clock::now();
     r.sync_requests({image(2), image(3), image(4)});
