@@ -281,6 +281,7 @@ void Renderer::cancel_all_jobs() {
 void Renderer::shutdown() {
     Core& c = *core_;
     cancel_all_jobs();
+    if (c.early) c.early->stop_preparing();
     {
         std::lock_guard lock(c.wake_mutex);
         for (const auto& w : c.wake_senders) {
@@ -301,8 +302,19 @@ std::vector<PageJob> Renderer::unserved_requests(
     return unserved;
 }
 
+void Renderer::watch_early_preparation(std::span<const PageJob> wanted) {
+    Core& c = *core_;
+    if (!c.early) return;
+    // An empty list (a view not laid out yet) leaves it to the time limit.
+    const bool other_first = !wanted.empty() && (wanted.front().text ||
+                                                 wanted.front().page != EarlyParse::prepared_page);
+    if (other_first || c.early->preparing_time() > c.time_limit) c.early->stop_preparing();
+}
+
 void Renderer::sync_requests(std::vector<PageJob> list) {
     Core& c = *core_;
+    // The page shown first is asked first: the preparation of another gives way to it.
+    watch_early_preparation(list);
     std::vector<PageJob> abandoned;
     {
         std::lock_guard lock(c.state->mutex);
@@ -430,6 +442,8 @@ std::optional<RenderResult> Renderer::request() {
     replace_ended_workers();
     answer_skipped_jobs();
     add_worker_for_waiting_job();
+
+    if (c.early && c.early->preparing_time() > c.time_limit) c.early->stop_preparing();
 
     std::optional<RenderResult> answer;
     {
@@ -601,6 +615,7 @@ bool Renderer::take_early_parse(std::shared_ptr<EarlyParse> early) {
     SharedParser& parser = core_->shared->parser;
     std::lock_guard lock(parser.mutex);
     if (parser.status != ParserStatus::NotStarted) return false;
+    core_->early = early;
     parser.early = std::move(early);
     return true;
 }

@@ -179,7 +179,13 @@ private:
         std::vector<std::pair<WorkerHandle, std::chrono::steady_clock::time_point>> abandoned;
         mutable std::mutex timed_out_mutex;
         std::uint64_t timed_out = 0;
+        // The early parse taken, watched while it prepares its page ahead of the jobs.
+        std::shared_ptr<EarlyParse> early;
     };
+
+    // Holds the early parse's preparation to the page jobs' rules: stopped once the page it
+    // prepares is not the most wanted, past the time limit, or when the renderer goes.
+    void watch_early_preparation(std::span<const PageJob> wanted);
 
     // Starts a worker in the slot of one that ended, or in a new slot.
     bool spawn_worker(bool extra = false);
