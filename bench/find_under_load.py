@@ -11,6 +11,7 @@ repository root:
 """
 import os
 import re
+import shutil
 import sys
 import tempfile
 import time
@@ -50,7 +51,8 @@ def one_round(program, display):
             time.sleep(0.1)
         took = time.monotonic() - asked
         driver.ok("ui.quit")
-        return count, notes, took
+    shutil.rmtree(temp, ignore_errors=True)
+    return count, notes, took
 
 
 def body(program, temp, display):
