@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 
 #include "decode_bombs.hpp"
+#include "render/early_parse.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/renderer.hpp"
 
@@ -88,6 +89,44 @@ void BM_BombPagesToPlainPage(benchmark::State& state) {
     state.counters["peak_mib"] = peak_mib();
 }
 BENCHMARK(BM_BombPagesToPlainPage)->Arg(2)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// As the window opens the file: the early parse (which interprets page 1 ahead) taken by the
+// renderer, and the plain page 10 shown, so asked first, then the bomb pages after it. Besides
+// the time to page 10: how long the early preparation of the bomb page 1 keeps working after
+// page 10 was asked for, and the process's processor seconds until then.
+void BM_EarlyParseThenPlainPageShown(benchmark::State& state) {
+    const cos::SharedBuffer bytes = bomb_file();
+    const auto workers = static_cast<std::uint32_t>(state.range(0));
+    for (auto _ : state) {
+        const double cpu_before = cpu_seconds();
+        std::shared_ptr<EarlyParse> early = EarlyParse::start(mupdf::mupdf_engine(), bytes);
+        while (!early->preparing()) std::this_thread::sleep_for(1ms);
+        const auto start = std::chrono::steady_clock::now();
+        Renderer renderer(mupdf::mupdf_engine(), bytes, workers, {}, false);
+        renderer.take_early_parse(early);
+        std::vector<PageJob> jobs{page_image_job(kBombPages, 1.0f)};
+        for (std::size_t p = 0; p < kBombPages; ++p) jobs.push_back(page_image_job(p, 1.0f));
+        renderer.sync_requests(jobs);
+        std::optional<RenderResult> plain;
+        std::optional<double> preparation_ended;
+        while (!plain) {
+            if (!preparation_ended && !early->preparing()) preparation_ended = seconds_since(start);
+            auto result = renderer.wait_result(10ms);
+            if (result && result->job.page == kBombPages) plain = std::move(result);
+        }
+        state.counters["page10_drawn"] = plain->error ? 0 : 1;
+        state.counters["to_page10_s"] = seconds_since(start);
+        while (!preparation_ended) {
+            if (!early->preparing()) preparation_ended = seconds_since(start);
+            std::this_thread::sleep_for(1ms);
+        }
+        state.counters["early_prep_end_s"] = *preparation_ended;
+        state.counters["cpu_s"] = cpu_seconds() - cpu_before;
+        std::vector<WorkerHandle> left = Renderer::retire(std::move(renderer));
+        while (reap_workers(left) > 0) std::this_thread::sleep_for(5ms);
+    }
+}
+BENCHMARK(BM_EarlyParseThenPlainPageShown)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 }  // namespace folionix::render

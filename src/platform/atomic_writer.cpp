@@ -89,11 +89,14 @@ struct TempFile {
     fs::path path;
 };
 
+// Each name is noted before the file is made, so a kill at any point leaves no temporary file
+// that the next start can't find.
 Result<TempFile> create_temporary(const fs::path& folder, const std::string& name_part, SipKey key,
-                                  mode_t create_mode) {
+                                  mode_t create_mode, SaveNote* note) {
     for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
         const std::uint64_t digits = siphash13_u64(key, static_cast<std::uint64_t>(attempt));
         fs::path path = folder / temporary_file_name(name_part, digits);
+        if (note) (void)note->name(path);
         const int fd =
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, create_mode);
         if (fd >= 0) {
@@ -199,10 +202,10 @@ Result<void> write_file_atomic(const fs::path& requested,
 
     // Private until it carries the old file's mode; a new file gets the usual default.
     const mode_t create_mode = old_is_file ? 0600 : 0666;
-    TempFile temp = FOLIONIX_TRY(
-        create_temporary(folder_of(target), temporary_name_part(target), key, create_mode));
     // Kept until the save is over: a kill before then leaves the temporary file to the next start.
-    const std::unique_ptr<SaveNote> note = SaveNote::begin(temp.path);
+    const std::unique_ptr<SaveNote> note = SaveNote::begin();
+    TempFile temp = FOLIONIX_TRY(create_temporary(folder_of(target), temporary_name_part(target),
+                                                  key, create_mode, note.get()));
 
     for (const std::span<const std::uint8_t> piece : pieces) {
         if (auto written = write_all(temp.fd, piece); !written) {

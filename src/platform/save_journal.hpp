@@ -21,9 +21,13 @@ public:
     SaveNote(const SaveNote&) = delete;
     SaveNote& operator=(const SaveNote&) = delete;
 
-    // Notes that `temporary` is being written; none when no journal is set or the note can't
-    // be written (the save goes on: only the clean-up after a kill is lost).
-    static std::unique_ptr<SaveNote> begin(const std::filesystem::path& temporary);
+    // Starts a save's note, empty until `name`; none when no journal is set or the note can't
+    // be made (the save goes on: only the clean-up after a kill is lost).
+    static std::unique_ptr<SaveNote> begin();
+
+    // Notes that `temporary` is about to be made. Called before the file is made, so no kill
+    // leaves a temporary file that no whole note names; false when the note can't be written.
+    bool name(const std::filesystem::path& temporary);
 
 private:
     SaveNote(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
@@ -33,7 +37,8 @@ private:
 
 // Removes the temporary files of saves whose process ended without finishing them, and their
 // notes; notes another living process holds are left. Returns how many files were removed.
-// Only a file whose name has the temporary form (".NAME.folionix-HEX.tmp") is ever removed.
+// Only a plain file whose name has the temporary form (".NAME.folionix-HEX.tmp") is ever
+// removed; entries of the folder that are not plain files are passed over without waiting.
 std::size_t remove_abandoned_saves(const std::filesystem::path& folder);
 
 }  // namespace folionix::platform

@@ -29,9 +29,25 @@ void parse_on_thread(std::shared_ptr<PageEngine> engine,
         progress->done_changed.notify_all();
         // A document opens on its first page, and the session may still be listing the pages
         // of a large file: the page is interpreted meanwhile, so that its first drawing is only
-        // drawing. A job that comes first waits for the reading, or opens another.
-        if (document)
-            engine->prepare_page(*document, InterpreterSettings{}, page_image_job(0, 1));
+        // drawing. A job that comes first waits for the reading, or opens another. It is held
+        // to what a page job is held to: the renderer stops it when the page is no longer the
+        // one shown first, past the time limit, or when the document goes.
+        if (!document)
+            return;
+        InterpreterSettings settings;
+        settings.cancel = progress->stop_preparing;
+        {
+            std::lock_guard lock(progress->mutex);
+            if (progress->stop_preparing->load())
+                return;
+            progress->clock = ThreadClock::of_this_thread();
+            progress->used_at_start = progress->clock ? progress->clock->used()
+                                                      : std::chrono::nanoseconds(0);
+            progress->preparing = true;
+        }
+        engine->prepare_page(*document, settings, page_image_job(EarlyParse::prepared_page, 1));
+        std::lock_guard lock(progress->mutex);
+        progress->preparing = false;
     }).detach();
 }
 
@@ -76,6 +92,22 @@ bool EarlyParse::hand_over(cos::SharedBuffer bytes,
 bool EarlyParse::fits(const cos::SharedBuffer& bytes,
                       const std::shared_ptr<const std::string>& password) const {
     return bytes && bytes.get() == bytes_.get() && (!password || password->empty());
+}
+
+bool EarlyParse::preparing() const {
+    std::lock_guard lock(progress_->mutex);
+    return progress_->preparing;
+}
+
+std::chrono::nanoseconds EarlyParse::preparing_time() const {
+    std::lock_guard lock(progress_->mutex);
+    if (!progress_->preparing || !progress_->clock)
+        return std::chrono::nanoseconds(0);
+    return progress_->clock->used() - progress_->used_at_start;
+}
+
+void EarlyParse::stop_preparing() {
+    progress_->stop_preparing->store(true);
 }
 
 std::shared_ptr<ParsedDocument> EarlyParse::wait() {

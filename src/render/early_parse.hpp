@@ -9,7 +9,9 @@
 #include "cos/byte_buffer.hpp"
 #include "platform/file_identity.hpp"
 #include "render/arriving_file.hpp"
+#include "render/cancel_flag.hpp"
 #include "render/page_engine.hpp"
+#include "render/thread_clock.hpp"
 
 namespace folionix::render {
 
@@ -43,11 +45,23 @@ class EarlyParse {
     // Waits for the parse to end; nothing when it failed (an encrypted file, a damaged one).
     std::shared_ptr<ParsedDocument> wait();
 
+    // After the parse, the first page is interpreted ahead, under the page jobs' memory budget
+    // and cancel. The page it prepares, whether it still does, and how much processor time that
+    // took so far; stopping it ends the interpreting at its next check.
+    static constexpr std::uint64_t prepared_page = 0;
+    bool preparing() const;
+    std::chrono::nanoseconds preparing_time() const;
+    void stop_preparing();
+
     struct Progress {
         std::mutex mutex;
         std::condition_variable done_changed;
         bool done = false;
         std::shared_ptr<ParsedDocument> document;
+        SharedCancel stop_preparing = make_cancel_flag();
+        bool preparing = false;
+        std::optional<ThreadClock> clock;  // the preparing thread's
+        std::chrono::nanoseconds used_at_start{0};
     };
 
     EarlyParse(cos::SharedBuffer bytes, std::shared_ptr<ArrivingFile> file,

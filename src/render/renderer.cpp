@@ -149,9 +149,22 @@ bool WorkerSlot::set_timing(std::mutex& slots_mutex, std::vector<WorkerSlot>& sl
     if (index >= slots.size() || !slots[index].job) return false;
     if (slots[index].timing != timing) {
         slots[index].timing = timing;
-        slots[index].started = std::chrono::steady_clock::now();
+        slots[index].start_clocks();
     }
     return true;
+}
+
+std::chrono::nanoseconds WorkerSlot::worked(std::chrono::steady_clock::time_point now) const {
+    if (clock) {
+        const std::chrono::nanoseconds used = clock->used();
+        return used > used_at_start ? used - used_at_start : std::chrono::nanoseconds(0);
+    }
+    return now > started ? now - started : std::chrono::nanoseconds(0);
+}
+
+void WorkerSlot::start_clocks() {
+    started = std::chrono::steady_clock::now();
+    used_at_start = clock ? clock->used() : std::chrono::nanoseconds(0);
 }
 
 bool RenderShared::is_skipped(const PageJob& job) {
@@ -268,6 +281,7 @@ void Renderer::cancel_all_jobs() {
 void Renderer::shutdown() {
     Core& c = *core_;
     cancel_all_jobs();
+    if (c.early) c.early->stop_preparing();
     {
         std::lock_guard lock(c.wake_mutex);
         for (const auto& w : c.wake_senders) {
@@ -288,8 +302,19 @@ std::vector<PageJob> Renderer::unserved_requests(
     return unserved;
 }
 
+void Renderer::watch_early_preparation(std::span<const PageJob> wanted) {
+    Core& c = *core_;
+    if (!c.early) return;
+    // An empty list (a view not laid out yet) leaves it to the time limit.
+    const bool other_first = !wanted.empty() && (wanted.front().text ||
+                                                 wanted.front().page != EarlyParse::prepared_page);
+    if (other_first || c.early->preparing_time() > c.time_limit) c.early->stop_preparing();
+}
+
 void Renderer::sync_requests(std::vector<PageJob> list) {
     Core& c = *core_;
+    // The page shown first is asked first: the preparation of another gives way to it.
+    watch_early_preparation(list);
     std::vector<PageJob> abandoned;
     {
         std::lock_guard lock(c.state->mutex);
@@ -348,7 +373,8 @@ std::optional<RenderResult> Renderer::request() {
     Core& c = *core_;
     if (c.inline_context) return request_inline();
 
-    // Time limit: only jobs whose worker already holds a parsed document are timed.
+    // Time limit: only jobs whose worker already holds a parsed document are timed, by the
+    // processor time their work took.
     std::vector<PageJob> abandoned;
     std::vector<bool> abandoned_by_extra;
     std::vector<std::pair<WorkerHandle, std::chrono::steady_clock::time_point>> given_up;
@@ -358,8 +384,7 @@ std::optional<RenderResult> Renderer::request() {
         for (std::size_t i = 0; i < c.shared->slots.size(); ++i) {
             WorkerSlot& s = c.shared->slots[i];
             if (!s.job || s.timing == 0) continue;
-            const auto elapsed = now > s.started ? now - s.started : std::chrono::nanoseconds(0);
-            if (!(elapsed > c.time_limit)) continue;
+            if (!(s.worked(now) > c.time_limit)) continue;
             abandoned.push_back(*s.job);
             abandoned_by_extra.push_back(s.extra);
             s.given_up = true;
@@ -385,12 +410,14 @@ std::optional<RenderResult> Renderer::request() {
         // page is not tried again on another reading, which would let it run past the limit
         // once more before the user hears of it.
         c.shared->parser.retire();
-        c.shared->skip(job);
         {
             std::lock_guard lock(c.state->mutex);
             RenderState& st = *c.state;
             st.in_progress.erase(job);
+            // Skipped only where the user hears of it: a page no longer wanted is tried again
+            // when it is asked for.
             if (!st.shut_down && st.wanted.contains(job)) {
+                c.shared->skip(job);
                 RenderResult r = RenderResult::failed(job, overrun_message(job, c.time_limit));
                 const std::uint64_t size = r.accounted_size();
                 while (!st.results.empty() &&
@@ -415,6 +442,8 @@ std::optional<RenderResult> Renderer::request() {
     replace_ended_workers();
     answer_skipped_jobs();
     add_worker_for_waiting_job();
+
+    if (c.early && c.early->preparing_time() > c.time_limit) c.early->stop_preparing();
 
     std::optional<RenderResult> answer;
     {
@@ -586,6 +615,7 @@ bool Renderer::take_early_parse(std::shared_ptr<EarlyParse> early) {
     SharedParser& parser = core_->shared->parser;
     std::lock_guard lock(parser.mutex);
     if (parser.status != ParserStatus::NotStarted) return false;
+    core_->early = early;
     parser.early = std::move(early);
     return true;
 }

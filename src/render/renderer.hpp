@@ -18,6 +18,7 @@
 #include "render/page_engine.hpp"
 #include "render/pdf_context.hpp"
 #include "render/render_state.hpp"
+#include "render/thread_clock.hpp"
 #include "render/wake_channel.hpp"
 
 namespace folionix::render {
@@ -54,6 +55,9 @@ struct SharedParser {
 struct WorkerSlot {
     std::optional<PageJob> job;
     std::chrono::steady_clock::time_point started;
+    // The worker thread's processor clock, and its reading when the timed phase began.
+    std::optional<ThreadClock> clock;
+    std::chrono::nanoseconds used_at_start{0};
     SharedCancel cancel;
     SharedFlag valid;
     std::uint8_t timing = 0;  // 0 not timed, 1 on the shared document, 2 on a private one
@@ -63,6 +67,14 @@ struct WorkerSlot {
 
     // Whether the slot's thread has ended, so that a new worker may take its place.
     bool ended() const { return finished && finished->load(); }
+
+    // What the time limit counts of the running job: the processor time its worker spent on it
+    // since the timed phase began, so that neither a wait for the document's reading nor a busy
+    // machine's queue for a processor counts; the wall time where threads have no clock.
+    std::chrono::nanoseconds worked(std::chrono::steady_clock::time_point now) const;
+
+    // Starts the job's clocks, wall and processor, at their current readings.
+    void start_clocks();
 
     // Stores a new timing for a busy slot, restarting its clock when the value changes.
     static bool set_timing(std::mutex& slots_mutex, std::vector<WorkerSlot>& slots,
@@ -167,7 +179,13 @@ private:
         std::vector<std::pair<WorkerHandle, std::chrono::steady_clock::time_point>> abandoned;
         mutable std::mutex timed_out_mutex;
         std::uint64_t timed_out = 0;
+        // The early parse taken, watched while it prepares its page ahead of the jobs.
+        std::shared_ptr<EarlyParse> early;
     };
+
+    // Holds the early parse's preparation to the page jobs' rules: stopped once the page it
+    // prepares is not the most wanted, past the time limit, or when the renderer goes.
+    void watch_early_preparation(std::span<const PageJob> wanted);
 
     // Starts a worker in the slot of one that ended, or in a new slot.
     bool spawn_worker(bool extra = false);

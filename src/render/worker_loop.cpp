@@ -71,7 +71,7 @@ bool Worker::take_slot_back() {
     if (n_ >= shared_->slots.size() || !shared_->slots[n_].job) return false;
     WorkerSlot& slot = shared_->slots[n_];
     // The thread's identity stays with the slot; only the job's part is emptied.
-    slot = WorkerSlot{.finished = std::move(slot.finished), .extra = slot.extra};
+    slot = WorkerSlot{.clock = slot.clock, .finished = std::move(slot.finished), .extra = slot.extra};
     return true;
 }
 
@@ -172,6 +172,10 @@ PageOutput Worker::run_job(const PageJob& job, const SharedCancel& cancel) {
 }
 
 void Worker::run() {
+    {
+        std::lock_guard lock(shared_->slots_mutex);
+        shared_->slots[n_].clock = ThreadClock::of_this_thread();
+    }
     for (;;) {
         if (context_ && context_->from_shared && !shared_->parser.alive->load()) context_.reset();
         std::optional<PageJob> job = state_->pop_job();
@@ -192,7 +196,7 @@ void Worker::run() {
             std::lock_guard lock(shared_->slots_mutex);
             WorkerSlot& slot = shared_->slots[n_];
             slot.job = *job;
-            slot.started = start;
+            slot.start_clocks();
             slot.cancel = cancel;
             slot.valid = valid;
             slot.timing = !context_ ? 0 : (context_->from_shared ? 1 : 2);
@@ -217,7 +221,9 @@ void Worker::run() {
         const bool crashed = output.error && output.crashed;
         if (crashed) {
             shared_->parser.retire();
-            shared_->skip(*job);
+            // Only a page whose crash is reported stays skipped: one let go or cancelled
+            // meanwhile may have failed by the cancel, and is tried again when asked for.
+            if (valid->load() && !cancel->load()) shared_->skip(*job);
         }
         ValidityFlags flags{valid};
         if (context_->from_shared && !crashed) flags.push_back(shared_->parser.alive);

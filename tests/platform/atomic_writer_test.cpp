@@ -203,6 +203,12 @@ TEST_F(AtomicWriterTest, FailedWriteLeavesTargetAndRemovesTemporary) {
     EXPECT_TRUE(leftovers().empty());
 }
 
+std::unique_ptr<SaveNote> noted(const fs::path& temporary) {
+    auto note = SaveNote::begin();
+    if (note && !note->name(temporary)) note.reset();
+    return note;
+}
+
 // The clean-up after a killed save: a note its process still holds is a save under way and
 // stays; a note of a dead save removes its temporary file; a note naming any other file removes
 // nothing but itself.
@@ -213,14 +219,14 @@ TEST_F(AtomicWriterTest, AbandonedSavesAreClearedAndLiveOnesKept) {
     put(temporary, "half a file");
     put(other, "the document");
     set_save_journal(journal);
-    auto live = SaveNote::begin(temporary);
+    auto live = noted(temporary);
     ASSERT_TRUE(live);
     EXPECT_EQ(remove_abandoned_saves(journal), 0u);
     EXPECT_TRUE(fs::exists(temporary));
 
     const int status = in_child([&] {
-        (void)SaveNote::begin(temporary).release();  // held until the process ends
-        (void)SaveNote::begin(other).release();
+        (void)noted(temporary).release();  // held until the process ends
+        (void)noted(other).release();
         ::raise(SIGKILL);
         return 0;
     });
@@ -231,6 +237,60 @@ TEST_F(AtomicWriterTest, AbandonedSavesAreClearedAndLiveOnesKept) {
     EXPECT_EQ(read(other), "the document");
     EXPECT_TRUE(fs::is_empty(journal));
     set_save_journal({});
+}
+
+// A journal holding what no save of ours writes: a FIFO under a note's name (a blocking open
+// would wait for a writer for good), a note cut short with the temporary file it began to name,
+// and an empty note. The clean-up returns, removes the file the cut note began to name and
+// keeps the one a living save named, though both begin alike.
+TEST_F(AtomicWriterTest, CleanUpPassesOverFifosAndClearsCutNotes) {
+    const fs::path journal = dir_ / "journal";
+    fs::create_directories(journal);
+    ASSERT_EQ(::mkfifo((journal / "save-1-0.note").c_str(), 0600), 0);
+    const fs::path cut_temp = dir_ / temporary_file_name("b.pdf", 0x1111111111111111ull);
+    const fs::path live_temp = dir_ / temporary_file_name("b.pdf", 0x2222222222222222ull);
+    put(cut_temp, "half a file");
+    put(live_temp, "a save under way");
+    const std::string cut = cut_temp.string().substr(0, (dir_ / ".b.pdf.folion").string().size());
+    put(journal / "save-2-0.note", cut);
+    put(journal / "save-3-0.note", "");
+    set_save_journal(journal);
+    auto live = noted(live_temp);
+    ASSERT_TRUE(live);
+
+    // In a child, so a clean-up that blocks fails the test instead of hanging it.
+    const int status = in_child([&] {
+        ::alarm(10);
+        return remove_abandoned_saves(journal) == 1 ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "the clean-up did not return";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(cut_temp));
+    EXPECT_TRUE(fs::exists(live_temp));
+    EXPECT_FALSE(fs::exists(journal / "save-2-0.note"));
+    EXPECT_FALSE(fs::exists(journal / "save-3-0.note"));
+    EXPECT_TRUE(fs::exists(journal / "save-1-0.note"));  // not ours: left as it is
+    live.reset();
+    set_save_journal({});
+}
+
+// A save killed at any point before its rename leaves a temporary file that a whole note
+// names: the note is written before the file is made.
+TEST_F(AtomicWriterTest, KilledSaveIsAlwaysClearedByTheNextStart) {
+    const fs::path journal = dir_ / "journal";
+    const fs::path target = dir_ / "c.pdf";
+    put(target, "the old file");
+    const int status = in_child([&] {
+        set_save_journal(journal);
+        set_before_rename_hook([] { ::raise(SIGKILL); });
+        (void)write_file_atomic(target, "the new bytes");
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(leftovers().size(), 1u);
+    EXPECT_EQ(remove_abandoned_saves(journal), 1u);
+    EXPECT_TRUE(leftovers().empty());
+    EXPECT_EQ(read(target), "the old file");
 }
 
 TEST(TemporaryName, NamePartIsCutAtWholeCharactersWithin128Bytes) {

@@ -65,6 +65,14 @@ public:
     }
 };
 
+// Works (keeps a processor busy) for `how_long`, or until the job is cancelled when `settings`
+// are given: the time limit counts processor time, which sleeping would not use.
+inline void work_for(std::chrono::milliseconds how_long, const InterpreterSettings* settings = nullptr) {
+    const auto until = std::chrono::steady_clock::now() + how_long;
+    while (std::chrono::steady_clock::now() < until && !(settings && settings->cancelled())) {
+    }
+}
+
 inline PageOutput image_of(const PageJob& job) {
     PageOutput out;
     out.width = 1;

@@ -123,16 +123,45 @@ TEST(Renderer, ACrashSkipsThatPageAndKindAndRetiresTheSharedParse) {
     EXPECT_EQ(engine->parses, 2);  // the worker moved to a private parse
 }
 
+// A job that fails after it was let go may have failed by its cancel: it is not marked skipped,
+// and is drawn when it is asked for again.
+TEST(Renderer, ACrashOfAJobLetGoDoesNotSkipItsPage) {
+    auto engine = std::make_shared<FakeEngine>();
+    std::atomic<int> runs{0};
+    std::atomic<bool> thrown{false};
+    engine->runner = [&](const PageJob& job, const InterpreterSettings& settings) -> PageOutput {
+        if (++runs == 1) {
+            while (!settings.cancelled()) std::this_thread::sleep_for(1ms);
+            thrown = true;
+            throw std::runtime_error("stopped half-way");
+        }
+        return image_of(job);
+    };
+    Renderer r(engine, some_bytes(), 1, {}, false);
+    r.sync_requests({text_job(3)});
+    ASSERT_TRUE(eventually([&] { return runs == 1; }));
+    r.sync_requests({});
+    ASSERT_TRUE(eventually([&] { return thrown.load(); }));
+    std::this_thread::sleep_for(20ms);  // the let-go job's result is stored and dropped
+    r.sync_requests({text_job(3)});
+    const auto again = next_result(r);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->error, std::nullopt);
+}
+
 // A page past the limit is given up at the limit, not tried again for another full limit on
 // another reading; once every running worker was abandoned and still hangs well after its
 // cancel, queued jobs get the final word.
 TEST(Renderer, TimeLimitSkipsThePageAtTheLimitThenGivesUp) {
     auto engine = std::make_shared<FakeEngine>();
     engine->runner = [](const PageJob& job, const InterpreterSettings&) {
-        if (job.page == 2 || job.page == 3) std::this_thread::sleep_for(6000ms);
+        // Deaf to its cancel for longer than a cancelled job counts as hung after.
+        if (job.page == 2 || job.page == 3) testing::work_for(3000ms);
         return image_of(job);
     };
-    constexpr auto limit = 300ms;
+    // Well inside the half second after which a page waiting behind slow ones gets a worker
+    // of its own, so that the processor time of a worker sharing the machine reaches it first.
+    constexpr auto limit = 100ms;
     Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = limit});
     const auto asked = std::chrono::steady_clock::now();
     r.sync_requests({image(2), image(3), image(4)});
@@ -146,7 +175,7 @@ TEST(Renderer, TimeLimitSkipsThePageAtTheLimitThenGivesUp) {
     const auto waited = std::chrono::steady_clock::now() - asked;
     EXPECT_GE(waited, limit);
     // The limit and what starting the worker took; a second try would need twice the limit.
-    EXPECT_LT(waited, limit * 3 / 2);
+    EXPECT_LT(waited, limit * 2);
     EXPECT_EQ(overrun->error,
               "page 3 took longer than 1 s and was skipped; the page may be damaged or extremely "
               "complex");
@@ -170,12 +199,46 @@ TEST(Renderer, TimeLimitSkipsThePageAtTheLimitThenGivesUp) {
     EXPECT_TRUE(engine->worker_names.contains("folionix-render-1"));
 }
 
+// The limit counts the work a job does, not the time it spends waiting: jobs held up far past
+// the limit without working (behind another job's reading of the document, or for a processor
+// on a busy machine) are drawn, and a text job waiting so is not skipped either.
+TEST(Renderer, JobsHeldWithoutWorkingPastTheLimitAreNotSkipped) {
+    auto engine = std::make_shared<FakeEngine>();
+    std::atomic<bool> release{false};
+    std::atomic<int> waiting{0};
+    engine->runner = [&](const PageJob& job, const InterpreterSettings&) {
+        ++waiting;
+        while (!release) std::this_thread::sleep_for(1ms);
+        return image_of(job);
+    };
+    constexpr auto limit = 50ms;
+    Renderer r(engine, some_bytes(), 2, {}, false, RendererOptions{.time_limit = limit});
+    r.sync_requests({image(0), text_job(0)});
+    ASSERT_TRUE(eventually([&] { return waiting == 2; }));
+    // Held for ten limits while the interface keeps asking, as the window does every frame.
+    const auto until = std::chrono::steady_clock::now() + 10 * limit;
+    while (std::chrono::steady_clock::now() < until) {
+        const std::optional<RenderResult> early = r.request();
+        ASSERT_FALSE(early.has_value()) << early->error.value_or("an image");
+        std::this_thread::sleep_for(1ms);
+    }
+    release = true;
+    std::map<bool, std::optional<std::string>> got;  // by whether the job is the text's
+    ASSERT_TRUE(eventually([&] {
+        if (auto result = r.request()) got[result->job.text] = result->error;
+        return got.size() == 2;
+    }));
+    EXPECT_EQ(got[false], std::nullopt);
+    EXPECT_EQ(got[true], std::nullopt);
+    EXPECT_EQ(r.timed_out(), 0u);
+}
+
 // Slow pages whose work stops when cancelled give their worker back at the limit: the pages after
 // them are drawn however many slow ones came first, on one worker and its single respawn.
 TEST(Renderer, PagesAfterSlowOnesAreDrawnOnceTheSlowOnesAreSkipped) {
     auto engine = std::make_shared<FakeEngine>();
     engine->runner = [](const PageJob& job, const InterpreterSettings& settings) {
-        while (job.page < 3 && !settings.cancelled()) std::this_thread::sleep_for(1ms);
+        if (job.page < 3) testing::work_for(600s, &settings);
         return image_of(job);
     };
     Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = 200ms});
@@ -270,7 +333,7 @@ TEST(Renderer, EndedExtraWorkersGiveTheirPlaceToTheNext) {
 TEST(Renderer, ASkippedPageAskedAgainIsAnsweredWithoutAWorker) {
     auto engine = std::make_shared<FakeEngine>();
     engine->runner = [](const PageJob& job, const InterpreterSettings& settings) {
-        while (job.page != 2 && !settings.cancelled()) std::this_thread::sleep_for(1ms);
+        if (job.page != 2) testing::work_for(600s, &settings);
         return image_of(job);
     };
     Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = 200ms});

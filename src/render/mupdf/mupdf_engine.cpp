@@ -405,6 +405,10 @@ void MupdfEngine::prepare_page(ParsedDocument& document, const InterpreterSettin
         if (doc.find_list(key)) return;
         fz_cookie cookie;
         std::memset(&cookie, 0, sizeof cookie);
+        // Stopped as a page job is: between operators, and inside a long decode.
+        const CancelFlag::Watch watch = CancelFlag::watch(settings.cancel.get(), &cookie.abort);
+        const JobAbort abort(&cookie.abort);
+        if (settings.cancelled()) return;
         // Marked before the lease: a job that comes meanwhile waits for this reading.
         doc.begin_preparing(key);
         const struct Preparing {
@@ -420,7 +424,7 @@ void MupdfEngine::prepare_page(ParsedDocument& document, const InterpreterSettin
         ListOutcome built;
         build_display_list(lease, job.page, settings, job.annotations != 0, &cookie, &built);
         // Kept before the reading is given back: a job waiting for it then finds the list.
-        if (!built.failed) {
+        if (!built.failed && !abort_raised(cookie)) {
             doc.keep_list(key, lease,
                           MupdfDocument::PageList{built.list, built.size, built.fit,
                                                   cookie.errors > 0});

@@ -16,6 +16,9 @@ constexpr float hit_context_above = 60;
 void DocumentTab::restart_find() {
     if (!find)
         return;
+    // Pages whose text failed before are asked for again: a failure need not last (a page the
+    // renderer did skip is answered again at once), and a search must not stay short for good.
+    text_errors.clear();
     find->searched = find->query;
     find->hits.clear();
     find->current.reset();

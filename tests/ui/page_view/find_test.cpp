@@ -50,6 +50,16 @@ TEST(FindInDocument, RestartPicksTheFirstHitFromTheCurrentPage) {
     EXPECT_EQ(late.current_page, 2u);
 }
 
+// A page whose text failed is asked for again by the next search, so one failure does not leave
+// it out of every search after.
+TEST(FindInDocument, ANewSearchAsksAgainForTextsThatFailed) {
+    DocumentTab tab = searching_tab(0);
+    tab.text_errors = {3, 11};
+    tab.restart_find();
+    EXPECT_TRUE(tab.text_errors.empty());
+    EXPECT_EQ(tab.find->hits.size(), 4u);
+}
+
 TEST(FindInDocument, BlankQueryIsStoredButFindsNothing) {
     DocumentTab tab = searching_tab(0);
     tab.find->query = "   ";

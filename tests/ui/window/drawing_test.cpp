@@ -11,6 +11,7 @@
 #include "ui/canvas/page_layout.hpp"
 
 #include <chrono>
+#include <set>
 #include <thread>
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -227,16 +228,32 @@ TEST_F(PageViewFrames, KeysAndStoredOptionsMoveTheView) {
 
 TEST(FindBar, CounterSaysHowFarTheSearchHasCome) {
     FindState find;
-    EXPECT_EQ(canvas::find_count_label(find, 0, 3), "");
+    EXPECT_EQ(canvas::find_count_label(find, 0, 3, 0), "");
     find.query = "  ";
-    EXPECT_EQ(canvas::find_count_label(find, 0, 3), "");
+    EXPECT_EQ(canvas::find_count_label(find, 0, 3, 0), "");
     find.query = "word";
-    EXPECT_EQ(canvas::find_count_label(find, 1, 3), "Searching… 1/3");
-    EXPECT_EQ(canvas::find_count_label(find, 3, 3), "No matches");
+    EXPECT_EQ(canvas::find_count_label(find, 1, 3, 0), "Searching… 1/3");
+    EXPECT_EQ(canvas::find_count_label(find, 3, 3, 0), "No matches");
     find.hits = {{0, 1, 5}, {2, 0, 4}};
-    EXPECT_EQ(canvas::find_count_label(find, 2, 3), "0 of 2+");
+    EXPECT_EQ(canvas::find_count_label(find, 2, 3, 0), "0 of 2+");
     find.current = 1;
-    EXPECT_EQ(canvas::find_count_label(find, 3, 3), "2 of 2");
+    EXPECT_EQ(canvas::find_count_label(find, 3, 3, 0), "2 of 2");
+    // Every page answered, but one with no text: the count is not the whole one.
+    EXPECT_EQ(canvas::find_count_label(find, 3, 3, 1), "2 of 2+");
+}
+
+// Pages whose text could not be read are named in the bar: one by its number, more by count.
+TEST(FindBar, PagesLeftOutAreNamed) {
+    FindState find;
+    find.query = "word";
+    const std::vector<std::pair<std::set<std::uint64_t>, std::string>> cases = {
+        {{}, ""},
+        {{12}, "page 13 could not be searched"},
+        {{0, 4, 9}, "3 pages could not be searched"},
+    };
+    for (const auto& [pages, note] : cases) EXPECT_EQ(canvas::unsearched_pages_note(find, pages), note);
+    find.query = " ";
+    EXPECT_EQ(canvas::unsearched_pages_note(find, {12}), "");
 }
 
 // Copying a selection: the page's text goes to the clipboard unless the document forbids it.

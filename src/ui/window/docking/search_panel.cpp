@@ -10,6 +10,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/side_panel_state.hpp"
 #include "ui/widgets/side_panel_texts.hpp"
+#include "ui/window/page_view/find_bar.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
@@ -124,6 +125,8 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
     const std::string status =
         widgets::search_status(find.query, pages_read(tab), tab.page_count, find.hits.size());
     if (!status.empty()) widgets::label(status);
+    if (const std::string note = canvas::unsearched_pages_note(find, tab.text_errors); !note.empty())
+        widgets::label(note);
     ImGui::Dummy(ImVec2(0, 4));
 
     std::optional<std::uint64_t> page_shown;

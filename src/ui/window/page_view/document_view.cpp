@@ -598,7 +598,8 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     if (tab.find && tab.find->in_panel && !search_panel_shown) tab.find->in_panel = false;
     if (tab.find && !tab.find->in_panel) {
         const std::uint64_t searched = tab.page_texts.size() + tab.text_errors.size();
-        const FindBarRequests find = find_bar(*tab.find, tab.view_rect, searched, tab.page_count);
+        const FindBarRequests find =
+            find_bar(*tab.find, tab.view_rect, searched, tab.page_count, tab.text_errors);
         if (find.close) {
             tab.find.reset();
         } else {

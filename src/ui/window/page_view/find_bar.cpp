@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "base/white_space.hpp"
+#include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/shortcuts/shortcut_label.hpp"
@@ -37,14 +38,16 @@ void bar_frame(ImDrawList* draw, ImVec2 min, ImVec2 max, const theme::Palette& p
 
 }  // namespace
 
-std::string find_count_label(const FindState& find, std::uint64_t searched, std::uint64_t pages) {
+std::string find_count_label(const FindState& find, std::uint64_t searched, std::uint64_t pages,
+                             std::size_t unsearched) {
     if (base::trim_white_space(find.query).empty()) return {};
     if (!find.hits.empty()) {
         const std::uint64_t current = find.current ? *find.current + 1 : 0;
+        const bool incomplete = searched < pages || unsearched > 0;
         return i18n::fill_placeholders(i18n::tr("{c} of {n}{more}"),
                                        {{"c", std::to_string(current)},
                                         {"n", std::to_string(find.hits.size())},
-                                        {"more", searched < pages ? "+" : ""}});
+                                        {"more", incomplete ? "+" : ""}});
     }
     if (searched < pages) {
         return i18n::fill_placeholders(i18n::tr("Searching… {s}/{p}"),
@@ -53,8 +56,18 @@ std::string find_count_label(const FindState& find, std::uint64_t searched, std:
     return std::string(i18n::tr("No matches"));
 }
 
+std::string unsearched_pages_note(const FindState& find, const std::set<std::uint64_t>& pages) {
+    if (pages.empty() || base::trim_white_space(find.query).empty()) return {};
+    if (pages.size() == 1) {
+        return i18n::fill_placeholders(i18n::tr("page {p} could not be searched"),
+                                       {{"p", std::to_string(*pages.begin() + 1)}});
+    }
+    return i18n::tr_plural(i18n::current_language(), pages.size(),
+                           "{n} page could not be searched", "{n} pages could not be searched");
+}
+
 FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t searched,
-                         std::uint64_t pages) {
+                         std::uint64_t pages, const std::set<std::uint64_t>& unsearched) {
     FindBarRequests requests;
     const theme::Palette p = theme::palette();
     ImGui::SetNextWindowPos(ImVec2(view.max.x - edge_right, view.min.y + edge_top), ImGuiCond_Always,
@@ -103,12 +116,18 @@ FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t 
     }
 
     ImGui::SameLine();
-    const std::string count = find_count_label(find, searched, pages);
+    const std::string count = find_count_label(find, searched, pages, unsearched.size());
     ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 12));
     ImGui::AlignTextToFramePadding();
     ImGui::PushStyleColor(ImGuiCol_Text, secondary);
     widgets::label(count);
     ImGui::PopStyleColor();
+    // A page left out is named, so that a short count is never taken for the whole one.
+    if (const std::string note = unsearched_pages_note(find, unsearched); !note.empty()) {
+        ImGui::SameLine();
+        ImGui::AlignTextToFramePadding();
+        widgets::label(note);
+    }
     ImGui::PopFont();
 
     const std::string previous = i18n::fill_placeholders(

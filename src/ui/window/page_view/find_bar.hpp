@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "ui/canvas/find_state.hpp"
@@ -17,11 +18,17 @@ struct FindBarRequests {
 };
 
 // The counter: "{c} of {n}{more}", "Searching… {s}/{p}" or "No matches"; empty without a
-// query. `searched` pages have their text (or failed to give one) out of `pages`.
-std::string find_count_label(const FindState& find, std::uint64_t searched, std::uint64_t pages);
+// query. `searched` pages have their text (or failed to give one) out of `pages`; the count
+// keeps its "+" while `unsearched` pages of those failed, for it is not the whole count then.
+std::string find_count_label(const FindState& find, std::uint64_t searched, std::uint64_t pages,
+                             std::size_t unsearched);
+
+// What the bar says of the pages whose text could not be read (0-based numbers): the page
+// named when there is one, else how many; empty without a query or when none failed.
+std::string unsearched_pages_note(const FindState& find, const std::set<std::uint64_t>& pages);
 
 // Draws the bar pinned to the top-right corner of the page view `view`.
 FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t searched,
-                         std::uint64_t pages);
+                         std::uint64_t pages, const std::set<std::uint64_t>& unsearched);
 
 }  // namespace folionix::ui::canvas
