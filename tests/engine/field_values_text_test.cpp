@@ -50,5 +50,29 @@ TEST(FieldValuesText, EachValueGoesWhereItsFieldSits) {
               "x");
 }
 
+// The office exports read the characters' boxes: a value's characters lie in its widget's box,
+// on the line it joins, with its word spaces and line breaks kept.
+TEST(FieldValuesText, AValueEntersThePageTextInsideItsBox) {
+    const render::PageText text = page_of({{"Name:", 70, 100}});
+    const FieldText field{{110, 96, 300, 114}, "Ada  Lovelace\nEsq."};
+    const render::PageText entered = page_text_with_field_values(text, {&field, 1});
+    ASSERT_EQ(entered.chars.size(), 5u + 15u);
+    std::string read;
+    for (std::size_t i = 5; i < entered.chars.size(); ++i) {
+        const render::Box& box = entered.chars[i].rect;
+        EXPECT_GE(box.x0, field.rect.x0);
+        EXPECT_LE(box.x1, field.rect.x1);
+        EXPECT_GE(box.y0, field.rect.y0);
+        EXPECT_LE(box.y1, field.rect.y1);
+        read += entered.chars[i].text;
+    }
+    EXPECT_EQ(read, "AdaLovelaceEsq.");
+    EXPECT_EQ(entered.lines[5], entered.lines[0]);
+    EXPECT_TRUE(entered.space_before[5]);
+    EXPECT_TRUE(entered.space_before[8]);
+    EXPECT_NE(entered.lines[16], entered.lines[15]);
+    EXPECT_EQ(text_with_field_values(text, {&field, 1}), "Name: Ada Lovelace\nEsq.");
+}
+
 }  // namespace
 }  // namespace folionix::engine

@@ -16,6 +16,8 @@
 #include "edit/page_mark.hpp"
 #include "edit/page_object.hpp"
 #include "fonts/undrawn.hpp"
+#include "forms/appearance_refresh.hpp"
+#include "forms/script_hook.hpp"
 #include "pages/page.hpp"
 
 namespace folionix::edit::flatten {
@@ -433,9 +435,13 @@ std::optional<std::vector<double>> read_numbers(const cos::Document& document,
     return numbers;
 }
 
-Result<std::uint64_t> flatten(cos::Document& document,
-                              const std::vector<std::uint64_t>& page_indices, CommentScope scope,
-                              bool fields, SignedFields signed_fields) {
+namespace {
+
+// Flattens the appearances as the annotations hold them.
+Result<std::uint64_t> flatten_as_drawn(cos::Document& document,
+                                       const std::vector<std::uint64_t>& page_indices,
+                                       CommentScope scope, bool fields,
+                                       SignedFields signed_fields) {
     const std::vector<pages::Page> pages = pages::catalog_pages(document);
     for (const std::uint64_t index : page_indices) {
         if (index >= pages.size())
@@ -504,6 +510,28 @@ Result<std::uint64_t> flatten(cos::Document& document,
         }
     }
     return run.drawn;
+}
+
+}  // namespace
+
+Result<std::uint64_t> flatten(cos::Document& document,
+                              const std::vector<std::uint64_t>& page_indices, CommentScope scope,
+                              bool fields, SignedFields signed_fields) {
+    if (!fields || !forms::need_appearances(document))
+        return flatten_as_drawn(document, page_indices, scope, fields, signed_fields);
+    // A form that asks viewers to make its appearances may still hold ones that show nothing
+    // of its values (the file's own, kept while no face draws a value whole); flattened, the
+    // values would be gone. They are drawn from the values first, "?" where no face has a
+    // character, so that the check refuses such a field rather than flatten an empty box.
+    cos::Document drawn = document.clone();
+    forms::NoScripts no_scripts;
+    if (auto made = forms::complete_appearances(drawn, no_scripts, forms::UndrawnFields::Written);
+        !made)
+        return std::unexpected(Error::message(made.error().to_string()));
+    auto flattened = flatten_as_drawn(drawn, page_indices, scope, fields, signed_fields);
+    if (flattened)
+        document = std::move(drawn);
+    return flattened;
 }
 
 }  // namespace folionix::edit::flatten

@@ -24,7 +24,8 @@ enum class SignedFields : std::uint8_t { Keep, Flatten };
 // Draws the chosen annotations' normal appearances into the content of the listed pages (each
 // page once) and takes them, their pop-ups and replies off the pages; flattened widgets leave
 // the form's field tree. Returns the number of annotations drawn. Refuses, before changing
-// anything, an item whose drawn text shows "?" for a character its font lacks.
+// anything, an item whose drawn text shows "?" for a character its font lacks. With form fields,
+// a form that asks viewers to make its appearances has them drawn from its values first.
 Result<std::uint64_t> flatten(cos::Document& document,
                               const std::vector<std::uint64_t>& page_indices, CommentScope scope,
                               bool fields, SignedFields signed_fields = SignedFields::Keep);

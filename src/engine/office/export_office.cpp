@@ -1,5 +1,7 @@
 #include "engine/office/export_office.hpp"
 
+#include <memory>
+#include <span>
 #include <string>
 
 #include "edit/text/export_text_blocks.hpp"
@@ -34,10 +36,16 @@ std::string office_title(const OpenDocument& document) {
     return name;
 }
 
+// The page's text as the text export reads it: the form's values entered where their fields
+// sit, so that a value whose appearance draws nothing (a form leaving that to its readers, or
+// one no face draws) is not lost.
 std::shared_ptr<const render::PageText> extracted_text(const PageRenderSource* source,
-                                                       std::size_t page) {
+                                                       std::size_t page,
+                                                       std::span<const FieldText> fields) {
     if (source == nullptr || !source->context || page >= source->page_count) return nullptr;
-    return source->context->render_page(render::page_text_job(page)).text;
+    auto text = source->context->render_page(render::page_text_job(page)).text;
+    if (!text || fields.empty()) return text;
+    return std::make_shared<const render::PageText>(page_text_with_field_values(*text, fields));
 }
 
 }  // namespace
@@ -45,6 +53,9 @@ std::shared_ptr<const render::PageText> extracted_text(const PageRenderSource* s
 std::vector<office::Page> office_pages(const OpenDocument& document, const PageRenderSource* text) {
     std::vector<office::Page> pages;
     office::PictureFiles pictures;
+    const std::vector<std::vector<FieldText>> fields =
+        document.document ? field_texts_by_page(*document.document, document.pages.size())
+                          : std::vector<std::vector<FieldText>>(document.pages.size());
     for (std::size_t index = 0; index < document.pages.size(); ++index) {
         const PageInfo& info = document.pages[index];
         office::Page page;
@@ -52,7 +63,7 @@ std::vector<office::Page> office_pages(const OpenDocument& document, const PageR
         page.height = info.height;
         if (document.document) {
             auto read = edit::export_text_blocks(*document.document, index);
-            if (auto ordered = extracted_text(text, index)) {
+            if (auto ordered = extracted_text(text, index, fields[index])) {
                 page.runs = office::reading_order_runs(
                     *ordered, read ? read->blocks : std::vector<edit::TextBlock>{}, info, info.height);
             } else if (read) {

@@ -21,8 +21,9 @@ std::array<double, 4> displayed_box(const PageInfo& page, const std::array<doubl
 
 // Every page's text and pictures, in points on the displayed page. With a source to read the
 // pages' text from, the text comes in the reading order and with the word spaces of the text
-// extraction (what the text export writes); without one, or where a page's text can't be
-// extracted, from the page's text blocks ordered by where they sit. A page whose content can't
+// extraction, the form's values where their fields sit (what the text export writes); without
+// one, or where a page's text can't be extracted, from the page's text blocks ordered by where
+// they sit. A page whose content can't
 // be read gives an empty page, so the export keeps the document's page count.
 std::vector<office::Page> office_pages(const OpenDocument& document,
                                        const PageRenderSource* text = nullptr);

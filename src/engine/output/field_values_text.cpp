@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "forms/field_list.hpp"
 #include "pages/page.hpp"
@@ -73,6 +74,60 @@ std::optional<Insertion> place(const render::PageText& text, const FieldText& fi
     return Insertion{Insertion::Kind::OwnLine, below.value_or(text.chars.size()), field.text};
 }
 
+// A value entered into the page's text: where its widget sits, the line it joins and whether a
+// word space comes before it.
+struct Entered {
+    render::Box rect;
+    std::string text;
+    std::uint32_t line = 0;
+    bool space_before = false;
+};
+
+// The height given to a value's characters when its box is taller than that, in points.
+constexpr float kValueLineHeight = 12;
+
+// The value's characters, one per code point across the widget's box, so that a reader of the
+// characters' boxes finds them where the field sits. White space becomes the word space before
+// the next character, a line break a line of its own.
+void append_value(render::PageText& out, const Entered& value, std::uint32_t& free_line) {
+    std::vector<std::string> pieces;
+    for (std::size_t pos = 0; pos < value.text.size();) {
+        const std::size_t length = base::next_utf8(value.text, pos).length;
+        pieces.push_back(value.text.substr(pos, length));
+        pos += length;
+    }
+    const render::Box& r = value.rect;
+    const float height = std::min(r.y1 - r.y0, kValueLineHeight);
+    const float count = static_cast<float>(std::max<std::size_t>(pieces.size(), 1));
+    const float width = std::min((r.x1 - r.x0) / count, height * 0.6f);
+    const float top = centre(r.y0, r.y1) - height / 2;
+    float x = r.x0;
+    std::uint32_t line = value.line;
+    bool space = value.space_before;
+    for (const std::string& piece : pieces) {
+        if (piece == "\n" || piece == "\r") {
+            line = free_line++;
+            space = false;
+            continue;
+        }
+        const float left = x;
+        x += width;
+        if (base::trim_white_space(piece).empty()) {
+            space = true;
+            continue;
+        }
+        const render::Box box{left, top, x, top + height};
+        out.chars.push_back(render::PageChar{
+            piece, box,
+            render::Quad{render::Point{box.x0, box.y0}, render::Point{box.x1, box.y0},
+                         render::Point{box.x0, box.y1}, render::Point{box.x1, box.y1}},
+            render::Point{1, 0}});
+        out.lines.push_back(line);
+        out.space_before.push_back(space ? 1 : 0);
+        space = false;
+    }
+}
+
 }  // namespace
 
 std::vector<std::vector<FieldText>> field_texts_by_page(const cos::Document& document,
@@ -106,46 +161,64 @@ std::vector<std::vector<FieldText>> field_texts_by_page(const cos::Document& doc
     return out;
 }
 
-std::string text_with_field_values(const render::PageText& text,
-                                   std::span<const FieldText> fields) {
-    const std::size_t n = text.chars.size();
-    std::multimap<std::size_t, Insertion> before, after;
-    std::vector<std::string> at_end;
+render::PageText page_text_with_field_values(const render::PageText& text,
+                                             std::span<const FieldText> fields) {
+    const std::size_t n =
+        std::min({text.chars.size(), text.lines.size(), text.space_before.size()});
+    std::uint32_t free_line = 0;
+    for (std::size_t i = 0; i < n; ++i) free_line = std::max(free_line, text.lines[i] + 1);
+    std::multimap<std::size_t, Entered> before, after;
+    std::vector<Entered> at_end;
     for (const FieldText& field : fields) {
         auto insertion = place(text, field);
         if (!insertion) continue;
-        if (insertion->kind == Insertion::Kind::AfterChar)
-            after.emplace(insertion->at, std::move(*insertion));
-        else if (insertion->at >= n)
-            at_end.push_back(std::move(insertion->text));
-        else
-            before.emplace(insertion->at, std::move(*insertion));
-    }
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0) {
-            const bool new_line = i < text.lines.size() && text.lines[i] != text.lines[i - 1];
-            if (new_line)
-                out += '\n';
-            else if (i < text.space_before.size() && text.space_before[i])
-                out += ' ';
+        Entered entered{field.rect, std::move(insertion->text)};
+        if (insertion->kind == Insertion::Kind::OwnLine) {
+            entered.line = free_line++;
+            if (insertion->at >= n) at_end.push_back(std::move(entered));
+            else before.emplace(insertion->at, std::move(entered));
+        } else if (insertion->kind == Insertion::Kind::AfterChar) {
+            entered.line = text.lines[insertion->at];
+            entered.space_before = true;
+            after.emplace(insertion->at, std::move(entered));
+        } else {
+            entered.line = text.lines[insertion->at];
+            before.emplace(insertion->at, std::move(entered));
         }
+    }
+    render::PageText out;
+    for (std::size_t i = 0; i < n; ++i) {
+        bool space = text.space_before[i] != 0;
         const auto [first, last] = before.equal_range(i);
         for (auto it = first; it != last; ++it) {
-            if (it->second.kind == Insertion::Kind::OwnLine) {
-                if (!out.empty() && out.back() != '\n') out += '\n';
-                out += it->second.text + '\n';
-            } else {
-                out += it->second.text + ' ';
+            // A value set before a character on its line takes that character's space, and a
+            // word space parts the two.
+            if (it->second.line == text.lines[i]) {
+                it->second.space_before = space;
+                space = true;
             }
+            append_value(out, it->second, free_line);
         }
-        out += text.chars[i].text;
+        out.chars.push_back(text.chars[i]);
+        out.lines.push_back(text.lines[i]);
+        out.space_before.push_back(space ? 1 : 0);
         const auto [from, to] = after.equal_range(i);
-        for (auto it = from; it != to; ++it) out += ' ' + it->second.text;
+        for (auto it = from; it != to; ++it) append_value(out, it->second, free_line);
     }
-    for (const std::string& value : at_end) {
-        if (!out.empty() && out.back() != '\n') out += '\n';
-        out += value;
+    for (const Entered& value : at_end) append_value(out, value, free_line);
+    return out;
+}
+
+std::string text_with_field_values(const render::PageText& text,
+                                   std::span<const FieldText> fields) {
+    const render::PageText entered = page_text_with_field_values(text, fields);
+    std::string out;
+    for (std::size_t i = 0; i < entered.chars.size(); ++i) {
+        if (i > 0 && entered.lines[i] != entered.lines[i - 1])
+            out += '\n';
+        else if (i > 0 && entered.space_before[i])
+            out += ' ';
+        out += entered.chars[i].text;
     }
     return out;
 }

@@ -24,9 +24,14 @@ struct FieldText {
 std::vector<std::vector<FieldText>> field_texts_by_page(const cos::Document& document,
                                                         std::uint64_t page_count);
 
-// The page's text in reading order with each value its widget's appearance does not already
-// show written where the widget sits: after the text to its left on the same line, before the
-// text to its right, or as a line of its own before the first line below it.
+// The page's text with each value its widget's appearance does not already show entered where
+// the widget sits: after the text to its left on the same line, before the text to its right,
+// or as a line of its own before the first line below it. Its characters lie in the widget's
+// box, one per code point; white space in a value becomes word spaces.
+render::PageText page_text_with_field_values(const render::PageText& text,
+                                             std::span<const FieldText> fields);
+
+// That text read in reading order: lines parted by line feeds, words by spaces.
 std::string text_with_field_values(const render::PageText& text,
                                    std::span<const FieldText> fields);
 
