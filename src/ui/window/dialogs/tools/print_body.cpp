@@ -411,6 +411,7 @@ void settings_column(printing::State& printing,
         note(i18n::fill_placeholders(i18n::tr("Couldn't open the printer's preferences: {e}"),
                                      {{"e", *state.preferences_error}}));
     copies_rows(state);
+    printer_settings_groups(printing);
     pdf_page_row(state, sizes);
     gap(6);
     widgets::section_heading("Pages to Print");
