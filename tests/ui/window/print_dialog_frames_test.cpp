@@ -1,5 +1,5 @@
 // The Print dialog in headless frames: the printer's own settings as the driver groups them and
-// the job they go with.
+// the job they go with, and the page range field.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -121,6 +121,25 @@ TEST_F(PrintDialogFrames, DriverSettingsShowByGroupAndTheChoiceGoesWithTheJob) {
     EXPECT_TRUE(app_.printing.dialog.printer_options.empty());
     tree = show();
     EXPECT_EQ(count(labels(tree, "ComboBox"), "Staple"), 0u);
+}
+
+TEST_F(PrintDialogFrames, TheRangeFieldTakesTypingOnlyWhilePagesIsChosen) {
+    open_document(12);
+    const auto field = [&](const WidgetTree& tree) -> const WidgetNode* {
+        for (const auto& [id, node] : tree.nodes)
+            if (node.label == "Pages range") return &node;
+        return nullptr;
+    };
+    open_print_dialog("Office");
+    WidgetTree tree = show();
+    ASSERT_NE(field(tree), nullptr);
+    EXPECT_TRUE(field(tree)->disabled) << "All is chosen";
+    click("Pages", "RadioButton");
+    EXPECT_EQ(app_.printing.dialog.page_choice, print_ui::PageChoice::Pages);
+    tree = show();
+    EXPECT_FALSE(field(tree)->disabled);
+    click("Current page", "RadioButton");
+    EXPECT_TRUE(field(show())->disabled);
 }
 
 // Through a print server of the test's own: the queue's description lists its two groups, the
