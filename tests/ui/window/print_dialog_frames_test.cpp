@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "support/command_output.hpp"
+#include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/private_cups.hpp"
@@ -49,6 +50,17 @@ class PrintDialogFrames : public folionix::testing::DialogFrames {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         FAIL() << "the driver settings never arrived";
+    }
+
+    void wait_for_print_jobs() {
+        for (int i = 0; i < 400 && !app_.printing.print_jobs.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::vector<print_ui::PrintOutcome> outcomes;
+            std::erase_if(app_.printing.print_jobs, [&](print_ui::PrintJob& job) {
+                return !print_ui::poll_print_job(job, outcomes);
+            });
+            for (const auto& outcome : outcomes) EXPECT_TRUE(outcome.sent) << outcome.text;
+        }
     }
 
     std::vector<std::string> labels(const WidgetTree& tree, std::string_view role) {
@@ -143,7 +155,9 @@ TEST_F(PrintDialogFrames, TheRangeFieldTakesTypingOnlyWhilePagesIsChosen) {
 }
 
 // Through a print server of the test's own: the queue's description lists its two groups, the
-// quality chosen in the dialog reaches the job and the sheets reach the queue's file.
+// quality chosen in the dialog reaches the job and the sheets reach the queue's file. Then a
+// document with a layer shown on screen and off in print reaches it without that layer. (One
+// server per test program: the print library keeps its connection to the first.)
 TEST_F(PrintDialogFrames, PrintSendsTheDriverSettingChosenToTheServer) {
     if (!folionix::testing::have_cupsd()) GTEST_SKIP() << "cupsd is not installed";
     const folionix::testing::PrivateCups server;
@@ -158,14 +172,7 @@ TEST_F(PrintDialogFrames, PrintSendsTheDriverSettingChosenToTheServer) {
 
     choose("Quality", "Best");
     click("Print");
-    for (int i = 0; i < 400 && !app_.printing.print_jobs.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::vector<print_ui::PrintOutcome> outcomes;
-        std::erase_if(app_.printing.print_jobs, [&](print_ui::PrintJob& job) {
-            return !print_ui::poll_print_job(job, outcomes);
-        });
-        for (const auto& outcome : outcomes) EXPECT_TRUE(outcome.sent) << outcome.text;
-    }
+    wait_for_print_jobs();
     EXPECT_EQ(folionix::testing::job_attribute("PrintQuality"), std::vector<std::string>{"Best"});
     EXPECT_TRUE(folionix::testing::job_attribute("Finish").empty())
         << "a setting left at the driver's default is the queue's own";
@@ -175,6 +182,23 @@ TEST_F(PrintDialogFrames, PrintSendsTheDriverSettingChosenToTheServer) {
     EXPECT_NE(folionix::testing::command_output("pdfinfo '" + out.string() + "'")
                   .find("Pages:           2"),
               std::string::npos);
+
+    std::filesystem::remove(out);
+    ASSERT_TRUE(app_.finish_open("print-layers.pdf",
+                                 cos::make_buffer(folionix::testing::read_file_bytes(
+                                     "tests/data/print/print-layers.pdf")),
+                                 false));
+    open_print_dialog("File");
+    click("Print");
+    wait_for_print_jobs();
+    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string text =
+        folionix::testing::command_output("pdftotext '" + out.string() + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Always"), std::string::npos) << text;
+    EXPECT_NE(text.find("PaperOnly"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ScreenOnly"), std::string::npos) << text;
+    EXPECT_EQ(text.find("FormOnScreen"), std::string::npos) << text;
 }
 
 }  // namespace
