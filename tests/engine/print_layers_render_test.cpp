@@ -1,9 +1,11 @@
 // Layers print by their print states: a layer shown on screen and off in print is left off the
-// print-ready PDF that is spooled or saved, and one hidden on screen and on in print is printed.
+// print-ready PDF that is spooled or saved (pages drawn or pictures of them), and one hidden on
+// screen and on in print is printed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "engine/document/optional_content_state.hpp"
 #include "engine/output/print_layers.hpp"
@@ -30,6 +32,22 @@ std::string read_by(const std::string& command, const cos::Bytes& bytes) {
     std::string out = testing::command_output(line + " 2>/dev/null");
     std::filesystem::remove(path);
     return out;
+}
+
+// Dark pixels of a 72 dpi grey rendering (pdftoppm) in the rows between two heights on the page.
+std::size_t ink_between(const cos::Bytes& bytes, int low, int high) {
+    const std::string pgm = read_by("pdftoppm -gray -r 72 -f 1 -l 1 {}", bytes);
+    std::istringstream header(pgm);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    header >> magic >> width >> height >> maximum;
+    const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
+    if (magic != "P5" || pgm.size() < start + static_cast<std::size_t>(width * height)) return 0;
+    std::size_t dark = 0;
+    for (int row = height - high; row < height - low; ++row)
+        for (int x = 0; x < width; ++x)
+            if (static_cast<unsigned char>(pgm[start + row * width + x]) < 128) ++dark;
+    return dark;
 }
 
 class PrintLayers : public ::testing::Test {
@@ -88,6 +106,20 @@ TEST_F(PrintLayers, APrintReadySheetLeavesOffWhatDoesNotPrint) {
         EXPECT_EQ(text.find("ScreenOnly"), std::string::npos) << reader << text;
         EXPECT_EQ(text.find("FormOnScreen"), std::string::npos) << reader << text;
     }
+}
+
+TEST_F(PrintLayers, PicturesOfPagesAreDrawnAsTheyPrint) {
+    print::Layout layout;
+    layout.pages = {0};
+    layout.mode = print::SizeMode{print::Fit::ActualSize, 100};
+    layout.as_image = print::ImagePrintOptions{72, false};
+    auto ready = print_ready_pdf(engine, id, layout, render::mupdf::mupdf_engine());
+    ASSERT_TRUE(ready) << ready.error().to_string();
+    EXPECT_TRUE(testing::qpdf_accepts_bytes(*ready));
+    EXPECT_GT(ink_between(*ready, 700, 720), 50u) << "Always";
+    EXPECT_GT(ink_between(*ready, 600, 620), 50u) << "PaperOnly";
+    EXPECT_EQ(ink_between(*ready, 650, 670), 0u) << "ScreenOnly";
+    EXPECT_EQ(ink_between(*ready, 510, 530), 0u) << "FormOnScreen";
 }
 
 }  // namespace

@@ -48,8 +48,11 @@ Result<cos::Bytes> print_ready_pdf(const PrintSource& source, const print::Layou
     if (layout.as_image) {
         std::vector<std::uint64_t> pages;
         const print::Layout pictured = layout_for_pictures(layout, pages);
+        // The pictures show the layers as they print, as the drawn sheets do.
+        render::RenderSettings settings = source.settings;
+        settings.print_usage = true;
         auto pdf =
-            print_as_image(source.snapshot, source.settings, pages, *layout.as_image,
+            print_as_image(source.snapshot, settings, pages, *layout.as_image,
                            pictures_draw_annotations(layout.annotations), std::move(page_engine));
         if (!pdf)
             return std::unexpected(std::move(pdf).error());
