@@ -82,9 +82,42 @@ void append_grey_cover(cos::Bytes& out, cos::Dictionary& resources, const Sheet&
                                      {"BM", cos::Object::name("Saturation")}})}}));
 }
 
+// The document's layer properties with a default configuration that shows what prints: its
+// order, names and radio groups kept, the print states as its lists, and no events (/AS). The
+// groups lose their /Usage, whose View state a reader drawing for the screen would otherwise
+// apply over the configuration.
+cos::Object printed_layers(cos::Document& document, const cos::Object& properties,
+                           const PrintLayers& layers) {
+    if (layers.on.empty() && layers.off.empty())
+        return properties;
+    for (const cos::Array* listed : {&layers.on, &layers.off})
+        for (const cos::Object& group : *listed) {
+            const auto id = group.as_reference();
+            auto dict = id ? document.resolve_dict(group) : std::nullopt;
+            if (!dict || !dict->remove("Usage"))
+                continue;
+            document.replace_object(id->number, id->generation, std::move(*dict));
+        }
+    auto dict = document.resolve_dict(properties);
+    if (!dict)
+        return properties;
+    const cos::Object* own = dict->get("D");
+    cos::Dictionary config = own ? document.resolve_dict(*own).value_or(cos::Dictionary{})
+                                 : cos::Dictionary{};
+    config.set("BaseState", cos::Object::name("ON"));
+    config.set("ON", cos::Object(layers.on));
+    config.set("OFF", cos::Object(layers.off));
+    config.remove("AS");
+    config.remove("Intent");
+    dict->set("D", cos::Object(std::move(config)));
+    dict->remove("Configs");
+    return cos::Object(std::move(*dict));
+}
+
 }  // namespace
 
-Result<cos::Bytes> impose(const cos::Document& document, const Layout& layout) {
+Result<cos::Bytes> impose(const cos::Document& document, const Layout& layout,
+                          const PrintLayers& layers) {
     const std::vector<pages::Page> page_list = pages::catalog_pages(document);
     std::vector<pages::DisplaySize> sizes;
     sizes.reserve(page_list.size());
@@ -148,8 +181,8 @@ Result<cos::Bytes> impose(const cos::Document& document, const Layout& layout) {
     cos::Dictionary catalog{{"Type", cos::Object::name("Catalog")}, {"Pages", cos::Object(tree)}};
     if (const cos::Object* root = document.trailer.get("Root")) {
         if (const auto source = document.resolve_dict(*root)) {
-            if (const cos::Object* layers = source->get("OCProperties"))
-                catalog.set("OCProperties", *layers);
+            if (const cos::Object* properties = source->get("OCProperties"))
+                catalog.set("OCProperties", printed_layers(copy, *properties, layers));
         }
     }
     copy.trailer.set("Root", cos::Object(copy.add_object(std::move(catalog))));

@@ -40,6 +40,7 @@ PdfContext::PdfContext(std::shared_ptr<PageEngine> engine, cos::SharedBuffer byt
           interpreter_settings(render_settings_.layers, render_settings_.hide_comments)),
       bytes_(std::move(bytes)) {
     interpreter_settings_.memory_limit = render_settings_.page_memory_limit;
+    interpreter_settings_.print_usage = render_settings_.print_usage;
     document_ = parse_document(*engine_, bytes_, render_settings_.password);
 }
 

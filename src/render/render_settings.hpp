@@ -66,6 +66,8 @@ struct RenderSettings {
     std::optional<ReadingColors> reading_colors;
     bool hide_comments = false;
     bool exact_scale = false;
+    // Layers drawn as they print (each group's Print usage), not as they are shown.
+    bool print_usage = false;
 };
 
 // What the interpreter reports while it draws a page.
@@ -87,6 +89,7 @@ struct InterpreterSettings {
     std::shared_ptr<const std::vector<LayerOverride>> layers;
     bool hide_comments = false;  // draw and read only link and form-field annotations
     std::uint8_t annotations = 1;
+    bool print_usage = false;  // layers as they print
     std::shared_ptr<const std::function<void(WarningKind)>> warn;  // does nothing when absent
     SharedCancel cancel;                                            // none: not cancellable
     // Jobs of the same renderer queued behind this one when it started: a long queue is worth

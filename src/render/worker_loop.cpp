@@ -35,6 +35,7 @@ public:
           stop_(std::move(stop)),
           base_settings_(interpreter_settings(settings_.layers, settings_.hide_comments)) {
         base_settings_.memory_limit = settings_.page_memory_limit;
+        base_settings_.print_usage = settings_.print_usage;
     }
 
     void run();

@@ -7,8 +7,8 @@ its own in the test folder (queues "Duplex", "Plain" and "File", the last writin
 into a file), opens the Print dialog on a 30-page document, checks its printer list against
 lpstat, shows every sizing mode, previews pages 2-5 two to a sheet with their pictures, prints
 them to "File" (holding the document back on its way to the server while the progress card names
-the sheet being sent) and checks the sheets that arrive, then saves the same sheets as a PDF
-through the scripted picker. Screenshots go to the build folder as e2e_print_*.png.
+the sheet being sent) with a quality chosen among the queue's own settings, and checks the sheets
+and the options that arrive, then saves the same sheets as a PDF through the scripted picker. Screenshots go to the build folder as e2e_print_*.png.
 """
 
 import os
@@ -59,6 +59,21 @@ PASS_THROUGH_PPD = """*PPD-Adobe: "4.3"
 *DefaultPaperDimension: Letter
 *PaperDimension Letter: "612 792"
 *PaperDimension A4: "595 842"
+*OpenGroup: Finishing/Finishing
+*OpenUI *Finish/Finish: PickOne
+*DefaultFinish: Matte
+*Finish Matte/Matte: ""
+*Finish Glossy/Glossy: ""
+*CloseUI: *Finish
+*CloseGroup: Finishing
+*OpenGroup: Quality/Print Quality
+*OpenUI *PrintQuality/Quality: PickOne
+*DefaultPrintQuality: Normal
+*PrintQuality Draft/Draft: ""
+*PrintQuality Normal/Normal: ""
+*PrintQuality Best/Best: ""
+*CloseUI: *PrintQuality
+*CloseGroup: Quality
 """
 
 
@@ -291,6 +306,16 @@ def run(program, temp, display):
             save_screenshot(driver, program, "e2e_print_printers.png")
             click(driver, "File")
             poll("the closed printer box", lambda: not labelled(driver, "Duplex"))
+            # The queue's own settings, read from the server, under their groups' headings.
+            poll("the driver's settings", lambda: labelled(driver, "Print Quality"), 30)
+            check(labelled(driver, "Finishing"), "the Finishing group is shown")
+            # The row's label and its box share the driver's text: the box is taken by its role.
+            click(driver, "Quality", "ComboBox")
+            poll("the entry 'Best'", lambda: labelled(driver, "Best"), 10)
+            click(driver, "Best")
+            poll("the quality chosen", lambda: any(
+                w.get("value") == "Best" for w in labelled(driver, "Quality", "ComboBox")))
+            save_screenshot(driver, program, "e2e_print_driver_settings.png")
 
             click(driver, "Pages")
             field = one(driver, "Pages range")
@@ -346,7 +371,7 @@ def run(program, temp, display):
             check("File-" in completed, f"the finished job: {completed!r}")
             # The dialog's paper, copies, sides and colour went with the job.
             wanted = {"media": ["na_letter_8.5x11in"], "copies": [1], "sides": ["one-sided"],
-                      "print-color-mode": ["color"]}
+                      "print-color-mode": ["color"], "PrintQuality": ["Best"]}
             poll(f"the job's attributes {wanted}", lambda: all(
                 server.job_attributes().get(k) == v for k, v in wanted.items()), 30)
 

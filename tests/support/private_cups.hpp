@@ -4,6 +4,7 @@
 // with its queues, logs and spool files inside the folder. CUPS_SERVER points this process (and
 // the queue tools it runs) at it; the machine's own print server is never asked.
 
+#include <cups/cups.h>
 #include <fmt/format.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -27,8 +29,8 @@ inline bool have_cupsd() {
 }
 
 // A PPD for a queue whose PDF arrives as it was sent (gziptoany copies what is not compressed;
-// with no filter at all the server would drop the job): three papers, a two-sided option and a
-// finish option of the printer's own.
+// with no filter at all the server would drop the job): three papers, a two-sided option and
+// settings of the printer's own in two groups (finish and stapling, print quality).
 inline constexpr const char* kPassThroughPpd = R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
@@ -70,12 +72,49 @@ inline constexpr const char* kPassThroughPpd = R"ppd(*PPD-Adobe: "4.3"
 *Duplex DuplexNoTumble/Long Edge: ""
 *Duplex DuplexTumble/Short Edge: ""
 *CloseUI: *Duplex
+*OpenGroup: Finishing/Finishing
 *OpenUI *Finish/Finish: PickOne
 *DefaultFinish: Matte
 *Finish Matte/Matte: ""
 *Finish Glossy/Glossy: ""
 *CloseUI: *Finish
+*OpenUI *Staple/Staple: Boolean
+*DefaultStaple: False
+*Staple False/Off: ""
+*Staple True/On: ""
+*CloseUI: *Staple
+*CloseGroup: Finishing
+*OpenGroup: Quality/Print Quality
+*OpenUI *PrintQuality/Quality: PickOne
+*DefaultPrintQuality: Normal
+*PrintQuality Draft/Draft: ""
+*PrintQuality Normal/Normal: ""
+*PrintQuality Best/Best: ""
+*CloseUI: *PrintQuality
+*CloseGroup: Quality
 )ppd";
+
+// One attribute of every job the server (CUPS_SERVER) holds, as text, through a Get-Jobs request.
+inline std::vector<std::string> job_attribute(const char* name) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 "ipp://localhost/");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 name);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    std::vector<std::string> values;
+    for (ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_ZERO); a;
+         a = ippFindNextAttribute(response, name, IPP_TAG_ZERO)) {
+        char text[256];
+        ippAttributeString(a, text, sizeof text);
+        values.emplace_back(text);
+    }
+    ippDelete(response);
+    return values;
+}
 
 class PrivateCups {
   public:

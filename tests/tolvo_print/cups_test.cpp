@@ -10,6 +10,7 @@
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "support/private_cups.hpp"
+#include "tolvo/print/driver_settings.hpp"
 #include "tolvo/print/printers.hpp"
 #include "tolvo/print/run_print_job.hpp"
 
@@ -32,27 +33,7 @@ Bytes two_up_of_pages_two_to_five(print::PaperDimensions paper = {612, 792}) {
     return ready ? *ready : Bytes{};
 }
 
-// One attribute of every job the server holds, as text, through a Get-Jobs request.
-std::vector<std::string> job_attribute(const char* name) {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 "ipp://localhost/");
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 name);
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    std::vector<std::string> values;
-    for (ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_ZERO); a;
-         a = ippFindNextAttribute(response, name, IPP_TAG_ZERO)) {
-        char text[256];
-        ippAttributeString(a, text, sizeof text);
-        values.emplace_back(text);
-    }
-    ippDelete(response);
-    return values;
-}
+using testing::job_attribute;
 
 bool wait_for(const std::filesystem::path& file) {
     for (int i = 0; i < 200; ++i) {
@@ -181,6 +162,29 @@ TEST(PrintingThroughCups, SendsThePrintersOwnOptionsAndThePaperByName) {
     ASSERT_TRUE(sent) << sent.error().text;
     EXPECT_EQ(job_attribute("media"),
               (std::vector<std::string>{"iso_a4_210x297mm", "na_letter_8.5x11in"}));
+}
+
+// The driver's own settings come grouped as the queue's description groups them, without the
+// paper and two-sided settings the dialog sets itself; a queue without a description has none.
+TEST(PrintingThroughCups, ListsTheDriversOwnSettingsByGroup) {
+    if (!testing::have_cupsd())
+        GTEST_SKIP() << "cupsd is not installed";
+    const testing::PrivateCups server;
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(server.add_standard_queues());
+
+    const std::vector<DriverSetting> settings = driver_settings("File");
+    EXPECT_EQ(settings,
+              (std::vector<DriverSetting>{
+                  {"Finishing", "Finish", "Finish", {{"Matte", "Matte"}, {"Glossy", "Glossy"}},
+                   "Matte"},
+                  {"Finishing", "Staple", "Staple", {{"False", "Off"}, {"True", "On"}}, "False"},
+                  {"Print Quality",
+                   "PrintQuality",
+                   "Quality",
+                   {{"Draft", "Draft"}, {"Normal", "Normal"}, {"Best", "Best"}},
+                   "Normal"}}));
+    EXPECT_TRUE(driver_settings("NoSuchQueue").empty());
 }
 
 }  // namespace

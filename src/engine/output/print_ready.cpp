@@ -4,6 +4,7 @@
 
 #include "cos/credentials.hpp"
 #include "engine/output/print_as_image.hpp"
+#include "engine/output/print_layers.hpp"
 #include "engine/session/engine.hpp"
 #include "pages/page.hpp"
 #include "print/impose.hpp"
@@ -19,8 +20,9 @@ bool pictures_draw_annotations(print::AnnotationChoice choice) {
            choice == print::AnnotationChoice::FormFieldsOnly;
 }
 
-Result<cos::Bytes> imposed(const cos::Document& document, const print::Layout& layout) {
-    auto sheets = print::impose(document, layout);
+Result<cos::Bytes> imposed(const cos::Document& document, const print::Layout& layout,
+                           const print::PrintLayers& layers = {}) {
+    auto sheets = print::impose(document, layout, layers);
     if (!sheets)
         return std::unexpected(Error::message(sheets.error().to_string()));
     return std::move(*sheets);
@@ -46,8 +48,11 @@ Result<cos::Bytes> print_ready_pdf(const PrintSource& source, const print::Layou
     if (layout.as_image) {
         std::vector<std::uint64_t> pages;
         const print::Layout pictured = layout_for_pictures(layout, pages);
+        // The pictures show the layers as they print, as the drawn sheets do.
+        render::RenderSettings settings = source.settings;
+        settings.print_usage = true;
         auto pdf =
-            print_as_image(source.snapshot, source.settings, pages, *layout.as_image,
+            print_as_image(source.snapshot, settings, pages, *layout.as_image,
                            pictures_draw_annotations(layout.annotations), std::move(page_engine));
         if (!pdf)
             return std::unexpected(std::move(pdf).error());
@@ -59,7 +64,14 @@ Result<cos::Bytes> print_ready_pdf(const PrintSource& source, const print::Layou
     }
     if (!source.snapshot.document)
         return std::unexpected(Error::message("the document can't be read for printing"));
-    return imposed(*source.snapshot.document, layout);
+    // The sheets' layers show what prints: each group by its print state, else as on screen.
+    const std::span<const render::LayerOverride> shown =
+        source.settings.layers ? std::span(*source.settings.layers)
+                               : std::span<const render::LayerOverride>{};
+    const std::vector<OcgState> layers = print_layer_states(*source.snapshot.document, shown);
+    return imposed(*source.snapshot.document, layout,
+                   print::PrintLayers{ocg_refs_in_state(layers, kLayerPrinted),
+                                      ocg_refs_in_state(layers, kLayerNotPrinted)});
 }
 
 Result<cos::Bytes> print_ready_pdf(const Engine& engine, std::uint64_t document_id,

@@ -78,6 +78,7 @@ public:
         bool annotations = true;
         bool hide_comments = false;
         std::vector<LayerOverride> layers;
+        bool print_usage = false;
 
         bool operator==(const ListKey&) const = default;
     };

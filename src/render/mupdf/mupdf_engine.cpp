@@ -38,6 +38,7 @@ void build_display_list(const MupdfDocument::Lease& lease, std::size_t index,
     fz_context* ctx = lease.ctx();
     pdf_document* doc = lease.doc();
     const bool hide_comments = settings.hide_comments;
+    const char* usage = settings.print_usage ? "Print" : "View";
     pdf_page* page = nullptr;
     fz_device* dev = nullptr;
     fz_var(page);
@@ -50,12 +51,13 @@ void build_display_list(const MupdfDocument::Lease& lease, std::size_t index,
         out->fit = place.from_shown;
         out->list = fz_new_display_list(ctx, fz_make_rect(0, 0, place.size.width, place.size.height));
         dev = fz_new_list_device(ctx, out->list);
-        fz_run_page_contents(ctx, &page->super, dev, fz_identity, cookie);
+        pdf_run_page_contents_with_usage(ctx, page, dev, fz_identity, usage, cookie);
         if (annotations) {
             // Identity: the list is in MuPDF's page coordinates; the fit to page space is
             // applied when drawing, together with the scale.
-            if (!hide_comments) fz_run_page_annots(ctx, &page->super, dev, fz_identity, cookie);
-            fz_run_page_widgets(ctx, &page->super, dev, fz_identity, cookie);
+            if (!hide_comments)
+                pdf_run_page_annots_with_usage(ctx, page, dev, fz_identity, usage, cookie);
+            pdf_run_page_widgets_with_usage(ctx, page, dev, fz_identity, usage, cookie);
         }
         fz_close_device(ctx, dev);
     }
@@ -77,6 +79,7 @@ struct DrawSource {
     pdf_page* page = nullptr;
     bool annotations = false;
     bool hide_comments = false;
+    const char* usage = "View";  // the optional-content usage the page is drawn for
 };
 
 void run_source(fz_context* ctx, const DrawSource& source, fz_device* dev, fz_matrix ctm,
@@ -85,10 +88,11 @@ void run_source(fz_context* ctx, const DrawSource& source, fz_device* dev, fz_ma
         fz_run_display_list(ctx, source.list, dev, ctm, fz_infinite_rect, cookie);
         return;
     }
-    fz_run_page_contents(ctx, &source.page->super, dev, ctm, cookie);
+    pdf_run_page_contents_with_usage(ctx, source.page, dev, ctm, source.usage, cookie);
     if (source.annotations) {
-        if (!source.hide_comments) fz_run_page_annots(ctx, &source.page->super, dev, ctm, cookie);
-        fz_run_page_widgets(ctx, &source.page->super, dev, ctm, cookie);
+        if (!source.hide_comments)
+            pdf_run_page_annots_with_usage(ctx, source.page, dev, ctm, source.usage, cookie);
+        pdf_run_page_widgets_with_usage(ctx, source.page, dev, ctm, source.usage, cookie);
     }
 }
 
@@ -236,7 +240,8 @@ PageOutput draw_page_list(fz_context* ctx, const MupdfDocument::PageList& page,
 
 // What a kept display list of the job's page was made with.
 MupdfDocument::ListKey list_key(const InterpreterSettings& settings, const PageJob& job) {
-    MupdfDocument::ListKey key{job.page, job.annotations != 0, settings.hide_comments, {}};
+    MupdfDocument::ListKey key{job.page, job.annotations != 0, settings.hide_comments, {},
+                               settings.print_usage};
     if (settings.layers) key.layers = *settings.layers;
     return key;
 }
@@ -314,7 +319,8 @@ PageOutput raster_page_job(MupdfDocument& document, const InterpreterSettings& s
         const fz_matrix ctm =
             fz_concat(loaded.place.from_shown, fz_scale(plan->scale, plan->scale));
         const DrawSource source{nullptr, loaded.page, job.annotations != 0,
-                                settings.hide_comments};
+                                settings.hide_comments,
+                                settings.print_usage ? "Print" : "View"};
         drawn = draw_source(lease.ctx(), source, ctm, *plan, colors ? &*colors : nullptr,
                             pixels.data(), &cookie, &aborted, message, sizeof message);
     }

@@ -35,6 +35,9 @@ Loaded load_api() {
     library.bind(api.cancel_dest_job, "cupsCancelDestJob");
     library.bind(api.write_request_data, "cupsWriteRequestData");
     library.bind(api.finish_dest_document, "cupsFinishDestDocument");
+    library.bind(api.get_ppd2, "cupsGetPPD2");
+    library.bind(api.ppd_open_file, "ppdOpenFile");
+    library.bind(api.ppd_close, "ppdClose");
     // The library stays loaded for the process.
     loaded.complete = library.complete();
     loaded.failure = library.failure();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
 
 #include <string>
 
@@ -28,6 +29,14 @@ struct CupsApi {
     decltype(&cupsCancelDestJob) cancel_dest_job = nullptr;
     decltype(&cupsWriteRequestData) write_request_data = nullptr;
     decltype(&cupsFinishDestDocument) finish_dest_document = nullptr;
+    // A queue's driver description: the server still describes every driver's own settings
+    // (their groups, labels and choices) only in this form.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    decltype(&cupsGetPPD2) get_ppd2 = nullptr;
+    decltype(&ppdOpenFile) ppd_open_file = nullptr;
+    decltype(&ppdClose) ppd_close = nullptr;
+#pragma GCC diagnostic pop
 };
 
 // The library, loaded once for the process; null when it or one of its functions cannot be

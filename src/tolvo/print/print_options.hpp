@@ -50,4 +50,23 @@ struct PrinterInfo {
     bool operator==(const PrinterInfo&) const = default;
 };
 
+// One choice of a driver setting: the value sent with a job and the driver's label for it.
+struct DriverChoice {
+    std::string value;
+    std::string label;
+    bool operator==(const DriverChoice&) const = default;
+};
+
+// One of the printer driver's own settings, as its driver describes it: the group it sits in
+// (the driver's label of the group; settings of one group come one after another), the option's
+// name sent with a job, its label, its choices and the queue's default choice.
+struct DriverSetting {
+    std::string group;
+    std::string name;
+    std::string label;
+    std::vector<DriverChoice> choices;
+    std::string default_value;
+    bool operator==(const DriverSetting&) const = default;
+};
+
 }  // namespace folionix::tolvo_print

@@ -4,6 +4,7 @@
 #include "i18n/placeholders.hpp"
 #include "platform/atomic_writer.hpp"
 #include "print/print_document.hpp"
+#include "tolvo/print/driver_settings.hpp"
 #include "tolvo/print/printers.hpp"
 #include "ui/jobs/print_progress.hpp"
 #include "ui/print/print_state.hpp"
@@ -91,6 +92,10 @@ std::vector<Printer> system_printers() {
     return printers;
 }
 
+std::vector<tolvo_print::DriverSetting> system_driver_settings(const std::string& printer) {
+    return tolvo_print::driver_settings(printer);
+}
+
 std::string print_ready_file_name(std::string_view document_name) {
     std::string_view stem = document_name;
     for (std::string_view ending : {".pdf", ".PDF"})
@@ -160,6 +165,41 @@ bool take_printer_list(State& state) {
     return false;
 }
 
+void follow_driver_settings(State& state, const jobs::RepaintHandle& repaint) {
+    if (state.driver_settings_rx) {
+        auto got = state.driver_settings_rx->try_recv();
+        if (!got && got.error() == jobs::RecvError::Empty)
+            return;  // still reading
+        state.driver_settings_rx.reset();
+        if (got) {
+            state.driver_settings = std::move(got->settings);
+            state.driver_printer = std::move(got->printer);
+            if (state.dialog.options_printer != state.driver_printer) {
+                state.dialog.printer_options.clear();
+                state.dialog.options_printer = state.driver_printer;
+            }
+        }
+    }
+    if (!state.driver_reader || state.printer.empty() || state.printer == state.driver_printer)
+        return;
+    auto [sender, receiver] = jobs::make_channel<DriverSettingsRead>();
+    try {
+        std::thread(
+            [reader = state.driver_reader, printer = state.printer, sender = std::move(sender),
+             repaint]() mutable {
+                sender.send(DriverSettingsRead{printer, reader(printer)});
+                jobs::request_repaint(repaint);
+            })
+            .detach();
+    } catch (const std::system_error&) {
+        // No thread: the dialog shows no driver settings for this printer.
+        state.driver_settings.clear();
+        state.driver_printer = state.printer;
+        return;
+    }
+    state.driver_settings_rx = std::move(receiver);
+}
+
 void prepare_print_dialog(State& state, const settings::DocumentTab* tab, settings::Units units,
                           const jobs::RepaintHandle& repaint) {
     if (tab != nullptr) {
@@ -170,6 +210,9 @@ void prepare_print_dialog(State& state, const settings::DocumentTab* tab, settin
     // Each opening starts on the default printer again, once the fresh list names it; the
     // printer chosen at the last opening is not kept.
     state.printer_chosen = false;
+    // A driver changed since the last opening is read again; the settings held stay on show
+    // until then.
+    state.driver_printer.clear();
     start_printer_list(state, repaint);
 }
 

@@ -97,6 +97,9 @@ void printer_list_worker(const std::function<std::vector<Printer>()>& provider,
 // The printers as the print subsystem lists them.
 std::vector<Printer> system_printers();
 
+// A printer's own driver settings as the print server describes them (asks the server).
+std::vector<tolvo_print::DriverSetting> system_driver_settings(const std::string& printer);
+
 // The name the save picker suggests for a document's print-ready PDF: the name without its
 // trailing ".pdf" endings, then without its trailing ".PDF" ones, and " (print).pdf", so the
 // sheets are never offered the document's own file.

@@ -9,12 +9,19 @@
 #include "jobs/repaint.hpp"
 #include "settings/app_state.hpp"
 #include "settings/enums.hpp"
+#include "tolvo/print/print_options.hpp"
 #include "ui/print/print_dialog_state.hpp"
 #include "ui/print/print_job.hpp"
 
 namespace folionix::ui {
 
 namespace printing {
+
+// A printer's driver settings as its thread read them.
+struct DriverSettingsRead {
+    std::string printer;
+    std::vector<tolvo_print::DriverSetting> settings;
+};
 
 // The printers known, the one chosen and the jobs running.
 struct State {
@@ -31,6 +38,13 @@ struct State {
     std::optional<std::vector<Printer>> waiting_list;
     // Lists the system's printers (off the interface thread); installed by the program.
     std::function<std::vector<Printer>()> printer_list;
+    // The driver's own settings of `driver_printer`, shown while that printer is chosen; read
+    // on a thread by `driver_reader` (installed by the program) whenever the chosen printer
+    // differs from the one they were read for.
+    std::vector<tolvo_print::DriverSetting> driver_settings;
+    std::string driver_printer;
+    std::optional<jobs::Receiver<DriverSettingsRead>> driver_settings_rx;
+    std::function<std::vector<tolvo_print::DriverSetting>(const std::string&)> driver_reader;
 };
 
 // Starts listing the printers on a thread of its own when a list provider is installed and no
@@ -46,6 +60,11 @@ bool keeps_printer_rows(const std::vector<Printer>& shown, const std::vector<Pri
 // one. While the Printer box is open a list that would move its rows waits until the box
 // closes, so a click lands on the row it was aimed at. Gives whether a list is waiting.
 bool take_printer_list(State& state);
+
+// Takes the driver settings a thread read, and starts reading those of the chosen printer when
+// they are not the ones held and no reading runs. Settings read for another printer than the
+// one the dialog's own choices were made for start those choices afresh.
+void follow_driver_settings(State& state, const jobs::RepaintHandle& repaint);
 
 // Readies the Print dialog's choices for an opening over the tab (its selection and current
 // page; none keeps them) and starts listing the printers.

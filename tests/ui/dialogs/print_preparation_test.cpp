@@ -1,5 +1,6 @@
 // What the Print dialog's choices make: the page list, the layout and how the job is sent, the
 // printed areas of Label mode, and what an opening of the dialog keeps.
+#include "ui/print/driver_groups.hpp"
 #include "ui/print/label_areas.hpp"
 #include "ui/print/prepare_print_job.hpp"
 
@@ -155,6 +156,29 @@ TEST(PrintPreparation, ThePrintersOwnOptionsGoOnlyToItsJobsThenThePapersFormName
     EXPECT_EQ(prepared(state)->options.printer_options, (Options{{"media", "w288h432"}}));
     state.paper = 6;  // A6 has no form name
     EXPECT_TRUE(prepared(state)->options.printer_options.empty());
+}
+
+// The driver's settings are cut into runs where the group changes: a group that comes back is a
+// run of its own, and settings without a group make a run with no name.
+TEST(PrintPreparation, DriverSettingsMakeOneRunPerStretchOfAGroup) {
+    const auto setting = [](std::string group, std::string name) {
+        return tolvo_print::DriverSetting{std::move(group), std::move(name), name, {}, ""};
+    };
+    const std::vector<tolvo_print::DriverSetting> settings{
+        setting("A", "a1"), setting("A", "a2"), setting("B", "b1"), setting("A", "a3"),
+        setting("", "n1"),  setting("", "n2"),  setting("a", "a4")};
+    EXPECT_EQ(driver_runs(settings), (std::vector<DriverRun>{
+                                         {"A", 0, 2}, {"B", 2, 1}, {"A", 3, 1}, {"", 4, 2},
+                                         {"a", 6, 1}}));
+    EXPECT_TRUE(driver_runs({}).empty());
+
+    // A setting shows the choice made for its printer, else the driver's default.
+    tolvo_print::DriverSetting quality = setting("Q", "PrintQuality");
+    quality.default_value = "Normal";
+    PrintDialogState state;
+    EXPECT_EQ(chosen_value(state, quality), "Normal");
+    state.printer_options["PrintQuality"] = "Best";
+    EXPECT_EQ(chosen_value(state, quality), "Best");
 }
 
 TEST(LabelAreas, InkedPartOfTheDrawnPage) {

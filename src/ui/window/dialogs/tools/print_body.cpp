@@ -219,11 +219,11 @@ void pages_rows(PrintDialogState& state, std::uint64_t page_count) {
     widgets::choice_enum(item(i18n::tr("Pages"), "print-pages").c_str(), state.page_choice,
                          PageChoice::Pages);
     ImGui::SameLine();
-    // The field stays open to the pointer whatever is chosen: clicking into it or typing a range
-    // chooses Pages, so a typed range is never printed as All.
-    if (widgets::limited_text_field("##print-range", "Pages range", state.page_range, 1000, 110) ||
-        ImGui::IsItemActivated())
-        state.page_choice = PageChoice::Pages;
+    // The range is typed only once Pages is chosen (its radio is the field's label), so what
+    // the field holds is always what Pages prints and never sits beside another choice.
+    ImGui::BeginDisabled(state.page_choice != PageChoice::Pages);
+    widgets::limited_text_field("##print-range", "Pages range", state.page_range, 1000, 110);
+    ImGui::EndDisabled();
     if (state.page_range.empty()) {
         // The field's hint: the whole document as a range.
         const ImVec2 at = ImGui::GetItemRectMin();
@@ -411,6 +411,7 @@ void settings_column(printing::State& printing,
         note(i18n::fill_placeholders(i18n::tr("Couldn't open the printer's preferences: {e}"),
                                      {{"e", *state.preferences_error}}));
     copies_rows(state);
+    printer_settings_groups(printing);
     pdf_page_row(state, sizes);
     gap(6);
     widgets::section_heading("Pages to Print");

@@ -45,6 +45,10 @@ std::vector<std::pair<std::uint64_t, print::PrintedArea>> find_label_areas(
 void refresh_label_areas(print_ui::PrintDialogState& state, const engine::Engine& engine,
                          const engine::OpenDocument& doc, const PrintDocumentFacts& facts);
 
+// The chosen printer's own driver settings, a labelled grid per run of a group, once they were
+// read for that printer; a choice is kept for the job in the dialog's printer options.
+void printer_settings_groups(printing::State& printing);
+
 // Starts what the dialog's primary button asked for: the print job for the chosen printer, or
 // the save picker for the print-ready PDF. False, with the reason in the status line, when
 // nothing started; the dialog then stays open.

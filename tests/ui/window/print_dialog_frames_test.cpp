@@ -1,0 +1,205 @@
+// The Print dialog in headless frames: the printer's own settings as the driver groups them and
+// the job they go with, and the page range field.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/command_output.hpp"
+#include "support/corpus.hpp"
+#include "support/dialog_frames.hpp"
+#include "support/document_fixtures.hpp"
+#include "support/private_cups.hpp"
+#include "ui/print/prepare_print_job.hpp"
+#include "ui/print/print_job.hpp"
+#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+namespace {
+
+using tolvo_print::DriverSetting;
+
+class PrintDialogFrames : public folionix::testing::DialogFrames {
+  protected:
+    void open_document(int pages) {
+        engine::testing::FixtureSpec spec;
+        spec.pages = pages;
+        ASSERT_TRUE(app_.finish_open("printed.pdf", engine::testing::build_fixture(spec), false));
+    }
+
+    // Opens the dialog as the print command does, on the printer given, and waits for its
+    // driver settings.
+    void open_print_dialog(const std::string& printer) {
+        printing::prepare_print_dialog(app_.printing, app_.current_tab(), settings::Units::Inches,
+                                       {});
+        app_.printing.printers = {{printer, true}};
+        app_.printing.printer = printer;
+        app_.printing.printers_loading = false;
+        app_.printing.printer_list_rx.reset();
+        if (app_.printing.driver_reader) wait_for_driver_settings();
+        app_.dialog.open(Dialog::Print);
+    }
+
+    void wait_for_driver_settings() {
+        for (int i = 0; i < 400; ++i) {
+            printing::follow_driver_settings(app_.printing, {});
+            if (!app_.printing.driver_settings_rx &&
+                app_.printing.driver_printer == app_.printing.printer)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        FAIL() << "the driver settings never arrived";
+    }
+
+    void wait_for_print_jobs() {
+        for (int i = 0; i < 400 && !app_.printing.print_jobs.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::vector<print_ui::PrintOutcome> outcomes;
+            std::erase_if(app_.printing.print_jobs, [&](print_ui::PrintJob& job) {
+                return !print_ui::poll_print_job(job, outcomes);
+            });
+            for (const auto& outcome : outcomes) EXPECT_TRUE(outcome.sent) << outcome.text;
+        }
+    }
+
+    std::vector<std::string> labels(const WidgetTree& tree, std::string_view role) {
+        std::vector<std::string> found;
+        for (const auto& [id, node] : tree.nodes)
+            if (node.role == role && node.label) found.push_back(*node.label);
+        return found;
+    }
+
+    // Opens the drop-down named `box` and picks its entry `entry`.
+    void choose(std::string_view box, std::string_view entry) {
+        click(box, "ComboBox");
+        frame();
+        const WidgetTree tree = frame();
+        for (const auto& [id, node] : tree.nodes)
+            if (node.label == entry && node.role != "ComboBox") {
+                frame({{WidgetAction::Click, id}});
+                return;
+            }
+        FAIL() << "no entry " << entry << " in " << box;
+    }
+
+    static std::size_t count(const std::vector<std::string>& list, std::string_view text) {
+        return static_cast<std::size_t>(std::ranges::count(list, text));
+    }
+};
+
+std::vector<DriverSetting> alternating_groups() {
+    return {{"Finishing", "Finish", "Finish", {{"Matte", "Matte"}, {"Glossy", "Glossy"}}, "Matte"},
+            {"Print Quality", "PrintQuality", "Quality", {{"Draft", "Draft"}, {"Best", "Best"}},
+             "Draft"},
+            {"Finishing", "Staple", "Staple", {{"False", "Off"}, {"True", "On"}}, "False"},
+            {"", "Tray", "Tray", {{"Upper", "Upper"}, {"Lower", "Lower"}}, "Upper"}};
+}
+
+TEST_F(PrintDialogFrames, DriverSettingsShowByGroupAndTheChoiceGoesWithTheJob) {
+    open_document(3);
+    std::vector<std::string> asked;
+    app_.printing.driver_reader = [&](const std::string& printer) {
+        asked.push_back(printer);
+        return printer == "Office" ? alternating_groups() : std::vector<DriverSetting>{};
+    };
+    open_print_dialog("Office");
+    WidgetTree tree = show();
+    // Groups A, B, A and one without a name: the named groups' headings, a row per setting.
+    const std::vector<std::string> shown = labels(tree, "Label");
+    for (const char* text : {"Finishing", "Print Quality", "Finish", "Quality", "Staple", "Tray"})
+        EXPECT_EQ(count(shown, text), 1u) << text;
+    const std::vector<std::string> boxes = labels(tree, "ComboBox");
+    for (const char* setting : {"Finish", "Quality", "Staple", "Tray"})
+        EXPECT_EQ(count(boxes, setting), 1u) << setting;
+    for (const auto& [id, node] : tree.nodes)
+        if (node.role == "ComboBox" && node.label == "Staple") EXPECT_EQ(node.value, "Off");
+
+    choose("Staple", "On");
+    EXPECT_EQ(app_.printing.dialog.printer_options,
+              (std::map<std::string, std::string>{{"Staple", "True"}}));
+    const auto job = print_ui::prepare_print_job(app_.printing.dialog, 3, {},
+                                                 std::string("Office"), "printed.pdf");
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->options.printer_options,
+              (std::vector<std::pair<std::string, std::string>>{{"Staple", "True"},
+                                                                {"media", "Letter"}}));
+
+    // Another printer has its own settings: the choice made for the first is not sent to it,
+    // and the first's rows are gone.
+    app_.printing.printer = "Lab";
+    wait_for_driver_settings();
+    EXPECT_EQ(asked, (std::vector<std::string>{"Office", "Lab"}));
+    EXPECT_TRUE(app_.printing.dialog.printer_options.empty());
+    tree = show();
+    EXPECT_EQ(count(labels(tree, "ComboBox"), "Staple"), 0u);
+}
+
+TEST_F(PrintDialogFrames, TheRangeFieldTakesTypingOnlyWhilePagesIsChosen) {
+    open_document(12);
+    const auto field = [&](const WidgetTree& tree) -> const WidgetNode* {
+        for (const auto& [id, node] : tree.nodes)
+            if (node.label == "Pages range") return &node;
+        return nullptr;
+    };
+    open_print_dialog("Office");
+    WidgetTree tree = show();
+    ASSERT_NE(field(tree), nullptr);
+    EXPECT_TRUE(field(tree)->disabled) << "All is chosen";
+    click("Pages", "RadioButton");
+    EXPECT_EQ(app_.printing.dialog.page_choice, print_ui::PageChoice::Pages);
+    tree = show();
+    EXPECT_FALSE(field(tree)->disabled);
+    click("Current page", "RadioButton");
+    EXPECT_TRUE(field(show())->disabled);
+}
+
+// Through a print server of the test's own: the queue's description lists its two groups, the
+// quality chosen in the dialog reaches the job and the sheets reach the queue's file. Then a
+// document with a layer shown on screen and off in print reaches it without that layer. (One
+// server per test program: the print library keeps its connection to the first.)
+TEST_F(PrintDialogFrames, PrintSendsTheDriverSettingChosenToTheServer) {
+    if (!folionix::testing::have_cupsd()) GTEST_SKIP() << "cupsd is not installed";
+    const folionix::testing::PrivateCups server;
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(server.add_standard_queues());
+    open_document(2);
+    app_.printing.driver_reader = print_ui::system_driver_settings;
+    open_print_dialog("File");
+    const std::vector<std::string> shown = labels(show(), "Label");
+    EXPECT_EQ(count(shown, "Finishing"), 1u);
+    EXPECT_EQ(count(shown, "Print Quality"), 1u);
+
+    choose("Quality", "Best");
+    click("Print");
+    wait_for_print_jobs();
+    EXPECT_EQ(folionix::testing::job_attribute("PrintQuality"), std::vector<std::string>{"Best"});
+    EXPECT_TRUE(folionix::testing::job_attribute("Finish").empty())
+        << "a setting left at the driver's default is the queue's own";
+    const std::filesystem::path out = server.file_queue_output();
+    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(folionix::testing::command_output("pdfinfo '" + out.string() + "'")
+                  .find("Pages:           2"),
+              std::string::npos);
+
+    std::filesystem::remove(out);
+    ASSERT_TRUE(app_.finish_open("print-layers.pdf",
+                                 cos::make_buffer(folionix::testing::read_file_bytes(
+                                     "tests/data/print/print-layers.pdf")),
+                                 false));
+    open_print_dialog("File");
+    click("Print");
+    wait_for_print_jobs();
+    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string text =
+        folionix::testing::command_output("pdftotext '" + out.string() + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Always"), std::string::npos) << text;
+    EXPECT_NE(text.find("PaperOnly"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ScreenOnly"), std::string::npos) << text;
+    EXPECT_EQ(text.find("FormOnScreen"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace folionix::ui
