@@ -186,6 +186,13 @@ bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
     view.rendered_final = bytes->final;
     // Images of the old state stay on screen until the new ones arrive.
     if (replaced && !marked_by_edit) view.tab.sync_pages(document.pages);
+    if (replaced && marked_by_edit) {
+        // Images the old renderer drew of these pages after the edit show the old state; and
+        // the new renderer holds none of the old one's requests: the next frame hands it all.
+        for (const std::uint64_t page : view.refreshed_pages) view.tab.invalidate_page(page);
+        view.tab.sent_requests.clear();
+    }
+    view.refreshed_pages.clear();
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "support/document_fixtures.hpp"
 #include "support/document_frames.hpp"
 #include "ui/window/editing/edit_path.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -90,6 +91,11 @@ TEST_F(EditRefreshFrames, AnEditDrawsAgainOnlyThePagesItReaches) {
         SCOPED_TRACE(c.what);
         const auto before = images();
         ASSERT_TRUE(editing::apply_edit(app, c.op));
+        // As inside a frame: the end of the frame hands the renderer of the old state its
+        // requests before the next frame makes the new state's renderer.
+        WindowCommands commands;
+        view().drawn = true;
+        canvas::schedule_renders(app, time_, commands);
         // The renderer of the new state, then every page shown has a current image.
         ASSERT_TRUE(frames_until([&] {
             return view().rendered_revision == doc().revision() && settled();

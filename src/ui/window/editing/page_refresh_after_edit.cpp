@@ -1,5 +1,7 @@
 #include "ui/window/editing/page_refresh_after_edit.hpp"
 
+#include <set>
+
 #include "ui/canvas/tab_view.hpp"
 #include "ui/commands/page_refresh.hpp"
 #include "ui/window/app_core.hpp"
@@ -47,21 +49,26 @@ void refresh_pages_after_edit(AppCore& app, std::uint64_t document_id, const eng
     if (!caches_current || doc->page_count() != before.page_count) return;
     DocumentTab& tab = view->tab;
     const commands::PageRefresh reach = commands::page_refresh_after_edit(op);
+    std::set<std::uint64_t> pages;
     if (reach.reach == commands::RefreshReach::OnePage) {
         if (reach.page >= doc->page_count()) return;
-        tab.invalidate_page(reach.page);
+        pages.insert(reach.page);
     } else if (reach.reach == commands::RefreshReach::Fields) {
         if (!before.fields || before.xfa_laid_out || doc->xfa_laid_out) return;
         const folionix::forms::FieldList& after = canvas::form_fields_of(*view, *doc);
         // The new state's list not read yet (its counts still being read): every page.
         if (view->form_fields_revision != doc->revision()) return;
         const commands::FormRefresh changed = commands::form_refresh(*before.fields, after);
-        for (const std::uint64_t page : changed.pages) tab.invalidate_page(page);
+        pages = changed.pages;
         tab.changed_field_widgets.insert(changed.changed_widgets.begin(),
                                          changed.changed_widgets.end());
     } else {
         return;
     }
+    for (const std::uint64_t page : pages) tab.invalidate_page(page);
+    // Edits one after another before the next frame add up.
+    if (view->rendered_revision == before.revision) view->refreshed_pages.clear();
+    view->refreshed_pages.insert(pages.begin(), pages.end());
     view->refreshed_revision = doc->revision();
 }
 
