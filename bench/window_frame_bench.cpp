@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include "ui/canvas/wanted_renders.hpp"
 #include "ui/combine/adding.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/window.hpp"
 
@@ -196,6 +199,114 @@ void WindowFrames(benchmark::State& state) {
 }
 
 BENCHMARK(WindowFrames)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A sticky note added to the page on screen of big.pdf through the window's edit path, then the
+// time until that page's new image is on screen, measured in the window's own process. Also
+// counted: how many images of the other pages on screen were drawn again for the same edit.
+void CommentRedrawn(benchmark::State& state) {
+    folionix::testing::XvfbDisplay xvfb;
+    if (!xvfb.display()) {
+        state.SkipWithError("Xvfb is not available");
+        return;
+    }
+    if (!std::filesystem::exists(bench::big_file())) {
+        state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
+        return;
+    }
+    ::setenv("DISPLAY", xvfb.display()->c_str(), 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    constexpr int edits = 8;
+    for (auto _ : state) {
+        app::LaunchArgs args;
+        args.files = {bench::big_file().string()};
+        bool created = false;
+        std::vector<double> redrawn;
+        std::vector<double> others_redrawn;
+        int quiet = 0;
+        bool waiting = false;
+        std::chrono::steady_clock::time_point edited_at;
+        std::uint64_t edited_page = 0;
+        const ui::canvas::Texture* old_image = nullptr;
+        std::map<std::uint64_t, const ui::canvas::Texture*> others;
+        ui::RunHooks hooks;
+        hooks.after_frame = [&](ui::App& app, double) {
+            if (app.wake) app.wake();
+        };
+        hooks.stop_when = [&](ui::App& app) {
+            if (app.tabs.empty()) return false;
+            auto it = app.tab_views.find(app.tabs[0].document_id);
+            if (it == app.tab_views.end()) return false;
+            ui::DocumentTab& tab = it->second->tab;
+            const auto shown = [&](std::uint64_t page) -> const ui::canvas::Texture* {
+                const auto r = tab.page_renders.find(page);
+                if (r == tab.page_renders.end() || r->second.key == ui::canvas::stale_render_key)
+                    return nullptr;
+                return r->second.texture.get();
+            };
+            if (waiting) {
+                const ui::canvas::Texture* now = shown(edited_page);
+                if (now == nullptr || now == old_image) return false;
+                redrawn.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                                edited_at)
+                                      .count());
+                // Let the other pages' requests settle before counting what was drawn again.
+                waiting = false;
+                quiet = 0;
+                return false;
+            }
+            // Settled: the first page's image is there, nothing is asked of the renderer and the
+            // drawn bytes are the state's last word.
+            const bool settled = shown(tab.current_page) != nullptr && tab.sent_requests.empty() &&
+                                 it->second->rendered_final;
+            quiet = settled ? quiet + 1 : 0;
+            if (quiet < 20) return false;
+            if (!others.empty() || redrawn.size() > others_redrawn.size()) {
+                double again = 0;
+                for (const auto& [page, image] : others) again += shown(page) != image ? 1 : 0;
+                others_redrawn.push_back(again);
+                others.clear();
+            }
+            if (redrawn.size() >= edits) return true;
+            edited_page = tab.current_page;
+            old_image = shown(edited_page);
+            for (const auto& [page, render] : tab.page_renders) {
+                if (page != edited_page && tab.visible_pages.contains(page))
+                    others[page] = render.texture.get();
+            }
+            engine::NewComment note;
+            note.page = edited_page;
+            note.geometry = engine::comment_tool::StickyNote{{100.0 + 20 * redrawn.size(), 380}, 1};
+            note.contents = "benchmark note";
+            note.author = "Bench";
+            app.active_tab = 0;
+            edited_at = std::chrono::steady_clock::now();
+            if (!ui::editing::apply_edit(app, engine::EditOp{engine::EditOp::AddComment{note}}))
+                return true;
+            waiting = true;
+            return false;
+        };
+        ui::WindowOptions options;
+        auto ran = ui::run_native_window(options, app::create_app(args, created, nullptr), hooks);
+        if (!ran) {
+            state.SkipWithError(ran.error().text.c_str());
+            return;
+        }
+        state.counters["edits"] = static_cast<double>(redrawn.size());
+        state.counters["page_shown_again_median_ms"] = median_ms(redrawn);
+        state.counters["page_shown_again_max_ms"] = max_ms(redrawn);
+        state.counters["other_visible_pages_redrawn"] =
+            others_redrawn.empty() ? 0
+                                   : std::accumulate(others_redrawn.begin(), others_redrawn.end(), 0.0) /
+                                         static_cast<double>(others_redrawn.size());
+        double load = 0;
+        ::getloadavg(&load, 1);
+        fmt::print("comment added to big.pdf, load {:.1f}: page shown again median {:.1f} ms, "
+                   "worst {:.1f} ms\n",
+                   load, median_ms(redrawn), max_ms(redrawn));
+    }
+}
+
+BENCHMARK(CommentRedrawn)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The combine workspace's card grid with the 468 pages of the corpus's largest file expanded into
 // page cards: frames while the visible cards' thumbnails come in, then idle frames with every

@@ -47,6 +47,8 @@ struct Widget {
     std::int64_t rotation = 0;
     bool locked = false;
     bool hidden = false;
+
+    bool operator==(const Widget&) const = default;
 };
 
 // One terminal field with its inherited attributes and recognised scripts.
@@ -75,6 +77,7 @@ struct Field {
 
     bool read_only() const { return (flags & kFlagReadOnly) != 0; }
     bool required() const { return (flags & kFlagRequired) != 0; }
+    bool operator==(const Field&) const = default;
 };
 
 struct FieldList {

@@ -238,6 +238,9 @@ struct DocumentTab {
     bool file_changed_on_disk = false;
     bool close_requested = false;
     bool document_changed = false;
+    // (field full name, page) of the widgets whose choices an edit changed, since the last
+    // revert.
+    std::set<std::pair<std::string, std::uint64_t>> changed_field_widgets;
 
     // Render wishes and caches. The view fills `render_requests` and `visible_pages` every
     // frame; the scheduler turns them into the wanted list and fills the caches.
@@ -279,6 +282,9 @@ struct DocumentTab {
     // for an edit on one page: a change can reach other pages (a field shown on several, a
     // shared resource) and nothing records which pages it touched.
     void invalidate_renders();
+    // One page changed: its images go stale (drawn until replaced), its tiles at other scales
+    // than the view's go, its text and error marks are dropped. Other pages keep everything.
+    void invalidate_page(std::uint64_t page);
     // Records a thumbnail the grid or the Pages panel wants; urgent ones push others out.
     void want_thumbnail(std::uint64_t page, bool urgent);
     // The texture of the page's full image, stale or not.

@@ -19,6 +19,49 @@ std::uint64_t bytes_of(const canvas::TextureRef& texture) {
 
 }  // namespace
 
+void DocumentTab::invalidate_page(std::uint64_t page) {
+    if (auto it = page_renders.find(page); it != page_renders.end()) {
+        it->second.key = canvas::stale_render_key;
+    }
+    if (thumbnail_renders.contains(page))
+        stale_thumbnails.insert(page);
+    if (auto it = print_renders.find(page); it != print_renders.end()) {
+        it->second.key = canvas::stale_render_key;
+    }
+    // A grid cell's large image holds no key to mark; the cell shows the thumbnail meanwhile.
+    grid_renders.erase(page);
+
+    // Tiles at the view's scale stay on screen until re-rendered; other scales go.
+    std::uint64_t kept_key = current_render_key;
+    if (kept_key == 0) {
+        for (const auto& [key, texture] : tile_renders) {
+            if (key.page == page)
+                kept_key = std::max(kept_key, key.key);
+        }
+    }
+    std::erase_if(tile_renders,
+                  [&](const auto& e) { return e.first.page == page && e.first.key != kept_key; });
+    std::erase_if(stale_tiles.keys,
+                  [&](const canvas::TileKey& k) { return k.page == page && k.key != kept_key; });
+    for (const auto& [key, texture] : tile_renders) {
+        if (key.page == page)
+            stale_tiles.insert(key);
+    }
+
+    slow_pages.erase(page);
+    page_texts.erase(page);
+    text_errors.erase(page);
+    render_errors.erase(page);
+    // The page's next image includes every markup made on it so far.
+    for (canvas::RecentMarkups::Entry& markup : recent_markups.entries) {
+        if (markup.page == page)
+            markup.settled = true;
+    }
+    sent_requests.clear();
+    if (text_selection && text_selection->page == page)
+        text_selection.reset();
+}
+
 void DocumentTab::want_thumbnail(std::uint64_t page, bool urgent) {
     if (page >= page_count)
         return;

@@ -172,6 +172,9 @@ bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
     std::unique_ptr<render::Renderer> renderer = make(document, bytes->bytes);
     if (!renderer) return false;
     const bool replaced = view.renderer != nullptr;
+    // A new state the edit path marked page by page needs no other page drawn again.
+    const bool marked_by_edit = view.rendered_revision != document.revision() &&
+                                view.refreshed_revision == document.revision();
     // After an edit the old state's parse is let go before the new one is made.
     if (replaced) renderer->start_after(view.renderer->retire());
     // A parse of other bytes than these (a state already edited) is simply dropped.
@@ -182,7 +185,14 @@ bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
     view.rendered_bytes = bytes->bytes;
     view.rendered_final = bytes->final;
     // Images of the old state stay on screen until the new ones arrive.
-    if (replaced) view.tab.sync_pages(document.pages);
+    if (replaced && !marked_by_edit) view.tab.sync_pages(document.pages);
+    if (replaced && marked_by_edit) {
+        // Images the old renderer drew of these pages after the edit show the old state; and
+        // the new renderer holds none of the old one's requests: the next frame hands it all.
+        for (const std::uint64_t page : view.refreshed_pages) view.tab.invalidate_page(page);
+        view.tab.sent_requests.clear();
+    }
+    view.refreshed_pages.clear();
     return true;
 }
 

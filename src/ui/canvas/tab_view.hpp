@@ -80,6 +80,13 @@ struct TabView {
     DocumentTab tab;
     std::unique_ptr<RendererAdapter> renderer;
     std::uint64_t rendered_revision = 0;  // the document state the renderer draws
+    // The newest state whose changes the edit path already marked in the caches page by page
+    // (one page, or the pages of changed fields): the renderer of that state keeps the images
+    // of every other page. 0: none.
+    std::uint64_t refreshed_revision = 0;
+    // The pages so marked since the state the renderer draws: marked again when the new
+    // renderer comes, as the old one may have drawn them from the old state meanwhile.
+    std::set<std::uint64_t> refreshed_pages;
     // The bytes it draws, and whether they are that state's last word: a large document's
     // comments without an appearance are found on a thread while its own bytes are shown.
     std::weak_ptr<const cos::ByteBuffer> rendered_bytes;

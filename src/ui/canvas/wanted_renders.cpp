@@ -67,11 +67,7 @@ void add_thumbnails(DocumentTab& tab, std::span<const engine::PageInfo> pages,
     });
     std::set<std::uint64_t> kept;
     if (!wanted.empty()) {
-        // Many wanted thumbnails share the budget, so each gets smaller.
-        const double share = static_cast<double>(thumbnail_budget) /
-                             static_cast<double>(std::bit_ceil(wanted.size()));
-        const float factor = std::min({4.0f, std::max(pixels_per_point, 0.25f),
-                                       static_cast<float>(0.98 * std::sqrt(share / 307200.0))});
+        const float factor = thumbnail_factor(wanted.size(), pixels_per_point);
         std::uint64_t bytes = 0;
         for (const auto& [page, urgent] : wanted) {
             if (page >= page_count)
@@ -132,6 +128,21 @@ void trim_page_texts(DocumentTab& tab) {
 
 PixelSize pixel_size(float width, float height, float scale) {
     return {pixel_side(width, scale), pixel_side(height, scale)};
+}
+
+float thumbnail_factor(std::size_t wanted, float pixels_per_point) {
+    // Many wanted thumbnails share the budget, so each gets smaller.
+    const double share = static_cast<double>(thumbnail_budget) /
+                         static_cast<double>(std::bit_ceil(std::max<std::size_t>(wanted, 1)));
+    return std::min({4.0f, std::max(pixels_per_point, 0.25f),
+                     static_cast<float>(0.98 * std::sqrt(share / 307200.0))});
+}
+
+PixelSize thumbnail_pixels(float page_width, float page_height, float factor) {
+    const float width = std::max(page_width, 1.0f);
+    const float height = std::max(page_height, 1.0f);
+    return pixel_size(width, height,
+                      std::min(thumbnail_box_width / width, thumbnail_box_height / height) * factor);
 }
 
 std::uint64_t pixel_bytes(PixelSize size) {

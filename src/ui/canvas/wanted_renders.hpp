@@ -34,6 +34,13 @@ struct PixelSize {
 PixelSize pixel_size(float width, float height, float scale);
 std::uint64_t pixel_bytes(PixelSize size);
 
+// The factor thumbnails are drawn at over their box when `wanted` thumbnails share the budget:
+// the pixels per point, within 0.25..4, never more than the budget's share allows.
+float thumbnail_factor(std::size_t wanted, float pixels_per_point);
+// A page's ordinary thumbnail at that factor, in pixels: the width and height of the page
+// (each at least 1 unit) fitted into the thumbnail box.
+PixelSize thumbnail_pixels(float page_width, float page_height, float factor);
+
 // Takes the view's requests (leaving the tab's list empty), releases what is neither wanted nor
 // near the current page, and returns the wanted list: the view's page, tile and print requests
 // in its order, organise-grid cells, then thumbnails and page texts once the visible pages are

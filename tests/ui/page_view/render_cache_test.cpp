@@ -62,6 +62,43 @@ TEST(RenderCache, InvalidatingKeepsImagesOnScreenButDropsTextsAndHits) {
     EXPECT_FALSE(tab.find->current);
 }
 
+// Page 4 changed while the view shows it at render key 5: its tiles of that key stay on screen
+// as stale, its tiles of other keys go, and page 5 keeps its image, tiles and text.
+TEST(RenderCache, InvalidatingOnePageKeepsItsTilesAtTheViewScale) {
+    DocumentTab tab(1, pages(8), {});
+    tab.current_render_key = 5;
+    tab.page_renders[4] = {texture(5, 10, 10), 5};
+    tab.page_renders[5] = {texture(6, 10, 10), 5};
+    tab.tile_renders[{4, 5, 0, 0}] = texture(1, 8, 8);
+    tab.tile_renders[{4, 5, 1, 0}] = texture(2, 8, 8);
+    tab.tile_renders[{4, 9, 0, 0}] = texture(3, 8, 8);
+    tab.tile_renders[{5, 9, 0, 0}] = texture(4, 8, 8);
+    tab.stale_tiles.insert({4, 9, 0, 0});
+    tab.page_texts[4] = std::make_shared<render::PageText>();
+    tab.page_texts[5] = std::make_shared<render::PageText>();
+    tab.recent_markups.entries = {{.page = 4}, {.page = 5}};
+    TextSelection on_page;
+    on_page.page = 4;
+    tab.text_selection = on_page;
+    tab.sent_requests.resize(2);
+
+    tab.invalidate_page(4);
+    EXPECT_EQ(tab.page_renders[4].key, canvas::stale_render_key);
+    EXPECT_EQ(tab.page_texture(4), 5u) << "drawn until its new image comes";
+    EXPECT_EQ(tab.page_renders[5].key, 5u);
+    EXPECT_EQ(tab.tile_renders.size(), 3u);
+    EXPECT_FALSE(tab.tile_renders.contains({4, 9, 0, 0}));
+    EXPECT_TRUE(tab.tile_renders.contains({5, 9, 0, 0}));
+    EXPECT_EQ(tab.stale_tiles.keys.size(), 2u);
+    EXPECT_TRUE(tab.stale_tiles.contains({4, 5, 1, 0}));
+    EXPECT_FALSE(tab.page_texts.contains(4));
+    EXPECT_TRUE(tab.page_texts.contains(5));
+    EXPECT_TRUE(tab.recent_markups.entries[0].settled);
+    EXPECT_FALSE(tab.recent_markups.entries[1].settled);
+    EXPECT_TRUE(tab.sent_requests.empty()) << "the next frame hands the renderer a full list";
+    EXPECT_FALSE(tab.text_selection);
+}
+
 TEST(RenderCache, WantedThumbnailsAreBounded) {
     DocumentTab tab(1, pages(300), {});
     tab.page_count = 200;

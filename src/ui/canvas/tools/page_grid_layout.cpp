@@ -30,11 +30,11 @@ ScreenRect fitted_thumbnail(const ScreenRect& area, float width, float height, f
     return {{c.x - w / 2, c.y - h / 2}, {c.x + w / 2, c.y + h / 2}};
 }
 
+}  // namespace
+
 bool grid_rects_overlap(const ScreenRect& a, const ScreenRect& b) {
     return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
 }
-
-}  // namespace
 
 ScreenPoint grid_cell_size(float zoom) {
     return {44 + 146 * zoom, 88 + 194 * zoom};

@@ -41,6 +41,9 @@ struct RowSpan {
 };
 RowSpan grid_rows_to_build(const GridLayout& layout, float visible_top, float visible_bottom);
 
+// Whether two rectangles share any point, edges touching included.
+bool grid_rects_overlap(const ScreenRect& a, const ScreenRect& b);
+
 // The page's thumbnail inside its card, kept clear of the check badge.
 ScreenRect grid_thumbnail_rect(const ScreenRect& card, float page_width, float page_height);
 

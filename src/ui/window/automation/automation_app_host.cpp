@@ -72,6 +72,14 @@ Json raster_memory(const canvas::TabView* view) {
     memory["thumbnail_demand"] = stats.thumbnail_demand;
     memory["tile_bytes"] = stats.tile_bytes;
     memory["tile_count"] = stats.tile_count;
+    // The organise grid's large cell images: how many, and the widest in pixels.
+    std::uint64_t widest = 0;
+    if (view != nullptr) {
+        for (const auto& [page, render] : view->tab.grid_renders)
+            widest = std::max<std::uint64_t>(widest, render.pixel_width);
+    }
+    memory["grid_count"] = view != nullptr ? view->tab.grid_renders.size() : 0;
+    memory["grid_widest"] = widest;
     return memory;
 }
 

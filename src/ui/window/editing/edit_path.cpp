@@ -15,6 +15,7 @@
 #include "ui/combine/combine_state.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/certified_edit.hpp"
+#include "ui/window/editing/page_refresh_after_edit.hpp"
 
 namespace folionix::ui::editing {
 
@@ -111,6 +112,7 @@ bool apply_edit(AppCore& app, engine::EditOp op) {
     // Named before the commit, while the operation is whole.
     const engine::ActionName name = op.action_name();
     if (hold_for_certification(app, id, op)) return false;
+    const BeforeEdit before = view_before_edit(app, id, op);
     if (auto applied = app.engine.apply_change(id, op); !applied) {
         show_failure(app, op, name, applied.error());
         return false;
@@ -119,6 +121,7 @@ bool apply_edit(AppCore& app, engine::EditOp op) {
     // A nested action closed the document: the commit stands, there is no view to refresh.
     if (doc == nullptr) return true;
     clamp_tab_to_document(app, index);
+    refresh_pages_after_edit(app, id, op, before);
     warn_of_undrawn_value(app, op, *doc);
     apply_selection(app.tabs[index], commands::selection_after_edit(op, doc->page_count()));
     if (const auto page = page_of_added_comment(op)) select_added_comment(app.tabs[index], *doc, *page);
@@ -153,6 +156,8 @@ void revert_to_saved(AppCore& app) {
         return;
     }
     clamp_tab_to_document(app, *app.active_tab);
+    if (const auto view = app.tab_views.find(tab->document_id); view != app.tab_views.end())
+        view->second->tab.changed_field_widgets.clear();
     app.set_status_tr("Reverted to the last saved version");
 }
 

@@ -85,7 +85,8 @@ engine::EditOp grid_action_edit(const PageGridAction& action) {
 
 GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
                                const ScreenRect& whole_area, FrameInput& input, bool interactive,
-                               bool may_organize, float zoom_factor, bool has_changes) {
+                               bool may_organize, float zoom_factor, bool has_changes,
+                               float pixels_per_point) {
     const theme::Palette p = theme::palette();
     GridFrameOutput result;
     tab.grid_zoom = std::clamp(tab.grid_zoom, grid_zoom_min, grid_zoom_max);
@@ -157,9 +158,19 @@ GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInf
             draw->AddRectFilled(ImVec2(thumb.min.x + 1, thumb.min.y + 2), ImVec2(thumb.max.x + 1, thumb.max.y + 2),
                                 theme::packed(p.shadow));
             draw->AddRectFilled(ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y), IM_COL32_WHITE);
-            const auto image = tab.thumbnail_renders.find(page);
-            if (image != tab.thumbnail_renders.end() && image->second.texture) {
-                draw->AddImage(reinterpret_cast<ImTextureID>(image->second.texture->id),
+            // A cell drawn larger than the ordinary thumbnail asks for an image of its size.
+            const GridCellImage image =
+                grid_cell_image(tab, page, w, thumb.width() * pixels_per_point,
+                                grid_rects_overlap(card, area));
+            if (image.shown_width) result.shown_widths.push_back({page, thumb.width() * pixels_per_point});
+            if (image.request) result.large_renders.push_back(*image.request);
+            const TextureRef* texture = image.drawn == GridCellTexture::Large
+                                            ? &tab.grid_renders.at(page).texture
+                                        : image.drawn == GridCellTexture::Thumbnail
+                                            ? &tab.thumbnail_renders.at(page).texture
+                                            : nullptr;
+            if (texture != nullptr) {
+                draw->AddImage(reinterpret_cast<ImTextureID>((*texture)->id),
                                ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y));
             }
             draw->AddRect(ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y),

@@ -424,11 +424,13 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         // The grid replaces the page view for this frame; no page images are wanted meanwhile.
         const GridFrameOutput grid =
             grid_body(tab, pages, area, input, active, engine::can_assemble(*doc),
-                      input.focused ? app.theme.input_zoom : 1, doc->modified);
+                      input.focused ? app.theme.input_zoom : 1, doc->modified, pixels_per_point);
         FrameRenderInput render;
         render.now = input.time;
         render.max_texture_side = max_texture_side();
         settle_render_requests(tab, pages, std::move(render));
+        keep_large_grid_renders(tab, pages, pixels_per_point, grid.shown_widths,
+                                grid.large_renders);
         push_stored_view(view, stored);
         if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
             paragraph_change_applied(view, editing::apply_edit(app, *op));

@@ -19,9 +19,10 @@ inline CanvasOutput canvas_body(DocumentTab& tab, const CanvasFrame& frame) {
 // the state; the numbers are the frame's Ctrl+wheel zoom factor and whether changes are unsaved.
 inline GridFrameOutput grid_body(DocumentTab& tab, std::span<const engine::PageInfo> pages,
                                  const ScreenRect& area, FrameInput& input, bool interactive,
-                                 bool may_organize, float zoom_factor, bool has_changes) {
+                                 bool may_organize, float zoom_factor, bool has_changes,
+                                 float pixels_per_point) {
     return page_grid_view(tab, pages, area, input, interactive, may_organize, zoom_factor,
-                          has_changes);
+                          has_changes, pixels_per_point);
 }
 
 }  // namespace folionix::ui::canvas
