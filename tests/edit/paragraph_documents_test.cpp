@@ -50,6 +50,8 @@ const Producer kProducers[] = {
     {"tests/data/paragraphs/chromium-picture-beside.pdf", "Beyond the lighthouse", true,
      {408.9, 567, 538.8, 607}},
     {"../shared/corpus/fonts/type1-embedded-latex.pdf", "Lorem ipsum", true},
+    // TeX's word gaps shrunk below the font's space, written as TJ offsets among few kerns.
+    {"tests/data/paragraphs/tex-times-abstract.pdf", "Fast interpreters", true},
     {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
 };
 
@@ -313,6 +315,25 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
     }
 }
 
+// Each paragraph reads with the words pdftotext finds, though TeX shrank its word gaps below
+// the font's space and wrote them as TJ offsets, on lines where they outnumber the kerns.
+TEST(ProducerParagraphs, ShrunkWordGapsReadAsSpaces) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const char* path = "tests/data/paragraphs/tex-times-abstract.pdf";
+    auto doc = open_producer_file(path);
+    ASSERT_TRUE(doc);
+    const std::string words =
+        unhyphenated(folionix::testing::command_output(std::string("pdftotext -q ") + path + " -"));
+    const PageRuns page = read_runs(*doc);
+    for (const char* start : {"Fast interpreters", "D.3.4"}) {
+        const auto index = block_starting(page.blocks, start);
+        ASSERT_TRUE(index) << start;
+        const std::string text = unhyphenated(page.blocks[*index].text);
+        EXPECT_NE(words.find(text), std::string::npos) << text;
+    }
+}
+
 // A one-line heading beside a picture has no measure of its own: typing makes it wrap short of
 // the picture, as it would short of text there, instead of running over it.
 TEST(ProducerParagraphs, AGrowingLineWrapsShortOfAPictureBesideIt) {
@@ -403,6 +424,9 @@ TEST(ProducerParagraphs, TypingLeavesTheLinesAboveAlone) {
          "meadows along its banks Zebra were too wet to cross on foot. Our first task was to mark "
          "the old",
          "", true},
+        // pdfTeX in Times: word gaps shrunk below the space on a line with few kerns.
+        {"tests/data/paragraphs/tex-times-abstract.pdf", "Fast interpreters", "second",
+         "speed without a second Zebra implementation", "", true},
         // Enscript through Ghostscript: each line starts itself with ', indented by a space.
         {"tests/data/producers/caret/enscript-listing.pdf", "* The table", "constants",
          " * The table of constants Zebra comes from the harbour books; each entry gives the", "",
