@@ -334,6 +334,46 @@ TEST(ProducerParagraphs, ShrunkWordGapsReadAsSpaces) {
     }
 }
 
+// A ligature is as many caret steps as it has letters: Backspace pressed once per character
+// of a word drawn with an fi or fl glyph takes that word and nothing before it, whether the page
+// maps the glyph to its letters or only names it.
+TEST(ProducerParagraphs, BackspaceTakesALigatureLetterByLetter) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    for (const char* path : {"tests/data/paragraphs/tex-times-abstract.pdf",
+                             "tests/data/paragraphs/tex-times-glyph-names.pdf"}) {
+        for (const std::string word : {" first", " flavor", " finds"}) {
+            SCOPED_TRACE(std::string(path) + ":" + word);
+            auto doc = open_producer_file(path);
+            ASSERT_TRUE(doc);
+            const PageRuns before = read_runs(*doc);
+            const auto index = block_starting(before.blocks, "Fast interpreters");
+            ASSERT_TRUE(index);
+            std::string text = before.blocks[*index].text;
+            const std::size_t end = text.find(word);
+            ASSERT_NE(end, std::string::npos) << text;
+            // Backspace from the word's end, one character a press.
+            std::size_t caret = end + word.size();
+            for (std::size_t press = 0; press < word.size(); ++press) {
+                std::size_t from = caret - 1;
+                while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+                text.erase(from, caret - from);
+                caret = from;
+            }
+            EXPECT_EQ(caret, end);
+            const testing::TempFile old_file(testing::saved(*doc));
+            ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+            const testing::TempFile new_file(testing::saved(*doc));
+            EXPECT_TRUE(testing::qpdf_accepts(new_file));
+            std::string expected = unhyphenated(testing::document_text(old_file));
+            const std::size_t at = expected.find(word + " ");
+            ASSERT_NE(at, std::string::npos);
+            expected.erase(at, word.size());
+            EXPECT_EQ(unhyphenated(testing::document_text(new_file)), expected);
+        }
+    }
+}
+
 // A one-line heading beside a picture has no measure of its own: typing makes it wrap short of
 // the picture, as it would short of text there, instead of running over it.
 TEST(ProducerParagraphs, AGrowingLineWrapsShortOfAPictureBesideIt) {

@@ -9,7 +9,9 @@
 # sidebar; one whose justified paragraphs hold links, beside a column with a picture). The PDFs
 # are committed, so tests never need these programs; run this again after changing a source.
 # pdfLaTeX sets a two-column abstract in Times (Type 1 subsets), its narrow lines shrinking the
-# word gaps, which it writes as TJ offsets, below the font's space, with fi and fl ligatures.
+# word gaps, which it writes as TJ offsets, below the font's space, with fi and fl ligatures;
+# once more without ToUnicode maps, as older pdfTeX wrote it, so that readers take the
+# ligatures' text from their glyph names.
 # Needs: libreoffice-writer-nogui, groff, chromium, texlive-latex-base,
 # texlive-fonts-recommended (Debian 12).
 set -eu
@@ -52,3 +54,6 @@ HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-foot
 
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-abstract.tex" >/dev/null)
 mv "$work/times-abstract.pdf" "$here/tex-times-abstract.pdf"
+(cd "$work" && pdflatex -interaction=batchmode -jobname=glyph-names \
+    "\\pdfgentounicode=0 \\input{$here/times-abstract.tex}" >/dev/null)
+mv "$work/glyph-names.pdf" "$here/tex-times-glyph-names.pdf"
