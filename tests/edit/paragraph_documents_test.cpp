@@ -50,6 +50,8 @@ const Producer kProducers[] = {
     {"tests/data/paragraphs/chromium-picture-beside.pdf", "Beyond the lighthouse", true,
      {408.9, 567, 538.8, 607}},
     {"../shared/corpus/fonts/type1-embedded-latex.pdf", "Lorem ipsum", true},
+    // TeX's word gaps shrunk below the font's space, written as TJ offsets among few kerns.
+    {"tests/data/paragraphs/tex-times-abstract.pdf", "Fast interpreters", true},
     {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
 };
 
@@ -313,6 +315,65 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
     }
 }
 
+// Each paragraph reads with the words pdftotext finds, though TeX shrank its word gaps below
+// the font's space and wrote them as TJ offsets, on lines where they outnumber the kerns.
+TEST(ProducerParagraphs, ShrunkWordGapsReadAsSpaces) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const char* path = "tests/data/paragraphs/tex-times-abstract.pdf";
+    auto doc = open_producer_file(path);
+    ASSERT_TRUE(doc);
+    const std::string words =
+        unhyphenated(folionix::testing::command_output(std::string("pdftotext -q ") + path + " -"));
+    const PageRuns page = read_runs(*doc);
+    for (const char* start : {"Fast interpreters", "D.3.4"}) {
+        const auto index = block_starting(page.blocks, start);
+        ASSERT_TRUE(index) << start;
+        const std::string text = unhyphenated(page.blocks[*index].text);
+        EXPECT_NE(words.find(text), std::string::npos) << text;
+    }
+}
+
+// A ligature is as many caret steps as it has letters: Backspace pressed once per character
+// of a word drawn with an fi or fl glyph takes that word and nothing before it, whether the page
+// maps the glyph to its letters or only names it.
+TEST(ProducerParagraphs, BackspaceTakesALigatureLetterByLetter) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    for (const char* path : {"tests/data/paragraphs/tex-times-abstract.pdf",
+                             "tests/data/paragraphs/tex-times-glyph-names.pdf"}) {
+        for (const std::string word : {" first", " flavor", " finds"}) {
+            SCOPED_TRACE(std::string(path) + ":" + word);
+            auto doc = open_producer_file(path);
+            ASSERT_TRUE(doc);
+            const PageRuns before = read_runs(*doc);
+            const auto index = block_starting(before.blocks, "Fast interpreters");
+            ASSERT_TRUE(index);
+            std::string text = before.blocks[*index].text;
+            const std::size_t end = text.find(word);
+            ASSERT_NE(end, std::string::npos) << text;
+            // Backspace from the word's end, one character a press.
+            std::size_t caret = end + word.size();
+            for (std::size_t press = 0; press < word.size(); ++press) {
+                std::size_t from = caret - 1;
+                while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+                text.erase(from, caret - from);
+                caret = from;
+            }
+            EXPECT_EQ(caret, end);
+            const testing::TempFile old_file(testing::saved(*doc));
+            ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+            const testing::TempFile new_file(testing::saved(*doc));
+            EXPECT_TRUE(testing::qpdf_accepts(new_file));
+            std::string expected = unhyphenated(testing::document_text(old_file));
+            const std::size_t at = expected.find(word + " ");
+            ASSERT_NE(at, std::string::npos);
+            expected.erase(at, word.size());
+            EXPECT_EQ(unhyphenated(testing::document_text(new_file)), expected);
+        }
+    }
+}
+
 // A one-line heading beside a picture has no measure of its own: typing makes it wrap short of
 // the picture, as it would short of text there, instead of running over it.
 TEST(ProducerParagraphs, AGrowingLineWrapsShortOfAPictureBesideIt) {
@@ -403,6 +464,9 @@ TEST(ProducerParagraphs, TypingLeavesTheLinesAboveAlone) {
          "meadows along its banks Zebra were too wet to cross on foot. Our first task was to mark "
          "the old",
          "", true},
+        // pdfTeX in Times: word gaps shrunk below the space on a line with few kerns.
+        {"tests/data/paragraphs/tex-times-abstract.pdf", "Fast interpreters", "second",
+         "speed without a second Zebra implementation", "", true},
         // Enscript through Ghostscript: each line starts itself with ', indented by a space.
         {"tests/data/producers/caret/enscript-listing.pdf", "* The table", "constants",
          " * The table of constants Zebra comes from the harbour books; each entry gives the", "",

@@ -10,8 +10,30 @@
 
 namespace folionix::edit {
 
+namespace {
+
+// The letters of a Latin ligature's presentation form (U+FB00..U+FB06), as readers give them:
+// each letter is its own caret step, so that Backspace takes one at a time.
+std::string_view ligature_letters(std::string_view text) {
+    static constexpr std::string_view kLetters[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
+    if (text.empty())
+        return {};
+    const base::Utf8Step step = base::next_utf8(text, 0);
+    if (!step.valid || step.length != text.size() || step.code_point < 0xFB00 ||
+        step.code_point > 0xFB06)
+        return {};
+    return kLetters[step.code_point - 0xFB00];
+}
+
+}  // namespace
+
 std::optional<std::string> code_text(const fonts::PdfFont& font, std::uint32_t code) {
-    return font.code_text(code);
+    auto text = font.code_text(code);
+    if (text) {
+        if (const std::string_view letters = ligature_letters(*text); !letters.empty())
+            return std::string(letters);
+    }
+    return text;
 }
 
 double typical_gap(std::vector<double>& gaps, double limit) {
@@ -116,6 +138,35 @@ double tj_typical_gap(const fonts::PdfFont& font, const TextState& state,
     return typical_gap(gaps, std::abs(state.horizontal_scale) * state.font_size * 0.5);
 }
 
+// The advance of the font's space per unit of font size, 0 when the font has none: the code
+// that shows U+0020, or else code 32, which simple fonts' encodings almost all give the space.
+double space_width(const fonts::PdfFont& font) {
+    if (auto code = font.encode_text(" "); code && !code->empty()) {
+        const auto codes = font.split_codes(*code);
+        if (codes.size() == 1) {
+            const double w = font.glyph_width(codes.front().code);
+            if (std::isfinite(w) && w > 0)
+                return w;
+        }
+    }
+    if (font.kind == fonts::FontKind::Simple && font.code_widths[32]) {
+        const double w = font.glyph_width(32);
+        if (std::isfinite(w) && w > 0)
+            return w;
+    }
+    return 0;
+}
+
+// How much wider than the letter spacing a TJ offset must be to read as a word space: half the
+// font's space, as justified text shrinks its spaces to about three quarters of it, between a
+// tenth of the font size (a kern is smaller) and the fifth used when the font has no space.
+double word_gap_threshold(const fonts::PdfFont& font, double size) {
+    const double space = space_width(font);
+    if (space <= 0)
+        return 0.2 * size;
+    return std::clamp(0.5 * space * size, 0.1 * size, 0.2 * size);
+}
+
 // The box of the four text-space corners carried through `m`, NaN coordinates passed over.
 Box box_through(const geom::Matrix& m, double x0, double x1, double y0, double y1) {
     Box box{kHuge, kHuge, -kHuge, -kHuge};
@@ -156,8 +207,12 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
 
     const double fs = current.font_size;
     const double th = current.horizontal_scale;
-    const double typical = op.op == "TJ" ? tj_typical_gap(font, current, elements) : 0;
-    const double threshold = 0.2 * std::abs(fs * th);
+    const double threshold = word_gap_threshold(font, std::abs(fs * th));
+    // Letter spacing is narrower than a word gap: a typical gap as wide as one means the line's
+    // offsets are mostly word gaps, measured against nothing but themselves.
+    double typical = op.op == "TJ" ? tj_typical_gap(font, current, elements) : 0;
+    if (typical >= threshold)
+        typical = 0;
 
     std::string text;
     std::vector<std::array<double, 2>> stretches;
@@ -173,6 +228,8 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     // space drawn after such an offset starts there, so the gap belongs to the space and the
     // boundary after the word's last character stays at that character's end.
     std::optional<double> glyph_end;
+    // Whether the text's last character is a space read from an offset.
+    bool offset_space = false;
     const auto add_text = [&](std::string_view piece, double x0, double x1) {
         std::size_t count = 0;
         for (std::size_t pos = 0; pos < piece.size(); ++count)
@@ -190,8 +247,10 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
             if (!glyph_end)
                 glyph_end = tx;
             const double diff = adj - typical;
-            if (diff > threshold && (text.empty() || text.back() != ' '))
+            if (diff > threshold && (text.empty() || text.back() != ' ')) {
                 add_text(" ", tx, tx + adj);
+                offset_space = true;
+            }
             if (diff > threshold || adj < -threshold)
                 extend = false;
             tx += adj;
@@ -209,6 +268,12 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
             const double advance =
                 (font.glyph_width(code.code) * fs + current.char_spacing +
                  (space ? current.word_spacing : 0)) * th;
+            // A space glyph after a widening offset is that word space itself.
+            if (offset_space && code_str && is_blank(*code_str)) {
+                text.pop_back();
+                char_x.pop_back();
+            }
+            offset_space = false;
             if (code_str) {
                 const bool widened = glyph_end && *glyph_end < tx && !text.empty() &&
                                      text.back() != ' ' && is_blank(*code_str);

@@ -8,7 +8,12 @@
 # size, stands a little above its paragraph) and Chromium (a printed page with a floating
 # sidebar; one whose justified paragraphs hold links, beside a column with a picture). The PDFs
 # are committed, so tests never need these programs; run this again after changing a source.
-# Needs: libreoffice-writer-nogui, groff, chromium (Debian 12).
+# pdfLaTeX sets a two-column abstract in Times (Type 1 subsets), its narrow lines shrinking the
+# word gaps, which it writes as TJ offsets, below the font's space, with fi and fl ligatures;
+# once more without ToUnicode maps, as older pdfTeX wrote it, so that readers take the
+# ligatures' text from their glyph names.
+# Needs: libreoffice-writer-nogui, groff, chromium, texlive-latex-base,
+# texlive-fonts-recommended (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -46,3 +51,9 @@ HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-foot
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-float-box.pdf" \
     "file://$here/float-box.html" 2>/dev/null
+
+(cd "$work" && pdflatex -interaction=batchmode "$here/times-abstract.tex" >/dev/null)
+mv "$work/times-abstract.pdf" "$here/tex-times-abstract.pdf"
+(cd "$work" && pdflatex -interaction=batchmode -jobname=glyph-names \
+    "\\pdfgentounicode=0 \\input{$here/times-abstract.tex}" >/dev/null)
+mv "$work/glyph-names.pdf" "$here/tex-times-glyph-names.pdf"
