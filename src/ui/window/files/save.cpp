@@ -221,6 +221,9 @@ void poll_save(App& app) {
                                               "the save stopped unexpectedly", nullptr};
     const bool quit = job.quit_after;
     finish_save(app, std::move(job), std::move(stored));
+    // Work that waited for the save to end (recognised words, say) is taken up by the next frame,
+    // which nothing else may ask for.
+    if (app.wake) app.wake();
     // A document left unsaved by a failed or cancelled save is asked about as at any quit.
     if (quit && !app.close_allowed) commands::request_quit(app);
 }
