@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -94,6 +95,11 @@ struct Rewrite {
     Result<void> write_object(const RewriteWalk& so_far, std::uint32_t number,
                               const Object& loaded) {
         const WalkRecord& record = so_far.order[number - 1];
+        if (options.progress) {
+            // Every object the file numbers is a bound of those the walk reaches.
+            const std::uint64_t bound = fork.document.next_number - 1;
+            options.progress(number, std::max<std::uint64_t>(bound, number));
+        }
         if (packable(record)) {
             deferred.push_back(number);
             return {};

@@ -51,7 +51,9 @@ Bytes write_incremental_appendix(const Document& document, const SaveOptions& op
     Bytes body;
     XrefEntries table;
     table.reserve(copy.changes.size() + 1);
+    std::uint64_t written = 0;
     for (const auto& [number, slot] : copy.changes) {
+        if (options.progress) options.progress(++written, copy.changes.size());
         if (slot.freed()) {
             table.emplace_back(number, XrefEntry::free(slot.generation));
             continue;

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "cos/document.hpp"
 
 namespace folionix::cos {
+
+// Told after each object a save writes: how many are written, out of a bound of how many it
+// writes (a full rewrite leaves out objects nothing reaches, so it may end short of the bound).
+using WriteProgress = std::function<void(std::uint64_t written, std::uint64_t bound)>;
 
 // What the caller asks of a save, for both the incremental update and the full rewrite.
 struct SaveOptions {
@@ -16,6 +21,8 @@ struct SaveOptions {
     std::uint64_t id_seed = 0;
     // Pack ordinary objects into object streams (the full rewrite only).
     bool object_streams = false;
+    // For a progress bar over a long write; none when nobody watches.
+    WriteProgress progress;
 };
 
 // The security handler a save encrypts with and the number of the encryption dictionary it must

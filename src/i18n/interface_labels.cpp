@@ -8,6 +8,7 @@
 #include <optional>
 #include <memory>
 
+#include "base/utf8.hpp"
 #include "i18n/catalog.hpp"
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
@@ -171,6 +172,13 @@ std::string undo_redo_label(std::string_view english) {
 
 std::string unicode_lower(std::string_view text) { return map_case(text, false); }
 std::string unicode_upper(std::string_view text) { return map_case(text, true); }
+
+std::string sentence_start(std::string_view text) {
+    if (text.empty()) return {};
+    const base::Utf8Step first = base::next_utf8(text, 0);
+    if (!first.valid) return std::string(text);
+    return map_case(text.substr(0, first.length), true) + std::string(text.substr(first.length));
+}
 
 std::string lowercase_label(std::string_view text) {
     const std::string_view tag = current_language().tag;

@@ -30,6 +30,10 @@ std::string lowercase_label(std::string_view text);
 std::string unicode_lower(std::string_view text);
 std::string unicode_upper(std::string_view text);
 
+// A message assembled from lower-case parts (a session error, say) shown as a sentence on its
+// own: its first letter raised by the full Unicode mapping, the rest as it is.
+std::string sentence_start(std::string_view text);
+
 // The translation of an English text in upper case; Turkish rules only when the Turkish
 // catalogue really translates the text.
 std::string tr_upper(std::string_view english);

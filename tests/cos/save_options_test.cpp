@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "cos/incremental_save.hpp"
 #include "cos/save_options.hpp"
 
 namespace folionix::cos {
@@ -49,6 +53,45 @@ TEST(ModificationDate, StampsTheInformationDictionary) {
     undated.stamp_modification_date(SaveOptions{});
     EXPECT_FALSE(undated.trailer.contains_key("Info"));
     EXPECT_EQ(undated.changes.size(), 2u);
+}
+
+// A save tells how far it has come after each object: the count rises by one up to what it
+// writes, never past its bound. A rewrite's bound is every numbered object, one nothing reaches
+// included; an update's is the objects it changes.
+TEST(WriteProgress, CountsEachObjectWrittenWithinItsBound) {
+    Document doc = Document::new_document();
+    Array parts;
+    for (int i = 0; i < 40; ++i) parts.push_back(doc.add_object(Object(i)));
+    Dictionary catalog = *doc.get_object(1)->as_dict();
+    catalog.set("Parts", std::move(parts));
+    doc.replace_object(1, 0, std::move(catalog));
+    doc.add_object(Object::string("nothing refers to this"));
+
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> told;
+    SaveOptions options;
+    options.progress = [&](std::uint64_t written, std::uint64_t bound) {
+        told.emplace_back(written, bound);
+    };
+    const auto check = [&](std::uint64_t objects, std::uint64_t bound) {
+        ASSERT_EQ(told.size(), objects);
+        for (std::size_t i = 0; i < told.size(); ++i) {
+            EXPECT_EQ(told[i].first, i + 1);
+            EXPECT_EQ(told[i].second, bound);
+        }
+    };
+    auto whole = save_in_pieces(doc, options);
+    ASSERT_TRUE(whole);
+    check(42, 43);  // the catalog, its page tree and the 40 parts; not the string
+
+    auto opened = Document::open(make_buffer(whole->joined()), PasswordCredentials{});
+    ASSERT_TRUE(opened) << opened.error().to_string();
+    Document saved = std::move(*opened);
+    for (std::uint32_t number : {3u, 4u, 5u}) saved.replace_object(number, 0, Object(-1));
+    told.clear();
+    auto update = save_in_pieces(saved, options);
+    ASSERT_TRUE(update);
+    EXPECT_TRUE(update->base);
+    check(3, 3);
 }
 
 TEST(WritingEncryption, FollowsTheChangedFlag) {

@@ -6,10 +6,10 @@ Run by CTest from the repository root: save_wait_e2e.py PROGRAM. Exits 77 (skipp
 qpdf or mutool is missing. A file of 500,000 bookmarks made by the test is saved with Save As,
 which runs on a worker: while the save runs the window answers for its state (how fast is
 bench_window_busy's row), shows the save's progress card, moves to another page when asked, and
-refuses to change the document. The first save is cancelled: nothing is written, no temporary file is left and the
-status line says so. The second runs to its end: the new file passes qpdf --check and mutool
-reads every bookmark. The screenshot of the progress card is saved in the build folder as
-e2e_save_wait_saving.png.
+refuses to change the document; the card moves while the bytes are written. The first save is
+cancelled: nothing is written, no temporary file is left and the status line says so. The second
+runs to its end: the new file passes qpdf --check and mutool reads every bookmark. The screenshot
+of the progress card is saved in the build folder as e2e_save_wait_saving.png.
 """
 
 import glob
@@ -56,9 +56,9 @@ def outline_pdf(path, items):
         f.write(out)
 
 
-def watch_save(driver):
+def watch_save(driver, fractions=None):
     """Asks for the state until no save runs; returns the slowest answer and the longest the
-    save was seen running."""
+    save was seen running. The card's fractions seen go into `fractions` when given."""
     slowest, seen = 0.0, 0.0
     deadline = time.monotonic() + 180
     while time.monotonic() < deadline:
@@ -69,6 +69,8 @@ def watch_save(driver):
         if not busy:
             return slowest, seen
         check(busy["job"] == "save" and 0 <= busy["fraction"] <= 1, f"while saving: {busy}")
+        if fractions is not None:
+            fractions.append(busy["fraction"])
         seen = max(seen, busy["seconds"])
         time.sleep(0.05)
     check(False, "the save did not end")
@@ -116,8 +118,13 @@ def run(program, temp, display):
         poll("the running save", lambda: driver.state().get("busy"))
         # Answers that say the save runs show the window answers during it; how fast is printed,
         # not judged, since a loaded machine slows every answer.
-        slowest, seen = watch_save(driver)
+        fractions = []
+        slowest, seen = watch_save(driver, fractions)
         check(seen > 0, "no answer came while the save ran")
+        # The card moves while the bytes are written, the save's longest stage (its first half),
+        # and never goes back.
+        check(any(0 < f < 0.5 for f in fractions), f"the card did not move while writing: {fractions}")
+        check(fractions == sorted(fractions), f"the card went back: {fractions}")
         poll("the saved file", lambda: os.path.exists(saved) and any(
             d["name"] == "saved.pdf" and not d["dirty"] for d in driver.state()["documents"]))
         check(glob.glob(os.path.join(out, ".*")) == [], "a temporary file was left")

@@ -11,7 +11,9 @@
 #include "engine/commands/ocr_engine.hpp"
 #include "engine/commands/recognize_text.hpp"
 #include "engine/output/images_pdf.hpp"
+#include "engine/session/detached_save.hpp"
 #include "engine/session/engine.hpp"
+#include "engine_mupdf/readable_check.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
@@ -186,6 +188,45 @@ TEST_F(Recognition, RefusesToCommitOntoADocumentThatChangedMeanwhile) {
     EXPECT_EQ(refused.error().to_string(),
               "The document changed during text recognition. Run Recognize Text again.");
     EXPECT_EQ(engine.find(id)->undo.size(), 1u);
+}
+
+// A save that runs while the pages are recognised changes none of them: the words wait for it
+// to end (the session takes no change meanwhile) and are then committed, and the next save holds
+// them. A save leaves the same state with a new change count and re-read bytes.
+TEST_F(Recognition, KeepsTheWordsOfPagesSavedDuringRecognition) {
+    engine.readable_check = engine_mupdf::readable_check();
+    const std::uint64_t id = open(scanned_copy(kPotatoes, 1));
+    const std::optional<OcrPlan> plan = page_images_for_ocr(engine, id, {}, {});
+    ASSERT_TRUE(plan);
+    auto recogniser = ocr::shared_engine();
+    ASSERT_TRUE(recogniser) << recogniser.error();
+    render::PdfContext context = ocr_context(*plan, render::mupdf::mupdf_engine());
+    const std::optional<OcrPageResult> page = recognize_page(**recogniser, context, *plan, 0);
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(page->words.empty());
+
+    const fs::path first = folionix::testing::unique_temp_path("ocr-saved-during.pdf");
+    auto save = begin_save(engine, id);
+    ASSERT_TRUE(save) << save.error().to_string();
+    auto bytes = save->make_bytes(false);
+    ASSERT_TRUE(bytes) << bytes.error().to_string();
+    ASSERT_TRUE(save->check_bytes(*bytes)) << save->check_bytes(*bytes).error().to_string();
+    auto during = add_recognized_text(engine, id, std::vector{*page}, plan->revision);
+    ASSERT_FALSE(during);
+    EXPECT_EQ(during.error().to_string(), Error::being_saved().to_string());
+    ASSERT_TRUE(end_save(engine, *save, *bytes, first.string()));
+
+    auto words = add_recognized_text(engine, id, std::vector{*page}, plan->revision);
+    ASSERT_TRUE(words) << words.error().to_string();
+    EXPECT_EQ(*words, page->words.size());
+    EXPECT_EQ(engine.find(id)->undo.back().label, "Recognize text");
+    auto saved = engine.write_document(id);
+    ASSERT_TRUE(saved);
+    const fs::path second = write_ocr_file(*saved, "ocr-saved-after.pdf");
+    EXPECT_EQ(command_output("qpdf --check " + second.string() + " >/dev/null 2>&1; echo $?"), "0\n");
+    EXPECT_NE(command_output("pdftotext " + second.string() + " -").find("Potato"),
+              std::string::npos);
+    fs::remove(second);
 }
 
 TEST_F(Recognition, PlacesWordsAlongTheTurnOfARotatedPage) {

@@ -61,5 +61,18 @@ TEST_F(InterfaceLabelsLanguage, CaseFollowsTheLanguage) {
     EXPECT_EQ(tr_upper("straße"), "STRASSE");
 }
 
+TEST(SentenceStart, RaisesTheFirstLetterOnly) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"the document's security settings don't allow signing the document",
+         "The document's security settings don't allow signing the document"},
+        {"élan vital", "Élan vital"},  // a letter of two bytes
+        {"Already a sentence", "Already a sentence"},
+        {"42 pages", "42 pages"},
+        {"", ""},
+        {"\xFF" "broken", "\xFF" "broken"},  // no letter to raise
+    };
+    for (const auto& [text, sentence] : cases) EXPECT_EQ(sentence_start(text), sentence) << text;
+}
+
 }  // namespace
 }  // namespace folionix::i18n

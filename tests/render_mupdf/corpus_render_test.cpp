@@ -24,6 +24,8 @@ bool is_known_failure(const std::string& e) {
     static const std::regex known(
         "the document could not be parsed|the page could not be read|"
         "page \\d+ has an empty or invalid page box .*|renderer crashed on page \\d+: .*|"
+        // MuPDF's own refusals of damaged pages.
+        "cycle in page tree|image is too wide|exception stack overflow!|"
         "page \\d+ was skipped earlier because rendering failed or took too long|"
         "page \\d+ took longer than 20 s and was skipped; .*");
     return std::regex_match(e, known);

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <chrono>
+#include <map>
+
 #include "corpus.hpp"
 #include "pdf_builder.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "render/renderer.hpp"
 #include "support/corpus.hpp"
 
 namespace folionix::render {
@@ -164,6 +168,50 @@ TEST(PageBounds, PagesOfTreesWithoutUsableCountsAreFound) {
                                                      page_image_job(pages, 0.25f));
         ASSERT_TRUE(past.error);
         EXPECT_EQ(*past.error, "the page could not be read");
+    }
+}
+
+// MuPDF's own refusal of a damaged page is an ordinary failure in MuPDF's words: nothing
+// crashed, so the page is not marked skipped and the shared reading is kept.
+TEST(PageBounds, APageMupdfRefusesFailsWithItsWordsAndNoCrash) {
+    FOLIONIX_REQUIRE_CORPUS();
+    struct Case {
+        const char* file;
+        std::size_t page;
+        bool text;
+        const char* message;
+    };
+    const Case cases[] = {{"damaged/circular-page-tree.pdf", 1, false, "cycle in page tree"},
+                          {"damaged/circular-page-tree.pdf", 1, true, "cycle in page tree"},
+                          {"filters/runlength-images.pdf", 0, false, "image is too wide"}};
+    auto engine = mupdf::mupdf_engine();
+    const InterpreterSettings settings = interpreter_settings(nullptr, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.text ? " text" : " image"));
+        auto document = engine->parse(read_bytes(corpus_dir + c.file), "");
+        ASSERT_TRUE(document);
+        const PageJob job = c.text ? page_text_job(c.page) : page_image_job(c.page, 0.25f);
+        const PageOutput out = engine->run_page_job(*document, settings, false, std::nullopt, job);
+        ASSERT_TRUE(out.error);
+        EXPECT_EQ(*out.error, c.message);
+        EXPECT_FALSE(out.crashed);
+    }
+
+    // Through the renderer: asked again, the page fails the same way instead of being reported
+    // skipped after a crash, and the document's good page still draws.
+    Renderer renderer(engine, read_bytes(corpus_dir + "damaged/circular-page-tree.pdf"), 2, {},
+                      false);
+    for (int round = 0; round < 2; ++round) {
+        renderer.sync_requests({page_image_job(1, 0.25f, round), page_image_job(0, 0.25f, round)});
+        std::map<std::size_t, std::optional<std::string>> got;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (got.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+            if (std::optional<RenderResult> r = renderer.wait_result(std::chrono::milliseconds(50)))
+                got[r->job.page] = r->error;
+        }
+        ASSERT_EQ(got.size(), 2u) << "round " << round;
+        EXPECT_EQ(got[1], "cycle in page tree") << "round " << round;
+        EXPECT_EQ(got[0], std::nullopt) << "round " << round;
     }
 }
 

@@ -98,7 +98,7 @@ std::optional<OcrPlan> page_images_for_ocr(const Engine& engine, std::uint64_t d
     if (doc == nullptr) return std::nullopt;
     OcrPlan plan;
     plan.document = document;
-    plan.revision = doc->revision();
+    plan.revision = doc->state;
     plan.pages = doc->pages;
     const std::uint64_t count = doc->page_count();
     if (pages.empty()) {
@@ -186,8 +186,9 @@ Result<std::uint64_t> add_recognized_text(Engine& engine, std::uint64_t document
     if (operations.empty()) return words;
     const OpenDocument* doc = engine.find(document);
     if (doc == nullptr) return std::unexpected(Error::no_such_document());
-    // Words placed on pages that have since changed could land anywhere.
-    if (revision && doc->revision() != *revision)
+    // Words placed on pages that have since changed could land anywhere. The change counter is
+    // no measure of that: a save raises it and leaves every page as it was.
+    if (revision && doc->state != *revision)
         return std::unexpected(Error::message(
             "The document changed during text recognition. Run Recognize Text again."));
     FOLIONIX_TRY_VOID(engine.apply_change(

@@ -32,7 +32,9 @@ struct OcrOptions {
 // pages can be recognised on another one.
 struct OcrPlan {
     std::uint64_t document = 0;
-    std::uint64_t revision = 0;  // the state the pages were read from
+    // The serial of the state the pages were read from (OpenDocument::state): a save, a change
+    // of how the document is shown or an undo back to that state leave the pages as they were.
+    std::uint64_t revision = 0;
     std::vector<PageInfo> pages;
     // Per page: the pixels per point of its sharpest picture; only chosen pages have one.
     std::vector<std::optional<float>> image_resolution;

@@ -52,6 +52,9 @@ public:
     // How bytes about to be stored are read back as the page renderer would read them; the
     // program installs the renderer's check. Without one, saved bytes can't be confirmed.
     ReadableCheck readable_check;
+    // Told how far the writing of a document's bytes for a save has come; a save on a worker
+    // moves its progress card with it.
+    cos::WriteProgress write_progress;
 
     // Ids start at 1 and are never given twice in a run, even after a document was closed.
     std::uint64_t next_document_id() { return ++last_document_id_; }

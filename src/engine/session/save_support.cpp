@@ -115,7 +115,8 @@ Result<cos::SavedPieces> Engine::write_document_pieces(std::uint64_t id) const {
         (!edited.revisions->empty() || doc->has_signed_signatures())) {
         return cos::SavedPieces{doc->file_bytes, {}};
     }
-    const cos::SaveOptions options = document_save_options(clock, id);
+    cos::SaveOptions options = document_save_options(clock, id);
+    options.progress = write_progress;
     try {
         return save_bytes(*doc, options);
     } catch (...) {

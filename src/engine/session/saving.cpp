@@ -38,7 +38,8 @@ Result<cos::SharedBuffer> written(Write write) {
 Result<cos::SharedBuffer> Engine::save_rewritten(std::uint64_t id) const {
     const OpenDocument* doc = FOLIONIX_TRY(editable(*this, id));
     if (doc->has_signed_signatures()) return std::unexpected(Error::signed_rewrite());
-    const cos::SaveOptions options = document_save_options(clock, id);
+    cos::SaveOptions options = document_save_options(clock, id);
+    options.progress = write_progress;
     return written([&] { return doc->document->write_full(options); });
 }
 

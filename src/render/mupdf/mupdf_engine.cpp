@@ -12,6 +12,7 @@
 #include "render/mupdf/job_abort.hpp"
 #include "render/mupdf/job_memory.hpp"
 #include "render/mupdf/mupdf_document.hpp"
+#include "render/mupdf/mupdf_error.hpp"
 #include "render/mupdf/recolor_device.hpp"
 #include "render/mupdf/text_capture.hpp"
 #include "render/mupdf/translucency_watch.hpp"
@@ -176,11 +177,10 @@ bool abort_raised(fz_cookie& cookie) {
     return std::atomic_ref<int>(cookie.abort).load(std::memory_order_relaxed) != 0;
 }
 
-PageOutput crashed_output(const PageJob& job, const char* message) {
-    return PageOutput::failure(
-        fmt::format("{} crashed on page {}: {}", job.text ? "text extraction" : "renderer",
-                    job.page + 1, message),
-        true);
+// MuPDF refused the page (a damaged page tree, a picture too wide to draw): an ordinary failure
+// with its words. Nothing crashed, so the other workers keep the shared reading.
+PageOutput mupdf_failure(const char* message) {
+    return PageOutput::failure(message);
 }
 
 // What the page view shows for a page of the page list that the interpreter cannot find.
@@ -230,7 +230,7 @@ PageOutput draw_page_list(fz_context* ctx, const MupdfDocument::PageList& page,
     if (page.unreadable_content || cookie.errors > 0) {
         settings.warning(WarningKind::ContentUnreadable);
     }
-    if (!drawn) return crashed_output(job, message);
+    if (!drawn) return mupdf_failure(message);
     PageOutput out;
     out.width = plan->width;
     out.height = plan->height;
@@ -261,7 +261,7 @@ PageOutput raster_tile_job(MupdfDocument& document, const InterpreterSettings& s
     if (built.failed || abort_raised(cookie)) {
         fz_drop_display_list(ctx, built.list);
         return built.aborted || abort_raised(cookie) ? cancelled_output()
-                                                     : crashed_output(job, built.message);
+                                                     : mupdf_failure(built.message);
     }
     const MupdfDocument::PageList made{built.list, built.size, built.fit, cookie.errors > 0};
     document.keep_list(key, lease, made);
@@ -308,7 +308,7 @@ PageOutput raster_page_job(MupdfDocument& document, const InterpreterSettings& s
         const HeldPage held(lease.ctx(), loaded.page);
         if (loaded.failed || abort_raised(cookie)) {
             return loaded.aborted || abort_raised(cookie) ? cancelled_output()
-                                                          : crashed_output(job, loaded.message);
+                                                          : mupdf_failure(loaded.message);
         }
         std::string error;
         plan = plan_raster(job, loaded.place.size.width, loaded.place.size.height, exact_scale,
@@ -326,7 +326,7 @@ PageOutput raster_page_job(MupdfDocument& document, const InterpreterSettings& s
     }
     if (aborted || abort_raised(cookie)) return cancelled_output();
     if (cookie.errors > 0) settings.warning(WarningKind::ContentUnreadable);
-    if (!drawn) return crashed_output(job, message);
+    if (!drawn) return mupdf_failure(message);
     PageOutput out;
     out.width = plan->width;
     out.height = plan->height;
@@ -389,8 +389,13 @@ PageOutput MupdfEngine::run_page_job(ParsedDocument& document, const Interpreter
     auto& doc = static_cast<MupdfDocument&>(document);
     try {
         const JobMemory memory(settings.memory_limit);
-        PageOutput out = job.text ? text_job(doc, settings, job)
-                                  : raster_job(doc, settings, exact_scale, reading_colors, job);
+        PageOutput out;
+        try {
+            out = job.text ? text_job(doc, settings, job)
+                           : raster_job(doc, settings, exact_scale, reading_colors, job);
+        } catch (const MupdfError& e) {
+            out = mupdf_failure(e.what());
+        }
         if (memory.exceeded() && out.error) return over_memory_output(job, settings.memory_limit);
         return out;
     } catch (...) {

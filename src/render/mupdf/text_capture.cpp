@@ -8,6 +8,7 @@
 
 #include "base/utf8.hpp"
 #include "render/mupdf/job_abort.hpp"
+#include "render/mupdf/mupdf_error.hpp"
 #include "render/page_text_build.hpp"
 #include "render/unicode.hpp"
 
@@ -78,12 +79,15 @@ bool capture_text(fz_context* ctx, const fz_text* text, fz_matrix ctm, DrawMode 
     }
 }
 
+// Our own code inside a callback failed: MuPDF is told to stop, and the run ends as a crash.
+[[noreturn]] void capture_failed(fz_context* ctx) {
+    current->failed = true;
+    fz_throw(ctx, FZ_ERROR_GENERIC, "text capture failed");
+}
+
 void on_text(fz_context* ctx, const fz_text* text, fz_matrix ctm, DrawMode mode) {
     if (current == nullptr || current->failed) return;
-    if (!capture_text(ctx, text, ctm, mode)) {
-        current->failed = true;
-        fz_throw(ctx, FZ_ERROR_GENERIC, "text capture failed");
-    }
+    if (!capture_text(ctx, text, ctm, mode)) capture_failed(ctx);
 }
 
 void fill_text(fz_context* ctx, fz_device*, const fz_text* text, fz_matrix ctm, fz_colorspace*,
@@ -136,7 +140,7 @@ void flush_text(fz_context* ctx, pdf_processor* proc) {
 
 void op_BMC(fz_context* ctx, pdf_processor* proc, const char* tag) {
     flush_text(ctx, proc);
-    if (!marked_noexcept(tag, false, 0, nullptr, 0)) fz_throw(ctx, FZ_ERROR_GENERIC, "text capture failed");
+    if (!marked_noexcept(tag, false, 0, nullptr, 0)) capture_failed(ctx);
     current->op_BMC(ctx, proc, tag);
 }
 
@@ -150,14 +154,14 @@ void op_BDC(fz_context* ctx, pdf_processor* proc, const char* tag, pdf_obj* raw,
     const std::size_t actual_len = actual_buf ? pdf_to_str_len(ctx, actual) : 0;
     if (!marked_noexcept(tag, has_mcid && mcid_value >= 0, static_cast<std::uint32_t>(mcid_value),
                          actual_buf, actual_len)) {
-        fz_throw(ctx, FZ_ERROR_GENERIC, "text capture failed");
+        capture_failed(ctx);
     }
     current->op_BDC(ctx, proc, tag, raw, cooked);
 }
 
 void op_EMC(fz_context* ctx, pdf_processor* proc) {
     flush_text(ctx, proc);
-    if (!end_noexcept()) fz_throw(ctx, FZ_ERROR_GENERIC, "text capture failed");
+    if (!end_noexcept()) capture_failed(ctx);
     current->op_EMC(ctx, proc);
 }
 
@@ -328,7 +332,8 @@ std::expected<PageText, std::string> extract_page_text(const MupdfDocument& docu
     if (std::atomic_ref<int>(cookie.abort).load(std::memory_order_relaxed) != 0) {
         return std::unexpected(std::string(cancelled_message));
     }
-    if (!ok) throw std::runtime_error(error);
+    if (!ok && capture.failed) throw std::runtime_error(error);
+    if (!ok) throw MupdfError(error);
     device.end_replacement_span();
     return build_page_text(std::move(device), size.width, size.height);
 }

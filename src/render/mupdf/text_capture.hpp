@@ -14,8 +14,8 @@ namespace folionix::render::mupdf {
 inline constexpr const char* unreadable_page_message = "the page could not be read";
 inline constexpr const char* cancelled_message = "the job was cancelled";
 
-// The text of one page in reading order. A failure of the interpreter is thrown as an
-// exception for the caller's crash guard.
+// The text of one page in reading order. A failure MuPDF reports is thrown as a MupdfError, a
+// failure of the capture's own code as any other exception, for the caller's crash guard.
 std::expected<PageText, std::string> extract_page_text(const MupdfDocument& document,
                                                        std::size_t page,
                                                        const InterpreterSettings& settings,

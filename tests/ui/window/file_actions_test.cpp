@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include "annot/edit/comment_style.hpp"
+#include "engine/commands/recognize_text.hpp"
+#include "jobs/ocr_jobs.hpp"
 #include "jobs/scripted_picker.hpp"
 #include "support/command_output.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/recognition_runs.hpp"
 #include "ui/window/files/save_job.hpp"
 #include "ui/window/files/save_support.hpp"
 #include "ui/window/commands/executor.hpp"
@@ -266,6 +269,66 @@ TEST(FileActions, ASaveRunsOnAWorkerWhileTheDocumentWaitsAndACancelLeavesTheFile
     EXPECT_FALSE(app.engine.find(id)->modified);
     EXPECT_EQ(file_page_widths(path), std::vector<int>{610});
     EXPECT_TRUE(app.engine.undo(id)) << "changeable again";
+}
+
+// Words recognised while the document is saved wait for the save (the session takes no change
+// meanwhile) and are committed once it ended: a save is no change of the pages they were read
+// from. The next save holds them.
+TEST(FileActions, WordsRecognisedDuringASaveAreKeptOnceItEnds) {
+    FileWorkspace ws;
+    App app;
+    const fs::path path = ws.write_pdf("scan.pdf", {600});
+    const std::uint64_t id = open_and_wait(app, path);
+    const std::optional<engine::OcrPlan> plan = engine::page_images_for_ocr(app.engine, id, {}, {});
+    ASSERT_TRUE(plan);
+    // The recognition job as the window keeps it, its result handed over below.
+    auto progress = std::make_shared<jobs::OcrPagesProgress>();
+    progress->total = 1;
+    app.tool_records.page_ocr_job = PageOcrRun{progress, id, plan->revision};
+    app.job_polls.insert(app.job_polls.begin(), [](App& target) { ocr_ui::poll_ocr(target); });
+
+    app.run_waiting = [](const WaitCard&, std::function<void(WaitProgress&)>) {};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    app.engine.readable_check = [released](const cos::SharedBuffer&, std::optional<std::string_view>,
+                                           std::uint64_t)
+        -> std::expected<void, engine::ReadableFailure> {
+        released.wait();
+        return {};
+    };
+    const fs::path copy = ws.dir / "copy.pdf";
+    ASSERT_TRUE(files::save_to_path(app, id, copy, true));
+    ASSERT_TRUE(files::save_running_of(app, id));
+
+    engine::OcrPageResult page;
+    page.words = {{"Quokka", {72, 700, 80, 0, 0, 14}}, {"Wombat", {72, 650, 80, 0, 0, 14}}};
+    {
+        std::lock_guard lock(progress->mutex);
+        progress->done = 1;
+        progress->result = std::vector{page};
+    }
+    step(app, 1);
+    step(app, 1.1);
+    EXPECT_TRUE(app.tool_records.page_ocr_job) << "the words wait for the save";
+    EXPECT_TRUE(app.engine.find(id)->undo.empty());
+
+    release.set_value();
+    ASSERT_TRUE(file_frames_until(app, [&] {
+        return !files::save_running(app) && !app.tool_records.page_ocr_job;
+    }));
+    EXPECT_EQ(app.status_text, "Recognized 2 words on 1 page");
+    EXPECT_EQ(app.engine.find(id)->undo.back().label, "Recognize text");
+    EXPECT_TRUE(app.engine.find(id)->modified);
+
+    accept_written_bytes(app);
+    ASSERT_TRUE(files::save_to_path(app, id, copy, true));
+    ASSERT_TRUE(file_frames_until(app, [&] { return !files::save_running(app); }));
+    EXPECT_EQ(app.status_text, "Saved copy.pdf");
+    EXPECT_EQ(folionix::testing::command_output("qpdf --check " + copy.string() + " >/dev/null 2>&1; echo $?"),
+              "0\n");
+    const std::string text = folionix::testing::command_output("pdftotext " + copy.string() + " -");
+    EXPECT_NE(text.find("Quokka"), std::string::npos) << text;
+    EXPECT_NE(text.find("Wombat"), std::string::npos) << text;
 }
 
 TEST(FileActions, SaveOverAFileChangedElsewhereWaitsForTheUser) {

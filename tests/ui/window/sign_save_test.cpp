@@ -13,6 +13,7 @@
 
 #include "jobs/scripted_picker.hpp"
 #include "sign/pkcs12/digital_id.hpp"
+#include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "support/qpdf_check.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
@@ -30,6 +31,41 @@ std::vector<std::uint8_t> read_bytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+constexpr const char* kIdPassword = "pass-1234";
+
+void open_in(App& app, std::vector<std::uint8_t> bytes) {
+    auto opened = engine::Engine::open(app.engine.open_options(), "minimal.pdf", std::nullopt,
+                                       cos::make_buffer(std::move(bytes)), std::nullopt);
+    ASSERT_TRUE(opened);
+    app.install_document(std::move(*opened));
+}
+
+// A self-signed digital ID of Ann Lee's in a file in `dir`, listed in the settings.
+void add_digital_id(App& app, const fs::path& dir) {
+    sign_ui::SignForm form;
+    form.name = "Ann Lee";
+    form.password = form.confirm_password = kIdPassword;
+    auto id = sign_ui::make_self_signed_id(form, app.engine.now_seconds());
+    ASSERT_TRUE(id);
+    auto p12 = sign::pkcs12::write_digital_id(*id, form.password);
+    ASSERT_TRUE(p12);
+    const fs::path id_file = dir / "ann.p12";
+    std::ofstream(id_file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(p12->data()), static_cast<std::streamsize>(p12->size()));
+    app.settings.digital_ids.push_back({id_file.string(), "Ann Lee", "Ann Lee", "", "2030.01.01", {}});
+}
+
+// Signs the shown document with the listed ID (warned about a self-signed ID once).
+void start_signing_with_id(App& app) {
+    sign_ui::open_invisible_sign_dialog(app, std::nullopt);
+    ASSERT_TRUE(app.sign_dialog);
+    app.sign_dialog->selection = 0;
+    app.sign_dialog->password = kIdPassword;
+    bool started = sign_ui::start_signing(app);
+    if (!started) started = sign_ui::start_signing(app);
+    ASSERT_TRUE(started) << app.sign_dialog->error.value_or("");
+}
+
 TEST(SignSave, TheSignedFileIsMadeOffTheWindowThreadAndACancelWritesNothing) {
     FOLIONIX_REQUIRE_CORPUS();
     const fs::path dir =
@@ -41,25 +77,9 @@ TEST(SignSave, TheSignedFileIsMadeOffTheWindowThreadAndACancelWritesNothing) {
     std::ofstream(answers) << cancelled.string() << "\n" << saved.string() << "\n";
 
     App app;
-    auto opened = engine::Engine::open(
-        app.engine.open_options(), "minimal.pdf", std::nullopt,
-        cos::make_buffer(read_bytes(folionix::testing::kCorpus / "structure/minimal.pdf")),
-        std::nullopt);
-    ASSERT_TRUE(opened);
-    app.install_document(std::move(*opened));
+    open_in(app, read_bytes(folionix::testing::kCorpus / "structure/minimal.pdf"));
     app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(answers);
-
-    sign_ui::SignForm form;
-    form.name = "Ann Lee";
-    form.password = form.confirm_password = "pass-1234";
-    auto id = sign_ui::make_self_signed_id(form, app.engine.now_seconds());
-    ASSERT_TRUE(id);
-    auto p12 = sign::pkcs12::write_digital_id(*id, form.password);
-    ASSERT_TRUE(p12);
-    const fs::path id_file = dir / "ann.p12";
-    std::ofstream(id_file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(p12->data()), static_cast<std::streamsize>(p12->size()));
-    app.settings.digital_ids.push_back({id_file.string(), "Ann Lee", "Ann Lee", "", "2030.01.01", {}});
+    add_digital_id(app, dir);
 
     struct Case {
         bool cancel;
@@ -79,14 +99,7 @@ TEST(SignSave, TheSignedFileIsMadeOffTheWindowThreadAndACancelWritesNothing) {
                 work(progress);
             }).join();
         };
-        sign_ui::open_invisible_sign_dialog(app, std::nullopt);
-        ASSERT_TRUE(app.sign_dialog);
-        app.sign_dialog->selection = 0;
-        app.sign_dialog->password = form.password;
-        // A self-signed ID is warned about once; signing again goes on.
-        bool started = sign_ui::start_signing(app);
-        if (!started) started = sign_ui::start_signing(app);
-        ASSERT_TRUE(started) << app.sign_dialog->error.value_or("");
+        start_signing_with_id(app);
         app.status_text.reset();
         for (int i = 0; i < 2000 && app.status_text != c.status; ++i) {
             testing::step(app, 1 + i * 0.01);
@@ -98,6 +111,43 @@ TEST(SignSave, TheSignedFileIsMadeOffTheWindowThreadAndACancelWritesNothing) {
         EXPECT_EQ(fs::exists(c.file), !c.cancel);
     }
     EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(read_bytes(saved)));
+    fs::remove_all(dir);
+}
+
+// A file whose permissions forbid filling in its form is not signed, and the session's refusal
+// reads as a sentence on the status line.
+TEST(SignSave, ASigningTheFileForbidsIsRefusedInASentence) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const fs::path dir =
+        fs::temp_directory_path() / ("folionix-sign-refused-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path restricted = dir / "restricted.pdf", target = dir / "signed.pdf";
+    folionix::testing::command_output(
+        "qpdf --encrypt '' Own3r 256 --modify=none --annotate=n --form=n -- '" +
+        (folionix::testing::kCorpus / "structure/minimal.pdf").string() + "' '" +
+        restricted.string() + "' 2>&1");
+    const fs::path answers = dir / "answers.txt";
+    std::ofstream(answers) << target.string() << "\n";
+
+    App app;
+    open_in(app, read_bytes(restricted));
+    app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(answers);
+    add_digital_id(app, dir);
+    app.run_waiting = [](const WaitCard&, std::function<void(WaitProgress&)> work) {
+        WaitProgress progress;
+        work(progress);
+    };
+    start_signing_with_id(app);
+    const std::string refusal =
+        "The document's security settings don't allow signing the document; open it with the "
+        "owner password to make this change";
+    for (int i = 0; i < 2000 && app.status_text != refusal; ++i) {
+        testing::step(app, 1 + i * 0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(app.status_text, refusal);
+    EXPECT_FALSE(fs::exists(target));
     fs::remove_all(dir);
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 
 #include "annot/edit/comment_style.hpp"
@@ -143,20 +144,32 @@ namespace {
 // On the worker (or the calling thread without a window): makes the copy's bytes, reads them
 // back and replaces `target` with them. A cancel is heeded until the file is about to be
 // replaced, so a cancelled save leaves the old file as it was.
+// The card's share of the save done once each stage ended: writing the bytes is the longest
+// stage, and the card moves through its share object by object.
+constexpr float kWrittenShare = 0.5f;
+constexpr float kCheckedShare = 0.8f;
+constexpr float kStoredShare = 0.9f;
+
 StoredFile store_bytes(engine::DetachedSave& copy, const std::filesystem::path& target,
                        bool rewrite, WaitProgress& progress) {
+    copy.session.write_progress = [&progress](std::uint64_t written, std::uint64_t bound) {
+        const double share =
+            static_cast<double>(written) / static_cast<double>(std::max<std::uint64_t>(bound, 1));
+        progress.fraction = kWrittenShare * static_cast<float>(std::min(share, 1.0));
+    };
     auto bytes = copy.make_bytes(rewrite);
-    progress.fraction = 0.5f;
+    copy.session.write_progress = nullptr;
+    progress.fraction = kWrittenShare;
     if (bytes && !progress.stop) {
         if (auto checked = copy.check_bytes(*bytes); !checked)
             bytes = std::unexpected(checked.error());
     }
     if (!bytes) return {StoredFile::End::NotMade, bytes.error().to_string(), nullptr};
-    progress.fraction = 0.8f;
+    progress.fraction = kCheckedShare;
     if (progress.stop) return {StoredFile::End::Cancelled, {}, nullptr};
     if (auto written = platform::write_file_atomic(target, (*bytes)->bytes()); !written)
         return {StoredFile::End::NotWritten, written.error().to_string(), nullptr};
-    progress.fraction = 0.9f;
+    progress.fraction = kStoredShare;
     return {StoredFile::End::Written, {}, std::move(*bytes)};
 }
 
@@ -221,6 +234,9 @@ void poll_save(App& app) {
                                               "the save stopped unexpectedly", nullptr};
     const bool quit = job.quit_after;
     finish_save(app, std::move(job), std::move(stored));
+    // Work that waited for the save to end (recognised words, say) is taken up by the next frame,
+    // which nothing else may ask for.
+    if (app.wake) app.wake();
     // A document left unsaved by a failed or cancelled save is asked about as at any quit.
     if (quit && !app.close_allowed) commands::request_quit(app);
 }

@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "base/white_space.hpp"
+#include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
 #include "jobs/file_dialog.hpp"
 #include "platform/atomic_writer.hpp"
@@ -314,9 +315,11 @@ bool start_signing(App& app) {
     auto signer = std::make_shared<sign::DigitalId>(std::move(*id));
     const GraphicChoice chosen = state.graphic;
     auto run = [document, signer, request, chosen](App& target, const std::filesystem::path& path) {
+        // The session's refusals are clauses ("the document's security settings don't allow
+        // signing…"): on the status line alone they read as a sentence.
         if (auto failed = sign_and_save(target, document, *signer, request, chosen, path);
             failed && !failed->empty())
-            target.set_status(std::move(*failed));
+            target.set_status(i18n::sentence_start(*failed));
     };
     jobs::DialogRequest save;
     save.kind = jobs::DialogKind::Save;
