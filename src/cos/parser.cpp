@@ -454,7 +454,12 @@ Result<Object> parse_value(Lexer& lexer, std::uint32_t depth) {
         case '<':
             if (lexer.peek(1) == '<') {
                 lexer.advance(2);
-                auto dict = parse_entries<kMake>(lexer, depth, std::nullopt);
+                auto dict = [&] {
+                    if constexpr (kMake)
+                        return parse_dictionary(lexer, depth);
+                    else
+                        return parse_entries<false>(lexer, depth, std::nullopt);
+                }();
                 if (!dict) {
                     return std::unexpected(std::move(dict).error());
                 }

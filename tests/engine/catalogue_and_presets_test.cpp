@@ -7,9 +7,19 @@
 #include "engine/commands/command_registry.hpp"
 #include "engine/commands/presets.hpp"
 #include "engine/commands/tools_catalogue.hpp"
+#include "ui/tools/tool_lookup.hpp"
 
 namespace folionix::engine {
 namespace {
+
+// The catalogue's tool for a command id, looked up as the command runner does.
+const ToolEntry* catalogue_tool(std::string_view id) {
+    return ui::commands::find_tool(tools_catalogue::all_sections(), id);
+}
+
+std::string status_text(std::string_view id, const tools_catalogue::Translate& translate = {}) {
+    return tools_catalogue::unknown_command_status(id, catalogue_tool(id), translate);
+}
 
 TEST(ToolsCatalogue, ShapeAndReferencesToTheRegistry) {
     std::size_t tools = 0;
@@ -36,8 +46,8 @@ TEST(ToolsCatalogue, ShapeAndReferencesToTheRegistry) {
     }
     EXPECT_EQ(tools, 151u);
     EXPECT_EQ(ids.size(), 23u);
-    EXPECT_EQ(tools_catalogue::find_tool("edit.symbol")->label, "Symbol");
-    EXPECT_EQ(tools_catalogue::find_tool("page.number")->icon, "tag");
+    EXPECT_EQ(catalogue_tool("edit.symbol")->label, "Symbol");
+    EXPECT_EQ(catalogue_tool("page.number")->icon, "tag");
     EXPECT_EQ(TOOLS_CATALOGUE[22].badge, std::optional<std::string_view>("Optional"));
 }
 
@@ -87,29 +97,28 @@ TEST(ToolsCatalogue, WhatRunsTodayIsAvailableWhateverTheTableAnnounced) {
     EXPECT_TRUE(status_of(*tools_catalogue::find_group("protect")).is_available());
     EXPECT_TRUE(status_of(*tools_catalogue::find_group("javascript")).is_available());
     EXPECT_EQ(status_of(*tools_catalogue::find_group("search_index")), ToolStatus::planned("M12"));
-    EXPECT_EQ(status_of(*tools_catalogue::find_tool("js.actions")), ToolStatus::planned("M6"));
+    EXPECT_EQ(status_of(*catalogue_tool("js.actions")), ToolStatus::planned("M6"));
     EXPECT_EQ(status_of(*tools_catalogue::find_group("ai")), ToolStatus::optional());
     for (const char* built : {"comment.stamp", "comment.cloud", "optimize.audit"}) {
-        EXPECT_TRUE(status_of(*tools_catalogue::find_tool(built)).is_available()) << built;
-        EXPECT_EQ(tools_catalogue::unknown_command_status(built), "`" + std::string(built) +
+        EXPECT_TRUE(status_of(*catalogue_tool(built)).is_available()) << built;
+        EXPECT_EQ(status_text(built), "`" + std::string(built) +
                                                                       "` is available");
     }
-    EXPECT_EQ(status_of(*tools_catalogue::find_tool("protect.certificate")),
+    EXPECT_EQ(status_of(*catalogue_tool("protect.certificate")),
               ToolStatus::planned("M8"));
 }
 
 TEST(ToolsCatalogue, StatusOfCommandsTheRegistryLacks) {
-    using tools_catalogue::unknown_command_status;
-    EXPECT_EQ(unknown_command_status("export.xlsx"), "`export.xlsx` ships in milestone M10");
-    EXPECT_EQ(unknown_command_status("ai.ask"), "`ai.ask` needs an AI provider (off by default)");
-    EXPECT_EQ(unknown_command_status("preflight.run"), "`preflight.run` ships in milestone M11");
-    EXPECT_EQ(unknown_command_status("page.rotate"), "`page.rotate` is available");
-    EXPECT_EQ(unknown_command_status("no.such"), "`no.such` is not available yet");
+    EXPECT_EQ(status_text("export.xlsx"), "`export.xlsx` ships in milestone M10");
+    EXPECT_EQ(status_text("ai.ask"), "`ai.ask` needs an AI provider (off by default)");
+    EXPECT_EQ(status_text("preflight.run"), "`preflight.run` ships in milestone M11");
+    EXPECT_EQ(status_text("page.rotate"), "`page.rotate` is available");
+    EXPECT_EQ(status_text("no.such"), "`no.such` is not available yet");
     const auto german = [](std::string_view english) {
         return english == "ships in milestone {m}" ? std::string("kommt mit Meilenstein {m}")
                                                    : std::string(english);
     };
-    EXPECT_EQ(unknown_command_status("export.ps", german), "`export.ps` kommt mit Meilenstein M10");
+    EXPECT_EQ(status_text("export.ps", german), "`export.ps` kommt mit Meilenstein M10");
 }
 
 TEST(GuidedActions, PresetsAndSavedSteps) {

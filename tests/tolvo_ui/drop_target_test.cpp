@@ -21,6 +21,7 @@ DropTarget docked(std::vector<PanelId> panels, bool tabs_allowed = true) {
         const float x = 100.0f * static_cast<float>(i);
         t.tabs.push_back({panels[i], {x, 0, x + 100, 26}});
     }
+    t.tabs_end = 100.0f * static_cast<float>(panels.size());
     t.panels = std::move(panels);
     t.tabs_allowed = tabs_allowed;
     return t;
@@ -49,6 +50,12 @@ TEST(FindDropTarget, StripInsertsBeforeTheFirstTabRightOfThePointerElseAtTheEnd)
         EXPECT_EQ(choice->preview.marker->max_x, c.marker_x + 1) << c.x;
         EXPECT_EQ(choice->preview.marker->max_y, 26);
     }
+    // Right of every tab, the marker stands where the host measured the row's end.
+    std::vector<DropTarget> measured{docked({I, C})};
+    measured[0].tabs_end = 150;
+    const auto after = find_drop_target(measured, T, {390, 10});
+    ASSERT_TRUE(after && after->preview.marker);
+    EXPECT_EQ(after->preview.marker->min_x, 149);
 }
 
 TEST(FindDropTarget, BodyDocksBesideOrJoinsAndRefusesWhatTheGroupCannotTake) {

@@ -129,7 +129,7 @@ TEST(RenderRequestFilter, DropsOnlyWorkAlreadyDoneForPagesOfTheSet) {
 
 TEST(ToolLookup, FirstToolWithTheCommandIdAcrossSections) {
     struct Tool {
-        std::string command_id;
+        std::string command;
         int slot;
     };
     struct Section {

@@ -60,6 +60,12 @@ TEST_F(CommentFilterTest, DerivedValuesFollowTheLastReplies) {
     EXPECT_EQ(comments::review_status(list, list[4]), "None");
     EXPECT_EQ(comments::check_state(list, list[4]), "Unchecked");
     EXPECT_EQ(comments::colour_key(list[4]), "");
+    // The panel reads them from the one-pass index: it must agree with the per-comment rule.
+    const comments::CommentIndex index = comments::index_comments(list);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(index.statuses[i], comments::review_status(list, list[i])) << i;
+        EXPECT_EQ(index.check_states[i], comments::check_state(list, list[i])) << i;
+    }
 }
 
 TEST_F(CommentFilterTest, HidesByEachListAndSearchesThroughReplies) {

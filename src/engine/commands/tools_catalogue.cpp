@@ -23,18 +23,6 @@ const ToolGroup* find_group(std::string_view id) {
     return nullptr;
 }
 
-const ToolEntry* find_tool(std::string_view command) {
-    for (const ToolGroup& group : TOOLS_CATALOGUE) {
-        for (const ToolSection& section : group.sections) {
-            for (const ToolEntry& tool : section.tools) {
-                if (tool.command == command)
-                    return &tool;
-            }
-        }
-    }
-    return nullptr;
-}
-
 ToolStatus status_of(const ToolEntry& tool) {
     return find_command(tool.command) != nullptr ? ToolStatus::available() : tool.status;
 }
@@ -49,12 +37,12 @@ ToolStatus status_of(const ToolGroup& group) {
     return group.status;
 }
 
-std::string unknown_command_status(std::string_view command, const Translate& translate) {
+std::string unknown_command_status(std::string_view command, const ToolEntry* tool,
+                                   const Translate& translate) {
     const auto tr = [&](std::string_view english) {
         return translate ? translate(english) : std::string(english);
     };
     std::string when;
-    const ToolEntry* tool = find_tool(command);
     if (!tool) {
         when = tr("is not available yet");
     } else {

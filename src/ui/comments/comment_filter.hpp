@@ -16,6 +16,7 @@ struct CommentView {
     std::optional<std::string> author;
     std::optional<std::string> text;
     std::optional<std::string> state;
+    std::optional<std::string> modified;          // the stored PDF date
     std::optional<std::array<double, 3>> colour;  // red, green, blue in 0..1
     std::string kind_label;                      // the kind's display name
 };

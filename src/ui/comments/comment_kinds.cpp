@@ -58,6 +58,7 @@ CommentView comment_view(const annot::Comment& comment) {
     view.author = comment.author;
     view.text = comment.contents;
     view.state = comment.state;
+    view.modified = comment.modified;
     if (comment.colour) {
         const auto& [r, g, b] = *comment.colour;
         view.colour = std::array<double, 3>{r, g, b};

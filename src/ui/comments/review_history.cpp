@@ -10,7 +10,8 @@ std::vector<ReviewStep> review_history(const std::vector<CommentView>& list,
     for (const CommentView* reply : replies_of(list, *comment.id)) {
         if (!reply->state)
             continue;
-        steps.push_back({*reply->state, reply->author.value_or(""), reply->text.value_or("")});
+        steps.push_back({*reply->state, reply->author.value_or(""), reply->text.value_or(""),
+                         reply->modified.value_or("")});
     }
     return steps;
 }

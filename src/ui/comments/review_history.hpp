@@ -12,6 +12,7 @@ struct ReviewStep {
     std::string state;
     std::string author;  // empty when the reply names none
     std::string text;    // empty when the reply has none
+    std::string date;    // the reply's stored PDF date; empty when it has none
     bool operator==(const ReviewStep&) const = default;
 };
 

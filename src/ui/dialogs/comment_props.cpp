@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "i18n/lookup.hpp"
+#include "ui/comments/comment_kinds.hpp"
+#include "ui/comments/review_history.hpp"
 
 namespace folionix::ui::comment_props {
 
@@ -156,15 +158,18 @@ std::vector<std::string> review_lines(const std::vector<annot::Comment>& list,
     const auto found = std::find_if(list.begin(), list.end(), [&](const annot::Comment& c) {
         return c.page == comment.page && c.index == comment.index && !c.state;
     });
-    if (found == list.end() || !found->name)
+    if (found == list.end())
         return lines;
-    for (const annot::Comment& reply : list) {
-        if (!reply.state || reply.in_reply_to != found->name)
-            continue;
-        std::string line(i18n::tr(*reply.state));
-        line += " \u2014 " + reply.author.value_or("");
-        if (reply.modified)
-            line += "  " + date_text(reply.modified);
+    std::vector<comments::CommentView> views;
+    views.reserve(list.size());
+    for (const annot::Comment& c : list)
+        views.push_back(comments::comment_view(c));
+    const auto& shown = views[static_cast<std::size_t>(found - list.begin())];
+    for (const comments::ReviewStep& step : comments::review_history(views, shown)) {
+        std::string line(i18n::tr(step.state));
+        line += " \u2014 " + step.author;
+        if (!step.date.empty())
+            line += "  " + date_text(step.date);
         lines.push_back(std::move(line));
     }
     return lines;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <imgui_internal.h>
@@ -13,6 +14,7 @@
 #include "ui/docking/dock_view_support.hpp"
 #include "ui/docking/resize_handle.hpp"
 #include "ui/docking/stack_layout.hpp"
+#include "ui/docking/tab_row_end.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/menu_lists.hpp"
 #include "ui/widgets/panel_menu_row.hpp"
@@ -646,6 +648,10 @@ void draw_group(DockView& view, std::span<const PanelId> panels, std::size_t act
         draw_tab(view, group, index, Box{x, strip.min_y, x + width, strip.max_y}, target);
         x += width;
     }
+    std::vector<TabRect> tab_rects;
+    for (const model::TabRecord& tab : target.tabs)
+        tab_rects.push_back({tab.rect.min_x, tab.rect.min_y, tab.rect.max_x, tab.rect.max_y});
+    target.tabs_end = tab_row_end(tab_rects, strip.min_x, strip.max_x);
     if (!fit.overflow.empty() && fit.overflow_width > 0) {
         overflow_button(view, group, fit.overflow,
                         Box{x, strip.min_y, x + fit.overflow_width, strip.max_y});

@@ -54,9 +54,11 @@ TEST(ReviewHistory, StatedRepliesToThisCommentInListOrder) {
         view("r3", "c2", "Rejected", "Dee", std::nullopt),
         view("r4", "c1", "Completed", std::nullopt, std::nullopt),
     };
-    EXPECT_EQ(
-        comments::review_history(list, list[0]),
-        (std::vector<comments::ReviewStep>{{"Accepted", "Bob", "ok"}, {"Completed", "", ""}}));
+    std::vector<CommentView> dated = list;
+    dated[1].modified = "D:20240101120000Z";
+    EXPECT_EQ(comments::review_history(dated, dated[0]),
+              (std::vector<comments::ReviewStep>{{"Accepted", "Bob", "ok", "D:20240101120000Z"},
+                                                 {"Completed", "", "", ""}}));
     // A comment without an id has no history, even though replies name no id either.
     EXPECT_TRUE(comments::review_history(list, view(std::nullopt, {}, {}, {}, {})).empty());
 }

@@ -27,17 +27,16 @@ std::optional<DropChoice> strip_choice(const DropTarget& target, const Box& stri
         return std::nullopt;
     std::optional<PanelId> before;
     std::optional<float> insert_x;
-    float row_end = strip.min_x;
     for (const TabRecord& tab : target.tabs) {
         if (!sound(tab.rect))
             continue;
-        row_end = std::max(row_end, tab.rect.max_x);
-        if (!before && (tab.rect.min_x + tab.rect.max_x) / 2 > pointer.x) {
+        if ((tab.rect.min_x + tab.rect.max_x) / 2 > pointer.x) {
             before = tab.panel;
             insert_x = tab.rect.min_x;
+            break;
         }
     }
-    const float x = insert_x.value_or(std::min(row_end, strip.max_x));
+    const float x = insert_x.value_or(target.tabs_end.value_or(strip.min_x));
     const Box marker{std::max(x - 1, strip.min_x), strip.min_y, std::min(x + 1, strip.max_x),
                      strip.max_y};
     const Placement placement{Placement::Kind::Tab, before, Zone::Center};

@@ -23,6 +23,9 @@ struct DropTarget {
     Box rect;
     std::optional<Box> strip;     // its tab strip, when it has one
     std::vector<TabRecord> tabs;  // each tab's panel and rectangle, in order
+    // Where a tab dropped right of every tab goes: the end of the row's real tabs, as the host
+    // that laid them out measures it. Without one such a tab goes to the strip's start.
+    std::optional<float> tabs_end;
     std::vector<PanelId> panels;  // the group's panels, in order
     bool side_splits = true;      // false for floating windows
     bool tabs_allowed = true;     // other panels may join it

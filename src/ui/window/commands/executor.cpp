@@ -9,6 +9,7 @@
 #include "i18n/placeholders.hpp"
 #include "log/log.hpp"
 #include "ui/commands/command_rules.hpp"
+#include "ui/tools/tool_lookup.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/save_wait.hpp"
@@ -181,12 +182,13 @@ bool guarded(App& app, std::string_view id, const std::function<bool()>& action)
 
 void invoke(App& app, std::string_view id) {
     const engine::CommandSpec* spec = engine::find_command(id);
+    const engine::ToolEntry* tool = find_tool(engine::tools_catalogue::all_sections(), id);
     if (spec == nullptr) {
         app.set_status(engine::tools_catalogue::unknown_command_status(
-            id, [](std::string_view english) { return std::string(i18n::tr(english)); }));
+            id, tool, [](std::string_view english) { return std::string(i18n::tr(english)); }));
         return;
     }
-    const bool open_first = engine::tools_catalogue::find_tool(id) != nullptr &&
+    const bool open_first = tool != nullptr &&
                             !app.active_tab && spec->condition.needs_document() &&
                             !is_enabled(app, *spec);
     if (open_first) {

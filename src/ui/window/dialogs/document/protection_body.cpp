@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include <fmt/format.h>
@@ -8,6 +9,7 @@
 #include "ui/dialogs/protection.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/gated.hpp"
 #include "ui/widgets/property_row.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
@@ -100,15 +102,12 @@ void protect_advanced_rows(ProtectForm& form) {
         widgets::end_combo();
     }
     protect_grid_label("Encrypt");
-    if (widgets::radio_button(protect_id("All document contents", "encrypt").c_str(),
-                              form.encrypt_metadata))
-        form.encrypt_metadata = true;
-    ImGui::BeginDisabled(form.level < 2);
-    if (widgets::radio_button(protect_id("All document contents except metadata", "encrypt").c_str(),
-                              !form.encrypt_metadata) &&
-        form.level >= 2)
-        form.encrypt_metadata = false;
-    ImGui::EndDisabled();
+    // Leaving the metadata in the clear needs a level that can tell it apart.
+    std::uint8_t encrypt = form.encrypt_metadata ? 1 : 0;
+    widgets::gated_choice(true, encrypt, 1, protect_id("All document contents", "encrypt"));
+    widgets::gated_choice(form.level >= 2, encrypt, 0,
+                          protect_id("All document contents except metadata", "encrypt"));
+    form.encrypt_metadata = encrypt == 1;
     if (form.for_viewing)
         return;
     protect_grid_label("Printing allowed");

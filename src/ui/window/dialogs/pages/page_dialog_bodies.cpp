@@ -166,11 +166,14 @@ void split_body(SplitChoices& choices, const engine::Engine& engine,
         bookmark_pages.push_back(entry.page);
     // The plan is worked out first so a selection that emptied already shows its fallback.
     SplitView view = split_view(choices, scope.page_count, scope.selection, bookmark_pages);
-    const auto option = [&choices](std::string_view label, SplitMode mode, bool enabled) {
-        ImGui::BeginDisabled(!enabled);
-        if (widgets::radio_button(labelled(label).c_str(), choices.mode == mode) && enabled)
-            choices.mode = mode;
-        ImGui::EndDisabled();
+    // Each way of splitting is one option over the mode's byte, behind its own gate.
+    const auto choice = [&choices](const std::string& label, SplitMode mode, bool enabled) {
+        auto byte = static_cast<std::uint8_t>(choices.mode);
+        if (widgets::gated_choice(enabled, byte, static_cast<std::uint8_t>(mode), label))
+            choices.mode = static_cast<SplitMode>(byte);
+    };
+    const auto option = [&choice](std::string_view english, SplitMode mode, bool enabled) {
+        choice(labelled(english), mode, enabled);
     };
     const auto indented = [](bool enabled, const std::function<void()>& row) {
         ImGui::Indent(24);
@@ -196,12 +199,7 @@ void split_body(SplitChoices& choices, const engine::Engine& engine,
     });
     const std::string bookmarks = i18n::fill_placeholders(
         i18n::tr("Top-level bookmarks ({n})"), {{"n", std::to_string(bookmark_pages.size())}});
-    ImGui::BeginDisabled(bookmark_pages.empty());
-    if (widgets::radio_button((bookmarks + "##bookmarks").c_str(),
-                              choices.mode == SplitMode::Bookmarks) &&
-        !bookmark_pages.empty())
-        choices.mode = SplitMode::Bookmarks;
-    ImGui::EndDisabled();
+    choice(bookmarks + "##bookmarks", SplitMode::Bookmarks, !bookmark_pages.empty());
     option("Before each selected page (select pages in Organize)", SplitMode::BeforeSelected,
            !scope.selection.empty());
     // The choices may have changed this frame: the summary and plan follow at once.

@@ -17,6 +17,7 @@
 #include "print/plan_sheets.hpp"
 #include "print/print_document.hpp"
 #include "ui/print/prepare_print_job.hpp"
+#include "ui/print/printer_label.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/option_row_controls.hpp"
@@ -115,10 +116,11 @@ void printer_row(printing::State& printing) {
             printing.printer_chosen = true;
         }
         for (const Printer& printer : printing.printers) {
+            const std::string name = print_ui::printer_label(printer.name);
             const std::string shown = printer.is_default
                                           ? i18n::fill_placeholders(i18n::tr("{name} (default)"),
-                                                                    {{"name", printer.name}})
-                                          : printer.name;
+                                                                    {{"name", name}})
+                                          : name;
             if (widgets::selectable(fmt::format("{}##printer-{}", shown, printer.name).c_str(),
                                     printing.printer == printer.name))
                 printing.printer = printer.name;
