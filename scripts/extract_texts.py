@@ -4,8 +4,8 @@
 Sources: calls of tr("..."), tr_ctx("context", "..."), tr_plural(language, n, "one", "other") and
 of a translate("...") callback with literal arguments anywhere under src/, the status-line setters that translate their first
 argument (set_status_tr, set_status_with, set_job_summary_with), the hints of the side panels' hinted_field, the Tags page's property_field labels and the
-section_heading texts, the labels of the gated icon pills, the menu groups and labels of the command table, and
-the paper names of the print dialog.
+section_heading texts, the labels of the gated icon pills, the menu groups and labels of the command table,
+the paper names of the print dialog, and the lists of the shared option rows.
 The list is written to src/i18n/catalogues/english.tsv as "context<TAB>source" lines, escaped as
 the catalogues are (\\n, \\t, \\\\); plural sources carry the context "@plural" and the two forms
 joined by "|". Translators fill <tag>.tsv from it; the catalogue test reports each language's
@@ -27,6 +27,7 @@ CATALOGUES = ROOT / "src" / "i18n" / "catalogues"
 LIST = CATALOGUES / "english.tsv"
 COMMAND_TABLE = SOURCES / "engine" / "commands" / "command_table.hpp"
 PAPER_TABLE = SOURCES / "print" / "paper_sizes.hpp"
+OPTION_ROWS = SOURCES / "ui" / "widgets" / "option_rows.hpp"
 TAGS = ["ja", "zh-hans", "zh-hant", "cs", "pt-br", "de", "es", "fr", "ru", "kk", "bg", "te",
         "hu", "uk", "it", "ar", "pl", "sl", "el", "tr", "lt", "vi"]
 
@@ -246,6 +247,16 @@ def paper_texts():
         yield "", name
 
 
+def option_row_texts():
+    """The texts of the shared option rows' lists, translated where the rows show them."""
+    if not OPTION_ROWS.exists():
+        raise SystemExit(f"no option rows at {OPTION_ROWS}")
+    text = OPTION_ROWS.read_text(encoding="utf-8")
+    for table in re.finditer(r"std::array<std::string_view,\s*\d+>\s*\w+\s*=\s*\{([^}]*)\}", text):
+        for literal in re.finditer(r'"((?:[^"\\]|\\.)*)"', table.group(1)):
+            yield "", literal.group(1)
+
+
 def escape(text):
     return text.replace("\\", "\\\\").replace("\n", "\\n").replace("\t", "\\t")
 
@@ -265,6 +276,7 @@ def extract():
         pairs.update(hinted_texts(text))
     pairs.update(command_texts())
     pairs.update(paper_texts())
+    pairs.update(option_row_texts())
     return sorted(pairs)
 
 
