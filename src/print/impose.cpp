@@ -141,9 +141,13 @@ Result<cos::Bytes> impose(const cos::Document& document, const Layout& layout,
             const Placement& placement = sheet.placements[i];
             const cos::Dictionary& page = page_list[placement.page].dict;
             auto form = forms.find(placement.page);
+            // On grey sheets the page lies on the painted paper: isolated, it blends only with
+            // itself, as it does printed in colour.
             if (form == forms.end())
                 form =
-                    forms.emplace(placement.page, page_form(copy, page, layout.annotations)).first;
+                    forms.emplace(placement.page, page_form(copy, page, layout.annotations,
+                                                            layout.grayscale))
+                        .first;
             auto undo = undo_display.find(placement.page);
             if (undo == undo_display.end())
                 undo = undo_display

@@ -214,7 +214,7 @@ std::optional<std::vector<double>> number_array(const cos::Document& document,
 }
 
 std::uint32_t page_form(cos::Document& document, const cos::Dictionary& page,
-                        AnnotationChoice choice) {
+                        AnnotationChoice choice, bool isolated) {
     const geom::Rect box = visible_box(document, page);
     cos::Dictionary resources =
         dictionary_of(document, page.get("Resources")).value_or(cos::Dictionary{});
@@ -256,8 +256,15 @@ std::uint32_t page_form(cos::Document& document, const cos::Dictionary& page,
         {"BBox", cos::Object(cos::Array{box.x0, box.y0, box.x1, box.y1})},
         {"Resources", cos::Object(std::move(resources))},
     };
-    if (const cos::Object* group = page.get("Group"))
+    if (isolated) {
+        cos::Dictionary group =
+            dictionary_of(document, page.get("Group")).value_or(cos::Dictionary{});
+        group.set("S", cos::Object::name("Transparency"));
+        group.set("I", cos::Object(true));
+        form.set("Group", cos::Object(std::move(group)));
+    } else if (const cos::Object* group = page.get("Group")) {
         form.set("Group", *group);
+    }
     return document.add_object(cos::Stream::new_flate(std::move(form), content)).number;
 }
 

@@ -26,7 +26,10 @@ std::optional<std::vector<double>> number_array(const cos::Document& document,
 // gives it, inherited entries filled in) in its own user space, clipped to its visible box, with
 // the annotations `choice` prints drawn from their normal appearances. Gives the form's object
 // number (generation 0). Whatever of the page cannot be read is left out; the form is always made.
+// With `isolated` the form is an isolated transparency group (the page's own group made isolated,
+// or a new one): a reader composes a page on nothing and only then lays it on the paper, so what
+// the page blends with is its own painting, never whatever the sheet drew beneath it.
 std::uint32_t page_form(cos::Document& document, const cos::Dictionary& page,
-                        AnnotationChoice choice);
+                        AnnotationChoice choice, bool isolated = false);
 
 }  // namespace folionix::print

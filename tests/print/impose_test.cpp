@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -217,12 +218,22 @@ TEST(Impose, TheFileIsNewUnencryptedAndWithoutInformation) {
     EXPECT_EQ(text_in(pdf, 1, Rect{0, 0, 612, 792}, 792), "Potato 0");
 }
 
-// The RGB samples of a PPM file as a renderer writes it (binary, maximum 255).
+// The RGB samples of a PPM file as a renderer writes it (binary, maximum 255; comment lines in
+// its header, as Ghostscript writes one, skipped).
 std::string ppm_samples(const std::string& ppm) {
     std::size_t at = 0;
-    for (int fields = 0; fields < 4 && at < ppm.size(); ++fields) {
-        while (at < ppm.size() && std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
-        while (at < ppm.size() && !std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
+    for (int fields = 0; fields < 4 && at < ppm.size();) {
+        while (at < ppm.size() && std::isspace(static_cast<unsigned char>(ppm[at])))
+            ++at;
+        if (at < ppm.size() && ppm[at] == '#') {
+            at = ppm.find('\n', at);
+            if (at == std::string::npos)
+                return {};
+            continue;
+        }
+        while (at < ppm.size() && !std::isspace(static_cast<unsigned char>(ppm[at])))
+            ++at;
+        ++fields;
     }
     return at < ppm.size() ? ppm.substr(at + 1) : std::string();
 }
@@ -329,6 +340,54 @@ TEST(Impose, GreySheetsMatchTheColourSheetsTurnedGrey) {
         }
         EXPECT_LT(difference / drawn.size(), 1.0);
         EXPECT_GT(sum / drawn.size(), 200) << "the sheet is mostly white paper";
+    }
+}
+
+TEST(Impose, GreySheetsOfBlendedPagesMatchTheirColourSheetsTurnedGrey) {
+    // Pages whose colours blend with what lies under them, over painted ground and over bare
+    // paper: a page blends inside its own group, so bare paper is no backdrop to blend with.
+    // Both sheets are drawn in RGB and taken to grey with the weights the grey cover keeps: a
+    // renderer drawing straight to grey also blends in grey, which no RGB page group asks for.
+    const std::string readers[] = {
+        "mutool draw -q -r 72 -c rgb -F ppm -o - {} 1",
+        "pdftoppm -r 72 -f 1 -l 1 {}",
+        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 -dFirstPage=1 -dLastPage=1 "
+        "-sOutputFile=- {}",
+    };
+    for (const char* name : {"blend-difference.pdf", "knockout-group.pdf", "soft-mask.pdf"}) {
+        SCOPED_TRACE(name);
+        const auto bytes = testing::read_file_bytes(fs::path("tests/data/print") / name);
+        auto doc = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
+        ASSERT_TRUE(doc);
+        Layout layout = imposed_layout(SizeMode{Fit::ActualSize}, {0});
+        layout.paper = {200, 150};
+        auto colour = impose(*doc, layout);
+        layout.grayscale = true;
+        auto grey = impose(*doc, layout);
+        ASSERT_TRUE(colour && grey);
+        const SavedPdf coloured(*colour, "print-colour.pdf");
+        const SavedPdf greyed(*grey, "print-grey.pdf");
+        EXPECT_TRUE(qpdf_checks(greyed));
+        for (const std::string& reader : readers) {
+            SCOPED_TRACE(reader);
+            const auto render = [&](const SavedPdf& pdf) {
+                return luminances(ppm_samples(testing::command_output(
+                    fmt::format(fmt::runtime(reader), pdf.quoted()) + " 2>/dev/null")));
+            };
+            const std::vector<double> expected = render(coloured);
+            const std::vector<double> drawn = render(greyed);
+            EXPECT_EQ(expected.size(), 200u * 150);
+            EXPECT_EQ(drawn.size(), expected.size());
+            if (expected.size() != 200u * 150 || drawn.size() != expected.size())
+                continue;
+            double difference = 0;
+            for (std::size_t i = 0; i < drawn.size(); ++i)
+                difference += std::abs(drawn[i] - expected[i]);
+            difference /= static_cast<double>(drawn.size());
+            RecordProperty(fmt::format("{} {}", name, reader.substr(0, reader.find(' '))),
+                           fmt::format("{:.2f}", difference));
+            EXPECT_LE(difference, 1.0);
+        }
     }
 }
 

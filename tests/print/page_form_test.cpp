@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "cos/credentials.hpp"
 #include "cos/stream_data.hpp"
@@ -169,6 +170,48 @@ TEST(PageForm, TheFormCarriesTheBoxResourcesAndPlacedAppearance) {
 
     const Form fields_only = form_of(doc, page_form(doc, page, AnnotationChoice::FormFieldsOnly));
     EXPECT_EQ(fields_only.content, "q 5 0 0 2 100 200 cm /FXPrA0 Do Q\n");
+}
+
+TEST(PageForm, AnIsolatedFormKeepsThePagesGroupAndAddsOneOnlyWhenAsked) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::Dictionary knockout{{"S", cos::Object::name("Transparency")},
+                                   {"CS", cos::Object::name("DeviceRGB")},
+                                   {"K", cos::Object(true)}};
+    const cos::Object referenced(doc.add_object(knockout));
+    struct Case {
+        const char* what;
+        std::optional<cos::Object> page_group;
+        bool isolated;
+        std::optional<cos::Dictionary> group;
+    };
+    cos::Dictionary isolated_knockout = knockout;
+    isolated_knockout.set("I", cos::Object(true));
+    const Case cases[] = {
+        // A page without transparency gets none: a printer need not compose what is plain.
+        {"no group", std::nullopt, false, std::nullopt},
+        {"no group, isolated", std::nullopt, true,
+         cos::Dictionary{{"S", cos::Object::name("Transparency")}, {"I", cos::Object(true)}}},
+        {"referenced group", referenced, false, std::nullopt},
+        {"referenced group, isolated", referenced, true, isolated_knockout},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cos::Dictionary page{{"MediaBox", rect({0, 0, 100, 100})}};
+        if (c.page_group)
+            page.set("Group", *c.page_group);
+        const Form form =
+            form_of(doc, page_form(doc, page, AnnotationChoice::Document, c.isolated));
+        const cos::Object* group = form.dict.get("Group");
+        if (c.group) {
+            ASSERT_TRUE(group && group->as_dict());
+            EXPECT_EQ(*group->as_dict(), *c.group);
+        } else if (c.page_group) {
+            ASSERT_TRUE(group);
+            EXPECT_EQ(*group, *c.page_group) << "the page's own group, as it is";
+        } else {
+            EXPECT_FALSE(group);
+        }
+    }
 }
 
 TEST(PageForm, RealFilesPrintWhatTheChoiceNames) {
