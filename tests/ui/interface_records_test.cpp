@@ -89,6 +89,10 @@ TEST(ReadAll, StopsAtFirstUnreadableFile) {
     auto bad = files::read_all({"tests/ui/CMakeLists.txt", "tests/ui/missing.png"});
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error(), "Couldn't read tests/ui/missing.png: No such file or directory");
+    // Start-up refuses image files past its limit before reading them.
+    auto big = files::read_all({"tests/ui/CMakeLists.txt"}, 10);
+    ASSERT_FALSE(big);
+    EXPECT_TRUE(big.error().starts_with("Couldn't read tests/ui/CMakeLists.txt: ")) << big.error();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "base/white_space.hpp"
+#include "jobs/whole_file.hpp"
 #include "platform/error.hpp"
 #include "ui/automation/printed_names.hpp"
 
@@ -20,28 +21,6 @@ struct Overloaded : F... {
     using F::operator()...;
 };
 
-std::expected<std::vector<std::uint8_t>, int> read_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::unexpected(errno);
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[65536];
-    while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            return std::unexpected(err);
-        }
-        if (n == 0)
-            break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return bytes;
-}
 
 }  // namespace
 
@@ -93,16 +72,17 @@ std::string_view debug_print(Toggled toggled) {
 namespace files {
 
 std::expected<std::vector<NamedBytes>, std::string> read_all(
-    const std::vector<std::filesystem::path>& paths) {
+    const std::vector<std::filesystem::path>& paths, std::uint64_t limit) {
     std::vector<NamedBytes> files;
     for (const auto& path : paths) {
-        auto bytes = read_file(path);
+        auto bytes = jobs::read_whole_file(path, limit);
         if (!bytes) {
             return std::unexpected(
-                fmt::format("Couldn't read {}: {}", path.string(),
-                            platform::Error::from_errno(bytes.error()).to_string()));
+                fmt::format("Couldn't read {}: {}", path.string(), bytes.error().to_string()));
         }
-        files.push_back({path.filename().string(), std::move(*bytes)});
+        std::string name = path.filename().string();
+        if (name.empty()) name = path.string();
+        files.push_back({std::move(name), std::move(*bytes)});
     }
     return files;
 }

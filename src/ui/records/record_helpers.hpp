@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -46,9 +47,11 @@ struct NamedBytes {
     std::vector<std::uint8_t> bytes;
 };
 
-// Reads every file; stops at the first failure with "Couldn't read {path}: {error}".
+// Reads every file whole; stops at the first failure with "Couldn't read {path}: {error}". A file
+// larger than `limit` bytes is a failure, refused before it is read.
 std::expected<std::vector<NamedBytes>, std::string> read_all(
-    const std::vector<std::filesystem::path>& paths);
+    const std::vector<std::filesystem::path>& paths,
+    std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());
 
 }  // namespace files
 

@@ -1,9 +1,7 @@
 #include <filesystem>
 
-#include <fmt/format.h>
-
 #include "engine/session/engine.hpp"
-#include "jobs/whole_file.hpp"
+#include "ui/records/record_helpers.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 
 namespace folionix::ui::commands {
@@ -17,14 +15,12 @@ constexpr std::uint64_t max_startup_image_bytes = 256ull << 20;
 }  // namespace
 
 std::optional<std::string> images_to_pdf_from_paths(App& app, const std::vector<std::string>& paths) {
+    auto read = files::read_all(
+        std::vector<std::filesystem::path>(paths.begin(), paths.end()), max_startup_image_bytes);
+    if (!read) return std::move(read.error());
     dialogs::ImageFileList files;
-    for (const std::string& path : paths) {
-        auto bytes = jobs::read_whole_file(path, max_startup_image_bytes);
-        if (!bytes) return fmt::format("Couldn't read {}: {}", path, bytes.error().to_string());
-        std::string name = std::filesystem::path(path).filename().string();
-        if (name.empty()) name = path;
-        files.push_back({std::move(name), engine::share_bytes(std::move(*bytes))});
-    }
+    for (files::NamedBytes& file : *read)
+        files.push_back({std::move(file.name), engine::share_bytes(std::move(file.bytes))});
     dialogs::open_create_images(app, std::move(files));
     return std::nullopt;
 }
