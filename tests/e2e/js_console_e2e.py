@@ -4,7 +4,8 @@ private X server.
 
 Run by CTest from the repository root: js_console_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb
 or the shared corpus is missing. A result longer than the console is wide goes on below inside
-the output box instead of past its edge. The screenshot is saved in the build folder as
+the output box instead of past its edge; the input keeps the command, and a click in it puts
+the caret where it lands (at the command's start, or below its last line at its end). The screenshot is saved in the build folder as
 e2e_js_console_wrapped.png.
 """
 
@@ -62,6 +63,20 @@ def run(program, temp, display):
         check(r[2] <= f[2] + 0.5, f"the long line ends at {r[2]}, past the box's {f[2]}")
         line = e[3] - e[1]
         check(r[3] - r[1] >= 3 * line - 1, f"the long line is {r[3] - r[1]} high, one line {line}")
+
+        # The input keeps the command after the run; a click puts the caret where it lands, so
+        # what is typed next goes there: at the command's start, and at its end below it.
+        f = console_input(driver)["rect"]
+        driver.ok("ui.click", {"x": f[0] + 6, "y": f[1] + 10})
+        driver.ok("ui.type", {"text": "1+"})
+        poll("the text typed at the start", lambda: console_input(driver)["value"] == "1+" + LONG)
+        driver.ok("ui.click", {"label": "Clear"})  # the box moves up with the transcript gone
+        f = poll("the input below the emptied transcript",
+                 lambda: (lambda g: g if g["rect"][1] < f[1] else None)(console_input(driver)))["rect"]
+        driver.ok("ui.click", {"x": f[2] - 20, "y": f[3] - 10})
+        driver.ok("ui.type", {"text": "+2"})
+        poll("the text typed at the end",
+             lambda: console_input(driver)["value"] == "1+" + LONG + "+2")
 
 
 if __name__ == "__main__":
