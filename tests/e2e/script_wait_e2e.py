@@ -6,15 +6,15 @@ Run by CTest from the repository root: script_wait_e2e.py PROGRAM. Exits 77 (ski
 is missing. A slow script typed into the JavaScript console runs while a second connection asks
 for the window's state: it answers while the script runs and says a script runs (a window
 that waited for the script could not), the window shows the running script with its Stop button, and the stop command ends the script,
-whose console line says it was stopped. A FormCalc loop run by an XFA form's button is stopped
+whose console line says it was stopped; the console then still answers 1+1 on the same
+document. A FormCalc loop run by an XFA form's button is stopped
 the same way, at once rather than at its own limits. A further script, one native step the engine cannot
-interrupt, runs when the program is told to quit: the run is given up on, and the program still
+interrupt, runs on the first document again when the program is told to quit: the run is given up on, and the program still
 ends within a few seconds with status 0 (a crash at exit once showed here: the engine was left
 running when its last thread had been given up on). The screenshots are saved in the build folder as e2e_script_wait_*.png.
 """
 
 import os
-import shutil
 import sys
 import threading
 import time
@@ -80,6 +80,12 @@ def labels(driver):
     return [w.get("label", "") for w in driver.ok("ui.inspect", {"limit": 3000})["widgets"]]
 
 
+def answered(shown, script, value):
+    """True when the transcript shows the script's echo line followed by its value."""
+    echo = "> " + script
+    return any(a == echo and b == value for a, b in zip(shown, shown[1:]))
+
+
 def start_script(driver, script):
     """Types the script into the console and clicks Run on a thread: the click's answer waits
     for the frame after the script, so it is read there."""
@@ -130,6 +136,12 @@ def run(program, temp, display):
         check(time.monotonic() - stopped_at < 5, "the script did not stop at once")
         clicker.join(10)
         poll("the console's line", lambda: "Error: the script was stopped" in labels(driver))
+        # The console is the user's own: stopping its script leaves it answering.
+        start_script(driver, "1+1").join(10)
+        poll("the console's answer after the stop", lambda: answered(labels(driver), "1+1", "2"))
+        check("This form's scripts are turned off because one ran too long. Reopen the document "
+              "to run them again." not in str(driver.state()),
+              "the stopped console script turned the document's scripts off")
         kind, answer = watcher.call("ui.command", {"id": "script.stop"})
         check(kind == "error" and "no script runs" in str(answer), f"a stop with none running: {answer}")
         save_screenshot(driver, program, "e2e_script_wait_stopped.png")
@@ -166,13 +178,11 @@ def run(program, temp, display):
                                                   for d in driver.state()["documents"]))
 
         # Quitting while a script is inside one long native step: the script is given up on
-        # and the program still ends at once, with status 0. The stopped script turned the
-        # first document's scripts off, so it runs on a second one.
-        second = os.path.join(temp, "second.pdf")
-        shutil.copyfile(TEXT_PAGE, second)
-        driver.ok("ui.open", {"path": second})
-        poll("the second tab", lambda: any(d["name"] == "second.pdf" and d["active"]
-                                           for d in driver.state()["documents"]))
+        # and the program still ends at once, with status 0. The console script stopped before
+        # left the first document's scripts on, so it runs there again.
+        first = os.path.basename(TEXT_PAGE)
+        poll("the first tab", lambda: any(d["name"] == first and d["active"]
+                                          for d in driver.state()["documents"]))
         driver.ok("ui.command", {"id": "tools.js_console"})
         clicker = start_script(driver, NATIVE)
         watch_until_running(watcher, 0.5)

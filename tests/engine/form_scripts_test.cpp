@@ -10,6 +10,7 @@
 #include "engine/commands/edit_op.hpp"
 #include "engine/commands/field_action.hpp"
 #include "forms/field_list.hpp"
+#include "js/script_wait.hpp"
 #include "session_fixtures.hpp"
 #include "support/document_saving.hpp"
 #include "support/command_output.hpp"
@@ -118,6 +119,50 @@ TEST_F(FormScripts, AScriptStoppedByItsLoopLimitLeavesTheOthersOn) {
     EXPECT_FALSE(next->script_error);
     EXPECT_EQ(script_field_text(engine, id, "qty"), "4");
     EXPECT_EQ(script_field_text(engine, id, "total"), "12") << "the calculation ran";
+}
+
+// Stands for the user pressing Stop once a run has lasted a moment.
+class StopAtOnce : public ::folionix::js::ScriptWait {
+  public:
+    StopAtOnce() { ::folionix::js::set_script_wait(this); }
+    ~StopAtOnce() override { ::folionix::js::set_script_wait(nullptr); }
+    bool waiting(std::chrono::milliseconds ran) override { return ran.count() >= 100; }
+    void ended() override {}
+};
+
+// Long native steps far below the loop limit: only the stop ends them.
+constexpr std::string_view kSlowScript =
+    "var s = '\\u00e9'.repeat(1e6); for (var k = 0; k < 5000; k++) s.normalize('NFD');";
+
+// The console is the user's own tool: a console script the user stopped leaves the console and
+// the form's scripts on, and a form script the user stopped turns the form's scripts off but
+// not the console.
+TEST_F(FormScripts, AStoppedRunTurnsOffTheFormsScriptsButNeverTheConsole) {
+    {
+        StopAtOnce stop;
+        const auto stopped = js::run_console_script(engine, id, kSlowScript);
+        ASSERT_TRUE(stopped) << stopped.error().to_string();
+        EXPECT_EQ(stopped->script_error, ::folionix::js::kStoppedText);
+    }
+    EXPECT_FALSE(engine.find(id)->scripts_timed_out);
+    const auto answer = js::run_console_script(engine, id, "1+1");
+    ASSERT_TRUE(answer) << answer.error().to_string();
+    EXPECT_EQ(answer->value, "2");
+    ASSERT_TRUE(js::run_field_action(engine, id, "getField('qty').value = 2", "hello"));
+    EXPECT_EQ(script_field_text(engine, id, "total"), "6") << "the calculation ran";
+
+    {
+        StopAtOnce stop;
+        const auto stopped = js::run_field_action(engine, id, kSlowScript, "hello");
+        ASSERT_TRUE(stopped) << stopped.error().to_string();
+        EXPECT_EQ(stopped->script_error, ::folionix::js::kStoppedText);
+    }
+    EXPECT_TRUE(engine.find(id)->scripts_timed_out);
+    EXPECT_FALSE(js::run_field_action(engine, id, "1", "hello"));
+    const auto after = js::run_console_script(engine, id, "getField('qty').value = 7; 1+1");
+    ASSERT_TRUE(after) << after.error().to_string();
+    EXPECT_EQ(after->value, "2");
+    EXPECT_EQ(script_field_text(engine, id, "qty"), "7");
 }
 
 TEST_F(FormScripts, TurnedOffJavaScriptRunsNothing) {

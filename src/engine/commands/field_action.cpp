@@ -21,6 +21,13 @@ std::vector<std::string> reset_targets(const std::vector<std::string>& requested
     return names;
 }
 
+// Whose script runs: the document's own, or one the user typed into the console.
+enum class ScriptOwner { Document, User };
+
+Result<ActionRun> run_on_host(Engine& engine, std::uint64_t document_id, std::string_view script,
+                              std::optional<std::string_view> target, std::string_view event_name,
+                              std::string_view event_type, ScriptOwner owner);
+
 }  // namespace
 
 Result<ActionRun> run_field_action(Engine& engine, std::uint64_t document_id,
@@ -31,10 +38,25 @@ Result<ActionRun> run_field_action(Engine& engine, std::uint64_t document_id,
                              target ? std::string_view("Field") : std::string_view("Doc"));
 }
 
+Result<ActionRun> run_console_script(Engine& engine, std::uint64_t document_id,
+                                     std::string_view script) {
+    return run_on_host(engine, document_id, script, std::nullopt, "Console", "Doc",
+                       ScriptOwner::User);
+}
+
 Result<ActionRun> run_action_script(Engine& engine, std::uint64_t document_id,
                                     std::string_view script,
                                     std::optional<std::string_view> target,
                                     std::string_view event_name, std::string_view event_type) {
+    return run_on_host(engine, document_id, script, target, event_name, event_type,
+                       ScriptOwner::Document);
+}
+
+namespace {
+
+Result<ActionRun> run_on_host(Engine& engine, std::uint64_t document_id, std::string_view script,
+                              std::optional<std::string_view> target, std::string_view event_name,
+                              std::string_view event_type, ScriptOwner owner) {
     if (engine.javascript_off) {
         return std::unexpected(Error::message("JavaScript is turned off (Preferences ▸ JavaScript)"));
     }
@@ -43,7 +65,9 @@ Result<ActionRun> run_action_script(Engine& engine, std::uint64_t document_id,
     if (!doc->document) {
         return std::unexpected(Error::not_editable(doc->not_editable_reason.value_or("")));
     }
-    if (!engine.scripts_may_run(*doc)) {
+    // The user's own script is the user's to run, whatever the form's scripts did; and the
+    // user stopping it, or its running long, says nothing against the form's scripts.
+    if (owner == ScriptOwner::Document && !engine.scripts_may_run(*doc)) {
         return std::unexpected(Error::message(
             "This form's scripts are turned off because one ran too long. Reopen the document "
             "to run them again."));
@@ -62,7 +86,7 @@ Result<ActionRun> run_action_script(Engine& engine, std::uint64_t document_id,
     }
     host::ScriptOutcome outcome =
         host::run_script(script, event, described, before, field_script_limits());
-    if (outcome.timed_out) {
+    if (outcome.timed_out && owner == ScriptOwner::Document) {
         if (OpenDocument* timed = engine.find(document_id)) timed->scripts_timed_out = true;
     }
 
@@ -108,6 +132,8 @@ Result<ActionRun> run_action_script(Engine& engine, std::uint64_t document_id,
     }
     return run;
 }
+
+}  // namespace
 
 std::optional<std::string> document_action_script(const cos::Document& document,
                                                   std::string_view trigger) {

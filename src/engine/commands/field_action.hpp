@@ -31,6 +31,12 @@ Result<ActionRun> run_field_action(Engine& engine, std::uint64_t document_id,
                                    std::string_view script,
                                    std::optional<std::string_view> target);
 
+// A script the user typed into the console, run against the document as "Console" of the "Doc".
+// It runs while the form's own scripts are off after one ran too long, and however it ends
+// (stopped by the user, or past its time) it leaves them as they were.
+Result<ActionRun> run_console_script(Engine& engine, std::uint64_t document_id,
+                                     std::string_view script);
+
 // The same for a script started by another event: a widget's ("Page Open" of its field
 // `target`) or, with no target, one of type `event_type` ("Open" of a "Page" or of the "Doc").
 // Only a "Mouse Up" on a push button may print, save or open an address.

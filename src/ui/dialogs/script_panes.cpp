@@ -52,13 +52,16 @@ void js_console_output_list(std::span<const std::string> lines, const theme::Pal
         ImGui::PopStyleColor();
         return;
     }
-    // Script output lines up in columns as the script wrote it.
+    // Script output lines up in columns as the script wrote it; a line longer than the box
+    // goes on below rather than past its edge, where nothing would show it.
     ImGui::PushFont(theme::font(theme::FontFamily::Monospace, 13));
+    ImGui::PushTextWrapPos(0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         widgets::label(lines[i]);
         ImGui::PopID();
     }
+    ImGui::PopTextWrapPos();
     ImGui::PopFont();
 }
 

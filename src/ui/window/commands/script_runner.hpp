@@ -27,7 +27,8 @@ struct ScriptRun {
 using ScriptRunner = std::function<std::expected<ScriptRun, std::string>(
     std::uint64_t document_id, std::string_view script)>;
 
-// The runner over the session's script host; the engine outlives it.
+// The console's runner over the session's script host: the user's own scripts, which neither
+// stop for nor turn off the form's scripts. The engine outlives it.
 ScriptRunner document_script_runner(engine::Engine& engine);
 
 }  // namespace folionix::ui::js
