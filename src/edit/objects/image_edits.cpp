@@ -318,7 +318,10 @@ geom::Matrix quarter_turn_matrix(const geom::Rect& box, unsigned quarter_turns, 
     const unsigned k = quarter_turns % 4;
     const double h = mirror_x ? -1 : 1, v = mirror_y ? -1 : 1;
     const double cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
-    geom::Matrix m{h * kCos[k], -v * kSin[k], h * kSin[k], v * kCos[k], 0, 0};
+    // Adding 0 turns a negative zero (a mirror of a zero entry) into the plain 0 the content
+    // writer should print.
+    geom::Matrix m{h * kCos[k] + 0.0, -v * kSin[k] + 0.0, h * kSin[k] + 0.0, v * kCos[k] + 0.0,
+                   0, 0};
     m.e = cx - m.a * cx - m.c * cy;
     m.f = cy - m.b * cx - m.d * cy;
     return m;

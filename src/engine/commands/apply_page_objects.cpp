@@ -105,17 +105,21 @@ Result<edit::ImageOperation> image_operation(cos::Document& document, const geom
         return edit::ImageTransform{geom::Matrix{sx, 0, 0, sy, x0 - box.x0 * sx, y0 - box.y0 * sy}};
     }
     if (const auto* rotate = std::get_if<ImageAction::Rotate>(&action.action)) {
-        // Positive degrees turn clockwise as the page is seen, like a page's /Rotate.
+        // Positive degrees turn clockwise as the page is seen, like a page's /Rotate. Quarter
+        // turns are exact; any other angle turns about the box's centre as well.
+        if (rotate->degrees % 90 == 0) {
+            const int quarters = ((rotate->degrees / 90) % 4 + 4) % 4;
+            return edit::ImageTransform{
+                edit::quarter_turn_matrix(box, static_cast<unsigned>(quarters), false, false)};
+        }
         const double radians = -rotate->degrees * std::numbers::pi / 180;
-        double c = std::cos(radians), s = std::sin(radians);
-        if (rotate->degrees % 90 == 0)
-            c = std::round(c), s = std::round(s);
+        const double c = std::cos(radians), s = std::sin(radians);
         return edit::ImageTransform{about_centre(box, geom::Matrix{c, s, -s, c, 0, 0})};
     }
     if (const auto* flip = std::get_if<ImageAction::Flip>(&action.action)) {
-        const geom::Matrix mirror =
-            flip->axis == 0 ? geom::Matrix{1, 0, 0, -1, 0, 0} : geom::Matrix{-1, 0, 0, 1, 0, 0};
-        return edit::ImageTransform{about_centre(box, mirror)};
+        // Axis 0 mirrors top to bottom, axis 1 left to right, about the box's centre.
+        return edit::ImageTransform{
+            edit::quarter_turn_matrix(box, 0, flip->axis != 0, flip->axis == 0)};
     }
     if (const auto* crop = std::get_if<ImageAction::Crop>(&action.action))
         return edit::ImageCrop{geom::Rect{crop->to.x0, crop->to.y0, crop->to.x1, crop->to.y1}};
