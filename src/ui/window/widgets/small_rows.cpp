@@ -40,24 +40,6 @@ std::function<std::optional<ImTextureID>(std::uint64_t)> tab_thumbnail(DocumentT
     };
 }
 
-void property_row(std::uint32_t label_colour, std::uint32_t dim_colour, std::string_view english,
-                  std::string value) {
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(label_colour)));
-    widgets::label(i18n::tr(english));
-    ImGui::PopStyleColor();
-    ImGui::TableNextColumn();
-    ImGui::Dummy(ImVec2(420, 0));
-    if (value.empty()) {
-        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(dim_colour)));
-        widgets::label("—");
-        ImGui::PopStyleColor();
-    } else {
-        widgets::label(value);
-    }
-}
-
 void detail_line(std::string_view english, std::string_view value) {
     ImFont* font = theme::font(theme::FontFamily::Proportional, 11.5f);
     if (font != nullptr) ImGui::PushFont(font);

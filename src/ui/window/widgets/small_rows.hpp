@@ -34,11 +34,6 @@ void action_menu_item(std::optional<Action>& slot, std::string_view english, boo
 std::function<std::optional<ImTextureID>(std::uint64_t)> tab_thumbnail(DocumentTab& tab,
                                                                         bool grey = false);
 
-// Two cells of a two-column table and the end of the row: the translated label in
-// `label_colour`, then the value at least 420 points wide, or "—" in `dim_colour` when empty.
-void property_row(std::uint32_t label_colour, std::uint32_t dim_colour, std::string_view english,
-                  std::string value);
-
 // "Label: value" as one label at 11.5 points.
 void detail_line(std::string_view english, std::string_view value);
 
