@@ -3,9 +3,9 @@
 
 Run by CTest from the repository root: shown_as_found_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb, pdftotext or the shared corpus is missing.
-- Print: typing a range into the range field chooses "Pages" (the preview has the two typed pages,
-  not the thirty of the document); a thumbnail's secondary click leaves "Selected pages (1)"
-  offered but not chosen.
+- Print: the range field takes typing only once "Pages" is chosen, and then the preview has the
+  two typed pages, not the thirty of the document; a thumbnail's secondary click leaves
+  "Selected pages (1)" offered but not chosen.
 - A justified paragraph opened with Edit text shows "Justify" chosen in the format bar and in the
   Tools panel, not "Align left".
 Screenshots are saved in the build folder as e2e_shown_as_found_*.png.
@@ -55,17 +55,26 @@ def print_rule(driver, program):
                                      for d in driver.state()["documents"]))
     open_print(driver)
     poll("the dialog on All", lambda: chosen(driver, "All"))
-    # Straight into the field, without choosing Pages first. The dialog sizes itself over its
+    # The range field takes typing only while Pages is chosen: a click on it under All leaves
+    # the keyboard where it was, and choosing Pages lets it in. The dialog sizes itself over its
     # first frames, so a click may land where the field was: it is clicked until it has the
     # keyboard.
+    click_widget(driver, one(driver, "Pages range"))
+    time.sleep(0.3)
+    check(not any(w.get("focused") for w in labelled(driver, "Pages range")),
+          "the range field took the keyboard while All was chosen")
+    def pages_chosen():
+        click_widget(driver, one(driver, "Pages", "RadioButton"))
+        time.sleep(0.1)
+        return chosen(driver, "Pages")
+    poll("Pages chosen", pages_chosen)
+    check(not chosen(driver, "All"), "All is still chosen beside Pages")
     def focused_range():
         click_widget(driver, one(driver, "Pages range"))
         time.sleep(0.1)
         return any(w.get("focused") for w in labelled(driver, "Pages range"))
     poll("the range field taking the keyboard", focused_range)
     driver.ok("ui.type", {"text": "2-3"})
-    poll("Pages chosen by the typing", lambda: chosen(driver, "Pages"))
-    check(not chosen(driver, "All"), "All is still chosen beside Pages")
     poll("a preview of the two typed pages", lambda: labelled(driver, "Sheet 1 of 2"))
     save_screenshot(driver, program, "e2e_shown_as_found_print_range.png")
     close_dialog(driver)
