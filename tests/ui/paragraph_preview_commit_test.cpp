@@ -44,6 +44,11 @@ const Case cases[] = {
     // A code line typed on at its end stays one line.
     {"listing", "tests/data/producers/caret/enscript-listing.pdf", "double angle =",
      "table[i].phase;", " /* in degrees */", 1e9, true},
+    // A line holding a raised footnote mark stands on its words' baseline, the mark above it.
+    {"footnote_open", "tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master",
+     "opened by", ""},
+    {"footnote_typed", "tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master",
+     "opened", " up"},
 };
 
 // The page's runs after the commit, read the way any reader of the file would.
@@ -113,15 +118,17 @@ TEST(ParagraphPreviewCommit, GlyphsAndLineBreaksAreTheCommittedPages) {
         const std::vector<edit::TextRun> page =
             joined == source->block.text ? source->runs : committed_runs(doc, block, joined);
         std::size_t drawn = 0;
+        std::size_t raised = 0;
         for (const PreviewRow& row : layout->rows) {
             const double baseline = box[3] - row.baseline;
             for (std::size_t g = row.first; g < row.end; ++g) {
                 const PlacedGlyph& glyph = layout->glyphs[g];
                 if (glyph.code == U' ' || glyph.code == U'\n') continue;
                 ++drawn;
-                EXPECT_TRUE(drawn_at(page, glyph.code, box[0] + glyph.x, baseline))
+                EXPECT_TRUE(drawn_at(page, glyph.code, box[0] + glyph.x, baseline + glyph.rise))
                     << "U+" << std::hex << std::uint32_t(glyph.code) << std::dec << " at "
-                    << box[0] + glyph.x << ", " << baseline;
+                    << box[0] + glyph.x << ", " << baseline + glyph.rise;
+                raised += glyph.rise > 1.0f ? 1 : 0;
                 EXPECT_LT(box[0] + glyph.x + glyph.advance, c.stop + 0.5);
             }
         }
@@ -132,6 +139,7 @@ TEST(ParagraphPreviewCommit, GlyphsAndLineBreaksAreTheCommittedPages) {
             i += step.length;
         }
         EXPECT_EQ(drawn, letters);
+        if (std::string_view(c.name).starts_with("footnote")) EXPECT_GT(raised, 0u);
         if (c.keeps_its_lines) {
             EXPECT_EQ(layout->rows.size(), source->block.lines.size());
             // Each row is one of the text's lines, its indent with it: End goes to its end.
@@ -155,6 +163,40 @@ TEST(ParagraphPreviewCommit, GlyphsAndLineBreaksAreTheCommittedPages) {
             }
             EXPECT_GT(widest_space, 2.0f);
             EXPECT_LT(widest_inside, 0.3f);
+        }
+    }
+}
+
+// What the format bar shows for a paragraph as the window opens it: a browser's justified
+// paragraph beside a floating box ends its lines at the box and, past it, at the column's edge;
+// the ragged notes in such boxes stay left-aligned.
+TEST(ParagraphPreviewCommit, JustifiedBesideAFloatingBoxReadsJustified) {
+    struct Alignment {
+        const char* path;
+        const char* paragraph;
+        std::uint8_t align;  // the format bar's numbering
+    };
+    const Alignment cases[] = {
+        {"tests/data/paragraphs/chromium-float-box.pdf", "The ferries that cross", 3},
+        {"tests/data/paragraphs/chromium-sidebar.pdf", "Several members have", 3},
+        {"tests/data/paragraphs/chromium-sidebar.pdf", "The winter was", 3},
+        {"tests/data/paragraphs/chromium-sidebar.pdf", "The spring meeting", 0},
+        {"tests/data/paragraphs/chromium-float-box.pdf", "The timetables are kept", 0},
+        {"tests/data/paragraphs/chromium-picture-beside.pdf", "The harbour from", 0},
+    };
+    for (const Alignment& c : cases) {
+        SCOPED_TRACE(c.paragraph);
+        engine::Engine engine;
+        const auto id = engine.open_bytes(c.path, std::nullopt, cos::make_buffer(testing::read_file_bytes(c.path)));
+        ASSERT_TRUE(id);
+        const engine::OpenDocument& doc = *engine.find(*id);
+        bool found = false;
+        for (std::size_t block = 0; !found; ++block) {
+            const auto read = engine::paragraph_source(doc, 0, block);
+            ASSERT_TRUE(read) << "no paragraph holding " << c.paragraph;
+            if (!read->block.text.starts_with(c.paragraph)) continue;
+            found = true;
+            EXPECT_EQ(page_alignment(read->block, read->runs), c.align);
         }
     }
 }

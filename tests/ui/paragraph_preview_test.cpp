@@ -204,6 +204,17 @@ TEST(ParagraphPreview, FormatChangesOverrideThePage) {
               PreviewFamily::Monospace);
 }
 
+// A justified line's run, wider than its text where the page's character places are unknown:
+// the word gaps take the width, the letters keep their own spacing.
+TEST(ParagraphPreview, AStretchedRunWidensItsWordGapsNotItsLetters) {
+    const PreviewSource source = paragraph({{run("ab cd ef", 0, 120)}});
+    const PreviewJob job = layout_preview(editing(source), "ab cd ef", 1, 200, fixed_width);
+    ASSERT_FALSE(job.sections.empty());
+    // 120 wide, drawn 80: 40 over the two word spaces.
+    EXPECT_NEAR(job.sections[0].format.letter_spacing, 0, 1e-4);
+    EXPECT_NEAR(job.sections[0].format.word_spacing, 20, 1e-4);
+}
+
 TEST(ParagraphPreview, SizesAreClampedAndSingleCharactersStayFinite) {
     struct Case {
         double size;

@@ -42,5 +42,21 @@ TEST(TooltipRect, BesideItsItemInsideTheWindow) {
     }
 }
 
+// A bar's button above an open paragraph: its tip goes above the button, off the paragraph, and
+// below it only when there is no other room.
+TEST(TooltipRect, KeepsClearOfTheRectangleItIsToldOf) {
+    const TipRect window{0, 0, 1024, 700};
+    const TipRect button{100, 100, 126, 126};
+    const TipRect paragraph{90, 140, 600, 300};
+    const TipRect above = tooltip_rect(button, 60, 24, window, 6, &paragraph);
+    EXPECT_EQ(above.y0, 70);
+    EXPECT_EQ(above.y1, 94);
+    const TipRect tall{0, 30, 1024, 700};
+    const TipRect top_button{100, 0, 126, 26};
+    // Nothing fits clear of it: the usual place.
+    const TipRect below = tooltip_rect(top_button, 1000, 24, window, 6, &tall);
+    EXPECT_EQ(below.y0, 32);
+}
+
 }  // namespace
 }  // namespace folionix::ui::widgets

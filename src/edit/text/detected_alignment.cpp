@@ -42,6 +42,27 @@ bool single_line_centred(const TextBlock& block, const std::vector<TextRun>& run
 
 // Three or more lines whose ends but the last's meet the paragraph's right edge, and whose starts
 // but the first's (an indent) meet: ragged text rarely lines up twice on both sides.
+// A paragraph set beside a floating box (a browser's picture or side note) is justified to the
+// box's edge while it runs beside it and to the column's edge past it: its ends then meet at two
+// places, each along consecutive lines, one of them the paragraph's right edge.
+bool justified_in_two_widths(std::span<const Box> body, const Box& bounds, double size) {
+    if (body.size() < 3)
+        return false;
+    const double close = 0.1 * size;
+    std::vector<std::pair<double, std::size_t>> groups;  // an end and how many lines meet there
+    for (const Box& b : body) {
+        if (!groups.empty() && std::abs(b[2] - groups.back().first) < close)
+            ++groups.back().second;
+        else
+            groups.emplace_back(b[2], 1);
+    }
+    if (groups.size() != 2)
+        return false;
+    const bool to_edge = std::ranges::any_of(groups, [&](const auto& g) { return std::abs(g.first - bounds[2]) < close; });
+    const bool lined_up = std::ranges::any_of(groups, [](const auto& g) { return g.second >= 2; });
+    return to_edge && lined_up;
+}
+
 bool justified(const std::vector<Box>& extents, const Box& bounds, double size) {
     if (extents.size() < 3)
         return false;
@@ -82,6 +103,19 @@ ParagraphAlign detected_alignment(const TextBlock& block, const std::vector<Text
             extents, [&](const Box& b) { return std::abs(b[2] - block.bounds[2]) < 0.25 * size; }))
         return ParagraphAlign::Right;
     return ParagraphAlign::Left;
+}
+
+bool justified_beside_a_box(const TextBlock& block, const std::vector<TextRun>& runs, double size) {
+    std::vector<Box> extents;
+    for (const auto& line : block.lines) {
+        if (const auto extent = line_extent(line, runs))
+            extents.push_back(*extent);
+    }
+    if (extents.size() < 4)
+        return false;
+    const auto [low, high] = std::ranges::minmax(std::span(extents).subspan(1), {}, [](const Box& b) { return b[0]; });
+    return !(high[0] - low[0] > 0.5 * size) &&
+           justified_in_two_widths(std::span(extents).first(extents.size() - 1), block.bounds, size);
 }
 
 }  // namespace folionix::edit

@@ -20,4 +20,10 @@ namespace folionix::edit {
 ParagraphAlign detected_alignment(const TextBlock& block, const std::vector<TextRun>& runs,
                                   double size);
 
+// Whether the lines are justified beside a floating box: their ends (all but the last) meet at
+// the box's edge and, past it, at the paragraph's right edge, and their starts meet. What the
+// paragraph shows itself as; a rewrite still sets such lines as left-aligned, since it doesn't
+// know the box's edge.
+bool justified_beside_a_box(const TextBlock& block, const std::vector<TextRun>& runs, double size);
+
 }  // namespace folionix::edit

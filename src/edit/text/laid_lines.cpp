@@ -39,33 +39,57 @@ std::vector<LaidChar> run_chars(const TextRun& run) {
 }
 
 // Runs on one baseline (within half their size: a raised mark stays on its line) make a line.
+// The line's baseline is its base text's: the runs of the largest size, then most characters,
+// come first and set it, so a footnote mark or an index joins the line they lie on.
 std::vector<LaidLine> lines_of(std::vector<const TextRun*> runs) {
     std::ranges::stable_sort(runs, [](const TextRun* a, const TextRun* b) {
-        return a->origin[1] > b->origin[1];
+        if (a->font_size != b->font_size) return a->font_size > b->font_size;
+        return a->text.size() > b->text.size();
     });
     std::vector<LaidLine> lines;
+    std::vector<double> sizes;
     std::vector<std::vector<const TextRun*>> members;
     for (const TextRun* run : runs) {
-        const double reach = 0.5 * std::max(run->font_size, 1.0);
-        if (lines.empty() || std::abs(lines.back().baseline - run->origin[1]) > reach) {
+        std::size_t at = lines.size();
+        double nearest = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const double off = std::abs(lines[i].baseline - run->origin[1]);
+            const double reach = 0.5 * std::max({sizes[i], run->font_size, 1.0});
+            if (off <= reach && (at == lines.size() || off < nearest)) {
+                at = i;
+                nearest = off;
+            }
+        }
+        if (at == lines.size()) {
             lines.push_back({run->origin[1], run->origin[0], run->bounds[3], run->bounds[1], {}});
+            sizes.push_back(run->font_size);
             members.emplace_back();
         }
-        LaidLine& line = lines.back();
+        LaidLine& line = lines[at];
         line.start = std::min(line.start, run->origin[0]);
         line.top = std::max(line.top, run->bounds[3]);
         line.bottom = std::min(line.bottom, run->bounds[1]);
-        members.back().push_back(run);
+        members[at].push_back(run);
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         for (const TextRun* run : members[i]) {
-            const std::vector<LaidChar> chars = run_chars(*run);
+            std::vector<LaidChar> chars = run_chars(*run);
+            for (LaidChar& c : chars) c.rise = run->origin[1] - lines[i].baseline;
             lines[i].chars.insert(lines[i].chars.end(), chars.begin(), chars.end());
         }
         std::ranges::stable_sort(lines[i].chars, {}, &LaidChar::x0);
     }
-    std::erase_if(lines, [](const LaidLine& line) { return line.chars.empty(); });
-    return lines;
+    // Top to bottom.
+    std::vector<std::size_t> order(lines.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
+        return lines[a].baseline > lines[b].baseline;
+    });
+    std::vector<LaidLine> sorted;
+    sorted.reserve(lines.size());
+    for (const std::size_t i : order) sorted.push_back(std::move(lines[i]));
+    std::erase_if(sorted, [](const LaidLine& line) { return line.chars.empty(); });
+    return sorted;
 }
 
 bool blank(std::string_view text) {

@@ -9,15 +9,17 @@
 
 namespace folionix::edit {
 
-// A drawn character: its code point and where it starts and ends on the baseline (page x).
+// A drawn character: its code point, where it starts and ends on the baseline (page x), and how
+// far it stands above its line's baseline (a raised mark; below it: negative).
 struct LaidChar {
     char32_t code = 0;
     double x0 = 0;
     double x1 = 0;
+    double rise = 0;
 };
 
-// A line of the paragraph, top to bottom: its baseline and the height of its characters (page
-// y, upwards), where it starts, and its characters left to right, white space left out.
+// A line of the paragraph, top to bottom: its baseline (the base text's, never a raised mark's)
+// and the height of its characters (page y, upwards), where it starts, and its characters left to right, white space left out.
 struct LaidLine {
     double baseline = 0;
     double start = 0;  // page x the line's first run starts at, white space it draws first included

@@ -1,5 +1,7 @@
 #include "ui/text/paragraph_preview.hpp"
 
+#include "edit/text/detected_alignment.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -103,6 +105,17 @@ bool lines_centred(const edit::TextBlock& block, std::span<const PreviewRun> run
     return true;
 }
 
+std::uint8_t page_alignment(const edit::TextBlock& block, const std::vector<edit::TextRun>& runs) {
+    switch (edit::detected_alignment(block, runs, block.font_size)) {
+        case edit::ParagraphAlign::Center: return 1;
+        case edit::ParagraphAlign::Right: return 2;
+        case edit::ParagraphAlign::Justify: return 3;
+        case edit::ParagraphAlign::Auto:
+        case edit::ParagraphAlign::Left: break;
+    }
+    return edit::justified_beside_a_box(block, runs, block.font_size) ? 3 : 0;
+}
+
 std::size_t unchanged_lines_end(std::string_view page_text, std::string_view text) {
     if (page_text == text) return text.size();
     std::size_t prefix = 0;
@@ -189,6 +202,19 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
                 letters = (target - spaces->width * to_screen - (drawn - drawn_spaces)) /
                           std::max(count - n - 1, 1.0);
                 words = (spaces->width * to_screen - drawn_spaces) / n - letters;
+            } else if (!spaces && target > drawn) {
+                // Where the page's places of the characters aren't known, a run wider than its
+                // text is a justified line's: its word gaps take the width, as the commit spreads
+                // them, not its letters.
+                const std::size_t first = run.text.find_first_not_of(' ');
+                const std::size_t last = run.text.find_last_not_of(' ');
+                const bool inner = first != std::string::npos &&
+                                   run.text.find(' ', first) < last;
+                const auto n = static_cast<double>(std::ranges::count(run.text, ' '));
+                if (inner) {
+                    letters = 0;
+                    words = (target - drawn) / n;
+                }
             }
             const bool finite = std::isfinite(letters) && std::isfinite(words);
             format.letter_spacing = finite ? static_cast<float>(letters) : 0.0f;
@@ -551,6 +577,7 @@ std::optional<PreviewLayout> place_laid_preview(const PreviewJob& job, const Gly
             if (laid[i] != nullptr) {
                 glyph.x = page_x(laid[i]->x0);
                 glyph.advance = std::max(page_x(laid[i]->x1) - glyph.x, 0.0f);
+                glyph.rise = static_cast<float>(laid[i]->rise * scale);
                 right = std::max(right, glyph.x + glyph.advance);
             } else if (inside) {
                 // White space (a line feed inside a row stands for a space) reaches the next

@@ -134,6 +134,10 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
 // the same, else just after the last line feed before the first changed byte.
 std::size_t unchanged_lines_end(std::string_view page_text, std::string_view text);
 
+// How the page sets the paragraph, in the format bar's numbering (0 left, 1 centred, 2 right,
+// 3 justified); lines justified beside a floating box count as justified.
+std::uint8_t page_alignment(const edit::TextBlock& block, const std::vector<edit::TextRun>& runs);
+
 // Whether the lines' middles sit on the middle of the paragraph while their left ends differ.
 bool lines_centred(const edit::TextBlock& block, std::span<const PreviewRun> runs);
 
@@ -151,6 +155,7 @@ struct PlacedGlyph {
     std::size_t section = 0;
     float x = 0;  // left edge, relative to the paragraph's top-left corner on screen
     float advance = 0;
+    float rise = 0;  // above the row's baseline, screen points: a raised footnote mark
 };
 
 struct PreviewRow {

@@ -21,10 +21,27 @@ float slid(float start, float length, float low, float high) {
     return std::max(low, std::min(start, high - length));
 }
 
+bool clear_set = false;
+TipRect clear_rect{};
+
+bool overlaps(const TipRect& a, const TipRect& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
 }  // namespace
 
+TipsClearOf::TipsClearOf(const TipRect& rect) : had_(clear_set), previous_(clear_rect) {
+    clear_set = true;
+    clear_rect = rect;
+}
+
+TipsClearOf::~TipsClearOf() {
+    clear_set = had_;
+    clear_rect = previous_;
+}
+
 TipRect tooltip_rect(const TipRect& anchor, float width, float height, const TipRect& window,
-                     float gap) {
+                     float gap, const TipRect* clear_of) {
     const float across = slid(anchor.x0, width, window.x0, window.x1);
     const float down = slid(anchor.y0, height, window.y0, window.y1);
     const TipRect below{across, anchor.y1 + gap, across + width, anchor.y1 + gap + height};
@@ -37,6 +54,12 @@ TipRect tooltip_rect(const TipRect& anchor, float width, float height, const Tip
     const bool at_right_edge = anchor.x0 + width > window.x1;
     const std::array<TipRect, 4> order = at_right_edge ? std::array{left, below, above, right}
                                                        : std::array{below, above, left, right};
+    if (clear_of != nullptr) {
+        for (const TipRect& r : order) {
+            if (fits(r) && !overlaps(r, *clear_of))
+                return r;
+        }
+    }
     for (const TipRect& r : order) {
         if (fits(r))
             return r;
@@ -59,7 +82,7 @@ void tooltip(std::string_view text) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const TipRect at =
         tooltip_rect(anchor, text_size.x + 2 * padding.x, text_size.y + 2 * padding.y,
-                     {0, 0, display.x, display.y}, tip_gap);
+                     {0, 0, display.x, display.y}, tip_gap, clear_set ? &clear_rect : nullptr);
     ImGui::SetNextWindowPos(ImVec2(at.x0, at.y0));
     ImGui::BeginTooltip();
     ImGui::TextUnformatted(text.data(), text.data() + text.size());

@@ -14,8 +14,24 @@ struct TipRect {
 // item: below it, else above it, else left of it, else right of it, slid along that side to stay
 // inside the window. An item so near the window's right edge that a tip under it would have to
 // slide left (a rail of buttons along that edge) has its tip on its left first, off the rail.
+// With `clear_of`, a side whose tip would cover that rectangle is passed over while another side
+// has room.
 TipRect tooltip_rect(const TipRect& anchor, float width, float height, const TipRect& window,
-                     float gap);
+                     float gap, const TipRect* clear_of = nullptr);
+
+// While one is alive, the tips shown keep clear of its rectangle (screen points) where they can:
+// the bar over an open paragraph keeps its tips off the text being typed.
+class TipsClearOf {
+public:
+    explicit TipsClearOf(const TipRect& rect);
+    ~TipsClearOf();
+    TipsClearOf(const TipsClearOf&) = delete;
+    TipsClearOf& operator=(const TipsClearOf&) = delete;
+
+private:
+    bool had_ = false;
+    TipRect previous_{};
+};
 
 // Shows `text` as the tip of the last item, or of the pointer when it is not over that item
 // (a tip for a region the caller tested by hand).

@@ -2,6 +2,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -99,6 +101,41 @@ TEST_F(TextEditOverlays, PreviewFacesBakeAtTheScreenSizeAndMeasureTheSameAtEvery
         widths.push_back(fonts.measure(line, format));
     }
     for (const float width : widths) EXPECT_NEAR(width, widths.front(), 0.001f * width);
+}
+
+// A groff paragraph with a raised footnote mark after "station.": opened in the window, each of
+// its lines stands on its words' baseline as the page draws them, the mark above it.
+TEST_F(TextEditOverlays, AFootnoteMarkStaysRaisedAndItsLineOnItsWords) {
+    const char* path = "tests/data/producers/caret/groff-ms-footnotes.pdf";
+    open_document("groff-ms-footnotes.pdf", folionix::testing::read_file_bytes(path));
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    std::optional<std::uint64_t> block;
+    for (std::uint64_t b = 0; b < 64 && !block; ++b) {
+        view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, b};
+        frame();
+        frame();
+        if (view().paragraph_edit && view().paragraph_edit->initial.starts_with("The harbour master"))
+            block = b;
+        else
+            press_key(kEscape);
+    }
+    ASSERT_TRUE(block);
+    frame();
+    const auto& source = *view().paragraph_edit->source;
+    std::size_t raised = 0;
+    for (const edit::LaidLine& line : source.lines) {
+        // The largest run on the line is its words'.
+        const edit::TextRun* words = nullptr;
+        for (const edit::TextRun& run : source.page_runs) {
+            if (std::abs(run.origin[1] - line.baseline) > 6 || run.bounds[2] < line.start) continue;
+            if (words == nullptr || run.font_size > words->font_size) words = &run;
+        }
+        ASSERT_NE(words, nullptr);
+        EXPECT_NEAR(line.baseline, words->origin[1], 0.5);
+        for (const edit::LaidChar& c : line.chars) raised += c.rise > 2 ? 1 : 0;
+    }
+    EXPECT_GT(raised, 0u);
+    press_key(kEscape);
 }
 
 TEST_F(TextEditOverlays, GatedPillIconButtonClicksOnlyWhenEnabled) {

@@ -35,6 +35,14 @@ ScreenPoint format_bar_corner(const ScreenRect& outline, float bar_width, float 
     };
     for (const ScreenPoint& at : corners)
         if (inside(at) && free(at)) return at;
+    // Text close above and below (a body paragraph): the margin beside the paragraph's first
+    // lines, right then left, covers none of it.
+    const std::array<ScreenPoint, 2> beside = {ScreenPoint{outline.max.x + gap, outline.min.y},
+                                               ScreenPoint{outline.min.x - gap - bar_width, outline.min.y}};
+    for (const ScreenPoint& at : beside) {
+        const ScreenRect r = placed(at);
+        if (inside(at) && r.min.x >= view.min.x && r.max.x <= view.max.x && free(at)) return at;
+    }
     if (inside(corners[0])) return corners[0];
     if (inside(corners[2])) return corners[2];
     return corners[0];

@@ -12,7 +12,8 @@ namespace folionix::ui::canvas {
 // outline. Tried in turn: above at the outline's left edge, above at its right edge, below at
 // the left, below at the right; the first that stays inside the view and covers none of the
 // `around` paragraphs (the heading or line just above, the next paragraph below) is taken. When
-// each covers one, the first inside the view is taken, above first.
+// each covers one, beside the outline's top (right, then left) where the view has room and no
+// paragraph lies; else the first inside the view, above first.
 ScreenPoint format_bar_corner(const ScreenRect& outline, float bar_width, float bar_height, float gap,
                               const ScreenRect& view, std::span<const ScreenRect> around);
 

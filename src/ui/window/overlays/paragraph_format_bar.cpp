@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "ui/canvas/overlays/format_bar_place.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/window/widgets/format_toolbar.hpp"
 
 namespace folionix::ui::canvas {
@@ -42,7 +43,11 @@ void paragraph_format_bar(std::uint64_t document_id, ParagraphEditing& editing,
         // Until an alignment is chosen the bar shows the paragraph's own, as the page sets it.
         const content::TextAlign shown = static_cast<content::TextAlign>(shown_alignment(editing));
         content::TextAlign align = shown;
-        content::format_toolbar(bold, italic, align);
+        {
+            // The buttons' tips go off the paragraph, not over the line being typed.
+            const widgets::TipsClearOf clear({outline.min.x, outline.min.y, outline.max.x, outline.max.y});
+            content::format_toolbar(bold, italic, align);
+        }
         editing.style.bold = bold;
         editing.style.italic = italic;
         if (align != shown) editing.alignment = static_cast<std::uint8_t>(align);

@@ -53,11 +53,21 @@ edit_text::LineAnchor anchor_of(const edit::TextBlock& block, std::size_t line,
                                 const std::vector<edit::TextRun>& runs) {
     edit_text::LineAnchor anchor;
     bool first = true;
+    // The line stands on its base text's baseline: the run of the largest size, then of most
+    // characters, not a raised footnote mark on it.
+    const edit::TextRun* base = nullptr;
+    for (const std::size_t r : block.lines[line]) {
+        if (r >= runs.size()) continue;
+        const edit::TextRun& run = runs[r];
+        if (base == nullptr || run.font_size > base->font_size ||
+            (run.font_size == base->font_size && run.text.size() > base->text.size()))
+            base = &run;
+    }
+    if (base != nullptr) anchor.baseline = base->origin[1];
     for (const std::size_t r : block.lines[line]) {
         if (r >= runs.size()) continue;
         const edit::TextRun& run = runs[r];
         if (first) {
-            anchor.baseline = run.origin[1];
             anchor.box = run.bounds;
             first = false;
             continue;
@@ -68,17 +78,6 @@ edit_text::LineAnchor anchor_of(const edit::TextBlock& block, std::size_t line,
         anchor.box[3] = std::max(anchor.box[3], run.bounds[3]);
     }
     return anchor;
-}
-
-std::uint8_t format_bar_alignment(edit::ParagraphAlign align) {
-    switch (align) {
-        case edit::ParagraphAlign::Center: return 1;
-        case edit::ParagraphAlign::Right: return 2;
-        case edit::ParagraphAlign::Justify: return 3;
-        case edit::ParagraphAlign::Auto:
-        case edit::ParagraphAlign::Left: return 0;
-    }
-    return 0;
 }
 
 // The paragraph with the page's runs it is drawn from, each run keyed to the preview face of its
@@ -106,8 +105,7 @@ std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::Paragraph
                                                  [&](std::size_t r) { return r < read.runs.size(); });
         if (has_run) source->anchors.push_back(anchor_of(read.block, line, read.runs));
     }
-    source->alignment = format_bar_alignment(
-        edit::detected_alignment(read.block, read.runs, read.block.font_size));
+    source->alignment = edit_text::page_alignment(read.block, read.runs);
     // A recognised layer sets its characters squeezed to the scanned words; its text is laid
     // out in its own face instead, as an edit writes it.
     if (!read.block.invisible) source->lines = edit::laid_lines(read.block, read.runs);
@@ -539,8 +537,8 @@ void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const Lai
             const edit_text::PreviewFormat& format =
                 glyph.section < laid.job.sections.size() ? laid.job.sections[glyph.section].format
                                                          : edit_text::PreviewFormat{};
-            fonts.draw(list, glyph.code, format, origin.x + glyph.x, origin.y + row.baseline,
-                       opaque(format.colour));
+            fonts.draw(list, glyph.code, format, origin.x + glyph.x,
+                       origin.y + row.baseline - glyph.rise, opaque(format.colour));
         }
     }
     fonts.end_glyphs(list);
