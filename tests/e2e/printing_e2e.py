@@ -297,9 +297,17 @@ def run(program, temp, display):
             driver.ok("ui.command", {"id": "print.dialog"})
             poll("the Print dialog", lambda: driver.state().get("dialog") == "Print")
             save_screenshot(driver, program, "e2e_print_dialog.png")
-            click(driver, "Printer")
-            # The list arrives while the box is open.
-            poll("the printer list", lambda: labelled(driver, "Duplex"))
+            # The list arrives while the box is open. Under load the dialog may still grow (the
+            # chosen queue's own settings come in below the printer row) when the box is clicked,
+            # so the click can miss: the box is clicked again while the list has not shown.
+            for _ in range(8):
+                click(driver, "Printer")
+                try:
+                    poll("the printer list", lambda: labelled(driver, "Duplex"), 5)
+                    break
+                except Failure:
+                    continue
+            poll("the printer list", lambda: labelled(driver, "Duplex"), 5)
             for queue in queues:
                 one(driver, queue)
             check(labelled(driver, "Save as PDF"), "Save as PDF is offered")
