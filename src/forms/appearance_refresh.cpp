@@ -214,7 +214,7 @@ bool drawn_from_value(const Field& field) {
 }  // namespace
 
 Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& runner,
-                                  UndrawnFields undrawn) {
+                                  UndrawnFields undrawn, std::vector<std::string>* kept_out) {
     if (!need_appearances(document)) {
         return false;
     }
@@ -237,6 +237,9 @@ Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& ru
         document = std::move(made);
         return true;
     }
+    if (kept_out) {
+        *kept_out = kept;
+    }
     if (kept.size() == drawn) {
         return false;
     }
@@ -246,6 +249,16 @@ Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& ru
         }
     }
     return true;
+}
+
+Result<void> draw_shown_values(cos::Document& copy, const std::vector<std::string>& names) {
+    NoScripts no_scripts;
+    for (const Field& field : fields(copy).fields) {
+        if (drawn_from_value(field) && std::ranges::find(names, field.name) != names.end()) {
+            FOLIONIX_TRY(write_appearances(copy, field, field.value, no_scripts));
+        }
+    }
+    return {};
 }
 
 Result<bool> settle_need_appearances(cos::Document& document, FieldScriptRunner& runner) {

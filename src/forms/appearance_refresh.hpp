@@ -37,8 +37,13 @@ enum class UndrawnFields {
 // When the form asks viewers to make appearances (NeedAppearances), gives every text, combo and
 // list field the appearance of its value and clears the flag, so that what any reader draws is
 // in the file; true when it changed the document. Nothing changes when the flag is not set.
+// `kept`, when given, receives the names of the fields left as they were (UndrawnFields::Kept).
 Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& runner,
-                                  UndrawnFields undrawn);
+                                  UndrawnFields undrawn, std::vector<std::string>* kept = nullptr);
+// Gives the named fields the appearance of their values, with "?" for each character no face
+// draws, in a copy only the screen shows: a field left to other readers would otherwise be drawn
+// with whatever stale appearance its file holds, often none.
+Result<void> draw_shown_values(cos::Document& copy, const std::vector<std::string>& names);
 // After a change of values: when the form still asks viewers to make appearances (its file's
 // flag, or an earlier value a face lacked) though no widget is marked undrawn, and every field
 // can now be drawn whole, gives them all their appearances and clears the flag, so that other

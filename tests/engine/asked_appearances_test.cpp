@@ -148,6 +148,36 @@ TEST(AskedAppearances, AFormSavedWithoutAChangeIsDrawnAsItsValuesRead) {
     }
 }
 
+TEST(AskedAppearances, AFieldLeftToOtherReadersIsShownWithItsValue) {
+    if (!testing::have_corpus()) GTEST_SKIP() << "shared corpus not found";
+    const cos::SharedBuffer file = testing::read_file(testing::kCorpus / "forms/field-types.pdf");
+    // Without installed faces nothing here draws "πʬ": the file keeps its appearance for the
+    // field, yet the screen draws the rest of the value with "?" for what it can't, as poppler
+    // draws the letters it has, and a change elsewhere keeps it so.
+    const SystemFonts scope(false);
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("field-types.pdf", std::nullopt, file);
+    ASSERT_TRUE(id) << id.error().to_string();
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "after another field's change" : "as opened");
+        if (changed) {
+            ASSERT_TRUE(engine.apply_change(
+                *id, EditOp{EditOp::FillField{"text", {FieldValue::Text{"Ann Author"}}}}));
+        }
+        const OpenDocument& doc = *engine.find(*id);
+        const auto shown = doc.render_bytes();
+        ASSERT_TRUE(shown) << shown.error().to_string();
+        EXPECT_EQ(salad_line(mutool_text(*shown)), "salad ??") << mutool_text(*shown);
+        const folionix::testing::TempFile drawn((*shown)->bytes(), "shown-form.pdf");
+        EXPECT_GT(folionix::testing::box_ink(drawn.path(), kSaladBox, 792).mutool, 40u);
+        // The document itself, and so a save, still leaves the field to other readers.
+        const auto saved = engine.write_document(*id);
+        ASSERT_TRUE(saved) << saved.error().to_string();
+        EXPECT_TRUE(salad_line(mutool_text(*saved)).empty()) << mutool_text(*saved);
+        EXPECT_TRUE(forms::need_appearances(*doc.document));
+    }
+}
+
 TEST(AskedAppearances, AFormWhoseValuesItsFacesDrawNoLongerAsksForAppearances) {
     if (!testing::have_corpus()) GTEST_SKIP() << "shared corpus not found";
     const cos::SharedBuffer file = testing::read_file(testing::kCorpus / "forms/field-types.pdf");

@@ -129,7 +129,8 @@ bool make_asked_appearances(OpenDocument& doc) {
     if (!forms::need_appearances(*doc.document) || doc.has_signed_signatures()) return false;
     forms::NoScripts no_scripts;
     const auto made = forms::complete_appearances(*doc.document, no_scripts,
-                                                   forms::UndrawnFields::Kept);
+                                                   forms::UndrawnFields::Kept,
+                                                   &doc.fields_left_to_readers);
     if (!made || !*made) return false;
     doc.refresh_derived();
     return true;

@@ -100,6 +100,9 @@ struct OpenDocument {
     bool open_action_taken = false;
     // Its form nests fields deeper than the field tree is read: those fields cannot be filled.
     bool form_too_deep = false;
+    // Fields whose values no installed face draws whole, left to other readers at opening (the
+    // form's NeedAppearances stays for them): the screen draws them from a copy.
+    std::vector<std::string> fields_left_to_readers;
     // What the form's opening scripts changed; none when nothing. The notice bar words it.
     std::optional<ScriptChanges> opening_script_changes;
     // What the document's scripts showed and asked for, until the interface takes it.

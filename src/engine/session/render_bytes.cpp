@@ -5,7 +5,8 @@
 namespace folionix::engine {
 
 DrawingInput OpenDocument::drawing_input(const cos::SharedBuffer& current) const {
-    return DrawingInput{document->clone(), page_ids(), content_watch_, current, file_bytes, state};
+    return DrawingInput{document->clone(), page_ids(), content_watch_, current, file_bytes, state,
+                        fields_left_to_readers};
 }
 
 Result<cos::SharedBuffer> OpenDocument::render_bytes() const {

@@ -5,6 +5,7 @@
 
 #include "cos/incremental_save.hpp"
 #include "cos/save_options.hpp"
+#include "forms/appearance_refresh.hpp"
 
 namespace folionix::engine {
 
@@ -91,8 +92,14 @@ cos::SharedBuffer RenderDrawing::draw(const DrawingInput& input) {
     try {
         const std::vector<cos::ObjectId> candidates =
             input.watch->appearance_candidates(input.document, input.page_ids);
-        if (auto copy =
-                annot::draw_missing_appearances(input.document, candidates, appearance_cache_)) {
+        std::optional<cos::Document> copy =
+            annot::draw_missing_appearances(input.document, candidates, appearance_cache_);
+        if (!input.fields_left_to_readers.empty()) {
+            if (!copy) copy = input.document.clone();
+            // A field that can't be drawn here keeps what the file has; the rest still show.
+            (void)forms::draw_shown_values(*copy, input.fields_left_to_readers);
+        }
+        if (copy) {
             // A copy that can't be written only costs the drawn appearances; the page still shows.
             if (auto saved = cos::save_shared(*copy, cos::SaveOptions{}))
                 return std::move(*saved);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "annot/edit/missing_appearances.hpp"
@@ -23,10 +24,12 @@ struct DrawingInput {
     cos::SharedBuffer current;      // the state as file bytes
     cos::SharedBuffer file_bytes;   // the bytes last opened or saved, which the appearances key on
     std::uint64_t state = 0;
+    std::vector<std::string> fields_left_to_readers;  // drawn from their values in the copy
 };
 
 // The bytes page renderers draw for one document state: its own bytes, or a copy in which every
-// comment stored without an appearance has one. Finding those comments reads every page's
+// comment stored without an appearance has one, and fields left to other readers show their
+// values. Finding those comments reads every page's
 // annotations, far longer than a frame on a large file, so the drawing can run on a thread of
 // its own while the window shows the state's own bytes. Shared by a record, its copies and the
 // drawing threads; keeps the last state drawn.
