@@ -53,6 +53,8 @@ const Producer kProducers[] = {
     // TeX's word gaps shrunk below the font's space, written as TJ offsets among few kerns.
     {"tests/data/paragraphs/tex-times-abstract.pdf", "Fast interpreters", true},
     {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
+    {"tests/data/paragraphs/ghostscript-latex.pdf", "Reading the books", true},
+    {"tests/data/paragraphs/ghostscript-latex.pdf", "The harbour master", true},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
@@ -719,6 +721,15 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
             EXPECT_EQ(indent, old_lines[i].find_first_not_of(' ')) << old_lines[i];
         }
         EXPECT_EQ(changed, 1u);
+        // Nothing is drawn anew outside the lines grouped with the edited one.
+        const PageRuns after = read_runs(*doc);
+        std::vector<Box> boxes{before.blocks[*index].bounds};
+        if (const auto edited = block_starting(after.blocks, c.paragraph))
+            boxes.push_back(after.blocks[*edited].bounds);
+        const auto old_pages = testing::render_pages(old_file, 1, 72);
+        const auto new_pages = testing::render_pages(new_file, 1, 72);
+        ASSERT_FALSE(old_pages.empty() || new_pages.empty());
+        EXPECT_EQ(pixels_changed_outside(old_pages[0], new_pages[0], boxes), 0u);
     }
 }
 

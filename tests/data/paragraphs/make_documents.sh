@@ -13,7 +13,7 @@
 # once more without ToUnicode maps, as older pdfTeX wrote it, so that readers take the
 # ligatures' text from their glyph names.
 # Needs: libreoffice-writer-nogui, groff, chromium, texlive-latex-base,
-# texlive-fonts-recommended (Debian 12).
+# texlive-fonts-recommended, ghostscript (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -57,3 +57,10 @@ mv "$work/times-abstract.pdf" "$here/tex-times-abstract.pdf"
 (cd "$work" && pdflatex -interaction=batchmode -jobname=glyph-names \
     "\\pdfgentounicode=0 \\input{$here/times-abstract.tex}" >/dev/null)
 mv "$work/glyph-names.pdf" "$here/tex-times-glyph-names.pdf"
+
+# LaTeX through dvips and Ghostscript's ps2pdf: Computer Modern as Type 1C subsets, each line
+# one TJ of one-glyph strings with small offsets between them and word gaps as large ones,
+# italics in a font of its own.
+(cd "$work" && latex -interaction=batchmode "$here/harbour-books.tex" >/dev/null &&
+    dvips -q harbour-books.dvi -o harbour-books.ps && ps2pdf harbour-books.ps ghostscript-latex.pdf)
+mv "$work/ghostscript-latex.pdf" "$here/ghostscript-latex.pdf"
