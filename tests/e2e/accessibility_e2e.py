@@ -16,8 +16,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, answer_unsaved_prompts, check, poll, run_on_xvfb,  # noqa: E402
-                            running_program, save_screenshot, settled_page, click_widget)
+from automation_e2e import (CORPUS, answer_unsaved_prompts, check, click_widget,  # noqa: E402
+                            notice, poll, run_on_xvfb, running_program, save_screenshot,
+                            settled_page)
 
 SOURCE = os.path.join(CORPUS, "structure", "minimal.pdf")
 
@@ -25,10 +26,6 @@ SOURCE = os.path.join(CORPUS, "structure", "minimal.pdf")
 def rail_entry(driver, label):
     return [w for w in driver.ok("ui.inspect", {"query": label, "role": "button"})["widgets"]
             if w.get("label") == label]
-
-
-def notice(driver):
-    return driver.state().get("notice") or ""
 
 
 def run(program, temp, display):

@@ -126,6 +126,25 @@ def field_values(path):
     return values
 
 
+def notice(driver):
+    """The notice the window shows, or "" without one."""
+    return driver.state().get("notice") or ""
+
+
+def shown_document(driver):
+    """The entry of `documents` in ui.state for the active tab; None without one."""
+    shown = [d for d in driver.state()["documents"] if d["active"]]
+    return shown[0] if shown else None
+
+
+def qpdf_values(path):
+    """Each form field's value in a saved file, as qpdf reads it: full name to value."""
+    done = subprocess.run(["qpdf", "--json=2", "--json-key=acroform", path], capture_output=True)
+    check(done.returncode in (0, 3), f"qpdf could not read {path}: {done.stderr}")
+    fields = json.loads(done.stdout)["acroform"]["fields"]
+    return {field["fullname"]: field["value"] for field in fields}
+
+
 def click_until_open_paragraph(driver, at, what):
     """Clicks `at` until the active tab has an open paragraph. On a machine under full load a
     click on a paragraph has been seen to open nothing now and then; a user clicks again, and so

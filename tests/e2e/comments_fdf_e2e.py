@@ -13,20 +13,12 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, answer_unsaved_prompts, check, poll,  # noqa: E402
-                            running_program, run_on_xvfb, save_screenshot, settled_page)
+from automation_e2e import (CORPUS, answer_unsaved_prompts, check, notice, poll,  # noqa: E402
+                            run_on_xvfb, running_program, save_screenshot, settled_page,
+                            shown_document)
 
 COMMENTED = os.path.join(CORPUS, "annots", "highlight-square-popup.pdf")
 FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
-
-
-def active(driver):
-    shown = [d for d in driver.state()["documents"] if d["active"]]
-    return shown[0] if shown else None
-
-
-def notice(driver):
-    return driver.state().get("notice") or ""
 
 
 def body(program, temp, display):
@@ -45,7 +37,7 @@ def body(program, temp, display):
     extra = {"FOLIONIX_PICKER": "script:" + picker}
     with running_program(program, temp, display, **extra) as (app, driver):
         driver.ok("ui.open", {"path": commented})
-        poll("the commented tab", lambda: active(driver) and active(driver)["name"] == "Notes.pdf")
+        poll("the commented tab", lambda: shown_document(driver) and shown_document(driver)["name"] == "Notes.pdf")
         poll("the settled page", lambda: settled_page(driver))
         driver.ok("ui.command", {"id": "comment.export"})
         poll("the exported comments", lambda: os.path.exists(notes))
@@ -60,16 +52,16 @@ def body(program, temp, display):
                   f"mutool reads the FDF: {shown.stdout} {shown.stderr}")
 
         driver.ok("ui.open", {"path": fresh})
-        poll("the fresh tab", lambda: active(driver)["name"] == "fresh.pdf")
+        poll("the fresh tab", lambda: shown_document(driver)["name"] == "fresh.pdf")
         poll("the fresh page", lambda: settled_page(driver))
         driver.ok("ui.command", {"id": "form.import_data"})
         poll("the imported comments", lambda: notice(driver) == "Imported form data from notes.fdf")
-        check(active(driver)["dirty"], "the import is an unsaved change")
+        check(shown_document(driver)["dirty"], "the import is an unsaved change")
         poll("the page with comments", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_comments_fdf_imported.png")
 
         driver.ok("ui.command", {"id": "file.save_as"})
-        poll("the saved copy", lambda: active(driver)["name"] == "fresh with notes.pdf")
+        poll("the saved copy", lambda: shown_document(driver)["name"] == "fresh with notes.pdf")
         check(subprocess.run(["qpdf", "--check", saved], capture_output=True).returncode == 0,
               "qpdf --check of the saved copy")
         listing = subprocess.run(["qpdf", "--qdf", "--object-streams=disable", saved, "-"],

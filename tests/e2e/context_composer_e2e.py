@@ -18,18 +18,14 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (comments, active, answer_unsaved_prompts, choose_tool, page_to_screen,
-                            run_on_xvfb, CORPUS, check, poll, running_program, save_screenshot,
-                            settled_page, wait_for)  # noqa: E402
+from automation_e2e import (CORPUS, active, answer_unsaved_prompts, check,  # noqa: E402
+                            choose_tool, comments, notice, page_to_screen, poll, run_on_xvfb,
+                            running_program, save_screenshot, settled_page, wait_for)
 
 COMMENTED = os.path.join(CORPUS, "forms", "form-fields-and-annotations.pdf")
 COMMENTED_SIZE = (612.0, 792.0)
 PICTURE = os.path.join(CORPUS, "filters", "image-streams-small.pdf")
 PICTURE_SIZE = (612.0, 392.0)  # one picture at 184,100 - 428,244
-
-
-def notice(driver):
-    return driver.state().get("notice") or ""
 
 
 def copy_went_ahead(text):

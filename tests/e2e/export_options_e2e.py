@@ -14,14 +14,10 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, check, click_widget, labelled, poll, run_on_xvfb,  # noqa: E402
-                            running_program, save_screenshot)
+from automation_e2e import (CORPUS, check, click_widget, labelled, notice, poll,  # noqa: E402
+                            run_on_xvfb, running_program, save_screenshot)
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
-
-
-def notice(driver):
-    return driver.state()["notice"] or ""
 
 
 def choose_from(driver, combo, entry):

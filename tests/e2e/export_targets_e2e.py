@@ -14,14 +14,10 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, check, poll, running_program,  # noqa: E402
-                            save_screenshot)
+from automation_e2e import (CORPUS, check, notice, poll, run_on_xvfb,  # noqa: E402
+                            running_program, save_screenshot)
 
 DOCUMENT = os.path.join(CORPUS, "fonts", "type1-embedded-latex.pdf")
-
-
-def notice(driver):
-    return driver.state()["notice"] or ""
 
 
 def export_text(driver):

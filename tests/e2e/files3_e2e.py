@@ -10,7 +10,6 @@ back with Python's csv reader; screenshots after each import are saved in the bu
 """
 
 import csv
-import json
 import os
 import shutil
 import subprocess
@@ -18,8 +17,9 @@ import sys
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, answer_unsaved_prompts, check, poll,  # noqa: E402
-                            running_program, run_on_xvfb, save_screenshot, settled_page)
+from automation_e2e import (CORPUS, answer_unsaved_prompts, check, notice, poll,  # noqa: E402
+                            qpdf_values, run_on_xvfb, running_program, save_screenshot,
+                            settled_page)
 
 FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
 COMMENTED = os.path.join(CORPUS, "annots", "highlight-square-popup.pdf")
@@ -32,17 +32,6 @@ def documents(driver):
 def active(driver):
     shown = [d for d in documents(driver) if d["active"]]
     return shown[0] if shown else None
-
-
-def notice(driver):
-    return driver.state().get("notice") or ""
-
-
-def qpdf_values(path):
-    done = subprocess.run(["qpdf", "--json=2", "--json-key=acroform", path], capture_output=True)
-    check(done.returncode in (0, 3), f"qpdf could not read {path}: {done.stderr}")
-    fields = json.loads(done.stdout)["acroform"]["fields"]
-    return {field["fullname"]: field["value"] for field in fields}
 
 
 def body(program, temp, display):

@@ -18,8 +18,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (field_values, click_close, page_to_screen as screen, active, wait_for, run_on_xvfb, check, poll,
-                            running_program, save_screenshot, settled_page, CORPUS)  # noqa: E402
+from automation_e2e import (CORPUS, active, check, click_close, field_values, notice,  # noqa: E402
+                            page_to_screen as screen, poll, run_on_xvfb, running_program,
+                            save_screenshot, settled_page, wait_for)
 
 FORM = os.path.join("tests", "data", "forms", "form-scripts.pdf")
 XFA_FORM = os.path.join("tests", "data", "forms", "xfa-scripts.pdf")
@@ -39,10 +40,6 @@ def console_input(driver):
         if w.get("role") == "TextInput" and w.get("label") == "js-console-input":
             return w
     return None
-
-
-def notice(driver):
-    return driver.state().get("notice") or ""
 
 
 def first_page(driver):

@@ -8,33 +8,17 @@ they are), imports that text into a fresh copy, saves it and reads the values ba
 a screenshot after the import is saved in the build folder.
 """
 
-import json
 import os
 import shutil
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, answer_unsaved_prompts, check, poll,  # noqa: E402
-                            running_program, run_on_xvfb, save_screenshot, settled_page)
+from automation_e2e import (CORPUS, answer_unsaved_prompts, check, notice, poll,  # noqa: E402
+                            qpdf_values, run_on_xvfb, running_program, save_screenshot,
+                            settled_page, shown_document)
 
 FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
-
-
-def active(driver):
-    shown = [d for d in driver.state()["documents"] if d["active"]]
-    return shown[0] if shown else None
-
-
-def notice(driver):
-    return driver.state().get("notice") or ""
-
-
-def qpdf_values(path):
-    done = subprocess.run(["qpdf", "--json=2", "--json-key=acroform", path], capture_output=True)
-    check(done.returncode in (0, 3), f"qpdf could not read {path}: {done.stderr}")
-    fields = json.loads(done.stdout)["acroform"]["fields"]
-    return {field["fullname"]: field["value"] for field in fields}
 
 
 def body(program, temp, display):
@@ -59,10 +43,10 @@ def body(program, temp, display):
 
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": first})
-        poll("the form tab", lambda: active(driver) and active(driver)["name"] == "Filled.pdf")
+        poll("the form tab", lambda: shown_document(driver) and shown_document(driver)["name"] == "Filled.pdf")
         poll("the settled page", lambda: settled_page(driver))
         driver.ok("ui.command", {"id": "form.import_data"})
-        poll("the typed values", lambda: active(driver)["dirty"])
+        poll("the typed values", lambda: shown_document(driver)["dirty"])
 
         driver.ok("ui.command", {"id": "form.export_data"})
         poll("the exported text", lambda: os.path.exists(exported))
@@ -75,16 +59,16 @@ def body(program, temp, display):
         check(row.get(b"text2") == b'say "hi" inside', f"text2: {row.get(b'text2')}")
 
         driver.ok("ui.open", {"path": second})
-        poll("the fresh tab", lambda: active(driver)["name"] == "fresh.pdf")
+        poll("the fresh tab", lambda: shown_document(driver)["name"] == "fresh.pdf")
         poll("the fresh page", lambda: settled_page(driver))
         driver.ok("ui.command", {"id": "form.import_data"})
-        poll("the imported text", lambda: active(driver)["dirty"])
+        poll("the imported text", lambda: shown_document(driver)["dirty"])
         check(notice(driver) == "Imported form data from values.txt", f"notice: {notice(driver)}")
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_form_text_data_imported.png")
 
         driver.ok("ui.command", {"id": "file.save_as"})
-        poll("the saved copy", lambda: active(driver)["name"] == "fresh filled.pdf")
+        poll("the saved copy", lambda: shown_document(driver)["name"] == "fresh filled.pdf")
         check(subprocess.run(["qpdf", "--check", saved], capture_output=True).returncode == 0,
               "qpdf --check of the saved copy")
         values = qpdf_values(saved)

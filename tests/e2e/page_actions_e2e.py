@@ -15,14 +15,11 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (field_values, answer_unsaved_prompts, check, poll, run_on_xvfb,  # noqa: E402
-                            running_program, save_screenshot, settled_page, wait_for)
+from automation_e2e import (answer_unsaved_prompts, check, field_values, notice,  # noqa: E402
+                            poll, run_on_xvfb, running_program, save_screenshot, settled_page,
+                            wait_for)
 
 MAKER = os.path.join("tests", "data", "forms", "make_page_actions.py")
-
-
-def notice(driver):
-    return driver.state().get("notice") or ""
 
 
 def dirty(driver):

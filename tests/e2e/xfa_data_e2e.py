@@ -14,20 +14,12 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, answer_unsaved_prompts, check, poll,  # noqa: E402
-                            running_program, run_on_xvfb, save_screenshot, settled_page)
+from automation_e2e import (CORPUS, answer_unsaved_prompts, check, notice, poll,  # noqa: E402
+                            run_on_xvfb, running_program, save_screenshot, settled_page,
+                            shown_document)
 
 FORM = os.path.join(CORPUS, "forms", "xfa-static-with-acroform.pdf")
 VALUE = "Two & three"
-
-
-def active(driver):
-    shown = [d for d in driver.state()["documents"] if d["active"]]
-    return shown[0] if shown else None
-
-
-def notice(driver):
-    return driver.state().get("notice") or ""
 
 
 def body(program, temp, display):
@@ -52,10 +44,10 @@ def body(program, temp, display):
 
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": first})
-        poll("the form tab", lambda: active(driver) and active(driver)["name"] == "Survey.pdf")
+        poll("the form tab", lambda: shown_document(driver) and shown_document(driver)["name"] == "Survey.pdf")
         poll("the settled page", lambda: settled_page(driver))
         driver.ok("ui.command", {"id": "form.import_data"})
-        poll("the imported data", lambda: active(driver)["dirty"])
+        poll("the imported data", lambda: shown_document(driver)["dirty"])
         check(notice(driver) == "Imported form data from typed.xdp", f"notice: {notice(driver)}")
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_xfa_data_imported.png")
@@ -70,15 +62,15 @@ def body(program, temp, display):
         check(value == VALUE, f"exported ListBox1: {value!r}")
 
         driver.ok("ui.open", {"path": second})
-        poll("the fresh tab", lambda: active(driver)["name"] == "fresh.pdf")
+        poll("the fresh tab", lambda: shown_document(driver)["name"] == "fresh.pdf")
         poll("the fresh page", lambda: settled_page(driver))
         driver.ok("ui.command", {"id": "form.import_data"})
-        poll("the data in the copy", lambda: active(driver)["dirty"])
+        poll("the data in the copy", lambda: shown_document(driver)["dirty"])
         poll("the redrawn copy", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_xfa_data_reimported.png")
 
         driver.ok("ui.command", {"id": "file.save_as"})
-        poll("the saved copy", lambda: active(driver)["name"] == "fresh filled.pdf")
+        poll("the saved copy", lambda: shown_document(driver)["name"] == "fresh filled.pdf")
         check(subprocess.run(["qpdf", "--check", saved], capture_output=True).returncode == 0,
               "qpdf --check of the saved copy")
         listing = subprocess.run(["qpdf", "--qdf", "--object-streams=disable", saved, "-"],
