@@ -104,6 +104,20 @@ void share_paragraph_size(std::span<Line> lines) {
         if (line.size <= size * kNear && line.size * kNear >= size) line.size = size;
 }
 
+// Text readers also join paragraphs without a gap between them into one block, and cut it
+// where the size changes: the body text of a page is set in one size, and its paragraphs'
+// estimates differ from it by the pixel or so they wander. Paragraphs near the page's middle
+// size take it; headings, captions and footnotes keep theirs.
+void share_body_size(std::span<Line> lines) {
+    if (lines.empty()) return;
+    constexpr float kNear = 1.06f;
+    std::vector<float> sizes;
+    for (const Line& line : lines) sizes.push_back(line.size);
+    const float size = median(std::move(sizes));
+    for (Line& line : lines)
+        if (line.size <= size * kNear && line.size * kNear >= size) line.size = size;
+}
+
 // Each word upright on the line's baseline at its middle, from the cap height down to the
 // descender's depth of the line's size: one band for the whole line along its slope.
 std::vector<OcrWord> banded_words(Line line) {
@@ -181,6 +195,7 @@ OcrLines collect_lines(std::span<const EngineLine> lines) {
         share_paragraph_size(std::span(kept).subspan(start, end - start));
         start = end;
     }
+    share_body_size(kept);
     OcrLines out;
     // A line without a height to tell keeps its words' own boxes.
     for (Line& line : kept)

@@ -44,9 +44,9 @@ std::vector<OcrWord> line_words(std::span<const LineChar> chars);
 // The lines that hold a word, empty lines left out. Each word's box becomes its line's band:
 // from the line's baseline (the engine's, along its slope) up to the cap height and down to
 // the descender's depth of the line's size, each word upright at the height the baseline has
-// at its middle. The size comes from the line's height over its baseline, not the word's, and
-// the lines of a paragraph share the middle of their sizes: text readers cut blocks where the
-// size or the baseline changes.
+// at its middle. The size comes from the line's height over its baseline, not the word's; the
+// lines of a paragraph share the middle of their sizes, and paragraphs near the page's body
+// size take it: text readers cut blocks where the size or the baseline changes.
 OcrLines collect_lines(std::span<const EngineLine> lines);
 
 }  // namespace folionix::ocr

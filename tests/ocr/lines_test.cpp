@@ -81,24 +81,25 @@ TEST(OcrLines, WordsOfALineShareOneBandOnTheEnginesBaselineAtTheLinesSize) {
     }
 }
 
-TEST(OcrLines, LinesOfAParagraphShareItsSize) {
-    // Level lines whose ascenders reach 14, 15 and 16 pixels over their baselines are one
-    // paragraph in the size of its middle line (15 / 0.75); a heading far taller, even in the
-    // same paragraph, and a line of the next paragraph keep their own sizes.
+TEST(OcrLines, LinesOfAParagraphShareItsSizeAndParagraphsOfTheBodyThePages) {
+    // Level lines whose ascenders reach 28, 30 and 29 pixels over their baselines are one
+    // paragraph in the size of its middle line (29 / 0.75), and so is the next paragraph, at 30,
+    // near the page's body size. A heading far taller, even in the same paragraph, and a
+    // caption far smaller keep their own sizes.
     const auto line = [](std::int32_t y, std::int32_t rise, std::uint32_t paragraph) {
         return EngineLine{spaced({word("Ab", 0, y - rise, y), word("Cd", 60, y - rise, y)}),
                           std::array<float, 4>{0, static_cast<float>(y), 100, static_cast<float>(y)},
                           paragraph};
     };
-    const std::vector<EngineLine> lines = {line(40, 30, 0), line(100, 14, 0), line(130, 16, 0),
-                                           line(160, 15, 0), line(200, 11, 1)};
+    const std::vector<EngineLine> lines = {line(60, 50, 0),  line(100, 28, 0), line(140, 30, 0),
+                                           line(180, 29, 0), line(240, 30, 1), line(300, 22, 2)};
     const OcrLines out = collect_lines(lines);
-    ASSERT_EQ(out.size(), 5u);
+    ASSERT_EQ(out.size(), 6u);
     const auto height = [&](std::size_t i) { return out[i][0].bbox[3] - out[i][0].bbox[1]; };
-    const float paragraph = 15 / 0.75f * 0.928f;  // the lower middle of 30, 14, 16 and 15
-    EXPECT_NEAR(height(0), 30 / 0.75f * 0.928f, 1e-3);
-    for (std::size_t i = 1; i < 4; ++i) EXPECT_NEAR(height(i), paragraph, 1e-3) << i;
-    EXPECT_NEAR(height(4), 11 / 0.75f * 0.928f, 1e-3);
+    const auto band = [](float rise) { return rise / 0.75f * 0.928f; };
+    EXPECT_NEAR(height(0), band(50), 1e-3);
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_NEAR(height(i), band(29), 1e-3) << i;
+    EXPECT_NEAR(height(5), band(22), 1e-3);
     for (const auto& words : out) EXPECT_EQ(words[0].bbox[3] - words[1].bbox[3], 0);
 }
 

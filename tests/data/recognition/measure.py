@@ -3,11 +3,14 @@
 
     tests/data/recognition/measure.py ORIGINAL.txt RECOGNISED.pdf PICTURE.hocr
 
-Prints "in order", "joined" and "on their word": the share of the original page's words
+Prints "in order", "joined", "on their word" and "one size": the share of the original page's words
 (pdftotext -raw of the original) that pdftotext reads back from RECOGNISED.pdf in the same order,
 by the longest matching runs; the same with words split at a line end joined on both sides; and
 the share of the words pdftotext -bbox finds in RECOGNISED.pdf whose box overlaps the box the
-hOCR gives the same word in the picture (300 dpi) by intersection over union 0.5 or more.
+hOCR gives the same word in the picture (300 dpi) by intersection over union 0.5 or more; and
+the share of the lines of two words or more that pdftotext -bbox-layout finds whose words have
+one height (one size, within 0.05 pt) and lower edges on one straight line (one baseline along
+the line's slope, within 0.1 pt).
 """
 
 import difflib
@@ -44,6 +47,24 @@ def iou(a, b):
     return both / union if union > 0 else 0
 
 
+def one_size(recognised):
+    good = total = 0
+    layout = run("pdftotext", "-bbox-layout", recognised, "-")
+    for line in re.findall(r"<line .*?</line>", layout, re.S):
+        boxes = [tuple(float(v) for v in m) for m in re.findall(
+            r'<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)"', line)]
+        if len(boxes) < 2:
+            continue
+        total += 1
+        heights = [b[3] - b[1] for b in boxes]
+        feet = [((b[0] + b[2]) / 2, b[3]) for b in boxes]
+        (x0, y0), (x1, y1) = feet[0], feet[-1]
+        slope = (y1 - y0) / (x1 - x0) if x1 != x0 else 0
+        good += (max(heights) - min(heights) <= 0.05 and
+                 all(abs(y - (y0 + slope * (x - x0))) <= 0.1 for x, y in feet))
+    return good / max(total, 1)
+
+
 def main():
     original_txt, recognised, hocr = sys.argv[1:4]
     original = open(original_txt, encoding="utf-8").read().split()
@@ -58,7 +79,7 @@ def main():
     on_word = sum(1 for text, box in placed
                   if max((iou(box, other) for other in seen.get(text, [])), default=0) >= 0.5)
     print(f"{in_order(original, read):.3f} {in_order(joined(original), joined(read)):.3f} "
-          f"{on_word / max(len(placed), 1):.3f}")
+          f"{on_word / max(len(placed), 1):.3f} {one_size(recognised):.3f}")
 
 
 if __name__ == "__main__":
