@@ -1,7 +1,8 @@
 #!/bin/sh
 # Recognises every scan make_scans.sh made with the given tool (build/bench/recognise_pdf) and
 # prints each one's figures beside those of tesseract's own PDF, three scans at a time.
-#     tests/data/recognition/measure_all.sh TOOL [folder]
+#     cmake --build build --target recognise_pdf
+#     tests/data/recognition/measure_all.sh build/bench/recognise_pdf [folder]
 here="$(cd "$(dirname "$0")" && pwd)"
 tool="$1"
 out="${2:-/tmp/recognition-scans}"
