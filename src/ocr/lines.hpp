@@ -10,7 +10,8 @@
 namespace folionix::ocr {
 
 // One recognised word: UTF-8 text without spaces, and its box in pixels of the recognised
-// picture (left, top, right, bottom; y down; whole numbers).
+// picture (left, top, right, bottom; y down): its own characters' box as a line's words are cut,
+// its line's band once the lines are collected.
 struct OcrWord {
     std::string text;
     std::array<float, 4> bbox{};
