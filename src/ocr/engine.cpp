@@ -46,13 +46,15 @@ Result<Api> start_instance(const ModelPaths& paths) {
     return api;
 }
 
-// The engine's lines: characters with a space between words, one list per text line.
+// The engine's lines: characters with a space between words, each line with its baseline and
+// its paragraph's number.
 std::vector<EngineLine> read_lines(const TesseractApi& tess, TessBaseAPI* api) {
     std::vector<EngineLine> lines;
     const std::unique_ptr<TessResultIterator, decltype(tess.iterator_delete)> it(
         tess.get_iterator(api), tess.iterator_delete);
     if (!it) return lines;
     const TessPageIterator* page = tess.page_iterator(it.get());
+    constexpr auto kPara = tesseract::RIL_PARA;
     constexpr auto kLine = tesseract::RIL_TEXTLINE;
     constexpr auto kWord = tesseract::RIL_WORD;
     constexpr auto kSymbol = tesseract::RIL_SYMBOL;
@@ -60,14 +62,22 @@ std::vector<EngineLine> read_lines(const TesseractApi& tess, TessBaseAPI* api) {
         return tess.bounding_box(page, level, &box[0], &box[1], &box[2], &box[3]) != 0;
     };
     std::array<std::int32_t, 4> word_box{};
+    std::uint32_t paragraph = 0;
     do {
         // No box: no symbol here (an empty word, a picture block).
         std::array<std::int32_t, 4> box{};
         if (!box_of(kSymbol, box)) continue;
+        if (tess.is_at_beginning_of(page, kPara) && !lines.empty()) ++paragraph;
         if (lines.empty() || tess.is_at_beginning_of(page, kLine)) {
-            lines.emplace_back(std::vector<LineChar>{});
+            EngineLine& line = lines.emplace_back();
+            line.paragraph = paragraph;
+            std::array<std::int32_t, 4> base{};
+            if (tess.baseline(page, kLine, &base[0], &base[1], &base[2], &base[3]) != 0)
+                line.baseline = std::array<float, 4>{
+                    static_cast<float>(base[0]), static_cast<float>(base[1]),
+                    static_cast<float>(base[2]), static_cast<float>(base[3])};
         } else if (tess.is_at_beginning_of(page, kWord)) {
-            lines.back()->push_back({" ", {}});
+            lines.back().chars.push_back({" ", {}});
         }
         if (tess.is_at_beginning_of(page, kWord)) box_of(kWord, word_box);
         const std::unique_ptr<char, decltype(tess.delete_text)> text(tess.utf8_text(it.get(), kSymbol),
@@ -75,7 +85,7 @@ std::vector<EngineLine> read_lines(const TesseractApi& tess, TessBaseAPI* api) {
         if (!text) continue;
         // Characters of lines Tesseract reads sideways come without boxes of their own.
         if (box[2] <= box[0] || box[3] <= box[1]) box = word_box;
-        lines.back()->push_back({text.get(), box});
+        lines.back().chars.push_back({text.get(), box});
     } while (tess.next(it.get(), kSymbol));
     return lines;
 }

@@ -25,6 +25,7 @@ Result<TesseractApi> load_api() {
     library.bind(api.utf8_text, "TessResultIteratorGetUTF8Text");
     library.bind(api.is_at_beginning_of, "TessPageIteratorIsAtBeginningOf");
     library.bind(api.bounding_box, "TessPageIteratorBoundingBox");
+    library.bind(api.baseline, "TessPageIteratorBaseline");
     library.bind(api.delete_text, "TessDeleteText");
     // The library stays loaded for the process: instances of it live in the engine's pool.
     if (!library.complete()) return std::unexpected(Error::load("ocr engine", library.failure()));

@@ -25,6 +25,7 @@ struct TesseractApi {
     decltype(&TessResultIteratorGetUTF8Text) utf8_text = nullptr;
     decltype(&TessPageIteratorIsAtBeginningOf) is_at_beginning_of = nullptr;
     decltype(&TessPageIteratorBoundingBox) bounding_box = nullptr;
+    decltype(&TessPageIteratorBaseline) baseline = nullptr;
     decltype(&TessDeleteText) delete_text = nullptr;
 };
 

@@ -18,10 +18,9 @@ struct PlacedWord {
 
 // Page content drawing every word invisibly (text rendering mode 3) in Helvetica, resource
 // FXHelv, stretched by one text matrix per word over its box, inside an OCR marked-content
-// sequence. Words of zero width or height are left out; consecutive words on one band of the
-// page (the same height and direction, each lower edge on the line through the one before,
-// level or rising or falling a little as on a scan turned askew) are one line and share its
-// size, fitted by the middle of the words' glyph extents. Never fails.
+// sequence, in the order given. A box is its line's band, from the descender's depth to the
+// cap height, so the words of a line (boxes of one height on one lower edge) take one size and
+// one baseline. Words of zero width or height are left out. Never fails.
 std::string text_layer_content(std::span<const PlacedWord> words);
 
 // A number as the text layer writes it: four decimals at most, trailing zeros and point

@@ -332,6 +332,86 @@ TEST_F(Recognition, WordsOfALineOnAScanTurnedAskewReadInOrder) {
     fs::remove(after);
 }
 
+// The share of `want`'s words that `got` holds in the same order (the longest common run).
+double share_in_order(const std::vector<std::string>& want, const std::vector<std::string>& got) {
+    std::vector<std::size_t> row(got.size() + 1, 0), next(got.size() + 1, 0);
+    for (const std::string& w : want) {
+        for (std::size_t j = 0; j < got.size(); ++j)
+            next[j + 1] = w == got[j] ? row[j] + 1 : std::max(next[j], row[j + 1]);
+        std::swap(row, next);
+    }
+    return want.empty() ? 0 : static_cast<double>(row.back()) / static_cast<double>(want.size());
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+    std::istringstream read(text);
+    std::vector<std::string> words;
+    for (std::string word; read >> word;) words.push_back(word);
+    return words;
+}
+
+TEST_F(Recognition, EveryLineOfATurnedTwoColumnScanHasOneSizeAndOneBaseline) {
+    // An office two-column page drawn at 300 dpi, turned 1.5° with light noise. Text readers
+    // cut a line, and the block it is in, where the size or the baseline changes: each line
+    // pdftotext finds has words of one height (one size) whose lower edges lie on one straight
+    // line along the slope (one baseline), descenders or x-height letters alone in a word or
+    // not. Sized each by its own letters, words with descenders stood higher and smaller than
+    // their neighbours and words of small letters larger, in four lines of ten.
+    const fs::path folder = folionix::testing::unique_temp_path("ocr-columns");
+    fs::create_directories(folder);
+    const fs::path png = folder / "page.png";
+    const std::string source = "tests/data/paragraphs/libreoffice-two-column.pdf";
+    command_output("pdftoppm -r 300 -f 1 -l 1 -singlefile -png " + source + " " +
+                   (folder / "page").string());
+    command_output("convert " + png.string() +
+                   " -background white -rotate 1.5 -attenuate 0.3 +noise Gaussian -colorspace gray " +
+                   png.string());
+    auto picture = std::make_shared<const std::vector<std::uint8_t>>(
+        folionix::testing::read_file_bytes(png));
+    auto scan = pdf_from_images(std::vector<ImageInput>{{"page.png", picture}}, 300.0, Clock{});
+    ASSERT_TRUE(scan);
+    const std::uint64_t id = open(*scan);
+    auto results = recognize_text(engine, id, {}, {}, render::mupdf::mupdf_engine());
+    ASSERT_TRUE(results) << results.error();
+    auto saved = engine.write_document(id);
+    ASSERT_TRUE(saved);
+    const fs::path after = write_ocr_file(*saved, "ocr-columns-after.pdf");
+
+    const std::string layout = command_output("pdftotext -bbox-layout " + after.string() + " - 2>/dev/null");
+    const std::regex line_re(R"re(<line [^>]*>([\s\S]*?)</line>)re");
+    const std::regex word_re(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::size_t lines = 0;
+    for (auto l = std::sregex_iterator(layout.begin(), layout.end(), line_re);
+         l != std::sregex_iterator(); ++l) {
+        const std::string body = (*l)[1];
+        std::vector<Word> words;
+        for (auto w = std::sregex_iterator(body.begin(), body.end(), word_re);
+             w != std::sregex_iterator(); ++w)
+            words.push_back({(*w)[5], std::stod((*w)[1]), std::stod((*w)[2]), std::stod((*w)[3]),
+                             std::stod((*w)[4])});
+        if (words.size() < 2) continue;
+        ++lines;
+        const Word& first = words.front();
+        const Word& last = words.back();
+        const auto middle = [](const Word& w) { return (w.x0 + w.x1) / 2; };
+        const double slope = (last.y1 - first.y1) / (middle(last) - middle(first));
+        for (const Word& w : words) {
+            EXPECT_NEAR(w.y1 - w.y0, first.y1 - first.y0, 0.05) << w.text << " beside " << first.text;
+            EXPECT_NEAR(w.y1, first.y1 + slope * (middle(w) - middle(first)), 0.1)
+                << w.text << " beside " << first.text;
+        }
+    }
+    EXPECT_GT(lines, 40u);
+    // And the page reads column by column, as pdftotext reads the page the scan was made from.
+    const double in_order =
+        share_in_order(words_of(command_output("pdftotext -raw -l 1 " + source + " - 2>/dev/null")),
+                       words_of(command_output("pdftotext " + after.string() + " - 2>/dev/null")));
+    EXPECT_GE(in_order, 0.95);
+    fs::remove_all(folder);
+    fs::remove(after);
+}
+
 TEST_F(Recognition, ReadsAScannedPatentPageAndNothingOnItsBlankPages) {
     const std::uint64_t id = open(read_ocr_buffer("../shared/corpus/encrypted/R2-no-id.pdf"));
     auto results = recognize_text(engine, id, {}, {}, render::mupdf::mupdf_engine());
