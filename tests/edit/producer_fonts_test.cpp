@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -584,6 +585,61 @@ TEST(ProducerFonts, LettersWithoutAWidthComeFromAFallbackFace) {
                 EXPECT_EQ(w[w.size() - 4], "yes") << line;
         }
         EXPECT_GE(fonts, 2u);
+    }
+}
+
+// Letters a bold serif subset lacks, in a font whose name ("NimbusRomNo9L-Medi") and flags (4)
+// tell nothing of its kind: they come from an installed bold serif face, as the program's
+// /Weight and the descriptor's StemV say, embedded as a subset.
+TEST(ProducerFonts, LettersABoldSerifSubsetLacksComeFromABoldSerifSubset) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    for (const Operation operation : {Operation::Insert, Operation::Replace}) {
+        SCOPED_TRACE(static_cast<int>(operation));
+        auto doc = open_fixture("bold-serif-subset.pdf");
+        ASSERT_TRUE(doc);
+        const testing::TempFile old_file(testing::saved(*doc));
+        const PageText before = read_page(*doc);
+        const auto index = block_starting(before, "Bold notes");
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        const std::size_t at = text.find("banks");
+        ASSERT_NE(at, std::string::npos);
+        if (operation == Operation::Insert)
+            text.insert(at + 5, " quiz");
+        else
+            text.replace(at, 5, "quiz");
+        const auto result = edit_text_block(*doc, 0, *index, text, TextBlockEdit{});
+        ASSERT_TRUE(result) << result.error().to_string();
+        const testing::TempFile file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(file));
+
+        const std::string listed = folionix::testing::command_output("pdffonts " + file.path());
+        std::istringstream lines(listed);
+        std::string line;
+        for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
+        }
+        std::size_t added = 0;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::vector<std::string> w;
+            for (std::string word; words >> word;) w.push_back(word);
+            ASSERT_GE(w.size(), 6u) << line;
+            if (w.front().ends_with("+NimbusRomNo9L-Medi"))
+                continue;
+            ++added;
+            std::string name = w.front();
+            std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+            EXPECT_NE(name.find("bold"), std::string::npos) << listed;
+            EXPECT_TRUE(name.find("serif") != std::string::npos && name.find("sans") == std::string::npos)
+                << listed;
+            EXPECT_EQ(w[w.size() - 5], "yes") << listed;  // embedded
+            EXPECT_EQ(w[w.size() - 4], "yes") << listed;  // as a subset
+        }
+        EXPECT_GE(added, 1u) << listed;
+        // A subset of a few letters, not a whole face.
+        EXPECT_LT(std::filesystem::file_size(file.path()),
+                  std::filesystem::file_size(old_file.path()) + 40000);
     }
 }
 
