@@ -127,6 +127,11 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         // Latin letters the CJK subset lacks, whose own family is a collection too large to
         // embed whole.
         {"office-chinese.pdf", "\u53BB\u5E74", "\u8D44\u6599\u3002", " Zebra"},
+        // Symbolic TrueType subsets without ToUnicode whose programs tell the letters through a
+        // symbol map and glyph names, a Macintosh map alone, or a Unicode map alone.
+        {"symbolic-symbol-cmap.pdf", "Quarterly sales", "older", " jazz"},
+        {"symbolic-mac-cmap.pdf", "Quarterly sales", "older", " jazz"},
+        {"symbolic-unicode-cmap.pdf", "Quarterly sales", "older", " jazz"},
         // Letters a distilled font gives no width ("j", "Z") or none past its last code ("z").
         {"distilled-widths.pdf", "Quick notes", "banks", " jazz Zebra"},
     };
