@@ -634,9 +634,11 @@ TEST(ProducerFonts, LettersABoldSerifSubsetLacksComeFromABoldSerifSubset) {
                 continue;
             ++added;
             std::string name = w.front();
-            std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::ranges::transform(name, name.begin(),
+                                   [](unsigned char c) { return std::tolower(c); });
             EXPECT_NE(name.find("bold"), std::string::npos) << listed;
-            EXPECT_TRUE(name.find("serif") != std::string::npos && name.find("sans") == std::string::npos)
+            EXPECT_TRUE(name.find("serif") != std::string::npos &&
+                        name.find("sans") == std::string::npos)
                 << listed;
             EXPECT_EQ(w[w.size() - 5], "yes") << listed;  // embedded
             EXPECT_EQ(w[w.size() - 4], "yes") << listed;  // as a subset

@@ -182,8 +182,8 @@ Result<std::optional<std::string>> installed_face_for(cos::Document& document, S
         own != fonts.map.end()
             ? face_request_for_font(family_in_font_name(run.font_name), document, own->second.dict,
                                     run.font_name, run.font_flags, run.bold, run.italic)
-            : face_request_like(family_in_font_name(run.font_name), run.font_name,
-                                run.font_flags, run.bold, run.italic);
+            : face_request_like(family_in_font_name(run.font_name), run.font_name, run.font_flags,
+                                run.bold, run.italic);
     auto face = fonts::fallback_face(request, ch);
     // The run's own family may be a collection too large to embed (a CJK face for a Latin
     // letter typed into Chinese text): a face of the same kind, asked for without the family,

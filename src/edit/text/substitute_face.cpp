@@ -110,9 +110,9 @@ fonts::FaceRequest face_request_for_font(std::string family, const cos::Document
     }
     const bool name_tells =
         family_named_by(font_name).has_value() || fonts::standard14_by_name(font_name).has_value();
-    const std::string_view kind_name =
-        !name_tells && style && family_named_by(style->family) ? std::string_view(style->family)
-                                                                : font_name;
+    const std::string_view kind_name = !name_tells && style && family_named_by(style->family)
+                                           ? std::string_view(style->family)
+                                           : font_name;
     return face_request_like(std::move(family), kind_name, descriptor_flags, bold, italic);
 }
 
