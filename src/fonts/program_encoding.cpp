@@ -7,19 +7,33 @@
 
 #include <map>
 
+#include "fonts/standard_font_tables.hpp"
+
 namespace folionix::fonts {
 namespace {
 
-FT_UInt glyph_of_code(FT_Face face, FT_ULong code) {
+// Which of the program's character maps gave a code its glyph.
+enum class CodeMap { Symbol, Macintosh, Unicode };
+
+struct CodeGlyph {
+    FT_UInt gid = 0;
+    CodeMap map = CodeMap::Symbol;
+};
+
+// The glyph of a code: through the symbol map (the code, or the code in U+F0xx), else the
+// Macintosh map, else, for a program that has only a Unicode map, the code read as U+00xx.
+CodeGlyph glyph_of_code(FT_Face face, FT_ULong code) {
     if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) {
         for (const FT_ULong c : {code, 0xF000 + code}) {
             if (const FT_UInt gid = FT_Get_Char_Index(face, c))
-                return gid;
+                return {gid, CodeMap::Symbol};
         }
     }
     if (FT_Select_Charmap(face, FT_ENCODING_APPLE_ROMAN) == 0)
-        return FT_Get_Char_Index(face, code);
-    return 0;
+        return {FT_Get_Char_Index(face, code), CodeMap::Macintosh};
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0)
+        return {FT_Get_Char_Index(face, code), CodeMap::Unicode};
+    return {};
 }
 
 }  // namespace
@@ -42,7 +56,8 @@ std::array<std::string, 256> truetype_code_names(std::span<const std::uint8_t> p
                     character_of.try_emplace(gid, c);
             }
             for (FT_ULong code = 0; code < names.size(); ++code) {
-                const FT_UInt gid = glyph_of_code(face, code);
+                const CodeGlyph found = glyph_of_code(face, code);
+                const FT_UInt gid = found.gid;
                 if (gid == 0)
                     continue;
                 char name[64] = {};
@@ -51,6 +66,9 @@ std::array<std::string, 256> truetype_code_names(std::span<const std::uint8_t> p
                     names[code] = name;
                 } else if (const auto c = character_of.find(gid); c != character_of.end()) {
                     names[code] = fmt::format("uni{:04X}", c->second);
+                } else if (found.map == CodeMap::Macintosh && *kMacRomanEncoding[code] != '\0') {
+                    // Without names, the Macintosh map's code is itself a Mac OS Roman letter.
+                    names[code] = kMacRomanEncoding[code];
                 }
             }
         }

@@ -1,7 +1,9 @@
 // The letters a symbolic TrueType program gives a simple font's codes when the font dictionary
 // names neither an encoding nor a ToUnicode map: readers then look the code up in the program's
-// symbol or Macintosh character map and read the glyph's name (or the character its Unicode map
-// gives the glyph), so office exports written that way still read as words.
+// symbol or Macintosh character map (or, in a program with only a Unicode map, look the code up
+// there) and read the glyph's name, else the character its Unicode map gives the glyph, else the
+// Mac OS Roman letter of a Macintosh map's code, so office exports written that way still read
+// as words.
 #pragma once
 
 #include <array>

@@ -237,4 +237,20 @@ UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font
     return out;
 }
 
+std::optional<ProgramStyle> embedded_program_style(const cos::Document& doc,
+                                                   const cos::Dictionary& font) {
+    const auto program = any_embedded_program(doc, font);
+    if (!program)
+        return std::nullopt;
+    const GlyphFace face(*program);
+    if (!face.get())
+        return std::nullopt;
+    ProgramStyle style;
+    if (face.get()->family_name)
+        style.family = face.get()->family_name;
+    style.bold = (face.get()->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    style.italic = (face.get()->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    return style;
+}
+
 }  // namespace folionix::fonts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "cos/document.hpp"
@@ -25,5 +26,18 @@ std::optional<cos::Bytes> any_embedded_program(const cos::Document& doc, const c
 // program FreeType can open: nothing then says a glyph is missing.
 bool embedded_program_draws_text(const cos::Document& document, const cos::Dictionary& font_dict,
                                  const PdfFont& font, std::string_view text);
+
+// The design a font's embedded program declares, as FreeType reads it: its family name and
+// whether it is bold or italic (a Type 1 or CFF program's FamilyName, Weight and ItalicAngle, a
+// TrueType program's names and style bits).
+struct ProgramStyle {
+    std::string family;
+    bool bold = false;
+    bool italic = false;
+};
+
+// The style of the font's embedded program; none without a program FreeType can open.
+std::optional<ProgramStyle> embedded_program_style(const cos::Document& doc,
+                                                   const cos::Dictionary& font);
 
 }  // namespace folionix::fonts

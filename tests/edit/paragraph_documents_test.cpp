@@ -55,6 +55,11 @@ const Producer kProducers[] = {
     {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "Reading the books", true},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "The harbour master", true},
+    // A distilled font embedded whole with no width for the letters it doesn't show ("Z"), and
+    // a bold serif subset whose name and flags don't tell its kind: the typed letters come
+    // from fallback faces.
+    {"tests/data/producers/fonts/distilled-widths.pdf", "Quick notes", false},
+    {"tests/data/producers/fonts/bold-serif-subset.pdf", "Bold notes", false},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where

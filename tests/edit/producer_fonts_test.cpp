@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -126,6 +127,13 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         // Latin letters the CJK subset lacks, whose own family is a collection too large to
         // embed whole.
         {"office-chinese.pdf", "\u53BB\u5E74", "\u8D44\u6599\u3002", " Zebra"},
+        // Symbolic TrueType subsets without ToUnicode whose programs tell the letters through a
+        // symbol map and glyph names, a Macintosh map alone, or a Unicode map alone.
+        {"symbolic-symbol-cmap.pdf", "Quarterly sales", "older", " jazz"},
+        {"symbolic-mac-cmap.pdf", "Quarterly sales", "older", " jazz"},
+        {"symbolic-unicode-cmap.pdf", "Quarterly sales", "older", " jazz"},
+        // Letters a distilled font gives no width ("j", "Z") or none past its last code ("z").
+        {"distilled-widths.pdf", "Quick notes", "banks", " jazz Zebra"},
     };
     for (const Typing& c : cases) {
       for (const Operation operation : {Operation::Insert, Operation::Delete, Operation::Replace}) {
@@ -518,6 +526,127 @@ TEST(ProducerFonts, EditedChineseLinesReachTheRightEdge) {
                 EXPECT_NEAR(new_lines[i].box[2], edge, 1.0)
                     << "line " << i << " " << new_lines[i].text;
         }
+    }
+}
+
+// A distilled font embedded whole gives /Widths up to "y" only, and 0 to the codes it doesn't
+// show, though its program has their glyphs: as readers advance by those widths, typed letters
+// without one ("j", "Z"; "z" past the last code) come from a fallback face, embedded as a subset,
+// and every typed letter stands beside the one before. The letters with a width stay in the font.
+TEST(ProducerFonts, LettersWithoutAWidthComeFromAFallbackFace) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const std::string typed = "jazz Zebra";
+    for (const Operation operation : {Operation::Insert, Operation::Replace}) {
+        SCOPED_TRACE(static_cast<int>(operation));
+        auto doc = open_fixture("distilled-widths.pdf");
+        ASSERT_TRUE(doc);
+        const PageText before = read_page(*doc);
+        const auto index = block_starting(before, "Quick notes");
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        const std::size_t at = text.find("banks");
+        ASSERT_NE(at, std::string::npos);
+        if (operation == Operation::Insert)
+            text.insert(at + 5, " " + typed);
+        else
+            text.replace(at, 5, typed);
+        const auto result = edit_text_block(*doc, 0, *index, text, TextBlockEdit{});
+        ASSERT_TRUE(result) << result.error().to_string();
+        const testing::TempFile file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(file));
+
+        const std::vector<DrawnGlyph> glyphs = drawn_glyphs(file);
+        ASSERT_FALSE(glyphs.empty());
+        const std::string own_font = glyphs.front().font;  // the "Q" of the paragraph
+        std::string drawn;
+        for (const DrawnGlyph& g : glyphs) drawn += g.text;
+        const std::size_t first = drawn.find(typed);
+        ASSERT_NE(first, std::string::npos) << drawn;
+        for (std::size_t i = first; i < first + typed.size(); ++i) {
+            const DrawnGlyph& g = glyphs[i];
+            if (g.text == " ")
+                continue;
+            EXPECT_GT(g.x1 - g.x0, 0.2 * 12) << g.text << " has no advance";
+            EXPECT_GE(g.x0, glyphs[i - 1].x1 - 0.3) << g.text << " over the letter before";
+            const bool own = g.text != "j" && g.text != "z" && g.text != "Z";
+            EXPECT_EQ(g.font == own_font, own) << g.text << " in " << g.font;
+        }
+
+        // pdffonts: the fallback added beside the distilled font is embedded as a subset.
+        std::istringstream lines(folionix::testing::command_output("pdffonts " + file.path()));
+        std::string line;
+        std::size_t fonts = 0;
+        for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
+        }
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::vector<std::string> w;
+            for (std::string word; words >> word;) w.push_back(word);
+            ASSERT_GE(w.size(), 6u) << line;
+            ++fonts;
+            EXPECT_EQ(w[w.size() - 5], "yes") << line;
+            if (w.front() != "NimbusRoman-Regular")
+                EXPECT_EQ(w[w.size() - 4], "yes") << line;
+        }
+        EXPECT_GE(fonts, 2u);
+    }
+}
+
+// Letters a bold serif subset lacks, in a font whose name ("NimbusRomNo9L-Medi") and flags (4)
+// tell nothing of its kind: they come from an installed bold serif face, as the program's
+// /Weight and the descriptor's StemV say, embedded as a subset.
+TEST(ProducerFonts, LettersABoldSerifSubsetLacksComeFromABoldSerifSubset) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    for (const Operation operation : {Operation::Insert, Operation::Replace}) {
+        SCOPED_TRACE(static_cast<int>(operation));
+        auto doc = open_fixture("bold-serif-subset.pdf");
+        ASSERT_TRUE(doc);
+        const testing::TempFile old_file(testing::saved(*doc));
+        const PageText before = read_page(*doc);
+        const auto index = block_starting(before, "Bold notes");
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        const std::size_t at = text.find("banks");
+        ASSERT_NE(at, std::string::npos);
+        if (operation == Operation::Insert)
+            text.insert(at + 5, " quiz");
+        else
+            text.replace(at, 5, "quiz");
+        const auto result = edit_text_block(*doc, 0, *index, text, TextBlockEdit{});
+        ASSERT_TRUE(result) << result.error().to_string();
+        const testing::TempFile file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(file));
+
+        const std::string listed = folionix::testing::command_output("pdffonts " + file.path());
+        std::istringstream lines(listed);
+        std::string line;
+        for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
+        }
+        std::size_t added = 0;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::vector<std::string> w;
+            for (std::string word; words >> word;) w.push_back(word);
+            ASSERT_GE(w.size(), 6u) << line;
+            if (w.front().ends_with("+NimbusRomNo9L-Medi"))
+                continue;
+            ++added;
+            std::string name = w.front();
+            std::ranges::transform(name, name.begin(),
+                                   [](unsigned char c) { return std::tolower(c); });
+            EXPECT_NE(name.find("bold"), std::string::npos) << listed;
+            EXPECT_TRUE(name.find("serif") != std::string::npos &&
+                        name.find("sans") == std::string::npos)
+                << listed;
+            EXPECT_EQ(w[w.size() - 5], "yes") << listed;  // embedded
+            EXPECT_EQ(w[w.size() - 4], "yes") << listed;  // as a subset
+        }
+        EXPECT_GE(added, 1u) << listed;
+        // A subset of a few letters, not a whole face.
+        EXPECT_LT(std::filesystem::file_size(file.path()),
+                  std::filesystem::file_size(old_file.path()) + 40000);
     }
 }
 

@@ -506,8 +506,9 @@ bool add_fallback(RetypeContext& c, const TextRun& run, const std::vector<std::s
     for (const std::string& word : missing)
         all += word + ' ';
     const auto face =
-        fonts::fallback_face(face_request_like(family_of(c, run), run.font_name, run.font_flags,
-                                               run.bold, run.italic),
+        fonts::fallback_face(face_request_for_font(family_of(c, run), c.document, c.font_dict,
+                                                   run.font_name, run.font_flags, run.bold,
+                                                   run.italic),
                              all);
     if (!face || !face->program)
         return false;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/utf8.hpp"
+#include "base/white_space.hpp"
 #include "fonts/program_glyphs.hpp"
 #include "fonts/winansi.hpp"
 
@@ -51,6 +52,32 @@ std::optional<std::string> encode_with_spaces(const fonts::PdfFont& font, std::s
     return bytes ? std::optional<std::string>(std::move(*bytes)) : std::nullopt;
 }
 
+// Readers advance a simple font's letter by its /Widths entry, whatever the program's glyph says:
+// a letter outside FirstChar..LastChar or with a width of 0 would be drawn over the next one.
+// Fonts measured by their standard widths alone give no such entry and are not judged here.
+bool widths_advance_letters(const fonts::PdfFont& font, std::string_view text) {
+    if (font.kind == fonts::FontKind::Type0 ||
+        std::ranges::none_of(font.code_widths, [](const auto& w) { return w.has_value(); }))
+        return true;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        const std::string_view ch = text.substr(pos, step.length);
+        pos += step.length;
+        if (base::is_white_space(step.code_point))
+            continue;
+        const auto bytes = font.encode_text(ch);
+        if (!bytes)
+            continue;
+        for (const fonts::ShownCode& code : font.split_codes(*bytes)) {
+            const std::optional<double> width =
+                code.code < 256 ? font.code_widths[code.code] : std::nullopt;
+            if (!width || *width <= 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool font_has_drawn_space(const fonts::PdfFont& font) {
@@ -88,7 +115,7 @@ bool font_can_encode_words(const fonts::PdfFont& font, std::string_view text) {
 
 bool font_draws_words(const cos::Document& document, const cos::Dictionary& dictionary,
                       const fonts::PdfFont& font, std::string_view text) {
-    return font_can_encode_words(font, text) &&
+    return font_can_encode_words(font, text) && widths_advance_letters(font, text) &&
            fonts::embedded_program_draws_text(document, dictionary, font, text);
 }
 

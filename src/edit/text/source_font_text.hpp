@@ -31,8 +31,9 @@ std::optional<fonts::PdfFont> load_font_from_dictionary(const cos::Document& doc
 // Every piece between U+0020 spaces (empty pieces included) encodes with the font.
 bool font_can_encode_words(const fonts::PdfFont& font, std::string_view text);
 
-// font_can_encode_words, and the font's embedded program has a glyph for each encoded
-// character: a subset program often lacks glyphs that its encoding still names.
+// font_can_encode_words, each letter's code has a width in the font's /Widths, and the font's
+// embedded program has a glyph for each encoded character: a subset program often lacks glyphs
+// that its encoding still names, and a distiller gives unused codes a width of 0.
 bool font_draws_words(const cos::Document& document, const cos::Dictionary& dictionary,
                       const fonts::PdfFont& font, std::string_view text);
 

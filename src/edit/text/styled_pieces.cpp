@@ -177,9 +177,13 @@ constexpr std::size_t kMaxWholeInstalledFace = 4u << 20;
 Result<std::optional<std::string>> installed_face_for(cos::Document& document, StyledFonts& fonts,
                                                       const TextRun& run, std::string_view ch,
                                                       std::map<std::string, std::string>& embedded) {
-    fonts::FaceRequest request = face_request_like(family_in_font_name(run.font_name),
-                                                   run.font_name, run.font_flags, run.bold,
-                                                   run.italic);
+    const auto own = fonts.map.find(run.font_resource);
+    fonts::FaceRequest request =
+        own != fonts.map.end()
+            ? face_request_for_font(family_in_font_name(run.font_name), document, own->second.dict,
+                                    run.font_name, run.font_flags, run.bold, run.italic)
+            : face_request_like(family_in_font_name(run.font_name), run.font_name, run.font_flags,
+                                run.bold, run.italic);
     auto face = fonts::fallback_face(request, ch);
     // The run's own family may be a collection too large to embed (a CJK face for a Latin
     // letter typed into Chinese text): a face of the same kind, asked for without the family,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fonts/font_name.hpp"
+#include "fonts/program_glyphs.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -85,6 +86,34 @@ fonts::FaceRequest face_request_like(std::string family, std::string_view font_n
         case StandardFamily::Helvetica: request.generic = "sans-serif"; break;
     }
     return request;
+}
+
+fonts::FaceRequest face_request_for_font(std::string family, const cos::Document& document,
+                                         const cos::Dictionary& font, std::string_view font_name,
+                                         std::uint32_t descriptor_flags, bool bold, bool italic) {
+    // The weight a descriptor declares from which a face reads as bold (600 is semibold).
+    constexpr double kBoldWeight = 600;
+    const auto style = fonts::embedded_program_style(document, font);
+    if (style) {
+        bold = bold || style->bold;
+        italic = italic || style->italic;
+    }
+    if (const auto descriptor = fonts::font_descriptor(document, font)) {
+        const auto number = [&](std::string_view key) -> std::optional<double> {
+            const cos::Object* value = descriptor->get(key);
+            return value ? document.resolve(*value)->as_number() : std::nullopt;
+        };
+        const auto weight = number("FontWeight");
+        bold = bold || (weight && *weight >= kBoldWeight);
+        const auto angle = number("ItalicAngle");
+        italic = italic || (angle && *angle != 0);
+    }
+    const bool name_tells =
+        family_named_by(font_name).has_value() || fonts::standard14_by_name(font_name).has_value();
+    const std::string_view kind_name = !name_tells && style && family_named_by(style->family)
+                                           ? std::string_view(style->family)
+                                           : font_name;
+    return face_request_like(std::move(family), kind_name, descriptor_flags, bold, italic);
 }
 
 std::string family_in_font_name(std::string_view font_name) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "cos/document.hpp"
+#include "cos/object.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "fonts/fallback_face.hpp"
 
@@ -31,6 +33,14 @@ StandardFontChoice substitute_face(std::string_view font_name, std::uint32_t des
 // the font), in the font's weight and slant.
 fonts::FaceRequest face_request_like(std::string family, std::string_view font_name,
                                      std::uint32_t descriptor_flags, bool bold, bool italic);
+
+// face_request_like for a page font whose name and flags may not tell its kind (pdfTeX writes
+// "NimbusRomNo9L-Medi" with /Flags 4): the embedded program's family name gives the kind where
+// the font's name names none, and its style, the descriptor's ItalicAngle and a FontWeight of
+// 600 or more make the face bold or italic too.
+fonts::FaceRequest face_request_for_font(std::string family, const cos::Document& document,
+                                         const cos::Dictionary& font, std::string_view font_name,
+                                         std::uint32_t descriptor_flags, bool bold, bool italic);
 
 // A font's family as its PostScript name gives it: without the subset tag and the style.
 std::string family_in_font_name(std::string_view font_name);
