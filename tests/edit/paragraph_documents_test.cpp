@@ -53,6 +53,11 @@ const Producer kProducers[] = {
     // TeX's word gaps shrunk below the font's space, written as TJ offsets among few kerns.
     {"tests/data/paragraphs/tex-times-abstract.pdf", "Fast interpreters", true},
     {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
+    // Ghostscript from groff's PostScript: a word gap beside a comma or a kerned pair is written
+    // as character spacing over the two glyphs around it, and a line starts with a kern as Tc.
+    {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", true},
+    // Every glyph its own string with a tightening offset after it, the space glyph too.
+    {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly profitability", false},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
@@ -537,6 +542,7 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         const char* new_part;   // and puts in its place
         std::size_t rows = 1;   // the `-layout` rows that change
         const char* marked = "";  // a word a raised mark follows, on its line
+        bool ragged = false;      // its lines end where their words do
     };
     const Case cases[] = {
         // Italic words on the lines: the styled rewrite, not the retyping, writes the line.
@@ -579,6 +585,20 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
          "office stood", 1, "station."},
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "until the new",
          "until the brand new harbour", 4, "station."},
+        // Ghostscript from groff: the line's word gaps beside "hour," and "company" are
+        // character spacing over a pair of glyphs, and the line starts with a kern as Tc.
+        {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", "its cargo",
+         "its cargo and depth"},
+        {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", "cargo ", ""},
+        {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", "cargo", "stone"},
+        // Each glyph placed a little closer than its width: the lines set again keep that fit,
+        // so a shorter word leaves the line's words on it.
+        {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly", "northern", "stone",
+         1, "", true},
+        {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly", "northern ", "", 1,
+         "", true},
+        {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly", "northern",
+         "northern Zebra", 3, "", true},
     };
     const auto layout_lines = [](const testing::TempFile& file) {
         return split_lines(folionix::testing::command_output("pdftotext -layout " + file.path() + " -"));
@@ -648,7 +668,8 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
             EXPECT_NEAR(*is, *was, 0.1);
         }
 
-        // Every line but the last still reaches the paragraph's right edge.
+        // Every line but the last still reaches the paragraph's right edge; a ragged paragraph's
+        // lines stay within it.
         const PageRuns after = read_runs(*doc);
         const auto edited = block_starting(after.blocks, c.paragraph);
         ASSERT_TRUE(edited);
@@ -658,7 +679,10 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         for (std::size_t line = 0; line + 1 < now.lines.size(); ++line) {
             double right = 0;
             for (const std::size_t r : now.lines[line]) right = std::max(right, after.runs[r].bounds[2]);
-            EXPECT_NEAR(right, block.bounds[2], 1.0) << "line " << line;
+            if (c.ragged)
+                EXPECT_LE(right, block.bounds[2] + 1.0) << "line " << line;
+            else
+                EXPECT_NEAR(right, block.bounds[2], 1.0) << "line " << line;
         }
     }
 }
