@@ -56,6 +56,7 @@ const Producer kProducers[] = {
     // Ghostscript from groff's PostScript: a word gap beside a comma or a kerned pair is written
     // as character spacing over the two glyphs around it, and a line starts with a kern as Tc.
     {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", true},
+    {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at", true},
     // Every glyph its own string with a tightening offset after it, the space glyph too.
     {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly profitability", false},
 };
@@ -320,18 +321,26 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
     }
 }
 
-// Each paragraph reads with the words pdftotext finds, though TeX shrank its word gaps below
-// the font's space and wrote them as TJ offsets, on lines where they outnumber the kerns.
-TEST(ProducerParagraphs, ShrunkWordGapsReadAsSpaces) {
+// Each paragraph reads with the words pdftotext finds, however the producer wrote its word gaps:
+// TeX shrank them below the font's space and wrote them as TJ offsets, on lines where they
+// outnumber the kerns; Ghostscript wrote some of groff's as character spacing over the two or
+// three glyphs around them.
+TEST(ProducerParagraphs, WordGapsReadAsSpaces) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
-    const char* path = "tests/data/paragraphs/tex-times-abstract.pdf";
-    auto doc = open_producer_file(path);
-    ASSERT_TRUE(doc);
-    const std::string words =
-        unhyphenated(folionix::testing::command_output(std::string("pdftotext -q ") + path + " -"));
-    const PageRuns page = read_runs(*doc);
-    for (const char* start : {"Fast interpreters", "D.3.4"}) {
+    const std::pair<const char*, const char*> paragraphs[] = {
+        {"tests/data/paragraphs/tex-times-abstract.pdf", "Fast interpreters"},
+        {"tests/data/paragraphs/tex-times-abstract.pdf", "D.3.4"},
+        {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at"},
+        {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper"},
+    };
+    for (const auto& [path, start] : paragraphs) {
+        SCOPED_TRACE(path);
+        auto doc = open_producer_file(path);
+        ASSERT_TRUE(doc);
+        const std::string words = unhyphenated(
+            folionix::testing::command_output(std::string("pdftotext -q ") + path + " -"));
+        const PageRuns page = read_runs(*doc);
         const auto index = block_starting(page.blocks, start);
         ASSERT_TRUE(index) << start;
         const std::string text = unhyphenated(page.blocks[*index].text);
@@ -591,6 +600,11 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
          "its cargo and depth"},
         {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", "cargo ", ""},
         {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", "cargo", "stone"},
+        // The gaps of "whenever a ship" and "water, the" are spacing over their glyphs.
+        {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at", "whenever",
+         "whenever and depth", 2},
+        {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at", "high water,",
+         "high and deep water,"},
         // Each glyph placed a little closer than its width: the lines set again keep that fit,
         // so a shorter word leaves the line's words on it.
         {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly", "northern", "stone",

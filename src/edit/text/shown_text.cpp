@@ -231,12 +231,13 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     // Whether the text's last character is a space read from an offset.
     bool offset_space = false;
     // Ghostscript writes a word gap it can't show as a space glyph as character spacing over the
-    // two glyphs beside it, each pair its own string: `4.72 Tc (,a)Tj`. Over a longer string the
-    // same spacing is letter spacing, which holds no word gap.
+    // glyphs beside it, in a string of their own: `4.72 Tc (,a)Tj`, and `3.265 Tc (ras)Tj` for
+    // the one-letter word of "whenever a ship". Over a longer string the same spacing is letter
+    // spacing, which holds no word gap.
     const double char_gap = current.char_spacing * th;
-    const auto* pair = op.op != "TJ" && elements.size() == 1 ? elements.front()->as_string() : nullptr;
-    const bool pair_word_gap =
-        char_gap > threshold && pair && font.split_codes(pair->bytes).size() == 2;
+    const auto* gapped = op.op != "TJ" && elements.size() == 1 ? elements.front()->as_string() : nullptr;
+    const std::size_t gapped_codes = gapped ? font.split_codes(gapped->bytes).size() : 0;
+    const bool spacing_word_gaps = char_gap > threshold && gapped_codes >= 2 && gapped_codes <= 3;
     const auto add_text = [&](std::string_view piece, double x0, double x1) {
         std::size_t count = 0;
         for (std::size_t pos = 0; pos < piece.size(); ++count)
@@ -281,7 +282,7 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
                 char_x.pop_back();
             }
             offset_space = false;
-            if (pair_word_gap && code_count == 2 && code_str && !is_blank(*code_str) &&
+            if (spacing_word_gaps && code_count >= 2 && code_str && !is_blank(*code_str) &&
                 !text.empty() && text.back() != ' ')
                 add_text(" ", tx - char_gap, tx);
             if (code_str) {
