@@ -60,6 +60,12 @@ const Producer kProducers[] = {
     // from fallback faces.
     {"tests/data/producers/fonts/distilled-widths.pdf", "Quick notes", false},
     {"tests/data/producers/fonts/bold-serif-subset.pdf", "Bold notes", false},
+    // Ghostscript from groff's PostScript: a word gap beside a comma or a kerned pair is written
+    // as character spacing over the two glyphs around it, and a line starts with a kern as Tc.
+    {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", true},
+    {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at", true},
+    // Every glyph its own string with a tightening offset after it, the space glyph too.
+    {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly profitability", false},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
@@ -322,18 +328,26 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
     }
 }
 
-// Each paragraph reads with the words pdftotext finds, though TeX shrank its word gaps below
-// the font's space and wrote them as TJ offsets, on lines where they outnumber the kerns.
-TEST(ProducerParagraphs, ShrunkWordGapsReadAsSpaces) {
+// Each paragraph reads with the words pdftotext finds, however the producer wrote its word gaps:
+// TeX shrank them below the font's space and wrote them as TJ offsets, on lines where they
+// outnumber the kerns; Ghostscript wrote some of groff's as character spacing over the two or
+// three glyphs around them.
+TEST(ProducerParagraphs, WordGapsReadAsSpaces) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
-    const char* path = "tests/data/paragraphs/tex-times-abstract.pdf";
-    auto doc = open_producer_file(path);
-    ASSERT_TRUE(doc);
-    const std::string words =
-        unhyphenated(folionix::testing::command_output(std::string("pdftotext -q ") + path + " -"));
-    const PageRuns page = read_runs(*doc);
-    for (const char* start : {"Fast interpreters", "D.3.4"}) {
+    const std::pair<const char*, const char*> paragraphs[] = {
+        {"tests/data/paragraphs/tex-times-abstract.pdf", "Fast interpreters"},
+        {"tests/data/paragraphs/tex-times-abstract.pdf", "D.3.4"},
+        {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at"},
+        {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper"},
+    };
+    for (const auto& [path, start] : paragraphs) {
+        SCOPED_TRACE(path);
+        auto doc = open_producer_file(path);
+        ASSERT_TRUE(doc);
+        const std::string words = unhyphenated(
+            folionix::testing::command_output(std::string("pdftotext -q ") + path + " -"));
+        const PageRuns page = read_runs(*doc);
         const auto index = block_starting(page.blocks, start);
         ASSERT_TRUE(index) << start;
         const std::string text = unhyphenated(page.blocks[*index].text);
@@ -544,6 +558,7 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         const char* new_part;   // and puts in its place
         std::size_t rows = 1;   // the `-layout` rows that change
         const char* marked = "";  // a word a raised mark follows, on its line
+        bool ragged = false;      // its lines end where their words do
     };
     const Case cases[] = {
         // Italic words on the lines: the styled rewrite, not the retyping, writes the line.
@@ -586,6 +601,25 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
          "office stood", 1, "station."},
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "until the new",
          "until the brand new harbour", 4, "station."},
+        // Ghostscript from groff: the line's word gaps beside "hour," and "company" are
+        // character spacing over a pair of glyphs, and the line starts with a kern as Tc.
+        {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", "its cargo",
+         "its cargo and depth"},
+        {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", "cargo ", ""},
+        {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", "cargo", "stone"},
+        // The gaps of "whenever a ship" and "water, the" are spacing over their glyphs.
+        {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at", "whenever",
+         "whenever and depth", 2},
+        {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at", "high water,",
+         "high and deep water,"},
+        // Each glyph placed a little closer than its width: the lines set again keep that fit,
+        // so a shorter word leaves the line's words on it.
+        {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly", "northern", "stone",
+         1, "", true},
+        {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly", "northern ", "", 1,
+         "", true},
+        {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly", "northern",
+         "northern Zebra", 3, "", true},
     };
     const auto layout_lines = [](const testing::TempFile& file) {
         return split_lines(folionix::testing::command_output("pdftotext -layout " + file.path() + " -"));
@@ -655,7 +689,8 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
             EXPECT_NEAR(*is, *was, 0.1);
         }
 
-        // Every line but the last still reaches the paragraph's right edge.
+        // Every line but the last still reaches the paragraph's right edge; a ragged paragraph's
+        // lines stay within it.
         const PageRuns after = read_runs(*doc);
         const auto edited = block_starting(after.blocks, c.paragraph);
         ASSERT_TRUE(edited);
@@ -665,7 +700,10 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         for (std::size_t line = 0; line + 1 < now.lines.size(); ++line) {
             double right = 0;
             for (const std::size_t r : now.lines[line]) right = std::max(right, after.runs[r].bounds[2]);
-            EXPECT_NEAR(right, block.bounds[2], 1.0) << "line " << line;
+            if (c.ragged)
+                EXPECT_LE(right, block.bounds[2] + 1.0) << "line " << line;
+            else
+                EXPECT_NEAR(right, block.bounds[2], 1.0) << "line " << line;
         }
     }
 }

@@ -2,8 +2,9 @@
 // and replace in the body paragraph of each document named on the command line (paths under
 // tests/data/), committed through edit_text_block and judged by pdftotext, pdffonts and qpdf.
 // Not a test: run it from the source folder, e.g.
-//   build/tests/edit/paragraph_results_table producers/caret/*.pdf ...
-// (paths relative to tests/data/). "FILE#WORD" measures the paragraph holding WORD instead of
+//   build/tests/edit/paragraph_results_table tests/data/producers/caret/*.pdf ...
+// (paths under tests/data/, with that folder or without it, so that the shell's patterns
+// expand from the source folder). "FILE#WORD" measures the paragraph holding WORD instead of
 // the one the tool picks.
 #include <algorithm>
 #include <cctype>
@@ -208,11 +209,19 @@ std::string failing(const std::string& figure, bool fails) {
     return fails ? "**" + figure + " — fails**" : figure;
 }
 
+constexpr std::string_view kData = "tests/data/";
+
 void measure(const std::string& argument) {
-    const std::string file = argument.substr(0, argument.find('#'));
+    std::string file = argument.substr(0, argument.find('#'));
+    if (file.starts_with(kData))
+        file.erase(0, kData.size());
     const std::string named =
         argument.find('#') == std::string::npos ? "" : argument.substr(argument.find('#') + 1);
-    const cos::Bytes bytes = folionix::testing::read_file_bytes("tests/data/" + file);
+    const cos::Bytes bytes = folionix::testing::read_file_bytes(std::string(kData) + file);
+    if (bytes.empty()) {
+        std::printf("| %s | not found under tests/data/ of the current folder |\n", file.c_str());
+        return;
+    }
     auto original = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
     if (!original) {
         std::printf("| %s | can't open |\n", file.c_str());
@@ -321,6 +330,11 @@ void measure(const std::string& argument) {
 }  // namespace folionix::edit
 
 int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage, from the source folder: %s tests/data/FILE.pdf[#WORD]...\n",
+                     argv[0]);
+        return 2;
+    }
     std::printf("| Document (word, line) | Edit | rows changed | untouched gaps: pairs, max delta (pt) "
                 "| lines above kept | right edge off (pt) | not embedded | `qpdf --check` | caret after |\n"
                 "|---|---|---|---|---|---|---|---|---|\n");

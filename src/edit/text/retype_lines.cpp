@@ -132,6 +132,9 @@ struct RetypeContext {
     double space = kDefaultSpaceAdvance;  // per unit of size
     std::optional<std::string> space_bytes;
     double x_scale = 1;  // page units per text-space unit along the baseline
+    // Added to every glyph's advance as character spacing (text space): the fit the producer
+    // gave the letters when it placed each glyph a little closer than its width.
+    double letter_fit = 0;
     cos::Dictionary fonts;  // the page's Font dictionary, a fallback face added to it
     std::optional<FallbackWords> fallback;
     std::optional<std::vector<Box>> drawings;  // the page's pictures and forms, read when asked
@@ -196,9 +199,16 @@ bool same_axes(const TextRun& a, const TextRun& b) {
     return near(ma.a, mb.a) && near(ma.b, mb.b) && near(ma.c, mb.c) && near(ma.d, mb.d);
 }
 
+// Each line is measured and shown in the spacing of its own first show, so lines may differ in
+// it (Ghostscript starts a line with the kern of its first pair as Tc); a spacing as wide as a
+// word gap would spread the whole line, so it must be no more than a kern.
 bool same_setting(const TextRun& a, const TextRun& b) {
+    const auto kern_spacing = [](const TextRun& r) {
+        return std::abs(r.state.char_spacing * r.state.horizontal_scale) <=
+               0.1 * std::abs(r.state.font_size * r.state.horizontal_scale);
+    };
     return a.font_resource == b.font_resource && a.state.font_size == b.state.font_size &&
-           a.state.char_spacing == b.state.char_spacing &&
+           (a.state.char_spacing == b.state.char_spacing || (kern_spacing(a) && kern_spacing(b))) &&
            a.state.horizontal_scale == b.state.horizontal_scale && same_axes(a, b) &&
            a.state.render_mode == b.state.render_mode;
 }
@@ -230,6 +240,50 @@ bool load_line_font(RetypeContext& c, const TextRun& run) {
     return std::isfinite(c.x_scale) && c.x_scale > 1e-9;
 }
 
+// How much closer (negative) or further apart than their widths the producer set neighbouring
+// letters of the paragraph's one-run lines, per glyph in text space: 0 unless nearly every pair
+// is set so (kerns touch only some pairs, and a converter that places each glyph by its own
+// metrics narrows all of them).
+double producer_letter_fit(const RetypeContext& c, const TextRun& reference) {
+    std::vector<double> fits;
+    for (const OldRetypeLine& line : c.lines) {
+        const TextRun& run = *line.run;
+        if (!line.single || run.font_resource != reference.font_resource ||
+            run.char_origins.empty())
+            continue;
+        const TextRunState& s = run.state;
+        const double unit = s.horizontal_scale * c.x_scale;
+        std::vector<std::string> chars;
+        for (std::size_t pos = 0; pos < run.text.size();) {
+            const std::size_t length = std::max<std::size_t>(base::next_utf8(run.text, pos).length, 1);
+            chars.push_back(run.text.substr(pos, length));
+            pos += length;
+        }
+        if (chars.size() != run.char_origins.size())
+            continue;
+        for (std::size_t i = 0; i + 1 < chars.size(); ++i) {
+            if (chars[i] == " " || chars[i + 1] == " ")
+                continue;
+            const auto bytes = c.font.encode_text(chars[i]);
+            const auto codes = bytes ? c.font.split_codes(*bytes) : std::vector<fonts::ShownCode>{};
+            if (codes.size() != 1 || !(unit > 0))
+                continue;
+            const double advance = run.char_origins[i + 1][0] - run.char_origins[i][0];
+            fits.push_back(advance / unit - c.font.glyph_width(codes.front().code) * s.font_size -
+                           s.char_spacing);
+        }
+    }
+    if (fits.size() < 20)
+        return 0;
+    std::ranges::sort(fits);
+    const double size = reference.state.font_size;
+    // The tenth and ninetieth centiles on one side of zero, a fiftieth of the size out at least.
+    const double low = fits[fits.size() / 10], high = fits[fits.size() * 9 / 10];
+    if ((high < -0.02 * size || low > 0.02 * size) && std::isfinite(low + high))
+        return fits[fits.size() / 2];
+    return 0;
+}
+
 // The width of a line of text as the run's state draws it, in page units; with `own_spacing`
 // false, without the word spacing a justifying producer set.
 double natural_width(const RetypeContext& c, const TextRun& run, std::string_view text,
@@ -259,7 +313,7 @@ double natural_width(const RetypeContext& c, const TextRun& run, std::string_vie
             from = space + 1;
         }
     }
-    return (text_advance(c.font, own, s.font_size, c.space, s.char_spacing,
+    return (text_advance(c.font, own, s.font_size, c.space, s.char_spacing + c.letter_fit,
                          own_spacing ? s.word_spacing : 0) +
             fallback) *
            s.horizontal_scale * c.x_scale;
@@ -277,8 +331,8 @@ double ink_end(const TextRun& run) {
 // How much narrower than the font's own each word space of the run's line may be set.
 double space_squeeze(const RetypeContext& c, const TextRun& run) {
     const TextRunState& s = run.state;
-    return (1 - kMinSpaceShare) * (c.space * s.font_size + s.char_spacing) * s.horizontal_scale *
-           c.x_scale;
+    return (1 - kMinSpaceShare) * (c.space * s.font_size + s.char_spacing + c.letter_fit) *
+           s.horizontal_scale * c.x_scale;
 }
 
 double measured_width(const TextRun& run) {
@@ -297,8 +351,8 @@ std::string line_text(std::string_view leading, const NewRetypeLine& line) {
 
 // The operations that show the line, `extra` page units added after each space: one TJ, with
 // the fallback face selected around each of its words.
-std::optional<Ops> line_show(const RetypeContext& c, const TextRun& run, std::string_view text,
-                             double extra) {
+std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run,
+                                      std::string_view text, double extra) {
     const TextRunState& s = run.state;
     const double per_unit = s.font_size * s.horizontal_scale * c.x_scale / 1000;
     if (!(per_unit > 0))
@@ -355,11 +409,25 @@ std::optional<Ops> line_show(const RetypeContext& c, const TextRun& run, std::st
         } else {
             // A font without a space glyph moves by a space's advance instead.
             array.push_back(content_number(-1000 * c.space + stretch -
-                                           1000 * (s.char_spacing + s.word_spacing) / s.font_size));
+                                           1000 * (s.char_spacing + c.letter_fit + s.word_spacing) /
+                                               s.font_size));
         }
         from = space + 1;
     }
     flush();
+    return ops;
+}
+
+// The line's show, its letters fitted as the producer fitted them: the character spacing
+// changed around it and put back after it, for the operations that follow.
+std::optional<Ops> line_show(const RetypeContext& c, const TextRun& run, std::string_view text,
+                             double extra) {
+    auto ops = unfitted_line_show(c, run, text, extra);
+    if (!ops || c.letter_fit == 0)
+        return ops;
+    const double spacing = run.state.char_spacing;
+    ops->insert(ops->begin(), content::Operation::make("Tc", {content_number(spacing + c.letter_fit)}));
+    ops->push_back(content::Operation::make("Tc", {content_number(spacing)}));
     return ops;
 }
 
@@ -586,6 +654,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     }
     if (!load_line_font(c, reference))
         return std::nullopt;
+    c.letter_fit = producer_letter_fit(c, reference);
     const std::string inserted(new_text.substr(prefix, new_text.size() - suffix - prefix));
 
     // The edited line's new text and every line's words.

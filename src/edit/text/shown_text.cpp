@@ -230,6 +230,14 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     std::optional<double> glyph_end;
     // Whether the text's last character is a space read from an offset.
     bool offset_space = false;
+    // Ghostscript writes a word gap it can't show as a space glyph as character spacing over the
+    // glyphs beside it, in a string of their own: `4.72 Tc (,a)Tj`, and `3.265 Tc (ras)Tj` for
+    // the one-letter word of "whenever a ship". Over a longer string the same spacing is letter
+    // spacing, which holds no word gap.
+    const double char_gap = current.char_spacing * th;
+    const auto* gapped = op.op != "TJ" && elements.size() == 1 ? elements.front()->as_string() : nullptr;
+    const std::size_t gapped_codes = gapped ? font.split_codes(gapped->bytes).size() : 0;
+    const bool spacing_word_gaps = char_gap > threshold && gapped_codes >= 2 && gapped_codes <= 3;
     const auto add_text = [&](std::string_view piece, double x0, double x1) {
         std::size_t count = 0;
         for (std::size_t pos = 0; pos < piece.size(); ++count)
@@ -274,6 +282,9 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
                 char_x.pop_back();
             }
             offset_space = false;
+            if (spacing_word_gaps && code_count >= 2 && code_str && !is_blank(*code_str) &&
+                !text.empty() && text.back() != ' ')
+                add_text(" ", tx - char_gap, tx);
             if (code_str) {
                 const bool widened = glyph_end && *glyph_end < tx && !text.empty() &&
                                      text.back() != ' ' && is_blank(*code_str);
