@@ -579,6 +579,16 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
          "office stood", 1, "station."},
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "until the new",
          "until the brand new harbour", 4, "station."},
+        // Each stretch between break points in a text object of its own, lines hyphenated and the
+        // first indented: only the lines an edit reaches are set again, and the hyphens of the
+        // others stay. A word typed in the indented first line keeps the indent and carries
+        // words down through the full lines to the first with room.
+        {"tests/data/paragraphs/libreoffice-french-hyphens.pdf", "Au bout", "racontaient ", ""},
+        {"tests/data/paragraphs/libreoffice-french-hyphens.pdf", "Au bout", "rigoureux", "stone"},
+        {"tests/data/paragraphs/libreoffice-french-hyphens.pdf", "Au bout", "racontaient",
+         "racontaient Zebra", 2},
+        {"tests/data/paragraphs/libreoffice-french-hyphens.pdf", "Au bout", "le hameau",
+         "le petit hameau", 8},
     };
     const auto layout_lines = [](const testing::TempFile& file) {
         return split_lines(folionix::testing::command_output("pdftotext -layout " + file.path() + " -"));

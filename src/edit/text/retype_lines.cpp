@@ -387,7 +387,25 @@ std::vector<std::size_t> show_operations(const RetypeContext& c, const TextRun& 
     return out;
 }
 
-// The run is one stretch of show operations whose end no later show continues from.
+// What may stand between two pieces of one run: the end of one text object and the start of the
+// next, with its place, the run's own font and the state saved and set again around it. Anything
+// else there (another font, whose spaces may have joined the run, marked content, a clip, a
+// drawing) belongs to the page between the pieces.
+bool between_pieces(const content::Operation& op, const TextRun& run) {
+    static constexpr std::string_view kKept[] = {
+        "BT", "ET", "Td", "TD", "Tm", "T*", "Tc", "Tw", "Tz", "TL", "Ts", "Tr", "q", "Q",
+        "g",  "rg", "k",  "G",  "RG", "K",  "cs", "CS", "sc", "scn", "SC", "SCN"};
+    if (op.op == "Tf") {
+        const auto name = op.operands.empty() ? std::nullopt : op.operands.front().as_name();
+        return name && *name == run.font_resource;
+    }
+    return std::ranges::find(kKept, op.op) != std::end(kKept);
+}
+
+// The run is one stretch of show operations, no other text shown among them, whose end no later
+// show continues from. Its pieces may sit in text objects of their own, as office exports write
+// each stretch between two break points: the new line is shown from the first piece, whose
+// place and state are the line's, and the later pieces are left without text.
 bool rewritable(const RetypeContext& c, const TextRun& run) {
     if (run.operations.empty())
         return false;
@@ -400,10 +418,25 @@ bool rewritable(const RetypeContext& c, const TextRun& run) {
     // exactly as before.
     // Only the first show may move to the next line itself (' and "): the move is kept before
     // the new show.
+    const auto crosses_objects = [&] {
+        for (std::size_t i = low; i <= high; ++i) {
+            if (!own.contains(i) && (ops[i].op == "BT" || ops[i].op == "ET" || ops[i].op == "Tf"))
+                return true;
+        }
+        return false;
+    };
+    // A run that marks a stretch of its own (an ActualText over a ligature) keeps its shows in
+    // one text object: the new show, put where the first piece was, would take the mark.
+    const bool marks_own_text = std::ranges::any_of(run.operations, [&](std::size_t i) {
+        return ops[i].op == "BDC" || ops[i].op == "BMC" || ops[i].op == "EMC";
+    });
+    const bool in_pieces = crosses_objects();
+    if (in_pieces && marks_own_text)
+        return false;
     for (std::size_t i = low; i <= high; ++i) {
         const std::string_view op = ops[i].op;
         if (own.contains(i) ? (i != low && (op == "'" || op == "\""))
-                            : (op_shows_text(op) || op == "BT" || op == "ET" || op == "Tf"))
+                            : (op_shows_text(op) || (in_pieces && !between_pieces(ops[i], run))))
             return false;
     }
     for (std::size_t i = high + 1; i < ops.size(); ++i) {
