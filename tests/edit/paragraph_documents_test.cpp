@@ -673,6 +673,55 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
     }
 }
 
+// Words carried down into the paragraph's ragged last line: that line keeps the word spaces its
+// producer gave it, not the font's space glyph (TeX's interword glue in Times is 2.24 pt at 9 pt,
+// the subset's space 2.96 pt).
+TEST(ProducerParagraphs, AReSetLastLineKeepsItsOwnSpaces) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* old_part;
+        const char* new_part;
+        const char* last_line;  // the paragraph's last line after the edit
+    };
+    const Case cases[] = {
+        {"speed of", "speed and direction of", "before the tide turned."},
+        {"were back", "were all back", "the tide turned."},
+    };
+    const char* path = "tests/data/paragraphs/tex-times-survey.pdf";
+    const auto mean_gap = [](const testing::WordLine& line) {
+        double sum = 0;
+        for (const double gap : line.gaps) sum += gap;
+        return line.gaps.empty() ? 0.0 : sum / static_cast<double>(line.gaps.size());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.new_part);
+        auto doc = open_producer_file(path);
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, "The survey");
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        text.replace(text.find(c.old_part), std::string_view(c.old_part).size(), c.new_part);
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+
+        const auto old_lines = testing::word_lines(old_file);
+        const auto old_last =
+            std::ranges::find(old_lines, std::string("tide turned."), &testing::WordLine::words);
+        ASSERT_NE(old_last, old_lines.end());
+        const auto new_lines = testing::word_lines(new_file);
+        const auto new_last =
+            std::ranges::find(new_lines, std::string(c.last_line), &testing::WordLine::words);
+        ASSERT_NE(new_last, new_lines.end());
+        EXPECT_NEAR(mean_gap(*new_last), mean_gap(*old_last), 0.1);
+        for (const double gap : new_last->gaps)
+            EXPECT_NEAR(gap, mean_gap(*old_last), 0.1);
+    }
+}
+
 // A listing's lines are statements of their own: an edit of one of them, at its start, middle
 // or end, changes that line alone, however the grouping gathered the lines around it.
 TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {

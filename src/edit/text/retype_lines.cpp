@@ -285,6 +285,39 @@ double measured_width(const TextRun& run) {
     return run.line_extent[2] - run.line_extent[0];
 }
 
+// How much wider than the font's own space the producer set the word spaces of a ragged line,
+// per space, in page units, from where its characters start: TeX's interword glue is not the
+// width of a space glyph, and its spaces are moves. Zero when that can't be read.
+double ragged_space_extra(const RetypeContext& c, const OldRetypeLine& line) {
+    const TextRun& run = *line.run;
+    if (!line.single)
+        return 0;
+    std::vector<std::size_t> starts;  // byte offset of each character
+    for (std::size_t i = 0; i < run.text.size(); ++i) {
+        if (starts_character(run.text, i))
+            starts.push_back(i);
+    }
+    if (run.char_origins.size() < starts.size())
+        return 0;
+    double gaps = 0;
+    std::size_t spaces = 0;
+    for (std::size_t n = 1; n + 1 < starts.size(); ++n) {
+        if (run.text[starts[n]] != ' ' || run.text[starts[n - 1]] == ' ' ||
+            run.text[starts[n + 1]] == ' ')
+            continue;
+        gaps += run.char_origins[n + 1][0] - run.char_origins[n][0];
+        ++spaces;
+    }
+    if (spaces == 0)
+        return 0;
+    const TextRunState& s = run.state;
+    const double space = (c.space * s.font_size + s.char_spacing) * s.horizontal_scale * c.x_scale;
+    const double extra = gaps / static_cast<double>(spaces) - space;
+    // A gap beyond these bounds is not a word space as set, but places the run reads wrongly.
+    return std::isfinite(extra) && std::abs(extra) < space ? extra : 0;
+}
+
+
 std::string line_text(std::string_view leading, const NewRetypeLine& line) {
     std::string out(leading);
     for (std::size_t i = 0; i < line.words.size(); ++i) {
@@ -770,6 +803,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         built.plan.lines.push_back(std::move(planned));
     }
 
+    const double ragged_extra = ragged_space_extra(c, c.lines.back());
     std::vector<std::pair<double, Ops>> extra_lines;
     for (std::size_t n = 0; n < laid.size(); ++n) {
         const std::size_t i = k + n;
@@ -782,12 +816,14 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             static_cast<std::size_t>(std::count(text.begin() + leading.size(), text.end(), ' '));
         const double start = i < c.lines.size() ? c.lines[i].run->line_extent[0] : left;
         const TextRun& state = i < c.lines.size() ? *c.lines[i].run : *c.lines.back().run;
-        // Justified lines reach the right edge; the paragraph's last line takes plain spaces,
-        // whatever word spacing is in force where it is drawn, unless it took its words by
-        // narrowing them.
+        // Justified lines reach the right edge; the paragraph's last line takes the spaces the
+        // producer gave its old last line (plain ones when it had none), whatever word spacing
+        // is in force where it is drawn, unless it took its words by narrowing them.
         double target = natural_width(c, state, text, false);
-        if (justified)
-            target = paragraph_end ? std::min(target, limit(i) - start) : limit(i) - start;
+        if (justified && paragraph_end)
+            target = std::min(target + ragged_extra * static_cast<double>(spaces), limit(i) - start);
+        else if (justified)
+            target = limit(i) - start;
         if (spaces > 0)
             extra = (target - natural_width(c, state, text)) / static_cast<double>(spaces);
         const auto show = line_show(c, state, text, extra);

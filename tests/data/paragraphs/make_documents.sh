@@ -62,3 +62,7 @@ mv "$work/times-abstract.pdf" "$here/tex-times-abstract.pdf"
 (cd "$work" && pdflatex -interaction=batchmode -jobname=glyph-names \
     "\\pdfgentounicode=0 \\input{$here/times-abstract.tex}" >/dev/null)
 mv "$work/glyph-names.pdf" "$here/tex-times-glyph-names.pdf"
+# A narrow column in Times whose paragraph ends in a short ragged line: TeX's word spaces there
+# are its interword glue (2.24 pt at 9 pt), narrower than the subset's space glyph.
+(cd "$work" && pdflatex -interaction=batchmode "$here/times-survey.tex" >/dev/null)
+mv "$work/times-survey.pdf" "$here/tex-times-survey.pdf"
