@@ -33,6 +33,10 @@ using Ops = std::vector<content::Operation>;
 
 // Lines wider than the paragraph's edge by less than this still fit (page units).
 constexpr double kFitSlack = 0.5;
+// How much looser than the producer's loosest a re-set justified line's spaces may be, in points.
+constexpr double kLooseSlack = 0.5;
+// How much tighter than the producer's tightest a word taken up may leave them, in points.
+constexpr double kGapSlack = 0.05;
 
 bool is_white(char32_t c) {
     return base::is_white_space(c);
@@ -279,6 +283,12 @@ double space_squeeze(const RetypeContext& c, const TextRun& run) {
     const TextRunState& s = run.state;
     return (1 - kMinSpaceShare) * (c.space * s.font_size + s.char_spacing) * s.horizontal_scale *
            c.x_scale;
+}
+
+// The width of the font's own space as the run draws it, in page units, word spacing aside.
+double plain_space(const RetypeContext& c, const TextRun& run) {
+    const TextRunState& s = run.state;
+    return (c.space * s.font_size + s.char_spacing) * s.horizontal_scale * c.x_scale;
 }
 
 double measured_width(const TextRun& run) {
@@ -722,18 +732,36 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             : 1.2 * reference.font_size;
     const double left = c.lines.size() >= 2 ? c.lines.back().run->line_extent[0]
                                             : c.lines.front().run->line_extent[0];
+    // The loosest and the tightest word space of the producer's justified lines: a line set
+    // again wider than the loosest takes words up from the line below instead, as long as its
+    // spaces stay as wide as the tightest.
+    double loosest = 0, tightest = 1e300;
+    for (std::size_t i = 0; justified && i + 1 < c.lines.size(); ++i) {
+        const OldRetypeLine& old = c.lines[i];
+        const auto spaces = std::count(old.text.begin(), old.text.end(), ' ');
+        if (!old.single || spaces == 0)
+            continue;
+        const double gap = plain_space(c, *old.run) +
+                           (ink_end(*old.last) - old.run->line_extent[0] -
+                            natural_width(c, *old.run, old.text, false)) /
+                               static_cast<double>(spaces);
+        loosest = std::max(loosest, gap);
+        tightest = std::min(tightest, gap);
+    }
     std::vector<NewRetypeLine> laid;
     std::vector<std::string> carry;
+    std::size_t taken = 0;  // words of line j the line above took up
+    bool dropped_last = false;  // the last line's words all went up into the line above
     for (std::size_t j = k;; ++j) {
         if (j < c.lines.size() && !c.lines[j].single)
             return std::nullopt;
         NewRetypeLine line;
         line.words = carry;
         if (j < c.lines.size()) {
-            auto own = words[j].words.begin();
+            auto own = words[j].words.begin() + static_cast<std::ptrdiff_t>(taken);
             // A hyphenated word moved down meets its own end again, without the hyphen that
             // broke it, as the paragraph's text joins it.
-            if (!carry.empty() && words[j].glued_first && own != words[j].words.end()) {
+            if (!carry.empty() && words[j].glued_first && taken == 0 && own != words[j].words.end()) {
                 std::string& piece = line.words.back();
                 piece.resize(piece.size() - joining_hyphen_length(piece));
                 line.words.back() += *own++;
@@ -759,12 +787,47 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         }
         if (start + width() > right + kFitSlack)
             return std::nullopt;  // one word wider than the paragraph
+        // A justified line left looser than the producer set any takes words up from the line
+        // below, as a typesetter breaks it, rather than stretching its spaces; that line is then
+        // set again too. A line below keeps one word at least, but the paragraph's last, which
+        // may go up whole.
+        taken = 0;
+        const auto set_gap = [&] {
+            const std::string text = line_text(leading, line);
+            const auto spaces = std::count(text.begin() + std::ssize(leading), text.end(), ' ');
+            return spaces == 0 ? 1e300
+                               : plain_space(c, state) +
+                                     (right - start - natural_width(c, state, text, false)) /
+                                         static_cast<double>(spaces);
+        };
+        if (carry.empty() && loosest > 0 && j + 1 < c.lines.size() && c.lines[j + 1].single) {
+            const std::vector<std::string>& below = words[j + 1].words;
+            const std::size_t may_take = j + 2 == c.lines.size() ? below.size() : below.size() - 1;
+            while (taken < may_take && set_gap() > loosest + kLooseSlack) {
+                NewRetypeLine longer = line;
+                if (taken == 0 && words[j + 1].glued_first) {
+                    std::string& piece = longer.words.back();
+                    piece.resize(piece.size() - joining_hyphen_length(piece));
+                    piece += below[taken];
+                } else {
+                    longer.words.push_back(below[taken]);
+                }
+                std::swap(line, longer);
+                if (set_gap() < tightest - kGapSlack) {
+                    std::swap(line, longer);
+                    break;
+                }
+                ++taken;
+            }
+        }
         laid.push_back(std::move(line));
-        if (carry.empty())
+        dropped_last = j + 2 == c.lines.size() && taken == words[j + 1].words.size();
+        if ((carry.empty() && taken == 0) || dropped_last)
             break;
     }
     const std::size_t last_laid = k + laid.size() - 1;
-    const std::size_t new_count = std::max(last_laid + 1, c.lines.size());
+    const std::size_t new_count =
+        dropped_last ? c.lines.size() - 1 : std::max(last_laid + 1, c.lines.size());
 
     RetypeBuilt built;
     built.plan.first_changed_line = k;
@@ -773,7 +836,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     const double last_baseline =
         new_count > c.lines.size()
             ? c.lines.back().run->origin[1] - pitch * static_cast<double>(new_count - c.lines.size())
-            : c.lines.back().run->origin[1];
+            : c.lines[new_count - 1].run->origin[1];
     built.plan.bottom = last_baseline - descent;
     built.plan.room_bottom = room_below(c);
 
@@ -844,6 +907,15 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         } else {
             extra_lines.push_back({start, *show});
         }
+    }
+    if (dropped_last) {
+        // The old last line is drawn no more; a move its show made to the next line stays.
+        const TextRun& run = *c.lines.back().run;
+        const std::vector<std::size_t> shows = show_operations(c, run);
+        if (!rewritable(c, run) || shows.empty())
+            return std::nullopt;
+        for (const std::size_t n : shows)
+            built.replacements[n] = n == shows.front() ? next_line_moves(c.page.operations[n]) : Ops{};
     }
     if (!extra_lines.empty()) {
         // New lines follow the old last line at its pitch; the line matrix is put back after
