@@ -586,7 +586,8 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // others stay. A word typed in the indented first line keeps the indent and carries
         // words down through the full lines to the first with room.
         {"tests/data/paragraphs/libreoffice-french-hyphens.pdf", "Au bout", "racontaient ", "", 9},
-        {"tests/data/paragraphs/libreoffice-french-hyphens.pdf", "Au bout", "rigoureux", "stone", 2},
+        {"tests/data/paragraphs/libreoffice-french-hyphens.pdf", "Au bout", "rigoureux", "stone",
+         2},
         {"tests/data/paragraphs/libreoffice-french-hyphens.pdf", "Au bout", "racontaient",
          "racontaient Zebra", 2},
         {"tests/data/paragraphs/libreoffice-french-hyphens.pdf", "Au bout", "le hameau",
@@ -756,9 +757,11 @@ TEST(ProducerParagraphs, ADeletionTakesWordsUpFromTheLinesBelow) {
     ASSERT_EQ(old_lines.size(), 1 + block.lines.size() + 3);
     ASSERT_EQ(new_lines.size(), old_lines.size() - 1);
     EXPECT_EQ(new_lines[1].words, old_lines[1].words);
-    EXPECT_LE(widest(new_lines, 2, block.lines.size() - 2), widest(old_lines, 1, block.lines.size() - 1) + 0.5);
+    EXPECT_LE(widest(new_lines, 2, block.lines.size() - 2),
+              widest(old_lines, 1, block.lines.size() - 1) + 0.5);
     for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(new_lines[new_lines.size() - 3 + i].words, old_lines[old_lines.size() - 3 + i].words);
+        EXPECT_EQ(new_lines[new_lines.size() - 3 + i].words,
+                  old_lines[old_lines.size() - 3 + i].words);
 
     const PageRuns after = read_runs(*doc);
     const auto edited = block_starting(after.blocks, "The survey");
@@ -768,7 +771,8 @@ TEST(ProducerParagraphs, ADeletionTakesWordsUpFromTheLinesBelow) {
     ASSERT_EQ(now.lines.size(), block.lines.size() - 1);
     for (std::size_t line = 0; line + 1 < now.lines.size(); ++line) {
         double right = 0;
-        for (const std::size_t r : now.lines[line]) right = std::max(right, after.runs[r].bounds[2]);
+        for (const std::size_t r : now.lines[line])
+            right = std::max(right, after.runs[r].bounds[2]);
         EXPECT_NEAR(right, block.bounds[2], 1.0) << "line " << line;
     }
 }

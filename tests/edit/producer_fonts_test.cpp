@@ -335,7 +335,8 @@ TEST(ProducerFonts, BitmapFontEditsKeepUntouchedShowsAndTheFontsOwnLetters) {
         const char* typed;  // in place of "essays"
     };
     // A letter deleted leaves the line as loose as the producer's lines are: no word comes up.
-    for (const Case& c : {Case{Operation::Delete, "essay"}, Case{Operation::Replace, "Quizzical"}}) {
+    for (const Case& c :
+         {Case{Operation::Delete, "essay"}, Case{Operation::Replace, "Quizzical"}}) {
         SCOPED_TRACE(static_cast<int>(c.operation));
         auto doc = open_fixture("tex-type3-bitmap.pdf");
         ASSERT_TRUE(doc);

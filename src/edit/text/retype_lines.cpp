@@ -761,7 +761,8 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             auto own = words[j].words.begin() + static_cast<std::ptrdiff_t>(taken);
             // A hyphenated word moved down meets its own end again, without the hyphen that
             // broke it, as the paragraph's text joins it.
-            if (!carry.empty() && words[j].glued_first && taken == 0 && own != words[j].words.end()) {
+            if (!carry.empty() && words[j].glued_first && taken == 0 &&
+                own != words[j].words.end()) {
                 std::string& piece = line.words.back();
                 piece.resize(piece.size() - joining_hyphen_length(piece));
                 line.words.back() += *own++;
@@ -884,7 +885,8 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         // is in force where it is drawn, unless it took its words by narrowing them.
         double target = natural_width(c, state, text, false);
         if (justified && paragraph_end)
-            target = std::min(target + ragged_extra * static_cast<double>(spaces), limit(i) - start);
+            target = std::min(target + ragged_extra * static_cast<double>(spaces),
+                              limit(i) - start);
         else if (justified)
             target = limit(i) - start;
         if (spaces > 0)
@@ -915,7 +917,8 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         if (!rewritable(c, run) || shows.empty())
             return std::nullopt;
         for (const std::size_t n : shows)
-            built.replacements[n] = n == shows.front() ? next_line_moves(c.page.operations[n]) : Ops{};
+            built.replacements[n] =
+                n == shows.front() ? next_line_moves(c.page.operations[n]) : Ops{};
     }
     if (!extra_lines.empty()) {
         // New lines follow the old last line at its pitch; the line matrix is put back after
