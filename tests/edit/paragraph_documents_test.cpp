@@ -567,7 +567,9 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // TeX squeezed the line's spaces: a short word still fits when they are squeezed again.
         {"tests/data/producers/caret/tex-two-column.pdf", "Small machines", "approach ",
          "approach a "},
-        {"tests/data/producers/caret/tex-two-column.pdf", "When a fast", "generalized ", ""},
+        // The line a long word left takes words up from the lines below rather than stretch its
+        // spaces past the producer's loosest, down to a line too full to give one.
+        {"tests/data/producers/caret/tex-two-column.pdf", "When a fast", "generalized ", "", 3},
         {"tests/data/producers/caret/tex-double-spaced.pdf", "The survey", "banks", "stone"},
         // A two-byte font, whose spaces word spacing cannot widen, and a long word out: the line
         // is left far short of the edge.
@@ -620,6 +622,17 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
          "", true},
         {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly", "northern",
          "northern Zebra", 3, "", true},
+        // Each stretch between break points in a text object of its own, lines hyphenated and the
+        // first indented: only the lines an edit reaches are set again, and the hyphens of the
+        // others stay. A word typed in the indented first line keeps the indent and carries
+        // words down through the full lines to the first with room.
+        {"tests/data/paragraphs/libreoffice-french-hyphens.pdf", "Au bout", "racontaient ", "", 9},
+        {"tests/data/paragraphs/libreoffice-french-hyphens.pdf", "Au bout", "rigoureux", "stone",
+         2},
+        {"tests/data/paragraphs/libreoffice-french-hyphens.pdf", "Au bout", "racontaient",
+         "racontaient Zebra", 2},
+        {"tests/data/paragraphs/libreoffice-french-hyphens.pdf", "Au bout", "le hameau",
+         "le petit hameau", 8},
     };
     const auto layout_lines = [](const testing::TempFile& file) {
         return split_lines(folionix::testing::command_output("pdftotext -layout " + file.path() + " -"));
@@ -705,6 +718,107 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
             else
                 EXPECT_NEAR(right, block.bounds[2], 1.0) << "line " << line;
         }
+    }
+}
+
+// Words carried down into the paragraph's ragged last line: that line keeps the word spaces its
+// producer gave it, not the font's space glyph (TeX's interword glue in Times is 2.24 pt at 9 pt,
+// the subset's space 2.96 pt).
+TEST(ProducerParagraphs, AReSetLastLineKeepsItsOwnSpaces) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* old_part;
+        const char* new_part;
+        const char* last_line;  // the paragraph's last line after the edit
+    };
+    const Case cases[] = {
+        {"speed of", "speed and direction of", "before the tide turned."},
+        {"were back", "were all back", "the tide turned."},
+    };
+    const char* path = "tests/data/paragraphs/tex-times-survey.pdf";
+    const auto mean_gap = [](const testing::WordLine& line) {
+        double sum = 0;
+        for (const double gap : line.gaps) sum += gap;
+        return line.gaps.empty() ? 0.0 : sum / static_cast<double>(line.gaps.size());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.new_part);
+        auto doc = open_producer_file(path);
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, "The survey");
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        text.replace(text.find(c.old_part), std::string_view(c.old_part).size(), c.new_part);
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+
+        const auto old_lines = testing::word_lines(old_file);
+        const auto old_last =
+            std::ranges::find(old_lines, std::string("tide turned."), &testing::WordLine::words);
+        ASSERT_NE(old_last, old_lines.end());
+        const auto new_lines = testing::word_lines(new_file);
+        const auto new_last =
+            std::ranges::find(new_lines, std::string(c.last_line), &testing::WordLine::words);
+        ASSERT_NE(new_last, new_lines.end());
+        EXPECT_NEAR(mean_gap(*new_last), mean_gap(*old_last), 0.1);
+        for (const double gap : new_last->gaps)
+            EXPECT_NEAR(gap, mean_gap(*old_last), 0.1);
+    }
+}
+
+// A word deleted from a justified line: the line takes words up from the one below, and that one
+// from the next, rather than stretching its spaces past the loosest the producer set (before,
+// 6.8 pt gaps beside TeX's 2.0-4.1 pt); the last line, taken up whole, goes.
+TEST(ProducerParagraphs, ADeletionTakesWordsUpFromTheLinesBelow) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    auto doc = open_producer_file("tests/data/paragraphs/tex-times-survey.pdf");
+    ASSERT_TRUE(doc);
+    const PageRuns before = read_runs(*doc);
+    const auto index = block_starting(before.blocks, "The survey");
+    ASSERT_TRUE(index);
+    const TextBlock& block = before.blocks[*index];
+    std::string text = block.text;
+    text.erase(text.find("north "), 6);
+    const testing::TempFile old_file(testing::saved(*doc));
+    ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+    const testing::TempFile new_file(testing::saved(*doc));
+    EXPECT_TRUE(testing::qpdf_accepts(new_file));
+
+    const auto widest = [](const std::vector<testing::WordLine>& lines, std::size_t from,
+                           std::size_t count) {
+        double out = 0;
+        for (std::size_t i = from; i < from + count; ++i)
+            for (const double gap : lines[i].gaps) out = std::max(out, gap);
+        return out;
+    };
+    // Page lines: the heading, the paragraph, the next paragraph's two lines.
+    const std::vector<testing::WordLine> old_lines = testing::word_lines(old_file);
+    const std::vector<testing::WordLine> new_lines = testing::word_lines(new_file);
+    ASSERT_EQ(old_lines.size(), 1 + block.lines.size() + 3);
+    ASSERT_EQ(new_lines.size(), old_lines.size() - 1);
+    EXPECT_EQ(new_lines[1].words, old_lines[1].words);
+    EXPECT_LE(widest(new_lines, 2, block.lines.size() - 2),
+              widest(old_lines, 1, block.lines.size() - 1) + 0.5);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(new_lines[new_lines.size() - 3 + i].words,
+                  old_lines[old_lines.size() - 3 + i].words);
+
+    const PageRuns after = read_runs(*doc);
+    const auto edited = block_starting(after.blocks, "The survey");
+    ASSERT_TRUE(edited);
+    const TextBlock& now = after.blocks[*edited];
+    EXPECT_EQ(now.text, text);
+    ASSERT_EQ(now.lines.size(), block.lines.size() - 1);
+    for (std::size_t line = 0; line + 1 < now.lines.size(); ++line) {
+        double right = 0;
+        for (const std::size_t r : now.lines[line])
+            right = std::max(right, after.runs[r].bounds[2]);
+        EXPECT_NEAR(right, block.bounds[2], 1.0) << "line " << line;
     }
 }
 

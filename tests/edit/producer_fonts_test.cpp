@@ -282,8 +282,11 @@ TEST(ProducerFonts, AnEditedJustifiedLineKeepsItsWordsApartToTheEdge) {
     const EditedLine edits[] = {
         {Operation::Insert,
          "Quarterly profitability has been moving steadily jazz upward since the"},
-        {Operation::Delete, "Quarterly profitability has been moving upward since the"},
-        {Operation::Replace, "Quarterly profitability has been moving jazz upward since the"},
+        // A word out leaves room for the next line's first word, which comes up rather than
+        // the line's spaces stretching past the export's loosest.
+        {Operation::Delete, "Quarterly profitability has been moving upward since the spring,"},
+        {Operation::Replace,
+         "Quarterly profitability has been moving jazz upward since the spring,"},
     };
     for (const char* file : {"office-no-tounicode.pdf", "office-word-spacing.pdf"}) {
         for (const EditedLine& e : edits) {
@@ -339,7 +342,9 @@ TEST(ProducerFonts, BitmapFontEditsKeepUntouchedShowsAndTheFontsOwnLetters) {
         Operation operation;
         const char* typed;  // in place of "essays"
     };
-    for (const Case& c : {Case{Operation::Delete, ""}, Case{Operation::Replace, "Quizzical"}}) {
+    // A letter deleted leaves the line as loose as the producer's lines are: no word comes up.
+    for (const Case& c :
+         {Case{Operation::Delete, "essay"}, Case{Operation::Replace, "Quizzical"}}) {
         SCOPED_TRACE(static_cast<int>(c.operation));
         auto doc = open_fixture("tex-type3-bitmap.pdf");
         ASSERT_TRUE(doc);
@@ -349,7 +354,7 @@ TEST(ProducerFonts, BitmapFontEditsKeepUntouchedShowsAndTheFontsOwnLetters) {
         ASSERT_TRUE(index);
         std::string text = before.blocks[*index].text;
         const std::size_t at = text.find("essays");
-        text.replace(at, c.operation == Operation::Delete ? 7 : 6, c.typed);
+        text.replace(at, 6, c.typed);
         ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
         const testing::TempFile new_file(testing::saved(*doc));
         const std::string old_content = content(old_file);

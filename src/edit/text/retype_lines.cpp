@@ -33,6 +33,10 @@ using Ops = std::vector<content::Operation>;
 
 // Lines wider than the paragraph's edge by less than this still fit (page units).
 constexpr double kFitSlack = 0.5;
+// How much looser than the producer's loosest a re-set justified line's spaces may be, in points.
+constexpr double kLooseSlack = 0.5;
+// How much tighter than the producer's tightest a word taken up may leave them, in points.
+constexpr double kGapSlack = 0.05;
 
 bool is_white(char32_t c) {
     return base::is_white_space(c);
@@ -335,9 +339,48 @@ double space_squeeze(const RetypeContext& c, const TextRun& run) {
            s.horizontal_scale * c.x_scale;
 }
 
+// The width of the font's own space as the run draws it, in page units, word spacing aside.
+double plain_space(const RetypeContext& c, const TextRun& run) {
+    const TextRunState& s = run.state;
+    return (c.space * s.font_size + s.char_spacing) * s.horizontal_scale * c.x_scale;
+}
+
 double measured_width(const TextRun& run) {
     return run.line_extent[2] - run.line_extent[0];
 }
+
+// How much wider than the font's own space the producer set the word spaces of a ragged line,
+// per space, in page units, from where its characters start: TeX's interword glue is not the
+// width of a space glyph, and its spaces are moves. Zero when that can't be read.
+double ragged_space_extra(const RetypeContext& c, const OldRetypeLine& line) {
+    const TextRun& run = *line.run;
+    if (!line.single)
+        return 0;
+    std::vector<std::size_t> starts;  // byte offset of each character
+    for (std::size_t i = 0; i < run.text.size(); ++i) {
+        if (starts_character(run.text, i))
+            starts.push_back(i);
+    }
+    if (run.char_origins.size() < starts.size())
+        return 0;
+    double gaps = 0;
+    std::size_t spaces = 0;
+    for (std::size_t n = 1; n + 1 < starts.size(); ++n) {
+        if (run.text[starts[n]] != ' ' || run.text[starts[n - 1]] == ' ' ||
+            run.text[starts[n + 1]] == ' ')
+            continue;
+        gaps += run.char_origins[n + 1][0] - run.char_origins[n][0];
+        ++spaces;
+    }
+    if (spaces == 0)
+        return 0;
+    const TextRunState& s = run.state;
+    const double space = (c.space * s.font_size + s.char_spacing) * s.horizontal_scale * c.x_scale;
+    const double extra = gaps / static_cast<double>(spaces) - space;
+    // A gap beyond these bounds is not a word space as set, but places the run reads wrongly.
+    return std::isfinite(extra) && std::abs(extra) < space ? extra : 0;
+}
+
 
 std::string line_text(std::string_view leading, const NewRetypeLine& line) {
     std::string out(leading);
@@ -455,7 +498,25 @@ std::vector<std::size_t> show_operations(const RetypeContext& c, const TextRun& 
     return out;
 }
 
-// The run is one stretch of show operations whose end no later show continues from.
+// What may stand between two pieces of one run: the end of one text object and the start of the
+// next, with its place, the run's own font and the state saved and set again around it. Anything
+// else there (another font, whose spaces may have joined the run, marked content, a clip, a
+// drawing) belongs to the page between the pieces.
+bool between_pieces(const content::Operation& op, const TextRun& run) {
+    static constexpr std::string_view kKept[] = {
+        "BT", "ET", "Td", "TD", "Tm", "T*", "Tc", "Tw", "Tz", "TL", "Ts", "Tr", "q", "Q",
+        "g",  "rg", "k",  "G",  "RG", "K",  "cs", "CS", "sc", "scn", "SC", "SCN"};
+    if (op.op == "Tf") {
+        const auto name = op.operands.empty() ? std::nullopt : op.operands.front().as_name();
+        return name && *name == run.font_resource;
+    }
+    return std::ranges::find(kKept, op.op) != std::end(kKept);
+}
+
+// The run is one stretch of show operations, no other text shown among them, whose end no later
+// show continues from. Its pieces may sit in text objects of their own, as office exports write
+// each stretch between two break points: the new line is shown from the first piece, whose
+// place and state are the line's, and the later pieces are left without text.
 bool rewritable(const RetypeContext& c, const TextRun& run) {
     if (run.operations.empty())
         return false;
@@ -468,10 +529,25 @@ bool rewritable(const RetypeContext& c, const TextRun& run) {
     // exactly as before.
     // Only the first show may move to the next line itself (' and "): the move is kept before
     // the new show.
+    const auto crosses_objects = [&] {
+        for (std::size_t i = low; i <= high; ++i) {
+            if (!own.contains(i) && (ops[i].op == "BT" || ops[i].op == "ET" || ops[i].op == "Tf"))
+                return true;
+        }
+        return false;
+    };
+    // A run that marks a stretch of its own (an ActualText over a ligature) keeps its shows in
+    // one text object: the new show, put where the first piece was, would take the mark.
+    const bool marks_own_text = std::ranges::any_of(run.operations, [&](std::size_t i) {
+        return ops[i].op == "BDC" || ops[i].op == "BMC" || ops[i].op == "EMC";
+    });
+    const bool in_pieces = crosses_objects();
+    if (in_pieces && marks_own_text)
+        return false;
     for (std::size_t i = low; i <= high; ++i) {
         const std::string_view op = ops[i].op;
         if (own.contains(i) ? (i != low && (op == "'" || op == "\""))
-                            : (op_shows_text(op) || op == "BT" || op == "ET" || op == "Tf"))
+                            : (op_shows_text(op) || (in_pieces && !between_pieces(ops[i], run))))
             return false;
     }
     for (std::size_t i = high + 1; i < ops.size(); ++i) {
@@ -726,18 +802,37 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             : 1.2 * reference.font_size;
     const double left = c.lines.size() >= 2 ? c.lines.back().run->line_extent[0]
                                             : c.lines.front().run->line_extent[0];
+    // The loosest and the tightest word space of the producer's justified lines: a line set
+    // again wider than the loosest takes words up from the line below instead, as long as its
+    // spaces stay as wide as the tightest.
+    double loosest = 0, tightest = 1e300;
+    for (std::size_t i = 0; justified && i + 1 < c.lines.size(); ++i) {
+        const OldRetypeLine& old = c.lines[i];
+        const auto spaces = std::count(old.text.begin(), old.text.end(), ' ');
+        if (!old.single || spaces == 0)
+            continue;
+        const double gap = plain_space(c, *old.run) +
+                           (ink_end(*old.last) - old.run->line_extent[0] -
+                            natural_width(c, *old.run, old.text, false)) /
+                               static_cast<double>(spaces);
+        loosest = std::max(loosest, gap);
+        tightest = std::min(tightest, gap);
+    }
     std::vector<NewRetypeLine> laid;
     std::vector<std::string> carry;
+    std::size_t taken = 0;  // words of line j the line above took up
+    bool dropped_last = false;  // the last line's words all went up into the line above
     for (std::size_t j = k;; ++j) {
         if (j < c.lines.size() && !c.lines[j].single)
             return std::nullopt;
         NewRetypeLine line;
         line.words = carry;
         if (j < c.lines.size()) {
-            auto own = words[j].words.begin();
+            auto own = words[j].words.begin() + static_cast<std::ptrdiff_t>(taken);
             // A hyphenated word moved down meets its own end again, without the hyphen that
             // broke it, as the paragraph's text joins it.
-            if (!carry.empty() && words[j].glued_first && own != words[j].words.end()) {
+            if (!carry.empty() && words[j].glued_first && taken == 0 &&
+                own != words[j].words.end()) {
                 std::string& piece = line.words.back();
                 piece.resize(piece.size() - joining_hyphen_length(piece));
                 line.words.back() += *own++;
@@ -763,12 +858,47 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         }
         if (start + width() > right + kFitSlack)
             return std::nullopt;  // one word wider than the paragraph
+        // A justified line left looser than the producer set any takes words up from the line
+        // below, as a typesetter breaks it, rather than stretching its spaces; that line is then
+        // set again too. A line below keeps one word at least, but the paragraph's last, which
+        // may go up whole.
+        taken = 0;
+        const auto set_gap = [&] {
+            const std::string text = line_text(leading, line);
+            const auto spaces = std::count(text.begin() + std::ssize(leading), text.end(), ' ');
+            return spaces == 0 ? 1e300
+                               : plain_space(c, state) +
+                                     (right - start - natural_width(c, state, text, false)) /
+                                         static_cast<double>(spaces);
+        };
+        if (carry.empty() && loosest > 0 && j + 1 < c.lines.size() && c.lines[j + 1].single) {
+            const std::vector<std::string>& below = words[j + 1].words;
+            const std::size_t may_take = j + 2 == c.lines.size() ? below.size() : below.size() - 1;
+            while (taken < may_take && set_gap() > loosest + kLooseSlack) {
+                NewRetypeLine longer = line;
+                if (taken == 0 && words[j + 1].glued_first) {
+                    std::string& piece = longer.words.back();
+                    piece.resize(piece.size() - joining_hyphen_length(piece));
+                    piece += below[taken];
+                } else {
+                    longer.words.push_back(below[taken]);
+                }
+                std::swap(line, longer);
+                if (set_gap() < tightest - kGapSlack) {
+                    std::swap(line, longer);
+                    break;
+                }
+                ++taken;
+            }
+        }
         laid.push_back(std::move(line));
-        if (carry.empty())
+        dropped_last = j + 2 == c.lines.size() && taken == words[j + 1].words.size();
+        if ((carry.empty() && taken == 0) || dropped_last)
             break;
     }
     const std::size_t last_laid = k + laid.size() - 1;
-    const std::size_t new_count = std::max(last_laid + 1, c.lines.size());
+    const std::size_t new_count =
+        dropped_last ? c.lines.size() - 1 : std::max(last_laid + 1, c.lines.size());
 
     RetypeBuilt built;
     built.plan.first_changed_line = k;
@@ -777,7 +907,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     const double last_baseline =
         new_count > c.lines.size()
             ? c.lines.back().run->origin[1] - pitch * static_cast<double>(new_count - c.lines.size())
-            : c.lines.back().run->origin[1];
+            : c.lines[new_count - 1].run->origin[1];
     built.plan.bottom = last_baseline - descent;
     built.plan.room_bottom = room_below(c);
 
@@ -807,6 +937,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         built.plan.lines.push_back(std::move(planned));
     }
 
+    const double ragged_extra = ragged_space_extra(c, c.lines.back());
     std::vector<std::pair<double, Ops>> extra_lines;
     for (std::size_t n = 0; n < laid.size(); ++n) {
         const std::size_t i = k + n;
@@ -819,12 +950,15 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             static_cast<std::size_t>(std::count(text.begin() + leading.size(), text.end(), ' '));
         const double start = i < c.lines.size() ? c.lines[i].run->line_extent[0] : left;
         const TextRun& state = i < c.lines.size() ? *c.lines[i].run : *c.lines.back().run;
-        // Justified lines reach the right edge; the paragraph's last line takes plain spaces,
-        // whatever word spacing is in force where it is drawn, unless it took its words by
-        // narrowing them.
+        // Justified lines reach the right edge; the paragraph's last line takes the spaces the
+        // producer gave its old last line (plain ones when it had none), whatever word spacing
+        // is in force where it is drawn, unless it took its words by narrowing them.
         double target = natural_width(c, state, text, false);
-        if (justified)
-            target = paragraph_end ? std::min(target, limit(i) - start) : limit(i) - start;
+        if (justified && paragraph_end)
+            target = std::min(target + ragged_extra * static_cast<double>(spaces),
+                              limit(i) - start);
+        else if (justified)
+            target = limit(i) - start;
         if (spaces > 0)
             extra = (target - natural_width(c, state, text)) / static_cast<double>(spaces);
         const auto show = line_show(c, state, text, extra);
@@ -845,6 +979,16 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         } else {
             extra_lines.push_back({start, *show});
         }
+    }
+    if (dropped_last) {
+        // The old last line is drawn no more; a move its show made to the next line stays.
+        const TextRun& run = *c.lines.back().run;
+        const std::vector<std::size_t> shows = show_operations(c, run);
+        if (!rewritable(c, run) || shows.empty())
+            return std::nullopt;
+        for (const std::size_t n : shows)
+            built.replacements[n] =
+                n == shows.front() ? next_line_moves(c.page.operations[n]) : Ops{};
     }
     if (!extra_lines.empty()) {
         // New lines follow the old last line at its pitch; the line matrix is put back after

@@ -29,6 +29,11 @@ HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/river-s
 mv "$work/river-survey.pdf" "$here/libreoffice-bold-and-link.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/library-note.fodt" >/dev/null
 mv "$work/library-note.pdf" "$here/libreoffice-library-note.pdf"
+# A justified French paragraph with a first-line indent, hyphenated at the soft hyphens of its
+# source (so that no hyphenation dictionary is needed); LibreOffice writes each stretch between
+# two break points of a line in a text object of its own.
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/hamlet-french.fodt" >/dev/null
+mv "$work/hamlet-french.pdf" "$here/libreoffice-french-hyphens.pdf"
 
 groff -ms -Tpdf "$here/justified.ms" > "$here/groff-justified.pdf"
 groff -mm -Tpdf "$here/orchard.mm" > "$here/groff-mm-heading.pdf"
@@ -64,3 +69,8 @@ mv "$work/glyph-names.pdf" "$here/tex-times-glyph-names.pdf"
 (cd "$work" && latex -interaction=batchmode "$here/harbour-books.tex" >/dev/null &&
     dvips -q harbour-books.dvi -o harbour-books.ps && ps2pdf harbour-books.ps ghostscript-latex.pdf)
 mv "$work/ghostscript-latex.pdf" "$here/ghostscript-latex.pdf"
+
+# A narrow column in Times whose paragraph ends in a short ragged line: TeX's word spaces there
+# are its interword glue (2.24 pt at 9 pt), narrower than the subset's space glyph.
+(cd "$work" && pdflatex -interaction=batchmode "$here/times-survey.tex" >/dev/null)
+mv "$work/times-survey.pdf" "$here/tex-times-survey.pdf"
