@@ -607,7 +607,8 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // character spacing over a pair of glyphs, and the line starts with a kern as Tc.
         {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", "its cargo",
          "its cargo and depth"},
-        {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", "cargo ", ""},
+        // The line a word shorter takes the next line's first word up.
+        {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", "cargo ", "", 2},
         {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", "cargo", "stone"},
         // The gaps of "whenever a ship" and "water, the" are spacing over their glyphs.
         {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at", "whenever",
