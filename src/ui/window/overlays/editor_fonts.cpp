@@ -146,9 +146,14 @@ bool EditorFonts::take_fonts(const engine::OpenDocument& doc, std::uint64_t page
         fonts_for_ = reading_for_;
     }
     if (fonts_for_ == wish) return true;
+    if (!doc.document) {
+        fonts_.clear();  // a document without its objects has no page fonts to wait for
+        fonts_for_ = wish;
+        return true;
+    }
     // One read at a time: a read for a page no longer wanted runs out, then the wanted one
     // starts (a future of its own would be waited for when it is dropped).
-    if (!reading_.valid() && doc.document) {
+    if (!reading_.valid()) {
         reading_for_ = wish;
         reading_ = std::async(std::launch::async, [copy = doc.document->fork().document, page] {
             auto fonts = edit::page_font_programs(copy, page);
@@ -170,15 +175,16 @@ void EditorFonts::load(const engine::OpenDocument& doc, std::uint64_t page, floa
         return;  // the faces baked before stay until the page's fonts are read
     }
     bake_em_ = bake_em;
-    if (fonts_at_hand) {
-        baked_for_ = wish_of(doc, page);
-        rebuild(&fonts_);
-        // A page font the builder refuses costs only the page's fonts, never the interface faces.
-        if (built_) return;
+    if (!fonts_at_hand) {
+        // The interface faces alone stand for no page: the page's are baked once they are read.
+        baked_for_.reset();
+        rebuild(nullptr);
+        return;
     }
-    // The interface faces alone stand for no page: the page's are baked once they are read.
-    baked_for_.reset();
-    rebuild(nullptr);
+    baked_for_ = wish_of(doc, page);
+    rebuild(&fonts_);
+    // A page font the builder refuses costs only the page's fonts, never the interface faces.
+    if (!built_) rebuild(nullptr);
 }
 
 bool EditorFonts::loaded_for(const engine::OpenDocument& doc, std::uint64_t page) const {
