@@ -87,11 +87,22 @@ std::optional<cos::Bytes> with_unicode_map(std::span<const std::uint8_t> program
     std::vector<Table> tables;
     constexpr std::uint32_t cmap_tag = 0x636D6170;
     std::uint32_t version = read_u32(program, 0);
-    // A Type 1 program is carried as the CFF program of the same glyphs.
-    const std::optional<cos::Bytes> from_type1 =
-        version == 0x00010000 || version == 0x74727565 || version == 0x4F54544F
-            ? std::nullopt
-            : type1_as_cff(program);
+    // A Type 1 program is carried as the CFF program of only the glyphs the map reaches,
+    // renumbered in the order of their first character.
+    std::optional<cos::Bytes> from_type1;
+    if (version != 0x00010000 && version != 0x74727565 && version != 0x4F54544F) {
+        std::vector<std::uint32_t> keep;
+        std::map<std::uint32_t, std::uint32_t> renumbered;
+        for (const auto& [c, gid] : map) {
+            if (renumbered.emplace(gid, static_cast<std::uint32_t>(keep.size() + 1)).second)
+                keep.push_back(gid);
+        }
+        from_type1 = type1_as_cff(program, keep);
+        if (from_type1) {
+            for (auto& [c, gid] : map)
+                gid = renumbered[gid];
+        }
+    }
     const std::span<const std::uint8_t> cff_program =
         from_type1 ? std::span<const std::uint8_t>(*from_type1) : program;
     if (const auto cff = read_bare_cff(cff_program)) {

@@ -180,7 +180,8 @@ cos::Bytes glyph_charstring(FT_Face face, FT_UInt glyph) {
 
 }  // namespace
 
-std::optional<cos::Bytes> type1_as_cff(std::span<const std::uint8_t> program) {
+std::optional<cos::Bytes> type1_as_cff(std::span<const std::uint8_t> program,
+                                       std::span<const std::uint32_t> keep) {
     const auto opened = open_memory_face(program);
     if (!opened)
         return std::nullopt;
@@ -188,22 +189,25 @@ std::optional<cos::Bytes> type1_as_cff(std::span<const std::uint8_t> program) {
     if (std::strcmp(FT_Get_Font_Format(raw_face), "Type 1") != 0 || raw_face->num_glyphs <= 0 ||
         raw_face->units_per_EM == 0)
         return std::nullopt;
-    const auto glyphs =
-        std::min(static_cast<std::size_t>(raw_face->num_glyphs), kMaxGlyphs);
+    std::vector<FT_UInt> glyphs{0};
+    for (const std::uint32_t gid : keep) {
+        if (glyphs.size() == kMaxGlyphs)
+            break;
+        glyphs.push_back(gid);
+    }
 
     // Glyph names are kept (each in the string table, the charset pointing at it), so a
     // rasteriser that looks glyphs up by name finds the same ones.
     std::vector<cos::Bytes> charstrings, strings;
     cos::Bytes charset{0};  // format 0: a string id per glyph after .notdef
-    for (std::size_t gid = 0; gid < glyphs; ++gid) {
-        charstrings.push_back(glyph_charstring(raw_face, static_cast<FT_UInt>(gid)));
+    for (const FT_UInt gid : glyphs) {
+        charstrings.push_back(glyph_charstring(raw_face, gid));
         if (gid == 0)
             continue;
         char name[128] = {};
         if (!FT_HAS_GLYPH_NAMES(raw_face) ||
-            FT_Get_Glyph_Name(raw_face, static_cast<FT_UInt>(gid), name, sizeof name) != 0 ||
-            name[0] == 0)
-            std::snprintf(name, sizeof name, "g%zu", gid);
+            FT_Get_Glyph_Name(raw_face, gid, name, sizeof name) != 0 || name[0] == 0)
+            std::snprintf(name, sizeof name, "g%u", gid);
         strings.emplace_back(name, name + std::strlen(name));
         const auto sid = static_cast<std::uint16_t>(391 + strings.size() - 1);
         charset.push_back(static_cast<std::uint8_t>(sid >> 8));

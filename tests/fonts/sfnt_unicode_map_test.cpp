@@ -4,10 +4,14 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
+
+#include "support/many_glyph_type1.hpp"
 
 namespace folionix::fonts {
 namespace {
@@ -52,6 +56,44 @@ TEST(SfntUnicodeMap, AProgramMappedByCodeIsDrawnByCharacter) {
     EXPECT_FALSE(with_unicode_map(program, {}));
     EXPECT_FALSE(with_unicode_map(cos::Bytes{'%', '!', 'P', 'S', 0, 0, 0, 0, 0, 0, 0, 0}, {{U'A', 1}}));
     EXPECT_FALSE(with_unicode_map(cos::Bytes(program.begin(), program.begin() + 40), {{U'A', 1}}));
+}
+
+// A Type 1 program is carried as CFF of only the glyphs the map reaches, renumbered from 1, so
+// a font of tens of thousands of glyphs costs what the page's few cost; each keeps its outline
+// and its advance.
+TEST(SfntUnicodeMap, AType1ProgramKeepsOnlyTheMappedGlyphs) {
+    const std::string type1 = folionix::testing::many_glyph_type1(20000).bytes;
+    const cos::Bytes program(type1.begin(), type1.end());
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face source = nullptr;
+    ASSERT_EQ(FT_New_Memory_Face(library, program.data(), static_cast<FT_Long>(program.size()), 0, &source), 0);
+    ASSERT_EQ(source->num_glyphs, 20000);
+    const FT_UInt a = FT_Get_Name_Index(source, "A"), z = FT_Get_Name_Index(source, "z");
+    const FT_UInt last = FT_Get_Name_Index(source, "g19946");
+    ASSERT_TRUE(a != 0 && z != 0 && last == 19999);
+    // "B" drawn by A's glyph as a subset's own encoding may do; glyph 19,999 given to "é".
+    const auto mapped = with_unicode_map(program, {{U'z', z}, {U'A', a}, {U'B', a}, {U'é', last}});
+    ASSERT_TRUE(mapped);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Memory_Face(library, mapped->data(), static_cast<FT_Long>(mapped->size()), 0, &face), 0);
+    EXPECT_EQ(face->num_glyphs, 4);  // .notdef, A, z and g19946
+    EXPECT_EQ(unicode_glyphs(*mapped, U"ABzé"), (std::vector<unsigned>{1, 1, 2, 3}));
+    for (const auto& [c, from] : {std::pair{U'A', a}, {U'z', z}, {U'é', last}}) {
+        ASSERT_EQ(FT_Load_Glyph(source, from, FT_LOAD_NO_SCALE), 0);
+        const FT_Pos advance = source->glyph->advance.x;
+        FT_BBox box{}, converted{};
+        FT_Outline_Get_CBox(&source->glyph->outline, &box);
+        ASSERT_EQ(FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE), 0);
+        FT_Outline_Get_CBox(&face->glyph->outline, &converted);
+        EXPECT_EQ(face->glyph->advance.x, advance) << static_cast<unsigned>(c);
+        EXPECT_GT(face->glyph->outline.n_points, 0) << static_cast<unsigned>(c);
+        EXPECT_EQ(std::tie(converted.xMin, converted.yMin, converted.xMax, converted.yMax),
+                  std::tie(box.xMin, box.yMin, box.xMax, box.yMax)) << static_cast<unsigned>(c);
+    }
+    FT_Done_Face(face);
+    FT_Done_Face(source);
+    FT_Done_FreeType(library);
 }
 
 }  // namespace

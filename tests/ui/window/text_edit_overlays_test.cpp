@@ -10,6 +10,7 @@
 
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
+#include "support/many_glyph_type1.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
@@ -72,6 +73,43 @@ TEST_F(TextEditOverlays, ParagraphPreviewDrawsWithThePreviewFonts) {
     press_key(kEscape);
     EXPECT_FALSE(view().paragraph_edit);
     EXPECT_TRUE(doc().undo.empty());
+}
+
+// A paragraph set in an embedded Type 1 font of 20,000 glyphs opens in that font's own face:
+// the program is read and converted away from the frame, and the preview measures and draws
+// the page's glyphs, not a stand-in's.
+TEST_F(TextEditOverlays, AParagraphInAManyGlyphType1FontIsPreviewedInItsOwnFace) {
+    // The preview fonts are the process's and document ids the session's: an id no earlier
+    // test's session gave, so the fonts read for another test's page are not taken for these.
+    for (int i = 0; i < 1000; ++i) app.engine.next_document_id();
+    open_document("many-glyphs.pdf", folionix::testing::many_glyph_type1_pdf(20000, "Hello World"));
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    for (int i = 0; i < 3 && !view().paragraph_edit; ++i) frame();
+    ASSERT_TRUE(view().paragraph_edit);
+    EXPECT_EQ(view().paragraph_edit->initial, "Hello World");
+    ASSERT_TRUE(view().paragraph_edit->source);
+    const canvas::EditorFonts& fonts = canvas::editor_fonts();
+    ASSERT_TRUE(fonts.loaded_for(doc(), 0));
+    const auto face = fonts.registered().find("res:F1");
+    ASSERT_NE(face, fonts.registered().end());
+    EXPECT_EQ(view().paragraph_edit->source->runs.front().font_key, "res:F1");
+    // The made font's glyph n is 400 + 30 (n mod 7) units wide: "H" is glyph 8, "e" glyph 31.
+    edit_text::PreviewFormat format;
+    format.family = edit_text::PreviewFamily::Registered;
+    format.registered = face->second;
+    format.size = 10;
+    EXPECT_NEAR(fonts.advance(U'H', format), 4.3f, 0.01f);
+    EXPECT_NEAR(fonts.measure("He", format), 4.3f + 4.9f, 0.02f);
+    frame();
+    bool preview_drawn = false;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer) {
+            if (cmd.TextureId != ImGui::GetIO().Fonts->TexID && cmd.ElemCount > 0) preview_drawn = true;
+        }
+    }
+    EXPECT_TRUE(preview_drawn);
 }
 
 // The preview's faces are rasterised at the size the text takes on the screen, so a zoom

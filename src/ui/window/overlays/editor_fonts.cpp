@@ -6,11 +6,12 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
 #include "base/utf8.hpp"
-#include "engine/session/paragraph_source.hpp"
+#include "edit/text/document_fonts.hpp"
 #include "fonts/fallback_face.hpp"
 #include "fonts/font_name.hpp"
 #include "fonts/name_table.hpp"
@@ -134,43 +135,71 @@ bool EditorFonts::ready() const {
     return built_ && proportional_ != nullptr;
 }
 
+EditorFonts::Wish EditorFonts::wish_of(const engine::OpenDocument& doc, std::uint64_t page) {
+    return {doc.id, doc.revision(), page};
+}
+
+bool EditorFonts::take_fonts(const engine::OpenDocument& doc, std::uint64_t page) {
+    const Wish wish = wish_of(doc, page);
+    if (reading_.valid() && reading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        fonts_ = reading_.get();
+        fonts_for_ = reading_for_;
+    }
+    if (fonts_for_ == wish) return true;
+    if (!doc.document) {
+        fonts_.clear();  // a document without its objects has no page fonts to wait for
+        fonts_for_ = wish;
+        return true;
+    }
+    // One read at a time: a read for a page no longer wanted runs out, then the wanted one
+    // starts (a future of its own would be waited for when it is dropped).
+    if (!reading_.valid()) {
+        reading_for_ = wish;
+        reading_ = std::async(std::launch::async, [copy = doc.document->fork().document, page] {
+            auto fonts = edit::page_font_programs(copy, page);
+            return fonts ? std::move(*fonts) : std::vector<edit::DocumentFont>{};
+        });
+    }
+    return false;
+}
+
 void EditorFonts::load(const engine::OpenDocument& doc, std::uint64_t page, float em_pixels) {
     const float bake_em = preview_bake_em(em_pixels);
+    const bool fonts_at_hand = take_fonts(doc, page);
     if (loaded_for(doc, page)) {
         if (bake_em == bake_em_) return;
         // A zoom in motion (a pinch) keeps the faces baked until it rests on one size for two
         // frames: one bake when it stops, not one for every step it passes.
         if (std::exchange(settling_em_, bake_em) != bake_em) return;
+    } else if (!fonts_at_hand && built_) {
+        return;  // the faces baked before stay until the page's fonts are read
     }
     bake_em_ = bake_em;
-    document_ = doc.id;
-    revision_ = doc.revision();
-    page_ = page;
-    rebuild(&doc, page);
+    if (!fonts_at_hand) {
+        // The interface faces alone stand for no page: the page's are baked once they are read.
+        baked_for_.reset();
+        rebuild(nullptr);
+        return;
+    }
+    baked_for_ = wish_of(doc, page);
+    rebuild(&fonts_);
     // A page font the builder refuses costs only the page's fonts, never the interface faces.
-    if (!built_) rebuild(nullptr, 0);
+    if (!built_) rebuild(nullptr);
 }
 
 bool EditorFonts::loaded_for(const engine::OpenDocument& doc, std::uint64_t page) const {
-    return built_ && document_ == doc.id && revision_ == doc.revision() && page_ == page;
+    return built_ && baked_for_ == wish_of(doc, page);
 }
 
 bool EditorFonts::ready_for(const engine::OpenDocument& doc, std::uint64_t page) {
-    if (loaded_for(doc, page)) return true;
-    const Wish wish{doc.id, doc.revision(), page};
-    if (wanted_ != wish) {
-        wanted_ = wish;
-        return false;
-    }
-    wanted_.reset();
-    return true;
+    return loaded_for(doc, page) || take_fonts(doc, page);
 }
 
 float EditorFonts::bake_size(float em_ratio) const {
     return bake_em_ * em_ratio;
 }
 
-void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
+void EditorFonts::rebuild(const std::vector<edit::DocumentFont>* page_fonts) {
     atlas_ = std::make_unique<ImFontAtlas>();
     registered_.clear();
     by_family_.clear();
@@ -247,11 +276,11 @@ void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
     serif_ = add_times(false);
     serif_bold_ = add_times(true);
 
-    if (doc != nullptr) {
+    if (page_fonts != nullptr) {
         std::size_t budget = editor_font_budget;
         std::size_t number = 0;
         programs_.reserve(editor_max_page_fonts);
-        for (edit::DocumentFont& font : engine::page_font_programs(*doc, page)) {
+        for (const edit::DocumentFont& font : *page_fonts) {
             if (number >= editor_max_page_fonts || font.program.size() > budget) continue;
             auto glyphs = page_font_glyphs(font.program);
             if (glyphs.empty()) continue;

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <imgui.h>
 
+#include "edit/text/document_fonts.hpp"
 #include "engine/session/open_document.hpp"
 #include "ui_services/interface_font_set.hpp"
 #include "ui/text/paragraph_preview.hpp"
@@ -33,19 +36,29 @@ public:
     EditorFonts(const EditorFonts&) = delete;
     EditorFonts& operator=(const EditorFonts&) = delete;
 
-    // Bakes the page's fonts when the document, its revision or the page changed since the last
-    // call, or when the text's em on the screen (in device pixels) moved to another bake size and
-    // stayed there since the call before; fonts that can't be read, or pass the 32 MiB budget,
-    // are left out.
+    // Bakes the page's fonts once they are read when the document, its revision or the page
+    // changed since the last call, or when the text's em on the screen (in device pixels) moved
+    // to another bake size and stayed there since the call before; fonts that can't be read, or
+    // pass the 32 MiB budget, are left out. The page's font programs are read (a Type 1 program
+    // converted) on a thread of their own, asked for by the first call that needs them: until
+    // they come the faces baked before stay, or the interface's own when there are none.
     void load(const engine::OpenDocument& doc, std::uint64_t page, float em_pixels);
 
     // Whether the faces of the document's page, as it is now, are baked (at whatever size).
     bool loaded_for(const engine::OpenDocument& doc, std::uint64_t page) const;
 
-    // A paragraph's faces are baked in the frame after they were first asked for, so the frame
-    // that opens the paragraph is not held up by reading and baking its fonts: false (and the
-    // request noted) on the first ask, true on the next, when the caller's load bakes them.
+    // Whether a paragraph of the page can be opened in its faces now: true once its font
+    // programs have been read (the caller's load then bakes them), false while they are read,
+    // the reading started by the first ask, so the frame never waits for it.
     bool ready_for(const engine::OpenDocument& doc, std::uint64_t page);
+
+    // Whether page fonts asked for are still being read: the caller draws again soon to take them.
+    bool reading() const { return reading_.valid(); }
+    // Waits until the page fonts being read are read: for a driver that steps frames itself
+    // (tests) and wants the next frame to find them as one a little later would.
+    void finish_reading() const {
+        if (reading_.valid()) reading_.wait();
+    }
 
     // Font key (or "res:" and a resource name) -> the preview family of the page's font.
     const std::map<std::string, std::string>& registered() const { return registered_; }
@@ -74,7 +87,17 @@ private:
     };
     Choice choose(char32_t c, const edit_text::PreviewFormat& format) const;
     float em_ratio_of(const ImFont* font) const;
-    void rebuild(const engine::OpenDocument* doc, std::uint64_t page);
+    struct Wish {
+        std::uint64_t document = 0;
+        std::uint64_t revision = 0;
+        std::uint64_t page = 0;
+        bool operator==(const Wish&) const = default;
+    };
+    static Wish wish_of(const engine::OpenDocument& doc, std::uint64_t page);
+    // Starts reading the page's font programs unless they are read or being read already; true
+    // once they are at hand in fonts_.
+    bool take_fonts(const engine::OpenDocument& doc, std::uint64_t page);
+    void rebuild(const std::vector<edit::DocumentFont>* page_fonts);
     // The toolkit size a face of this line-to-em ratio is baked at for the current em size.
     float bake_size(float em_ratio) const;
 
@@ -94,19 +117,16 @@ private:
     ImFont* serif_ = nullptr;  // none when no Times stand-in is installed
     ImFont* serif_bold_ = nullptr;
     std::uintptr_t texture_ = 0;
-    std::uint64_t document_ = 0;
-    std::uint64_t revision_ = 0;
-    std::uint64_t page_ = 0;
+    std::optional<Wish> baked_for_;  // the page whose fonts are baked; none for the interface's alone
     float bake_em_ = preview_bake_em(0);  // the em, in device pixels, the faces are baked for
     float settling_em_ = 0;               // the bake size the last call asked for
     bool built_ = false;
-    struct Wish {
-        std::uint64_t document = 0;
-        std::uint64_t revision = 0;
-        std::uint64_t page = 0;
-        bool operator==(const Wish&) const = default;
-    };
-    std::optional<Wish> wanted_;
+    // The page fonts read last, kept so a bake at another size reads none again, and the read
+    // under way.
+    std::optional<Wish> fonts_for_;
+    std::vector<edit::DocumentFont> fonts_;
+    Wish reading_for_;
+    std::future<std::vector<edit::DocumentFont>> reading_;
     std::vector<std::vector<std::uint8_t>> programs_;  // the atlas reads the bytes while building
     std::vector<std::vector<ImWchar>> ranges_;
     fonts::FontSet interface_set_;  // the interface faces' bytes, read by the atlas

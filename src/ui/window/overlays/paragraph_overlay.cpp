@@ -714,10 +714,12 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     // A page scrolled away keeps the paragraph open until it is shown again.
     const std::optional<PagePlacement> placement = drawn_placement(tab, doc, shown_page);
     if (!placement) return;
-    // Until the page's faces are baked the paragraph can't be shown in them: it opens a frame
-    // later. An open paragraph is never skipped, since its text field would lose the focus.
+    // Until the page's font programs are read (on a thread of their own) the paragraph can't be
+    // shown in its faces: the page stays as it is drawn, and the paragraph opens in the frame
+    // that finds them read. An open paragraph is never skipped, since its text field would lose
+    // the focus.
     if (!view.paragraph_edit && !editor_fonts().ready_for(doc, open->first)) {
-        view.repaint_after = 0;
+        view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
         return;
     }
     if (!view.paragraph_edit) {
@@ -737,6 +739,9 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     const ScreenRect rect = paragraph_on_screen(*placement, doc, editing.page, editing.rect);
     const float scale = paragraph_scale(rect.width(), static_cast<float>(editing.rect[2] - editing.rect[0]));
     editor_fonts().load(doc, editing.page, preview_em_pixels(editing.font_size, scale));
+    // After an edit the page's fonts are read again; the faces baked before draw until then.
+    if (editor_fonts().reading())
+        view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
     refresh_plan(editing, doc);
     const float box_width = std::max({rect.width(), static_cast<float>(editing.box_width) * scale, 1.0f});
     const LaidParagraph laid = lay_out(editing, scale, box_width);
