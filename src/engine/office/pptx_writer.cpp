@@ -105,17 +105,20 @@ std::string pptx_run(const TextRun& run, double scale) {
 }
 
 // A text box without insets, so its text starts where the paragraph started on the page;
-// `rot` holds the frame's turn attribute, if any.
+// `rot` holds the frame's turn attribute, if any. A level box wraps its text and shrinks it
+// when the reader's face needs more room than the page's did, so it never grows into the box
+// below; a turned line is left to grow along its own direction.
 std::string text_shape(std::string_view kind, std::int64_t id, const Frame& f, std::string_view rot,
-                       bool wrap, const std::string& paragraphs) {
+                       bool turned, const std::string& paragraphs) {
     return fmt::format(
         "<p:sp><p:nvSpPr><p:cNvPr id=\"{id}\" name=\"{kind} {id}\"/><p:cNvSpPr txBox=\"1\"/>"
         "<p:nvPr/></p:nvSpPr><p:spPr><a:xfrm{rot}><a:off x=\"{x}\" y=\"{y}\"/><a:ext cx=\"{cx}\" "
         "cy=\"{cy}\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/>"
         "</p:spPr><p:txBody><a:bodyPr wrap=\"{wrap}\" lIns=\"0\" tIns=\"0\" rIns=\"0\" bIns=\"0\" "
-        "rtlCol=\"0\"><a:spAutoFit/></a:bodyPr><a:lstStyle/>{paragraphs}</p:txBody></p:sp>",
+        "rtlCol=\"0\">{fit}</a:bodyPr><a:lstStyle/>{paragraphs}</p:txBody></p:sp>",
         fmt::arg("id", id), fmt::arg("kind", kind), fmt::arg("rot", rot),
-        fmt::arg("wrap", wrap ? "square" : "none"), fmt::arg("x", f.x),
+        fmt::arg("wrap", turned ? "none" : "square"),
+        fmt::arg("fit", turned ? "<a:spAutoFit/>" : "<a:normAutofit/>"), fmt::arg("x", f.x),
         fmt::arg("y", f.y), fmt::arg("cx", f.cx), fmt::arg("cy", f.cy),
         fmt::arg("paragraphs", paragraphs));
 }
@@ -218,47 +221,45 @@ std::vector<bool> line_starts(const Block& block) {
     return starts;
 }
 
-// The paragraph's runs as one paragraph of a text box, broken where its lines broke on the page
-// and the lines as far apart as they were, so the box keeps the paragraph's shape: lines beside
-// a floating box stay short instead of running under it. A word space between two runs of a
-// line goes with the second.
-std::string pptx_paragraph(const Block& block, double scale) {
+// The paragraph's runs as one paragraph of a text box, flowed without the page's line ends:
+// the reader's face is seldom exactly as wide as the page's, and a line broken where the page
+// broke it would wrap once more and push the paragraph into the one below. The lines keep
+// their distance on the page.
+struct FlowedParagraph {
+    std::string xml;
+    std::size_t lines = 0;
+    double line_distance = 0;  // points on the page
+};
+
+FlowedParagraph pptx_paragraph(const Block& block, double scale) {
     const std::vector<bool> starts = line_starts(block);
+    FlowedParagraph out;
     std::string runs;
     double size = 0;
-    std::size_t lines = 0;
     double first_bottom = 0, last_bottom = 0;
     for (std::size_t k = 0; k < block.spans.size(); ++k) {
         const Span& span = block.spans[k];
-        const TextRun& run = *span.run;
+        TextRun run = *span.run;
         if (std::isfinite(run.font_size)) size = std::max(size, run.font_size);
         if (starts[k]) {
-            if (lines++ == 0) first_bottom = run.y0;
+            if (out.lines++ == 0) first_bottom = run.y0;
             last_bottom = run.y0;
         }
-        if (starts[k] && k > 0) {
-            TextRun mark = run;
-            mark.text.clear();
-            const std::string properties = pptx_run(mark, scale);
-            const auto open = properties.find("<a:rPr"), close = properties.find("</a:rPr>");
-            runs += fmt::format("<a:br>{}</a:br>", properties.substr(open, close + 8 - open));
-        }
-        if (!span.space_before || starts[k]) {
-            runs += pptx_run(run, scale);
-            continue;
-        }
-        TextRun spaced = run;
-        spaced.text.insert(spaced.text.begin(), ' ');
-        runs += pptx_run(spaced, scale);
+        run.text = span.space_before ? fmt::format(" {}", span_text(span)) : std::string(span_text(span));
+        runs += pptx_run(run, scale);
     }
+    out.line_distance = 1.2 * size;
     std::string spacing;
-    if (lines > 1 && size > 0) {
-        const double pitch = (first_bottom - last_bottom) / static_cast<double>(lines - 1);
-        if (std::isfinite(pitch) && pitch >= 0.9 * size && pitch <= 3 * size)
+    if (out.lines > 1 && size > 0) {
+        const double pitch = (first_bottom - last_bottom) / static_cast<double>(out.lines - 1);
+        if (std::isfinite(pitch) && pitch >= 0.9 * size && pitch <= 3 * size) {
+            out.line_distance = pitch;
             spacing = fmt::format("<a:lnSpc><a:spcPts val=\"{}\"/></a:lnSpc>",
                                   std::clamp<std::int64_t>(round_away(pitch * scale * 100), 0, 158400));
+        }
     }
-    return fmt::format("<a:p><a:pPr algn=\"l\">{}</a:pPr>{}</a:p>", spacing, runs);
+    out.xml = fmt::format("<a:p><a:pPr algn=\"l\">{}</a:pPr>{}</a:p>", spacing, runs);
+    return out;
 }
 
 // The paragraph's box on the page. A line set in another face than the page's may come out a
@@ -361,14 +362,15 @@ Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pic
         const TextRun& first = *block.spans.front().run;
         std::string rot;
         const bool turned = block.spans.size() == 1 && std::isfinite(first.angle) && std::abs(first.angle) > 0.1;
-        const Extent e = paragraph_extent(block);
+        const FlowedParagraph paragraph = pptx_paragraph(block, p.scale);
+        Extent e = paragraph_extent(block);
+        // Tall enough for its lines at their distance, which the glyphs' own boxes may not be,
+        // so that a box that fits is not shrunk.
+        const double needed = static_cast<double>(paragraph.lines) * paragraph.line_distance;
+        if (std::isfinite(needed) && e.y1 - e.y0 < needed) e.y0 = e.y1 - needed;
         const Frame f = turned ? turned_frame(first, p, g, rot) : frame_of(e.x0, e.y0, e.x1, e.y1, p, g);
         const bool is_title = title && i == *title;
-        // A paragraph of one line stays one line however wide the reader's face sets it.
-        const std::vector<bool> starts = line_starts(block);
-        const bool wrap = std::count(starts.begin(), starts.end(), true) > 1;
-        shapes += text_shape(is_title ? "Title" : "TextBox", id++, f, rot, wrap,
-                             pptx_paragraph(block, p.scale));
+        shapes += text_shape(is_title ? "Title" : "TextBox", id++, f, rot, turned, paragraph.xml);
     }
     Slide slide;
     slide.xml = fmt::format(

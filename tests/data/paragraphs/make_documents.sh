@@ -23,6 +23,11 @@ HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/two-col
 mv "$work/two-column.pdf" "$here/libreoffice-two-column.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/narrow-gutter-report.fodt" >/dev/null
 mv "$work/narrow-gutter-report.pdf" "$here/libreoffice-narrow-gutter.pdf"
+# The same report in a narrow sans (needs fonts-urw-base35), whose readers' standard face is wider.
+sed 's/style:font-name="Liberation Serif"/style:font-name="Nimbus Sans Narrow"/; s/<style:font-face style:name="DejaVu Serif"/<style:font-face style:name="Nimbus Sans Narrow" svg:font-family="\x27Nimbus Sans Narrow\x27"\/>&/' \
+    "$here/narrow-gutter-report.fodt" > "$work/narrow-face-report.fodt"
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$work/narrow-face-report.fodt" >/dev/null
+mv "$work/narrow-face-report.pdf" "$here/libreoffice-narrow-face.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/links.fodt" >/dev/null
 mv "$work/links.pdf" "$here/libreoffice-links.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/river-survey.fodt" >/dev/null
