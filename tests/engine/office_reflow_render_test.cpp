@@ -143,5 +143,61 @@ TEST(OfficeWords, LigaturesAndBrokenWordsReadAsLetters) {
     fs::remove_all(folder);
 }
 
+// The blue ink of the first page of a PDF as pdftoppm draws it at 36 pixels an inch: how many
+// pixels, and their mean place in points from the top left.
+struct Ink {
+    std::size_t pixels = 0;
+    double x = 0, y = 0;
+};
+
+Ink blue_ink(const fs::path& pdf, const fs::path& folder) {
+    const fs::path ppm = folder / (pdf.stem().string() + pdf.extension().string() + "-ink");
+    folionix::testing::command_output(fmt::format("pdftoppm -r 36 -f 1 -l 1 -singlefile '{}' '{}'",
+                                                  pdf.string(), ppm.string()));
+    std::ifstream in(ppm.string() + ".ppm", std::ios::binary);
+    std::string magic;
+    std::size_t width = 0, height = 0, most = 0;
+    in >> magic >> width >> height >> most;
+    in.get();
+    std::vector<unsigned char> rgb(width * height * 3);
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    Ink ink;
+    for (std::size_t p = 0; p < width * height && in; ++p) {
+        const int r = rgb[p * 3], b = rgb[p * 3 + 2];
+        if (b - r < 40) continue;
+        ++ink.pixels;
+        ink.x += static_cast<double>(p % width) * 2;
+        ink.y += static_cast<double>(p / width) * 2;
+    }
+    if (ink.pixels > 0) {
+        ink.x /= static_cast<double>(ink.pixels);
+        ink.y /= static_cast<double>(ink.pixels);
+    }
+    return ink;
+}
+
+// A diagram drawn with paths comes out as a picture where it stood: as much of its blue as the
+// page has, on the slide at its place, and in the Word file.
+TEST(OfficeFigures, AVectorDiagramIsAPictureAtItsPlace) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("office-figure");
+    fs::create_directories(folder);
+    const fs::path document = "tests/data/paragraphs/libreoffice-figure.pdf";
+    const Ink page = blue_ink(document, folder);
+    ASSERT_GT(page.pixels, 1000u);
+    const Ink slide =
+        blue_ink(converted(exported(document, OfficeKind::Pptx, folder, "pptx"), "pdf"), folder);
+    EXPECT_GT(slide.pixels, page.pixels * 8 / 10);
+    EXPECT_LT(slide.pixels, page.pixels * 12 / 10);
+    EXPECT_NEAR(slide.x, page.x, 6);
+    EXPECT_NEAR(slide.y, page.y, 6);
+    const Ink word =
+        blue_ink(converted(exported(document, OfficeKind::Docx, folder, "docx"), "pdf"), folder);
+    EXPECT_GT(word.pixels, page.pixels * 8 / 10);
+    EXPECT_LT(word.pixels, page.pixels * 12 / 10);
+    fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace folionix::engine::office_reflow
