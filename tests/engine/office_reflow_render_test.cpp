@@ -88,6 +88,9 @@ TEST(OfficeSlides, NoWordIsDrawnOverAnother) {
                                        "tests/data/paragraphs/libreoffice-narrow-gutter.pdf",
                                        "tests/data/paragraphs/libreoffice-two-column.pdf",
                                        "tests/data/paragraphs/tex-times-abstract.pdf",
+                                       "tests/data/paragraphs/chromium-float-box.pdf",
+                                       "tests/data/paragraphs/chromium-sidebar.pdf",
+                                       "tests/data/paragraphs/groff-justified.pdf",
                                        pages_of("tests/data/tex-paper-14.pdf", "1-2", folder)};
     const fs::path maths = folionix::testing::kCorpus / "big/geotopo-117-pages.pdf";
     if (fs::exists(maths)) documents.push_back(pages_of(maths, "9-16", folder));

@@ -297,6 +297,70 @@ Frame turned_frame(const TextRun& run, const PageScale& p, const SlideGeometry& 
     return f;
 }
 
+// The pieces of a paragraph to set in boxes of their own: a run of at least two lines that end
+// well short of the paragraph's widest line stood beside something (a floating box, a
+// picture), and flowed in one box with the full lines it would run under it. A paragraph's
+// last line goes with the line before it.
+std::vector<Block> shape_pieces(const Block& block) {
+    const std::vector<bool> starts = line_starts(block);
+    std::vector<double> right;       // per line
+    std::vector<std::size_t> first;  // per line, its first span
+    double size = 0;
+    for (std::size_t k = 0; k < block.spans.size(); ++k) {
+        const TextRun& run = *block.spans[k].run;
+        if (std::isfinite(run.font_size)) size = std::max(size, run.font_size);
+        if (starts[k]) {
+            right.push_back(run.x1);
+            first.push_back(k);
+        } else {
+            right.back() = std::max(right.back(), run.x1);
+        }
+    }
+    const std::size_t n = right.size();
+    if (n < 3) return {block};
+    const double widest = *std::max_element(right.begin(), right.end());
+    std::vector<bool> short_line(n);
+    for (std::size_t l = 0; l + 1 < n; ++l) short_line[l] = right[l] < widest - 4 * size;
+    short_line[n - 1] = short_line[n - 2];
+    for (std::size_t l = 0; l < n;) {
+        std::size_t end = l;
+        while (end < n && short_line[end] == short_line[l]) ++end;
+        if (short_line[l] && end - l < 2) std::fill(short_line.begin() + l, short_line.begin() + end, false);
+        l = end;
+    }
+    std::vector<Block> pieces;
+    for (std::size_t l = 0; l < n; ++l) {
+        if (l > 0 && short_line[l] == short_line[l - 1]) continue;
+        std::size_t end = l + 1;
+        while (end < n && short_line[end] == short_line[l]) ++end;
+        Block piece = block;
+        const std::size_t to = end < n ? first[end] : block.spans.size();
+        piece.spans.assign(block.spans.begin() + static_cast<std::ptrdiff_t>(first[l]),
+                           block.spans.begin() + static_cast<std::ptrdiff_t>(to));
+        piece.spans.front().space_before = false;
+        // A word broken where one box ends keeps its hyphen.
+        piece.spans.back().broken_word = piece.spans.back().broken_word && end == n;
+        piece.run = piece.spans.front().run;
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+std::string paragraph_shape(const Block& block, bool is_title, const PageScale& p, const SlideGeometry& g,
+                            std::int64_t id) {
+    const TextRun& first = *block.spans.front().run;
+    std::string rot;
+    const bool turned = block.spans.size() == 1 && std::isfinite(first.angle) && std::abs(first.angle) > 0.1;
+    const FlowedParagraph paragraph = pptx_paragraph(block, p.scale);
+    Extent e = paragraph_extent(block);
+    // Tall enough for its lines at their distance, which the glyphs' own boxes may not be,
+    // so that a box that fits is not shrunk.
+    const double needed = static_cast<double>(paragraph.lines) * paragraph.line_distance;
+    if (std::isfinite(needed) && e.y1 - e.y0 < needed) e.y0 = e.y1 - needed;
+    const Frame f = turned ? turned_frame(first, p, g, rot) : frame_of(e.x0, e.y0, e.x1, e.y1, p, g);
+    return text_shape(is_title ? "Title" : "TextBox", id, f, rot, turned, paragraph.xml);
+}
+
 Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pictures) {
     const std::vector<Block> blocks = page_blocks(page);
     const PageScale p = page_scale(page, g);
@@ -359,18 +423,8 @@ Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pic
         if (block.kind != Block::Kind::Text || block.spans.empty()) continue;
         // One text box to a paragraph, where the paragraph sits: a column's paragraphs stay in
         // their column and nothing is pushed below the slide by what came before it.
-        const TextRun& first = *block.spans.front().run;
-        std::string rot;
-        const bool turned = block.spans.size() == 1 && std::isfinite(first.angle) && std::abs(first.angle) > 0.1;
-        const FlowedParagraph paragraph = pptx_paragraph(block, p.scale);
-        Extent e = paragraph_extent(block);
-        // Tall enough for its lines at their distance, which the glyphs' own boxes may not be,
-        // so that a box that fits is not shrunk.
-        const double needed = static_cast<double>(paragraph.lines) * paragraph.line_distance;
-        if (std::isfinite(needed) && e.y1 - e.y0 < needed) e.y0 = e.y1 - needed;
-        const Frame f = turned ? turned_frame(first, p, g, rot) : frame_of(e.x0, e.y0, e.x1, e.y1, p, g);
-        const bool is_title = title && i == *title;
-        shapes += text_shape(is_title ? "Title" : "TextBox", id++, f, rot, turned, paragraph.xml);
+        for (const Block& piece : shape_pieces(block))
+            shapes += paragraph_shape(piece, title && i == *title, p, g, id++);
     }
     Slide slide;
     slide.xml = fmt::format(
