@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "codec/encode.hpp"
 #include "edit/objects/image_placements.hpp"
@@ -30,7 +31,35 @@ bool near(const Box& a, const Box& b) {
     return a.x0 - kJoin <= b.x1 && b.x0 - kJoin <= a.x1 && a.y0 - kJoin <= b.y1 && b.y0 - kJoin <= a.y1;
 }
 
-// The boxes grouped while any two groups lie near each other.
+Box joined(const Box& a, const Box& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// The boxes of the paths that are linked by nearness, each group taken whole: one look at each
+// pair, so that the grouping below starts from few boxes.
+std::vector<Box> linked(const std::vector<Box>& boxes) {
+    std::vector<std::size_t> parent(boxes.size());
+    for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    const auto root = [&](std::size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            if (near(boxes[i], boxes[j])) parent[root(j)] = root(i);
+    std::vector<std::optional<Box>> groups(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        auto& group = groups[root(i)];
+        group = group ? joined(*group, boxes[i]) : boxes[i];
+    }
+    std::vector<Box> out;
+    for (const auto& group : groups)
+        if (group) out.push_back(*group);
+    return out;
+}
+
+// The groups joined while any two of them lie near each other (a group's box may reach a
+// drawing none of its paths is near).
 std::vector<Box> grouped(std::vector<Box> boxes) {
     for (bool merged = true; merged;) {
         merged = false;
@@ -40,8 +69,7 @@ std::vector<Box> grouped(std::vector<Box> boxes) {
                     ++j;
                     continue;
                 }
-                boxes[i] = {std::min(boxes[i].x0, boxes[j].x0), std::min(boxes[i].y0, boxes[j].y0),
-                            std::max(boxes[i].x1, boxes[j].x1), std::max(boxes[i].y1, boxes[j].y1)};
+                boxes[i] = joined(boxes[i], boxes[j]);
                 boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
                 merged = true;
             }
@@ -118,7 +146,7 @@ std::vector<PageImage> page_figures(const cos::Document& document, std::size_t p
         if (!(b.width() * b.height() < 0.5 * page_area)) continue;
         boxes.push_back(b);
     }
-    for (const Box& figure : grouped(std::move(boxes))) {
+    for (const Box& figure : grouped(linked(boxes))) {
         if (figure.width() < kSmallest || figure.height() < kSmallest || holds_text(figure, runs)) continue;
         auto image = drawn(context, page_index, page, figure);
         if (!image) continue;
