@@ -410,11 +410,12 @@ TEST(OfficeExport, SlideBoxesSitWhereTheirParagraphsSit) {
             const std::string body = (*it)[5];
             ++boxes_at[x];
             EXPECT_LE(y + cy, 10058400) << part << " " << body;  // on the slide
-            // Broken where the page broke them, as far apart as on the page.
-            std::size_t breaks = 0;
-            for (std::size_t at = body.find("<a:br>"); at != std::string::npos; at = body.find("<a:br>", at + 1)) ++breaks;
-            EXPECT_EQ(breaks, 9u) << part;
+            // Flowed without the page's line ends, its lines as far apart as on the page, in a
+            // box that holds all ten and shrinks the text rather than grow into the next.
+            EXPECT_EQ(body.find("<a:br"), std::string::npos) << part;
             EXPECT_NE(body.find("<a:spcPts val=\"1200\"/>"), std::string::npos) << part;
+            EXPECT_NE(body.find("<a:normAutofit/>"), std::string::npos) << part;
+            EXPECT_GE(cy, 10 * 12 * 12700) << part;
             EXPECT_NE(body.find("<a:latin typeface=\"Times New Roman\"/>"), std::string::npos);
         }
         // Four boxes in each column, the larger page's shrunk to the slide.

@@ -8,7 +8,7 @@ order, where pdftotext's own layout analysis reads two columns line by line acro
 Runs of words that match in order count; a run of at least MOVED words that matches elsewhere
 (a side box read before or after the paragraph it floats beside) counts too, since a reader
 may read it at either place. Words are compared after Unicode compatibility folding, with a
-hyphen at a line end joined to the next word.
+word broken at a line end read as one word.
 """
 import difflib
 import re
@@ -21,6 +21,9 @@ MOVED = 8
 
 def words(text):
     text = unicodedata.normalize("NFKC", text).replace("\ufeff", "")
+    # A word broken at a line end is one word, as a reflowed export writes it; a hyphen at a
+    # line end before anything else stays.
+    text = re.sub(r"(?<=[^\W\d_])-\s*\n\s*(?=[a-z])", "", text)
     text = re.sub(r"-\s*\n\s*", "-", text)
     return text.split()
 

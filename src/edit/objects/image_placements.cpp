@@ -121,11 +121,17 @@ std::optional<ImagePlacement> flat_placement(const cos::Document& document,
 }
 
 // The deep walk over one content (the page's or a form's): images recorded, forms entered.
+bool paints_path(std::string_view op) {
+    return op == "S" || op == "s" || op == "f" || op == "F" || op == "f*" || op == "B" ||
+           op == "B*" || op == "b" || op == "b*";
+}
+
 struct DeepWalk {
     const cos::Document& document;
     std::vector<ImagePlacement>& out;
     std::vector<cos::ObjectId> chain;
     FormBudget budget;
+    std::vector<geom::Rect>* painted = nullptr;  // the boxes of painted paths, when asked for
 
     Result<void> walk(const std::vector<content::Operation>& operations,
                       const cos::Dictionary& resources, ImageScan& scan,
@@ -133,6 +139,8 @@ struct DeepWalk {
         const cos::Dictionary xobjects = dictionary_or_empty(document, resources.get("XObject"));
         for (std::size_t index = 0; index < operations.size(); ++index) {
             const content::Operation& op = operations[index];
+            if (painted != nullptr && paints_path(op.op))
+                record_painted(scan);
             if (auto fed = scan.path_op(op); !fed)
                 return fed;
             if (op.op != "Do" || op.operands.empty())
@@ -162,6 +170,19 @@ struct DeepWalk {
             out.push_back(std::move(p));
         }
         return {};
+    }
+
+    // A rule or a grid line has no width or no height: its box is clipped by hand, as one
+    // without area is no overlap.
+    void record_painted(const ImageScan& scan) {
+        const auto box = path_bounds(scan.path);
+        if (!box || painted->size() >= kMaxPaintedPaths)
+            return;
+        const geom::Rect& c = scan.clip_rect;
+        const geom::Rect r{std::max(box->x0, c.x0), std::max(box->y0, c.y0),
+                           std::min(box->x1, c.x1), std::min(box->y1, c.y1)};
+        if (r.x1 >= r.x0 && r.y1 >= r.y0)
+            painted->push_back(r);
     }
 
     Result<void> enter(const FormXObject& form, const cos::Object* entry, const ImageScan& outer,
@@ -248,6 +269,22 @@ Result<std::vector<ImagePlacement>> page_images_deep(const cos::Document& docume
     if (auto walked = walker.walk(page->operations, resources, scan, &page->joined, 0); !walked)
         return std::unexpected(walked.error());
     return out;
+}
+
+Result<std::vector<geom::Rect>> page_painted_paths(const cos::Document& document,
+                                                   std::uint64_t page_index) {
+    auto page = read_page_text(document, page_index);
+    if (!page)
+        return std::unexpected(page.error());
+    const cos::Dictionary resources =
+        dictionary_or_empty(document, page->page.dict.get("Resources"));
+    std::vector<ImagePlacement> images;
+    std::vector<geom::Rect> painted;
+    DeepWalk walker{document, images, {}, {}, &painted};
+    ImageScan scan(pages::crop_box(page->page.dict, document));
+    if (auto walked = walker.walk(page->operations, resources, scan, &page->joined, 0); !walked)
+        return std::unexpected(walked.error());
+    return painted;
 }
 
 }  // namespace folionix::edit

@@ -45,4 +45,12 @@ Result<std::vector<ImagePlacement>> image_placements(const cos::Document& docume
 Result<std::vector<ImagePlacement>> page_images_deep(const cos::Document& document,
                                                      std::uint64_t page_index);
 
+// At most this many painted paths are listed for a page; later ones are left out.
+inline constexpr std::size_t kMaxPaintedPaths = 100000;
+
+// The boxes of the paths the page strokes or fills, also inside (nested) forms, in page space
+// and clipped to the clip rectangle in force; a stroke's box leaves out its width.
+Result<std::vector<geom::Rect>> page_painted_paths(const cos::Document& document,
+                                                   std::uint64_t page_index);
+
 }  // namespace folionix::edit

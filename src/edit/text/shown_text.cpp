@@ -3,6 +3,7 @@
 #include <compare>
 #include <limits>
 
+#include "base/ligatures.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/text/interpret_text.hpp"
@@ -10,27 +11,11 @@
 
 namespace folionix::edit {
 
-namespace {
-
-// The letters of a Latin ligature's presentation form (U+FB00..U+FB06), as readers give them:
-// each letter is its own caret step, so that Backspace takes one at a time.
-std::string_view ligature_letters(std::string_view text) {
-    static constexpr std::string_view kLetters[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
-    if (text.empty())
-        return {};
-    const base::Utf8Step step = base::next_utf8(text, 0);
-    if (!step.valid || step.length != text.size() || step.code_point < 0xFB00 ||
-        step.code_point > 0xFB06)
-        return {};
-    return kLetters[step.code_point - 0xFB00];
-}
-
-}  // namespace
-
+// A ligature reads as its letters, each its own caret step, so that Backspace takes one at a time.
 std::optional<std::string> code_text(const fonts::PdfFont& font, std::uint32_t code) {
     auto text = font.code_text(code);
     if (text) {
-        if (const std::string_view letters = ligature_letters(*text); !letters.empty())
+        if (const std::string_view letters = base::ligature_letters(*text); !letters.empty())
             return std::string(letters);
     }
     return text;

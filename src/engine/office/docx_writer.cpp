@@ -259,7 +259,8 @@ bool append_page(std::string& body, const Page& page, PackagePictures& pictures,
                 std::string runs;
                 for (const Span& span : block.spans) {
                     const TextRun& run = *span.run;
-                    runs += docx_run(span.space_before ? " " + run.text : run.text, run.font_size,
+                    const std::string text(span_text(span));
+                    runs += docx_run(span.space_before ? " " + text : text, run.font_size,
                                      run.bold, run.italic, run.color);
                 }
                 body += fmt::format("<w:p>{}{}</w:p>", style, runs);

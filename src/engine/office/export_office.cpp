@@ -1,11 +1,13 @@
 #include "engine/office/export_office.hpp"
 
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "edit/text/export_text_blocks.hpp"
 #include "engine/office/office_writers.hpp"
+#include "engine/office/page_figures.hpp"
 #include "engine/office/page_pictures.hpp"
 #include "engine/office/reading_order_runs.hpp"
 #include "render/page_job.hpp"
@@ -78,6 +80,11 @@ std::vector<office::Page> office_pages(const OpenDocument& document, const PageR
                 }
             }
             page.images = office::page_pictures(*document.document, index, info, pictures);
+            if (text != nullptr && text->context && index < text->page_count) {
+                std::vector<office::PageImage> figures =
+                    office::page_figures(*document.document, index, info, *text->context, page.runs);
+                std::move(figures.begin(), figures.end(), std::back_inserter(page.images));
+            }
         }
         pages.push_back(std::move(page));
     }

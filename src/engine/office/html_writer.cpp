@@ -38,7 +38,7 @@ void append_html_text(std::string& out, const Block& block) {
     std::string content;
     for (const Span& span : block.spans) {
         const TextRun& run = *span.run;
-        std::string piece = escape_xml(run.text);
+        std::string piece = escape_xml(span_text(span));
         if (run.italic) piece = fmt::format("<em>{}</em>", piece);
         if (run.bold && block.heading == 0) piece = fmt::format("<strong>{}</strong>", piece);
         if (const std::string own = color_hex(run.color); own != hex)

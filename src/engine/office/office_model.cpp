@@ -190,6 +190,12 @@ std::string standard_typeface(std::string_view font_name, std::uint32_t flags) {
     return "Arial";
 }
 
+std::string_view span_text(const Span& span) {
+    std::string_view text = span.run->text;
+    if (span.broken_word && text.ends_with('-')) text.remove_suffix(1);
+    return text;
+}
+
 std::string escape_xml(std::string_view text) {
     return base::escape_xml(text, {.line_breaks_as_references = false, .keep_delete = false});
 }

@@ -59,7 +59,13 @@ struct Table;
 struct Span {
     const TextRun* run = nullptr;
     bool space_before = false;
+    // The run ends in the hyphen of a word broken at the end of its line on the page, which a
+    // paragraph flowed anew must not show in mid-line.
+    bool broken_word = false;
 };
+
+// What a writer sets of the span: its run's text without a broken word's hyphen.
+std::string_view span_text(const Span& span);
 
 // One item of the reading order. Text and images point into the pages they were made from; a
 // table is made from the page's runs and held by the block. A text block is one paragraph: its

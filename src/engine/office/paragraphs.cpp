@@ -1,6 +1,7 @@
 #include "engine/office/paragraphs.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace folionix::engine::office {
@@ -85,6 +86,27 @@ bool needs_space(const TextRun& before, const TextRun& after, bool new_line) {
     return after.x0 - before.x1 > 0.15 * std::max(before.font_size, after.font_size);
 }
 
+// A line that ends in a hyphen after a letter, followed by one that starts in a small letter,
+// breaks one word: "exam-" and "ple" are read as "example".
+bool breaks_word(const TextRun& before, const TextRun& after) {
+    const std::string& a = before.text;
+    const std::string& b = after.text;
+    const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    return a.size() >= 2 && a.back() == '-' && letter(a[a.size() - 2]) && !b.empty() &&
+           std::islower(static_cast<unsigned char>(b.front())) != 0;
+}
+
+// The first run of a new line of the paragraph: the space, or the joined broken word.
+void add_line_start(std::vector<Span>& spans, const TextRun* run) {
+    if (spans.empty()) {
+        spans.push_back(Span{run, false});
+        return;
+    }
+    Span& last = spans.back();
+    last.broken_word = breaks_word(*last.run, *run);
+    spans.push_back(Span{run, !last.broken_word && needs_space(*last.run, *run, true)});
+}
+
 void mark_headings(std::vector<Line>& lines, double body) {
     // A line is a heading as a whole: a bold word inside a sentence does not make one.
     for (Line& line : lines) {
@@ -132,10 +154,10 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
         }
         left = std::min(left, line.x0);
         for (std::size_t k = 0; k < line.runs.size(); ++k) {
-            const TextRun* run = line.runs[k];
-            const bool space =
-                joins && k == 0 && needs_space(*out.back().spans.back().run, *run, true);
-            out.back().spans.push_back(Span{run, space});
+            if (joins && k == 0)
+                add_line_start(out.back().spans, line.runs[k]);
+            else
+                out.back().spans.push_back(Span{line.runs[k], false});
         }
     }
     return out;
@@ -203,8 +225,10 @@ std::vector<Paragraph> page_paragraphs(const std::vector<const TextRun*>& runs, 
         for (const Line* line : paragraph.lines) {
             for (std::size_t k = 0; k < line->runs.size(); ++k) {
                 const TextRun* run = line->runs[k];
-                const bool space = !spans.empty() && needs_space(*spans.back().run, *run, k == 0);
-                spans.push_back(Span{run, space});
+                if (k == 0)
+                    add_line_start(spans, run);
+                else
+                    spans.push_back(Span{run, needs_space(*spans.back().run, *run, false)});
             }
         }
         out.push_back(Paragraph{std::move(spans), paragraph.lines.front()->heading});

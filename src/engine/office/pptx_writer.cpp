@@ -105,17 +105,20 @@ std::string pptx_run(const TextRun& run, double scale) {
 }
 
 // A text box without insets, so its text starts where the paragraph started on the page;
-// `rot` holds the frame's turn attribute, if any.
+// `rot` holds the frame's turn attribute, if any. A level box wraps its text and shrinks it
+// when the reader's face needs more room than the page's did, so it never grows into the box
+// below; a turned line is left to grow along its own direction.
 std::string text_shape(std::string_view kind, std::int64_t id, const Frame& f, std::string_view rot,
-                       bool wrap, const std::string& paragraphs) {
+                       bool turned, const std::string& paragraphs) {
     return fmt::format(
         "<p:sp><p:nvSpPr><p:cNvPr id=\"{id}\" name=\"{kind} {id}\"/><p:cNvSpPr txBox=\"1\"/>"
         "<p:nvPr/></p:nvSpPr><p:spPr><a:xfrm{rot}><a:off x=\"{x}\" y=\"{y}\"/><a:ext cx=\"{cx}\" "
         "cy=\"{cy}\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/>"
         "</p:spPr><p:txBody><a:bodyPr wrap=\"{wrap}\" lIns=\"0\" tIns=\"0\" rIns=\"0\" bIns=\"0\" "
-        "rtlCol=\"0\"><a:spAutoFit/></a:bodyPr><a:lstStyle/>{paragraphs}</p:txBody></p:sp>",
+        "rtlCol=\"0\">{fit}</a:bodyPr><a:lstStyle/>{paragraphs}</p:txBody></p:sp>",
         fmt::arg("id", id), fmt::arg("kind", kind), fmt::arg("rot", rot),
-        fmt::arg("wrap", wrap ? "square" : "none"), fmt::arg("x", f.x),
+        fmt::arg("wrap", turned ? "none" : "square"),
+        fmt::arg("fit", turned ? "<a:spAutoFit/>" : "<a:normAutofit/>"), fmt::arg("x", f.x),
         fmt::arg("y", f.y), fmt::arg("cx", f.cx), fmt::arg("cy", f.cy),
         fmt::arg("paragraphs", paragraphs));
 }
@@ -218,47 +221,45 @@ std::vector<bool> line_starts(const Block& block) {
     return starts;
 }
 
-// The paragraph's runs as one paragraph of a text box, broken where its lines broke on the page
-// and the lines as far apart as they were, so the box keeps the paragraph's shape: lines beside
-// a floating box stay short instead of running under it. A word space between two runs of a
-// line goes with the second.
-std::string pptx_paragraph(const Block& block, double scale) {
+// The paragraph's runs as one paragraph of a text box, flowed without the page's line ends:
+// the reader's face is seldom exactly as wide as the page's, and a line broken where the page
+// broke it would wrap once more and push the paragraph into the one below. The lines keep
+// their distance on the page.
+struct FlowedParagraph {
+    std::string xml;
+    std::size_t lines = 0;
+    double line_distance = 0;  // points on the page
+};
+
+FlowedParagraph pptx_paragraph(const Block& block, double scale) {
     const std::vector<bool> starts = line_starts(block);
+    FlowedParagraph out;
     std::string runs;
     double size = 0;
-    std::size_t lines = 0;
     double first_bottom = 0, last_bottom = 0;
     for (std::size_t k = 0; k < block.spans.size(); ++k) {
         const Span& span = block.spans[k];
-        const TextRun& run = *span.run;
+        TextRun run = *span.run;
         if (std::isfinite(run.font_size)) size = std::max(size, run.font_size);
         if (starts[k]) {
-            if (lines++ == 0) first_bottom = run.y0;
+            if (out.lines++ == 0) first_bottom = run.y0;
             last_bottom = run.y0;
         }
-        if (starts[k] && k > 0) {
-            TextRun mark = run;
-            mark.text.clear();
-            const std::string properties = pptx_run(mark, scale);
-            const auto open = properties.find("<a:rPr"), close = properties.find("</a:rPr>");
-            runs += fmt::format("<a:br>{}</a:br>", properties.substr(open, close + 8 - open));
-        }
-        if (!span.space_before || starts[k]) {
-            runs += pptx_run(run, scale);
-            continue;
-        }
-        TextRun spaced = run;
-        spaced.text.insert(spaced.text.begin(), ' ');
-        runs += pptx_run(spaced, scale);
+        run.text = span.space_before ? fmt::format(" {}", span_text(span)) : std::string(span_text(span));
+        runs += pptx_run(run, scale);
     }
+    out.line_distance = 1.2 * size;
     std::string spacing;
-    if (lines > 1 && size > 0) {
-        const double pitch = (first_bottom - last_bottom) / static_cast<double>(lines - 1);
-        if (std::isfinite(pitch) && pitch >= 0.9 * size && pitch <= 3 * size)
+    if (out.lines > 1 && size > 0) {
+        const double pitch = (first_bottom - last_bottom) / static_cast<double>(out.lines - 1);
+        if (std::isfinite(pitch) && pitch >= 0.9 * size && pitch <= 3 * size) {
+            out.line_distance = pitch;
             spacing = fmt::format("<a:lnSpc><a:spcPts val=\"{}\"/></a:lnSpc>",
                                   std::clamp<std::int64_t>(round_away(pitch * scale * 100), 0, 158400));
+        }
     }
-    return fmt::format("<a:p><a:pPr algn=\"l\">{}</a:pPr>{}</a:p>", spacing, runs);
+    out.xml = fmt::format("<a:p><a:pPr algn=\"l\">{}</a:pPr>{}</a:p>", spacing, runs);
+    return out;
 }
 
 // The paragraph's box on the page. A line set in another face than the page's may come out a
@@ -294,6 +295,70 @@ Frame turned_frame(const TextRun& run, const PageScale& p, const SlideGeometry& 
     if (clockwise < 0) clockwise += 360;
     rot = fmt::format(" rot=\"{}\"", std::clamp<std::int64_t>(round_away(clockwise * 60000), 0, 21599999));
     return f;
+}
+
+// The pieces of a paragraph to set in boxes of their own: a run of at least two lines that end
+// well short of the paragraph's widest line stood beside something (a floating box, a
+// picture), and flowed in one box with the full lines it would run under it. A paragraph's
+// last line goes with the line before it.
+std::vector<Block> shape_pieces(const Block& block) {
+    const std::vector<bool> starts = line_starts(block);
+    std::vector<double> right;       // per line
+    std::vector<std::size_t> first;  // per line, its first span
+    double size = 0;
+    for (std::size_t k = 0; k < block.spans.size(); ++k) {
+        const TextRun& run = *block.spans[k].run;
+        if (std::isfinite(run.font_size)) size = std::max(size, run.font_size);
+        if (starts[k]) {
+            right.push_back(run.x1);
+            first.push_back(k);
+        } else {
+            right.back() = std::max(right.back(), run.x1);
+        }
+    }
+    const std::size_t n = right.size();
+    if (n < 3) return {block};
+    const double widest = *std::max_element(right.begin(), right.end());
+    std::vector<bool> short_line(n);
+    for (std::size_t l = 0; l + 1 < n; ++l) short_line[l] = right[l] < widest - 4 * size;
+    short_line[n - 1] = short_line[n - 2];
+    for (std::size_t l = 0; l < n;) {
+        std::size_t end = l;
+        while (end < n && short_line[end] == short_line[l]) ++end;
+        if (short_line[l] && end - l < 2) std::fill(short_line.begin() + l, short_line.begin() + end, false);
+        l = end;
+    }
+    std::vector<Block> pieces;
+    for (std::size_t l = 0; l < n; ++l) {
+        if (l > 0 && short_line[l] == short_line[l - 1]) continue;
+        std::size_t end = l + 1;
+        while (end < n && short_line[end] == short_line[l]) ++end;
+        Block piece = block;
+        const std::size_t to = end < n ? first[end] : block.spans.size();
+        piece.spans.assign(block.spans.begin() + static_cast<std::ptrdiff_t>(first[l]),
+                           block.spans.begin() + static_cast<std::ptrdiff_t>(to));
+        piece.spans.front().space_before = false;
+        // A word broken where one box ends keeps its hyphen.
+        piece.spans.back().broken_word = piece.spans.back().broken_word && end == n;
+        piece.run = piece.spans.front().run;
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+std::string paragraph_shape(const Block& block, bool is_title, const PageScale& p, const SlideGeometry& g,
+                            std::int64_t id) {
+    const TextRun& first = *block.spans.front().run;
+    std::string rot;
+    const bool turned = block.spans.size() == 1 && std::isfinite(first.angle) && std::abs(first.angle) > 0.1;
+    const FlowedParagraph paragraph = pptx_paragraph(block, p.scale);
+    Extent e = paragraph_extent(block);
+    // Tall enough for its lines at their distance, which the glyphs' own boxes may not be,
+    // so that a box that fits is not shrunk.
+    const double needed = static_cast<double>(paragraph.lines) * paragraph.line_distance;
+    if (std::isfinite(needed) && e.y1 - e.y0 < needed) e.y0 = e.y1 - needed;
+    const Frame f = turned ? turned_frame(first, p, g, rot) : frame_of(e.x0, e.y0, e.x1, e.y1, p, g);
+    return text_shape(is_title ? "Title" : "TextBox", id, f, rot, turned, paragraph.xml);
 }
 
 Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pictures) {
@@ -358,17 +423,8 @@ Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pic
         if (block.kind != Block::Kind::Text || block.spans.empty()) continue;
         // One text box to a paragraph, where the paragraph sits: a column's paragraphs stay in
         // their column and nothing is pushed below the slide by what came before it.
-        const TextRun& first = *block.spans.front().run;
-        std::string rot;
-        const bool turned = block.spans.size() == 1 && std::isfinite(first.angle) && std::abs(first.angle) > 0.1;
-        const Extent e = paragraph_extent(block);
-        const Frame f = turned ? turned_frame(first, p, g, rot) : frame_of(e.x0, e.y0, e.x1, e.y1, p, g);
-        const bool is_title = title && i == *title;
-        // A paragraph of one line stays one line however wide the reader's face sets it.
-        const std::vector<bool> starts = line_starts(block);
-        const bool wrap = std::count(starts.begin(), starts.end(), true) > 1;
-        shapes += text_shape(is_title ? "Title" : "TextBox", id++, f, rot, wrap,
-                             pptx_paragraph(block, p.scale));
+        for (const Block& piece : shape_pieces(block))
+            shapes += paragraph_shape(piece, title && i == *title, p, g, id++);
     }
     Slide slide;
     slide.xml = fmt::format(

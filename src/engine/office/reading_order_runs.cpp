@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "base/ligatures.hpp"
 #include "engine/office/export_office.hpp"
 
 namespace folionix::engine::office {
@@ -85,6 +86,10 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
         else
             style.font_size = std::max(y1 - y0, 1.0);
         if (style.invisible) continue;
+        // A ligature is set as its letters, as readers of the page give them: a reader's own
+        // face may lack the ligature, and search and spelling see letters.
+        const std::string_view ligature = base::ligature_letters(c.text);
+        const std::string_view letters = ligature.empty() ? std::string_view(c.text) : ligature;
         TextRun* last = runs.empty() ? nullptr : &runs.back();
         const bool continues = last != nullptr && last->line == line_number &&
                                Style{last->font_size, last->color, last->angle, last->bold,
@@ -105,11 +110,11 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
             run.y1 = y1;
             // A space between two styles on one line goes with the second piece.
             if (pending_space && last != nullptr && last->line == line_number) run.text = " ";
-            run.text += c.text;
+            run.text += letters;
             runs.push_back(std::move(run));
         } else {
             if (pending_space) last->text += ' ';
-            last->text += c.text;
+            last->text += letters;
             last->x0 = std::min(last->x0, x0);
             last->x1 = std::max(last->x1, x1);
             last->y0 = std::min(last->y0, y0);

@@ -135,7 +135,7 @@ std::vector<std::uint8_t> write_rtf(const std::vector<Page>& pages) {
             const TextRun& run = *span.run;
             out += fmt::format("{{{} {}{}}}",
                                character_format(run.font_size, run.bold, run.italic, run.color),
-                               span.space_before ? " " : "", rtf_escape(run.text));
+                               span.space_before ? " " : "", rtf_escape(span_text(span)));
         }
         out += "\\par}\n";
     }

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes the paragraph-editing test documents from the sources beside this script with the
+# Makes the paragraph-editing and export test documents from the sources beside this script with the
 # producers other people use: LibreOffice (two justified columns with headings, a caption and a
 # list; a report whose 9 pt gutter is narrower than a line; a justified paragraph with underlined
 # links; a justified paragraph with a bold span and a link whose lines LibreOffice ends up to
@@ -23,6 +23,14 @@ HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/two-col
 mv "$work/two-column.pdf" "$here/libreoffice-two-column.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/narrow-gutter-report.fodt" >/dev/null
 mv "$work/narrow-gutter-report.pdf" "$here/libreoffice-narrow-gutter.pdf"
+# The same report in a narrow sans (needs fonts-urw-base35), whose readers' standard face is wider.
+sed 's/style:font-name="Liberation Serif"/style:font-name="Nimbus Sans Narrow"/; s/<style:font-face style:name="DejaVu Serif"/<style:font-face style:name="Nimbus Sans Narrow" svg:font-family="\x27Nimbus Sans Narrow\x27"\/>&/' \
+    "$here/narrow-gutter-report.fodt" > "$work/narrow-face-report.fodt"
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$work/narrow-face-report.fodt" >/dev/null
+mv "$work/narrow-face-report.pdf" "$here/libreoffice-narrow-face.pdf"
+# Two paragraphs around a diagram of LibreOffice shapes (boxes, lines, an ellipse, labels).
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/harbour-figure.fodt" >/dev/null
+mv "$work/harbour-figure.pdf" "$here/libreoffice-figure.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/links.fodt" >/dev/null
 mv "$work/links.pdf" "$here/libreoffice-links.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/river-survey.fodt" >/dev/null

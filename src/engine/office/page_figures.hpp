@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "engine/document/page_info.hpp"
+#include "engine/office/office_model.hpp"
+#include "render/pdf_context.hpp"
+
+// A page's vector drawings (a diagram, a plot) as pictures: office readers have no way to draw
+// the page's paths, and without them a figure's labels float over nothing.
+namespace folionix::engine::office {
+
+// Pixels per point of a figure's picture: twice the page's own resolution, so thin lines stay
+// sharp when the slide or document is zoomed.
+inline constexpr float kFigureScale = 2;
+
+// The page's figures, each the page as drawn over the box of one group of painted paths that is
+// large enough and mostly free of text, on the page's white paper. The runs that lie inside a
+// figure are taken out of `runs`: the picture shows them where they sit.
+std::vector<PageImage> page_figures(const cos::Document& document, std::size_t page_index,
+                                    const PageInfo& page, render::PdfContext& context,
+                                    std::vector<TextRun>& runs);
+
+}  // namespace folionix::engine::office

@@ -1,0 +1,206 @@
+// Exports whose paragraphs flow anew in another program: LibreOffice draws no word of a slide
+// over another (each paragraph's box holds its text in the reader's own face), and reads the
+// letters of ligatures and the words broken at line ends as words.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "engine/office/export_office.hpp"
+#include "engine/session/engine.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "support/command_output.hpp"
+#include "support/corpus.hpp"
+#include "support/temp_path.hpp"
+
+namespace folionix::engine::office_reflow {
+namespace {
+
+namespace fs = std::filesystem;
+
+cos::SharedBuffer read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return cos::make_buffer(cos::Bytes(std::istreambuf_iterator<char>(in), {}));
+}
+
+// The document exported as `kind` into `folder`, named after `stem`.
+fs::path exported(const fs::path& document, OfficeKind kind, const fs::path& folder,
+                  std::string_view extension) {
+    Engine engine;
+    const cos::SharedBuffer bytes = read_bytes(document);
+    const auto id = engine.open_bytes(document.filename().string(), std::nullopt, bytes);
+    if (!id) return {};
+    const OpenDocument& open = *engine.find(*id);
+    PageRenderSource text;
+    text.page_count = open.pages.size();
+    text.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(), bytes,
+                                                        render::RenderSettings{});
+    const auto file = export_office_document(open, kind, &text);
+    if (!file) return {};
+    const fs::path out = folder / fmt::format("{}.{}", document.stem().string(), extension);
+    std::ofstream(out, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file->data()), static_cast<std::streamsize>(file->size()));
+    return out;
+}
+
+// LibreOffice's PDF of an exported file, or its text.
+fs::path converted(const fs::path& file, std::string_view to) {
+    const fs::path folder = file.parent_path();
+    folionix::testing::command_output(fmt::format(
+        "cd '{0}' && HOME='{0}' soffice -env:UserInstallation=file://{0}/profile --headless "
+        "--convert-to '{1}' --outdir out '{2}' >/dev/null 2>&1",
+        folder.string(), to, file.filename().string()));
+    return folder / "out" / file.stem().concat(to.starts_with("pdf") ? ".pdf" : ".txt");
+}
+
+struct Overprint {
+    double share = 1;
+    int words = 0;
+};
+
+Overprint overprint(const fs::path& rendered) {
+    std::istringstream out(folionix::testing::command_output(
+        fmt::format("python3 tests/engine/office_overlap.py '{}'", rendered.string())));
+    Overprint o;
+    out >> o.share >> o.words;
+    return o;
+}
+
+// A few pages of a document, cut out by qpdf.
+fs::path pages_of(const fs::path& document, std::string_view range, const fs::path& folder) {
+    const fs::path out = folder / fmt::format("{}-{}.pdf", document.stem().string(), range);
+    folionix::testing::command_output(fmt::format("qpdf --empty --pages '{}' {} -- '{}'",
+                                                  document.string(), range, out.string()));
+    return out;
+}
+
+// Maths set from pieces (a label over an arrow, a tall bracket) overlaps on its own page: the
+// slides may overprint no more words than the page does.
+TEST(OfficeSlides, NoWordIsDrawnOverAnother) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("office-overprint");
+    fs::create_directories(folder);
+    std::vector<fs::path> documents = {"tests/data/paragraphs/libreoffice-narrow-face.pdf",
+                                       "tests/data/paragraphs/libreoffice-narrow-gutter.pdf",
+                                       "tests/data/paragraphs/libreoffice-two-column.pdf",
+                                       "tests/data/paragraphs/tex-times-abstract.pdf",
+                                       "tests/data/paragraphs/chromium-float-box.pdf",
+                                       "tests/data/paragraphs/chromium-sidebar.pdf",
+                                       "tests/data/paragraphs/groff-justified.pdf",
+                                       pages_of("tests/data/tex-paper-14.pdf", "1-2", folder)};
+    const fs::path maths = folionix::testing::kCorpus / "big/geotopo-117-pages.pdf";
+    if (fs::exists(maths)) documents.push_back(pages_of(maths, "9-16", folder));
+    std::string table;
+    for (const fs::path& document : documents) {
+        const fs::path slides = exported(document, OfficeKind::Pptx, folder, "pptx");
+        ASSERT_FALSE(slides.empty()) << document;
+        const Overprint page = overprint(document);
+        const Overprint o = overprint(converted(slides, "pdf"));
+        table += fmt::format("| {} | {:.4f} | {:.4f} | {} |\n", document.filename().string(), page.share,
+                             o.share, o.words);
+        EXPECT_GT(o.words, 0) << document;
+        EXPECT_LE(o.share, page.share) << document;
+    }
+    std::cout << table;
+    fs::remove_all(folder);
+}
+
+// pdfTeX breaks "fla-vor", "Pro-cessors" and "com-pilers" at line ends of the abstract; the
+// maths notes set "Definition", "Hausdorff" and "offen" with ligatures their text extraction
+// keeps. Reflowed, each is one word of letters.
+TEST(OfficeWords, LigaturesAndBrokenWordsReadAsLetters) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("office-letters");
+    fs::create_directories(folder);
+    std::vector<std::pair<fs::path, std::vector<std::string>>> cases = {
+        {"tests/data/paragraphs/tex-times-abstract.pdf", {"flavor", "Processors", "compilers."}}};
+    const fs::path maths = folionix::testing::kCorpus / "big/geotopo-117-pages.pdf";
+    if (fs::exists(maths))
+        cases.push_back({pages_of(maths, "9-16", folder), {"Definition", "Hausdorff", "offen"}});
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const auto& [document, words] : cases) {
+        const std::string docx = read(converted(exported(document, OfficeKind::Docx, folder, "docx"),
+                                                "txt:Text (encoded):UTF8"));
+        // The slides' own text: pdftotext would join a broken word and spell a ligature out itself.
+        const std::string slides = folionix::testing::command_output(fmt::format(
+            "python3 -c \"import re, sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); print(''.join("
+            "re.sub(r'<[^>]+>', '', z.read(n).decode()) for n in z.namelist() if "
+            "n.startswith('ppt/slides/slide')))\" '{}'",
+            exported(document, OfficeKind::Pptx, folder, "pptx").string()));
+        for (const auto& [format, text] : {std::pair{"docx", docx}, {"pptx", slides}}) {
+            ASSERT_FALSE(text.empty()) << document << " " << format;
+            for (const std::string& word : words)
+                EXPECT_NE(text.find(word), std::string::npos) << format << " lacks " << word;
+            for (const char* ligature : {"\uFB00", "\uFB01", "\uFB02", "\uFB03", "\uFB04"})
+                EXPECT_EQ(text.find(ligature), std::string::npos) << document << " " << format;
+        }
+    }
+    fs::remove_all(folder);
+}
+
+// The blue ink of the first page of a PDF as pdftoppm draws it at 36 pixels an inch: how many
+// pixels, and their mean place in points from the top left.
+struct Ink {
+    std::size_t pixels = 0;
+    double x = 0, y = 0;
+};
+
+Ink blue_ink(const fs::path& pdf, const fs::path& folder) {
+    const fs::path ppm = folder / (pdf.stem().string() + pdf.extension().string() + "-ink");
+    folionix::testing::command_output(fmt::format("pdftoppm -r 36 -f 1 -l 1 -singlefile '{}' '{}'",
+                                                  pdf.string(), ppm.string()));
+    std::ifstream in(ppm.string() + ".ppm", std::ios::binary);
+    std::string magic;
+    std::size_t width = 0, height = 0, most = 0;
+    in >> magic >> width >> height >> most;
+    in.get();
+    std::vector<unsigned char> rgb(width * height * 3);
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    Ink ink;
+    for (std::size_t p = 0; p < width * height && in; ++p) {
+        const int r = rgb[p * 3], b = rgb[p * 3 + 2];
+        if (b - r < 40) continue;
+        ++ink.pixels;
+        ink.x += static_cast<double>(p % width) * 2;
+        ink.y += static_cast<double>(p / width) * 2;
+    }
+    if (ink.pixels > 0) {
+        ink.x /= static_cast<double>(ink.pixels);
+        ink.y /= static_cast<double>(ink.pixels);
+    }
+    return ink;
+}
+
+// A diagram drawn with paths comes out as a picture where it stood: as much of its blue as the
+// page has, on the slide at its place, and in the Word file.
+TEST(OfficeFigures, AVectorDiagramIsAPictureAtItsPlace) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("office-figure");
+    fs::create_directories(folder);
+    const fs::path document = "tests/data/paragraphs/libreoffice-figure.pdf";
+    const Ink page = blue_ink(document, folder);
+    ASSERT_GT(page.pixels, 1000u);
+    const Ink slide =
+        blue_ink(converted(exported(document, OfficeKind::Pptx, folder, "pptx"), "pdf"), folder);
+    EXPECT_GT(slide.pixels, page.pixels * 8 / 10);
+    EXPECT_LT(slide.pixels, page.pixels * 12 / 10);
+    EXPECT_NEAR(slide.x, page.x, 6);
+    EXPECT_NEAR(slide.y, page.y, 6);
+    const Ink word =
+        blue_ink(converted(exported(document, OfficeKind::Docx, folder, "docx"), "pdf"), folder);
+    EXPECT_GT(word.pixels, page.pixels * 8 / 10);
+    EXPECT_LT(word.pixels, page.pixels * 12 / 10);
+    fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace folionix::engine::office_reflow
