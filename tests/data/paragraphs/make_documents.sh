@@ -29,6 +29,10 @@ HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/river-s
 mv "$work/river-survey.pdf" "$here/libreoffice-bold-and-link.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/library-note.fodt" >/dev/null
 mv "$work/library-note.pdf" "$here/libreoffice-library-note.pdf"
+# Plain text with an emoji, all in DejaVu Sans: the emoji is one of the paragraph's characters.
+HOME="$work" soffice --headless --infilter="Text (encoded):UTF8,LF,DejaVu Sans,en-US," \
+    --convert-to pdf --outdir "$work" "$here/emoji-note.txt" >/dev/null
+mv "$work/emoji-note.pdf" "$here/libreoffice-emoji.pdf"
 
 groff -ms -Tpdf "$here/justified.ms" > "$here/groff-justified.pdf"
 groff -mm -Tpdf "$here/orchard.mm" > "$here/groff-mm-heading.pdf"
