@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "ui/automation/link.hpp"
+#include "ui/canvas/overlays/wide_characters.hpp"
 
 namespace folionix::ui::control {
 namespace {
@@ -115,7 +116,7 @@ Modifiers InputSynthesis::write(const InputBatch& frame, ImGuiIO& io, WidgetActi
     };
     for (const InputEvent& event : frame) {
         if (const auto* text = std::get_if<TextEvent>(&event)) {
-            io.AddInputCharactersUTF8(text->text.c_str());
+            canvas::queue_typed_text(io, text->text);
         } else if (const auto* key = std::get_if<KeyEvent>(&event)) {
             if (key->key >= 0 && key->key < static_cast<int>(IM_ARRAYSIZE(io.KeysDown))) {
                 io.KeysDown[key->key] = key->pressed;

@@ -6,6 +6,7 @@
 #include "i18n/language.hpp"
 #include "log/log.hpp"
 #include "render/opaque_pixels.hpp"
+#include "ui/canvas/overlays/wide_characters.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/platform_theme.hpp"
 #include "ui/theme/theme.hpp"
@@ -104,6 +105,12 @@ void on_button(GLFWwindow*, int, int, int) {
 
 void on_char(GLFWwindow*, unsigned int) {
     if (collector != nullptr) collector->activity = true;
+}
+
+// Stands in for the toolkit's own: a character above U+FFFF would reach it as U+FFFD.
+void on_typed_character(GLFWwindow* window, unsigned int c) {
+    on_char(window, c);
+    canvas::queue_typed_character(ImGui::GetIO(), c);
 }
 
 void on_refresh(GLFWwindow*) {
@@ -359,6 +366,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     io.LogFilename = nullptr;
     // Installed after ours, the toolkit's callbacks call ours in turn.
     ImGui_ImplGlfw_InitForOpenGL(window, true);
+    // Typed characters go to the toolkit through ours, which keeps those above U+FFFF.
+    glfwSetCharCallback(window, on_typed_character);
     if (options.gpu) {
         ImGui_ImplOpenGL3_Init("#version 330 core");
         unfiltered_sampler = make_unfiltered_sampler();

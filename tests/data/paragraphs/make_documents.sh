@@ -43,6 +43,11 @@ mv "$work/library-note.pdf" "$here/libreoffice-library-note.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/hamlet-french.fodt" >/dev/null
 mv "$work/hamlet-french.pdf" "$here/libreoffice-french-hyphens.pdf"
 
+# Plain text with an emoji, all in DejaVu Sans: the emoji is one of the paragraph's characters.
+HOME="$work" soffice --headless --infilter="Text (encoded):UTF8,LF,DejaVu Sans,en-US," \
+    --convert-to pdf --outdir "$work" "$here/emoji-note.txt" >/dev/null
+mv "$work/emoji-note.pdf" "$here/libreoffice-emoji.pdf"
+
 groff -ms -Tpdf "$here/justified.ms" > "$here/groff-justified.pdf"
 groff -mm -Tpdf "$here/orchard.mm" > "$here/groff-mm-heading.pdf"
 

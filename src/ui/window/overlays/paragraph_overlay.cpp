@@ -27,6 +27,7 @@
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/canvas/overlays/typed_text_rule.hpp"
+#include "ui/canvas/overlays/wide_characters.hpp"
 #include "ui/window/overlays/editor_fonts.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/paragraph_format_bar.hpp"
@@ -710,6 +711,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     }
     const bool waiting = view.paragraph_edit && view.paragraph_edit->overflow_asked_for;
     if (!waiting && (!tool || !open)) return;
+    welcome_wide_characters();
     const std::uint64_t shown_page = view.paragraph_edit ? view.paragraph_edit->page : open->first;
     // A page scrolled away keeps the paragraph open until it is shown again.
     const std::optional<PagePlacement> placement = drawn_placement(tab, doc, shown_page);
@@ -824,12 +826,17 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             ImGui::SetKeyboardFocusHere();
         }
         // Typing goes on at the clicked place, else after the paragraph's last word. The
-        // callback's cursor counts bytes of the UTF-8 text, not characters.
+        // callback's cursor counts bytes of the field's UTF-8 text, whose stand-ins for wide
+        // characters are shorter than the characters in the paragraph's text.
         const auto caret_to_end = [](ImGuiInputTextCallbackData* data) {
             auto* pending = static_cast<ParagraphEditing*>(data->UserData);
             if (pending->caret_to_end) {
-                const int at = pending->caret_at ? std::min(*pending->caret_at, data->BufTextLen)
-                                                 : data->BufTextLen;
+                int at = data->BufTextLen;
+                if (pending->caret_at) {
+                    const std::string_view field(data->Buf, static_cast<std::size_t>(at));
+                    const auto byte = static_cast<std::size_t>(*pending->caret_at);
+                    at = static_cast<int>(byte_of_character(field, character_of_byte(pending->text, byte)));
+                }
                 data->CursorPos = data->SelectionStart = data->SelectionEnd = at;
                 pending->caret_to_end = false;
                 pending->caret_at.reset();
@@ -842,11 +849,13 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         // Escape makes the field put back the text it was given; the typed text is kept for
         // the question whether it may go.
         const std::string before_escape = escape ? editing.text : std::string();
-        ImGui::InputTextMultiline("##edit-text", &editing.text, ImVec2(width, height),
+        std::string field_text = to_field_text(editing.text);
+        ImGui::InputTextMultiline("##edit-text", &field_text, ImVec2(width, height),
                                   ImGuiInputTextFlags_CtrlEnterForNewLine |
                                       ImGuiInputTextFlags_NoHorizontalScroll |
                                       ImGuiInputTextFlags_CallbackAlways,
                                   caret_to_end, &editing);
+        editing.text = from_field_text(field_text);
         if (escape) editing.text = before_escape;
         lost_focus = ImGui::IsItemDeactivated();
         tab.tools.paragraphs.typing = ImGui::IsItemActive();

@@ -1,0 +1,110 @@
+#include "ui/canvas/overlays/wide_characters.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "base/utf8.hpp"
+
+namespace folionix::ui::canvas {
+namespace {
+
+constexpr char32_t kFirstStandIn = 0xFDD0;
+constexpr std::size_t kStandIns = 32;
+
+struct StandIns {
+    std::array<char32_t, kStandIns> held{};  // the wide character each stand-in stands for
+    std::array<std::uint64_t, kStandIns> used{};
+    std::uint64_t clock = 0;
+};
+
+StandIns& stand_ins() {
+    static StandIns table;
+    return table;
+}
+
+int welcomed_frame = -2;
+
+bool is_stand_in(char32_t c) {
+    return c >= kFirstStandIn && c < kFirstStandIn + kStandIns;
+}
+
+// A lone high surrogate waits for its low half; UTF-16 input may split a pair over two calls.
+char32_t pending_high = 0;
+
+}  // namespace
+
+char32_t field_character(char32_t c) {
+    if (c <= 0xFFFF)
+        return c;
+    StandIns& table = stand_ins();
+    std::size_t slot = std::find(table.held.begin(), table.held.end(), c) - table.held.begin();
+    if (slot == kStandIns)
+        slot = std::min_element(table.used.begin(), table.used.end()) - table.used.begin();
+    table.held[slot] = c;
+    table.used[slot] = ++table.clock;
+    return kFirstStandIn + static_cast<char32_t>(slot);
+}
+
+std::string to_field_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, at);
+        if (step.code_point > 0xFFFF)
+            base::append_utf8(out, field_character(step.code_point));
+        else
+            out.append(text.substr(at, step.length));
+        at += step.length;
+    }
+    return out;
+}
+
+std::string from_field_text(std::string_view text) {
+    const StandIns& table = stand_ins();
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, at);
+        const char32_t held =
+            is_stand_in(step.code_point) ? table.held[step.code_point - kFirstStandIn] : 0;
+        if (held != 0)
+            base::append_utf8(out, held);
+        else
+            out.append(text.substr(at, step.length));
+        at += step.length;
+    }
+    return out;
+}
+
+void welcome_wide_characters() {
+    welcomed_frame = ImGui::GetFrameCount();
+}
+
+void queue_typed_character(ImGuiIO& io, char32_t c) {
+    if (c >= 0xD800 && c <= 0xDBFF) {
+        pending_high = c;
+        return;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF) {
+        if (pending_high == 0)
+            return;
+        c = 0x10000 + ((pending_high - 0xD800) << 10) + (c - 0xDC00);
+    }
+    pending_high = 0;
+    if (c > 0xFFFF && ImGui::GetFrameCount() <= welcomed_frame + 1)
+        c = field_character(c);
+    io.AddInputCharacter(static_cast<unsigned int>(c));
+}
+
+void queue_typed_text(ImGuiIO& io, std::string_view utf8) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        const base::Utf8Step step = base::next_utf8(utf8, at);
+        queue_typed_character(io, step.code_point);
+        at += step.length;
+    }
+}
+
+}  // namespace folionix::ui::canvas
