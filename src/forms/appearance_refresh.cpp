@@ -174,7 +174,8 @@ namespace {
 // Rebuilds the normal appearances of the field's widgets, marking those that leave a character
 // undrawn; true when one does.
 Result<bool> write_appearances(cos::Document& document, const Field& field,
-                               const std::vector<std::string>& texts, FieldScriptRunner& runner) {
+                               const std::vector<std::string>& texts, FieldScriptRunner& runner,
+                               ResourceFonts* kept_fonts = nullptr) {
     std::optional<std::string> display;
     if (texts.size() == 1 && (field.kind == FieldKind::Text || field.kind == FieldKind::Combo) &&
         field.format_script) {
@@ -187,8 +188,8 @@ Result<bool> write_appearances(cos::Document& document, const Field& field,
     bool any_undrawn = false;
     for (const Widget& widget : field.widgets) {
         const TextAppearance appearance =
-            display ? build_text_appearance(document, field, widget, {*display}, false)
-                    : build_text_appearance(document, field, widget, texts, true);
+            display ? build_text_appearance(document, field, widget, {*display}, false, kept_fonts)
+                    : build_text_appearance(document, field, widget, texts, true, kept_fonts);
         const cos::ObjectId stream = add_object(document, appearance.stream);
         const cos::Dictionary merged =
             merge_appearance_dict(document, widget.id.number, cos::Dictionary{{"N", stream}});
@@ -222,12 +223,13 @@ Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& ru
     cos::Document made = document.clone();
     std::vector<std::string> kept;
     std::size_t drawn = 0;
+    ResourceFonts kept_fonts;
     for (const Field& field : fields(made).fields) {
         if (!drawn_from_value(field)) {
             continue;
         }
         ++drawn;
-        if (FOLIONIX_TRY(write_appearances(made, field, field.value, runner)) &&
+        if (FOLIONIX_TRY(write_appearances(made, field, field.value, runner, &kept_fonts)) &&
             undrawn == UndrawnFields::Kept) {
             kept.push_back(field.name);
         }
@@ -245,7 +247,7 @@ Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& ru
     }
     for (const Field& field : fields(document).fields) {
         if (drawn_from_value(field) && std::ranges::find(kept, field.name) == kept.end()) {
-            FOLIONIX_TRY(write_appearances(document, field, field.value, runner));
+            FOLIONIX_TRY(write_appearances(document, field, field.value, runner, &kept_fonts));
         }
     }
     return true;

@@ -133,23 +133,40 @@ std::vector<cos::ObjectId> page_refs(const cos::Document& document) {
     return pages;
 }
 
-std::optional<cos::Dictionary> acro_form(const cos::Document& document) {
+namespace {
+
+// The catalog's AcroForm object, resolved; null where there is none.
+cos::SharedObject acro_form_object(const cos::Document& document) {
     const cos::Object* root = document.trailer.get("Root");
     const auto root_id = root ? root->as_reference() : std::nullopt;
     if (!root_id) {
-        return std::nullopt;
+        return nullptr;
     }
     const cos::SharedObject catalog = document.get_object(root_id->number);
     const cos::Dictionary* catalog_dict = catalog->as_dict();
     const cos::Object* form = catalog_dict ? catalog_dict->get("AcroForm") : nullptr;
     if (!form) {
-        return std::nullopt;
+        return nullptr;
     }
-    const cos::SharedObject resolved = document.resolve(*form);
-    if (const cos::Dictionary* dict = resolved->as_dict()) {
+    return document.resolve(*form);
+}
+
+}  // namespace
+
+std::optional<cos::Dictionary> acro_form(const cos::Document& document) {
+    const cos::SharedObject resolved = acro_form_object(document);
+    if (const cos::Dictionary* dict = resolved ? resolved->as_dict() : nullptr) {
         return *dict;
     }
     return std::nullopt;
+}
+
+std::optional<cos::Dictionary> acro_form_dictionary(const cos::Document& document,
+                                                    std::string_view key) {
+    const cos::SharedObject resolved = acro_form_object(document);
+    const cos::Dictionary* dict = resolved ? resolved->as_dict() : nullptr;
+    const cos::Object* entry = dict ? dict->get(key) : nullptr;
+    return entry ? document.resolve_dict(*entry) : std::nullopt;
 }
 
 }  // namespace folionix::forms

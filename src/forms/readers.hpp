@@ -29,6 +29,10 @@ std::vector<cos::ObjectId> page_refs(const cos::Document& document);
 
 // A copy of the catalog's AcroForm dictionary.
 std::optional<cos::Dictionary> acro_form(const cos::Document& document);
+// A copy of one dictionary of the AcroForm (DR), without copying the form itself, whose Fields
+// array lists every field: what is asked once per field must not cost a pass over all of them.
+std::optional<cos::Dictionary> acro_form_dictionary(const cos::Document& document,
+                                                    std::string_view key);
 
 // The dictionary of an object (a stream's dictionary counts), without following references.
 const cos::Dictionary* dictionary_of(const cos::Object& object);

@@ -91,6 +91,15 @@ TEST_F(PdfFontTest, SimpleFontWithDifferencesAndWidths) {
     EXPECT_EQ(font.code_text(0x80), "\xE2\x82\xAC");
     // The lowest code wins: 'B' (0x42) before 0x80.
     EXPECT_EQ(font.encode_text("\xE2\x82\xAC" "A").value(), "BA");
+    // A long text is encoded through an index of the font's tables, a short one without: the
+    // same lowest codes either way.
+    std::string long_text;
+    std::string long_codes;
+    for (int i = 0; i < 40; ++i) {
+        long_text += "\xE2\x82\xAC" "A";
+        long_codes += "BA";
+    }
+    EXPECT_EQ(font.encode_text(long_text).value(), long_codes);
     const auto failure = font.encode_text("A\xE2\x98\x83");
     ASSERT_FALSE(failure);
     EXPECT_NE(failure.error().to_string().find("U+2603"), std::string::npos);
@@ -209,6 +218,15 @@ TEST_F(PdfFontTest, CompositeFontWithToUnicodeAndWidths) {
     }
     EXPECT_EQ(font.encode_text("AaQx").value(), std::string("\x00\x10\x00\x18\x00\x20\x00\x30", 8));
     EXPECT_EQ(font.encode_text("fi").value_or("none"), "none");  // "fi" is one code's text
+    // The same through the index a long text is encoded with: a later definition still wins.
+    std::string long_text;
+    std::string long_codes;
+    for (int i = 0; i < 30; ++i) {
+        long_text += "AaQx";
+        long_codes += std::string("\x00\x10\x00\x18\x00\x20\x00\x30", 8);
+    }
+    EXPECT_EQ(font.encode_text(long_text).value(), long_codes);
+    EXPECT_FALSE(font.encode_text(long_text + "fi"));
     EXPECT_FALSE(font.encode_text("Z"));
 }
 

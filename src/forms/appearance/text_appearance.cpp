@@ -57,9 +57,9 @@ std::optional<cos::Dictionary> resolved_entry(const cos::Document& document,
 
 // The resource font the DA names, as far as it can draw what must be drawn.
 FieldFont choose_drawing_font(const cos::Document& document, std::string_view font_name,
-                              const std::vector<std::string>& texts_to_draw) {
-    const auto form = acro_form(document);
-    const auto resources = form ? resolved_entry(document, *form, "DR") : std::nullopt;
+                              const std::vector<std::string>& texts_to_draw,
+                              ResourceFonts* kept_fonts) {
+    const auto resources = acro_form_dictionary(document, "DR");
     const auto font_dict = resources ? resolved_entry(document, *resources, "Font") : std::nullopt;
     const cos::Object* value = font_dict ? font_dict->get(font_name) : nullptr;
     if (!value) {
@@ -78,7 +78,8 @@ FieldFont choose_drawing_font(const cos::Document& document, std::string_view fo
         if (base == "Symbol" || base == "ZapfDingbats") {
             return standard_font();
         }
-        chosen.font = fonts::load_document_font(document, *value);
+        chosen.font = kept_fonts ? kept_fonts->load(document, *value)
+                                 : fonts::load_document_font(document, *value);
         if (!chosen.font) {
             return standard_font();
         }
@@ -108,10 +109,9 @@ FieldFont choose_drawing_font(const cos::Document& document, std::string_view fo
 // The chosen font, with the DA font's family for characters it lacks even where a standard
 // face stands in for that font.
 FieldFont choose_font(const cos::Document& document, std::string_view font_name,
-                      const std::vector<std::string>& texts_to_draw) {
-    FieldFont font = choose_drawing_font(document, font_name, texts_to_draw);
-    const auto form = acro_form(document);
-    const auto resources = form ? resolved_entry(document, *form, "DR") : std::nullopt;
+                      const std::vector<std::string>& texts_to_draw, ResourceFonts* kept_fonts) {
+    FieldFont font = choose_drawing_font(document, font_name, texts_to_draw, kept_fonts);
+    const auto resources = acro_form_dictionary(document, "DR");
     const auto font_dict = resources ? resolved_entry(document, *resources, "Font") : std::nullopt;
     if (const cos::Object* value = font_dict ? font_dict->get(font_name) : nullptr) {
         font.fallback_style = fallback_style(document, value);
@@ -290,7 +290,8 @@ void write_text_line(std::optional<char32_t>& undrawn, const FieldFont& font, st
 
 TextAppearance build_text_appearance(cos::Document& document, const Field& field,
                                      const Widget& widget,
-                                     const std::vector<std::string>& values_in, bool apply_format) {
+                                     const std::vector<std::string>& values_in, bool apply_format,
+                                     ResourceFonts* kept_fonts) {
     std::vector<std::string> values = values_in;
     const bool text_or_combo = field.kind == FieldKind::Text || field.kind == FieldKind::Combo;
     if (apply_format && text_or_combo && values.size() == 1 &&
@@ -348,7 +349,7 @@ TextAppearance build_text_appearance(cos::Document& document, const Field& field
     } else {
         to_check = {shown};
     }
-    const FieldFont font = choose_font(document, da.font, to_check);
+    const FieldFont font = choose_font(document, da.font, to_check, kept_fonts);
     FallbackGlyphs faces(font, to_check);
 
     BackgroundBorder background = background_and_border(document, widget_dict, layout_w, layout_h);

@@ -9,6 +9,7 @@
 #include "cos/document.hpp"
 #include "fonts/pdf_font.hpp"
 #include "fonts/unicode_cmap.hpp"
+#include "forms/appearance/resource_fonts.hpp"
 #include "forms/field.hpp"
 
 namespace folionix::forms {
@@ -52,10 +53,11 @@ struct TextAppearance {
 // a choice field its selected export values); with `apply_format` a single value of a text or
 // combo field is shown through the field's display format. Characters the field's font lacks
 // are drawn in an installed face embedded as a subset into the document (with a ToUnicode map);
-// only those no installed face has are undrawn. Never fails.
+// only those no installed face has are undrawn. Never fails. Appearances made together may
+// share the fonts read for them (`kept_fonts`).
 TextAppearance build_text_appearance(cos::Document& document, const Field& field,
                                      const Widget& widget, const std::vector<std::string>& values,
-                                     bool apply_format);
+                                     bool apply_format, ResourceFonts* kept_fonts = nullptr);
 
 // Appends one positioned line ("1 0 0 1 x y Tm (...) Tj"), recording the first undrawable
 // character in `undrawn` when none is recorded yet.

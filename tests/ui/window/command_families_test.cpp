@@ -11,6 +11,8 @@
 #include "annot/links/list_links.hpp"
 #include "jobs/scripted_picker.hpp"
 #include "organize/outline_reader.hpp"
+#include "ui/panels/bookmark_tree.hpp"
+#include "ui/widgets/side_panel_state.hpp"
 #include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "support/temp_path.hpp"
@@ -148,6 +150,34 @@ TEST(BookmarkCommands, NewBookmarksGoAfterTheLastOneToTheCurrentPage) {
     EXPECT_EQ(outline.items[1].page, 0u);
     EXPECT_EQ(outline.items[1].title, "Untitled");
     EXPECT_EQ(outline.items[1].path, (organize::outline::Path{1}));
+}
+
+TEST(BookmarkCommands, ANewBookmarkCountsTheBookmarksOfTheDocumentAsItStands) {
+    App app;
+    const std::uint64_t id = open_widths(app, {100, 200, 300}, "b.pdf");
+    const auto add_to = [&](std::uint64_t page) {
+        app.tabs[*app.active_tab].current_page = page;
+        run_window_command(app, "bookmark.add");
+    };
+    const auto pages_in_order = [&] {
+        std::vector<std::optional<std::uint64_t>> pages;
+        for (const auto& item : organize::outline::read_outline(*app.engine.find(id)->document).items)
+            pages.push_back(item.page);
+        return pages;
+    };
+    add_to(2);
+    // The panel's reading of an earlier revision, when the document had no bookmark: the next
+    // bookmark still goes after the one there is.
+    widgets::BookmarksPanelTab& panel = app.side_panels.bookmarks[id];
+    panel.tree.clear();
+    panel.read_at = app.engine.find(id)->revision() - 1;
+    add_to(1);
+    EXPECT_EQ(pages_in_order(), (std::vector<std::optional<std::uint64_t>>{2, 1}));
+    // A reading of the document as it stands is taken as it is.
+    panel.tree = panels::bookmark_tree(*app.engine.find(id)->document);
+    panel.read_at = app.engine.find(id)->revision();
+    add_to(0);
+    EXPECT_EQ(pages_in_order(), (std::vector<std::optional<std::uint64_t>>{2, 1, 0}));
 }
 
 DocumentTab& shown_view(App& app) { return canvas::tab_view_for(app, *app.active_tab).tab; }

@@ -14,10 +14,19 @@ namespace folionix::ui::editing {
 
 namespace {
 
-std::vector<panels::BookmarkNode> tree_of(const engine::OpenDocument* doc) {
+// The document's bookmarks: the panel's reading when it is of the document as it stands (a long
+// outline costs as much to read again as the panel's own reading did), else read now into
+// `read`.
+const std::vector<panels::BookmarkNode>& tree_of(const widgets::SidePanelsState& side_panels,
+                                                 const engine::OpenDocument* doc,
+                                                 std::vector<panels::BookmarkNode>& read) {
     if (doc == nullptr || !doc->document)
-        return {};
-    return panels::bookmark_tree(*doc->document);
+        return read;
+    if (const auto panel = side_panels.bookmarks.find(doc->id);
+        panel != side_panels.bookmarks.end() && panel->second.read_at == doc->revision())
+        return panel->second.tree;
+    read = panels::bookmark_tree(*doc->document);
+    return read;
 }
 
 }  // namespace
@@ -31,11 +40,14 @@ void apply_bookmark_request(AppCore& app, widgets::SidePanelsState& side_panels,
     const std::uint64_t page = tab->current_page;
 
     if (const auto* start = std::get_if<panels::bookmark_request::StartRename>(&request)) {
+        std::vector<panels::BookmarkNode> read;
         side_panels.bookmark_rename = panels::BookmarkRename{
-            start->path, panels::bookmark_title_at(tree_of(doc), start->path).value_or("")};
+            start->path,
+            panels::bookmark_title_at(tree_of(side_panels, doc, read), start->path).value_or("")};
         return;
     }
-    const std::uint64_t top_level = tree_of(doc).size();
+    std::vector<panels::BookmarkNode> read;
+    const std::uint64_t top_level = tree_of(side_panels, doc, read).size();
     const std::optional<engine::EditOp> edit = panels::bookmark_edit(request, page, top_level);
     if (!edit)
         return;

@@ -1,0 +1,63 @@
+// A bookmark added at the end of a flat outline of 100,000 bookmarks, in-process: the edit the
+// window runs for `bookmark.add` (the file opened once, each iteration edits a fresh copy).
+#include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "cos/byte_buffer.hpp"
+#include "cos/document.hpp"
+#include "organize/outline_editor.hpp"
+
+namespace {
+
+using namespace folionix;
+
+cos::Bytes outline_pdf(std::uint32_t items) {
+    std::string out = "%PDF-1.7\n";
+    std::vector<std::size_t> offsets;
+    const auto put = [&](std::uint32_t number, const std::string& body) {
+        if (offsets.size() < number) offsets.resize(number);
+        offsets[number - 1] = out.size();
+        out += fmt::format("{} 0 obj\n{}\nendobj\n", number, body);
+    };
+    put(1, "<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R >>");
+    put(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    put(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+    put(4, fmt::format("<< /Type /Outlines /First 5 0 R /Last {} 0 R /Count {} >>", 4 + items, items));
+    for (std::uint32_t i = 0; i < items; ++i) {
+        const std::uint32_t n = 5 + i;
+        std::string links = i ? fmt::format(" /Prev {} 0 R", n - 1) : "";
+        if (i + 1 < items) links += fmt::format(" /Next {} 0 R", n + 1);
+        put(n, fmt::format("<< /Title (Bookmark {}) /Parent 4 0 R /Dest [3 0 R /Fit]{} >>", i + 1, links));
+    }
+    const std::size_t xref = out.size();
+    out += fmt::format("xref\n0 {}\n0000000000 65535 f \n", offsets.size() + 1);
+    for (std::size_t o : offsets) out += fmt::format("{:010} 00000 n \n", o);
+    out += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n", offsets.size() + 1, xref);
+    return cos::Bytes(out.begin(), out.end());
+}
+
+void BM_AddBookmarkToLongOutline(benchmark::State& state) {
+    const auto items = static_cast<std::uint32_t>(state.range(0));
+    auto opened = cos::Document::open(cos::make_buffer(outline_pdf(items)), {});
+    if (!opened) {
+        state.SkipWithError("the outline did not open");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        cos::Document copy = opened->clone();
+        state.ResumeTiming();
+        auto added = organize::outline::add_bookmark(copy, {}, items, "Untitled", 0);
+        if (!added) state.SkipWithError("the bookmark was not added");
+        benchmark::DoNotOptimize(added);
+    }
+}
+BENCHMARK(BM_AddBookmarkToLongOutline)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
