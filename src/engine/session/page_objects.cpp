@@ -34,9 +34,11 @@ std::expected<std::vector<edit::PageObject>, std::string> select_objects(const O
 }
 
 std::vector<geom::Rect> unreadable_text_on_page(const OpenDocument& doc, std::uint64_t page) {
-    if (!doc.document) return {};
+    if (!doc.document)
+        return {};
     const auto boxes = edit::unreadable_text_boxes(*doc.document, page);
-    if (!boxes) return {};
+    if (!boxes)
+        return {};
     std::vector<geom::Rect> rects;
     for (const edit::Box& b : *boxes) {
         if (std::ranges::all_of(b, [](double v) { return std::isfinite(v); }))
