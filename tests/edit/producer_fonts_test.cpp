@@ -275,6 +275,30 @@ struct EditedLine {
 // A justified line edited in an office export's subset (no space glyph, TJ offsets; or a space
 // glyph widened by Tw): as MuPDF draws it and pdftotext reads it, the line holds its words apart
 // by at least the font's own space and still ends at the paragraph's edge.
+// A symbolic subset whose program names no glyph and maps only symbol codes tells no letter:
+// its text makes no run, and is kept as boxes where the same lines stand in a variant whose
+// program does tell the letters (which has no such boxes).
+TEST(ProducerFonts, TextWhoseLettersNoFontTellsIsKeptAsBoxes) {
+    const auto unnamed = open_fixture("symbolic-unnamed.pdf");
+    const auto named = open_fixture("symbolic-symbol-cmap.pdf");
+    ASSERT_TRUE(unnamed && named);
+    EXPECT_TRUE(collect_text_runs(*unnamed, 0).value().empty());
+    const std::vector<Box> boxes = unreadable_text_boxes(*unnamed, 0).value();
+    const std::vector<TextRun> lines = collect_text_runs(*named, 0).value();
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(boxes.size(), lines.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(boxes[i][k], lines[i].bounds[k], 0.01) << "line " << i << ", side " << k;
+    }
+    for (const char* readable : {"symbolic-symbol-cmap.pdf", "symbolic-mac-cmap.pdf",
+                                 "symbolic-unicode-cmap.pdf", "office-word-spacing.pdf"}) {
+        const auto doc = open_fixture(readable);
+        ASSERT_TRUE(doc) << readable;
+        EXPECT_TRUE(unreadable_text_boxes(*doc, 0).value().empty()) << readable;
+    }
+}
+
 TEST(ProducerFonts, AnEditedJustifiedLineKeepsItsWordsApartToTheEdge) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";

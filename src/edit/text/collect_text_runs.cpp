@@ -283,10 +283,9 @@ void walk_text_for_export(ExportWalk& walk, const std::vector<content::Operation
     flush(records.size());
 }
 
-}  // namespace
-
-Result<std::vector<TextRun>> collect_text_runs(const cos::Document& document,
-                                               std::size_t page_index) {
+// The page's records merged into runs, before reordering and before blank runs are dropped.
+Result<std::vector<TextRun>> merged_page_runs(const cos::Document& document,
+                                              std::size_t page_index) {
     const PageText page = FOLIONIX_TRY(read_page_text(document, page_index));
     const TextResources resources = text_resources(document, page.page.dict);
     FontCache cache;
@@ -300,8 +299,29 @@ Result<std::vector<TextRun>> collect_text_runs(const cos::Document& document,
                    [&page](std::size_t op_index) {
                        return stream_index_of_op(page.operations, page.joined.ends, op_index);
                    });
+    return runs;
+}
+
+}  // namespace
+
+Result<std::vector<TextRun>> collect_text_runs(const cos::Document& document,
+                                               std::size_t page_index) {
+    std::vector<TextRun> runs = FOLIONIX_TRY(merged_page_runs(document, page_index));
     finish_runs(runs);
     return runs;
+}
+
+Result<std::vector<Box>> unreadable_text_boxes(const cos::Document& document,
+                                               std::size_t page_index) {
+    const std::vector<TextRun> runs = FOLIONIX_TRY(merged_page_runs(document, page_index));
+    std::vector<Box> boxes;
+    for (const TextRun& run : runs) {
+        // Invisible text (mode 3) and a clip alone (mode 7) draw nothing to click on.
+        const bool drawn = run.state.render_mode != 3 && run.state.render_mode != 7;
+        if (drawn && !run.all_mapped && !run.glyph_boxes.empty() && is_blank_text(run.text))
+            boxes.push_back(run.bounds);
+    }
+    return boxes;
 }
 
 Result<std::vector<TextRun>> collect_runs_through_forms(const cos::Document& document,

@@ -14,6 +14,12 @@ namespace folionix::edit {
 Result<std::vector<TextRun>> collect_text_runs(const cos::Document& document,
                                                std::size_t page_index);
 
+// The boxes of the page's drawn text whose glyphs no font of it tells the letters of (no name,
+// map or ToUnicode entry): such text makes no run, so no paragraph holds it. Content order; the
+// document is not changed.
+Result<std::vector<Box>> unreadable_text_boxes(const cos::Document& document,
+                                               std::size_t page_index);
+
 // The runs of a page for the text export: like collect_text_runs, and also the text drawn
 // inside Form XObjects, in content order; a form's runs never join the page's. Sets
 // `forms_skipped` when the nesting limits left a form unread.

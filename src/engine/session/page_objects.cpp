@@ -1,5 +1,8 @@
 #include "engine/session/page_objects.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "edit/objects/added_items.hpp"
@@ -28,6 +31,20 @@ std::expected<std::vector<edit::PageObject>, std::string> select_objects(const O
                                                                          std::uint64_t page) {
     return read_document(
         doc, [page](const cos::Document& d) { return edit::list_page_objects(d, page); });
+}
+
+std::vector<geom::Rect> unreadable_text_on_page(const OpenDocument& doc, std::uint64_t page) {
+    if (!doc.document)
+        return {};
+    const auto boxes = edit::unreadable_text_boxes(*doc.document, page);
+    if (!boxes)
+        return {};
+    std::vector<geom::Rect> rects;
+    for (const edit::Box& b : *boxes) {
+        if (std::ranges::all_of(b, [](double v) { return std::isfinite(v); }))
+            rects.push_back(geom::Rect{b[0], b[1], b[2], b[3]});
+    }
+    return rects;
 }
 
 std::vector<edit::AddedItemEntry> added_items_on_page(const OpenDocument& doc, std::uint64_t page) {

@@ -12,6 +12,7 @@
 #include "edit/objects/page_objects.hpp"
 #include "edit/text/text_run.hpp"
 #include "engine/session/open_document.hpp"
+#include "geom/rect.hpp"
 
 namespace folionix::engine {
 
@@ -19,6 +20,10 @@ namespace folionix::engine {
 // text when the page can't be listed, "the document can't be read" without a document.
 std::expected<std::vector<edit::PageObject>, std::string> select_objects(const OpenDocument& doc,
                                                                         std::uint64_t page);
+
+// The rectangles (PDF units) of the page's drawn text whose font doesn't say which letters its
+// glyphs are, which no paragraph holds; empty when there is none or the page can't be read.
+std::vector<geom::Rect> unreadable_text_on_page(const OpenDocument& doc, std::uint64_t page);
 
 // The text boxes and pictures added to the page, numbered as the added-item edits take them.
 std::vector<edit::AddedItemEntry> added_items_on_page(const OpenDocument& doc, std::uint64_t page);

@@ -634,7 +634,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
         // a highlight's group or a scan's page picture lies over or under it. Only the picture
         // already selected keeps its presses, to be moved or resized.
         const bool text_first = tool.kind == Kind::EditText && ctx.may_modify && in.pointer &&
-                                paragraph_under(tab, ctx, drawn, *in.pointer) &&
+                                text_under(tab, ctx, drawn, *in.pointer) &&
                                 !selected_image_under(tools.images, drawn, *in.pointer);
         const CanvasInput images_in = text_first ? without_pointer_actions(in) : in;
         // An added picture is an image of the page too; it is dragged as the added item it is,

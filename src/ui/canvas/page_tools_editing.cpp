@@ -71,6 +71,28 @@ std::vector<ParagraphBox> paragraphs_of(DocumentTab& tab, const PageToolContext&
     return boxes;
 }
 
+// The page's unreadable text on screen, read once per revision and grown as paragraphs are.
+std::vector<ScreenRect> unreadable_text_of(DocumentTab& tab, const PageToolContext& ctx,
+                                           const DrawnPage& drawn) {
+    CanvasTools& tools = tab.tools;
+    if (tools.unreadable_revision != ctx.revision) {
+        tools.unreadable_text.clear();
+        tools.unreadable_revision = ctx.revision;
+    }
+    auto found = tools.unreadable_text.find(drawn.page);
+    if (found == tools.unreadable_text.end()) {
+        found = tools.unreadable_text
+                    .emplace(drawn.page, ctx.list_unreadable_text
+                                             ? ctx.list_unreadable_text(drawn.page)
+                                             : std::vector<geom::Rect>{})
+                    .first;
+    }
+    std::vector<ScreenRect> boxes;
+    for (const geom::Rect& r : found->second)
+        boxes.push_back(grown_by(user_rect_to_screen(drawn, r.x0, r.y0, r.x1, r.y1), 2));
+    return boxes;
+}
+
 bool queue(DocumentTab& tab, std::optional<engine::EditOp>& edit) {
     return edit && queue_edit(tab, std::move(*std::exchange(edit, std::nullopt)));
 }
@@ -329,10 +351,12 @@ void draw_inspected(ImDrawList* draw, const DocumentTab& tab, const DrawnPage& d
 
 }  // namespace
 
-bool paragraph_under(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
-                     ScreenPoint point) {
+bool text_under(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
+                ScreenPoint point) {
     return std::ranges::any_of(paragraphs_of(tab, ctx, drawn),
-                               [&](const ParagraphBox& p) { return p.box.contains(point); });
+                               [&](const ParagraphBox& p) { return p.box.contains(point); }) ||
+           std::ranges::any_of(unreadable_text_of(tab, ctx, drawn),
+                               [&](const ScreenRect& r) { return r.contains(point); });
 }
 
 const std::vector<PageAddedItem>& page_added_items(DocumentTab& tab, const PageToolContext& ctx,
@@ -405,8 +429,9 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
             queue(tab, item_drag->edit);
             frame.pointer_taken |= item_drag->pointer_taken;
         } else if (!selecting) {
+            const std::vector<ScreenRect> unreadable = unreadable_text_of(tab, ctx, drawn);
             ParagraphOutcome out = paragraph_tool_on_page(
-                tools.paragraphs, {drawn, frame.paragraphs, ctx.revision}, in);
+                tools.paragraphs, {drawn, frame.paragraphs, ctx.revision, unreadable}, in);
             if (out.cursor) cursor = out.cursor;
             queue(tab, out.edit);
             frame.pointer_taken |= out.pointer_taken;

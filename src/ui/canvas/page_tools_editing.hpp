@@ -35,9 +35,9 @@ void draw_editing_tools(ImDrawList* draw, const DocumentTab& tab, const PageTool
 void paint_dragged_item(ImDrawList* draw, const DocumentTab& tab, const DrawnPage& drawn,
                         const CanvasInput& in, const EditingFrame& frame, const ScreenRect& visible);
 
-// Whether a paragraph of the page lies under the screen point: for the edit-text tool the text
-// comes before a picture or a form drawn over it.
-bool paragraph_under(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
+// Whether text of the page lies under the screen point, a paragraph or text whose font doesn't
+// say its letters: for the edit-text tool the text comes before a picture or a form drawn over it.
+bool text_under(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
                      ScreenPoint point);
 
 // The added items of a page at the context's revision, read once per revision.

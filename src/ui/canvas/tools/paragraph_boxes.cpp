@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/session/paragraph_source.hpp"
+#include "i18n/lookup.hpp"
 #include "ui/content/box_geometry.hpp"
 
 namespace folionix::ui::canvas {
@@ -125,7 +127,19 @@ ParagraphOutcome paragraph_tool_on_page(ParagraphToolState& state, const Paragra
     }
     if (!drawn.placement.screen.contains(*in.pointer)) return out;
     const auto hit = paragraph_at(page.paragraphs, *in.pointer, grips && !open_here);
-    if (!hit) return out;
+    if (!hit) {
+        // Text is there but can't be opened: the text cursor says so, and a click says why.
+        const bool on_unreadable = std::ranges::any_of(
+            page.unreadable, [&](const ScreenRect& r) { return r.contains(*in.pointer); });
+        if (!on_unreadable) return out;
+        out.cursor = PointerShape::Text;
+        if (in.any_click()) {
+            state.refusal = engine::unreadable_font_refusal(
+                [](std::string_view english) { return i18n::tr(english); });
+            out.pointer_taken = true;
+        }
+        return out;
+    }
     const ParagraphBox& paragraph = page.paragraphs[hit->first];
     const bool is_open = open_here && state.open->second == paragraph.index;
     if (!is_open) {

@@ -72,6 +72,8 @@ struct ParagraphPage {
     const DrawnPage& drawn;
     std::span<const ParagraphBox> paragraphs;
     std::uint64_t revision = 0;
+    // Drawn text no paragraph holds, as its font doesn't say which letters it shows (on screen).
+    std::span<const ScreenRect> unreadable = {};
 };
 
 struct ParagraphOutcome {

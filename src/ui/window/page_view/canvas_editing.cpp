@@ -95,6 +95,9 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
     const engine::OpenDocument* d = &doc;
     c.list_objects = [d](std::uint64_t page) { return every_page_object(*d, page); };
     c.list_added_items = [d](std::uint64_t page) { return added_items_of(*d, page); };
+    c.list_unreadable_text = [d](std::uint64_t page) {
+        return engine::unreadable_text_on_page(*d, page);
+    };
     c.list_images = [d](std::uint64_t page) { return page_images_on(*d, page); };
     c.text_style = tab.tools.text_boxes.style;
     c.fill_text_size = app.settings.fill_text_size;
