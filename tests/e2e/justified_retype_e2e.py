@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """A word typed, deleted and replaced in a justified middle line, through the window, under Xvfb.
 
-Skips (exit 77) when Xvfb or pdftotext is missing. On copies of a Chromium page, whose glyphs
-are each placed by a move of their own in a two-byte font: a click in a line of a justified
-paragraph with Edit text & images, the caret walked to a word, a word typed before it, the word
-before it deleted, or the word replaced, or words typed at the paragraph's end that run on into
-the paragraph below; Enter, and the file saved. pdftotext -bbox then reads it: the lines the edit
-did not reach keep their gaps within 0.3 pt, every line of the paragraph but its last still ends
-at its right edge within 1 pt, and no two words on a line touch or overprint. The question asked
-when the text runs into the paragraph below shows its whole text. Then on a groff page run
-through ps2pdf, words typed after a word of the second line: no blank row between the lines of
-the open paragraph fills while its preview is shown, and the saved lines keep their word spaces.
-Screenshots are saved in the build folder as e2e_justified_retype_*.png.
+Skips (exit 77) when Xvfb or pdftotext is missing. On copies of Chromium pages, whose glyphs are
+each placed by a move of their own in a two-byte font: a click in a line of a justified paragraph
+with Edit text & images, the caret walked to a word, a word typed before it, the word before it
+deleted, or the word replaced, or words typed at the paragraph's end that run on into the
+paragraph below, or a word typed in a paragraph justified short of a float and then wider; Enter,
+and the file saved. pdftotext -bbox then reads it: the lines the edit did not reach keep their
+gaps within 0.3 pt, every line of the paragraph but its last still ends at its right edge, or at
+the nearer one it ended at, within 1 pt, and no two words on a line touch or overprint. The
+question asked when the text runs into the paragraph below shows its whole text. Then on a groff
+page run through ps2pdf, words typed after a word of the second line: no blank row between the
+lines of the open paragraph fills while its preview is shown, and the saved lines keep their word
+spaces. Screenshots are saved in the build folder as e2e_justified_retype_*.png.
 """
 
 import base64
@@ -28,25 +29,35 @@ from paragraph_preview_e2e import words_with_boxes  # noqa: E402
 
 CHROMIUM = "tests/data/paragraphs/chromium-picture-beside.pdf"
 CHROMIUM_SIZE = (594.96, 841.92)
-# The paragraph "The walk starts ...": how it begins, its last words and its right edge; the click
-# on its fourth line, "gulls wait on every post. After the market the path turns towards".
-WALK = (("The", "walk", "starts"), ("town.", "on."), 391.86)
+# The paragraph "The walk starts ...": how it begins and its last words; the click on its fourth
+# line, "gulls wait on every post. After the market the path turns towards".
+WALK = (("The", "walk", "starts"), ("town.", "on."))
 MIDDLE_LINE = (60.0, 841.92 - 127.0)
 LAST_LINE = (60.0, 841.92 - 193.0)
 
-# The edit's name, the click, the caret's place in its line (characters from the line's start,
-# None for its end), how many characters Shift selects after it, how many Backspace deletes
-# before it, and what is typed. The last runs on to a new line, into the paragraph below.
+# A page of the same construct whose paragraph "Several members ..." is justified short of a
+# float beside its first lines, then to the page's measure; the click on its second line, "with
+# those who lost their early sowings. A list is".
+SIDEBAR = "tests/data/paragraphs/chromium-sidebar.pdf"
+SEVERAL = (("Several", "members", "have"), ("time.",))
+SIDEBAR_LINE = (70.0, 841.92 - 258.0)
+
+# The edit's name, the page, its paragraph, the click, the caret's place in its line (characters
+# from the line's start, None for its end), how many characters Shift selects after it, how many
+# Backspace deletes before it, and what is typed. "wrapped" runs on to a new line, into the
+# paragraph below.
 EDITS = [
-    ("typed", MIDDLE_LINE, 36, 0, 0, "old "),        # "After the old market"
-    ("deleted", MIDDLE_LINE, 20, 0, 6, ""),          # "on post."
-    ("replaced", MIDDLE_LINE, 36, 6, 0, "harbour"),  # "After the harbour the path"
-    ("wrapped", LAST_LINE, None, 0, 0, " From there the path goes on."),
+    ("typed", CHROMIUM, WALK, MIDDLE_LINE, 36, 0, 0, "old "),        # "After the old market"
+    ("deleted", CHROMIUM, WALK, MIDDLE_LINE, 20, 0, 6, ""),          # "on post."
+    ("replaced", CHROMIUM, WALK, MIDDLE_LINE, 36, 6, 0, "harbour"),  # "After the harbour the path"
+    ("wrapped", CHROMIUM, WALK, LAST_LINE, None, 0, 0, " From there the path goes on."),
+    # "who already lost": "A list is" goes down through the narrow line below.
+    ("float", SIDEBAR, SEVERAL, SIDEBAR_LINE, 15, 0, 0, "already "),
 ]
 
 GROFF = "tests/data/producers/caret/groff-ps2pdf.pdf"
 GROFF_SIZE = (595.0, 842.0)
-GROFF_PARAGRAPH = (("The", "harbour", "at"), ("again.",), 388.8)
+GROFF_PARAGRAPH = (("The", "harbour", "at"), ("again.",))
 # The second line, "larger ships, and whenever a ship ...": the caret after "whenever".
 GROFF_LINE = (100.0, 842.0 - 25.0)
 GROFF_AFTER = 26
@@ -70,7 +81,7 @@ def gaps(line):
 def paragraph_lines(path, paragraph):
     """The lines of the paragraph, from the one it begins with down to the first ending with one
     of its last words (the typed one ends it when typed at its end)."""
-    begins, last_words, _ = paragraph
+    begins, last_words = paragraph
     lines = [words for _, words in lines_of(words_with_boxes(path))]
     first = next(i for i, words in enumerate(lines) if tuple(w[0] for w in words[:3]) == begins)
     last = next(i for i in range(first, len(lines)) if lines[i][-1][0] in last_words)
@@ -78,7 +89,11 @@ def paragraph_lines(path, paragraph):
 
 
 def judge_saved(original, saved, name, paragraph):
-    before = {tuple(w[0] for w in words): words for words in paragraph_lines(original, paragraph)}
+    old_lines = paragraph_lines(original, paragraph)
+    before = {tuple(w[0] for w in words): words for words in old_lines}
+    # The paragraph's right edge, and where each line ended: one beside a float ends nearer.
+    ends = [words[-1][2] for words in old_lines]
+    edge = max(ends)
     lines = paragraph_lines(saved, paragraph)
     for words in lines:
         texts = tuple(w[0] for w in words)
@@ -91,10 +106,11 @@ def judge_saved(original, saved, name, paragraph):
             for g, (old, new) in enumerate(zip(gaps(was), gaps(words))):
                 check(abs(old - new) <= 0.3, f"{name}: gap {g} of {' '.join(texts)!r} moved "
                       f"from {old:.2f} to {new:.2f} pt")
-    for words in lines[:-1]:
-        check(abs(words[-1][2] - paragraph[2]) <= 1.0,
+    for i, words in enumerate(lines[:-1]):
+        was = ends[min(i, len(ends) - 2)]
+        check(min(abs(words[-1][2] - edge), abs(words[-1][2] - was)) <= 1.0,
               f"{name}: the line {' '.join(w[0] for w in words)!r} ends at {words[-1][2]:.2f}, "
-              f"not at the edge {paragraph[2]}")
+              f"not at the edge {edge:.2f} nor at {was:.2f}")
     return lines
 
 
@@ -157,8 +173,8 @@ def copy_of(temp, path, name):
 
 
 def chromium_edits(program, temp, display):
-    for name, click, at, select, back, typed in EDITS:
-        document = copy_of(temp, CHROMIUM, name)
+    for name, path, paragraph, click, at, select, back, typed in EDITS:
+        document = copy_of(temp, path, name)
         with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
             open_at(driver, document, CHROMIUM_SIZE, click)
             caret_to(driver, at)
@@ -176,7 +192,7 @@ def chromium_edits(program, temp, display):
             poll("the redrawn page", lambda: settled_page(driver))
             save_screenshot(driver, program, f"e2e_justified_retype_{name}_done.png")
             save(driver)
-        judge_saved(CHROMIUM, document, name, WALK)
+        judge_saved(path, document, name, paragraph)
 
 
 def blank_rows(driver, page, size, paragraph_box):
