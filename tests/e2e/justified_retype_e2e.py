@@ -53,6 +53,8 @@ EDITS = [
     ("wrapped", CHROMIUM, WALK, LAST_LINE, None, 0, 0, " From there the path goes on."),
     # "who already lost": "A list is" goes down through the narrow line below.
     ("float", SIDEBAR, SEVERAL, SIDEBAR_LINE, 15, 0, 0, "already "),
+    ("float_deleted", SIDEBAR, SEVERAL, SIDEBAR_LINE, 15, 0, 4, ""),         # "those lost"
+    ("float_replaced", SIDEBAR, SEVERAL, SIDEBAR_LINE, 15, 4, 0, "missed"),  # "who missed their"
 ]
 
 GROFF = "tests/data/producers/caret/groff-ps2pdf.pdf"
