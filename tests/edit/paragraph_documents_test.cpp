@@ -577,6 +577,10 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // The word pushed out finds room in the line below once that line's spaces narrow.
         {"tests/data/paragraphs/chromium-picture-beside.pdf", "The walk starts", "guided ",
          "guided Zebra ", 2},
+        // Justified lines that end short of a float above them, then at the page's measure: the
+        // pushed words set the next line to its own stretch's edge, not past it into the float.
+        {"tests/data/paragraphs/chromium-sidebar.pdf", "Several members", "who lost",
+         "who already lost", 3},
         // Lines of one font, retyped in place: the typed word fits by narrowing the spaces.
         {"tests/data/paragraphs/libreoffice-two-column.pdf", "Small harbours along", "records ",
          "records Zebra "},
@@ -703,8 +707,8 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
             EXPECT_NEAR(*is, *was, 0.1);
         }
 
-        // Every line but the last still reaches the paragraph's right edge; a ragged paragraph's
-        // lines stay within it.
+        // Every line but the last still reaches the paragraph's right edge, or the nearer one it
+        // ended at beside a float; a ragged paragraph's lines stay within it.
         const PageRuns after = read_runs(*doc);
         const auto edited = block_starting(after.blocks, c.paragraph);
         ASSERT_TRUE(edited);
@@ -714,10 +718,13 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         for (std::size_t line = 0; line + 1 < now.lines.size(); ++line) {
             double right = 0;
             for (const std::size_t r : now.lines[line]) right = std::max(right, after.runs[r].bounds[2]);
+            double was = 0;
+            for (const std::size_t r : block.lines[line]) was = std::max(was, before.runs[r].bounds[2]);
             if (c.ragged)
                 EXPECT_LE(right, block.bounds[2] + 1.0) << "line " << line;
             else
-                EXPECT_NEAR(right, block.bounds[2], 1.0) << "line " << line;
+                EXPECT_LE(std::min(std::abs(right - block.bounds[2]), std::abs(right - was)), 1.0)
+                    << "line " << line << " ends at " << right;
         }
     }
 }

@@ -767,16 +767,29 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         right = std::max(right, room_right(c, *c.lines.front().run));
     // As near as the alignment's detection asks: some producers round each glyph's place, and
     // their justified lines end up to a point or two apart.
-    bool justified = c.lines.size() >= 2;
+    // A justified paragraph that flows past a float changes its measure part way down: its
+    // lines there end together at a nearer edge, two of them at least.
     const double edge_slack = std::max(1.0, 0.25 * reference.font_size);
+    const auto end_of = [&](std::size_t i) { return ink_end(*c.lines[i].last); };
+    const auto at_edge = [&](std::size_t i) { return std::abs(end_of(i) - right) < edge_slack; };
+    const auto with_neighbour = [&](std::size_t i) {
+        return (i > 0 && std::abs(end_of(i) - end_of(i - 1)) < edge_slack) ||
+               (i + 2 < c.lines.size() && std::abs(end_of(i) - end_of(i + 1)) < edge_slack);
+    };
+    bool justified = c.lines.size() >= 2;
     for (std::size_t i = 0; i + 1 < c.lines.size() && justified; ++i)
-        justified = std::abs(ink_end(*c.lines[i].last) - right) < edge_slack;
-    // Where a line may reach: the justified edge, else as far as the lines around it reach and
+        justified = at_edge(i) || with_neighbour(i);
+    // Where a line may reach: the justified edge of the stretch it stands in (the last line and
+    // new ones below it that of the line above), else as far as the lines around it reach and
     // short of text beside it: a ragged paragraph beside a sidebar or a picture stays as narrow
     // there as it was.
     const auto limit = [&](std::size_t j) {
-        if (justified || c.lines.size() == 1)
+        if (c.lines.size() == 1)
             return right;
+        if (justified) {
+            const std::size_t at = std::min(j, c.lines.size() - 2);
+            return at_edge(at) ? right : end_of(at);
+        }
         const std::size_t at = std::min(j, c.lines.size() - 1);
         double reach = ink_end(*c.lines[at].last);
         for (std::size_t n = at == 0 ? 0 : at - 1; n <= at + 1 && n < c.lines.size(); ++n)

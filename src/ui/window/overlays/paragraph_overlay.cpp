@@ -621,7 +621,8 @@ OverflowAnswer overflow_notice(const DocumentTab& tab, const ScreenRect& frame,
                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                          ImGuiWindowFlags_NoNav)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        ImGui::TextUnformatted(std::string(i18n::tr("The text no longer fits its box…")).c_str());
+        // The whole question, never shortened: Keep leaves the text over what lies below.
+        widgets::label(i18n::tr("The text no longer fits its box and runs into the text below."));
         if (widgets::button(std::string(i18n::tr("Keep")).append("##overflow-keep").c_str()))
             answer = OverflowAnswer::Keep;
         ImGui::SameLine();
