@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "js/run_script.hpp"
@@ -15,15 +16,25 @@
 namespace folionix::js {
 namespace {
 
-// The process's peak resident size in MiB, from the kernel's own count.
-long peak_mib() {
+// The address sanitizer keeps freed blocks in its quarantine (256 MiB) and gives every block
+// shadow and red zones: under it, each bound below is the program's plus this much.
+#ifdef __SANITIZE_ADDRESS__
+constexpr long kToolMib = 384;
+#else
+constexpr long kToolMib = 0;
+#endif
+
+// A size of the process in MiB from the kernel's own count: "VmHWM:" its peak, "VmRSS:" now.
+long status_mib(std::string_view key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.starts_with("VmHWM:")) return std::stol(line.substr(6)) / 1024;
+        if (line.starts_with(key)) return std::stol(line.substr(key.size())) / 1024;
     }
     return -1;
 }
+
+long peak_mib() { return status_mib("VmHWM:"); }
 
 // Runs `script` and reports on stderr what it answered and whether the peak stayed within
 // `bound_mib`; the peak itself goes to stdout for whoever runs the test by hand.
@@ -32,9 +43,10 @@ void run_and_report(const char* script, long bound_mib,
     const ScriptOutcome outcome = run_script(script, Event::console(), {}, fields);
     const long peak = peak_mib();
     std::printf("peak %ld MiB\n", peak);
+    const bool bounded = peak > 0 && peak < bound_mib + kToolMib;
     std::fprintf(stderr, "answer %s\npeak %s\n",
                  outcome.error.value_or(outcome.completion.value_or("-")).c_str(),
-                 peak > 0 && peak < bound_mib ? "bounded" : std::to_string(peak).c_str());
+                 bounded ? "bounded" : std::to_string(peak).c_str());
     std::fflush(nullptr);
     std::_Exit(0);
 }
@@ -106,6 +118,31 @@ TEST(ScriptMemory, ValuesKeptByFieldsCountTowardTheBudget) {
         "this.getField('f0').value.length";
     EXPECT_EXIT(run_and_report(replace, 320, fields), testing::ExitedWithCode(0),
                 "answer " + std::to_string((20 << 20) + 2) + "\npeak bounded\n");
+}
+
+// A run told to stop inside one long native step cannot go on building: its next allocation is
+// refused, so the step ends well within the stop's grace instead of being given up on while it
+// runs, and what the run held is given back with its context.
+TEST(ScriptMemory, AStoppedRunEndsAtItsNextAllocationAndGivesItsMemoryBack) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto stop_in_one_step = [] {
+        RunLimits limits;
+        limits.time_limit_ms = 50;
+        limits.stop_grace_ms = 500;
+        // One replacement over 64 Mi characters: about a second in a single native step.
+        const ScriptOutcome outcome = run_script(
+            "var s = 'a'.repeat(1 << 26); s.charCodeAt(0); s.replaceAll('a', 'b').length",
+            Event::console(), {}, {}, limits);
+        const long resident = status_mib("VmRSS:");
+        std::printf("resident %ld MiB\n", resident);
+        const bool back = resident > 0 && resident < 100 + kToolMib;
+        std::fprintf(stderr, "answer %s\nresident %s\n", outcome.error.value_or("-").c_str(),
+                     back ? "given back" : std::to_string(resident).c_str());
+        std::fflush(nullptr);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(stop_in_one_step(), testing::ExitedWithCode(0),
+                "answer the script ran too long\nresident given back\n");
 }
 
 TEST(ScriptMemory, StringsWithinTheBudgetAreLeftAlone) {

@@ -53,22 +53,34 @@ void record(void* pointer, AllocationAccount* account, std::size_t bytes) {
     account->add(static_cast<std::int64_t>(bytes));
     Shard& shard = shard_of(pointer);
     std::lock_guard lock(shard.mutex);
-    shard.blocks[pointer] = Charged{account, bytes};
-    counted_blocks.fetch_add(1, std::memory_order_relaxed);
+    const auto [entry, added] = shard.blocks.try_emplace(pointer, Charged{account, bytes});
+    if (added) {
+        counted_blocks.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    // A block at this address was given back without the wrappers (freed outside the engine
+    // library): its charge ends here.
+    if (entry->second.account)
+        entry->second.account->add(-static_cast<std::int64_t>(entry->second.bytes));
+    entry->second = Charged{account, bytes};
 }
 
 // The block's charge, taken off its account; none when it was not counted.
 std::optional<Charged> release(void* pointer) {
-    if (counted_blocks.load(std::memory_order_relaxed) == 0) return std::nullopt;
-    if (::malloc_usable_size(pointer) < kCounted) return std::nullopt;
+    if (counted_blocks.load(std::memory_order_relaxed) == 0)
+        return std::nullopt;
+    if (::malloc_usable_size(pointer) < kCounted)
+        return std::nullopt;
     Shard& shard = shard_of(pointer);
     std::lock_guard lock(shard.mutex);
     const auto found = shard.blocks.find(pointer);
-    if (found == shard.blocks.end()) return std::nullopt;
+    if (found == shard.blocks.end())
+        return std::nullopt;
     const Charged charged = found->second;
     shard.blocks.erase(found);
     counted_blocks.fetch_sub(1, std::memory_order_relaxed);
-    if (charged.account) charged.account->add(-static_cast<std::int64_t>(charged.bytes));
+    if (charged.account)
+        charged.account->add(-static_cast<std::int64_t>(charged.bytes));
     return charged;
 }
 
@@ -93,7 +105,8 @@ void* counted_malloc(std::size_t bytes) {
 
 void* counted_calloc(std::size_t count, std::size_t size) {
     std::size_t bytes = 0;
-    if (__builtin_mul_overflow(count, size, &bytes)) return std::calloc(count, size);
+    if (__builtin_mul_overflow(count, size, &bytes))
+        return std::calloc(count, size);
     if (refused(bytes)) {
         errno = ENOMEM;
         return nullptr;
@@ -102,16 +115,19 @@ void* counted_calloc(std::size_t count, std::size_t size) {
 }
 
 void counted_free(void* pointer) {
-    if (pointer != nullptr) release(pointer);
+    if (pointer != nullptr)
+        release(pointer);
     std::free(pointer);
 }
 
 void* counted_realloc(void* pointer, std::size_t bytes) {
-    if (pointer == nullptr) return counted_malloc(bytes);
+    if (pointer == nullptr)
+        return counted_malloc(bytes);
     const std::optional<Charged> old = release(pointer);
     const std::size_t old_bytes = old ? old->bytes : 0;
     const auto restore = [&] {
-        if (old && old->account) record(pointer, old->account, old->bytes);
+        if (old && old->account)
+            record(pointer, old->account, old->bytes);
     };
     if (bytes > old_bytes && refused(bytes - old_bytes)) {
         restore();
@@ -120,18 +136,22 @@ void* counted_realloc(void* pointer, std::size_t bytes) {
     }
     void* moved = std::realloc(pointer, bytes);
     if (moved == nullptr) {
-        if (bytes != 0) restore();  // the old block stays
+        if (bytes != 0)
+            restore();  // the old block stays
         return nullptr;
     }
     AllocationAccount* account = current_account ? current_account : old ? old->account : nullptr;
-    if (account != nullptr && bytes >= kCounted) record(moved, account, bytes);
+    if (account != nullptr && bytes >= kCounted)
+        record(moved, account, bytes);
     return moved;
 }
 
 int counted_posix_memalign(void** out, std::size_t alignment, std::size_t bytes) {
-    if (refused(bytes)) return ENOMEM;
+    if (refused(bytes))
+        return ENOMEM;
     const int failed = ::posix_memalign(out, alignment, bytes);
-    if (failed == 0) made(*out, bytes);
+    if (failed == 0)
+        made(*out, bytes);
     return failed;
 }
 
@@ -163,14 +183,17 @@ void write_entry(void** entry, void* value, ElfW(Addr) relro_start, ElfW(Addr) r
     const bool read_only = address >= relro_start && address < relro_end;
     const auto page_size = static_cast<ElfW(Addr)>(::sysconf(_SC_PAGESIZE));
     void* page = reinterpret_cast<void*>(address & ~(page_size - 1));
-    if (read_only && ::mprotect(page, page_size, PROT_READ | PROT_WRITE) != 0) return;
+    if (read_only && ::mprotect(page, page_size, PROT_READ | PROT_WRITE) != 0)
+        return;
     __atomic_store_n(entry, value, __ATOMIC_RELEASE);
-    if (read_only) ::mprotect(page, page_size, PROT_READ);
+    if (read_only)
+        ::mprotect(page, page_size, PROT_READ);
 }
 
 int route_object(dl_phdr_info* info, std::size_t, void* found) {
     const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-    if (name.find("/libmozjs-") == std::string_view::npos) return 0;
+    if (name.find("/libmozjs-") == std::string_view::npos)
+        return 0;
     const ElfW(Dyn)* dynamic = nullptr;
     ElfW(Addr) relro_start = 0, relro_end = 0;
     for (int i = 0; i < info->dlpi_phnum; ++i) {
@@ -182,37 +205,56 @@ int route_object(dl_phdr_info* info, std::size_t, void* found) {
             relro_end = relro_start + header.p_memsz;
         }
     }
-    if (dynamic == nullptr) return 0;
+    if (dynamic == nullptr)
+        return 0;
     // The loader has already turned these into addresses of the loaded object.
     const auto at = [&](ElfW(Addr) value) {
         return value < info->dlpi_addr ? value + info->dlpi_addr : value;
     };
     const ElfW(Sym)* symbols = nullptr;
     const char* strings = nullptr;
-    const ElfW(Rela)* tables[2] = {nullptr, nullptr};
+    const ElfW(Rela) * tables[2] = {nullptr, nullptr};
     std::size_t sizes[2] = {0, 0};
     for (const ElfW(Dyn)* entry = dynamic; entry->d_tag != DT_NULL; ++entry) {
         switch (entry->d_tag) {
-            case DT_SYMTAB: symbols = reinterpret_cast<const ElfW(Sym)*>(at(entry->d_un.d_ptr)); break;
-            case DT_STRTAB: strings = reinterpret_cast<const char*>(at(entry->d_un.d_ptr)); break;
-            case DT_JMPREL: tables[0] = reinterpret_cast<const ElfW(Rela)*>(at(entry->d_un.d_ptr)); break;
-            case DT_PLTRELSZ: sizes[0] = entry->d_un.d_val; break;
-            case DT_RELA: tables[1] = reinterpret_cast<const ElfW(Rela)*>(at(entry->d_un.d_ptr)); break;
-            case DT_RELASZ: sizes[1] = entry->d_un.d_val; break;
-            default: break;
+            case DT_SYMTAB:
+                symbols = reinterpret_cast<const ElfW(Sym)*>(at(entry->d_un.d_ptr));
+                break;
+            case DT_STRTAB:
+                strings = reinterpret_cast<const char*>(at(entry->d_un.d_ptr));
+                break;
+            case DT_JMPREL:
+                tables[0] = reinterpret_cast<const ElfW(Rela)*>(at(entry->d_un.d_ptr));
+                break;
+            case DT_PLTRELSZ:
+                sizes[0] = entry->d_un.d_val;
+                break;
+            case DT_RELA:
+                tables[1] = reinterpret_cast<const ElfW(Rela)*>(at(entry->d_un.d_ptr));
+                break;
+            case DT_RELASZ:
+                sizes[1] = entry->d_un.d_val;
+                break;
+            default:
+                break;
         }
     }
-    if (symbols == nullptr || strings == nullptr) return 0;
+    if (symbols == nullptr || strings == nullptr)
+        return 0;
     int routed = 0;
     for (int t = 0; t < 2; ++t) {
-        if (tables[t] == nullptr) continue;
+        if (tables[t] == nullptr)
+            continue;
         for (std::size_t i = 0; i < sizes[t] / sizeof(ElfW(Rela)); ++i) {
             const ElfW(Rela)& relocation = tables[t][i];
             const auto type = ELF64_R_TYPE(relocation.r_info);
-            if (type != R_X86_64_JUMP_SLOT && type != R_X86_64_GLOB_DAT) continue;
-            const std::string_view symbol = strings + symbols[ELF64_R_SYM(relocation.r_info)].st_name;
+            if (type != R_X86_64_JUMP_SLOT && type != R_X86_64_GLOB_DAT)
+                continue;
+            const std::string_view symbol =
+                strings + symbols[ELF64_R_SYM(relocation.r_info)].st_name;
             for (const Route& route : kRoutes) {
-                if (symbol != route.name) continue;
+                if (symbol != route.name)
+                    continue;
                 write_entry(reinterpret_cast<void**>(info->dlpi_addr + relocation.r_offset),
                             route.wrapper, relro_start, relro_end);
                 ++routed;
@@ -238,21 +280,27 @@ void AllocationAccount::end_run() {
 }
 
 bool AllocationAccount::fits(std::uint64_t bytes) const {
-    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return false;
-    if (limit_ == UINT64_MAX) return true;
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed))
+        return false;
+    if (limit_ == UINT64_MAX)
+        return true;
     std::int64_t used = held_.load(std::memory_order_relaxed) + kept_;
-    if (cx_ != nullptr) used += JS_GetGCParameter(cx_, JSGC_BYTES);
+    if (cx_ != nullptr)
+        used += JS_GetGCParameter(cx_, JSGC_BYTES);
     const std::uint64_t now = used > 0 ? static_cast<std::uint64_t>(used) : 0;
     return now <= limit_ && bytes <= limit_ - now;
 }
 
 bool AllocationAccount::charge(std::int64_t bytes) {
-    if (bytes > 0 && !fits(static_cast<std::uint64_t>(bytes))) return false;
+    if (bytes > 0 && !fits(static_cast<std::uint64_t>(bytes)))
+        return false;
     kept_ += bytes;
     return true;
 }
 
-bool AllocationAccount::refuses(std::size_t bytes) const { return !fits(bytes); }
+bool AllocationAccount::refuses(std::size_t bytes) const {
+    return !fits(bytes);
+}
 
 bool route_engine_allocations() {
     static const int routed = [] {
@@ -263,15 +311,20 @@ bool route_engine_allocations() {
     return routed > 0;
 }
 
-void set_thread_account(AllocationAccount* account) { current_account = account; }
+void set_thread_account(AllocationAccount* account) {
+    current_account = account;
+}
 
-AllocationAccount* thread_account() { return current_account; }
+AllocationAccount* thread_account() {
+    return current_account;
+}
 
 void forget_account(AllocationAccount* account) {
     for (Shard& shard : shards()) {
         std::lock_guard lock(shard.mutex);
         for (auto& [pointer, charged] : shard.blocks) {
-            if (charged.account == account) charged.account = nullptr;
+            if (charged.account == account)
+                charged.account = nullptr;
         }
     }
 }
