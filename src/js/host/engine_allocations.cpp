@@ -15,7 +15,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "js/host/jsapi.hpp"
 
 namespace folionix::js {
 namespace {
@@ -284,10 +283,8 @@ bool AllocationAccount::fits(std::uint64_t bytes) const {
         return false;
     if (limit_ == UINT64_MAX)
         return true;
-    std::int64_t used = held_.load(std::memory_order_relaxed) + kept_;
-    if (cx_ != nullptr)
-        used += JS_GetGCParameter(cx_, JSGC_BYTES);
-    const std::uint64_t now = used > 0 ? static_cast<std::uint64_t>(used) : 0;
+    const std::int64_t used = held_.load(std::memory_order_relaxed) + kept_;
+    const std::uint64_t now = (used > 0 ? static_cast<std::uint64_t>(used) : 0) + cell_bytes_;
     return now <= limit_ && bytes <= limit_ - now;
 }
 

@@ -14,8 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 
-struct JSContext;
-
 namespace folionix::js {
 
 class AllocationAccount {
@@ -24,7 +22,9 @@ class AllocationAccount {
     // further allocation once set, so that a run told to stop cannot go on building.
     void start_run(std::uint64_t limit, const std::atomic<bool>* stop);
     void end_run();
-    void set_context(JSContext* cx) { cx_ = cx; }
+    // The engine's collected heap, as last looked at by the run's interrupt callback: asking
+    // the engine takes its collector's lock, which an allocation must not wait for.
+    void set_cell_bytes(std::uint64_t bytes) { cell_bytes_ = bytes; }
 
     // Whether `bytes` more fit beside what is held now; the natives ask before they copy a
     // script's value into memory of their own.
@@ -40,9 +40,9 @@ class AllocationAccount {
   private:
     std::atomic<std::int64_t> held_{0};  // engine blocks made on the account's thread
     std::int64_t kept_ = 0;              // what the natives keep; only its own thread changes it
+    std::uint64_t cell_bytes_ = 0;
     std::uint64_t limit_ = UINT64_MAX;
     const std::atomic<bool>* stop_ = nullptr;
-    JSContext* cx_ = nullptr;  // its collected heap counts too; read on its own thread only
 };
 
 // Rewrites the engine library's imports once; false when the library was not found loaded.

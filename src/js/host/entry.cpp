@@ -20,6 +20,9 @@ constexpr std::size_t kScriptStackQuota = std::size_t{8} << 20;
 // call takes 48 to 200 bytes, the engine's frames under the first call a few kilobytes.
 constexpr std::size_t kShallowStack = std::size_t{8} << 10;
 
+// How many interrupt calls apart the run's bound looks at the engine's collected heap again.
+constexpr std::uint64_t kCellLookEvery = 1024;
+
 const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps};
 
 // How far the native stack has grown since the run began. Every script call takes some of it, so
@@ -62,6 +65,10 @@ bool on_interrupt(JSContext* cx) {
     if (++slot->ticks > slot->limits.loop_limit) {
         slot->stopped = StopReason::Loops;
         return false;
+    }
+    if (slot->ticks % kCellLookEvery == 1) {
+        if (AllocationAccount* account = thread_account())
+            account->set_cell_bytes(JS_GetGCParameter(cx, JSGC_BYTES));
     }
     if (native_stack_used(*slot) > kShallowStack &&
         calls_deeper_than(cx, slot->limits.recursion_limit)) {
@@ -135,7 +142,6 @@ JSContext* make_context(std::uint64_t heap_limit) {
         delete account;
         return nullptr;
     }
-    thread_account()->set_context(cx);
     JS_SetGCParameter(cx, JSGC_MAX_BYTES, static_cast<uint32_t>(heap_limit));
     JS_SetNativeStackQuota(cx, kScriptStackQuota);
     JS::SetOutOfMemoryCallback(cx, on_out_of_memory, nullptr);
