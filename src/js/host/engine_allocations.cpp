@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -270,6 +271,21 @@ void AllocationAccount::start_run(std::uint64_t limit, const std::atomic<bool>* 
     limit_ = limit;
     stop_ = stop;
     kept_ = 0;
+    next_collection_ = limit / 2;
+}
+
+// What the run holds now: the blocks it made, what its natives keep and its collected heap.
+std::uint64_t AllocationAccount::used() const {
+    const std::int64_t held = held_.load(std::memory_order_relaxed) + kept_;
+    return (held > 0 ? static_cast<std::uint64_t>(held) : 0) + cell_bytes_;
+}
+
+bool AllocationAccount::wants_collection() const {
+    return limit_ != UINT64_MAX && used() >= next_collection_;
+}
+
+void AllocationAccount::collected() {
+    next_collection_ = std::max(limit_ / 2, used() + limit_ / 8);
 }
 
 void AllocationAccount::end_run() {
@@ -283,8 +299,7 @@ bool AllocationAccount::fits(std::uint64_t bytes) const {
         return false;
     if (limit_ == UINT64_MAX)
         return true;
-    const std::int64_t used = held_.load(std::memory_order_relaxed) + kept_;
-    const std::uint64_t now = (used > 0 ? static_cast<std::uint64_t>(used) : 0) + cell_bytes_;
+    const std::uint64_t now = used();
     return now <= limit_ && bytes <= limit_ - now;
 }
 

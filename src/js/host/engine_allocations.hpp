@@ -33,14 +33,24 @@ class AllocationAccount {
     // nothing, when it does not fit.
     bool charge(std::int64_t bytes);
 
+    // Whether what the run holds has grown far enough that a collection should come first: the
+    // bound counts garbage until the engine frees it, and a script that drops what it made must
+    // not be stopped for it. Asked at a point where the engine may collect.
+    bool wants_collection() const;
+    // After that collection: the next one waits until the run has grown again.
+    void collected();
+
     // Used by the wrappers.
     bool refuses(std::size_t bytes) const;
     void add(std::int64_t bytes) { held_.fetch_add(bytes, std::memory_order_relaxed); }
 
   private:
+    std::uint64_t used() const;
+
     std::atomic<std::int64_t> held_{0};  // engine blocks made on the account's thread
     std::int64_t kept_ = 0;              // what the natives keep; only its own thread changes it
     std::uint64_t cell_bytes_ = 0;
+    std::uint64_t next_collection_ = 0;
     std::uint64_t limit_ = UINT64_MAX;
     const std::atomic<bool>* stop_ = nullptr;
 };

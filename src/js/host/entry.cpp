@@ -66,9 +66,14 @@ bool on_interrupt(JSContext* cx) {
         slot->stopped = StopReason::Loops;
         return false;
     }
-    if (slot->ticks % kCellLookEvery == 1) {
-        if (AllocationAccount* account = thread_account())
+    if (AllocationAccount* account = thread_account()) {
+        if (slot->ticks % kCellLookEvery == 1)
             account->set_cell_bytes(JS_GetGCParameter(cx, JSGC_BYTES));
+        if (account->wants_collection()) {
+            JS_GC(cx);
+            account->set_cell_bytes(JS_GetGCParameter(cx, JSGC_BYTES));
+            account->collected();
+        }
     }
     if (native_stack_used(*slot) > kShallowStack &&
         calls_deeper_than(cx, slot->limits.recursion_limit)) {
