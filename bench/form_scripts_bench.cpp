@@ -32,4 +32,18 @@ void BM_RecalculateFiftyFields(benchmark::State& state) {
 }
 BENCHMARK(BM_RecalculateFiftyFields)->Unit(benchmark::kMillisecond);
 
+// One script that makes 20,000 strings of 8 KiB and drops them: every one is a block the run's
+// memory bound counts before it is made and gives back when it is collected.
+void BM_ScriptMakingLargeStrings(benchmark::State& state) {
+    const char* script =
+        "var total = 0;"
+        "for (var i = 0; i < 20000; i++) { var s = 'k'.repeat(8192) + i; s.charCodeAt(1);"
+        "  total += s.length; } total";
+    for (auto _ : state) {
+        const ScriptOutcome outcome = run_script(script, Event::console(), {}, {});
+        benchmark::DoNotOptimize(outcome.completion);
+    }
+}
+BENCHMARK(BM_ScriptMakingLargeStrings)->Unit(benchmark::kMillisecond);
+
 }  // namespace

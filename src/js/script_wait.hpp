@@ -23,6 +23,8 @@ void set_script_wait(ScriptWait* wait);
 
 // The message of a run the user stopped.
 inline constexpr const char* kStoppedText = "the script was stopped";
+// The message of a run stopped by its memory bound, which the window also tells as a notice.
+inline constexpr const char* kOutOfMemoryText = "the script ran out of memory";
 
 // Called at the end of the program with its exit status: a script given up on that is still
 // inside the engine (one long native step) is waited for a moment, and when it still runs the

@@ -29,9 +29,10 @@ from pdf_file import write_pdf  # noqa: E402
 # loop limit, long enough to meet the time limit, and stopped at its next iteration.
 NORMALISING = ("var s = '\\u00e9'.repeat(1e6); "
                "for (var k = 0; k < 5000; k++) s.normalize('NFD');")
-# One native step of seconds that never looks at the interrupt: it outlasts the grace after the
+# One native step of seconds that never looks at the interrupt and allocates nothing a stop could
+# refuse (64 Mi characters searched for a text found nowhere): it outlasts the grace after the
 # stop, so the run is given up on while it still runs.
-NATIVE = "'\\u00e9'.repeat(1e8).normalize('NFD')"
+NATIVE = "var t = 'a'.repeat(1 << 26), p = 'a'.repeat(4000) + 'b'; t.indexOf(p)"
 
 
 # Each call searches its rate: the loop reaches its step limit only after seconds, beyond the

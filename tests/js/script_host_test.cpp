@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <limits>
+#include <string>
 
 #include "js/run_script.hpp"
 #include "js/script_wait.hpp"
@@ -258,13 +259,18 @@ TEST(ScriptHost, RunawayScriptsEndWithinTheirBudgets) {
     EXPECT_TRUE(slow.timed_out);
 }
 
+// One native step of about a second (16 Mi characters searched for a text of 4,001 found nowhere)
+// that neither looks at the interrupt nor allocates anything a stop could refuse.
+const std::string kLongSearch =
+    "var t = 'a'.repeat(1 << 24), p = 'a'.repeat(4000) + 'b'; t.indexOf(p)";
+
 TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
-    // Normalising a 20-million-character text is one native step of about a second that never
-    // looks at the interrupt: the caller gives the run up once the grace after the stop is over.
+    // The search never reaches the interrupt: the caller gives the run up once the grace after
+    // the stop is over.
     RunLimits limits;
     limits.time_limit_ms = 100;
     limits.stop_grace_ms = 100;
-    const ScriptOutcome stuck = run_script("app.alert('x'); '\u00e9'.repeat(2e7).normalize('NFD')",
+    const ScriptOutcome stuck = run_script("app.alert('x'); " + kLongSearch,
                                            Event::field("Keystroke", "a", "kept"),
                                            sample_document(), sample_fields(), limits);
     EXPECT_EQ(stuck.error, "the script ran longer than 0.1 s and was abandoned");
@@ -324,7 +330,7 @@ TEST(ScriptHost, TheWaitingThreadIsCalledBackAndCanStopTheRun) {
     // still drawing meanwhile, and the next run is served.
     StoppingWait native(std::chrono::milliseconds(100));
     const auto [abandoned, waited] =
-        run_waiting(native, "'\u00e9'.repeat(2e7).normalize('NFD'); for (;;) {}");
+        run_waiting(native, kLongSearch + "; for (;;) {}");
     EXPECT_EQ(abandoned.error, kStoppedText);
     EXPECT_LT(waited, std::chrono::seconds(2));
     EXPECT_GE(native.last, std::chrono::milliseconds(300)) << "called during the grace too";

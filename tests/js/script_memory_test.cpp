@@ -1,5 +1,6 @@
-// A run's memory counts what its strings hold, not only the engine's cells: a script keeping
-// huge strings is stopped soon after its heap budget and the process stays near it. Each case
+// A run's memory counts what its strings, buffers and field values hold, not only the engine's
+// cells, and is bounded before each allocation: whatever the script does, the process stays
+// within its 256 MiB budget and a fixed margin (the engine's own start among it). Each case
 // runs in a fresh process (a death test's child), so that its peak resident size is its own.
 #include <gtest/gtest.h>
 
@@ -7,31 +8,45 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "js/run_script.hpp"
 
 namespace folionix::js {
 namespace {
 
-// The process's peak resident size in MiB, from the kernel's own count.
-long peak_mib() {
+// The address sanitizer keeps freed blocks in its quarantine (256 MiB) and gives every block
+// shadow and red zones: under it, each bound below is the program's plus this much.
+#ifdef __SANITIZE_ADDRESS__
+constexpr long kToolMib = 384;
+#else
+constexpr long kToolMib = 0;
+#endif
+
+// A size of the process in MiB from the kernel's own count: "VmHWM:" its peak, "VmRSS:" now.
+long status_mib(std::string_view key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.starts_with("VmHWM:")) return std::stol(line.substr(6)) / 1024;
+        if (line.starts_with(key)) return std::stol(line.substr(key.size())) / 1024;
     }
     return -1;
 }
 
+long peak_mib() { return status_mib("VmHWM:"); }
+
 // Runs `script` and reports on stderr what it answered and whether the peak stayed within
 // `bound_mib`; the peak itself goes to stdout for whoever runs the test by hand.
-void run_and_report(const char* script, long bound_mib) {
-    const ScriptOutcome outcome = run_script(script, Event::console(), {}, {});
+void run_and_report(const char* script, long bound_mib,
+                    const std::vector<FieldSnapshot>& fields = {}) {
+    const ScriptOutcome outcome = run_script(script, Event::console(), {}, fields);
     const long peak = peak_mib();
     std::printf("peak %ld MiB\n", peak);
+    const bool bounded = peak > 0 && peak < bound_mib + kToolMib;
     std::fprintf(stderr, "answer %s\npeak %s\n",
                  outcome.error.value_or(outcome.completion.value_or("-")).c_str(),
-                 peak > 0 && peak < bound_mib ? "bounded" : std::to_string(peak).c_str());
+                 bounded ? "bounded" : std::to_string(peak).c_str());
     std::fflush(nullptr);
     std::_Exit(0);
 }
@@ -45,8 +60,7 @@ TEST(ScriptMemory, KeptStringsStopTheRunNearItsBudget) {
         "for (var i = 0; i < 6; i++) {"
         "  var s = 'x'.repeat(1 << 29) + i; s.charCodeAt(1); kept.push(s);"
         "} kept.length";
-    // One string's worth past the budget, and the engine's own start.
-    EXPECT_EXIT(run_and_report(six_huge, 1100), testing::ExitedWithCode(0),
+    EXPECT_EXIT(run_and_report(six_huge, 320), testing::ExitedWithCode(0),
                 "answer the script ran out of memory\npeak bounded\n");
 
     // Two-byte characters take twice the room, and many strings of 8 MiB are counted together.
@@ -55,8 +69,80 @@ TEST(ScriptMemory, KeptStringsStopTheRunNearItsBudget) {
         "for (var i = 0; i < 200; i++) {"
         "  var s = '\\u0101'.repeat(1 << 22) + i; s.charCodeAt(1); kept.push(s);"
         "} kept.length";
-    EXPECT_EXIT(run_and_report(many_wide, 600), testing::ExitedWithCode(0),
+    EXPECT_EXIT(run_and_report(many_wide, 320), testing::ExitedWithCode(0),
                 "answer the script ran out of memory\npeak bounded\n");
+}
+
+// Each of these makes its big block in one native step, where no check between steps sees it:
+// the bound holds before the allocation, so the peak stays near the 256 MiB budget.
+TEST(ScriptMemory, OneNativeStepCannotPassTheBudget) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* script;
+        const char* why;
+    };
+    const Case cases[] = {
+        // Strings of 1 GiB, the engine's longest, each made whole by one case conversion.
+        {"var s = 'a'.repeat((1 << 30) - 2);"
+         "var t = s.toUpperCase(); var u = t.toLowerCase(); var v = u.toUpperCase(); v.length",
+         "case conversions of a 1 GiB string"},
+        // One join of a long array of references to the same 1 MiB string.
+        {"var m = 'q'.repeat(1 << 20); m.charCodeAt(0);"
+         "var a = new Array(1024).fill(m); a.join('').length",
+         "a 1 GiB join"},
+        // A 2 GiB array buffer in one call.
+        {"new ArrayBuffer(2 ** 31).byteLength", "a 2 GiB array buffer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EXIT(run_and_report(c.script, 320), testing::ExitedWithCode(0),
+                    "answer the script ran out of memory\npeak bounded\n");
+    }
+}
+
+// The values a script hands to fields are copies the engine does not hold: they count too.
+TEST(ScriptMemory, ValuesKeptByFieldsCountTowardTheBudget) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::vector<FieldSnapshot> fields(20);
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i].name = "f" + std::to_string(i);
+    // 50 MiB into each of 20 fields: a gigabyte of copies from one string of 50 MiB.
+    const char* fill =
+        "var big = 'v'.repeat(50 << 20); big.charCodeAt(0);"
+        "for (var i = 0; i < 20; i++) this.getField('f' + i).value = big; 'filled'";
+    EXPECT_EXIT(run_and_report(fill, 320, fields), testing::ExitedWithCode(0),
+                "answer the script ran out of memory\npeak bounded\n");
+    // Replacing a field's value gives back what the old one held.
+    const char* replace =
+        "for (var i = 0; i < 40; i++) {"
+        "  var v = 'w'.repeat(20 << 20) + i; v.charCodeAt(0); this.getField('f0').value = v; }"
+        "this.getField('f0').value.length";
+    EXPECT_EXIT(run_and_report(replace, 320, fields), testing::ExitedWithCode(0),
+                "answer " + std::to_string((20 << 20) + 2) + "\npeak bounded\n");
+}
+
+// A run told to stop inside one long native step cannot go on building: its next allocation is
+// refused, so the step ends well within the stop's grace instead of being given up on while it
+// runs, and what the run held is given back with its context.
+TEST(ScriptMemory, AStoppedRunEndsAtItsNextAllocationAndGivesItsMemoryBack) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto stop_in_one_step = [] {
+        RunLimits limits;
+        limits.time_limit_ms = 50;
+        limits.stop_grace_ms = 500;
+        // One replacement over 64 Mi characters: about a second in a single native step.
+        const ScriptOutcome outcome = run_script(
+            "var s = 'a'.repeat(1 << 26); s.charCodeAt(0); s.replaceAll('a', 'b').length",
+            Event::console(), {}, {}, limits);
+        const long resident = status_mib("VmRSS:");
+        std::printf("resident %ld MiB\n", resident);
+        const bool back = resident > 0 && resident < 100 + kToolMib;
+        std::fprintf(stderr, "answer %s\nresident %s\n", outcome.error.value_or("-").c_str(),
+                     back ? "given back" : std::to_string(resident).c_str());
+        std::fflush(nullptr);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(stop_in_one_step(), testing::ExitedWithCode(0),
+                "answer the script ran too long\nresident given back\n");
 }
 
 TEST(ScriptMemory, StringsWithinTheBudgetAreLeftAlone) {
@@ -71,7 +157,7 @@ TEST(ScriptMemory, StringsWithinTheBudgetAreLeftAlone) {
         "  var t = 'z'.repeat(1 << 24) + '!'; t.charCodeAt(5); total += t.length; }"
         "kept.join('').length + total";
     const long expected = 8 * ((1L << 20) + 1) + 40 * ((1L << 24) + 1);
-    EXPECT_EXIT(run_and_report(ordinary, 600), testing::ExitedWithCode(0),
+    EXPECT_EXIT(run_and_report(ordinary, 320), testing::ExitedWithCode(0),
                 "answer " + std::to_string(expected) + "\npeak bounded\n");
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "js/host/engine_allocations.hpp"
 #include "js/host/install.hpp"
 #include "js/host/support.hpp"
 #include "js/host/xfa_run.hpp"
@@ -18,6 +19,9 @@ constexpr std::size_t kScriptStackQuota = std::size_t{8} << 20;
 // Below this much native stack a run has made too few calls to be near its call limit: a script
 // call takes 48 to 200 bytes, the engine's frames under the first call a few kilobytes.
 constexpr std::size_t kShallowStack = std::size_t{8} << 10;
+
+// How many interrupt calls apart the run's bound looks at the engine's collected heap again.
+constexpr std::uint64_t kCellLookEvery = 1024;
 
 const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps};
 
@@ -62,9 +66,14 @@ bool on_interrupt(JSContext* cx) {
         slot->stopped = StopReason::Loops;
         return false;
     }
-    if (slot->memory.over(cx, slot->limits.heap_limit_bytes)) {
-        slot->stopped = StopReason::Memory;
-        return false;
+    if (AllocationAccount* account = thread_account()) {
+        if (slot->ticks % kCellLookEvery == 1)
+            account->set_cell_bytes(JS_GetGCParameter(cx, JSGC_BYTES));
+        if (account->wants_collection()) {
+            JS_GC(cx);
+            account->set_cell_bytes(JS_GetGCParameter(cx, JSGC_BYTES));
+            account->collected();
+        }
     }
     if (native_stack_used(*slot) > kShallowStack &&
         calls_deeper_than(cx, slot->limits.recursion_limit)) {
@@ -75,6 +84,25 @@ bool on_interrupt(JSContext* cx) {
     return true;
 }
 
+// The bound on what the engine makes, for as long as the run lasts; what it leaves behind is
+// collected after it, unbounded.
+class BoundedRun {
+  public:
+    BoundedRun(RunSlot& slot, std::uint64_t limit) : account_(thread_account()) {
+        if (account_ != nullptr) account_->start_run(limit, &slot.clock_expired);
+    }
+    ~BoundedRun() { end(); }
+    void end() {
+        if (account_ != nullptr) account_->end_run();
+        account_ = nullptr;
+    }
+    BoundedRun(const BoundedRun&) = delete;
+    BoundedRun& operator=(const BoundedRun&) = delete;
+
+  private:
+    AllocationAccount* account_;
+};
+
 // A run stopped for its memory is collected at once, so that what it built is given back before
 // anything else needs the memory; otherwise the engine collects when it sees fit.
 void collect_after(JSContext* cx, const RunSlot& slot) {
@@ -82,26 +110,52 @@ void collect_after(JSContext* cx, const RunSlot& slot) {
     else JS_MaybeGC(cx);
 }
 
-bool init() { return JS_Init(); }
+// The engine reports an allocation it could not make here, before the failure unwinds the run;
+// one refused after the run was told to stop is the clock's.
+void on_out_of_memory(JSContext* cx, void*) {
+    RunSlot* slot = run_slot(cx);
+    if (slot == nullptr || slot->stopped != StopReason::None) return;
+    slot->stopped = slot->clock_expired.load(std::memory_order_relaxed) ? StopReason::Clock
+                                                                         : StopReason::Memory;
+}
+
+bool init() {
+    // Before the engine's start, so that every block it makes for a run is seen by the wrappers.
+    route_engine_allocations();
+    return JS_Init();
+}
 
 void shut_down() { JS_ShutDown(); }
 
+// The context and its account go together: the thread's account is that of its one context.
+void destroy_context(JSContext* cx) {
+    AllocationAccount* account = thread_account();
+    set_thread_account(nullptr);
+    JS_DestroyContext(cx);
+    if (account == nullptr) return;
+    forget_account(account);
+    delete account;
+}
+
 JSContext* make_context(std::uint64_t heap_limit) {
+    set_thread_account(new AllocationAccount());
     JSContext* cx = JS_NewContext(static_cast<uint32_t>(heap_limit));
-    if (!cx) return nullptr;
+    if (!cx) {
+        AllocationAccount* account = thread_account();
+        set_thread_account(nullptr);
+        forget_account(account);
+        delete account;
+        return nullptr;
+    }
     JS_SetGCParameter(cx, JSGC_MAX_BYTES, static_cast<uint32_t>(heap_limit));
-    // Strings are made where the run's memory count sees their characters: those of a string
-    // still in the nursery are not walked with the zone.
-    JS::DisableNurseryStrings(cx);
     JS_SetNativeStackQuota(cx, kScriptStackQuota);
+    JS::SetOutOfMemoryCallback(cx, on_out_of_memory, nullptr);
     if (!JS::InitSelfHostedCode(cx) || !JS_AddInterruptCallback(cx, on_interrupt)) {
-        JS_DestroyContext(cx);
+        destroy_context(cx);
         return nullptr;
     }
     return cx;
 }
-
-void destroy_context(JSContext* cx) { JS_DestroyContext(cx); }
 
 void request_interrupt(JSContext* cx) { JS_RequestInterruptCallback(cx); }
 
@@ -149,7 +203,7 @@ ScriptOutcome run(JSContext* cx, RunSlot& slot, const ScriptJob& job) {
     const char base = 0;
     slot.stack_base = reinterpret_cast<std::uintptr_t>(&base);
     slot.limits = job.limits;
-    slot.memory.start();
+    BoundedRun bounded(slot, job.limits.heap_limit_bytes);
     HostState& state = slot.state;
     state.fields = job.fields;
     state.file_name = job.document.file_name;
@@ -181,13 +235,15 @@ ScriptOutcome run(JSContext* cx, RunSlot& slot, const ScriptJob& job) {
     // Only the clock turns the document's scripts off: a script stopped by its loop count ends
     // with its own error, and the others keep running.
     out.timed_out = slot.stopped == StopReason::Clock;
+    // Moved, not copied: the values a script handed to fields may take most of its budget.
     for (const std::size_t index : state.changed_fields) {
-        out.changed_fields.push_back(state.fields[index]);
+        out.changed_fields.push_back(std::move(state.fields[index]));
     }
     out.alerts = std::move(state.alerts);
     out.console = std::move(state.console);
     out.effects = std::move(state.effects);
     out.dropped = state.dropped;
+    bounded.end();
     collect_after(cx, slot);
     return out;
 }
@@ -197,10 +253,11 @@ xfa::Answer run_xfa(JSContext* cx, RunSlot& slot, const xfa::Request& request, x
     const char base = 0;
     slot.stack_base = reinterpret_cast<std::uintptr_t>(&base);
     slot.limits.loop_limit = request.step_limit;
-    slot.memory.start();
+    BoundedRun bounded(slot, slot.limits.heap_limit_bytes);
     JS_SetContextPrivate(cx, &slot);
     xfa::Answer answer = xfa::run_javascript(cx, slot, request, dom, started);
     JS_SetContextPrivate(cx, nullptr);
+    bounded.end();
     collect_after(cx, slot);
     return answer;
 }

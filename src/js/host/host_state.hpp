@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "js/host/memory_watch.hpp"
 #include "js/script_records.hpp"
 
 namespace folionix::js {
@@ -55,7 +54,6 @@ struct RunSlot {
     std::uintptr_t stack_base = 0;  // the native stack's position when the run began
     std::atomic<bool> clock_expired{false};  // set by the waiting caller
     StopReason stopped = StopReason::None;
-    MemoryWatch memory;
     int readers = 0;
     bool writer = false;
     // An XFA run's arena and the objects its natives build node objects with; none otherwise.

@@ -45,6 +45,12 @@ bool change_field(JSContext* cx, JS::CallArgs& args, Change&& change) {
     return true;
 }
 
+std::int64_t text_bytes(const std::vector<std::string>& texts) {
+    std::int64_t bytes = 0;
+    for (const std::string& text : texts) bytes += static_cast<std::int64_t>(text.size());
+    return bytes;
+}
+
 bool is_check(const FieldSnapshot& field) {
     return field.kind == FieldKind::CheckBox || field.kind == FieldKind::RadioButton;
 }
@@ -271,7 +277,13 @@ bool set_value(JSContext* cx, JS::CallArgs& args) {
     std::vector<std::string> list;
     JS::RootedValue value(cx, args.get(0));
     if (!to_text_list(cx, value, list)) return false;
-    return change_field(cx, args, [&](FieldSnapshot& field) {
+    // The field keeps its values for the rest of the run: they are charged to its bound.
+    std::int64_t growth = 0;
+    bool kept = true;
+    const bool changed = change_field(cx, args, [&](FieldSnapshot& field) {
+        growth = text_bytes(list) - text_bytes(field.values);
+        if (growth > 0 && !(kept = keep_for_run(cx, growth))) return;
+        if (growth < 0) keep_for_run(cx, growth);
         if (is_check(field)) {
             const auto kept = std::find_if(list.begin(), list.end(), [](const std::string& entry) {
                 return !entry.empty() && entry != "Off";
@@ -285,6 +297,7 @@ bool set_value(JSContext* cx, JS::CallArgs& args) {
             if (!list.empty()) field.values.push_back(std::move(list.front()));
         }
     });
+    return changed && kept;
 }
 
 bool set_readonly(JSContext* cx, JS::CallArgs& args) {

@@ -1,5 +1,8 @@
 #include "js/host/support.hpp"
 
+#include "js/host/engine_allocations.hpp"
+#include "js/script_wait.hpp"
+
 #include <fmt/format.h>
 
 namespace folionix::js {
@@ -56,9 +59,22 @@ bool string_text(JSContext* cx, JSString* string, std::string& out) {
     JS::RootedString rooted(cx, string);
     JSLinearString* linear = JS_EnsureLinearString(cx, rooted);
     if (!linear) return false;
-    out.assign(JS::GetDeflatedUTF8StringLength(linear), '\0');
+    const std::size_t length = JS::GetDeflatedUTF8StringLength(linear);
+    // The copy is made by the program, where the engine's bound does not see it.
+    if (const AllocationAccount* account = thread_account(); account && !account->fits(length)) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    out.assign(length, '\0');
     JS::DeflateStringToUTF8Buffer(linear, mozilla::Span<char>(out.data(), out.size()));
     return true;
+}
+
+bool keep_for_run(JSContext* cx, std::int64_t bytes) {
+    AllocationAccount* account = thread_account();
+    if (account == nullptr || account->charge(bytes)) return true;
+    JS_ReportOutOfMemory(cx);
+    return false;
 }
 
 bool to_text(JSContext* cx, JS::HandleValue value, std::string& out) {
@@ -179,16 +195,16 @@ std::string failure_text(JSContext* cx, const RunSlot& slot) {
             return "the script looped too many times";
         case StopReason::Memory:
             JS_ClearPendingException(cx);
-            return "the script ran out of memory";
+            return kOutOfMemoryText;
         case StopReason::Recursion:
             JS_ClearPendingException(cx);
             return "InternalError: too much recursion";
         case StopReason::None: break;
     }
     // Running out of memory ends a script without an exception to catch.
-    if (!JS_IsExceptionPending(cx)) return "the script ran out of memory";
+    if (!JS_IsExceptionPending(cx)) return kOutOfMemoryText;
     JS::ExceptionStack stack(cx);
-    if (!JS::StealPendingExceptionStack(cx, &stack)) return "the script ran out of memory";
+    if (!JS::StealPendingExceptionStack(cx, &stack)) return kOutOfMemoryText;
     JS::ErrorReportBuilder report(cx);
     if (!report.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects) ||
         !report.toStringResult()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +47,11 @@ class HostBorrow {
 // The text of a value: null and undefined give the empty text, anything else the engine's string
 // conversion (which may run script code and throw: false then).
 bool to_text(JSContext* cx, JS::HandleValue value, std::string& out);
+// Fails as the engine does when out of memory if the text does not fit in the run's bound.
 bool string_text(JSContext* cx, JSString* string, std::string& out);
+// Charges what a native keeps of the script's values until the run ends (negative: gives it
+// back); fails as the engine does when out of memory if it does not fit in the run's bound.
+bool keep_for_run(JSContext* cx, std::int64_t bytes);
 // The first argument's text, or the named property's text when it is an object that is neither
 // an Array nor callable.
 bool message_arg(JSContext* cx, const JS::CallArgs& args, const char* property, std::string& out);

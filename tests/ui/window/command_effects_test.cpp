@@ -108,6 +108,18 @@ TEST(ScriptEffects, TheTimeOutNoticeIsShownOncePerTab) {
     EXPECT_FALSE(app.status_text);
 }
 
+TEST(ScriptEffects, AScriptOutOfMemoryIsANotice) {
+    App app;
+    const std::uint64_t id = open_fixture(app, {});
+    engine::js::ScriptReport effects;
+    effects.errors = {"the script ran out of memory"};
+    js::apply_script_effects(app, id, effects);
+    EXPECT_EQ(app.status_text.value_or(""),
+              "A script of this form ran out of memory and was stopped.");
+    EXPECT_EQ(app.tool_dialogs.js_console.output,
+              (std::vector<std::string>{"Error: the script ran out of memory"}));
+}
+
 // The console's Run through a stand-in script host that records what it was asked to run.
 struct ConsoleHost {
     std::vector<std::string> scripts;

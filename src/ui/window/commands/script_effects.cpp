@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "i18n/lookup.hpp"
+#include "js/script_wait.hpp"
 #include "ui/dialogs/scripts_rules.hpp"
 #include "ui/window/app.hpp"
 #include "engine/commands/field_action.hpp"
@@ -98,6 +99,11 @@ void apply_script_effects(App& app, std::uint64_t document_id,
                 "to run them again.");
         }
     }
+    // The console says which script it was; the notice says that the bound stopped one.
+    if (std::ranges::any_of(effects.errors, [](const std::string& error) {
+            return error.find(::folionix::js::kOutOfMemoryText) != std::string::npos;
+        }))
+        app.set_status_tr("A script of this form ran out of memory and was stopped.");
     std::vector<std::string>& console = app.tool_dialogs.js_console.output;
     console.insert(console.end(), effects.messages.begin(), effects.messages.end());
     for (const std::string& error : effects.errors) console.push_back("Error: " + error);
