@@ -268,6 +268,27 @@ TextClasses classes_of(std::string_view text) {
     return classes;
 }
 
+// A line where some neighbours touch shows how its letters sit; there a gap of this share of
+// the smaller glyph's size is a word gap whatever the other gaps are. Formulas need it: every
+// symbol stands a maths space (a sixth to a quarter of the size) from the next, so the gap at
+// the first third is itself a word gap and no gap would clear the threshold above it.
+constexpr float kTouchingGap = 0.05f;
+constexpr float kGlyphWordGap = 0.12f;
+
+bool has_touching_neighbours(std::span<const TextItem> items, const std::vector<std::size_t>& order,
+                             float line_height) {
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        if (items[order[i]].box.x0 - items[order[i - 1]].box.x1 <= kTouchingGap * line_height) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool wide_for_its_glyphs(const TextItem& prev, const TextItem& next, float gap) {
+    return gap > kGlyphWordGap * std::min(item_height(prev.box), item_height(next.box));
+}
+
 bool space_between(const TextClasses& prev, const TextClasses& next, float gap, float threshold,
                    bool forced, float line_height) {
     if ((prev.complex_script || next.complex_script) && gap < 0.6f * line_height) {
@@ -302,18 +323,22 @@ AssembledLine assemble_line(std::span<const TextItem> items, std::span<const Seg
     AssembledLine line;
     line.positions = merge_narrow(items, main.positions, std::move(narrow));
     const float threshold = space_threshold(items, line.positions, line_height);
+    const bool judge_by_glyphs = has_touching_neighbours(items, line.positions, line_height);
     line.space_before.assign(line.positions.size(), 0);
     TextClasses next_classes;
     for (std::size_t i = 0; i < line.positions.size(); ++i) {
         const TextClasses prev_classes = next_classes;
         next_classes = classes_of(items[line.positions[i]].text);
-        if (i == 0) continue;
+        if (i == 0)
+            continue;
         const TextItem& prev = items[line.positions[i - 1]];
         const TextItem& next = items[line.positions[i]];
-        const bool forced = std::binary_search(main.forced_breaks.begin(),
-                                               main.forced_breaks.end(), line.positions[i]);
-        line.space_before[i] = space_between(prev_classes, next_classes, next.box.x0 - prev.box.x1,
-                                             threshold, forced, line_height);
+        const bool forced = std::binary_search(main.forced_breaks.begin(), main.forced_breaks.end(),
+                                               line.positions[i]);
+        const float gap = next.box.x0 - prev.box.x1;
+        const bool word_gap = forced || (judge_by_glyphs && wide_for_its_glyphs(prev, next, gap));
+        line.space_before[i] =
+            space_between(prev_classes, next_classes, gap, threshold, word_gap, line_height);
     }
     if (line_needs_bidi(items, line.positions)) {
         return reorder_bidi(items, line);

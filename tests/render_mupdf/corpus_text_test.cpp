@@ -129,7 +129,7 @@ TEST(CorpusText, WordsAgreeWithPdftotext) {
     const double char_average = char_sum / counted;
     std::printf("agreement with pdftotext over %d pages: words %.3f, characters %.3f\n", counted,
                 average, char_average);
-    // Measured over 70 pages: words 0.938, characters 0.994 (words about 0.955 without the two
+    // Measured over 70 pages: words 0.951, characters 0.994 (words about 0.969 without the two
     // scanned pages of indirect-rotation.pdf). The characters agree; what differs is mostly
     // where words end, and there pdftotext follows other rules than ours:
     // - it starts a new word at every change of font or size, so "f" and its superscript "−1",
