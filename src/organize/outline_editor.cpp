@@ -59,12 +59,13 @@ OutlineResult<cos::ObjectId> create_root(cos::Document& document) {
 
 // Moves a direct dictionary under `key` into an object of its own; returns the link's target.
 std::optional<cos::ObjectId> stored_link(cos::Document& document, cos::Dictionary& owner,
-                                         std::string_view key, bool& changed) {
+                                         std::string_view key, bool& changed, HeldObjects& held) {
     cos::Object* value = owner.get_mut(key);
     if (!value)
         return std::nullopt;
     if (const cos::Dictionary* direct = value->as_dict()) {
         const cos::ObjectId id = store_new(document, *direct);
+        held.forget(id.number);
         set_single_entry(owner, key, id);
         changed = true;
         return id;
@@ -80,9 +81,14 @@ const std::vector<cos::ObjectId>& OutlineTree::children_of(cos::ObjectId node) c
 }
 
 OutlineTree outline_tree(const cos::Document& document, cos::ObjectId root) {
+    HeldObjects held(document);
+    return outline_tree(document, root, held);
+}
+
+OutlineTree outline_tree(const cos::Document& document, cos::ObjectId root, HeldObjects& held) {
     OutlineTree tree;
     tree.root = root;
-    OutlineWalker walker(document, root, kNoLimit);
+    OutlineWalker walker(document, root, kNoLimit, &held);
     while (auto id = walker.next()) {
         const cos::ObjectId container = walker.container();
         tree.order.push_back(*id);
@@ -93,6 +99,11 @@ OutlineTree outline_tree(const cos::Document& document, cos::ObjectId root) {
 }
 
 OutlineResult<void> store_direct_outline_objects(cos::Document& document) {
+    HeldObjects held(document);
+    return store_direct_outline_objects(document, held);
+}
+
+OutlineResult<void> store_direct_outline_objects(cos::Document& document, HeldObjects& held) {
     const auto catalog_id = document.root_id();
     if (!catalog_id)
         return {};
@@ -100,8 +111,10 @@ OutlineResult<void> store_direct_outline_objects(cos::Document& document) {
         cos::Object catalog = document.get_object(catalog_id->number)->clone();
         cos::Dictionary* dict = dictionary_of(catalog);
         bool changed = false;
-        if (dict && stored_link(document, *dict, "Outlines", changed) && changed)
+        if (dict && stored_link(document, *dict, "Outlines", changed, held) && changed) {
             set_object(document, catalog_id->number, catalog_id->generation, std::move(catalog));
+            held.forget(catalog_id->number);
+        }
     }
     const auto root = outline_root(document);
     if (!root)
@@ -112,18 +125,34 @@ OutlineResult<void> store_direct_outline_objects(cos::Document& document) {
     while (!stack.empty() && budget-- > 0) {
         const cos::ObjectId id = stack.back();
         stack.pop_back();
-        cos::Object object = document.get_object(id.number)->clone();
-        cos::Dictionary* dict = dictionary_of(object);
-        if (!dict)
+        const cos::SharedObject loaded = held.get(id.number);
+        const cos::Dictionary* read = object_dictionary(loaded);
+        if (!read)
             continue;
+        const auto direct = [&](std::string_view key) {
+            const cos::Object* value = read->get(key);
+            return value && value->as_dict();
+        };
+        // Almost every item links by reference only: copy just the few that must change.
+        std::optional<cos::Object> copy;
+        if (direct("Next") || direct("First"))
+            copy = loaded->clone();
+        cos::Dictionary* dict = copy ? dictionary_of(*copy) : nullptr;
         bool changed = false;
         for (std::string_view key : {"Next", "First"}) {
-            if (auto target = stored_link(document, *dict, key, changed);
-                target && seen.insert(*target).second)
+            std::optional<cos::ObjectId> target;
+            if (dict) {
+                target = stored_link(document, *dict, key, changed, held);
+            } else if (const cos::Object* value = read->get(key)) {
+                target = value->as_reference();
+            }
+            if (target && seen.insert(*target).second)
                 stack.push_back(*target);
         }
-        if (changed)
-            set_object(document, id.number, id.generation, std::move(object));
+        if (changed) {
+            set_object(document, id.number, id.generation, std::move(*copy));
+            held.forget(id.number);
+        }
     }
     return {};
 }
@@ -154,19 +183,32 @@ OutlineResult<cos::ObjectId> find_container(cos::Document& document, const Path&
 }
 
 std::vector<cos::ObjectId> child_ids(const cos::Document& document, cos::ObjectId node) {
+    HeldObjects held(document);
+    return child_ids(document, node, held);
+}
+
+std::vector<cos::ObjectId> child_ids(const cos::Document& document, cos::ObjectId node,
+                                     HeldObjects& held) {
     const auto root = outline_root(document);
     if (!root)
         return {};
-    return outline_tree(document, *root).children_of(node);
+    return outline_tree(document, *root, held).children_of(node);
 }
 
 OutlineResult<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
                               std::optional<cos::Object> value) {
-    const cos::Dictionary* current = object_dictionary(document.get_object(id.number));
+    HeldObjects held(document);
+    return set_entry(document, id, key, std::move(value), held);
+}
+
+OutlineResult<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
+                              std::optional<cos::Object> value, HeldObjects& held) {
+    const cos::SharedObject loaded = held.get(id.number);
+    const cos::Dictionary* current = object_dictionary(loaded);
     const cos::Object* old = current ? current->get(key) : nullptr;
     if ((!old && !value) || (old && value && *old == *value))
         return {};
-    cos::Object object = document.get_object(id.number)->clone();
+    cos::Object object = loaded->clone();
     cos::Dictionary* dict = dictionary_of(object);
     if (!dict)
         return std::unexpected(cos::Error::not_dictionary(id));
@@ -176,14 +218,21 @@ OutlineResult<void> set_entry(cos::Document& document, cos::ObjectId id, std::st
         remove_every_entry(*dict, key);
     }
     set_object(document, id.number, id.generation, std::move(object));
+    held.forget(id.number);
     return {};
 }
 
 OutlineResult<void> link_children(cos::Document& document, cos::ObjectId container,
                                   const std::vector<cos::ObjectId>& children) {
+    HeldObjects held(document);
+    return link_children(document, container, children, held);
+}
+
+OutlineResult<void> link_children(cos::Document& document, cos::ObjectId container,
+                                  const std::vector<cos::ObjectId>& children, HeldObjects& held) {
     if (children.empty()) {
-        FOLIONIX_TRY_VOID(set_entry(document, container, "First", std::nullopt));
-        return set_entry(document, container, "Last", std::nullopt);
+        FOLIONIX_TRY_VOID(set_entry(document, container, "First", std::nullopt, held));
+        return set_entry(document, container, "Last", std::nullopt, held);
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
         const auto neighbour = [&](bool before) -> std::optional<cos::Object> {
@@ -191,19 +240,26 @@ OutlineResult<void> link_children(cos::Document& document, cos::ObjectId contain
                 return std::nullopt;
             return cos::Object(children[before ? i - 1 : i + 1]);
         };
-        FOLIONIX_TRY_VOID(set_entry(document, children[i], "Parent", cos::Object(container)));
-        FOLIONIX_TRY_VOID(set_entry(document, children[i], "Prev", neighbour(true)));
-        FOLIONIX_TRY_VOID(set_entry(document, children[i], "Next", neighbour(false)));
+        FOLIONIX_TRY_VOID(
+            set_entry(document, children[i], "Parent", cos::Object(container), held));
+        FOLIONIX_TRY_VOID(set_entry(document, children[i], "Prev", neighbour(true), held));
+        FOLIONIX_TRY_VOID(set_entry(document, children[i], "Next", neighbour(false), held));
     }
-    FOLIONIX_TRY_VOID(set_entry(document, container, "First", cos::Object(children.front())));
-    return set_entry(document, container, "Last", cos::Object(children.back()));
+    FOLIONIX_TRY_VOID(
+        set_entry(document, container, "First", cos::Object(children.front()), held));
+    return set_entry(document, container, "Last", cos::Object(children.back()), held);
 }
 
 OutlineResult<void> update_counts(cos::Document& document) {
+    HeldObjects held(document);
+    return update_counts(document, held);
+}
+
+OutlineResult<void> update_counts(cos::Document& document, HeldObjects& held) {
     const auto root = outline_root(document);
     if (!root)
         return {};
-    const OutlineTree tree = outline_tree(document, *root);
+    const OutlineTree tree = outline_tree(document, *root, held);
     std::unordered_map<cos::ObjectId, std::uint64_t> totals;
     const auto add = [&](cos::ObjectId to, std::uint64_t amount) {
         std::uint64_t& total = totals[to];
@@ -215,21 +271,21 @@ OutlineResult<void> update_counts(cos::Document& document) {
         const std::uint64_t total = totals[item];
         bool open = false;
         if (tree.children_of(item).empty()) {
-            FOLIONIX_TRY_VOID(set_entry(document, item, "Count", std::nullopt));
+            FOLIONIX_TRY_VOID(set_entry(document, item, "Count", std::nullopt, held));
         } else {
-            open = marked_open(object_dictionary(document.get_object(item.number)));
+            open = marked_open(object_dictionary(held.get(item.number)));
             const auto magnitude = static_cast<std::int64_t>(
                 std::min<std::uint64_t>(total, std::numeric_limits<std::int64_t>::max()));
-            FOLIONIX_TRY_VOID(
-                set_entry(document, item, "Count", cos::Object(open ? magnitude : -magnitude)));
+            FOLIONIX_TRY_VOID(set_entry(document, item, "Count",
+                                        cos::Object(open ? magnitude : -magnitude), held));
         }
         add(tree.container_of.at(item), base::add_saturating(std::uint64_t{1}, open ? total : 0));
     }
     if (tree.children_of(*root).empty())
-        return set_entry(document, *root, "Count", std::nullopt);
+        return set_entry(document, *root, "Count", std::nullopt, held);
     const auto visible = static_cast<std::int64_t>(
         std::min<std::uint64_t>(totals[*root], std::numeric_limits<std::int64_t>::max()));
-    return set_entry(document, *root, "Count", cos::Object(visible));
+    return set_entry(document, *root, "Count", cos::Object(visible), held);
 }
 
 cos::Array page_destination(cos::ObjectId page) {
@@ -253,17 +309,20 @@ OutlineResult<Path> add_bookmark(cos::Document& document, const Path& container,
     if (blank(title))
         return std::unexpected(OutlineError::empty_title());
     auto destination = FOLIONIX_TRY(page_destination_at(document, page, known));
-    FOLIONIX_TRY_VOID(store_direct_outline_objects(document));
+    HeldObjects held(document);
+    FOLIONIX_TRY_VOID(store_direct_outline_objects(document, held));
     const cos::ObjectId parent = FOLIONIX_TRY(find_container(document, container));
-    std::vector<cos::ObjectId> children = child_ids(document, parent);
+    held.forget(parent.number);  // a root made just now
+    std::vector<cos::ObjectId> children = child_ids(document, parent, held);
     const cos::ObjectId item = store_new(
         document, cos::Dictionary{{"Title", cos::text_string(title)}, {"Dest", destination}});
+    held.forget(item.number);
     const std::uint64_t at = std::min<std::uint64_t>(position, children.size());
     children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), item);
-    FOLIONIX_TRY_VOID(link_children(document, parent, children));
-    if (!container.empty() && !marked_open(object_dictionary(document.get_object(parent.number))))
-        FOLIONIX_TRY_VOID(set_entry(document, parent, "Count", cos::Object(1)));
-    FOLIONIX_TRY_VOID(update_counts(document));
+    FOLIONIX_TRY_VOID(link_children(document, parent, children, held));
+    if (!container.empty() && !marked_open(object_dictionary(held.get(parent.number))))
+        FOLIONIX_TRY_VOID(set_entry(document, parent, "Count", cos::Object(1), held));
+    FOLIONIX_TRY_VOID(update_counts(document, held));
     Path result = container;
     result.push_back(at);
     return result;
@@ -279,23 +338,25 @@ OutlineResult<void> rename_bookmark(cos::Document& document, const Path& path,
 }
 
 OutlineResult<void> delete_bookmark(cos::Document& document, const Path& path) {
-    FOLIONIX_TRY_VOID(store_direct_outline_objects(document));
+    HeldObjects held(document);
+    FOLIONIX_TRY_VOID(store_direct_outline_objects(document, held));
     const Located located = FOLIONIX_TRY(find_bookmark(document, path));
-    std::vector<cos::ObjectId> children = child_ids(document, located.container);
+    std::vector<cos::ObjectId> children = child_ids(document, located.container, held);
     std::erase(children, located.item);
-    FOLIONIX_TRY_VOID(link_children(document, located.container, children));
-    return update_counts(document);
+    FOLIONIX_TRY_VOID(link_children(document, located.container, children, held));
+    return update_counts(document, held);
 }
 
 OutlineResult<Path> move_bookmark(cos::Document& document, const Path& path, const Path& target,
                                   std::uint64_t position) {
     if (target.size() >= path.size() && std::equal(path.begin(), path.end(), target.begin()))
         return std::unexpected(OutlineError::move_into_itself());
-    FOLIONIX_TRY_VOID(store_direct_outline_objects(document));
+    HeldObjects held(document);
+    FOLIONIX_TRY_VOID(store_direct_outline_objects(document, held));
     const Located located = FOLIONIX_TRY(find_bookmark(document, path));
-    std::vector<cos::ObjectId> old_children = child_ids(document, located.container);
+    std::vector<cos::ObjectId> old_children = child_ids(document, located.container, held);
     std::erase(old_children, located.item);
-    FOLIONIX_TRY_VOID(link_children(document, located.container, old_children));
+    FOLIONIX_TRY_VOID(link_children(document, located.container, old_children, held));
 
     // Taking the item out shifts its later siblings, the target's ancestors among them.
     Path adjusted = target;
@@ -307,11 +368,12 @@ OutlineResult<Path> move_bookmark(cos::Document& document, const Path& path, con
         --adjusted[last];
     }
     const cos::ObjectId parent = FOLIONIX_TRY(find_container(document, adjusted));
-    std::vector<cos::ObjectId> children = child_ids(document, parent);
+    held.forget(parent.number);  // a root made just now
+    std::vector<cos::ObjectId> children = child_ids(document, parent, held);
     const std::uint64_t at = std::min<std::uint64_t>(position, children.size());
     children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), located.item);
-    FOLIONIX_TRY_VOID(link_children(document, parent, children));
-    FOLIONIX_TRY_VOID(update_counts(document));
+    FOLIONIX_TRY_VOID(link_children(document, parent, children, held));
+    FOLIONIX_TRY_VOID(update_counts(document, held));
     adjusted.push_back(at);
     return adjusted;
 }

@@ -25,11 +25,15 @@ struct OutlineTree {
     const std::vector<cos::ObjectId>& children_of(cos::ObjectId node) const;
 };
 
+// The overloads taking `held` read every object through it, so that an edit making several
+// passes over a long outline parses each item once.
 OutlineTree outline_tree(const cos::Document& document, cos::ObjectId root);
+OutlineTree outline_tree(const cos::Document& document, cos::ObjectId root, HeldObjects& held);
 
 // Stores a direct /Outlines root and direct items of /First and /Next chains as objects of their
 // own, so that relinking keeps them instead of cutting the chain at them.
 OutlineResult<void> store_direct_outline_objects(cos::Document& document);
+OutlineResult<void> store_direct_outline_objects(cos::Document& document, HeldObjects& held);
 
 // The item at a path and its container (the root for a top-level item).
 struct Located {
@@ -40,15 +44,22 @@ OutlineResult<Located> find_bookmark(const cos::Document& document, const Path& 
 // The item at a path; for the empty path the outline root, created when missing.
 OutlineResult<cos::ObjectId> find_container(cos::Document& document, const Path& path);
 std::vector<cos::ObjectId> child_ids(const cos::Document& document, cos::ObjectId node);
+std::vector<cos::ObjectId> child_ids(const cos::Document& document, cos::ObjectId node,
+                                     HeldObjects& held);
 
 // Writes /Parent, /Prev, /Next of every child and /First, /Last of the container.
 OutlineResult<void> link_children(cos::Document& document, cos::ObjectId container,
                                   const std::vector<cos::ObjectId>& children);
+OutlineResult<void> link_children(cos::Document& document, cos::ObjectId container,
+                                  const std::vector<cos::ObjectId>& children, HeldObjects& held);
 // Recomputes every /Count from the open or closed state the items had.
 OutlineResult<void> update_counts(cos::Document& document);
+OutlineResult<void> update_counts(cos::Document& document, HeldObjects& held);
 // Sets (or, with no value, removes every entry of) one key; writes only when something changes.
 OutlineResult<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
                               std::optional<cos::Object> value);
+OutlineResult<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
+                              std::optional<cos::Object> value, HeldObjects& held);
 
 cos::Array page_destination(cos::ObjectId page);
 // `known`, here and below: the document's page ids when the caller holds them (see

@@ -157,10 +157,10 @@ std::optional<cos::ObjectId> outline_root(const cos::Document& document) {
 }
 
 OutlineWalker::OutlineWalker(const cos::Document& document, cos::ObjectId root,
-                             std::uint64_t max_depth)
-    : document_(document), max_depth_(max_depth) {
+                             std::uint64_t max_depth, HeldObjects* held)
+    : document_(document), held_(held), max_depth_(max_depth) {
     visited_.insert(root);
-    const cos::Dictionary* dict = loaded_dictionary(document.get_object(root.number));
+    const cos::Dictionary* dict = loaded_dictionary(load(root.number));
     levels_.push_back(Level{root, dict ? reference_entry(*dict, "First") : std::nullopt, 0});
 }
 
@@ -186,7 +186,7 @@ std::optional<cos::ObjectId> OutlineWalker::next() {
         --budget_;
         if (!visited_.insert(*candidate).second)
             continue;
-        const cos::SharedObject object = document_.get_object(candidate->number);
+        const cos::SharedObject object = load(candidate->number);
         const cos::Dictionary* item = loaded_dictionary(object);
         if (!item)
             continue;
@@ -203,6 +203,10 @@ std::optional<cos::ObjectId> OutlineWalker::next() {
         return candidate;
     }
     return std::nullopt;
+}
+
+cos::SharedObject OutlineWalker::load(std::uint32_t number) const {
+    return held_ ? held_->get(number) : document_.get_object(number);
 }
 
 Path OutlineWalker::path() const {

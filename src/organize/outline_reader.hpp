@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "organize/held_objects.hpp"
 #include "organize/object_store.hpp"
 
 namespace folionix::organize::outline {
@@ -57,7 +58,9 @@ std::optional<cos::ObjectId> outline_root(const cos::Document& document);
 // Works with an explicit stack and a visited set, so loops and deep nesting cannot hang it.
 class OutlineWalker {
   public:
-    OutlineWalker(const cos::Document& document, cos::ObjectId root, std::uint64_t max_depth);
+    // With `held`, items are read through it (an edit that walks the outline more than once).
+    OutlineWalker(const cos::Document& document, cos::ObjectId root, std::uint64_t max_depth,
+                  HeldObjects* held = nullptr);
 
     std::optional<cos::ObjectId> next();
     // Of the item returned last: its path and its container (the root for a top-level item).
@@ -73,7 +76,10 @@ class OutlineWalker {
         std::optional<cos::ObjectId> next;
         std::uint64_t yielded = 0;
     };
+    cos::SharedObject load(std::uint32_t number) const;
+
     const cos::Document& document_;
+    HeldObjects* held_;
     std::vector<Level> levels_;
     cos::ObjectIdSet visited_;
     std::uint64_t max_depth_;

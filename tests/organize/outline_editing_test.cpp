@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "cos/credentials.hpp"
 #include "organize/outline_editor.hpp"
 #include "outline_fixtures.hpp"
+#include "support/command_output.hpp"
 
 namespace folionix::organize {
 namespace {
@@ -278,6 +282,58 @@ TEST(OutlineEditing, EditorAndReadingAgreeOnRepeatsAndLoops) {
     ASSERT_TRUE(outline::add_bookmark(doc.b.doc, {}, 9, "C", 2));
     EXPECT_EQ(shape(doc.b.doc), (Lines{"0 A p1 +", "0.0 A0 p1", "1 B p2", "2 C p3"}));
     EXPECT_EQ(link_fault(doc.b.doc), "");
+}
+
+// An outline longer than the object cache, read from a file: the edits read items they write,
+// some again after writing them, so a stale copy of any item would show as a broken link or a
+// wrong count here, and in what qpdf reads back.
+TEST(OutlineEditing, ALongAndDeepOutlineFromAFileEditsSoundly) {
+    constexpr int kTop = 1500;
+    constexpr int kDepth = 40;  // qpdf shows outlines about fifty levels deep
+    std::vector<Mark> top;
+    for (int i = 0; i < kTop; ++i)
+        top.push_back({fmt::format("T{}", i)});
+    Mark* branch = &top[1];
+    for (int d = 0; d < kDepth; ++d) {
+        branch->kids.push_back({fmt::format("D{}", d)});
+        branch = &branch->kids.back();
+    }
+    OutlineDoc built;
+    built.build(top);
+    const auto stored = built.b.doc.write_full(cos::SaveOptions{});
+    ASSERT_TRUE(stored);
+    auto doc = cos::Document::open(cos::make_buffer(*stored), cos::Credentials{});
+    ASSERT_TRUE(doc);
+
+    Path deepest(kDepth + 1, 0);
+    deepest[0] = 1;  // the branch's last item
+    ASSERT_TRUE(outline::add_bookmark(*doc, {}, kTop, "end", 1));
+    ASSERT_TRUE(outline::add_bookmark(*doc, deepest, 0, "bottom", 2));
+    ASSERT_TRUE(outline::delete_bookmark(*doc, {0}));
+    ASSERT_TRUE(outline::move_bookmark(*doc, {kTop - 1}, {}, 0));
+    EXPECT_EQ(link_fault(*doc), "");
+
+    const auto written = doc->write_full(cos::SaveOptions{});
+    ASSERT_TRUE(written);
+    const testing::TempFile file(*written);
+    if (!testing::have_tool("qpdf --version"))
+        GTEST_SKIP() << "qpdf missing";
+    EXPECT_TRUE(testing::qpdf_accepts(file));
+    const auto json = nlohmann::json::parse(
+        folionix::testing::command_output("qpdf --json=2 --json-key=outlines '" + file.path() +
+                                          "' 2>/dev/null"),
+        nullptr, false);
+    ASSERT_FALSE(json.is_discarded());
+    const auto& outlines = json["outlines"];
+    ASSERT_EQ(outlines.size(), std::size_t{kTop});  // one added, one deleted
+    EXPECT_EQ(outlines[0]["title"], "end");
+    nlohmann::json node = outlines[1];  // T1, the branch
+    EXPECT_EQ(node["title"], "T1");
+    for (int d = 0; d < kDepth && node["kids"].size() == 1; ++d)
+        node = node["kids"][0];
+    ASSERT_EQ(node["kids"].size(), 1u) << node["title"];
+    EXPECT_EQ(node["title"], fmt::format("D{}", kDepth - 1));
+    EXPECT_EQ(node["kids"][0]["title"], "bottom");
 }
 
 struct HeadingCase {
