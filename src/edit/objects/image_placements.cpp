@@ -256,33 +256,40 @@ Result<std::vector<ImagePlacement>> image_placements(const cos::Document& docume
     return out;
 }
 
-Result<std::vector<ImagePlacement>> page_images_deep(const cos::Document& document,
-                                                     std::uint64_t page_index) {
+namespace {
+
+// Walks the page's content and the forms it paints, gathering its image placements and, when
+// asked, the boxes of the paths it paints.
+Result<void> walk_page_deep(const cos::Document& document, std::uint64_t page_index,
+                            std::vector<ImagePlacement>& images,
+                            std::vector<geom::Rect>* painted) {
     auto page = read_page_text(document, page_index);
     if (!page)
         return std::unexpected(page.error());
     const cos::Dictionary resources =
         dictionary_or_empty(document, page->page.dict.get("Resources"));
-    std::vector<ImagePlacement> out;
-    DeepWalk walker{document, out, {}, {}};
+    DeepWalk walker{document, images, {}, {}, painted};
     ImageScan scan(pages::crop_box(page->page.dict, document));
     if (auto walked = walker.walk(page->operations, resources, scan, &page->joined, 0); !walked)
+        return std::unexpected(walked.error());
+    return {};
+}
+
+}  // namespace
+
+Result<std::vector<ImagePlacement>> page_images_deep(const cos::Document& document,
+                                                     std::uint64_t page_index) {
+    std::vector<ImagePlacement> out;
+    if (auto walked = walk_page_deep(document, page_index, out, nullptr); !walked)
         return std::unexpected(walked.error());
     return out;
 }
 
 Result<std::vector<geom::Rect>> page_painted_paths(const cos::Document& document,
                                                    std::uint64_t page_index) {
-    auto page = read_page_text(document, page_index);
-    if (!page)
-        return std::unexpected(page.error());
-    const cos::Dictionary resources =
-        dictionary_or_empty(document, page->page.dict.get("Resources"));
     std::vector<ImagePlacement> images;
     std::vector<geom::Rect> painted;
-    DeepWalk walker{document, images, {}, {}, &painted};
-    ImageScan scan(pages::crop_box(page->page.dict, document));
-    if (auto walked = walker.walk(page->operations, resources, scan, &page->joined, 0); !walked)
+    if (auto walked = walk_page_deep(document, page_index, images, &painted); !walked)
         return std::unexpected(walked.error());
     return painted;
 }
