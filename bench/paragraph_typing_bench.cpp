@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 
 #include "support/app_frame.hpp"
 #include "support/cjk_paragraph_pdf.hpp"
@@ -34,6 +35,8 @@ void BM_KeystrokeIntoLongCjkParagraph(benchmark::State& state) {
     }
     testing::create_headless_toolkit(ImVec2(1200, 1000));
     ui::canvas::set_texture_hooks({upload, [](std::uintptr_t) {}, 4096});
+    // The window's renderer draws lists of more than 65,536 vertices, as 100,000 glyphs take.
+    ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     {
         ui::App app;
         app.settings.docking_left_open = false;
@@ -58,6 +61,7 @@ void BM_KeystrokeIntoLongCjkParagraph(benchmark::State& state) {
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 state.SetIterationTime(seconds);
                 slowest = std::max(slowest, seconds);
+                std::fprintf(stderr, "frame %.1f ms\n", seconds * 1000);
             }
             state.counters["slowest_frame_s"] = slowest;
             state.counters["typed"] = static_cast<double>(view.paragraph_edit->text.size());

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "cos/utf8.hpp"
 #include "fonts/font_name.hpp"
@@ -604,10 +605,20 @@ std::uint8_t PdfFont::code_length(std::uint32_t code) const {
 
 Result<std::string> PdfFont::encode_text(std::string_view text) const {
     // Candidate codes by text; each is checked against the effective mapping, since a later
-    // definition may have replaced it.
+    // definition may have replaced it. Only the text's own characters are kept: a composite
+    // font maps tens of thousands of codes, and a single space is asked for at every string
+    // shown on a page.
+    std::set<std::string_view> wanted;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = cos::utf8::next(text, pos).length;
+        wanted.insert(text.substr(pos, length));
+        pos += length;
+    }
     std::map<std::string, std::vector<std::uint32_t>> candidates;
-    for (const auto& o : unicode.overrides) candidates[o.text].push_back(o.code);
-    for (const auto& [code, t] : unicode.encoding) candidates[t].push_back(code);
+    for (const auto& o : unicode.overrides)
+        if (wanted.contains(o.text)) candidates[o.text].push_back(o.code);
+    for (const auto& [code, t] : unicode.encoding)
+        if (wanted.contains(t)) candidates[t].push_back(code);
 
     std::string out;
     for (std::size_t pos = 0; pos < text.size();) {
