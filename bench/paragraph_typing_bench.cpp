@@ -75,7 +75,7 @@ BENCHMARK(BM_KeystrokeIntoLongCjkParagraph)
     ->Arg(10000)
     ->Arg(100000)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
