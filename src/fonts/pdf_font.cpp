@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "cos/utf8.hpp"
 #include "fonts/font_name.hpp"
@@ -602,22 +603,22 @@ std::uint8_t PdfFont::code_length(std::uint32_t code) const {
     return l;
 }
 
-// Texts up to this many bytes are encoded without an index of the font's tables.
-constexpr std::size_t kDirectLookupBytes = 64;
-
 Result<std::string> PdfFont::encode_text(std::string_view text) const {
     // Candidate codes by text; each is checked against the effective mapping, since a later
-    // definition may have replaced it. A short text (a field's value, one character asked
-    // about) looks its characters up in the font's tables directly: an index of the whole
-    // encoding costs far more than the few passes it spares, and form appearances ask this
-    // character by character for every field.
-    const std::size_t table_size = unicode.overrides.size() + unicode.encoding.size();
-    const bool indexed = text.size() > kDirectLookupBytes && table_size > 0;
-    std::map<std::string_view, std::vector<std::uint32_t>> candidates;
-    if (indexed) {
-        for (const auto& o : unicode.overrides) candidates[o.text].push_back(o.code);
-        for (const auto& [code, t] : unicode.encoding) candidates[t].push_back(code);
+    // definition may have replaced it. Only the text's own characters are kept: a composite
+    // font maps tens of thousands of codes, and a single space is asked for at every string
+    // shown on a page.
+    std::set<std::string_view> wanted;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = cos::utf8::next(text, pos).length;
+        wanted.insert(text.substr(pos, length));
+        pos += length;
     }
+    std::map<std::string, std::vector<std::uint32_t>> candidates;
+    for (const auto& o : unicode.overrides)
+        if (wanted.contains(o.text)) candidates[o.text].push_back(o.code);
+    for (const auto& [code, t] : unicode.encoding)
+        if (wanted.contains(t)) candidates[t].push_back(code);
 
     std::string out;
     for (std::size_t pos = 0; pos < text.size();) {
@@ -628,17 +629,8 @@ Result<std::string> PdfFont::encode_text(std::string_view text) const {
         const auto consider = [&](std::uint32_t code) {
             if ((!best || code < *best) && code_text(code) == ch) best = code;
         };
-        if (indexed) {
-            if (auto it = candidates.find(ch); it != candidates.end()) {
-                for (std::uint32_t code : it->second) consider(code);
-            }
-        } else {
-            for (const auto& o : unicode.overrides) {
-                if (o.text == ch) consider(o.code);
-            }
-            for (const auto& [code, t] : unicode.encoding) {
-                if (t == ch) consider(code);
-            }
+        if (auto it = candidates.find(ch); it != candidates.end()) {
+            for (std::uint32_t code : it->second) consider(code);
         }
         // A range maps its code to the character when the destination differs from the
         // character's UTF-16 form only in a smaller last unit.

@@ -91,8 +91,7 @@ TEST_F(PdfFontTest, SimpleFontWithDifferencesAndWidths) {
     EXPECT_EQ(font.code_text(0x80), "\xE2\x82\xAC");
     // The lowest code wins: 'B' (0x42) before 0x80.
     EXPECT_EQ(font.encode_text("\xE2\x82\xAC" "A").value(), "BA");
-    // A long text is encoded through an index of the font's tables, a short one without: the
-    // same lowest codes either way.
+    // A long text, whose characters repeat, gets the same lowest codes as a short one.
     std::string long_text;
     std::string long_codes;
     for (int i = 0; i < 40; ++i) {
@@ -218,7 +217,7 @@ TEST_F(PdfFontTest, CompositeFontWithToUnicodeAndWidths) {
     }
     EXPECT_EQ(font.encode_text("AaQx").value(), std::string("\x00\x10\x00\x18\x00\x20\x00\x30", 8));
     EXPECT_EQ(font.encode_text("fi").value_or("none"), "none");  // "fi" is one code's text
-    // The same through the index a long text is encoded with: a later definition still wins.
+    // The same in a long text: a later definition still wins.
     std::string long_text;
     std::string long_codes;
     for (int i = 0; i < 30; ++i) {

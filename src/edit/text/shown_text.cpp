@@ -145,8 +145,7 @@ double space_width(const fonts::PdfFont& font) {
 // How much wider than the letter spacing a TJ offset must be to read as a word space: half the
 // font's space, as justified text shrinks its spaces to about three quarters of it, between a
 // tenth of the font size (a kern is smaller) and the fifth used when the font has no space.
-double word_gap_threshold(const fonts::PdfFont& font, double size) {
-    const double space = space_width(font);
+double word_gap_threshold(double space, double size) {
     if (space <= 0)
         return 0.2 * size;
     return std::clamp(0.5 * space * size, 0.1 * size, 0.2 * size);
@@ -192,7 +191,10 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
 
     const double fs = current.font_size;
     const double th = current.horizontal_scale;
-    const double threshold = word_gap_threshold(font, std::abs(fs * th));
+    // The space is looked up once a font: a composite font maps tens of thousands of codes.
+    const auto [known, unknown] = walk.space_widths.try_emplace(&font, 0.0);
+    if (unknown) known->second = space_width(font);
+    const double threshold = word_gap_threshold(known->second, std::abs(fs * th));
     // Letter spacing is narrower than a word gap: a typical gap as wide as one means the line's
     // offsets are mostly word gaps, measured against nothing but themselves.
     double typical = op.op == "TJ" ? tj_typical_gap(font, current, elements) : 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/operation.hpp"
@@ -40,6 +41,8 @@ struct TextWalk {
     std::uint64_t bt_count = 0;
     std::vector<ActualTextSpan> spans;
     std::vector<ShownText> records;
+    // Each font's space advance per unit of font size, found at its first string shown.
+    std::unordered_map<const fonts::PdfFont*, double> space_widths;
 };
 
 // q, Q, cm, BT, T*, Td, TD, Tm, text state, Tf, fill colour and Do; false for other operators.

@@ -121,7 +121,11 @@ std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument&
 std::optional<edit::RetypePlan> paragraph_retype_plan(const OpenDocument& doc, std::uint64_t page,
                                                       std::uint64_t block, std::string_view text) {
     if (!doc.document) return std::nullopt;
-    cos::Document scratch = doc.document->clone();
+    return paragraph_retype_plan(doc.document->clone(), page, block, text);
+}
+
+std::optional<edit::RetypePlan> paragraph_retype_plan(cos::Document scratch, std::uint64_t page,
+                                                      std::uint64_t block, std::string_view text) {
     if (!edit::prepare_page_text(scratch, page)) return std::nullopt;
     const auto runs = edit::collect_text_runs(scratch, page);
     if (!runs) return std::nullopt;

@@ -36,6 +36,10 @@ std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument&
 // sets its lines; none when it can't be told or the paragraph is rewritten the general way.
 std::optional<edit::RetypePlan> paragraph_retype_plan(const OpenDocument& doc, std::uint64_t page,
                                                       std::uint64_t block, std::string_view text);
+// The same, on a copy of the document of its own (read and changed only here), so that it can be
+// made away from the window's thread.
+std::optional<edit::RetypePlan> paragraph_retype_plan(cos::Document scratch, std::uint64_t page,
+                                                      std::uint64_t block, std::string_view text);
 
 // Whether retyping the paragraph to `text` (its lines joined as the paragraph's text joins them)
 // would take its last line into the text below it; false when it can't be told. A paragraph the

@@ -91,8 +91,12 @@ struct ParagraphEditing {
     // How the commit would set the lines of the text as last typed (`planned_for`, its lines
     // joined), so the preview breaks and stretches its rows alike; none when the paragraph is
     // rewritten the general way.
+    // The plan reads the page again, so it is made on another thread (`planning`, for
+    // `planning_for`), one at a time; the last plan stands meanwhile.
     std::string planned_for;
     std::optional<edit::RetypePlan> plan;
+    std::shared_future<std::optional<edit::RetypePlan>> planning;
+    std::string planning_for;
     // Where the commit of the text `committed_for` (its lines joined) sets the paragraph's
     // characters, which the preview draws them at, and whether they run into the text below;
     // none when the commit would fail. It is made on another thread (`committing`, for

@@ -231,14 +231,34 @@ bool only_words_changed(const ParagraphEditing& editing) {
            editing.options == editing.initial_options && editing.alignment == editing.initial_alignment;
 }
 
-// Asks how the commit would set the lines once the typed text changed.
-void refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc) {
+// Keeps the plan of how the commit sets the lines in step with the typed text: a finished plan
+// is taken, and the next one started on a copy for the text as it is now. The plan reads the
+// whole page again, which grows with the paragraph, so the frame never waits for it: the rows
+// follow the last plan meanwhile. True while one is being made.
+bool refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc) {
+    if (editing.planning.valid()) {
+        if (editing.planning.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return true;
+        editing.plan = editing.planning.get();
+        editing.planned_for = std::exchange(editing.planning_for, {});
+        editing.planning = {};
+    }
     const std::string joined = edit_text::join_paragraph_lines(editing.text);
-    if (joined == editing.planned_for) return;
-    editing.planned_for = joined;
-    editing.plan.reset();
-    if (editing.text != editing.initial)
-        editing.plan = engine::paragraph_retype_plan(doc, editing.page, editing.block, joined);
+    if (joined == editing.planned_for) return false;
+    if (editing.text == editing.initial || !doc.document) {
+        editing.planned_for = joined;
+        editing.plan.reset();
+        return false;
+    }
+    editing.planning_for = joined;
+    editing.planning =
+        std::async(std::launch::async,
+                   [copy = doc.document->fork().document, page = editing.page,
+                    block = editing.block, joined]() mutable {
+                       return engine::paragraph_retype_plan(std::move(copy), page, block, joined);
+                   })
+            .share();
+    return true;
 }
 
 // Keeps the commit's lines in step with the typed text: a finished commit on a copy is taken,
@@ -745,7 +765,8 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     // After an edit the page's fonts are read again; the faces baked before draw until then.
     if (editor_fonts().reading())
         view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
-    refresh_plan(editing, doc);
+    if (refresh_plan(editing, doc))
+        view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
     const float box_width = std::max({rect.width(), static_cast<float>(editing.box_width) * scale, 1.0f});
     const LaidParagraph laid = lay_out(editing, scale, box_width);
     const std::array<std::uint8_t, 3> backdrop = paragraph_backdrop(editing.colour);
@@ -868,8 +889,8 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         const bool hovered = ImGui::IsItemHovered();
         follow_selection(editing, field);
         // What was typed this frame is laid out again before it is drawn.
-        refresh_plan(editing, doc);
-        if (follow_commit(editing, doc))
+        const bool planning = refresh_plan(editing, doc);
+        if (follow_commit(editing, doc) || planning)
             view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
         const LaidParagraph typed = lay_out(editing, scale, box_width);
         tab.tools.paragraphs.preview_laid = laid_lines_of(editing) != nullptr;
