@@ -80,11 +80,6 @@ const std::vector<cos::ObjectId>& OutlineTree::children_of(cos::ObjectId node) c
     return found == children.end() ? kNoChildren : found->second;
 }
 
-OutlineTree outline_tree(const cos::Document& document, cos::ObjectId root) {
-    HeldObjects held(document);
-    return outline_tree(document, root, held);
-}
-
 OutlineTree outline_tree(const cos::Document& document, cos::ObjectId root, HeldObjects& held) {
     OutlineTree tree;
     tree.root = root;

@@ -25,9 +25,8 @@ struct OutlineTree {
     const std::vector<cos::ObjectId>& children_of(cos::ObjectId node) const;
 };
 
-// The overloads taking `held` read every object through it, so that an edit making several
-// passes over a long outline parses each item once.
-OutlineTree outline_tree(const cos::Document& document, cos::ObjectId root);
+// The tree under `root`. This and the overloads below taking `held` read every object through
+// it, so that an edit making several passes over a long outline parses each item once.
 OutlineTree outline_tree(const cos::Document& document, cos::ObjectId root, HeldObjects& held);
 
 // Stores a direct /Outlines root and direct items of /First and /Next chains as objects of their

@@ -28,7 +28,8 @@ std::string link_fault(const cos::Document& doc) {
     const auto root = outline::outline_root(doc);
     if (!root)
         return {};
-    const outline::OutlineTree tree = outline::outline_tree(doc, *root);
+    HeldObjects held(doc);
+    const outline::OutlineTree tree = outline::outline_tree(doc, *root, held);
     std::unordered_map<cos::ObjectId, std::int64_t> visible;
     for (auto it = tree.order.rbegin(); it != tree.order.rend(); ++it) {
         const cos::Dictionary d = testing::dict_of(doc, *it);
