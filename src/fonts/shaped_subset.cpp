@@ -2,12 +2,12 @@
 #include "fonts/shaped_subset.hpp"
 
 #include <fmt/format.h>
-#include <hb-subset.h>
 #include <hb.h>
 
 #include <cctype>
 
 #include "base/utf8.hpp"
+#include "fonts/program_subset.hpp"
 
 namespace folionix::fonts {
 
@@ -42,20 +42,6 @@ std::string cmap_program(std::string_view name, std::string_view section, std::s
     return out;
 }
 
-// The six capital letters that mark a subset's name, from the glyphs it keeps, so that two
-// subsets of one face get different names and the same glyphs the same one.
-std::string subset_tag(std::span<const ShapedGlyph> glyphs) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const ShapedGlyph& g : glyphs) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            hash = (hash ^ ((g.glyph >> shift) & 0xFF)) * 0x100000001b3ull;
-        }
-    }
-    std::string tag;
-    for (int i = 0; i < 6; ++i, hash /= 26) tag.push_back(static_cast<char>('A' + hash % 26));
-    return tag;
-}
-
 cos::Object flate_stream(cos::Dictionary dict, std::string_view text) {
     return cos::Stream::new_flate(
         std::move(dict),
@@ -82,41 +68,21 @@ Result<std::string> embed_shaped_subset(cos::Document& doc, cos::Dictionary& fon
                                      HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     hb_face_t* face = hb_face_create(blob, 0);
     hb_font_t* font = hb_font_create(face);
-    const unsigned glyph_count = hb_face_get_glyph_count(face);
     const double scale = 1000.0 / (hb_face_get_upem(face) == 0 ? 1000 : hb_face_get_upem(face));
     const auto release = [&] {
         hb_font_destroy(font);
         hb_face_destroy(face);
         hb_blob_destroy(blob);
     };
-    for (const ShapedGlyph& g : glyphs) {
-        if (g.glyph >= glyph_count) {
-            release();
-            return std::unexpected(Error::unreadable("font contains an unavailable shaped glyph"));
-        }
-    }
-    hb_subset_input_t* input = hb_subset_input_create_or_fail();
-    hb_set_t* keep = hb_subset_input_glyph_set(input);
-    hb_set_add(keep, 0);
-    for (const ShapedGlyph& g : glyphs) hb_set_add(keep, g.glyph);
-    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
-    // Every name record stays, the licence among them: a subset read back from the file is
-    // asked for it again before it is reused.
-    hb_set_t* names = hb_subset_input_set(input, HB_SUBSET_SETS_NAME_ID);
-    hb_set_clear(names);
-    hb_set_invert(names);
-    hb_face_t* subset = hb_subset_or_fail(face, input);
-    hb_subset_input_destroy(input);
-    if (!subset) {
+    std::vector<std::uint32_t> glyph_ids;
+    glyph_ids.reserve(glyphs.size());
+    for (const ShapedGlyph& g : glyphs) glyph_ids.push_back(g.glyph);
+    auto cut = cut_program(program, glyph_ids);
+    if (!cut) {
         release();
-        return std::unexpected(Error::unreadable("font contains an unavailable shaped glyph"));
+        return std::unexpected(cut.error());
     }
-    hb_blob_t* subset_blob = hb_face_reference_blob(subset);
-    unsigned length = 0;
-    const char* data = hb_blob_get_data(subset_blob, &length);
-    const cos::Bytes subset_bytes(data, data + length);
-    hb_blob_destroy(subset_blob);
-    hb_face_destroy(subset);
+    const cos::Bytes subset_bytes = std::move(*cut);
 
     cos::Array widths;
     for (const ShapedGlyph& g : glyphs) {
@@ -136,7 +102,7 @@ Result<std::string> embed_shaped_subset(cos::Document& doc, cos::Dictionary& fon
     });
     // A program with CFF outlines is an OpenType FontFile3; TrueType outlines go in FontFile2.
     const bool cff = has_cff_outlines(program);
-    name = subset_tag(glyphs) + "+" + name;
+    name = subset_tag(glyph_ids) + "+" + name;
     const Object file(doc.add_object(cos::Stream::new_flate(
         cff ? cos::Dictionary{{"Subtype", Object::name("OpenType")}}
             : cos::Dictionary{{"Length1", Object(static_cast<std::int64_t>(subset_bytes.size()))}},
