@@ -19,4 +19,13 @@ Result<std::string> embed_font_for_text(cos::Document& document, cos::Dictionary
                                         std::span<const std::uint8_t> program,
                                         std::string_view base_name);
 
+// The same font over a subset of the program: only the glyphs the characters of `text` map to
+// (glyph ids kept, so its codes are still glyph ids), with widths and ToUnicode entries for
+// those alone, and the face's name behind a six-letter subset tag. For letters a paragraph's
+// own font lacks, where the whole face would be hundreds of kilobytes for a few glyphs.
+Result<std::string> embed_font_subset_for_text(cos::Document& document,
+                                               cos::Dictionary& font_resources,
+                                               std::span<const std::uint8_t> program,
+                                               std::string_view base_name, std::string_view text);
+
 }  // namespace folionix::fonts

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <regex>
 #include <sstream>
 
 #include "corpus_tools.hpp"
@@ -352,6 +356,100 @@ TEST(ProducerParagraphs, WordGapsReadAsSpaces) {
         ASSERT_TRUE(index) << start;
         const std::string text = unhyphenated(page.blocks[*index].text);
         EXPECT_NE(words.find(text), std::string::npos) << text;
+    }
+}
+
+// pdffonts' rows of fonts the file has and `old` hasn't, by name: {name, emb, sub}.
+std::vector<std::array<std::string, 3>> added_fonts(const testing::TempFile& old,
+                                                    const testing::TempFile& file) {
+    const auto rows = [](const testing::TempFile& f) {
+        std::vector<std::array<std::string, 3>> out;
+        std::istringstream lines(folionix::testing::command_output("pdffonts " + f.path()));
+        std::string line;
+        for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
+        }
+        while (std::getline(lines, line)) {
+            const std::vector<std::string> w = split_words(line);
+            if (w.size() >= 6)
+                out.push_back({w.front(), w[w.size() - 5], w[w.size() - 4]});
+        }
+        return out;
+    };
+    const auto before = rows(old);
+    std::vector<std::array<std::string, 3>> added;
+    for (const auto& row : rows(file)) {
+        if (std::ranges::none_of(before, [&](const auto& b) { return b[0] == row[0]; }))
+            added.push_back(row);
+    }
+    return added;
+}
+
+// A letter the paragraph's subset lacks, typed where the paragraph is set again in its own font
+// and a fallback face: the face goes in as a subset of the paragraph's letters, a few kilobytes
+// where the whole face is hundreds, and every reader draws and reads the typed word in it.
+TEST(ProducerParagraphs, ALetterTheFontLacksComesFromASubsetOfAFallbackFace) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* path;
+        const char* paragraph;
+        const char* after;  // the word the typed one follows
+    };
+    const Case cases[] = {
+        {"tests/data/paragraphs/ghostscript-latex.pdf", "Reading the books", "notices"},
+        {"tests/data/paragraphs/chromium-picture-beside.pdf", "The walk starts", "railway"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto doc = open_producer_file(c.path);
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, c.paragraph);
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        const std::size_t at = text.find(c.after);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at + std::strlen(c.after), " Zebra");
+        const testing::TempFile old_file(testing::saved(*doc));
+        const auto edited = edit_text_block(*doc, 0, *index, text, TextBlockEdit{});
+        ASSERT_TRUE(edited) << edited.error().to_string();
+        const testing::TempFile file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(file));
+
+        const auto added = added_fonts(old_file, file);
+        ASSERT_FALSE(added.empty());
+        static const std::regex tagged("[A-Z]{6}\\+.+");
+        for (const auto& [name, embedded, subset] : added) {
+            EXPECT_TRUE(std::regex_match(name, tagged)) << name;
+            EXPECT_EQ(embedded, "yes") << name;
+            EXPECT_EQ(subset, "yes") << name;
+        }
+        EXPECT_LT(std::filesystem::file_size(file.path()),
+                  std::filesystem::file_size(old_file.path()) + 40000);
+
+        EXPECT_NE(testing::squeezed(testing::document_text(file))
+                      .find(std::string(c.after) + " Zebra"),
+                  std::string::npos);
+        // MuPDF draws the typed "Z" with the added face itself, not a substitute of its own.
+        const std::string face = added.front()[0].substr(7);
+        const std::string stext = folionix::testing::command_output(
+            "mutool draw -q -F stext -o - " + file.path() + " 1 2>/dev/null");
+        bool z_in_face = false;
+        for (std::size_t at = stext.find("<font name=\"" + face + "\""); at != std::string::npos;
+             at = stext.find("<font name=\"" + face + "\"", at + 1)) {
+            const std::size_t end = stext.find("</font>", at);
+            z_in_face |= stext.substr(at, end - at).find("c=\"Z\"") != std::string::npos;
+        }
+        EXPECT_TRUE(z_in_face) << face;
+        const auto words = testing::placed_words(file);
+        const auto zebra =
+            std::ranges::find(words, std::string("Zebra"), &testing::PlacedWord::text);
+        ASSERT_NE(zebra, words.end());
+        const auto pages = testing::render_pages(file, 1);
+        ASSERT_FALSE(pages.empty());
+        const double height = pages[0].height * 72.0 / testing::kRenderDpi;
+        EXPECT_TRUE(testing::has_ink(pages[0], zebra->box[0], height - zebra->box[3],
+                                     zebra->box[2], height - zebra->box[1]));
     }
 }
 

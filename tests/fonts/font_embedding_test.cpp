@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "corpus_programs.hpp"
+#include "fonts/builtin_fonts.hpp"
 #include "fonts/pdf_font.hpp"
 
 namespace folionix::fonts {
@@ -52,6 +55,46 @@ TEST(EmbedFontForText, AddsAnIdentityFontThatEncodesAndMeasuresText) {
     };
     ASSERT_TRUE(file_of(*name));
     EXPECT_EQ(file_of(*name), file_of(*again));
+}
+
+// The subset's codes, text and widths are those of the whole face for the text's letters; other
+// letters it neither encodes nor draws. (That its glyphs keep their ids is drawn in
+// subset_render_test.)
+TEST(EmbedFontForText, ASubsetDrawsTheTextAsTheWholeFaceDoesAndNothingElse) {
+    const auto face = std::ranges::find_if(BUILTIN_FONTS, [](const BuiltinFont& f) {
+        return check_font_program(f.data) && font_covers_text(f.data, "Zebra quiz x", 1.0);
+    });
+    if (face == BUILTIN_FONTS.end()) GTEST_SKIP() << "no face built in draws the text";
+    const std::string text = "Zebra quiz";
+    cos::Document whole_doc = cos::Document::new_document();
+    cos::Dictionary whole_resources;
+    const auto whole_name = embed_font_for_text(whole_doc, whole_resources, face->data, "Face");
+    ASSERT_TRUE(whole_name);
+    const auto whole = load_document_font(whole_doc, *whole_resources.get(*whole_name));
+    ASSERT_TRUE(whole);
+
+    cos::Document doc = cos::Document::new_document();
+    cos::Dictionary resources;
+    const auto name = embed_font_subset_for_text(doc, resources, face->data, "Face", text);
+    ASSERT_TRUE(name) << name.error().to_string();
+    const auto font = load_document_font(doc, *resources.get(*name));
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(std::regex_match(font->name, std::regex("[A-Z]{6}\\+Face"))) << font->name;
+    const auto program = embedded_font_program(doc, *doc.resolve_dict(*resources.get(*name)));
+    ASSERT_TRUE(program);
+    EXPECT_LT(program->size(), face->data.size() / 4);
+
+    const auto codes = font->encode_text(text);
+    ASSERT_TRUE(codes) << codes.error().to_string();
+    EXPECT_EQ(*codes, whole->encode_text(text).value());
+    for (const auto& code : font->split_codes(*codes)) {
+        const std::string c = font->code_text(code.code).value_or("");
+        EXPECT_EQ(c, whole->code_text(code.code));
+        EXPECT_NEAR(font->glyph_width(code.code), whole->glyph_width(code.code), 1e-9) << c;
+    }
+    EXPECT_TRUE(font_covers_text(*program, text, 1.0));
+    EXPECT_FALSE(font_covers_text(*program, "x", 1.0));
+    EXPECT_FALSE(font->encode_text("x"));
 }
 
 TEST(EmbedFontForText, RefusesUnusableProgramsAndNames) {

@@ -137,5 +137,49 @@ TEST(SubsetRendering, ShapedSubsetDrawsLikeTheWholeFont) {
     fs::remove_all(folder);
 }
 
+// The subset for new text keeps its glyphs under their ids: the same glyph ids shown with it
+// draw as with the whole face, TrueType and CFF outlines alike.
+TEST(SubsetRendering, TextSubsetDrawsLikeTheWholeFont) {
+    if (std::system("mutool -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "mutool not installed";
+    const char* const faces[] = {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                                 "/usr/share/fonts/opentype/inter/Inter-Regular.otf"};
+    const std::string text = "Zebra quiz, 42 %";
+    const fs::path folder =
+        fs::temp_directory_path() / fmt::format("folionix-text-subset-render-{}", ::getpid());
+    fs::create_directories(folder);
+    for (const char* face : faces) {
+        SCOPED_TRACE(face);
+        const cos::Bytes program = folionix::testing::read_file_bytes(face);
+        if (program.empty()) GTEST_SKIP() << "font package not installed";
+        const auto row = shape_text_row(program, text);
+        ASSERT_TRUE(row) << row.error().to_string();
+        const auto glyph_id = [](std::size_t, const ShapedGlyph& g) { return g.glyph; };
+        const cos::Bytes whole = page_with_row(
+            *row,
+            [&](cos::Document& doc, cos::Dictionary& fonts) {
+                return embed_font_for_text(doc, fonts, program, "TestFace");
+            },
+            glyph_id);
+        const cos::Bytes subset = page_with_row(
+            *row,
+            [&](cos::Document& doc, cos::Dictionary& fonts) {
+                return embed_font_subset_for_text(doc, fonts, program, "TestFace", text);
+            },
+            glyph_id);
+        ASSERT_FALSE(whole.empty());
+        ASSERT_FALSE(subset.empty());
+        EXPECT_LT(subset.size() * 4, whole.size());
+
+        const cos::Bytes drawn_whole = draw(whole, folder, "whole");
+        const cos::Bytes drawn_subset = draw(subset, folder, "subset");
+        constexpr std::size_t kPixels = 800 * 240;
+        ASSERT_GT(drawn_whole.size(), kPixels);
+        EXPECT_LT(*std::min_element(drawn_whole.end() - kPixels, drawn_whole.end()), 64)
+            << "the row was not drawn";
+        EXPECT_EQ(drawn_whole, drawn_subset);
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace folionix::fonts

@@ -151,14 +151,16 @@ std::string subset_free_name(std::string_view name) {
     return std::string(plus == std::string_view::npos ? name : name.substr(plus + 1));
 }
 
-// Embeds a complete program for new text, only when its licence allows embedding.
+// Embeds a subset of a program for the paragraph's new text, only when its licence allows
+// embedding: the glyphs of every character of `text` the face has, so that each later letter
+// the paragraph's own font lacks finds its glyph in the same subset.
 Result<std::optional<std::string>> embed_program(cos::Document& document, StyledFonts& fonts,
                                                  std::span<const std::uint8_t> program,
-                                                 std::string_view face_name,
+                                                 std::string_view face_name, std::string_view text,
                                                  std::string_view missing_message) {
     if (!fonts::check_embeddable(program))
         return std::optional<std::string>{};
-    auto name = fonts::embed_font_for_text(document, fonts.dict, program, face_name);
+    auto name = fonts::embed_font_subset_for_text(document, fonts.dict, program, face_name, text);
     if (!name)
         return std::unexpected(Error::message(name.error().to_string()));
     if (!load_entry(document, fonts, *name))
@@ -166,17 +168,17 @@ Result<std::optional<std::string>> embed_program(cos::Document& document, Styled
     return std::optional<std::string>{*name};
 }
 
-// Installed faces embedded whole for a few missing letters stay below this; a larger face (a CJK
+// Installed faces taken for a few missing letters stay below this; a larger face (a CJK
 // collection's) gives its glyphs through the fallback glyph fonts instead.
 constexpr std::size_t kMaxWholeInstalledFace = 4u << 20;
 
 // An installed face of the run's kind (serif, sans or typewriter, its weight and slant) that
-// draws the character, embedded once per face: a subset lacking a letter gets it from a face
-// like its own, never from an unembedded standard font. None when nothing installed (or small
-// enough to embed whole) has it.
-Result<std::optional<std::string>> installed_face_for(cos::Document& document, StyledFonts& fonts,
-                                                      const TextRun& run, std::string_view ch,
-                                                      std::map<std::string, std::string>& embedded) {
+// draws the character, embedded once per face as a subset for `text`: a subset lacking a letter
+// gets it from a face like its own, never from an unembedded standard font. None when nothing
+// installed (or small enough to take) has it.
+Result<std::optional<std::string>> installed_face_for(
+    cos::Document& document, StyledFonts& fonts, const TextRun& run, std::string_view ch,
+    std::string_view text, std::map<std::string, std::string>& embedded) {
     const auto own = fonts.map.find(run.font_resource);
     fonts::FaceRequest request =
         own != fonts.map.end()
@@ -197,8 +199,8 @@ Result<std::optional<std::string>> installed_face_for(cos::Document& document, S
     const std::string key = face->postscript_name.empty() ? face->family : face->postscript_name;
     if (const auto known = embedded.find(key); known != embedded.end())
         return std::optional<std::string>{known->second};
-    auto name = FOLIONIX_TRY(
-        embed_program(document, fonts, *face->program, key, "the installed font could not be loaded"));
+    auto name = FOLIONIX_TRY(embed_program(document, fonts, *face->program, key, text,
+                                           "the installed font could not be loaded"));
     if (name)
         embedded.emplace(key, *name);
     return name;
@@ -326,7 +328,7 @@ Result<std::vector<Placement>> place_characters(
                     break;
                 }
                 const auto name =
-                    FOLIONIX_TRY(embed_program(document, fonts, face.data, face.family,
+                    FOLIONIX_TRY(embed_program(document, fonts, face.data, face.family, text,
                                                "the full source font could not be loaded"));
                 if (name) {
                     installed.emplace(face_key, *name);
@@ -345,7 +347,7 @@ Result<std::vector<Placement>> place_characters(
                         const auto family = fonts::family_name(*program);
                         const std::string face = family ? family->family : run.font_name;
                         embedded =
-                            FOLIONIX_TRY(embed_program(document, fonts, *program, face,
+                            FOLIONIX_TRY(embed_program(document, fonts, *program, face, text,
                                                        "the source font could not be loaded"));
                     }
                     known = from_source.emplace(run.font_resource, embedded).first;
@@ -357,7 +359,8 @@ Result<std::vector<Placement>> place_characters(
             // face like it; other characters go to the fallback glyphs, which keep right-to-left
             // text in visual order.
             if (!found && !has_non_winansi_char(ch)) {
-                auto face = FOLIONIX_TRY(installed_face_for(document, fonts, run, ch, installed));
+                auto face =
+                    FOLIONIX_TRY(installed_face_for(document, fonts, run, ch, text, installed));
                 if (face && coverage.can_show(*face, ch)) {
                     found = std::move(face);
                     fonts.last_fallback_face = fonts.map.at(*found).font.name;
