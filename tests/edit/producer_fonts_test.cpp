@@ -216,6 +216,43 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
     }
 }
 
+// A ragged line set again keeps the producer's word spaces, not its font's narrower space: a
+// LaTeX title's interword glue, whether the typed word's letters are the title font's own or
+// come from a fallback face.
+TEST(ProducerFonts, AnEditedRaggedLineKeepsItsWordSpaces) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    for (const char* typed : {" Quantum", " of"}) {
+        SCOPED_TRACE(typed);
+        auto doc = open_fixture("tex-type1-title.pdf");
+        ASSERT_TRUE(doc);
+        const PageText before = read_page(*doc);
+        const auto index = block_starting(before, "Bold title");
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        text.insert(text.find("title") + 5, typed);
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(file));
+
+        const auto line_of = [](const std::vector<testing::WordLine>& lines, std::string_view w) {
+            return std::ranges::find_if(
+                lines, [&](const testing::WordLine& l) { return l.words.starts_with(w); });
+        };
+        const std::vector<testing::WordLine> old_lines = testing::word_lines(old_file);
+        const std::vector<testing::WordLine> new_lines = testing::word_lines(file);
+        const auto was = line_of(old_lines, "Bold title");
+        const auto now = line_of(new_lines, "Bold title");
+        ASSERT_TRUE(was != old_lines.end() && now != new_lines.end());
+        EXPECT_EQ(now->words, "Bold title" + std::string(typed) + " of the paper");
+        ASSERT_FALSE(was->gaps.empty());
+        const double space = *std::ranges::min_element(was->gaps);
+        for (const double gap : now->gaps)
+            EXPECT_NEAR(gap, space, 0.3) << now->words;
+    }
+}
+
 // One glyph as mutool's text device places it: its character, font and advance box.
 struct DrawnGlyph {
     std::string text;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -363,20 +364,20 @@ double ragged_space_extra(const RetypeContext& c, const OldRetypeLine& line) {
     }
     if (run.char_origins.size() < starts.size())
         return 0;
-    double gaps = 0;
-    std::size_t spaces = 0;
+    // The narrowest word space is the interword glue: a wider one is a quad after a section's
+    // number or a sentence's end.
+    double gap = std::numeric_limits<double>::infinity();
     for (std::size_t n = 1; n + 1 < starts.size(); ++n) {
         if (run.text[starts[n]] != ' ' || run.text[starts[n - 1]] == ' ' ||
             run.text[starts[n + 1]] == ' ')
             continue;
-        gaps += run.char_origins[n + 1][0] - run.char_origins[n][0];
-        ++spaces;
+        gap = std::min(gap, run.char_origins[n + 1][0] - run.char_origins[n][0]);
     }
-    if (spaces == 0)
+    if (!std::isfinite(gap))
         return 0;
     const TextRunState& s = run.state;
     const double space = (c.space * s.font_size + s.char_spacing) * s.horizontal_scale * c.x_scale;
-    const double extra = gaps / static_cast<double>(spaces) - space;
+    const double extra = gap - space;
     // A gap beyond these bounds is not a word space as set, but places the run reads wrongly.
     return std::isfinite(extra) && std::abs(extra) < space ? extra : 0;
 }
@@ -965,13 +966,18 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         const TextRun& state = i < c.lines.size() ? *c.lines[i].run : *c.lines.back().run;
         // Justified lines reach the right edge; the paragraph's last line takes the spaces the
         // producer gave its old last line (plain ones when it had none), whatever word spacing
-        // is in force where it is drawn, unless it took its words by narrowing them.
+        // is in force where it is drawn, unless it took its words by narrowing them. A ragged
+        // paragraph's lines take those spaces too (TeX's interword glue is wider than its
+        // font's space), as far as the room to the right edge lets them widen.
         double target = natural_width(c, state, text, false);
         if (justified && paragraph_end)
             target = std::min(target + ragged_extra * static_cast<double>(spaces),
                               limit(i) - start);
         else if (justified)
             target = limit(i) - start;
+        else
+            target += std::min(ragged_extra * static_cast<double>(spaces),
+                               std::max(0.0, limit(i) - start - target));
         if (spaces > 0)
             extra = (target - natural_width(c, state, text)) / static_cast<double>(spaces);
         const auto show = line_show(c, state, text, extra);
