@@ -107,6 +107,10 @@ bool is_cjk_text(char32_t c) {
     return in_wrap_ranges(kCjkRanges, c);
 }
 
+bool has_cjk_text(std::string_view text) {
+    return std::ranges::any_of(wrap_chars(text), [](const WrapChar& c) { return is_cjk_text(c.code); });
+}
+
 bool can_break_between(char32_t before, char32_t after) {
     if (!is_cjk_text(before) && !is_cjk_text(after))
         return false;

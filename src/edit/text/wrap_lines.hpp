@@ -24,4 +24,7 @@ bool can_break_between(char32_t before, char32_t after);
 // has no spaces between words, so a line may break before or after any of it.
 bool is_cjk_text(char32_t c);
 
+// Whether any character of a UTF-8 text is CJK text.
+bool has_cjk_text(std::string_view text);
+
 }  // namespace folionix::edit
