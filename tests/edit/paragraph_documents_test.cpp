@@ -986,11 +986,18 @@ TEST(ProducerParagraphs, AChineseParagraphKeepsItsLinesAndItsFace) {
         {"家谱和", ""},          // three characters come up from each line below
         {"查阅了", "查阅了塔"},  // one goes down into the next line, the last line grows
         {"家谱", "族谱"},        // a character the subset lacks, nothing moves
+        {"四周", "四周都"},      // the indented first line: the paragraph is set again whole
     };
+    // LibreOffice's default hangs the first line's closing comma past the measure; the lines
+    // set again end at the measure all the same.
+    const char* paths[] = {"tests/data/paragraphs/libreoffice-chinese.pdf",
+                           "tests/data/paragraphs/libreoffice-chinese-hanging.pdf"};
     const std::string closing = "，。、；：？！）」』";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.old_part) + " -> " + c.new_part);
-        auto doc = open_producer_file("tests/data/paragraphs/libreoffice-chinese.pdf");
+    for (std::size_t n = 0; n < std::size(paths) * std::size(cases); ++n) {
+        const char* path = paths[n / std::size(cases)];
+        const Case& c = cases[n % std::size(cases)];
+        SCOPED_TRACE(std::string(path) + ": " + c.old_part + " -> " + c.new_part);
+        auto doc = open_producer_file(path);
         ASSERT_TRUE(doc);
         const PageRuns before = read_runs(*doc);
         const auto index = block_starting(before.blocks, "村子坐落");
@@ -1017,7 +1024,7 @@ TEST(ProducerParagraphs, AChineseParagraphKeepsItsLinesAndItsFace) {
             EXPECT_NEAR(line.bottom, old_lines[i].bottom, 0.1) << "line " << i;
             EXPECT_EQ(line.words, 1u) << "a space at a join";
             EXPECT_NEAR(line.left, old_lines[i].left, 0.3) << "line " << i;
-            if (i + 2 < new_lines.size()) {
+            if (i + 2 < new_lines.size() && line.text != old_lines[i].text) {
                 EXPECT_NEAR(line.right, old_lines[1].right, 1.0) << "line " << i;
             }
             if (i > 0 && i + 1 < new_lines.size()) {

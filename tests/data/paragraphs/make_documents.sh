@@ -49,6 +49,10 @@ mv "$work/hamlet-french.pdf" "$here/libreoffice-french-hyphens.pdf"
 # Type 1 subset.
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/village-records.fodt" >/dev/null
 mv "$work/village-records.pdf" "$here/libreoffice-chinese.pdf"
+# The same with LibreOffice's default for Asian text, which hangs a closing comma past the measure.
+sed 's/style:punctuation-wrap="simple" //' "$here/village-records.fodt" > "$work/hanging-marks.fodt"
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$work/hanging-marks.fodt" >/dev/null
+mv "$work/hanging-marks.pdf" "$here/libreoffice-chinese-hanging.pdf"
 
 # Plain text with an emoji, all in DejaVu Sans: the emoji is one of the paragraph's characters.
 HOME="$work" soffice --headless --infilter="Text (encoded):UTF8,LF,DejaVu Sans,en-US," \
