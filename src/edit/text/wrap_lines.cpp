@@ -120,7 +120,8 @@ bool hangs_past_line_end(char32_t c) {
 }
 
 bool has_cjk_text(std::string_view text) {
-    return std::ranges::any_of(wrap_chars(text), [](const WrapChar& c) { return is_cjk_text(c.code); });
+    return std::ranges::any_of(wrap_chars(text),
+                               [](const WrapChar& c) { return is_cjk_text(c.code); });
 }
 
 bool can_break_between(char32_t before, char32_t after) {
