@@ -37,6 +37,7 @@ struct Producer {
     const char* paragraph;  // how the body paragraph begins
     bool justified;
     Box beside{};  // a floating box the paragraph's lines must stay clear of, when it has one
+    bool ideographic = false;  // no spaces between words: the edits are of single characters
 };
 
 const Producer kProducers[] = {
@@ -70,6 +71,9 @@ const Producer kProducers[] = {
     {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at", true},
     // Every glyph its own string with a tightening offset after it, the space glyph too.
     {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly profitability", false},
+    // Chinese in a Type 1 subset of a Song (serif) face, justified with its first line indented
+    // two characters; the typed characters are not in the subset.
+    {"tests/data/paragraphs/libreoffice-chinese.pdf", "村子坐落", true, {}, true},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
@@ -99,6 +103,42 @@ std::string replace_word(const std::string& text, std::size_t start,
         return {};
     const std::size_t at = text.find(" " + words[1] + " ", start) + 1;
     return text.substr(0, at) + "stone" + text.substr(at + words[1].size());
+}
+
+// The same edits of a line of ideographs, whose characters are its words: the typed ones are
+// missing from the page's subset.
+constexpr std::string_view kTypedIdeograph = "塔";
+constexpr std::string_view kReplacingIdeograph = "井";
+// What the table's edits put in, by which the edited paragraph is found again.
+constexpr std::string_view kTypedParts[] = {"Zebra", "stone", kTypedIdeograph, kReplacingIdeograph};
+
+// Where the line's `n`th character starts in `text`.
+std::size_t nth_character(const std::string& text, std::size_t start, std::size_t n) {
+    std::size_t at = start;
+    for (std::size_t i = 0; i < n && at < text.size(); ++i) {
+        ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    }
+    return at;
+}
+
+std::string insert_ideograph(const std::string& text, std::size_t start,
+                             const std::vector<std::string>&) {
+    const std::size_t at = nth_character(text, start, 3);
+    return text.substr(0, at) + std::string(kTypedIdeograph) + text.substr(at);
+}
+
+std::string delete_ideograph(const std::string& text, std::size_t start,
+                             const std::vector<std::string>&) {
+    const std::size_t at = nth_character(text, start, 2);
+    return text.substr(0, at) + text.substr(nth_character(text, at, 1));
+}
+
+std::string replace_ideograph(const std::string& text, std::size_t start,
+                              const std::vector<std::string>&) {
+    const std::size_t at = nth_character(text, start, 1);
+    return text.substr(0, at) + std::string(kReplacingIdeograph) +
+           text.substr(nth_character(text, at, 1));
 }
 
 std::vector<std::string> split_words(const std::string& line) {
@@ -211,10 +251,19 @@ TEST(ProducerParagraphs, JustifiedBodiesAreFoundJustified) {
 TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
-    const std::pair<const char*, WordEdit> edits[] = {
+    const std::pair<const char*, WordEdit> word_edits[] = {
         {"insert", insert_word}, {"delete", delete_word}, {"replace", replace_word}};
+    const std::pair<const char*, WordEdit> ideograph_edits[] = {
+        {"insert", insert_ideograph}, {"delete", delete_ideograph}, {"replace", replace_ideograph}};
     for (const Producer& producer : kProducers) {
-        for (const auto& [edit_name, edit] : edits) {
+        // Ideographs read the same with or without the line breaks between them.
+        const auto compared = [&](const std::string& text) {
+            std::string out = unhyphenated(text);
+            if (producer.ideographic)
+                std::erase(out, ' ');
+            return out;
+        };
+        for (const auto& [edit_name, edit] : producer.ideographic ? ideograph_edits : word_edits) {
             SCOPED_TRACE(std::string(producer.path) + " " + producer.paragraph + ": " + edit_name);
             auto doc = open_producer_file(producer.path);
             if (!doc) {
@@ -262,10 +311,10 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
             EXPECT_EQ(fonts_not_embedded(new_file), fonts_not_embedded(old_file));
 
             // The words read back are the old ones with the one edit.
-            const std::string old_words = unhyphenated(testing::document_text(old_file));
-            const std::string new_words = unhyphenated(testing::document_text(new_file));
-            const std::string old_para = unhyphenated(block.text);
-            const std::string new_para = unhyphenated(text);
+            const std::string old_words = compared(testing::document_text(old_file));
+            const std::string new_words = compared(testing::document_text(new_file));
+            const std::string old_para = compared(block.text);
+            const std::string new_para = compared(text);
             const std::size_t at = old_words.find(old_para.substr(0, 40));
             ASSERT_NE(at, std::string::npos);
             std::string expected = old_words;
@@ -277,7 +326,9 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
             const PageRuns after = read_runs(*doc);
             std::vector<Box> boxes{block.bounds};
             for (const TextBlock& b : after.blocks) {
-                if (b.text.find("Zebra") != std::string::npos || b.text.find("stone") != std::string::npos)
+                if (std::ranges::any_of(kTypedParts, [&](std::string_view typed) {
+                        return b.text.find(typed) != std::string::npos;
+                    }))
                     boxes.push_back(b.bounds);
             }
             const auto old_pages = testing::render_pages(old_file, 1, 72);
@@ -299,7 +350,7 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
                 return b.text.starts_with(producer.paragraph);
             });
             ASSERT_NE(edited, after.blocks.end());
-            EXPECT_EQ(unhyphenated(edited->text), unhyphenated(text));
+            EXPECT_EQ(compared(edited->text), compared(text));
             // Lines beside a floating box stay clear of it.
             if (producer.beside[2] > 0) {
                 for (const auto& line : edited->lines) {
@@ -993,6 +1044,117 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         const auto new_pages = testing::render_pages(new_file, 1, 72);
         ASSERT_FALSE(old_pages.empty() || new_pages.empty());
         EXPECT_EQ(pixels_changed_outside(old_pages[0], new_pages[0], boxes), 0u);
+    }
+}
+
+// The page's lines as pdftotext -bbox reads them, top down: their words joined by spaces, where
+// they start and end, and the bottom of their boxes (the baseline and the face's descent).
+struct ReadLine {
+    std::string text;
+    std::size_t words = 0;
+    double left = 0, right = 0, bottom = 0;
+};
+
+std::vector<ReadLine> read_lines(const testing::TempFile& file) {
+    std::vector<ReadLine> out;
+    for (const testing::PlacedWord& word : testing::placed_words(file)) {
+        if (out.empty() || std::abs(word.box[3] - out.back().bottom) > 1.0) {
+            out.push_back({word.text, 1, word.box[0], word.box[2], word.box[3]});
+            continue;
+        }
+        out.back().text += " " + word.text;
+        ++out.back().words;
+        out.back().right = word.box[2];
+    }
+    return out;
+}
+
+// Characters typed, deleted or replaced in a middle line of a justified Chinese paragraph: the
+// lines stay on their baselines, characters come up or go down across the line ends with no space
+// drawn at the joins and no closing punctuation starting a line, only the first line stays
+// indented, and a character the subset lacks comes from an embedded serif face.
+TEST(ProducerParagraphs, AChineseParagraphKeepsItsLinesAndItsFace) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* old_part;
+        const char* new_part;
+    };
+    const Case cases[] = {
+        {"家谱和", ""},          // three characters come up from each line below
+        {"查阅了", "查阅了塔"},  // one goes down into the next line, the last line grows
+        {"家谱", "族谱"},        // a character the subset lacks, nothing moves
+        {"四周", "四周都"},      // the indented first line: the paragraph is set again whole
+    };
+    // LibreOffice's default hangs the first line's closing comma past the measure; the lines
+    // set again end at the measure all the same.
+    const char* paths[] = {"tests/data/paragraphs/libreoffice-chinese.pdf",
+                           "tests/data/paragraphs/libreoffice-chinese-hanging.pdf"};
+    const std::string closing = "，。、；：？！）」』";
+    for (std::size_t n = 0; n < std::size(paths) * std::size(cases); ++n) {
+        const char* path = paths[n / std::size(cases)];
+        const Case& c = cases[n % std::size(cases)];
+        SCOPED_TRACE(std::string(path) + ": " + c.old_part + " -> " + c.new_part);
+        auto doc = open_producer_file(path);
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, "村子坐落");
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        const std::size_t at = text.find(c.old_part);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, std::string_view(c.old_part).size(), c.new_part);
+
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+
+        // Seven lines of the paragraph and the next paragraph's one, each where it was.
+        const std::vector<ReadLine> old_lines = read_lines(old_file);
+        const std::vector<ReadLine> new_lines = read_lines(new_file);
+        ASSERT_EQ(old_lines.size(), 8u);
+        ASSERT_EQ(new_lines.size(), old_lines.size());
+        std::string read;
+        for (std::size_t i = 0; i < new_lines.size(); ++i) {
+            const ReadLine& line = new_lines[i];
+            SCOPED_TRACE(line.text);
+            EXPECT_NEAR(line.bottom, old_lines[i].bottom, 0.1) << "line " << i;
+            EXPECT_EQ(line.words, 1u) << "a space at a join";
+            EXPECT_NEAR(line.left, old_lines[i].left, 0.3) << "line " << i;
+            if (i + 2 < new_lines.size() && line.text != old_lines[i].text) {
+                EXPECT_NEAR(line.right, old_lines[1].right, 1.0) << "line " << i;
+            }
+            if (i > 0 && i + 1 < new_lines.size()) {
+                EXPECT_EQ(closing.find(line.text.substr(0, 3)), std::string::npos);
+            }
+            if (i + 1 < new_lines.size())
+                read += line.text;
+        }
+        EXPECT_EQ(read, text);
+        EXPECT_EQ(new_lines.back().text, old_lines.back().text);
+        // The last line is set solid, as it was, not spread as the justified lines are.
+        const auto pitch = [](const ReadLine& line) {
+            const auto count = std::ranges::count_if(
+                line.text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+            return (line.right - line.left) / static_cast<double>(count);
+        };
+        EXPECT_NEAR(pitch(new_lines[6]), pitch(old_lines[6]), 0.02);
+
+        // No font drawn as Type 3; every font embedded, the added ones as subsets of a serif face.
+        std::istringstream fonts(
+            folionix::testing::command_output("pdffonts " + new_file.path()));
+        std::string row;
+        for (int header = 0; header < 2 && std::getline(fonts, row); ++header) {
+        }
+        while (std::getline(fonts, row)) {
+            const std::vector<std::string> columns = split_words(row);
+            ASSERT_GE(columns.size(), 7u) << row;
+            EXPECT_EQ(row.find("Type 3"), std::string::npos) << row;
+            EXPECT_EQ(columns[columns.size() - 5], "yes") << row;
+            EXPECT_EQ(columns[columns.size() - 4], "yes") << row;
+            EXPECT_NE(columns.front().find("Serif"), std::string::npos) << row;
+        }
     }
 }
 

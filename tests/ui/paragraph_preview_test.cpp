@@ -446,7 +446,10 @@ TEST(ParagraphPreview, LinesJoinAsTheEditingLibraryJoinsThem) {
     for (const Case c : {Case{"one\ntwo", "one two"}, Case{"exam-\nple", "example"},
                          Case{"infer\u00AD\nence", "inference"}, Case{"a\u00ADb c", "a\u00ADb c"},
                          Case{" padded \n  line ", "padded line"}, Case{"single", "single"},
-                         Case{"crlf\r\nend", "crlf end"}}) {
+                         Case{"crlf\r\nend", "crlf end"},
+                         // Ideographs join with no space, beside Latin text too.
+                         Case{"家谱和旧\n地图", "家谱和旧地图"}, Case{"旧地图\nmap", "旧地图map"},
+                         Case{"old map\n地图", "old map地图"}}) {
         EXPECT_EQ(join_paragraph_lines(c.text), c.joined) << c.text;
     }
 }

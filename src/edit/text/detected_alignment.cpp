@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
+
+#include "base/utf8.hpp"
+#include "edit/text/wrap_lines.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -27,6 +31,57 @@ std::optional<Box> line_extent(const std::vector<std::size_t>& line,
             widen(box, runs[i].bounds);
     }
     return box;
+}
+
+// Where a line's last character starts when it is a CJK closing mark a typesetter may hang past
+// the line's end; none when the line ends otherwise or its characters' places are not known.
+std::optional<double> closing_mark_start(const std::vector<std::size_t>& line,
+                                         const std::vector<TextRun>& runs) {
+    const TextRun* last = nullptr;
+    for (const std::size_t i : line) {
+        if (i < runs.size() && (!last || runs[i].bounds[2] > last->bounds[2]))
+            last = &runs[i];
+    }
+    if (!last)
+        return std::nullopt;
+    const std::string_view text = last->text;
+    std::size_t start = text.size();
+    while (start > 0 && (text[start - 1] == ' ' || text[start - 1] == '\t'))
+        --start;
+    std::size_t characters = 0;
+    std::size_t mark = start;
+    for (std::size_t pos = 0; pos < start;) {
+        mark = pos;
+        pos += base::next_utf8(text, pos).length;
+        ++characters;
+    }
+    if (characters == 0 || !hangs_past_line_end(base::next_utf8(text, mark).code_point))
+        return std::nullopt;
+    if (last->char_origins.size() < characters)
+        return std::nullopt;
+    return last->char_origins[characters - 1][0];
+}
+
+// Each line's box; a line ending in a closing mark that reaches past the lines ending otherwise
+// ends where they end: the mark hangs past the measure.
+std::vector<std::optional<Box>> line_extents(const TextBlock& block,
+                                             const std::vector<TextRun>& runs) {
+    std::vector<std::optional<Box>> extents;
+    std::vector<std::optional<double>> marks;
+    double plain = -std::numeric_limits<double>::infinity();
+    for (const auto& line : block.lines) {
+        extents.push_back(line_extent(line, runs));
+        marks.push_back(closing_mark_start(line, runs));
+        if (extents.back() && !marks.back())
+            plain = std::max(plain, (*extents.back())[2]);
+    }
+    if (!std::isfinite(plain))
+        return extents;
+    for (std::size_t i = 0; i < extents.size(); ++i) {
+        if (extents[i] && marks[i] && (*extents[i])[2] > plain + 1.0)
+            (*extents[i])[2] = std::max(std::min(*marks[i], plain), (*extents[i])[0]);
+    }
+    return extents;
 }
 
 bool single_line_centred(const TextBlock& block, const std::vector<TextRun>& runs, double size) {
@@ -82,27 +137,44 @@ ParagraphAlign detected_alignment(const TextBlock& block, const std::vector<Text
         return single_line_centred(block, runs, size) ? ParagraphAlign::Center
                                                       : ParagraphAlign::Left;
     std::vector<Box> extents;
-    for (const auto& line : block.lines) {
-        if (const auto extent = line_extent(line, runs))
+    for (const auto& extent : line_extents(block, runs)) {
+        if (extent)
             extents.push_back(*extent);
     }
     if (extents.size() < 2)
         return ParagraphAlign::Left;
-    if (justified(extents, block.bounds, size))
+    Box bounds = block.bounds;
+    bounds[2] = measure_right(block, runs);
+    if (justified(extents, bounds, size))
         return ParagraphAlign::Justify;
     const auto [low, high] = std::ranges::minmax(extents, {}, [](const Box& b) { return b[0]; });
     // Lines that all start at one place are left-aligned, whatever their ends do.
     if (!(high[0] - low[0] > 0.5 * size))
         return ParagraphAlign::Left;
-    const double middle = (block.bounds[0] + block.bounds[2]) / 2;
+    const double middle = (bounds[0] + bounds[2]) / 2;
     const auto near = [size](double a, double b) { return std::abs(a - b) < size; };
     if (std::ranges::all_of(extents, [&](const Box& b) { return near((b[0] + b[2]) / 2, middle); }))
         return ParagraphAlign::Center;
     // Right edges set by the producer meet closely; ragged ones rarely come this near.
     if (std::ranges::all_of(
-            extents, [&](const Box& b) { return std::abs(b[2] - block.bounds[2]) < 0.25 * size; }))
+            extents, [&](const Box& b) { return std::abs(b[2] - bounds[2]) < 0.25 * size; }))
         return ParagraphAlign::Right;
     return ParagraphAlign::Left;
+}
+
+double measure_right(const TextBlock& block, const std::vector<TextRun>& runs) {
+    double right = -std::numeric_limits<double>::infinity();
+    double reach = right;  // with the marks
+    for (const auto& extent : line_extents(block, runs)) {
+        if (extent)
+            right = std::max(right, (*extent)[2]);
+    }
+    for (const auto& line : block.lines) {
+        if (const auto extent = line_extent(line, runs))
+            reach = std::max(reach, (*extent)[2]);
+    }
+    return std::isfinite(right) && right < reach - 0.5 ? std::min(right, block.bounds[2])
+                                                       : block.bounds[2];
 }
 
 bool justified_beside_a_box(const TextBlock& block, const std::vector<TextRun>& runs, double size) {

@@ -20,6 +20,11 @@ namespace folionix::edit {
 ParagraphAlign detected_alignment(const TextBlock& block, const std::vector<TextRun>& runs,
                                   double size);
 
+// The right edge the paragraph's lines are set to: its bounds' right, or where its lines end
+// without the CJK closing marks hung past that end (a typesetter of CJK text hangs a comma rather
+// than carry it down with the character before it).
+double measure_right(const TextBlock& block, const std::vector<TextRun>& runs);
+
 // Whether the lines are justified beside a floating box: their ends (all but the last) meet at
 // the box's edge and, past it, at the paragraph's right edge, and their starts meet. What the
 // paragraph shows itself as; a rewrite still sets such lines as left-aligned, since it doesn't

@@ -63,6 +63,15 @@ bool run_is_turned(const TextRun& run) {
     return std::abs(x / length - 1) >= 0.001 || std::abs(y / length) >= 0.001;
 }
 
+// A CJK paragraph within its measure: without the closing marks its producer hung past the end
+// of a full line, so that lines set again end where its other lines end and take as many
+// characters as they did.
+TextBlock within_measure(const TextBlock& block, const std::vector<TextRun>& runs) {
+    TextBlock out = block;
+    out.bounds[2] = measure_right(block, runs);
+    return out;
+}
+
 bool plain_request(const TextBlockEdit& r) {
     return !r.font_size && !r.color && !r.line_spacing && !r.char_spacing &&
            !r.horizontal_scaling && !r.offset && !r.width && !r.cover_color &&
@@ -292,15 +301,18 @@ Result<void> write_block(cos::Document& document, std::size_t page_index,
             // CJK lines are full to the edge: characters a change takes out of one come up
             // from the lines below, so the lines from the edited one on are set again.
             const bool cjk = any_char_of(*new_text, is_cjk_text);
+            const TextBlock measured = cjk ? within_measure(block, runs) : block;
             if (sets_from_its_left_edge(align)) {
                 if (auto line = cjk ? std::nullopt
                                     : rewrite_edited_line(document, page_index, runs, block,
                                                           *new_text, align))
                     return *line;
-                if (auto tail = rewrite_from_edited_line(document, page_index, runs, block,
+                if (auto tail = rewrite_from_edited_line(document, page_index, runs, measured,
                                                          *new_text, align))
                     return *tail;
             }
+            return rewrite_styled_paragraph(document, page_index, measured, runs, new_text,
+                                            request);
         }
         return rewrite_styled_paragraph(document, page_index, block, runs, new_text, request);
     }

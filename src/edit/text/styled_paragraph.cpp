@@ -429,6 +429,11 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
             continue;
         }
         s.fit = std::clamp((s.run.bounds[2] - s.run.bounds[0]) / width, 0.5, 2.0);
+        // A justified line of CJK text is spread by the room between its characters, which the
+        // layout gives each line it sets: widened glyphs would carry that room to a line that
+        // has none (the last) and stretch the letters themselves.
+        if (s.fit > 1 && has_cjk_text(s.run.text))
+            s.fit = 1;
     }
 }
 

@@ -12,12 +12,14 @@
 #include "edit/text/substitute_face.hpp"
 #include "edit/text/styled_paragraph.hpp"
 #include "edit/text/text_diff.hpp"
+#include "edit/text/wrap_lines.hpp"
 #include "fonts/builtin_fonts.hpp"
 #include "fonts/fallback_face.hpp"
 #include "fonts/font_embedding.hpp"
 #include "fonts/font_name.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/name_table.hpp"
+#include "fonts/subset_text.hpp"
 #include "fonts/winansi.hpp"
 
 namespace folionix::edit {
@@ -206,6 +208,60 @@ Result<std::optional<std::string>> installed_face_for(
     return name;
 }
 
+// Sets the CJK characters among `needing` (placements no page font draws) in an installed face
+// of each run's kind, embedded as one subset per run font: a character missing from a Song
+// subset comes from a Song face, not from the Gothic fallback glyphs. Those placed are taken out
+// of `needing`; the rest (no such face, another script) stay for the fallback glyphs.
+Result<void> place_cjk_in_installed_subsets(cos::Document& document, StyledFonts& fonts,
+                                            FontCoverage& coverage, const std::string& text,
+                                            const std::vector<StyledRun>& styled,
+                                            std::vector<Placement>& placements,
+                                            std::vector<std::size_t>& needing) {
+    std::map<std::string, std::vector<std::size_t>> by_font;  // run font -> its placements
+    std::set<std::size_t> placed;
+    for (const std::size_t index : needing) {
+        if (is_cjk_text(placements[index].ch))
+            by_font[styled[placements[index].run].run.font_resource].push_back(index);
+    }
+    for (const auto& [resource, indices] : by_font) {
+        const TextRun& run = styled[placements[indices.front()].run].run;
+        std::string characters;
+        for (const std::size_t index : indices) {
+            const std::string_view ch =
+                std::string_view(text).substr(placements[index].start, placements[index].length);
+            if (characters.find(ch) == std::string::npos)
+                characters += ch;
+        }
+        const auto own = fonts.map.find(resource);
+        const fonts::FaceRequest request =
+            own != fonts.map.end()
+                ? face_request_for_font(family_in_font_name(run.font_name), document,
+                                        own->second.dict, run.font_name, run.font_flags, run.bold,
+                                        run.italic)
+                : face_request_like(family_in_font_name(run.font_name), run.font_name,
+                                    run.font_flags, run.bold, run.italic);
+        const auto face = fonts::fallback_face(request, characters);
+        if (!face || !face->program)
+            continue;
+        const std::string rows[] = {characters};
+        auto subset = fonts::embed_text_rows(document, fonts.dict, *face->program,
+                                             face->postscript_name, rows, run.font_size);
+        if (!subset || !load_entry(document, fonts, subset->resource))
+            continue;
+        for (const std::size_t index : indices) {
+            Placement& p = placements[index];
+            if (!coverage.can_show(subset->resource,
+                                   std::string_view(text).substr(p.start, p.length)))
+                continue;
+            p.font = subset->resource;
+            placed.insert(index);
+        }
+        fonts.last_fallback_face = face->family;
+    }
+    std::erase_if(needing, [&](std::size_t index) { return placed.contains(index); });
+    return {};
+}
+
 }  // namespace
 
 std::vector<StyledRun> styled_runs(const std::string& text, const TextBlock& block,
@@ -388,6 +444,8 @@ Result<std::vector<Placement>> place_characters(
         }
     }
 
+    FOLIONIX_TRY_VOID(place_cjk_in_installed_subsets(document, fonts, coverage, text, styled,
+                                                     placements, needing_fallback));
     if (!needing_fallback.empty()) {
         std::string fallback_text;
         for (const std::size_t index : needing_fallback) {

@@ -53,6 +53,14 @@ constexpr WrapRange kNoLineEnd[] = {
     {0xFFE1, 0xFFE1}, {0xFFE5, 0xFFE5},
 };
 
+// CJK commas, full stops, colons and closing brackets: a typesetter may hang one past the end of
+// a full line.
+constexpr WrapRange kHangingMarks[] = {
+    {0x3001, 0x3002}, {0x3009, 0x3009}, {0x300B, 0x300B}, {0x300D, 0x300D}, {0x300F, 0x300F},
+    {0x3011, 0x3011}, {0x3015, 0x3015}, {0x3017, 0x3017}, {0x3019, 0x3019}, {0xFF01, 0xFF01},
+    {0xFF09, 0xFF09}, {0xFF0C, 0xFF0C}, {0xFF0E, 0xFF0E}, {0xFF1A, 0xFF1B}, {0xFF1F, 0xFF1F},
+};
+
 // White_Space without the ideographic space, which belongs to CJK words here.
 bool is_wrap_gap(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -105,6 +113,15 @@ std::vector<WrapPiece> wrap_pieces(std::string_view segment) {
 
 bool is_cjk_text(char32_t c) {
     return in_wrap_ranges(kCjkRanges, c);
+}
+
+bool hangs_past_line_end(char32_t c) {
+    return in_wrap_ranges(kHangingMarks, c);
+}
+
+bool has_cjk_text(std::string_view text) {
+    return std::ranges::any_of(wrap_chars(text),
+                               [](const WrapChar& c) { return is_cjk_text(c.code); });
 }
 
 bool can_break_between(char32_t before, char32_t after) {

@@ -24,4 +24,12 @@ bool can_break_between(char32_t before, char32_t after);
 // has no spaces between words, so a line may break before or after any of it.
 bool is_cjk_text(char32_t c);
 
+// Whether a character is CJK closing punctuation a typesetter may hang past the end of a full
+// line (commas, full stops, colons, closing brackets) rather than carry it down with the
+// character before it.
+bool hangs_past_line_end(char32_t c);
+
+// Whether any character of a UTF-8 text is CJK text.
+bool has_cjk_text(std::string_view text);
+
 }  // namespace folionix::edit

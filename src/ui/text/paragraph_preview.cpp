@@ -712,8 +712,9 @@ std::string join_paragraph_lines(std::string_view text) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         line = base::trim_white_space(line);
         if (!first) {
+            // CJK text has no spaces between its words: lines of it join with none.
             if (const std::size_t hyphen = folionix::edit::joining_hyphen_length(out)) out.resize(out.size() - hyphen);
-            else out.push_back(' ');
+            else if (!folionix::edit::joins_cjk(out, line)) out.push_back(' ');
         }
         out += line;
         first = false;

@@ -12,7 +12,7 @@
 # word gaps, which it writes as TJ offsets, below the font's space, with fi and fl ligatures;
 # once more without ToUnicode maps, as older pdfTeX wrote it, so that readers take the
 # ligatures' text from their glyph names.
-# Needs: libreoffice-writer-nogui, groff, chromium, texlive-latex-base,
+# Needs: libreoffice-writer-nogui, fonts-noto-cjk, groff, chromium, texlive-latex-base,
 # texlive-fonts-recommended, ghostscript (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,6 +42,17 @@ mv "$work/library-note.pdf" "$here/libreoffice-library-note.pdf"
 # two break points of a line in a text object of its own.
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/hamlet-french.fodt" >/dev/null
 mv "$work/hamlet-french.pdf" "$here/libreoffice-french-hyphens.pdf"
+
+# A justified Chinese paragraph in Noto Serif CJK SC (needs fonts-noto-cjk), its first line
+# indented two characters, its characters set with no spaces and its lines broken between any
+# two of them (closing punctuation not hung past the measure); LibreOffice writes the face as a
+# Type 1 subset.
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/village-records.fodt" >/dev/null
+mv "$work/village-records.pdf" "$here/libreoffice-chinese.pdf"
+# The same with LibreOffice's default for Asian text, which hangs a closing comma past the measure.
+sed 's/style:punctuation-wrap="simple" //' "$here/village-records.fodt" > "$work/hanging-marks.fodt"
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$work/hanging-marks.fodt" >/dev/null
+mv "$work/hanging-marks.pdf" "$here/libreoffice-chinese-hanging.pdf"
 
 # Plain text with an emoji, all in DejaVu Sans: the emoji is one of the paragraph's characters.
 HOME="$work" soffice --headless --infilter="Text (encoded):UTF8,LF,DejaVu Sans,en-US," \
