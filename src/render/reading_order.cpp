@@ -215,8 +215,10 @@ std::vector<LineExtent> extents_of(const std::vector<TextItem>& k, const std::ve
 
 // Phase 5: the cells of a table row drawn as lines of their own, wider apart than a word space,
 // become one line when a neighbouring row was drawn across the same gap.
-std::vector<Line> join_row_pieces(const std::vector<TextItem>& k, std::vector<Line> lines) {
-    const std::vector<std::size_t> roots = row_piece_roots(extents_of(k, lines));
+// The extents are the lines', and are made anew for the joined lines.
+std::vector<Line> join_row_pieces(const std::vector<TextItem>& k, std::vector<Line> lines,
+                                  std::vector<LineExtent>& extents) {
+    const std::vector<std::size_t> roots = row_piece_roots(extents);
     bool any = false;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         if (roots[l] == l) {
@@ -240,12 +242,13 @@ std::vector<Line> join_row_pieces(const std::vector<TextItem>& k, std::vector<Li
             out.push_back(std::move(lines[l]));
         }
     }
+    extents = extents_of(k, out);
     return out;
 }
 
 // Phase 6: lines drawn or merged across a column gutter become one line per column.
-std::vector<Line> split_at_gutters(const std::vector<TextItem>& k, std::vector<Line> lines) {
-    const std::vector<LineExtent> extents = extents_of(k, lines);
+std::vector<Line> split_at_gutters(const std::vector<TextItem>& k, std::vector<Line> lines,
+                                   const std::vector<LineExtent>& extents) {
     const std::vector<std::vector<float>> cuts = gutter_cuts(extents);
     std::vector<Line> out;
     out.reserve(lines.size());
@@ -410,8 +413,9 @@ ReadingOrder reading_order(std::vector<TextItem> items) {
     merge_lines(lines);
     const auto by_top = [](const Line& a, const Line& b) { return total_less(a.box.y0, b.box.y0); };
     stable_sort_unless_sorted(lines.begin(), lines.end(), by_top);
-    lines = join_row_pieces(kept, std::move(lines));
-    lines = split_at_gutters(kept, std::move(lines));
+    std::vector<LineExtent> extents = extents_of(kept, lines);
+    lines = join_row_pieces(kept, std::move(lines), extents);
+    lines = split_at_gutters(kept, std::move(lines), extents);
     stable_sort_unless_sorted(lines.begin(), lines.end(), by_top);
     const std::vector<Block> blocks = build_blocks(lines);
 

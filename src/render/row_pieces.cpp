@@ -80,13 +80,12 @@ std::vector<std::size_t> row_piece_roots(const std::vector<LineExtent>& lines) {
             continue;
         }
         const Extent& left = *extents[a];
-        // The nearest piece to the right at the same height.
+        // The nearest piece to the right at the same height, among the lines of about the same
+        // top (the lines come sorted by it).
         std::optional<std::size_t> right;
-        const std::size_t from = a > kWindow ? a - kWindow : 0;
-        const std::size_t to = std::min(lines.size(), a + kWindow + 1);
-        for (std::size_t b = from; b < to; ++b) {
-            if (b == a || !extents[b]) {
-                continue;
+        const auto consider = [&](std::size_t b) {
+            if (!extents[b]) {
+                return;
             }
             const Extent& e = *extents[b];
             const float low = std::min(left.height, e.height);
@@ -95,6 +94,16 @@ std::vector<std::size_t> row_piece_roots(const std::vector<LineExtent>& lines) {
                 (!right || e.x0 < extents[*right]->x0)) {
                 right = b;
             }
+        };
+        const float reach = left.y1 - left.y0;
+        for (std::size_t b = a;
+             b-- > 0 && a - b <= kWindow && (!extents[b] || extents[b]->y0 >= left.y0 - reach);) {
+            consider(b);
+        }
+        for (std::size_t b = a + 1; b < lines.size() && b - a <= kWindow &&
+                                    (!extents[b] || extents[b]->y0 <= left.y0 + reach);
+             ++b) {
+            consider(b);
         }
         if (!right) {
             continue;
@@ -106,6 +115,8 @@ std::vector<std::size_t> row_piece_roots(const std::vector<LineExtent>& lines) {
             continue;
         }
         // A row of the same size next to this one, drawn as one line across the same gap.
+        const std::size_t from = a > kWindow ? a - kWindow : 0;
+        const std::size_t to = std::min(lines.size(), a + kWindow + 1);
         bool crossed = false;
         for (std::size_t n = from; n < to && !crossed; ++n) {
             if (n == a || n == *right || !extents[n]) {
