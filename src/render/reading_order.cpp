@@ -10,6 +10,7 @@
 #include "render/float_order.hpp"
 #include "render/gutter_split.hpp"
 #include "render/line_assembly.hpp"
+#include "render/row_pieces.hpp"
 
 namespace folionix::render {
 
@@ -183,8 +184,8 @@ bool blank(std::string_view text) {
     return text.find_first_not_of(" \t\u00a0") == std::string_view::npos;
 }
 
-// Phase 5: lines drawn or merged across a column gutter become one line per column.
-std::vector<Line> split_at_gutters(const std::vector<TextItem>& k, std::vector<Line> lines) {
+// Each line's non-blank glyph boxes from left to right, and its height.
+std::vector<LineExtent> extents_of(const std::vector<TextItem>& k, const std::vector<Line>& lines) {
     std::vector<LineExtent> extents;
     extents.reserve(lines.size());
     for (const Line& line : lines) {
@@ -209,6 +210,45 @@ std::vector<Line> split_at_gutters(const std::vector<TextItem>& k, std::vector<L
                   [](const Box& a, const Box& b) { return total_less(a.x0, b.x0); });
         extents.push_back(std::move(extent));
     }
+    return extents;
+}
+
+// Phase 5: the cells of a table row drawn as lines of their own, wider apart than a word space,
+// become one line when a neighbouring row was drawn across the same gap.
+// The extents are the lines', and are made anew for the joined lines.
+std::vector<Line> join_row_pieces(const std::vector<TextItem>& k, std::vector<Line> lines,
+                                  std::vector<LineExtent>& extents) {
+    const std::vector<std::size_t> roots = row_piece_roots(extents);
+    bool any = false;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (roots[l] == l) {
+            continue;
+        }
+        Line& target = lines[roots[l]];
+        const Line& source = lines[l];
+        target.box = box_union(target.box, source.box);
+        target.height = std::max(target.height, source.height);
+        target.merged.push_back(source.primary);
+        target.merged.insert(target.merged.end(), source.merged.begin(), source.merged.end());
+        any = true;
+    }
+    if (!any) {
+        return lines;
+    }
+    std::vector<Line> out;
+    out.reserve(lines.size());
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (roots[l] == l) {
+            out.push_back(std::move(lines[l]));
+        }
+    }
+    extents = extents_of(k, out);
+    return out;
+}
+
+// Phase 6: lines drawn or merged across a column gutter become one line per column.
+std::vector<Line> split_at_gutters(const std::vector<TextItem>& k, std::vector<Line> lines,
+                                   const std::vector<LineExtent>& extents) {
     const std::vector<std::vector<float>> cuts = gutter_cuts(extents);
     std::vector<Line> out;
     out.reserve(lines.size());
@@ -253,7 +293,7 @@ std::vector<Line> split_at_gutters(const std::vector<TextItem>& k, std::vector<L
     return out;
 }
 
-// Phase 6.
+// Phase 7.
 std::vector<Block> build_blocks(const std::vector<Line>& lines) {
     std::vector<Block> blocks;
     for (std::size_t r = 0; r < lines.size(); ++r) {
@@ -282,7 +322,7 @@ std::vector<Block> build_blocks(const std::vector<Line>& lines) {
     return blocks;
 }
 
-// Phase 7: a left column comes before a right column whose top is higher.
+// Phase 8: a left column comes before a right column whose top is higher.
 std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     std::vector<std::size_t> remaining(blocks.size());
     for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -317,7 +357,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     return order;
 }
 
-// Phase 7 over the page: columns first where a gutter runs down a region, the rule above
+// Phase 8 over the page: columns first where a gutter runs down a region, the rule above
 // inside what no gutter or band parts.
 std::vector<std::size_t> order_blocks_by_cuts(const std::vector<Block>& blocks,
                                               const std::vector<Line>& lines) {
@@ -373,7 +413,9 @@ ReadingOrder reading_order(std::vector<TextItem> items) {
     merge_lines(lines);
     const auto by_top = [](const Line& a, const Line& b) { return total_less(a.box.y0, b.box.y0); };
     stable_sort_unless_sorted(lines.begin(), lines.end(), by_top);
-    lines = split_at_gutters(kept, std::move(lines));
+    std::vector<LineExtent> extents = extents_of(kept, lines);
+    lines = join_row_pieces(kept, std::move(lines), extents);
+    lines = split_at_gutters(kept, std::move(lines), extents);
     stable_sort_unless_sorted(lines.begin(), lines.end(), by_top);
     const std::vector<Block> blocks = build_blocks(lines);
 

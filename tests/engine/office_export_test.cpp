@@ -232,6 +232,49 @@ TEST(OfficeExport, LinesOfOneParagraphBecomeOneParagraph) {
         << html;
 }
 
+// Lines in the text extraction's order, two columns: list items stand apart from each other
+// and from the body, an item's lines at its hang join it, the indented first line of a
+// paragraph after a one-line item is not taken for the item's, and an item that runs on at the
+// top of the next column, at its hang there, stays one paragraph.
+TEST(OfficeExport, ListItemsAreParagraphsOfTheirOwnAcrossColumns) {
+    struct Line {
+        const char* text;
+        double left, right, top;
+    };
+    const Line lines[] = {{"Three sources:", 72, 200, 700},
+                          {"\u2022 letters;", 75, 150, 688},
+                          {"\u2022 log books kept by the", 75, 272, 676},
+                          {"masters, which rarely", 84, 272, 664},
+                          {"leave a day out;", 84, 200, 652},
+                          {"\u2022 almanacs.", 75, 150, 640},
+                          {"Body starts here", 82, 272, 628},
+                          {"and goes on.", 72, 200, 616},
+                          {"2. tide tables printed", 75, 272, 604},
+                          {"in the harbour towns", 84, 272, 592},
+                          {"and sold each year.", 312, 450, 700},
+                          {"The end of it.", 300, 500, 688},
+                          {"More body text.", 300, 500, 676}};
+    Page page;
+    page.width = 612;
+    page.height = 792;
+    for (const Line& line : lines) {
+        page.runs.push_back(piece(line.text, line.left, line.right, line.top));
+        page.runs.back().line = static_cast<std::uint32_t>(page.runs.size());
+    }
+    std::vector<std::string> paragraphs;
+    for (const Block& block : page_blocks(page)) {
+        std::string text;
+        for (const Span& span : block.spans) text += (span.space_before ? " " : "") + span.run->text;
+        paragraphs.push_back(text);
+    }
+    EXPECT_EQ(paragraphs, (std::vector<std::string>{
+                              "Three sources:", "\u2022 letters;",
+                              "\u2022 log books kept by the masters, which rarely leave a day out;",
+                              "\u2022 almanacs.", "Body starts here and goes on.",
+                              "2. tide tables printed in the harbour towns and sold each year.",
+                              "The end of it. More body text."}));
+}
+
 // A grid of runs: `rows` lines of cells at the given left edges, 20 points apart.
 std::vector<TextRun> grid(std::size_t rows, const std::vector<double>& lefts) {
     std::vector<TextRun> runs;

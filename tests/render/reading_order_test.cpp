@@ -122,6 +122,41 @@ TEST(ReadingOrder, RiversAndShortGapsKeepLinesWhole) {
     EXPECT_EQ(read(list), "1. item\n2. item\n3. item\n4. item");
 }
 
+// A small table beside a text column: a row whose first cell ends short of the next column is
+// drawn as pieces wider apart than a word space, while the rows around it were drawn as one
+// line across that gap; the row is read whole, the table row by row after the column.
+TEST(ReadingOrder, TableRowsBesideAColumnAreReadWhole) {
+    std::vector<TextItem> items;
+    for (int row = 0; row < 4; ++row) {
+        add_word(items, "column", 0, 14.0f * static_cast<float>(row));
+        add_word(items, "text", 42, 14.0f * static_cast<float>(row));
+    }
+    const char* first[] = {"Name", "Harbours", "Seabirds", "Id"};
+    const char* second[] = {"7%", "10.3", "12.2", "8%"};
+    for (int row = 0; row < 4; ++row) {
+        const float y = 14.0f * static_cast<float>(row);
+        add_word(items, first[row], 100, y);
+        add_word(items, second[row], 170, y);  // 22 to 58 wide gaps after the first cell
+    }
+    EXPECT_EQ(read(items),
+              "column text\ncolumn text\ncolumn text\ncolumn text\n"
+              "Name 7%\nHarbours 10.3\nSeabirds 12.2\nId 8%");
+
+    // A paragraph running short beside a box of its own size: the full line below it has only
+    // word spaces, so the paragraph's lines and the box's stay apart.
+    std::vector<TextItem> around;
+    for (int row = 0; row < 3; ++row) {
+        add_word(around, "wrapped", 0, 14.0f * static_cast<float>(row));
+        add_word(around, "boxed", 90, 14.0f * static_cast<float>(row));
+    }
+    add_word(around, "full", 0, 42);
+    add_word(around, "line", 28, 42);
+    add_word(around, "below", 56, 42);
+    add_word(around, "the", 90, 42);
+    add_word(around, "box", 112, 42);
+    EXPECT_EQ(read(around).find("wrapped boxed"), std::string::npos) << read(around);
+}
+
 TEST(BuildLineFlow, SkipsOutOfRangeIndicesAndReportsTop) {
     std::vector<GlyphRecord> glyphs(2);
     glyphs[0].text = "a";

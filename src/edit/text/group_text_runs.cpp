@@ -8,6 +8,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "edit/text/list_marker.hpp"
 #include "edit/text/wrap_lines.hpp"
 
 namespace folionix::edit {
@@ -193,20 +194,6 @@ LineLook line_look(const std::vector<TextRun>& runs, const Line& line) {
             main = &runs[i];
     }
     return {main->font_size, main->bold, across(*main)};
-}
-
-// A line that opens a list item: a bullet, a dash or a number with a stop or bracket.
-bool opens_list_item(std::string_view text) {
-    text = trim_keeping_ideographic(text);
-    for (const std::string_view bullet :
-         {"\u2022", "\u2023", "\u25E6", "\u2043", "\u2013", "- ", "* "}) {
-        if (text.starts_with(bullet))
-            return true;
-    }
-    std::size_t digits = 0;
-    while (digits < text.size() && digits < 3 && text[digits] >= '0' && text[digits] <= '9')
-        ++digits;
-    return digits > 0 && digits < text.size() && (text[digits] == '.' || text[digits] == ')');
 }
 
 // The left edge of the first character after a list marker and its white space, where the

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
+#include <string>
+
+#include "edit/text/list_marker.hpp"
 
 namespace folionix::engine::office {
 
@@ -121,6 +125,95 @@ void mark_headings(std::vector<Line>& lines, double body) {
     }
 }
 
+std::string text_of(const Line& line) {
+    std::string text;
+    for (const TextRun* run : line.runs)
+        text += run->text;
+    return text;
+}
+
+// A list item's paragraph: where its marker stands and, once it has wrapped, where its wrapped
+// lines hang.
+struct Item {
+    double marker = 0;
+    std::optional<double> hang;
+};
+
+// Whether line `i`, below a list item, goes on with the item's text: at the item's hang, or for
+// its second line hanging after the marker or flush with it. Body text set out of the list (left
+// of the marker, or back at the marker once the item hangs) ends the item, and so does the
+// indented first line of a paragraph: a full line whose next line starts left of the marker
+// (an item's short last line may stand there too).
+bool continues_item(const Item& item, const std::vector<Line>& lines, std::size_t i) {
+    const Line& next = lines[i];
+    const double tolerance = std::max(1.0, 0.3 * next.size);
+    if (item.hang)
+        return std::abs(next.x0 - *item.hang) <= tolerance;
+    if (std::abs(next.x0 - item.marker) <= 0.1 * next.size)
+        return true;
+    if (next.x0 <= item.marker + tolerance)
+        return false;
+    if (i + 1 >= lines.size() || !follows(next, next.x0, lines[i + 1]))
+        return true;
+    const Line& after = lines[i + 1];
+    return after.x0 > item.marker - 0.1 * next.size || next.x1 < after.x1 - tolerance;
+}
+
+// The leftmost start among the lines running on from line `from` in its column, upwards
+// (`step` -1) or downwards (+1) through the reading order: each line just above or below the
+// last and sharing some of its width.
+double column_left(const std::vector<Line>& lines, std::size_t from, int step) {
+    double left = lines[from].x0;
+    std::size_t at = from;
+    for (std::size_t n = 0; n < kOpenLines; ++n) {
+        if ((step < 0 && at == 0) || (step > 0 && at + 1 >= lines.size()))
+            break;
+        const std::size_t next = step < 0 ? at - 1 : at + 1;
+        const Line& upper = step < 0 ? lines[next] : lines[at];
+        const Line& lower = step < 0 ? lines[at] : lines[next];
+        const double size = std::max(upper.size, lower.size);
+        const double drop = upper.y0 - lower.y1;
+        const bool beside = std::min(upper.x1, lower.x1) > std::max(upper.x0, lower.x0);
+        if (drop < -0.5 * size || drop > 1.5 * size || !beside)
+            break;
+        left = std::min(left, lines[next].x0);
+        at = next;
+    }
+    return left;
+}
+
+bool ends_sentence(const Line& line) {
+    std::string text = text_of(line);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+    return !text.empty() && std::string_view(".!?;:").find(text.back()) != std::string_view::npos;
+}
+
+// An open paragraph that is a list item, as `runs_on_in_next_column` judges it.
+struct OpenItem {
+    const Item& item;
+    std::size_t first = 0;  // its first line
+    double right = 0;       // the right end of its lines
+};
+
+// Whether line `i`, higher up in the next column, carries on the list item that ended the
+// column before: the item's last line (the one before) ends no sentence, and the line stands
+// as far in from its column's left edge as the item's wrapped lines stand in theirs.
+bool runs_on_in_next_column(const std::vector<Line>& lines, std::size_t i, const OpenItem& open) {
+    const Line& last = lines[i - 1];
+    const Line& next = lines[i];
+    const double size = std::max(last.size, next.size);
+    const double tolerance = std::max(1.0, 0.3 * size);
+    if (!open.item.hang || next.heading != last.heading ||
+        std::abs(last.size - next.size) > 0.15 * size || ends_sentence(last))
+        return false;
+    if (!(next.y1 > last.y1 + size) || next.x0 < open.right - tolerance)
+        return false;
+    const double indent = *open.item.hang - column_left(lines, open.first, -1);
+    const double here = next.x0 - column_left(lines, i, 1);
+    return indent >= tolerance && std::abs(here - indent) <= tolerance;
+}
+
 // Runs that carry the text extraction's reading order: its lines are taken as they come, and
 // a line joins the paragraph before it when it follows it in its column. The extraction has
 // already put the word spaces into the runs' text, so only line ends add one.
@@ -145,14 +238,37 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
     mark_headings(lines, body);
     std::vector<Paragraph> out;
     double left = 0;
+    double right = 0;
+    std::size_t first = 0;
+    std::optional<Item> item;  // the open paragraph's, when it is a list item
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
-        const bool joins = i > 0 && level[i] && level[i - 1] && follows(lines[i - 1], left, line);
+        // A list item's first line starts a paragraph of its own.
+        const bool may_join =
+            i > 0 && level[i] && level[i - 1] && !edit::opens_list_item(text_of(line));
+        bool joins = may_join && follows(lines[i - 1], left, line) &&
+                     (!item || continues_item(*item, lines, i));
+        const bool next_column = may_join && !joins && item &&
+                                 runs_on_in_next_column(lines, i, OpenItem{*item, first, right});
+        if (next_column) {
+            // The item goes on in the next column: its marker and hang move there with it.
+            item->marker += line.x0 - *item->hang;
+            item->hang = line.x0;
+            left = item->marker;
+            joins = true;
+        } else if (joins && item && !item->hang) {
+            item->hang = line.x0;
+        }
         if (!joins) {
             out.push_back(Paragraph{{}, line.heading});
             left = line.x0;
+            right = line.x1;
+            first = i;
+            item = edit::opens_list_item(text_of(line)) ? std::optional{Item{line.x0, {}}}
+                                                        : std::nullopt;
         }
         left = std::min(left, line.x0);
+        right = std::max(right, line.x1);
         for (std::size_t k = 0; k < line.runs.size(); ++k) {
             if (joins && k == 0)
                 add_line_start(out.back().spans, line.runs[k]);

@@ -19,7 +19,9 @@ struct Paragraph {
 
 // The runs' paragraphs, given the runs from the top of the page down, or, when every run
 // carries the text extraction's line, in that reading order. Turned runs stay alone, and
-// headings never join body text.
+// headings never join body text. In reading order a list item's first line starts a paragraph,
+// and an item goes on across a column break when its text runs on at its hang in the next
+// column.
 std::vector<Paragraph> page_paragraphs(const std::vector<const TextRun*>& runs, double body);
 
 }  // namespace folionix::engine::office

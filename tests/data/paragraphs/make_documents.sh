@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the paragraph-editing and export test documents from the sources beside this script with the
 # producers other people use: LibreOffice (two justified columns with headings, a caption and a
-# list; a report whose 9 pt gutter is narrower than a line; a justified paragraph with underlined
+# list; a side table beside a column and a list item running on into the next column; a report whose 9 pt gutter is narrower than a line; a justified paragraph with underlined
 # links; a justified paragraph with a bold span and a link whose lines LibreOffice ends up to
 # 1.5 pt apart; two justified paragraphs with no space between, the first with an italic span
 # and a footnote), groff (justified report; a -mm page whose numbered heading, in the body's
@@ -37,6 +37,17 @@ HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/river-s
 mv "$work/river-survey.pdf" "$here/libreoffice-bold-and-link.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/library-note.fodt" >/dev/null
 mv "$work/library-note.pdf" "$here/libreoffice-library-note.pdf"
+# A two-column report with a small table of numbers in the second column, beside the text of
+# the first; then a bulleted list whose long item starts at the foot of the first column and
+# goes on at the top of the second, and the same list numbered.
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/side-table-report.fodt" >/dev/null
+mv "$work/side-table-report.pdf" "$here/libreoffice-side-table.pdf"
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/list-across-columns.fodt" >/dev/null
+mv "$work/list-across-columns.pdf" "$here/libreoffice-list-across-columns.pdf"
+sed 's/text:style-name="Bullets"/text:style-name="Numbers"/' "$here/list-across-columns.fodt" \
+    > "$work/numbered-across-columns.fodt"
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$work/numbered-across-columns.fodt" >/dev/null
+mv "$work/numbered-across-columns.pdf" "$here/libreoffice-numbered-across-columns.pdf"
 # A justified French paragraph with a first-line indent, hyphenated at the soft hyphens of its
 # source (so that no hyphenation dictionary is needed); LibreOffice writes each stretch between
 # two break points of a line in a text object of its own.

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace folionix::edit {
+
+// Whether a line of text opens a list item: a bullet, a dash or a number of up to three digits
+// with a stop or a bracket, after any white space but the ideographic space.
+bool opens_list_item(std::string_view line);
+
+}  // namespace folionix::edit

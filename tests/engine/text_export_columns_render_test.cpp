@@ -1,0 +1,141 @@
+// Export to text and the office exports read LibreOffice's two-column pages as a reader does:
+// a small table beside a column row by row, and a list item that runs on from the foot of one
+// column to the top of the next as one paragraph.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/office/export_office.hpp"
+#include "engine/office/office_model.hpp"
+#include "engine/output/page_export.hpp"
+#include "engine/session/engine.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "support/command_output.hpp"
+
+namespace folionix::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFolder = "tests/data/paragraphs";
+
+// A document opened as the export commands see it: the session's pages and the renderer's text.
+struct Opened {
+    Engine engine;
+    const OpenDocument* open = nullptr;
+    PageRenderSource text;
+
+    explicit Opened(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        const cos::SharedBuffer bytes =
+            cos::make_buffer(cos::Bytes(std::istreambuf_iterator<char>(in), {}));
+        const auto id = engine.open_bytes(path.filename().string(), std::nullopt, bytes);
+        if (!id)
+            return;
+        open = engine.find(*id);
+        text.page_count = open->pages.size();
+        text.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(), bytes,
+                                                            render::RenderSettings{});
+    }
+
+    std::string plain() const {
+        const std::uint64_t first[] = {0};
+        return export_text(text, first).value_or("");
+    }
+
+    // The text of each paragraph the Word, RTF and HTML writers are given, table rows as lines
+    // of their cells.
+    std::vector<std::string> paragraphs() const {
+        std::vector<std::string> out;
+        const std::vector<office::Page> pages = office_pages(*open, &text);  // the blocks' runs
+        for (const office::Block& block : office::document_blocks(pages)) {
+            std::string text;
+            for (const office::Span& span : block.spans) {
+                if (span.space_before)
+                    text += ' ';
+                text += office::span_text(span);
+            }
+            if (!text.empty())
+                out.push_back(text);
+        }
+        return out;
+    }
+};
+
+// Runs of white space as one space, none at either end.
+std::string words(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    std::string out, word;
+    while (in >> word)
+        out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(words(line));
+    return out;
+}
+
+TEST(TextExportColumns, SideTableIsReadRowByRowAfterTheColumnBesideIt) {
+    const fs::path path = kFolder / "libreoffice-side-table.pdf";
+    const std::vector<std::string> rows = {"Harbour 1990 2010 Rise", "North Bay 10.3 11.0 7%",
+                                           "Seal Cove 11.3 12.2 8%", "Gull Rock 12.7 12.2 -4%",
+                                           "West Point 8.4 10.1 20%"};
+    // What a reader of the page gets: pdftotext's layout shows each row beside a line of the
+    // text column.
+    const std::string layout =
+        folionix::testing::command_output("pdftotext -layout '" + path.string() + "' -");
+    for (const std::string& row : rows)
+        ASSERT_NE(words(layout).find(row), std::string::npos) << row;
+
+    const Opened document(path);
+    ASSERT_NE(document.open, nullptr);
+    const std::vector<std::string> lines = lines_of(document.plain());
+    const auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    std::ptrdiff_t previous = at("dredged only at the end of the period.");
+    ASSERT_LT(previous, std::ssize(lines)) << document.plain();
+    EXPECT_EQ(at("Table 1: Catch in tonnes."), previous + 1) << document.plain();
+    ++previous;
+    for (const std::string& row : rows) {
+        EXPECT_EQ(at(row), previous + 1) << row << "\n" << document.plain();
+        previous = at(row);
+    }
+    EXPECT_EQ(at("The books agree with the office within"), previous + 1) << document.plain();
+}
+
+TEST(TextExportColumns, ListItemRunningIntoTheNextColumnIsOneParagraph) {
+    const std::string item =
+        "daily log books kept by the harbour masters, written on the day by people who saw the "
+        "sea, which rarely leave a day out and often name the boats;";
+    for (const auto& [file, marks] :
+         {std::pair{"libreoffice-list-across-columns.pdf", std::array{"•", "•", "•"}},
+          std::pair{"libreoffice-numbered-across-columns.pdf", std::array{"1.", "2.", "3."}}}) {
+        SCOPED_TRACE(file);
+        const Opened document(kFolder / file);
+        ASSERT_NE(document.open, nullptr);
+        const std::vector<std::string> paragraphs = document.paragraphs();
+        const auto starts = [&](std::string_view text) {
+            return std::find_if(paragraphs.begin(), paragraphs.end(),
+                                [&](const std::string& p) { return words(p).starts_with(text); }) -
+                   paragraphs.begin();
+        };
+        const std::ptrdiff_t at = starts(std::string(marks[1]) + " daily log books");
+        ASSERT_LT(at, std::ssize(paragraphs)) << ::testing::PrintToString(paragraphs);
+        EXPECT_EQ(words(paragraphs[at]), std::string(marks[1]) + " " + item);
+        // The items before and after stay paragraphs of their own, and so does the body text
+        // that follows the list in the second column.
+        EXPECT_EQ(starts(std::string(marks[0]) + " letters sent"), at - 1);
+        EXPECT_EQ(starts(std::string(marks[2]) + " printed almanacs"), at + 1);
+        EXPECT_EQ(starts("The log books are the richest source."), at + 2);
+    }
+}
+
+}  // namespace
+}  // namespace folionix::engine
