@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/session/detached_save.hpp"
 #include "forms/appearance_refresh.hpp"
 #include "forms/field_list.hpp"
 #include "session_fixtures.hpp"
@@ -154,6 +155,33 @@ TEST(DeferredAppearances, TheFirstPageIsDrawnAtOnceAndASaveWritesEveryField) {
         EXPECT_FALSE(engine.find(id)->owes_appearances());
         EXPECT_EQ(pages_drawn(*engine.find(id)->document), (std::vector<std::uint64_t>{0, 1, 2}));
     }
+}
+
+TEST(DeferredAppearances, ASaveOnAWorkerTakesTheCompletionUnderWay) {
+    Engine engine = testing::fixed_clock_engine();
+    const std::uint64_t id = open_large(engine);
+    engine.settle_appearances();
+    ASSERT_TRUE(engine.find(id)->appearance_completion);
+    auto save = begin_save(engine, id);
+    ASSERT_TRUE(save) << save.error().to_string();
+    // While the save runs the window's frames leave the state alone, finished completion or not.
+    engine.find(id)->appearance_completion->wait();
+    EXPECT_TRUE(engine.settle_appearances().empty());
+    for (const bool rewrite : {false, true}) {
+        const auto bytes = save->make_bytes(rewrite);
+        ASSERT_TRUE(bytes) << bytes.error().to_string();
+        EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes((*bytes)->bytes()));
+        expect_every_value(mutool_text(*bytes), rewrite ? "mutool, rewritten" : "mutool");
+    }
+    const auto bytes = save->make_bytes(false);
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(end_save(engine, *save, *bytes, std::nullopt));
+    // The stored file holds every appearance: nothing is left to take in or to complete.
+    EXPECT_TRUE(engine.settle_appearances().empty());
+    const OpenDocument& doc = *engine.find(id);
+    EXPECT_FALSE(doc.appearance_completion);
+    EXPECT_EQ(pages_drawn(*doc.document), (std::vector<std::uint64_t>{0, 1, 2}));
+    EXPECT_FALSE(forms::need_appearances(*doc.document));
 }
 
 TEST(DeferredAppearances, AnEditBeforeTheCompletionKeepsItsValueAndItsUndoStillOwes) {
