@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Opening a form of FIELDS text fields whose file asks for its appearances to be made
 (NeedAppearances) in the window: the time from `ui.open` to the document's tab with page 1 on
-screen, and the slowest answer of `ui.state` meanwhile (asked every 50 ms). Whole process.
+screen, then to every field's appearance taken into the document (the tab's `appearances_owed`
+gone; a build without it counts as done at once), and the slowest answer of `ui.state` until
+the tab and after it (asked every 50 ms). Whole process.
 
 Software OpenGL under a private X server, driven through the automation socket. Run from the
 repository root:
@@ -68,7 +70,7 @@ def body(program, temp, display):
     rounds = int(os.environ.get("BENCH_ROUNDS", "3") or 3)
     source = os.path.join(temp, "form.pdf")
     form_pdf(source, FIELDS)
-    shown, slowest = [], []
+    shown, completed, slowest_before_tab, slowest_after_tab = [], [], [], []
     with e2e.running_program(program, temp, display) as (_, driver):
         for r in range(rounds):
             # A path already open only brings its tab forward: each round opens a copy.
@@ -77,23 +79,34 @@ def body(program, temp, display):
             driver.ok("ui.open", {"path": copy})
             started = time.monotonic()
             times = []
-            while True:
+
+            def ask():
                 asked = time.monotonic()
                 state = driver.state()
                 times.append(time.monotonic() - asked)
-                active = state["active"]
-                if active and len(state["documents"]) == r + 1 and e2e.first_page_ready(driver):
+                e2e.check(time.monotonic() - started < 180, "the form did not open")
+                return state
+
+            while True:
+                state = ask()
+                if state["active"] and len(state["documents"]) == r + 1 and e2e.first_page_ready(driver):
                     break
-                e2e.check(time.monotonic() - started < 180, "the form's tab did not show")
                 time.sleep(STEP)
             shown.append(time.monotonic() - started)
-            slowest.append(max(times))
+            slowest_before_tab.append(max(times))
+            times.clear()
+            while any(d.get("appearances_owed") for d in ask()["documents"]):
+                time.sleep(STEP)
+            completed.append(time.monotonic() - started)
+            slowest_after_tab.append(max(times))
     print(f"load average {os.getloadavg()[0]:.1f}, {rounds} rounds, {FIELDS} fields")
     print(f"tab with page 1 on screen: median {statistics.median(shown):.2f} s, "
           f"slowest {max(shown):.2f} s")
-    print(f"slowest answer while it opens (goal <= {GOAL * 1000:.0f} ms): "
-          f"median {statistics.median(slowest) * 1000:.0f} ms, worst {max(slowest) * 1000:.0f} ms")
-
+    print(f"every appearance in the document: median {statistics.median(completed):.2f} s, "
+          f"slowest {max(completed):.2f} s")
+    for when, slowest in (("until the tab", slowest_before_tab), ("after it", slowest_after_tab)):
+        print(f"slowest answer {when} (goal <= {GOAL * 1000:.0f} ms): "
+              f"median {statistics.median(slowest) * 1000:.0f} ms, worst {max(slowest) * 1000:.0f} ms")
 
 if __name__ == "__main__":
     sys.exit(e2e.run_on_xvfb("window_large_form", ("Xvfb",), False, body))

@@ -214,18 +214,31 @@ bool drawn_from_value(const Field& field) {
 
 }  // namespace
 
-Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& runner,
-                                  UndrawnFields undrawn, std::vector<std::string>* kept_out) {
+namespace {
+
+// complete_appearances for the fields `chosen` picks from the form's list; the flag is cleared
+// only when no field drawn from its value was passed over or kept.
+template <typename Chosen>
+Result<Completion> complete_chosen(cos::Document& document, FieldScriptRunner& runner,
+                                   UndrawnFields undrawn, std::vector<std::string>* kept_out,
+                                   Chosen chosen) {
     if (!need_appearances(document)) {
-        return false;
+        return Completion{};
     }
     // Made on a copy first, so that the fields kept are left as they were.
     cos::Document made = document.clone();
+    const FieldList list = fields(made);
+    const auto picked = chosen(list);
     std::vector<std::string> kept;
     std::size_t drawn = 0;
+    std::size_t left = 0;
     ResourceFonts kept_fonts;
-    for (const Field& field : fields(made).fields) {
+    for (const Field& field : list.fields) {
         if (!drawn_from_value(field)) {
+            continue;
+        }
+        if (!picked(field)) {
+            ++left;
             continue;
         }
         ++drawn;
@@ -235,22 +248,49 @@ Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& ru
         }
     }
     if (kept.empty()) {
-        FOLIONIX_TRY_VOID(write_need_appearances(made, false));
+        if (left == 0) {
+            FOLIONIX_TRY_VOID(write_need_appearances(made, false));
+        }
         document = std::move(made);
-        return true;
+        return Completion{drawn > 0 || left == 0, left};
     }
     if (kept_out) {
         *kept_out = kept;
     }
     if (kept.size() == drawn) {
-        return false;
+        return Completion{false, left};
     }
     for (const Field& field : fields(document).fields) {
-        if (drawn_from_value(field) && std::ranges::find(kept, field.name) == kept.end()) {
+        if (drawn_from_value(field) && picked(field) &&
+            std::ranges::find(kept, field.name) == kept.end()) {
             FOLIONIX_TRY(write_appearances(document, field, field.value, runner, &kept_fonts));
         }
     }
-    return true;
+    return Completion{true, left};
+}
+
+}  // namespace
+
+Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& runner,
+                                  UndrawnFields undrawn, std::vector<std::string>* kept_out) {
+    const auto every = [](const FieldList&) { return [](const Field&) { return true; }; };
+    return FOLIONIX_TRY(complete_chosen(document, runner, undrawn, kept_out, every)).changed;
+}
+
+Result<Completion> complete_page_appearances(cos::Document& document, FieldScriptRunner& runner,
+                                             std::span<const std::uint64_t> pages,
+                                             std::size_t all_up_to,
+                                             std::vector<std::string>* kept) {
+    const auto on_pages = [&](const FieldList& list) {
+        const auto drawn = std::ranges::count_if(list.fields, drawn_from_value);
+        const bool all = static_cast<std::size_t>(drawn) <= all_up_to;
+        return [all, pages](const Field& field) {
+            return all || std::ranges::any_of(field.widgets, [&](const Widget& widget) {
+                       return widget.page && std::ranges::find(pages, *widget.page) != pages.end();
+                   });
+        };
+    };
+    return complete_chosen(document, runner, UndrawnFields::Kept, kept, on_pages);
 }
 
 Result<void> draw_shown_values(cos::Document& copy, const std::vector<std::string>& names) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +42,19 @@ enum class UndrawnFields {
 // `kept`, when given, receives the names of the fields left as they were (UndrawnFields::Kept).
 Result<bool> complete_appearances(cos::Document& document, FieldScriptRunner& runner,
                                   UndrawnFields undrawn, std::vector<std::string>* kept = nullptr);
+// What completing some of a form's appearances did: whether the document changed, and how many
+// fields drawn from their values it passed over, for which the form still asks.
+struct Completion {
+    bool changed = false;
+    std::size_t left = 0;
+};
+// complete_appearances (UndrawnFields::Kept) for a form of at most `all_up_to` fields drawn from
+// their values. A larger one gets the appearances of the fields with a widget on one of `pages`
+// (0-based) only, and the flag stays for the rest, to be completed later.
+Result<Completion> complete_page_appearances(cos::Document& document, FieldScriptRunner& runner,
+                                             std::span<const std::uint64_t> pages,
+                                             std::size_t all_up_to,
+                                             std::vector<std::string>* kept = nullptr);
 // Gives the named fields the appearance of their values, with "?" for each character no face
 // draws, in a copy only the screen shows: a field left to other readers would otherwise be drawn
 // with whatever stale appearance its file holds, often none.

@@ -78,6 +78,8 @@ Result<void> Engine::revert_to_saved(std::uint64_t id) {
     const XfaOpenLayout laid_out = lay_out_xfa_on_open(*parsed);
     const bool took_data_values = exchange::take_xfa_data_values(*parsed) || laid_out.changed;
     doc->document = std::move(*parsed);
+    doc->appearances_owed = false;
+    doc->appearance_completion.reset();
     doc->xfa_laid_out = laid_out.changed;
     doc->form_session = open_form_session(*doc->document);
     doc->not_editable_reason.reset();
@@ -121,6 +123,8 @@ Result<void> Engine::unlock(std::uint64_t id, std::string_view password) {
     for (UndoEntry& entry : doc->undo) undo_states.push_back(FOLIONIX_TRY(upgrade(entry.document)));
     for (UndoEntry& entry : doc->redo) redo_states.push_back(FOLIONIX_TRY(upgrade(entry.document)));
     *doc->document = std::move(current);
+    // A completion of the locked state would bring the limits back: the next frame starts anew.
+    doc->appearance_completion.reset();
     for (std::size_t i = 0; i < undo_states.size(); ++i) doc->undo[i].document = std::move(undo_states[i]);
     for (std::size_t i = 0; i < redo_states.size(); ++i) doc->redo[i].document = std::move(redo_states[i]);
     doc->password = SecretText(password);

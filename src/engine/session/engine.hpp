@@ -159,6 +159,13 @@ public:
     Result<cos::SharedBuffer> summarize_comments(std::uint64_t id,
                                                  CommentSummaryOrder order) const;
 
+    // On the interface thread, once a frame: the field appearances completed on threads become
+    // the states they were made for, and states that still owe some get a completion (see
+    // OpenDocument::appearances_owed). The ids of the documents whose state changed.
+    std::vector<std::uint64_t> settle_appearances();
+    // Whether such a completion runs for some document.
+    bool completing_appearances() const;
+
     // Every document with unsaved changes that changed since its last snapshot, in session order;
     // each is recorded as snapshotted at its current counter.
     std::vector<AutosaveItem> autosave_candidates();

@@ -13,7 +13,7 @@ void swap_in(OpenDocument& doc, std::deque<UndoEntry>& to, StepRecord step, cos:
     std::string label = step.name.text;
     to.push_back(UndoEntry{std::move(label), std::move(*doc.document), doc.state,
                            std::move(step.name), step.change_class, doc.save_passwords,
-                           doc.form_session});
+                           doc.form_session, doc.appearances_owed});
     if (to.size() > kMaxUndo) to.pop_front();
     doc.document = std::move(next);
     doc.state = next_state;
@@ -62,6 +62,7 @@ Result<std::string> Engine::undo(std::uint64_t id) {
     // The security edits change what the next save is protected with; stepping restores it.
     doc->save_passwords = std::move(entry.save_passwords);
     doc->form_session = std::move(entry.form_session);
+    doc->appearances_owed = entry.appearances_owed;
     doc->share_renderer_password();
     return label;
 }
@@ -79,6 +80,7 @@ Result<std::string> Engine::redo(std::uint64_t id) {
     // The security edits change what the next save is protected with; stepping restores it.
     doc->save_passwords = std::move(entry.save_passwords);
     doc->form_session = std::move(entry.form_session);
+    doc->appearances_owed = entry.appearances_owed;
     doc->share_renderer_password();
     return label;
 }

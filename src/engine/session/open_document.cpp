@@ -5,6 +5,7 @@
 #include "forms/readers.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <future>
 
@@ -124,14 +125,17 @@ void rebuild_empty_page_tree(cos::Document& document) {
 // appearances made from its values, as a change of the opening that a save writes only with the
 // user's own changes. A field whose value no installed face draws whole keeps the appearance it
 // has, and the flag stays for it. A signed document is left as it is: any such change would be
-// one after signing.
-bool make_asked_appearances(OpenDocument& doc) {
+// one after signing. A large form gets its first page's now and the rest later (see
+// OpenDocument::appearances_owed), so that its tab need not wait for them all.
+bool make_asked_appearances(OpenDocument& doc, std::size_t drawn_at_open) {
     if (!forms::need_appearances(*doc.document) || doc.has_signed_signatures()) return false;
     forms::NoScripts no_scripts;
-    const auto made = forms::complete_appearances(*doc.document, no_scripts,
-                                                   forms::UndrawnFields::Kept,
-                                                   &doc.fields_left_to_readers);
-    if (!made || !*made) return false;
+    constexpr std::array<std::uint64_t, 1> kFirstPage{0};
+    const auto made = forms::complete_page_appearances(*doc.document, no_scripts, kFirstPage,
+                                                       drawn_at_open, &doc.fields_left_to_readers);
+    if (!made) return false;
+    doc.appearances_owed = made->left > 0;
+    if (!made->changed) return false;
     doc.refresh_derived();
     return true;
 }
@@ -184,7 +188,7 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
         // long manual full of links, is spared it at open.
         doc.form_too_deep =
             forms::acro_form(*doc.document) && forms::fields(*doc.document).too_deep;
-        made_appearances = make_asked_appearances(doc);
+        made_appearances = make_asked_appearances(doc, options.fields_drawn_at_open);
     } catch (const std::exception& e) {
         return std::unexpected(
             OpenError::not_pdf(std::string("reading it failed unexpectedly (") + e.what() + ")"));

@@ -13,6 +13,7 @@
 #include "engine/commands/action_name.hpp"
 #include "engine/commands/change_class.hpp"
 #include "engine/commands/script_report.hpp"
+#include "engine/session/appearance_completion.hpp"
 #include "engine/document/form_notes.hpp"
 #include "engine/document/layers.hpp"
 #include "engine/document/page_info.hpp"
@@ -54,6 +55,7 @@ struct UndoEntry {
     ChangeClass change_class = ChangeClass::Other;
     PasswordPair save_passwords;  // what a save of that state is protected with
     std::shared_ptr<const FormSession> form_session;  // the laid-out XFA form's, in that state
+    bool appearances_owed = false;  // see OpenDocument::appearances_owed
 };
 
 // What a worker thread needs to read a document while the session goes on changing it.
@@ -103,6 +105,12 @@ struct OpenDocument {
     // Fields whose values no installed face draws whole, left to other readers at opening (the
     // form's NeedAppearances stays for them): the screen draws them from a copy.
     std::vector<std::string> fields_left_to_readers;
+    // The state may lack field appearances its opening left for later: a large form that asks
+    // viewers to make them (NeedAppearances) got those of its first page only. A completion on a
+    // thread makes the rest for the state shown (settle_appearances takes it in), and a save
+    // makes them for what it writes. States that follow inherit it; the history keeps it per step.
+    bool appearances_owed = false;
+    std::shared_ptr<AppearanceCompletion> appearance_completion;
     // What the form's opening scripts changed; none when nothing. The notice bar words it.
     std::optional<ScriptChanges> opening_script_changes;
     // What the document's scripts showed and asked for, until the interface takes it.
@@ -246,6 +254,17 @@ struct OpenDocument {
     // A context for rendering the document's pages on the calling thread: the current state,
     // drawn with the display settings, by the given page engine.
     Result<render::PdfContext> render_context(std::shared_ptr<render::PageEngine> engine) const;
+
+    // Whether the state still lacks appearances its opening left for later.
+    bool owes_appearances() const;
+    // On the session's thread, once a frame: a finished completion of this very state becomes
+    // the state, as if opening had made it (no step of the history); a state that owes
+    // appearances and has no completion running gets one. True when the state changed.
+    bool settle_appearances();
+    // The state as a save writes it: when it owes appearances, a copy with them made (waiting
+    // for a completion of this state under way rather than making them twice); none when it
+    // owes nothing or they could not be made, the form then still asking other readers.
+    std::optional<cos::Document> with_owed_appearances() const;
 
     // Fills what is read from the document (pages, warnings, title, signatures).
     void refresh_derived();

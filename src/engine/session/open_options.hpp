@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,10 @@ struct OpenOptions {
     bool now_valid = false;        // false when the clock could not be read
     TrustedCertificates trusted = no_certificates();
     bool scripts_off = false;
+    // A form asking viewers to make its appearances (NeedAppearances) with more fields drawn
+    // from their values than this has only its first page's drawn before the tab shows (some
+    // 0.1 ms a field); the rest are made on a thread.
+    std::size_t fields_drawn_at_open = 200;
 };
 
 }  // namespace folionix::engine

@@ -55,8 +55,8 @@ std::expected<cos::Document, std::string> open_written(const OpenDocument& doc,
 // Saves the document; when it was read from older bytes than the current file (after undoing
 // past a save), a fresh reading of the current file is brought to the edited state first, so
 // the update extends the file as stored.
-Result<cos::SavedPieces> save_bytes(const OpenDocument& doc, const cos::SaveOptions& options) {
-    const cos::Document& edited = *doc.document;
+Result<cos::SavedPieces> save_bytes(const OpenDocument& doc, const cos::Document& edited,
+                                    const cos::SaveOptions& options) {
     const bool on_current_file = edited.file_bytes == doc.file_bytes;
     if (edited.rewrite_required || edited.encryption_changed || on_current_file ||
         edited.revisions->empty()) {
@@ -107,7 +107,9 @@ Result<cos::SavedPieces> Engine::write_document_pieces(std::uint64_t id) const {
         return std::unexpected(Error::no_such_document());
     if (!doc->document)
         return cos::SavedPieces{doc->file_bytes, {}};  // stored as it was read
-    const cos::Document& edited = *doc->document;
+    // Appearances the opening left for later are made here, on the saving thread.
+    const std::optional<cos::Document> completed = doc->with_owed_appearances();
+    const cos::Document& edited = completed ? *completed : *doc->document;
     // Nothing to write. A repaired file (no intact index) or a new document is written out all
     // the same, unless it is signed: rewriting would break the signatures.
     if (edited.changes.empty() && edited.file_bytes == doc->file_bytes &&
@@ -118,7 +120,7 @@ Result<cos::SavedPieces> Engine::write_document_pieces(std::uint64_t id) const {
     cos::SaveOptions options = document_save_options(clock, id);
     options.progress = write_progress;
     try {
-        return save_bytes(*doc, options);
+        return save_bytes(*doc, edited, options);
     } catch (...) {
         return std::unexpected(Error::write_failed(crash_text(std::current_exception())));
     }
@@ -160,6 +162,9 @@ Result<void> Engine::adopt_saved(std::uint64_t id, cos::SharedBuffer bytes,
         // The state is the same one, now held by the stored file: the history keeps its serials.
         doc->document = std::move(*opened);
         doc->file_bytes = std::move(bytes);
+        // The save made whatever appearances the opening had left for later.
+        doc->appearances_owed = false;
+        doc->appearance_completion.reset();
         doc->current_passwords = doc->save_passwords;
         doc->pending_change = false;
         doc->saved_state = doc->state;

@@ -40,7 +40,8 @@ Result<cos::SharedBuffer> Engine::save_rewritten(std::uint64_t id) const {
     if (doc->has_signed_signatures()) return std::unexpected(Error::signed_rewrite());
     cos::SaveOptions options = document_save_options(clock, id);
     options.progress = write_progress;
-    return written([&] { return doc->document->write_full(options); });
+    const std::optional<cos::Document> completed = doc->with_owed_appearances();
+    return written([&] { return (completed ? *completed : *doc->document).write_full(options); });
 }
 
 Result<cos::SharedBuffer> Engine::sign_document(std::uint64_t id, const sign::DigitalId& signer,

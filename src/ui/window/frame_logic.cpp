@@ -151,12 +151,27 @@ void apply_picked_files(App& app) {
     }
 }
 
+namespace {
+
+// How soon the window looks again for field appearances being completed on a thread.
+constexpr double kAppearancePollSeconds = 0.05;
+
+// The field appearances a large form's opening left for later arrive from their thread: the
+// document's view draws its pages from the completed state once its revision moves on.
+void settle_form_appearances(App& app, WindowCommands& commands) {
+    app.engine.settle_appearances();
+    if (app.engine.completing_appearances()) commands.request_repaint_after(kAppearancePollSeconds);
+}
+
+}  // namespace
+
 void App::update(FrameInput& input, WindowCommands& commands) {
     // Steps 1 and 2 (context handle, first-frame size correction) are the window's.
     bump_dialog_generation(*this);
     install_language(settings.language);
     refresh_open_notifier(*this);
     apply_pending_opens(*this);
+    settle_form_appearances(*this, commands);
     follow_front_tab_tool(*this, tool, tool_before_space);
     apply_appearance(*this, input, commands);
     apply_pending_insert(*this, input, commands);

@@ -1,0 +1,74 @@
+#include "engine/session/appearance_completion.hpp"
+
+#include <exception>
+#include <system_error>
+#include <thread>
+
+#include "cos/incremental_save.hpp"
+#include "cos/save_options.hpp"
+#include "forms/appearance_refresh.hpp"
+
+namespace folionix::engine {
+
+AppearanceCompletion::Made complete_state_appearances(cos::Document state) {
+    AppearanceCompletion::Made made;
+    try {
+        forms::NoScripts no_scripts;
+        const auto changed = forms::complete_appearances(state, no_scripts,
+                                                         forms::UndrawnFields::Kept, &made.kept);
+        // A form that can't be read is left as opening would have left it: as it was.
+        if (!changed || !*changed) return made;
+        // Its bytes are written here too: the window that takes the state in would otherwise
+        // write two objects per field before its next page is drawn.
+        if (auto saved = cos::save_shared(state, cos::SaveOptions{})) made.bytes = std::move(*saved);
+        made.document = std::move(state);
+    } catch (const std::exception&) {
+        made = AppearanceCompletion::Made{};
+    }
+    return made;
+}
+
+AppearanceCompletion::AppearanceCompletion(const cos::Document& state, std::uint64_t serial)
+    : serial_(serial), stamp_(state.stamp()) {}
+
+std::shared_ptr<AppearanceCompletion> AppearanceCompletion::start(cos::Document state,
+                                                                  std::uint64_t serial) {
+    std::shared_ptr<AppearanceCompletion> completion(new AppearanceCompletion(state, serial));
+    auto held = std::make_shared<cos::Document>(std::move(state));
+    try {
+        std::thread([completion, held] {
+            completion->finish(
+                std::make_shared<const Made>(complete_state_appearances(std::move(*held))));
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the state is completed now, as opening used to.
+        completion->finish(
+            std::make_shared<const Made>(complete_state_appearances(std::move(*held))));
+    }
+    return completion;
+}
+
+bool AppearanceCompletion::made_from(const cos::Document& document, std::uint64_t serial) const {
+    return serial == serial_ && document.matches(stamp_);
+}
+
+std::shared_ptr<const AppearanceCompletion::Made> AppearanceCompletion::finished() const {
+    std::lock_guard lock(mutex_);
+    return made_;
+}
+
+std::shared_ptr<const AppearanceCompletion::Made> AppearanceCompletion::wait() const {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return made_ != nullptr; });
+    return made_;
+}
+
+void AppearanceCompletion::finish(std::shared_ptr<const Made> made) {
+    {
+        std::lock_guard lock(mutex_);
+        made_ = std::move(made);
+    }
+    done_.notify_all();
+}
+
+}  // namespace folionix::engine
