@@ -259,6 +259,28 @@ TEST(ScriptHost, RunawayScriptsEndWithinTheirBudgets) {
     EXPECT_TRUE(slow.timed_out);
 }
 
+// A regular expression that has to backtrack answers like any other, and one that backtracks
+// without end is broken off inside its match by the stop, within the grace (not given up on).
+TEST(ScriptHost, RegularExpressionsBacktrackAndAStopEndsTheirMatch) {
+    const HostCase cases[] = {
+        {"/(a+)+b/.test('aaaaaaaaaaaaaaaaaaaa')", "false"},
+        {"/^\\d{3}-\\d{4}$/.test('555-12x4')", "false"},
+        {"/^([a-z]+\\.)*[a-z]+@x$/.test('ab.cd.ef.gh@y')", "false"},
+        {"'2024-01-02'.replace(/(\\d+)-(\\d+)-(\\d+)/, '$3.$2.$1')", "02.01.2024"},
+    };
+    for (const HostCase& c : cases) {
+        EXPECT_EQ(completion_or_error(c.script), c.expected) << c.script;
+    }
+    RunLimits limits;
+    limits.time_limit_ms = 200;
+    limits.stop_grace_ms = 10'000;
+    const ScriptOutcome endless = run_script("/(a+)+b/.test('a'.repeat(40))", Event::console(),
+                                             sample_document(), {}, limits);
+    EXPECT_EQ(endless.error, "the script ran too long");
+    EXPECT_TRUE(endless.timed_out);
+    EXPECT_EQ(run("6 * 7").completion, "42");
+}
+
 // One native step of about a second (16 Mi characters searched for a text of 4,001 found nowhere)
 // that neither looks at the interrupt nor allocates anything a stop could refuse.
 const std::string kLongSearch =

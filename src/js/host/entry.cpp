@@ -54,6 +54,11 @@ bool calls_deeper_than(JSContext* cx, std::size_t limit) {
 // Fires at loop heads and function entries while it keeps asking to be called again: the
 // count of calls is the run's loop budget, the caller's flag its clock, and the stack at each
 // call its depth.
+//
+// The run asks for its next call without urgency: a regular expression gives up its match at
+// an urgent request and starts it again, and after a few such restarts fails as too much
+// recursion, so only a stop (request_interrupt) is urgent. The engine then also breaks off a
+// backtracking match at once, and the stop ends the run there.
 bool on_interrupt(JSContext* cx) {
     RunSlot* slot = run_slot(cx);
     if (slot == nullptr) return true;
@@ -80,7 +85,7 @@ bool on_interrupt(JSContext* cx) {
         slot->stopped = StopReason::Recursion;
         return false;
     }
-    JS_RequestInterruptCallback(cx);
+    JS_RequestInterruptCallbackCanWait(cx);
     return true;
 }
 
@@ -174,7 +179,7 @@ bool run_scripts(JSContext* cx, JS::HandleObject global, const ScriptJob& job,
     if (!JS::InitRealmStandardClasses(cx)) return false;
     JS::RootedObject event(cx);
     if (!install_host(cx, global, job.event, &event)) return false;
-    JS_RequestInterruptCallback(cx);
+    JS_RequestInterruptCallbackCanWait(cx);
     JS::RootedValue result(cx);
     for (const std::string& script : job.document.scripts) {
         if (!evaluate(cx, script, "document script", &result)) return false;

@@ -197,7 +197,7 @@ bool evaluate_request(JSContext* cx, JS::HandleObject global, const Request& req
         return false;
 
     started();
-    JS_RequestInterruptCallback(cx);
+    JS_RequestInterruptCallbackCanWait(cx);
     JS::RootedValueArray<1> source(cx);
     if (!set_string(cx, source[0], request.source)) return false;
     JS::RootedValue self(cx, JS::ObjectValue(*target));
