@@ -281,10 +281,10 @@ TEST(ScriptHost, RegularExpressionsBacktrackAndAStopEndsTheirMatch) {
     EXPECT_EQ(run("6 * 7").completion, "42");
 }
 
-// One native step of about a second (16 Mi characters searched for a text of 4,001 found nowhere)
-// that neither looks at the interrupt nor allocates anything a stop could refuse.
+// One native step of about a second (16 Mi characters searched for a text of 4,001 found nowhere,
+// to be replaced) that neither looks at the interrupt nor allocates anything a stop could refuse.
 const std::string kLongSearch =
-    "var t = 'a'.repeat(1 << 24), p = 'a'.repeat(4000) + 'b'; t.indexOf(p)";
+    "var t = 'a'.repeat(1 << 24), p = 'a'.repeat(4000) + 'b'; t.replace(p, '')";
 
 TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
     // The search never reaches the interrupt: the caller gives the run up once the grace after
