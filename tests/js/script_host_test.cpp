@@ -281,10 +281,9 @@ TEST(ScriptHost, RegularExpressionsBacktrackAndAStopEndsTheirMatch) {
     EXPECT_EQ(run("6 * 7").completion, "42");
 }
 
-// One native step of about a second (16 Mi characters searched for a text of 4,001 found nowhere,
-// to be replaced) that neither looks at the interrupt nor allocates anything a stop could refuse.
-const std::string kLongSearch =
-    "var t = 'a'.repeat(1 << 24), p = 'a'.repeat(4000) + 'b'; t.replace(p, '')";
+// One native step of more than a second (the decimal digits of a number of a million bits) that
+// does not look at the interrupt and allocates only at its end.
+const std::string kLongStep = "var b = (1n << 999999n) - 1n; b.toString().length";
 
 TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
     // The search never reaches the interrupt: the caller gives the run up once the grace after
@@ -292,7 +291,7 @@ TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
     RunLimits limits;
     limits.time_limit_ms = 100;
     limits.stop_grace_ms = 100;
-    const ScriptOutcome stuck = run_script("app.alert('x'); " + kLongSearch,
+    const ScriptOutcome stuck = run_script("app.alert('x'); " + kLongStep,
                                            Event::field("Keystroke", "a", "kept"),
                                            sample_document(), sample_fields(), limits);
     EXPECT_EQ(stuck.error, "the script ran longer than 0.1 s and was abandoned");
@@ -352,7 +351,7 @@ TEST(ScriptHost, TheWaitingThreadIsCalledBackAndCanStopTheRun) {
     // still drawing meanwhile, and the next run is served.
     StoppingWait native(std::chrono::milliseconds(100));
     const auto [abandoned, waited] =
-        run_waiting(native, kLongSearch + "; for (;;) {}");
+        run_waiting(native, kLongStep + "; for (;;) {}");
     EXPECT_EQ(abandoned.error, kStoppedText);
     EXPECT_LT(waited, std::chrono::seconds(2));
     EXPECT_GE(native.last, std::chrono::milliseconds(300)) << "called during the grace too";

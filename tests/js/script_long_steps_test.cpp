@@ -21,7 +21,10 @@ std::string answer(std::string_view script, const RunLimits& limits = {}) {
 const std::string kTexts =
     "var P = 'b'.repeat(99) + 'c';"
     "function at(k) { return 'a'.repeat(k) + P + 'a'.repeat((1 << 20) - k - 100); }"
-    "var none = 'a'.repeat(1 << 20);";
+    "var none = 'a'.repeat(1 << 20);"
+    "function same(t, r) {"
+    "  return t.replace(P, r) === t.replace(new RegExp(P), r) &&"
+    "         t.replaceAll(P, r) === t.replaceAll(new RegExp(P, 'g'), r); }";
 
 TEST(ScriptLongSteps, SlicedSearchesAnswerAsOneSearchWould) {
     struct Case {
@@ -49,6 +52,13 @@ TEST(ScriptLongSteps, SlicedSearchesAnswerAsOneSearchWould) {
         // includes and split by it as a pattern.
         {"try { none.includes(/a/) } catch (e) { e.name }", "TypeError"},
         {"at(3).split(/c/).length", "2"},
+        // Replacements of a text, once and everywhere, as the engine makes them for a regular
+        // expression that finds the same places: each `$` form, and a replacer function.
+        {"same(at(671087), '[$$|$&|$`|$\\'|$1|$<n>|$]')", "true"},
+        {"same(at(0) + P + 'x' + P, '$&$&')", "true"},
+        {"same(at(671088) + P, function (m, p, s) { return m.length + ':' + p + ':' + s.length; })",
+         "true"},
+        {"none.replace(P, 'z') === none && none.replaceAll(P, 'z') === none", "true"},
         {"String.prototype.indexOf.call(12345, '34')", "2"},
         {"try { String.prototype.indexOf.call(null, 'a') } catch (e) { e.name }", "TypeError"},
     };
@@ -57,8 +67,8 @@ TEST(ScriptLongSteps, SlicedSearchesAnswerAsOneSearchWould) {
     }
 }
 
-// Each step would take minutes to hours alone; stopped by the clock, the run ends with the stop rather
-// than being given up on after the grace, and the engine answers the next script.
+// Each step would take minutes to hours alone; stopped by the clock, the run ends with the stop
+// rather than being given up on after the grace, and the engine answers the next script.
 TEST(ScriptLongSteps, AStopEndsTheRunInsideTheStep) {
     // A pattern of a mebi-character that matches all but its last one at each place.
     const std::string text = "var t = 'a'.repeat(1 << 24), p = 'a'.repeat(1 << 20) + 'b';";
@@ -67,6 +77,8 @@ TEST(ScriptLongSteps, AStopEndsTheRunInsideTheStep) {
         text + "t.includes(p)",
         text + "t.lastIndexOf(p)",
         text + "t.split(p).length",
+        text + "t.replace(p, '').length",
+        text + "t.replaceAll(p, '').length",
         "/(a+)+b/.test('a'.repeat(40))",
         "var a = []; a.length = 2 ** 32 - 1; a.join('').length",
     };
