@@ -302,6 +302,20 @@ TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
     EXPECT_EQ(run("6 * 7").completion, "42");
 }
 
+// A stop that comes before the script thread has started the run (a clock of nothing here; the
+// engine still loading in the window) ends the run as it starts instead of being lost.
+TEST(ScriptHost, AStopBeforeTheRunStartsEndsItAsItStarts) {
+    RunLimits limits;
+    limits.loop_limit = std::numeric_limits<std::uint64_t>::max();
+    limits.time_limit_ms = 0;
+    limits.stop_grace_ms = 10'000;
+    const ScriptOutcome endless =
+        run_script("for (;;) {}", Event::console(), sample_document(), {}, limits);
+    EXPECT_EQ(endless.error, "the script ran too long");
+    EXPECT_TRUE(endless.timed_out);
+    EXPECT_EQ(run("6 * 7").completion, "42");
+}
+
 // A wait that stops the run once it has lasted `stop_after`, and records what it was told.
 class StoppingWait : public ScriptWait {
   public:
