@@ -21,7 +21,8 @@ struct EngineEntry {
     // A context with its heap limit, stack quota and interrupt callback; null when it failed.
     JSContext* (*make_context)(std::uint64_t heap_limit_bytes);
     void (*destroy_context)(JSContext* cx);
-    // Asks the running script to call the interrupt callback soon; safe from any thread.
+    // Asks the running script to call the interrupt callback soon, urgently enough to break off
+    // a regular expression's match; safe from any thread.
     void (*request_interrupt)(JSContext* cx);
     // One AcroForm run in a fresh global, its answers in the outcome also after it failed.
     ScriptOutcome (*run)(JSContext* cx, RunSlot& slot, const ScriptJob& job);

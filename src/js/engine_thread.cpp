@@ -141,6 +141,7 @@ class ScriptThread {
         std::unique_lock lock(mutex_);
         job_ = owned;
         outcome_.reset();
+        stop_asked_ = false;
         wake_.notify_all();
         const auto done = [&] { return outcome_.has_value(); };
         const auto deadline =
@@ -183,6 +184,7 @@ class ScriptThread {
         xfa_job_ = owned;
         xfa_answer_.reset();
         formcalc_interrupted_.store(false);
+        stop_asked_ = false;
         xfa_started_ = false;
         wake_.notify_all();
         auto deadline = std::chrono::steady_clock::now() + kXfaStartLimit;
@@ -261,9 +263,11 @@ class ScriptThread {
         return answer;
     }
 
-    // Asks the running script to stop at its next interrupt check; called under the lock.
+    // Asks the running script to stop at its next interrupt check; called under the lock. A run
+    // that has not started yet (the engine still loading) is stopped as it starts.
     void interrupt() {
         formcalc_interrupted_.store(true);
+        stop_asked_ = true;
         if (running_slot_ == nullptr) return;
         running_slot_->clock_expired.store(true);
         engine_state().entry->request_interrupt(running_cx_);
@@ -428,6 +432,7 @@ class ScriptThread {
             std::lock_guard lock(thread_.mutex_);
             thread_.running_cx_ = cx;
             thread_.running_slot_ = &slot;
+            if (thread_.stop_asked_) slot.clock_expired.store(true);
         }
         ~Published() {
             std::lock_guard lock(thread_.mutex_);
@@ -471,6 +476,7 @@ class ScriptThread {
     std::atomic<bool> formcalc_interrupted_{false};
     JSContext* running_cx_ = nullptr;
     RunSlot* running_slot_ = nullptr;
+    bool stop_asked_ = false;  // by the caller, for the run it posted last
     pthread_t thread_{};
     bool started_ = false;
     bool quit_ = false;

@@ -259,10 +259,31 @@ TEST(ScriptHost, RunawayScriptsEndWithinTheirBudgets) {
     EXPECT_TRUE(slow.timed_out);
 }
 
-// One native step of about a second (16 Mi characters searched for a text of 4,001 found nowhere)
-// that neither looks at the interrupt nor allocates anything a stop could refuse.
-const std::string kLongSearch =
-    "var t = 'a'.repeat(1 << 24), p = 'a'.repeat(4000) + 'b'; t.indexOf(p)";
+// A regular expression that has to backtrack answers like any other, and one that backtracks
+// without end is broken off inside its match by the stop, within the grace (not given up on).
+TEST(ScriptHost, RegularExpressionsBacktrackAndAStopEndsTheirMatch) {
+    const HostCase cases[] = {
+        {"/(a+)+b/.test('aaaaaaaaaaaaaaaaaaaa')", "false"},
+        {"/^\\d{3}-\\d{4}$/.test('555-12x4')", "false"},
+        {"/^([a-z]+\\.)*[a-z]+@x$/.test('ab.cd.ef.gh@y')", "false"},
+        {"'2024-01-02'.replace(/(\\d+)-(\\d+)-(\\d+)/, '$3.$2.$1')", "02.01.2024"},
+    };
+    for (const HostCase& c : cases) {
+        EXPECT_EQ(completion_or_error(c.script), c.expected) << c.script;
+    }
+    RunLimits limits;
+    limits.time_limit_ms = 200;
+    limits.stop_grace_ms = 10'000;
+    const ScriptOutcome endless = run_script("/(a+)+b/.test('a'.repeat(40))", Event::console(),
+                                             sample_document(), {}, limits);
+    EXPECT_EQ(endless.error, "the script ran too long");
+    EXPECT_TRUE(endless.timed_out);
+    EXPECT_EQ(run("6 * 7").completion, "42");
+}
+
+// One native step of more than a second (the decimal digits of a number of a million bits) that
+// does not look at the interrupt and allocates only at its end.
+const std::string kLongStep = "var b = (1n << 999999n) - 1n; b.toString().length";
 
 TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
     // The search never reaches the interrupt: the caller gives the run up once the grace after
@@ -270,7 +291,7 @@ TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
     RunLimits limits;
     limits.time_limit_ms = 100;
     limits.stop_grace_ms = 100;
-    const ScriptOutcome stuck = run_script("app.alert('x'); " + kLongSearch,
+    const ScriptOutcome stuck = run_script("app.alert('x'); " + kLongStep,
                                            Event::field("Keystroke", "a", "kept"),
                                            sample_document(), sample_fields(), limits);
     EXPECT_EQ(stuck.error, "the script ran longer than 0.1 s and was abandoned");
@@ -278,6 +299,20 @@ TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
     EXPECT_TRUE(stuck.rc);
     EXPECT_EQ(stuck.value, "kept");
     // The next run is served by a new context while the abandoned one finishes.
+    EXPECT_EQ(run("6 * 7").completion, "42");
+}
+
+// A stop that comes before the script thread has started the run (a clock of nothing here; the
+// engine still loading in the window) ends the run as it starts instead of being lost.
+TEST(ScriptHost, AStopBeforeTheRunStartsEndsItAsItStarts) {
+    RunLimits limits;
+    limits.loop_limit = std::numeric_limits<std::uint64_t>::max();
+    limits.time_limit_ms = 0;
+    limits.stop_grace_ms = 10'000;
+    const ScriptOutcome endless =
+        run_script("for (;;) {}", Event::console(), sample_document(), {}, limits);
+    EXPECT_EQ(endless.error, "the script ran too long");
+    EXPECT_TRUE(endless.timed_out);
     EXPECT_EQ(run("6 * 7").completion, "42");
 }
 
@@ -330,7 +365,7 @@ TEST(ScriptHost, TheWaitingThreadIsCalledBackAndCanStopTheRun) {
     // still drawing meanwhile, and the next run is served.
     StoppingWait native(std::chrono::milliseconds(100));
     const auto [abandoned, waited] =
-        run_waiting(native, kLongSearch + "; for (;;) {}");
+        run_waiting(native, kLongStep + "; for (;;) {}");
     EXPECT_EQ(abandoned.error, kStoppedText);
     EXPECT_LT(waited, std::chrono::seconds(2));
     EXPECT_GE(native.last, std::chrono::milliseconds(300)) << "called during the grace too";

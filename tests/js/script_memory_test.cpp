@@ -4,6 +4,7 @@
 // runs in a fresh process (a death test's child), so that its peak resident size is its own.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -120,19 +121,17 @@ TEST(ScriptMemory, ValuesKeptByFieldsCountTowardTheBudget) {
                 "answer " + std::to_string((20 << 20) + 2) + "\npeak bounded\n");
 }
 
-// A run told to stop inside one long native step cannot go on building: its next allocation is
-// refused, so the step ends well within the stop's grace instead of being given up on while it
-// runs, and what the run held is given back with its context.
-TEST(ScriptMemory, AStoppedRunEndsAtItsNextAllocationAndGivesItsMemoryBack) {
+// A run told to stop inside one long native step cannot go on: a step that builds has its next
+// allocation refused, a long search ends between two slices, so the step ends well within the
+// stop's grace instead of being given up on while it runs, and what the run held is given back
+// with its context.
+TEST(ScriptMemory, AStoppedRunEndsInsideItsStepAndGivesItsMemoryBack) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto stop_in_one_step = [] {
+    const auto stop_in_one_step = [](const char* script, std::uint64_t time_limit_ms) {
         RunLimits limits;
-        limits.time_limit_ms = 50;
+        limits.time_limit_ms = time_limit_ms;
         limits.stop_grace_ms = 500;
-        // One replacement over 64 Mi characters: about a second in a single native step.
-        const ScriptOutcome outcome = run_script(
-            "var s = 'a'.repeat(1 << 26); s.charCodeAt(0); s.replaceAll('a', 'b').length",
-            Event::console(), {}, {}, limits);
+        const ScriptOutcome outcome = run_script(script, Event::console(), {}, {}, limits);
         const long resident = status_mib("VmRSS:");
         std::printf("resident %ld MiB\n", resident);
         const bool back = resident > 0 && resident < 100 + kToolMib;
@@ -141,8 +140,22 @@ TEST(ScriptMemory, AStoppedRunEndsAtItsNextAllocationAndGivesItsMemoryBack) {
         std::fflush(nullptr);
         std::_Exit(0);
     };
-    EXPECT_EXIT(stop_in_one_step(), testing::ExitedWithCode(0),
-                "answer the script ran too long\nresident given back\n");
+    struct Step {
+        const char* script;
+        std::uint64_t time_limit_ms;  // the stop comes inside the step
+    };
+    const Step steps[] = {
+        // One replacement over 64 Mi characters: about a second in a single native step.
+        {"var s = 'a'.repeat(1 << 26); s.charCodeAt(0); s.replaceAll('a', 'b').length", 50},
+        // A search of 128 Mi characters for a mebi-character found nowhere: hours in one step.
+        {"var s = 'a'.repeat(1 << 27); s.charCodeAt(0); s.indexOf('a'.repeat(1 << 20) + 'b')",
+         1000},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EXIT(stop_in_one_step(step.script, step.time_limit_ms), testing::ExitedWithCode(0),
+                    "answer the script ran too long\nresident given back\n")
+            << step.script;
+    }
 }
 
 TEST(ScriptMemory, StringsWithinTheBudgetAreLeftAlone) {

@@ -9,6 +9,7 @@
 
 #include "js/host/engine_allocations.hpp"
 #include "js/host/install.hpp"
+#include "js/host/string_search.hpp"
 #include "js/host/support.hpp"
 #include "js/host/xfa_run.hpp"
 
@@ -54,6 +55,11 @@ bool calls_deeper_than(JSContext* cx, std::size_t limit) {
 // Fires at loop heads and function entries while it keeps asking to be called again: the
 // count of calls is the run's loop budget, the caller's flag its clock, and the stack at each
 // call its depth.
+//
+// The run asks for its next call without urgency: a regular expression gives up its match at
+// an urgent request and starts it again, and after a few such restarts fails as too much
+// recursion, so only a stop (request_interrupt) is urgent. The engine then also breaks off a
+// backtracking match at once, and the stop ends the run there.
 bool on_interrupt(JSContext* cx) {
     RunSlot* slot = run_slot(cx);
     if (slot == nullptr) return true;
@@ -80,7 +86,7 @@ bool on_interrupt(JSContext* cx) {
         slot->stopped = StopReason::Recursion;
         return false;
     }
-    JS_RequestInterruptCallback(cx);
+    JS_RequestInterruptCallbackCanWait(cx);
     return true;
 }
 
@@ -171,10 +177,10 @@ bool evaluate(JSContext* cx, std::string_view source, const char* name,
 // The scripts of one run in its global; false with the failure pending or the slot stopped.
 bool run_scripts(JSContext* cx, JS::HandleObject global, const ScriptJob& job,
                  ScriptOutcome& out) {
-    if (!JS::InitRealmStandardClasses(cx)) return false;
+    if (!JS::InitRealmStandardClasses(cx) || !install_bounded_searches(cx)) return false;
     JS::RootedObject event(cx);
     if (!install_host(cx, global, job.event, &event)) return false;
-    JS_RequestInterruptCallback(cx);
+    JS_RequestInterruptCallbackCanWait(cx);
     JS::RootedValue result(cx);
     for (const std::string& script : job.document.scripts) {
         if (!evaluate(cx, script, "document script", &result)) return false;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "js/host/natives.hpp"
+#include "js/host/string_search.hpp"
 #include "js/host/support.hpp"
 #include "js/host/xfa_host.hpp"
 #include "js/xfa/scope_names.hpp"
@@ -163,7 +164,7 @@ bool bind_scope(JSContext* cx, JS::HandleObject global, const std::vector<ScopeN
 // Everything up to the script's value; false with the failure pending or the slot stopped.
 bool evaluate_request(JSContext* cx, JS::HandleObject global, const Request& request, Dom& dom,
                       const std::function<void()>& started, Answer& answer) {
-    if (!JS::InitRealmStandardClasses(cx)) return false;
+    if (!JS::InitRealmStandardClasses(cx) || !install_bounded_searches(cx)) return false;
     HostRoots roots(cx);
     if (!make_host_roots(cx, roots)) return false;
     RunSlot& slot = *run_slot(cx);
@@ -197,7 +198,7 @@ bool evaluate_request(JSContext* cx, JS::HandleObject global, const Request& req
         return false;
 
     started();
-    JS_RequestInterruptCallback(cx);
+    JS_RequestInterruptCallbackCanWait(cx);
     JS::RootedValueArray<1> source(cx);
     if (!set_string(cx, source[0], request.source)) return false;
     JS::RootedValue self(cx, JS::ObjectValue(*target));

@@ -1,0 +1,96 @@
+// Single built-in steps that take long: a stop ends the run inside them, and the searches the
+// host does in slices answer exactly as one search of the whole text would.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "js/run_script.hpp"
+
+namespace folionix::js {
+namespace {
+
+std::string answer(std::string_view script, const RunLimits& limits = {}) {
+    const ScriptOutcome outcome = run_script(script, Event::console(), {}, {}, limits);
+    return outcome.error.value_or(outcome.completion.value_or("-"));
+}
+
+// Texts of a mebi-character with a pattern of 100 at a chosen place: long enough that each
+// search is done in two slices, whose seam lies between places 671,087 and 671,088.
+const std::string kTexts =
+    "var P = 'b'.repeat(99) + 'c';"
+    "function at(k) { return 'a'.repeat(k) + P + 'a'.repeat((1 << 20) - k - 100); }"
+    "var none = 'a'.repeat(1 << 20);"
+    "function same(t, r) {"
+    "  return t.replace(P, r) === t.replace(new RegExp(P), r) &&"
+    "         t.replaceAll(P, r) === t.replaceAll(new RegExp(P, 'g'), r); }";
+
+TEST(ScriptLongSteps, SlicedSearchesAnswerAsOneSearchWould) {
+    struct Case {
+        const char* script;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"at(671087).indexOf(P)", "671087"},
+        {"at(671088).indexOf(P)", "671088"},
+        {"at(5).indexOf(P, 6)", "-1"},
+        {"at(900000).indexOf(P, 6.9)", "900000"},
+        {"none.indexOf(P)", "-1"},
+        {"at(900000).includes(P) + ' ' + none.includes(P, -5)", "true false"},
+        {"at(671087).lastIndexOf(P)", "671087"},
+        {"at(671088).lastIndexOf(P, 1e9)", "671088"},
+        {"at(671088).lastIndexOf(P, 671087)", "-1"},
+        {"at(0).lastIndexOf(P, NaN)", "0"},
+        // Pieces at both ends are empty; the limit cuts the list.
+        {"(at(0) + P + 'x' + P).split(P).map(function (s) { return s.length; }).join()",
+         "0,1048476,1,0"},
+        {"(at(0) + P + 'x' + P).split(P, 2).map(function (s) { return s.length; }).join()",
+         "0,1048476"},
+        {"at(7).split(P, 0).length + ' ' + none.split(P).length", "0 1"},
+        // Objects go to the engine's own functions: a regular expression is refused by
+        // includes and split by it as a pattern.
+        {"try { none.includes(/a/) } catch (e) { e.name }", "TypeError"},
+        {"at(3).split(/c/).length", "2"},
+        // Replacements of a text, once and everywhere, as the engine makes them for a regular
+        // expression that finds the same places: each `$` form, and a replacer function.
+        {"same(at(671087), '[$$|$&|$`|$\\'|$1|$<n>|$]')", "true"},
+        {"same(at(0) + P + 'x' + P, '$&$&')", "true"},
+        {"same(at(671088) + P, function (m, p, s) { return m.length + ':' + p + ':' + s.length; })",
+         "true"},
+        {"none.replace(P, 'z') === none && none.replaceAll(P, 'z') === none", "true"},
+        {"String.prototype.indexOf.call(12345, '34')", "2"},
+        {"try { String.prototype.indexOf.call(null, 'a') } catch (e) { e.name }", "TypeError"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(answer(kTexts + c.script), c.expected) << c.script;
+    }
+}
+
+// Each step would take minutes to hours alone; stopped by the clock, the run ends with the stop
+// rather than being given up on after the grace, and the engine answers the next script.
+TEST(ScriptLongSteps, AStopEndsTheRunInsideTheStep) {
+    // A pattern of a mebi-character that matches all but its last one at each place.
+    const std::string text = "var t = 'a'.repeat(1 << 24), p = 'a'.repeat(1 << 20) + 'b';";
+    const std::string steps[] = {
+        text + "t.indexOf(p)",
+        text + "t.includes(p)",
+        text + "t.lastIndexOf(p)",
+        text + "t.split(p).length",
+        text + "t.replace(p, '').length",
+        text + "t.replaceAll(p, '').length",
+        "/(a+)+b/.test('a'.repeat(40))",
+        "var a = []; a.length = 2 ** 32 - 1; a.join('').length",
+    };
+    RunLimits limits;
+    limits.loop_limit = UINT64_MAX;  // the join looks at the interrupt at every element
+    limits.time_limit_ms = 200;
+    limits.stop_grace_ms = 10'000;
+    for (const std::string& step : steps) {
+        EXPECT_EQ(answer(step, limits), "the script ran too long") << step;
+        EXPECT_EQ(answer("6 * 7"), "42") << step;
+    }
+}
+
+}  // namespace
+}  // namespace folionix::js
