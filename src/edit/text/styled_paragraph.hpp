@@ -52,7 +52,6 @@ struct StyledFonts {
     std::map<std::string, LoadedFont> map;  // by resource name
     std::optional<FallbackFonts> fallback;  // Type3 glyphs of characters no font could draw
     std::set<std::string> fallback_names;
-    std::optional<std::string> last_fallback_face;
 };
 
 // Cuts the text into styled pieces, [start, end) bytes each, and returns one styled run per

@@ -256,7 +256,6 @@ Result<void> place_cjk_in_installed_subsets(cos::Document& document, StyledFonts
             p.font = subset->resource;
             placed.insert(index);
         }
-        fonts.last_fallback_face = face->family;
     }
     std::erase_if(needing, [&](std::size_t index) { return placed.contains(index); });
     return {};
@@ -417,10 +416,8 @@ Result<std::vector<Placement>> place_characters(
             if (!found && !has_non_winansi_char(ch)) {
                 auto face =
                     FOLIONIX_TRY(installed_face_for(document, fonts, run, ch, text, installed));
-                if (face && coverage.can_show(*face, ch)) {
+                if (face && coverage.can_show(*face, ch))
                     found = std::move(face);
-                    fonts.last_fallback_face = fonts.map.at(*found).font.name;
-                }
             }
             if (found) {
                 placement.font = *found;
@@ -438,7 +435,6 @@ Result<std::vector<Placement>> place_characters(
                     standard_font_name(face.family, face.bold, face.italic);
                 placement.font = add_standard_font(document, fonts.dict, standard);
                 load_entry(document, fonts, placement.font);
-                fonts.last_fallback_face = std::string(standard);
             }
             placements.push_back(std::move(placement));
         }
@@ -463,7 +459,6 @@ Result<std::vector<Placement>> place_characters(
                 return std::unexpected(Error::message("the fallback font could not be loaded"));
             p.font = fonts.fallback->fonts[code->second.first];
         }
-        fonts.last_fallback_face = fonts.fallback->family;
     }
     return placements;
 }
