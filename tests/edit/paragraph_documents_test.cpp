@@ -52,6 +52,7 @@ const Producer kProducers[] = {
     {"../shared/corpus/fonts/type1-embedded-latex.pdf", "Lorem ipsum", true},
     // TeX's word gaps shrunk below the font's space, written as TJ offsets among few kerns.
     {"tests/data/paragraphs/tex-times-abstract.pdf", "Fast interpreters", true},
+    {"tests/data/paragraphs/tex-times-tides.pdf", "The tide tables", true},
     {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "Reading the books", true},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "The harbour master", true},
@@ -619,6 +620,12 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
          "whenever and depth", 2},
         {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at", "high water,",
          "high and deep water,"},
+        // TeX shrank a line's spaces to 1.78 pt, below two thirds of the space the subset is
+        // measured with (2.96 pt): the full line before the last takes "old" by narrowing its
+        // spaces as far as that, where a word pushed into the last line made the paragraph a
+        // line longer, over the next one.
+        {"tests/data/paragraphs/tex-times-tides.pdf", "The tide tables", "the printed",
+         "the old printed"},
         // Each glyph placed a little closer than its width: the lines set again keep that fit,
         // so a shorter word leaves the line's words on it.
         {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly", "northern", "stone",
