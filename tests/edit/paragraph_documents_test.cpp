@@ -57,6 +57,7 @@ const Producer kProducers[] = {
     {"../shared/corpus/fonts/type1-embedded-latex.pdf", "Lorem ipsum", true},
     // TeX's word gaps shrunk below the font's space, written as TJ offsets among few kerns.
     {"tests/data/paragraphs/tex-times-abstract.pdf", "Fast interpreters", true},
+    {"tests/data/paragraphs/tex-times-tides.pdf", "The tide tables", true},
     {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "Reading the books", true},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "The harbour master", true},
@@ -768,6 +769,12 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
          "whenever and depth", 2},
         {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at", "high water,",
          "high and deep water,"},
+        // TeX shrank a line's spaces to 1.78 pt, below two thirds of the space the subset is
+        // measured with (2.96 pt): the full line before the last takes "old" by narrowing its
+        // spaces as far as that, where a word pushed into the last line made the paragraph a
+        // line longer, over the next one.
+        {"tests/data/paragraphs/tex-times-tides.pdf", "The tide tables", "the printed",
+         "the old printed"},
         // Each glyph placed a little closer than its width: the lines set again keep that fit,
         // so a shorter word leaves the line's words on it.
         {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly", "northern", "stone",
@@ -880,18 +887,22 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
 
 // Words carried down into the paragraph's ragged last line: that line keeps the word spaces its
 // producer gave it, not the font's space glyph (TeX's interword glue in Times is 2.24 pt at 9 pt,
-// the subset's space 2.96 pt).
+// the subset's space 2.96 pt). A last line of one word shows no spaces of its own: the page's
+// other last lines in that font tell them.
 TEST(ProducerParagraphs, AReSetLastLineKeepsItsOwnSpaces) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
     struct Case {
+        const char* paragraph;
         const char* old_part;
         const char* new_part;
         const char* last_line;  // the paragraph's last line after the edit
     };
     const Case cases[] = {
-        {"speed of", "speed and direction of", "before the tide turned."},
-        {"were back", "were all back", "the tide turned."},
+        {"The survey", "speed of", "speed and direction of", "before the tide turned."},
+        {"The survey", "were back", "were all back", "the tide turned."},
+        // The old last line is "lowed.", the end of a hyphenated word.
+        {"The samples", "dried,", "dried, cleaned, packed,", "weeks that followed."},
     };
     const char* path = "tests/data/paragraphs/tex-times-survey.pdf";
     const auto mean_gap = [](const testing::WordLine& line) {
@@ -904,7 +915,7 @@ TEST(ProducerParagraphs, AReSetLastLineKeepsItsOwnSpaces) {
         auto doc = open_producer_file(path);
         ASSERT_TRUE(doc);
         const PageRuns before = read_runs(*doc);
-        const auto index = block_starting(before.blocks, "The survey");
+        const auto index = block_starting(before.blocks, c.paragraph);
         ASSERT_TRUE(index);
         std::string text = before.blocks[*index].text;
         text.replace(text.find(c.old_part), std::string_view(c.old_part).size(), c.new_part);
@@ -928,24 +939,27 @@ TEST(ProducerParagraphs, AReSetLastLineKeepsItsOwnSpaces) {
 }
 
 // A word deleted from a justified line: the line takes words up from the one below, and that one
-// from the next, rather than stretching its spaces past the loosest the producer set (before,
-// 6.8 pt gaps beside TeX's 2.0-4.1 pt); the last line, taken up whole, goes.
+// from the next, while they fit at the producer's tightest spacing, rather than stretching its
+// spaces (before, 6.8 pt gaps beside TeX's 2.0-4.1 pt); the last line, taken up whole, goes.
 TEST(ProducerParagraphs, ADeletionTakesWordsUpFromTheLinesBelow) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
-    auto doc = open_producer_file("tests/data/paragraphs/tex-times-survey.pdf");
-    ASSERT_TRUE(doc);
-    const PageRuns before = read_runs(*doc);
-    const auto index = block_starting(before.blocks, "The survey");
-    ASSERT_TRUE(index);
-    const TextBlock& block = before.blocks[*index];
-    std::string text = block.text;
-    text.erase(text.find("north "), 6);
-    const testing::TempFile old_file(testing::saved(*doc));
-    ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
-    const testing::TempFile new_file(testing::saved(*doc));
-    EXPECT_TRUE(testing::qpdf_accepts(new_file));
-
+    struct Case {
+        const char* path;
+        const char* paragraph;
+        const char* deleted;
+        const char* taken_up;     // a line set again that took words up, as pdftotext reads it
+        std::size_t lines_lost;  // lines the paragraph is shorter by
+    };
+    const Case cases[] = {
+        {"tests/data/paragraphs/tex-times-survey.pdf", "The survey", "north ",
+         "were back at the quay before the tide turned.", 1},
+        // LibreOffice's loosest line is 8.1 pt: the first line, at 8.4 pt without "bout", was left
+        // so. It takes up the hyphenated word's end, and the line that gave it stays within the
+        // producer's loosest.
+        {"tests/data/paragraphs/libreoffice-french-hyphens.pdf", "Au bout", "bout ",
+         "Au du chemin, le hameau des Granges", 0},
+    };
     const auto widest = [](const std::vector<testing::WordLine>& lines, std::size_t from,
                            std::size_t count) {
         double out = 0;
@@ -953,29 +967,56 @@ TEST(ProducerParagraphs, ADeletionTakesWordsUpFromTheLinesBelow) {
             for (const double gap : lines[i].gaps) out = std::max(out, gap);
         return out;
     };
-    // Page lines: the heading, the paragraph, the next paragraph's two lines.
-    const std::vector<testing::WordLine> old_lines = testing::word_lines(old_file);
-    const std::vector<testing::WordLine> new_lines = testing::word_lines(new_file);
-    ASSERT_EQ(old_lines.size(), 1 + block.lines.size() + 3);
-    ASSERT_EQ(new_lines.size(), old_lines.size() - 1);
-    EXPECT_EQ(new_lines[1].words, old_lines[1].words);
-    EXPECT_LE(widest(new_lines, 2, block.lines.size() - 2),
-              widest(old_lines, 1, block.lines.size() - 1) + 0.5);
-    for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(new_lines[new_lines.size() - 3 + i].words,
-                  old_lines[old_lines.size() - 3 + i].words);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto doc = open_producer_file(c.path);
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, c.paragraph);
+        ASSERT_TRUE(index);
+        const TextBlock& block = before.blocks[*index];
+        std::string text = block.text;
+        text.erase(text.find(c.deleted), std::string_view(c.deleted).size());
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
 
-    const PageRuns after = read_runs(*doc);
-    const auto edited = block_starting(after.blocks, "The survey");
-    ASSERT_TRUE(edited);
-    const TextBlock& now = after.blocks[*edited];
-    EXPECT_EQ(now.text, text);
-    ASSERT_EQ(now.lines.size(), block.lines.size() - 1);
-    for (std::size_t line = 0; line + 1 < now.lines.size(); ++line) {
-        double right = 0;
-        for (const std::size_t r : now.lines[line])
-            right = std::max(right, after.runs[r].bounds[2]);
-        EXPECT_NEAR(right, block.bounds[2], 1.0) << "line " << line;
+        // Page lines: those above the paragraph, its lines, those below it.
+        const std::vector<testing::WordLine> old_lines = testing::word_lines(old_file);
+        const std::vector<testing::WordLine> new_lines = testing::word_lines(new_file);
+        const std::string first_line = split_words_joined(
+            std::string_view(block.layout_text).substr(0, block.layout_text.find('\n')));
+        const auto first = static_cast<std::size_t>(
+            std::ranges::find(old_lines, first_line, &testing::WordLine::words) -
+            old_lines.begin());
+        ASSERT_LT(first + block.lines.size(), old_lines.size() + 1);
+        const std::size_t below = old_lines.size() - first - block.lines.size();
+        const std::size_t count = block.lines.size() - c.lines_lost;
+        ASSERT_EQ(new_lines.size(), old_lines.size() - c.lines_lost);
+        for (std::size_t i = 0; i < first; ++i)
+            EXPECT_EQ(new_lines[i].words, old_lines[i].words);
+        for (std::size_t i = 0; i < below; ++i)
+            EXPECT_EQ(new_lines[new_lines.size() - below + i].words,
+                      old_lines[old_lines.size() - below + i].words);
+        EXPECT_NE(std::ranges::find(new_lines, std::string(c.taken_up), &testing::WordLine::words),
+                  new_lines.end())
+            << c.taken_up;
+        EXPECT_LE(widest(new_lines, first + 1, count - 2),
+                  widest(old_lines, first, block.lines.size() - 1) + 0.5);
+
+        const PageRuns after = read_runs(*doc);
+        const auto edited = block_starting(after.blocks, text.substr(0, 12));
+        ASSERT_TRUE(edited);
+        const TextBlock& now = after.blocks[*edited];
+        EXPECT_EQ(now.text, text);
+        ASSERT_EQ(now.lines.size(), count);
+        for (std::size_t line = 0; line + 1 < now.lines.size(); ++line) {
+            double right = 0;
+            for (const std::size_t r : now.lines[line])
+                right = std::max(right, after.runs[r].bounds[2]);
+            EXPECT_NEAR(right, block.bounds[2], 1.0) << "line " << line;
+        }
     }
 }
 

@@ -333,11 +333,16 @@ double ink_end(const TextRun& run) {
     return run.glyph_boxes.empty() ? run.line_extent[2] : end;
 }
 
-// How much narrower than the font's own each word space of the run's line may be set.
-double space_squeeze(const RetypeContext& c, const TextRun& run) {
+// How much narrower than the font's own each word space of the run's line may be set: down to
+// the tightest gap the producer set on the paragraph's justified lines where that is narrower
+// than a fixed share of the font's space, else to that share. TeX shrinks its glue by the font's
+// own shrink, which for some fonts goes well below the share; producers that only widen spaces
+// keep the share, so a typed word still fits where it did.
+double space_squeeze(const RetypeContext& c, const TextRun& run, std::optional<double> narrowest) {
     const TextRunState& s = run.state;
-    return (1 - kMinSpaceShare) * (c.space * s.font_size + s.char_spacing + c.letter_fit) *
-           s.horizontal_scale * c.x_scale;
+    const double space = (c.space * s.font_size + s.char_spacing + c.letter_fit) *
+                         s.horizontal_scale * c.x_scale;
+    return std::max(narrowest ? space - *narrowest : 0, (1 - kMinSpaceShare) * space);
 }
 
 // The width of the font's own space as the run draws it, in page units, word spacing aside.
@@ -350,38 +355,68 @@ double measured_width(const TextRun& run) {
     return run.line_extent[2] - run.line_extent[0];
 }
 
-// How much wider than the font's own space the producer set the word spaces of a ragged line,
-// per space, in page units, from where its characters start: TeX's interword glue is not the
-// width of a space glyph, and its spaces are moves. Zero when that can't be read.
-double ragged_space_extra(const RetypeContext& c, const OldRetypeLine& line) {
-    const TextRun& run = *line.run;
-    if (!line.single)
-        return 0;
+// The word gaps the producer set on a line drawn by one run, each in page units from where the
+// characters around its space start: TeX's interword glue is not the width of a space glyph, and
+// its spaces are moves. A gap beyond none or twice the font's space is not a word space as set,
+// but places the run reads wrongly, and is left out.
+std::vector<double> word_gaps(const RetypeContext& c, const TextRun& run) {
     std::vector<std::size_t> starts;  // byte offset of each character
     for (std::size_t i = 0; i < run.text.size(); ++i) {
         if (starts_character(run.text, i))
             starts.push_back(i);
     }
+    std::vector<double> out;
     if (run.char_origins.size() < starts.size())
-        return 0;
-    // The narrowest word space is the interword glue: a wider one is a quad after a section's
-    // number or a sentence's end.
-    double gap = std::numeric_limits<double>::infinity();
+        return out;
+    const double space = plain_space(c, run);
     for (std::size_t n = 1; n + 1 < starts.size(); ++n) {
         if (run.text[starts[n]] != ' ' || run.text[starts[n - 1]] == ' ' ||
             run.text[starts[n + 1]] == ' ')
             continue;
-        gap = std::min(gap, run.char_origins[n + 1][0] - run.char_origins[n][0]);
+        const double gap = run.char_origins[n + 1][0] - run.char_origins[n][0];
+        if (std::isfinite(gap) && gap > 0 && gap < 2 * space)
+            out.push_back(gap);
     }
-    if (!std::isfinite(gap))
-        return 0;
-    const TextRunState& s = run.state;
-    const double space = (c.space * s.font_size + s.char_spacing) * s.horizontal_scale * c.x_scale;
-    const double extra = gap - space;
-    // A gap beyond these bounds is not a word space as set, but places the run reads wrongly.
-    return std::isfinite(extra) && std::abs(extra) < space ? extra : 0;
+    return out;
 }
 
+// How much wider than the font's own space the producer set the word spaces of a ragged line,
+// per space, in page units. Zero when that can't be read. The narrowest word space is the
+// interword glue: a wider one is a quad after a section's number or a sentence's end.
+double ragged_space_extra(const RetypeContext& c, const TextRun& run) {
+    const std::vector<double> gaps = word_gaps(c, run);
+    if (gaps.empty())
+        return 0;
+    return std::ranges::min(gaps) - plain_space(c, run);
+}
+
+// The spaces a re-set ragged last line takes: those of the old last line; where it had none
+// (one word), those of another last line of the page in the paragraph's font and size, one that
+// starts at the paragraph's left, ends short of its edge and has nothing after it on its
+// baseline: the producer set such lines at its natural spacing too.
+double last_line_space_extra(const RetypeContext& c, const OldRetypeLine& last, double right,
+                             double slack) {
+    if (!last.single)
+        return 0;
+    if (!word_gaps(c, *last.run).empty())
+        return ragged_space_extra(c, *last.run);
+    const std::set<std::size_t> mine(c.block.runs.begin(), c.block.runs.end());
+    const auto ends_its_line = [&](const TextRun& run) {
+        return std::ranges::none_of(c.runs, [&](const TextRun& other) {
+            return &other != &run && other.line_extent[0] > run.line_extent[0] &&
+                   std::abs(other.origin[1] - run.origin[1]) < 0.5 * run.font_size;
+        });
+    };
+    for (std::size_t i = 0; i < c.runs.size(); ++i) {
+        const TextRun& run = c.runs[i];
+        if (mine.contains(i) || !same_setting(run, *last.run) || turned_run(run) ||
+            std::abs(run.line_extent[0] - c.block.bounds[0]) > slack ||
+            ink_end(run) > right - slack || !ends_its_line(run) || word_gaps(c, run).empty())
+            continue;
+        return ragged_space_extra(c, run);
+    }
+    return 0;
+}
 
 std::string line_text(std::string_view leading, const NewRetypeLine& line) {
     std::string out(leading);
@@ -816,10 +851,15 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             : 1.2 * reference.font_size;
     const double left = c.lines.size() >= 2 ? c.lines.back().run->line_extent[0]
                                             : c.lines.front().run->line_extent[0];
-    // The loosest and the tightest word space of the producer's justified lines: a line set
-    // again wider than the loosest takes words up from the line below instead, as long as its
-    // spaces stay as wide as the tightest.
+    // The loosest and the tightest word space of the producer's justified lines, each line's
+    // mean: a line set again wider than the loosest takes words up from the line below instead,
+    // as long as its spaces stay as wide as the tightest. A line set again narrows its spaces
+    // as far as the narrowest single gap the producer set, read from where the characters
+    // start, or the tightest mean where that is narrower (the two measures differ by their
+    // rounding), when that is below a fixed share of the font's space (see space_squeeze).
     double loosest = 0, tightest = 1e300;
+    std::optional<double> narrowest;
+    std::vector<double> old_gaps(c.lines.size(), 0);  // each justified line's mean, as it was
     for (std::size_t i = 0; justified && i + 1 < c.lines.size(); ++i) {
         const OldRetypeLine& old = c.lines[i];
         const auto spaces = std::count(old.text.begin(), old.text.end(), ' ');
@@ -831,7 +871,12 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
                                static_cast<double>(spaces);
         loosest = std::max(loosest, gap);
         tightest = std::min(tightest, gap);
+        old_gaps[i] = gap;
+        for (const double set : word_gaps(c, *old.run))
+            narrowest = std::min(narrowest.value_or(set), set);
     }
+    if (tightest < 1e300)
+        narrowest = std::min(narrowest.value_or(tightest), tightest);
     std::vector<NewRetypeLine> laid;
     std::vector<std::string> carry;
     std::size_t taken = 0;  // words of line j the line above took up
@@ -860,7 +905,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         const double right = limit(j);
         // A justified line narrows its spaces, as the producer may have, before a word goes
         // down.
-        const double squeeze = justified ? space_squeeze(c, state) : 0;
+        const double squeeze = justified ? space_squeeze(c, state, narrowest) : 0;
         const auto width = [&] {
             const std::string text = line_text(leading, line);
             const auto spaces = std::count(text.begin() + std::ssize(leading), text.end(), ' ');
@@ -873,22 +918,47 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         if (start + width() > right + kFitSlack)
             return std::nullopt;  // one word wider than the paragraph
         // A justified line left looser than the producer set any takes words up from the line
-        // below, as a typesetter breaks it, rather than stretching its spaces; that line is then
-        // set again too. A line below keeps one word at least, but the paragraph's last, which
-        // may go up whole.
+        // below while they fit at the producer's tightest, as a typesetter breaks it, rather
+        // than stretching its spaces; that line is then set again too. A line below keeps one
+        // word at least, but the paragraph's last, which may go up whole.
+        // The edited line takes words up as well where the edit left it looser than it was,
+        // as long as the line giving them is then no looser than the producer's loosest, and
+        // no looser than it was or than the edited line would be: else the looseness only
+        // moves down the paragraph.
         taken = 0;
-        const auto set_gap = [&] {
-            const std::string text = line_text(leading, line);
-            const auto spaces = std::count(text.begin() + std::ssize(leading), text.end(), ' ');
+        const auto gap_of = [&](std::size_t i, const NewRetypeLine& laid_line) {
+            const std::string text = line_text(c.lines[i].leading, laid_line);
+            const auto spaces =
+                std::count(text.begin() + std::ssize(c.lines[i].leading), text.end(), ' ');
+            const TextRun& run = *c.lines[i].run;
             return spaces == 0 ? 1e300
-                               : plain_space(c, state) +
-                                     (right - start - natural_width(c, state, text, false)) /
+                               : plain_space(c, run) +
+                                     (limit(i) - run.line_extent[0] -
+                                      natural_width(c, run, text, false)) /
                                          static_cast<double>(spaces);
         };
         if (carry.empty() && loosest > 0 && j + 1 < c.lines.size() && c.lines[j + 1].single) {
             const std::vector<std::string>& below = words[j + 1].words;
-            const std::size_t may_take = j + 2 == c.lines.size() ? below.size() : below.size() - 1;
-            while (taken < may_take && set_gap() > loosest + kLooseSlack) {
+            const bool below_is_last = j + 2 == c.lines.size();
+            const std::size_t may_take = below_is_last ? below.size() : below.size() - 1;
+            // For a line the edit left looser than it was: the line below, after giving `given`
+            // words, is no looser than the producer's loosest, nor than it was or than this one
+            // would stay without them.
+            const auto giver_keeps = [&](std::size_t given, double gap_without, bool too_loose) {
+                if (below_is_last)
+                    return true;
+                NewRetypeLine rest;
+                rest.words.assign(below.begin() + static_cast<std::ptrdiff_t>(given), below.end());
+                const double left = gap_of(j + 1, rest);
+                return too_loose ||
+                       left <= loosest + kLooseSlack &&
+                       left <= std::max(old_gaps[j + 1] + kLooseSlack, gap_without);
+            };
+            while (taken < may_take) {
+                const double gap = gap_of(j, line);
+                const bool too_loose = gap > loosest + kLooseSlack;
+                if (!too_loose && !(j == k && old_gaps[j] > 0 && gap > old_gaps[j] + kLooseSlack))
+                    break;
                 NewRetypeLine longer = line;
                 if (taken == 0 && words[j + 1].glued_first) {
                     std::string& piece = longer.words.back();
@@ -897,11 +967,10 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
                 } else {
                     longer.words.push_back(below[taken]);
                 }
-                std::swap(line, longer);
-                if (set_gap() < tightest - kGapSlack) {
-                    std::swap(line, longer);
+                if (gap_of(j, longer) < tightest - kGapSlack ||
+                    !giver_keeps(taken + 1, gap, too_loose))
                     break;
-                }
+                std::swap(line, longer);
                 ++taken;
             }
         }
@@ -951,7 +1020,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         built.plan.lines.push_back(std::move(planned));
     }
 
-    const double ragged_extra = ragged_space_extra(c, c.lines.back());
+    const double ragged_extra = last_line_space_extra(c, c.lines.back(), right, edge_slack);
     std::vector<std::pair<double, Ops>> extra_lines;
     for (std::size_t n = 0; n < laid.size(); ++n) {
         const std::size_t i = k + n;

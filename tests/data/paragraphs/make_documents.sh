@@ -109,3 +109,7 @@ mv "$work/ghostscript-latex.pdf" "$here/ghostscript-latex.pdf"
 # are its interword glue (2.24 pt at 9 pt), narrower than the subset's space glyph.
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-survey.tex" >/dev/null)
 mv "$work/times-survey.pdf" "$here/tex-times-survey.pdf"
+# The same column with a longer paragraph and no ligature, so the subset has no code for a space:
+# TeX shrank one line's gaps to 1.78 pt, below two thirds of the space the page is measured with.
+(cd "$work" && pdflatex -interaction=batchmode "$here/times-tides.tex" >/dev/null)
+mv "$work/times-tides.pdf" "$here/tex-times-tides.pdf"
