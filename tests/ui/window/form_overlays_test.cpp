@@ -335,6 +335,10 @@ TEST_F(FormOverlays, ParagraphCommitRunsOnAWorkerWhileTheFramesGoOn) {
     EXPECT_TRUE(doc().being_changed);
     EXPECT_FALSE(block_of(before + " Twice."));
     EXPECT_EQ(editing::running_edit_title(app), "Edit text");
+    // The edit is unsaved work, and the tab stays until it is in.
+    EXPECT_TRUE(app.tab_has_unsaved_changes(0));
+    app.close_tab(0);
+    ASSERT_EQ(app.tabs.size(), 1u);
     // The paragraph asked for meanwhile opens from the changed page, once the change is in.
     view().tab.tools.paragraphs.open = paragraph;
     frame();
