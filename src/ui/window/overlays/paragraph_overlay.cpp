@@ -705,6 +705,15 @@ BeforeCommit before_commit(ParagraphEditing& editing, const engine::OpenDocument
     return BeforeCommit::Ask;
 }
 
+// What waited for the paragraph's commit (a save) commits it itself, before it goes on: true
+// when something waited and has now run.
+bool hand_to_waiting(ParagraphEditing& editing) {
+    std::function<void()> then = std::move(editing.after_answer);
+    if (!then) return false;
+    then();
+    return true;
+}
+
 }  // namespace
 
 bool ask_before_commit(TabView& view, const engine::OpenDocument& doc, std::function<void()> then) {
@@ -742,7 +751,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         if (verdict == BeforeCommit::Go) {
             const bool reopen = tool && open.has_value();
             const auto next = open;
-            commit(view);
+            if (!hand_to_waiting(*view.paragraph_edit)) commit(view);
             if (reopen) tab.tools.paragraphs.open = next;
         }
     }
@@ -968,11 +977,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     } else if (answer == OverflowAnswer::Keep) {
         editing.overflow_kept = true;
         editing.overflow_asked_for.reset();
-        // What waited (a save) commits the paragraph itself, before it goes on.
-        if (std::function<void()> then = std::move(editing.after_answer)) {
-            then();
-            return;
-        }
+        if (hand_to_waiting(editing)) return;
         commit(view);
         if (left && tool && next) tab.tools.paragraphs.open = next;
     } else if (lost_focus && pressed_on_format_bar(editing)) {
@@ -982,12 +987,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         // Text that would run into the block below is never committed without asking.
         const BeforeCommit verdict = before_commit(editing, doc);
         editing.closing = verdict == BeforeCommit::Measuring;
-        if (verdict != BeforeCommit::Go) return;
-        // What waited (a save) commits the paragraph itself, before it goes on.
-        if (std::function<void()> then = std::move(editing.after_answer)) {
-            then();
-            return;
-        }
+        if (verdict != BeforeCommit::Go || hand_to_waiting(editing)) return;
         commit(view);
         if (left && tool && next) tab.tools.paragraphs.open = next;
     } else if (editing.closing) {
