@@ -2,6 +2,8 @@
 // 100,000 CJK characters (first argument; made here, one page in an embedded composite font):
 // a whole headless frame of the window as it runs, in-process, with the typed character handed
 // to the text field. The commit on a copy runs on its own thread meanwhile, as in the window.
+// Beside it, the frames after Enter closes such a paragraph: the commit of the typed text, and
+// the work on copies that closing the paragraph leaves behind.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
@@ -9,6 +11,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <thread>
 
 #include "support/app_frame.hpp"
 #include "support/cjk_paragraph_pdf.hpp"
@@ -27,55 +31,139 @@ std::uintptr_t upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
     return next++;
 }
 
-void BM_KeystrokeIntoLongCjkParagraph(benchmark::State& state) {
-    auto pdf = testing::cjk_paragraph_pdf(static_cast<std::size_t>(state.range(0)));
-    if (!pdf) {
-        state.SkipWithError("Noto Sans CJK is not installed");
-        return;
-    }
-    testing::create_headless_toolkit(ImVec2(1200, 1000));
-    ui::canvas::set_texture_hooks({upload, [](std::uintptr_t) {}, 4096});
-    // The window's renderer draws lists of more than 65,536 vertices, as 100,000 glyphs take.
-    ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    {
-        ui::App app;
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+constexpr int kEnterKey = 257;
+
+// A window's headless frames over the made paragraph, opened with the Edit text tool; none when
+// the face is not installed or the paragraph did not open (the state says why).
+class ParagraphWindow {
+public:
+    explicit ParagraphWindow(benchmark::State& state) {
+        auto pdf = testing::cjk_paragraph_pdf(static_cast<std::size_t>(state.range(0)));
+        if (!pdf) {
+            state.SkipWithError("Noto Sans CJK is not installed");
+            return;
+        }
+        testing::create_headless_toolkit(ImVec2(1200, 1000));
+        ui::canvas::set_texture_hooks({upload, [](std::uintptr_t) {}, 4096});
+        ImGuiIO& io = ImGui::GetIO();
+        // The window's renderer draws lists of more than 65,536 vertices, as 100,000 glyphs take.
+        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+        io.KeyMap[ImGuiKey_Enter] = kEnterKey;
+        app_.emplace();
+        ui::App& app = *app_;
         app.settings.docking_left_open = false;
         app.mode = settings::WorkspaceMode::Read;
-        double time = 0;
+        // As in the window, long work may go to threads of its own.
+        app.run_waiting = [](const ui::WaitCard&, std::function<void(ui::WaitProgress&)> work) {
+            ui::WaitProgress progress;
+            work(progress);
+        };
         app.opening.new_documents->push({"cjk-paragraph.pdf", std::move(*pdf)});
-        for (int i = 0; i < 3; ++i) testing::app_frame(app, time);
-        auto& view = *app.tab_views.at(app.tabs.at(0).document_id);
+        for (int i = 0; i < 3; ++i) frame();
+        view_ = app.tab_views.at(app.tabs.at(0).document_id).get();
         app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
-        view.tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
-        for (int i = 0; i < 4; ++i) testing::app_frame(app, time);
-        if (!view.paragraph_edit) {
-            state.SkipWithError("the paragraph did not open");
-        } else {
-            state.counters["bytes"] = static_cast<double>(view.paragraph_edit->text.size());
-            double slowest = 0;
-            for (auto _ : state) {
-                ImGui::GetIO().AddInputCharacter(U'字');
-                const auto start = std::chrono::steady_clock::now();
-                testing::app_frame(app, time);
-                const double seconds =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                state.SetIterationTime(seconds);
-                slowest = std::max(slowest, seconds);
-                std::fprintf(stderr, "frame %.1f ms\n", seconds * 1000);
-            }
-            state.counters["slowest_frame_s"] = slowest;
-            state.counters["typed"] = static_cast<double>(view.paragraph_edit->text.size());
-        }
-        app.tab_views.clear();
+        view_->tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+        for (int i = 0; i < 4; ++i) frame();
+        if (!view_->paragraph_edit) state.SkipWithError("the paragraph did not open");
     }
-    ui::canvas::set_texture_hooks({});
-    ImGui::DestroyContext();
+    ~ParagraphWindow() {
+        if (!app_) return;
+        app_->tab_views.clear();
+        app_.reset();
+        ui::canvas::set_texture_hooks({});
+        ImGui::DestroyContext();
+    }
+    ParagraphWindow(const ParagraphWindow&) = delete;
+    ParagraphWindow& operator=(const ParagraphWindow&) = delete;
+
+    bool open() const { return view_ != nullptr && view_->paragraph_edit.has_value(); }
+    ui::App& app() { return *app_; }
+    ui::canvas::TabView& view() { return *view_; }
+    // One whole frame; its length in seconds.
+    double frame() {
+        const auto start = std::chrono::steady_clock::now();
+        testing::FrameOptions options;
+        options.finish_copies = false;  // the frames are timed as they run beside that work
+        testing::app_frame(*app_, time_, std::move(options));
+        return seconds_since(start);
+    }
+
+private:
+    std::optional<ui::App> app_;
+    ui::canvas::TabView* view_ = nullptr;
+    double time_ = 0;
+};
+
+void BM_KeystrokeIntoLongCjkParagraph(benchmark::State& state) {
+    ParagraphWindow window(state);
+    if (!window.open()) return;
+    ui::canvas::TabView& view = window.view();
+    state.counters["bytes"] = static_cast<double>(view.paragraph_edit->text.size());
+    double slowest = 0;
+    for (auto _ : state) {
+        ImGui::GetIO().AddInputCharacter(U'字');
+        const double seconds = window.frame();
+        state.SetIterationTime(seconds);
+        slowest = std::max(slowest, seconds);
+        std::fprintf(stderr, "frame %.1f ms\n", seconds * 1000);
+    }
+    state.counters["slowest_frame_s"] = slowest;
+    state.counters["typed"] = static_cast<double>(view.paragraph_edit->text.size());
 }
 BENCHMARK(BM_KeystrokeIntoLongCjkParagraph)
     ->Arg(10000)
     ->Arg(100000)
     ->UseManualTime()
     ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+
+// Enter after one typed character: the slowest of the frame that takes the key and the few that
+// follow (`slowest_frame_s`, the iteration's time), and how long after the key the change is in
+// the document (`landed_s`; looked for up to two minutes, -1 when it had not landed by then).
+void BM_EnterClosesLongCjkParagraph(benchmark::State& state) {
+    ParagraphWindow window(state);
+    if (!window.open()) return;
+    ui::App& app = window.app();
+    ImGuiIO& io = ImGui::GetIO();
+    const engine::OpenDocument* doc = app.engine.find(app.tabs.at(0).document_id);
+    const std::size_t undo_before = doc->undo.size();
+    for (auto _ : state) {
+        io.AddInputCharacter(U'字');
+        window.frame();
+        window.frame();
+        const auto pressed = std::chrono::steady_clock::now();
+        io.KeysDown[kEnterKey] = true;
+        double slowest = window.frame();
+        io.KeysDown[kEnterKey] = false;
+        for (int i = 0; i < 4; ++i) slowest = std::max(slowest, window.frame());
+        state.SetIterationTime(slowest);
+        state.counters["slowest_frame_s"] = slowest;
+        double landed = -1;
+        for (;;) {
+            doc = app.engine.find(app.tabs.at(0).document_id);
+            if (doc->undo.size() > undo_before) {
+                landed = seconds_since(pressed);
+                break;
+            }
+            if (seconds_since(pressed) > 120) break;
+            slowest = std::max(slowest, window.frame());
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        state.counters["landed_s"] = landed;
+        state.counters["slowest_until_landed_s"] = slowest;
+        std::fprintf(stderr, "slowest frame %.1f ms, landed after %.1f s\n",
+                     state.counters["slowest_frame_s"] * 1000, landed);
+    }
+}
+BENCHMARK(BM_EnterClosesLongCjkParagraph)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -52,6 +52,10 @@ public:
     static Error being_saved() {
         return not_editable("it is being saved; it can be changed once the save ends");
     }
+    // A change asked for while another change of the document is made on a worker.
+    static Error being_changed() {
+        return not_editable("a change of it is being made; it can be changed again once that ends");
+    }
     static Error signed_rewrite() { return Error(Kind::SignedRewrite); }
     static Error could_not_use(std::string what) { return Error(Kind::CouldNotUse, std::move(what)); }
     static Error nothing_to_undo() { return Error(Kind::NothingToUndo); }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/canvas/tab_view.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
@@ -32,7 +33,20 @@ struct FrameOptions {
     // are filled in from the fields above.
     ui::FrameInput input{};
     ui::WindowCommands* commands = nullptr;  // receives what the frame asks of the window
+    // The open paragraphs' work on copies (the plan and the commit of the typed text) started in
+    // earlier frames is waited for first, so the frame finds it done as the window's frame a
+    // moment later does; a benchmark of the frames meanwhile turns this off.
+    bool finish_copies = true;
 };
+
+// Waits for the work on copies of every open paragraph.
+inline void finish_paragraph_copies(ui::App& app) {
+    for (auto& [document, view] : app.tab_views) {
+        if (!view || !view->paragraph_edit) continue;
+        if (view->paragraph_edit->planning.valid()) view->paragraph_edit->planning.wait();
+        if (view->paragraph_edit->committing.valid()) view->paragraph_edit->committing.wait();
+    }
+}
 
 // One whole frame of the window, logic and drawing, `options.step` after the last one (`time`
 // moves on, or is set to `options.at`): the widgets it drew once the driver's actions applied.
@@ -41,6 +55,7 @@ inline ui::WidgetTree app_frame(ui::App& app, double& time, FrameOptions options
     // The page fonts a paragraph asked for in an earlier frame are read on a thread of their
     // own; a test's frame finds them read, as the window's frame a moment later does.
     ui::canvas::editor_fonts().finish_reading();
+    if (options.finish_copies) finish_paragraph_copies(app);
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = static_cast<float>(options.step);
     io.MousePos = options.pointer.value_or(ImVec2(-FLT_MAX, -FLT_MAX));

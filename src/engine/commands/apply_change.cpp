@@ -100,7 +100,7 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
         return std::unexpected(Error::not_editable(doc->not_editable_reason.value_or("")));
     }
     // Refused before its form data is taken out of the record below.
-    if (doc->being_saved) return std::unexpected(Error::being_saved());
+    if (auto held = doc->held()) return std::unexpected(*held);
     if (changes_security(op) && opened_without_owner_rights(*doc->document)) {
         return std::unexpected(Error::not_permitted("changing the security settings"));
     }

@@ -19,7 +19,7 @@ Result<void> DetachedSave::check_bytes(const cos::SharedBuffer& bytes) {
 Result<DetachedSave> begin_save(Engine& engine, std::uint64_t id) {
     OpenDocument* doc = engine.find(id);
     if (doc == nullptr) return std::unexpected(Error::no_such_document());
-    if (doc->being_saved) return std::unexpected(Error::being_saved());
+    if (auto held = doc->held()) return std::unexpected(*held);
     DetachedSave save;
     save.id = id;
     save.state = doc->state;

@@ -58,7 +58,7 @@ bool Engine::close(std::uint64_t id) {
 std::expected<void, OpenError> Engine::reload(std::uint64_t id, cos::SharedBuffer bytes) {
     OpenDocument* doc = find(id);
     if (!doc) return std::unexpected(OpenError::engine(Error::no_such_document()));
-    if (doc->being_saved) return std::unexpected(OpenError::engine(Error::being_saved()));
+    if (auto held = doc->held()) return std::unexpected(OpenError::engine(*held));
     auto opened =
         OpenDocument::open(open_options(), doc->name, doc->path, std::move(bytes), view_of(doc->password));
     if (!opened) return std::unexpected(std::move(opened).error());
@@ -72,7 +72,7 @@ std::expected<void, OpenError> Engine::reload(std::uint64_t id, cos::SharedBuffe
 Result<void> Engine::revert_to_saved(std::uint64_t id) {
     OpenDocument* doc = find(id);
     if (!doc) return std::unexpected(Error::no_such_document());
-    if (doc->being_saved) return std::unexpected(Error::being_saved());
+    if (auto held = doc->held()) return std::unexpected(*held);
     auto parsed = parse_document(doc->file_bytes, view_of(doc->password));
     if (!parsed) return std::unexpected(Error::saved_file_unreadable());
     const XfaOpenLayout laid_out = lay_out_xfa_on_open(*parsed);
@@ -98,7 +98,7 @@ Result<void> Engine::unlock(std::uint64_t id, std::string_view password) {
     OpenDocument* doc = find(id);
     if (!doc) return std::unexpected(Error::no_such_document());
     if (!doc->document) return std::unexpected(Error::not_editable(doc->not_editable_reason.value_or("")));
-    if (doc->being_saved) return std::unexpected(Error::being_saved());
+    if (auto held = doc->held()) return std::unexpected(*held);
     const crypt::SecurityHandler* handler = doc->security_handler();
     if (!handler) return {};
     const cos::Bytes id0 = first_file_id(*doc->document);

@@ -2,12 +2,11 @@
 #include "base/try.hpp"
 #include "engine/document/page_list.hpp"
 #include "engine/session/engine.hpp"
+#include "engine/session/revision_swap.hpp"
 #include "xfa/xfa_kind.hpp"
 
 namespace folionix::engine {
-namespace {
 
-// Makes `next` the current state of the document and puts the state it replaces on `to`.
 void swap_in(OpenDocument& doc, std::deque<UndoEntry>& to, StepRecord step, cos::Document next,
              std::uint64_t next_state) {
     std::string label = step.name.text;
@@ -22,15 +21,13 @@ void swap_in(OpenDocument& doc, std::deque<UndoEntry>& to, StepRecord step, cos:
     doc.refresh_derived();
 }
 
-}  // namespace
-
 Result<void> Engine::commit_named(std::uint64_t id, const NamedChange& change) {
     OpenDocument* doc = find(id);
     if (!doc) return std::unexpected(Error::no_such_document());
     if (!doc->document) {
         return std::unexpected(Error::not_editable(doc->not_editable_reason.value_or("")));
     }
-    if (doc->being_saved) return std::unexpected(Error::being_saved());
+    if (auto held = doc->held()) return std::unexpected(*held);
     // Everything that can fail happens on the copy, before the session is touched.
     cos::Document working = doc->document->clone();
     std::optional<StepRecord> step;
@@ -52,7 +49,7 @@ Result<void> Engine::commit_named(std::uint64_t id, const NamedChange& change) {
 Result<std::string> Engine::undo(std::uint64_t id) {
     OpenDocument* doc = find(id);
     if (!doc) return std::unexpected(Error::no_such_document());
-    if (doc->being_saved) return std::unexpected(Error::being_saved());
+    if (auto held = doc->held()) return std::unexpected(*held);
     if (doc->undo.empty() || !doc->document) return std::unexpected(Error::nothing_to_undo());
     UndoEntry entry = std::move(doc->undo.back());
     doc->undo.pop_back();
@@ -70,7 +67,7 @@ Result<std::string> Engine::undo(std::uint64_t id) {
 Result<std::string> Engine::redo(std::uint64_t id) {
     OpenDocument* doc = find(id);
     if (!doc) return std::unexpected(Error::no_such_document());
-    if (doc->being_saved) return std::unexpected(Error::being_saved());
+    if (auto held = doc->held()) return std::unexpected(*held);
     if (doc->redo.empty() || !doc->document) return std::unexpected(Error::nothing_to_redo());
     UndoEntry entry = std::move(doc->redo.back());
     doc->redo.pop_back();

@@ -201,6 +201,12 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     return doc;
 }
 
+std::optional<Error> OpenDocument::held() const {
+    if (being_saved) return Error::being_saved();
+    if (being_changed) return Error::being_changed();
+    return std::nullopt;
+}
+
 void OpenDocument::refresh_derived() {
     // The state read so far is superseded: a reading of it on its thread stops.
     if (report_reading_) report_reading_->cancel();

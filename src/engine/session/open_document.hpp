@@ -126,6 +126,12 @@ struct OpenDocument {
     // A save of the current state runs on a worker from a copy of this record (see
     // Engine::begin_save): the session refuses changes to it until the save ends.
     bool being_saved = false;
+    // A change of it is being made on a worker from a copy of this record (begin_change): the
+    // session refuses other changes to it until that change ends.
+    bool being_changed = false;
+    // Why the session refuses to change the document now (a save or a change of it runs on a
+    // worker); none while it may be changed.
+    std::optional<Error> held() const;
     // The XFA datasets stream the data writer last stored, so its next write replaces it.
     std::optional<cos::ObjectId> xfa_datasets_id;
     // The XFA data as scripts and commands changed it, and the changes not yet written.

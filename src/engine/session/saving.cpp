@@ -48,7 +48,7 @@ Result<cos::SharedBuffer> Engine::sign_document(std::uint64_t id, const sign::Di
                                                 const sign::SignRequest& request) const {
     const OpenDocument* doc = FOLIONIX_TRY(editable(*this, id));
     // The signed file becomes the document's file, which a save running now would replace.
-    if (doc->being_saved) return std::unexpected(Error::being_saved());
+    if (auto held = doc->held()) return std::unexpected(*held);
     FOLIONIX_TRY_VOID(check_sign_permitted(*doc));
     sign::SignRequest filled = request;
     if (filled.signing_time.empty()) filled.signing_time = signing_time();
@@ -67,7 +67,7 @@ Result<cos::SharedBuffer> Engine::sign_document(std::uint64_t id, const sign::Di
 Result<void> Engine::adopt_signed_file(std::uint64_t id, cos::SharedBuffer bytes, std::string path) {
     OpenDocument* doc = find(id);
     if (!doc) return std::unexpected(Error::no_such_document());
-    if (doc->being_saved) return std::unexpected(Error::being_saved());
+    if (auto held = doc->held()) return std::unexpected(*held);
     FOLIONIX_TRY_VOID(adopt_saved_without_history(id, std::move(bytes), std::move(path)));
     // The signed file is a new state of the document, not the one it was signed from.
     doc->state = next_state_serial();

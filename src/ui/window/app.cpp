@@ -12,6 +12,7 @@
 #include "ui/canvas/tab_title.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/dialogs/dialog_commands.hpp"
+#include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_job.hpp"
 #include "ui/window/files/file_commands.hpp"
@@ -142,9 +143,11 @@ bool AppCore::tab_has_unsaved_changes(std::size_t tab) const {
     if (tab >= tabs.size()) return false;
     const engine::OpenDocument* doc = engine.find(tabs[tab].document_id);
     if (doc == nullptr) return false;
-    // A paragraph retyped on the page and not committed yet is unsaved work too.
+    // A paragraph retyped on the page and not committed yet is unsaved work too, and so is an
+    // edit still being made on a worker.
     const canvas::TabView* view = canvas::find_tab_view(*this, tabs[tab].document_id);
-    return doc->modified || (view != nullptr && edit_text::edit_changed(view->paragraph_edit));
+    return doc->modified || doc->being_changed ||
+           (view != nullptr && edit_text::edit_changed(view->paragraph_edit));
 }
 
 bool AppCore::any_unsaved_changes() const {
@@ -200,6 +203,12 @@ void AppCore::close_tab(std::size_t tab) {
         tabs, [id](const settings::DocumentTab& t) { return t.document_id == id; });
     if (showing == 1 && files::save_running_of(*this, id)) {
         set_status(*files::save_refusal(*this));
+        return;
+    }
+    // Nor while an edit of it is made on a worker: closing would lose it unasked.
+    if (const engine::OpenDocument* doc = engine.find(id);
+        showing == 1 && doc != nullptr && editing::edit_running_of(*this, id)) {
+        set_status_with("Wait for the change of {name} to end", {{"name", doc->name}});
         return;
     }
     if (const engine::OpenDocument* doc = engine.find(id); doc != nullptr && doc->path) {

@@ -21,6 +21,7 @@
 #include "ui/theme/theme_state.hpp"
 #include "ui/widgets/status_history.hpp"
 #include "ui/window/dialogs/prompts/prompts_state.hpp"
+#include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/files/file_state.hpp"
 #include "ui/window/open/open_state.hpp"
 #include "ui/wait/wait_work.hpp"
@@ -89,6 +90,8 @@ struct AppCore : settings::App {
     // The command layer's own state: page clipboard, pending close, the one-shot tool's flags
     // (the edit path reads them after every change).
     commands::CommandState command_state;
+    // The edit running on a worker while its document stays shown (a long paragraph's retyping).
+    editing::EditWork edit_work;
 
     // The file dialogs: the picker back end (chosen at creation), the busy flag that allows one
     // dialog at a time, the queue of their answers (drained at the end of every frame) and the

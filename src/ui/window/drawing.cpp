@@ -27,6 +27,7 @@
 #include "ui/window/docking/panel_frame.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 #include "ui/window/drawing.hpp"
+#include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_job.hpp"
@@ -311,9 +312,11 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
 
     // Fades and scrolls that are half-way want the next frame without waiting for input.
     if (theme::take_animation_pending() || chrome::take_frame_request()) commands.repaint = true;
+    // A save, else an edit on a worker: the document waits for either.
+    std::optional<toasts::ToastJob> held_card = toasts::save_toast(files::shown_save(*this));
+    if (!held_card) held_card = toasts::edit_toast(editing::running_edit_title(*this));
     toasts::job_toasts(exports, tool_records, printing, theme.animations_on, input.time,
-                       toasts::save_toast(files::shown_save(*this)),
-                       [this] { files::cancel_save(*this); });
+                       std::move(held_card), [this] { files::cancel_save(*this); });
     draw_prompts(*this, commands);
     prefs::draw_preferences(*this, date_pattern_edit, input);
     if (dialogs::take_footer_click())

@@ -9,6 +9,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/automation/automation_hooks.hpp"
 #include "ui/window/commands/script_effects.hpp"
+#include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/files/tab_actions.hpp"
 #include "ui/window/page_view/copy_text.hpp"
 #include "ui/window/page_view/tab_tool.hpp"
@@ -197,6 +198,8 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     // Window focus: the page view keeps no pointer state between frames yet.
     run_queued_commands(*this, std::move(queued));
     poll_export(*this, commands);
+    // Before the jobs' polls: what waited for the edit (a save) may install its own poll.
+    editing::poll_edit(*this);
     for (auto& poll : job_polls) {
         if (poll) poll(*this);
     }

@@ -15,6 +15,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/fill_text_overlay.hpp"
@@ -294,6 +295,65 @@ TEST_F(FormOverlays, ParagraphRetypedWithTheEditTextToolIsOneEdit) {
     ASSERT_EQ(doc().undo.size(), 1u);
     EXPECT_EQ(last_undo_name(), "Edit text");
     EXPECT_TRUE(block_of("The quick brown fox jumps over the lazy dog. Twice."));
+}
+
+// In the window the retyped paragraph's commit runs on a worker: the frame that takes Enter
+// returns with the document as it was, still readable, the card naming the edit; the next
+// paragraph waits for the commit, which lands as the one "Edit text" change when the worker ends.
+TEST_F(FormOverlays, ParagraphCommitRunsOnAWorkerWhileTheFramesGoOn) {
+    open();
+    app.run_waiting = [](const WaitCard&, std::function<void(WaitProgress&)>) {};
+    std::vector<jobs::Job> held;
+    app.edit_work.launch = [&](jobs::Job job) -> std::expected<void, platform::Error> {
+        held.push_back(std::move(job));
+        return {};
+    };
+    const auto block_of = [&](std::string_view starts) -> std::optional<std::uint64_t> {
+        auto blocks = edit::page_text_blocks(*doc().document, 0);
+        if (!blocks) return std::nullopt;
+        for (std::size_t i = 0; i < blocks->size(); ++i) {
+            if ((*blocks)[i].text.starts_with(starts)) return i;
+        }
+        return std::nullopt;
+    };
+    const std::string before = "The quick brown fox jumps over the lazy dog.";
+    const std::optional<std::uint64_t> block = block_of(before);
+    ASSERT_TRUE(block);
+    const std::pair<std::uint64_t, std::uint64_t> paragraph{0, *block};
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    view().tab.tools.paragraphs.open = paragraph;
+    frame();
+    frame();
+    ASSERT_TRUE(view().paragraph_edit);
+    frame();
+    ImGui::GetIO().AddInputCharactersUTF8(" Twice.");
+    frame();
+    press_key(kEnter);
+    EXPECT_FALSE(view().paragraph_edit);
+    ASSERT_EQ(held.size(), 1u) << "the commit went to a worker";
+    EXPECT_TRUE(doc().undo.empty());
+    EXPECT_TRUE(doc().being_changed);
+    EXPECT_FALSE(block_of(before + " Twice."));
+    EXPECT_EQ(editing::running_edit_title(app), "Edit text");
+    // The edit is unsaved work, and the tab stays until it is in.
+    EXPECT_TRUE(app.tab_has_unsaved_changes(0));
+    app.close_tab(0);
+    ASSERT_EQ(app.tabs.size(), 1u);
+    // The paragraph asked for meanwhile opens from the changed page, once the change is in.
+    view().tab.tools.paragraphs.open = paragraph;
+    frame();
+    EXPECT_FALSE(view().paragraph_edit);
+
+    held.front()();
+    frame();
+    EXPECT_FALSE(doc().being_changed);
+    EXPECT_FALSE(editing::running_edit_title(app));
+    ASSERT_EQ(doc().undo.size(), 1u);
+    EXPECT_EQ(doc().undo.back().label, "Edit text");
+    EXPECT_TRUE(block_of(before + " Twice."));
+    frame();
+    ASSERT_TRUE(view().paragraph_edit);
+    EXPECT_EQ(view().paragraph_edit->initial, before + " Twice.");
 }
 
 TEST_F(FormOverlays, ParagraphEscapeOrAnotherToolLeavesTheTextAlone) {

@@ -47,6 +47,10 @@ struct ParagraphEditing {
     bool overflow_kept = false;
     // What waits for that answer (a save, a close): run once the user answered either way.
     std::function<void()> after_answer;
+    // The paragraph was left (Enter, another tool or paragraph, a save) while the work on copies
+    // still tells whether its text runs into the text below: it stays open, and is committed or
+    // asked about once that is known.
+    bool closing = false;
     // The format bar took the click: the text box takes the focus back, caret kept, and the
     // paragraph stays open.
     bool refocus = false;
@@ -92,7 +96,8 @@ struct ParagraphEditing {
     // joined), so the preview breaks and stretches its rows alike; none when the paragraph is
     // rewritten the general way.
     // The plan reads the page again, so it is made on another thread (`planning`, for
-    // `planning_for`), one at a time; the last plan stands meanwhile.
+    // `planning_for`), one at a time; the last plan stands meanwhile. Both futures come from
+    // jobs::background_result: a paragraph closed or replaced drops them without waiting.
     std::string planned_for;
     std::optional<edit::RetypePlan> plan;
     std::shared_future<std::optional<edit::RetypePlan>> planning;

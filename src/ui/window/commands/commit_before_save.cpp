@@ -5,6 +5,7 @@
 #include "ui/canvas/overlays/paragraph_editing.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
+#include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/overlays/paragraph_overlay.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
@@ -31,9 +32,17 @@ bool commit_edits_before_save(AppCore& app, std::size_t tab_index, std::function
     }
     if (typed) {
         view.tab.tools.paragraphs.open.reset();
-        if (auto op = canvas::paragraph_commit(*typed))
+        if (auto op = canvas::paragraph_commit(*typed)) {
+            // Given `again`, the commit may go on on a worker and `again` runs once it is in;
+            // this call then saves nothing itself.
+            if (again) {
+                editing::apply_edit_off_frame(app, std::move(*op),
+                                              [again = std::move(again)](AppCore&) { again(); });
+                return false;
+            }
             if (!editing::apply_edit(app, std::move(*op)))
                 return false;
+        }
     }
     return true;
 }

@@ -14,7 +14,9 @@ namespace folionix::ui::commands {
 // sees. False when one of them could not be applied: the status line says why and the caller
 // must not save (saving then would drop the typed text while reporting success). False too while
 // the paragraph's text would run into the text below it: the user is asked first, and `again`
-// (the save itself, when given) runs once they answered.
+// (the save itself, when given) runs once they answered. Given `again`, the paragraph's commit
+// may run on a worker (a long paragraph takes long to lay out): false then, and `again` runs once
+// the commit is in the document.
 bool commit_edits_before_save(AppCore& app, std::size_t tab, std::function<void()> again = {});
 
 }  // namespace folionix::ui::commands

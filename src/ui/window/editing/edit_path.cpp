@@ -19,9 +19,6 @@
 
 namespace folionix::ui::editing {
 
-namespace {
-
-// The undo name as the status line shows it: the translated template filled with its value.
 std::string status_label(const engine::ActionName& name) {
     // A batch's name is a whole English text of its own, translated as one.
     if (name.value && name.template_text == "{batch}") return std::string(i18n::tr(*name.value));
@@ -36,6 +33,8 @@ void show_failure(AppCore& app, const engine::EditOp& op, const engine::ActionNa
     }
     app.set_status_with("{label} failed: {e}", {{"label", status_label(name)}, {"e", e}});
 }
+
+namespace {
 
 // A filled value its field's font can't draw is kept, and its appearance shows "?" in the
 // character's place (other viewers are asked to draw the field themselves): the user is told.
@@ -117,9 +116,17 @@ bool apply_edit(AppCore& app, engine::EditOp op) {
         show_failure(app, op, name, applied.error());
         return false;
     }
+    follow_edit(app, index, op, before);
+    return true;
+}
+
+void follow_edit(AppCore& app, std::size_t index, const engine::EditOp& op,
+                 const BeforeEdit& before) {
+    if (index >= app.tabs.size()) return;
+    const std::uint64_t id = app.tabs[index].document_id;
     const engine::OpenDocument* doc = app.engine.find(id);
     // A nested action closed the document: the commit stands, there is no view to refresh.
-    if (doc == nullptr) return true;
+    if (doc == nullptr) return;
     clamp_tab_to_document(app, index);
     refresh_pages_after_edit(app, id, op, before);
     warn_of_undrawn_value(app, op, *doc);
@@ -130,7 +137,6 @@ bool apply_edit(AppCore& app, engine::EditOp op) {
         !app.command_state.keep_tool_selected) {
         app.quick_tool = settings::QuickTool{};
     }
-    return true;
 }
 
 void undo_redo(AppCore& app, bool undo) {

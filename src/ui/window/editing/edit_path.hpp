@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "engine/commands/edit_op.hpp"
+#include "engine/error.hpp"
+#include "ui/window/editing/page_refresh_after_edit.hpp"
 
 namespace folionix::ui {
 struct AppCore;
@@ -17,6 +22,19 @@ namespace folionix::ui::editing {
 // Commits the operation as one revision of the active tab's document. A failure is shown as
 // "{label} failed: {e}" under the operation's undo name; false then, or without an active tab.
 bool apply_edit(AppCore& app, engine::EditOp op);
+
+// After the edit was committed to the document of tab `index`: the tab follows the changed
+// document (its pages, the pages drawn again, its selection, the one-shot tool), as `before`
+// held it.
+void follow_edit(AppCore& app, std::size_t index, const engine::EditOp& op,
+                 const BeforeEdit& before);
+
+// The undo name as the status line shows it: the translated template filled with its value.
+std::string status_label(const engine::ActionName& name);
+
+// "{label} failed: {e}" on the status line, in a move's own words for an object move.
+void show_failure(AppCore& app, const engine::EditOp& op, const engine::ActionName& name,
+                  const engine::Error& error);
 
 // Undoes (true) or redoes (false) the newest revision of the active tab's document.
 void undo_redo(AppCore& app, bool undo);

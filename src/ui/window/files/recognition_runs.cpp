@@ -98,10 +98,11 @@ void commit_pages(App& app, const PageOcrRun& run, std::vector<engine::OcrPageRe
 void poll_page_job(App& app) {
     std::optional<PageOcrRun>& job = app.tool_records.page_ocr_job;
     if (!job) return;
-    // Words that come while their document is being saved wait for the save to end: the session
-    // takes no change meanwhile, and the save leaves the pages they were placed on as they were.
+    // Words that come while their document is being saved (or changed on a worker) wait for
+    // that to end: the session takes no change meanwhile, and a save leaves the pages they were
+    // placed on as they were.
     const engine::OpenDocument* doc = app.engine.find(job->document_id);
-    const bool held = doc != nullptr && doc->being_saved;
+    const bool held = doc != nullptr && doc->held();
     std::optional<jobs::OcrPagesProgress::Outcome> result;
     std::uint64_t done = 0, total = 0;
     {

@@ -104,6 +104,11 @@ std::optional<ToastJob> save_toast(const std::optional<files::ShownSave>& saving
     return ToastJob{saving->title, saving->fraction, !saving->stopping};
 }
 
+std::optional<ToastJob> edit_toast(const std::optional<std::string>& title) {
+    if (!title) return std::nullopt;
+    return ToastJob{*title, 0, false};
+}
+
 void cancel_card_job(CardJob source, exports::State& exports, ToolRecords& tools) {
     if (source == CardJob::Export) {
         std::lock_guard lock(exports.job->mutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "ui/window/files/save_job.hpp"
 #include "ui/window/frame/toasts.hpp"
@@ -24,6 +25,10 @@ std::optional<ShownCard> shown_job_card(const exports::State& exports, const Too
 
 // The running save's card, from what it shows; none without one. Cancellable until pressed.
 std::optional<ToastJob> save_toast(const std::optional<files::ShownSave>& saving);
+
+// The card of an edit running on a worker (`title`, its undo name), which its document waits for
+// as for a save; it can't be stopped. None without one.
+std::optional<ToastJob> edit_toast(const std::optional<std::string>& title);
 
 // The Cancel of the card: asks the job it showed to stop (a print job has none; a save is
 // stopped by its own owner).

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <future>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@
 #include "engine/session/page_objects.hpp"
 #include "engine/session/paragraph_source.hpp"
 #include "fonts/font_name.hpp"
+#include "jobs/background_result.hpp"
 #include "ui/canvas/editor_background.hpp"
 #include "ui/canvas/overlays/discard_question.hpp"
 #include "ui/canvas/overlays/paragraph_editing.hpp"
@@ -251,13 +251,11 @@ bool refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc) {
         return false;
     }
     editing.planning_for = joined;
-    editing.planning =
-        std::async(std::launch::async,
-                   [copy = doc.document->fork().document, page = editing.page,
-                    block = editing.block, joined]() mutable {
-                       return engine::paragraph_retype_plan(std::move(copy), page, block, joined);
-                   })
-            .share();
+    editing.planning = jobs::background_result(
+        "folionix-plan", [copy = doc.document->fork().document, page = editing.page,
+                          block = editing.block, joined]() mutable {
+            return engine::paragraph_retype_plan(std::move(copy), page, block, joined);
+        });
     return true;
 }
 
@@ -277,14 +275,13 @@ bool follow_commit(ParagraphEditing& editing, const engine::OpenDocument& doc) {
         !doc.document)
         return false;
     editing.committing_for = joined;
-    editing.committing =
-        std::async(std::launch::async,
-                   [copy = doc.document->fork().document, source = editing.source,
-                    typed = engine::EditOp::EditParagraph{{}, joined, editing.page, editing.block}]() mutable {
-                       return engine::committed_paragraph_lines(std::move(copy), typed, source->block,
-                                                                source->page_runs);
-                   })
-            .share();
+    editing.committing = jobs::background_result(
+        "folionix-commit-copy",
+        [copy = doc.document->fork().document, source = editing.source,
+         typed = engine::EditOp::EditParagraph{{}, joined, editing.page, editing.block}]() mutable {
+            return engine::committed_paragraph_lines(std::move(copy), typed, source->block,
+                                                     source->page_runs);
+        });
     return true;
 }
 
@@ -681,27 +678,51 @@ void scan_text_notice(const DocumentTab& tab, const ScreenRect& frame,
 
 namespace {
 
-// Whether the typed text would run into the text below and has not been kept; the question is
-// then noted for it.
-bool needs_overflow_answer(ParagraphEditing& editing, const engine::OpenDocument& doc) {
-    if (editing.overflow_kept || editing.text == editing.initial) return false;
+// What the commit of the typed text waits for: nothing, the user's answer whether the text may
+// run into the text below (the question is then noted for it), or the work on copies that tells
+// whether it does. That work grows with the paragraph, so the window never does it again itself
+// while it is being done: the paragraph stays open until it tells.
+enum class BeforeCommit : std::uint8_t { Go, Ask, Measuring };
+
+BeforeCommit before_commit(ParagraphEditing& editing, const engine::OpenDocument& doc) {
+    if (editing.overflow_kept || editing.text == editing.initial) return BeforeCommit::Go;
     const std::string joined = edit_text::join_paragraph_lines(editing.text);
-    if (editing.overflow_asked_for == joined) return true;
-    // The commit already made on a copy for this text has measured it; else the check tries one.
-    std::optional<bool> tried;
-    if (editing.committed && editing.committed_for == joined)
-        tried = editing.committed->runs_into_text_below;
-    if (!engine::paragraph_text_overflows(doc, editing.page, editing.block, joined, tried))
-        return false;
+    if (editing.overflow_asked_for == joined) return BeforeCommit::Ask;
+    // The plan of this text tells first, as the check does; else the commit made on a copy for
+    // it; else the check tries one, unless one of them is still being made.
+    bool overflows = false;
+    if (editing.plan && editing.planned_for == joined) {
+        overflows = editing.plan->overflows();
+    } else if (editing.committed && editing.committed_for == joined) {
+        overflows = editing.committed->runs_into_text_below;
+    } else if (editing.planning.valid() || editing.committing.valid()) {
+        return BeforeCommit::Measuring;
+    } else {
+        overflows = engine::paragraph_text_overflows(doc, editing.page, editing.block, joined);
+    }
+    if (!overflows) return BeforeCommit::Go;
     editing.overflow_asked_for = joined;
+    return BeforeCommit::Ask;
+}
+
+// What waited for the paragraph's commit (a save) commits it itself, before it goes on: true
+// when something waited and has now run.
+bool hand_to_waiting(ParagraphEditing& editing) {
+    std::function<void()> then = std::move(editing.after_answer);
+    if (!then) return false;
+    then();
     return true;
 }
 
 }  // namespace
 
 bool ask_before_commit(TabView& view, const engine::OpenDocument& doc, std::function<void()> then) {
-    if (!view.paragraph_edit || !needs_overflow_answer(*view.paragraph_edit, doc)) return false;
-    view.paragraph_edit->after_answer = std::move(then);
+    if (!view.paragraph_edit) return false;
+    ParagraphEditing& editing = *view.paragraph_edit;
+    const BeforeCommit verdict = before_commit(editing, doc);
+    if (verdict == BeforeCommit::Go) return false;
+    editing.closing = verdict == BeforeCommit::Measuring;
+    editing.after_answer = std::move(then);
     return true;
 }
 
@@ -724,13 +745,18 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     // Turning to another tool, or opening another paragraph, commits the one being edited; text
     // that would run into the text below waits for the user's answer, the paragraph shown.
     const bool leaving = view.paragraph_edit && paragraph_left(tool, tab, *view.paragraph_edit);
-    if (leaving && !needs_overflow_answer(*view.paragraph_edit, doc)) {
-        const bool reopen = tool && open.has_value();
-        const auto next = open;
-        commit(view);
-        if (reopen) tab.tools.paragraphs.open = next;
+    if (leaving) {
+        const BeforeCommit verdict = before_commit(*view.paragraph_edit, doc);
+        view.paragraph_edit->closing = verdict == BeforeCommit::Measuring;
+        if (verdict == BeforeCommit::Go) {
+            const bool reopen = tool && open.has_value();
+            const auto next = open;
+            if (!hand_to_waiting(*view.paragraph_edit)) commit(view);
+            if (reopen) tab.tools.paragraphs.open = next;
+        }
     }
-    const bool waiting = view.paragraph_edit && view.paragraph_edit->overflow_asked_for;
+    const bool waiting = view.paragraph_edit &&
+                         (view.paragraph_edit->overflow_asked_for || view.paragraph_edit->closing);
     if (!waiting && (!tool || !open)) return;
     welcome_wide_characters();
     const std::uint64_t shown_page = view.paragraph_edit ? view.paragraph_edit->page : open->first;
@@ -745,6 +771,9 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
         return;
     }
+    // While the last paragraph's commit is made on a worker the page is read as it was before
+    // it: the next paragraph opens once the commit is in (the worker wakes the window).
+    if (!view.paragraph_edit && doc.being_changed) return;
     if (!view.paragraph_edit) {
         view.paragraph_edit = read_paragraph(doc, *placement, tab.view_rect.max.x, open->first,
                                              open->second, &tab.tools.paragraphs.refusal);
@@ -948,18 +977,21 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     } else if (answer == OverflowAnswer::Keep) {
         editing.overflow_kept = true;
         editing.overflow_asked_for.reset();
-        // What waited (a save) commits the paragraph itself, before it goes on.
-        if (std::function<void()> then = std::move(editing.after_answer)) {
-            then();
-            return;
-        }
+        if (hand_to_waiting(editing)) return;
         commit(view);
         if (left && tool && next) tab.tools.paragraphs.open = next;
     } else if (lost_focus && pressed_on_format_bar(editing)) {
         editing.refocus = true;
-    } else if (lost_focus && !editing.overflow_asked_for) {
+    } else if ((lost_focus || (editing.closing && !tab.tools.paragraphs.typing)) &&
+               !editing.overflow_asked_for) {
         // Text that would run into the block below is never committed without asking.
-        if (!needs_overflow_answer(editing, doc)) commit(view);
+        const BeforeCommit verdict = before_commit(editing, doc);
+        editing.closing = verdict == BeforeCommit::Measuring;
+        if (verdict != BeforeCommit::Go || hand_to_waiting(editing)) return;
+        commit(view);
+        if (left && tool && next) tab.tools.paragraphs.open = next;
+    } else if (editing.closing) {
+        editing.closing = false;  // typed on: measured again at the next commit
     }
 }
 

@@ -1,0 +1,121 @@
+#include "ui/window/editing/edit_worker.hpp"
+
+#include <utility>
+#include <variant>
+
+#include "engine/session/detached_change.hpp"
+#include "jobs/background_result.hpp"
+#include "jobs/channel.hpp"
+#include "ui/canvas/tab_view.hpp"
+#include "ui/window/app_core.hpp"
+#include "ui/window/editing/certified_edit.hpp"
+#include "ui/window/editing/edit_path.hpp"
+#include "ui/window/editing/page_refresh_after_edit.hpp"
+
+namespace folionix::ui::editing {
+
+struct RunningEdit {
+    std::uint64_t document = 0;
+    engine::ActionName name;
+    BeforeEdit before;
+    std::shared_ptr<engine::DetachedChange> change;
+    std::shared_ptr<jobs::Receiver<engine::Result<void>>> result;
+    std::function<void(AppCore&)> then;
+};
+
+namespace {
+
+// Retyping a paragraph lays the page's text out again, which grows with the paragraph.
+bool grows_with_content(const engine::EditOp& op) {
+    return std::holds_alternative<engine::EditOp::EditParagraph>(op.data);
+}
+
+std::optional<std::size_t> tab_of(const AppCore& app, std::uint64_t document) {
+    for (std::size_t i = 0; i < app.tabs.size(); ++i)
+        if (app.tabs[i].document_id == document) return i;
+    return std::nullopt;
+}
+
+EditStart applied_now(AppCore& app, engine::EditOp op, const std::function<void(AppCore&)>& then) {
+    if (!apply_edit(app, std::move(op))) return EditStart::Failed;
+    if (then) then(app);
+    return EditStart::Applied;
+}
+
+}  // namespace
+
+EditStart apply_edit_off_frame(AppCore& app, engine::EditOp op, std::function<void(AppCore&)> then) {
+    const settings::DocumentTab* tab = app.current_tab();
+    // One at a time; another document's edit meanwhile is made on the window's thread.
+    if (tab == nullptr || !app.run_waiting || app.edit_work.running || !grows_with_content(op))
+        return applied_now(app, std::move(op), then);
+    const std::uint64_t id = tab->document_id;
+    const engine::ActionName name = op.action_name();
+    if (hold_for_certification(app, id, op)) return EditStart::Failed;
+    const BeforeEdit before = view_before_edit(app, id, op);
+    auto change = engine::begin_change(app.engine, id, op);
+    if (!change) {
+        show_failure(app, op, name, change.error());
+        return EditStart::Failed;
+    }
+    auto job = std::make_shared<RunningEdit>();
+    job->document = id;
+    job->name = name;
+    job->before = before;
+    job->change = std::make_shared<engine::DetachedChange>(std::move(*change));
+    job->then = std::move(then);
+    auto [sender, receiver] = jobs::make_channel<engine::Result<void>>();
+    job->result = std::make_shared<jobs::Receiver<engine::Result<void>>>(std::move(receiver));
+    jobs::Job work = [copy = job->change, sender = std::move(sender), wake = app.wake]() mutable {
+        sender.send(copy->apply());
+        if (wake) wake();
+    };
+    auto started = app.edit_work.launch
+                       ? app.edit_work.launch(std::move(work))
+                       : jobs::start_worker("folionix-edit", std::move(work),
+                                            jobs::kBackgroundStackBytes);
+    if (!started) {
+        (void)engine::end_change(app.engine, *job->change, false);
+        show_failure(app, job->change->op, name, engine::Error::message(started.error().to_string()));
+        return EditStart::Failed;
+    }
+    app.edit_work.running = std::move(job);
+    return EditStart::Started;
+}
+
+bool edit_running_of(const AppCore& app, std::uint64_t document) {
+    return app.edit_work.running && app.edit_work.running->document == document;
+}
+
+std::optional<std::string> running_edit_title(const AppCore& app) {
+    if (!app.edit_work.running) return std::nullopt;
+    return status_label(app.edit_work.running->name);
+}
+
+void poll_edit(AppCore& app) {
+    std::shared_ptr<RunningEdit>& running = app.edit_work.running;
+    if (!running) return;
+    auto received = running->result->try_recv();
+    if (!received && received.error() == jobs::RecvError::Empty) return;
+    const std::shared_ptr<RunningEdit> job = std::exchange(running, nullptr);
+    engine::Result<void> applied =
+        received ? std::move(*received)
+                 : engine::Result<void>(std::unexpected(
+                       engine::Error::message("the change stopped unexpectedly")));
+    const engine::EditOp& op = job->change->op;
+    const engine::Result<void> landed = engine::end_change(app.engine, *job->change, applied.has_value());
+    // A document closed meanwhile takes nothing: there is nothing to tell.
+    if (!landed && landed.error().kind() == engine::Error::Kind::NoSuchDocument) return;
+    if (!applied || !landed) {
+        show_failure(app, op, job->name, applied ? landed.error() : applied.error());
+        return;
+    }
+    if (const std::optional<std::size_t> index = tab_of(app, job->document)) {
+        follow_edit(app, *index, op, job->before);
+        if (const auto view = app.tab_views.find(job->document); view != app.tab_views.end())
+            view->second->tab.tools.objects.cache.clear();
+    }
+    if (job->then) job->then(app);
+}
+
+}  // namespace folionix::ui::editing

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/commands/edit_op.hpp"
+#include "jobs/worker.hpp"
+#include "platform/error.hpp"
+
+namespace folionix::ui {
+struct AppCore;
+}
+
+// An edit whose work grows with the page's content (retyping a paragraph) runs on a worker while
+// the window goes on showing its document, as a save does: the session refuses other changes to
+// the document meanwhile, the progress card names the edit, and the changed document becomes one
+// undoable revision when the worker reports, the view following it as after any edit.
+namespace folionix::ui::editing {
+
+struct RunningEdit;
+
+// What the edit path keeps between frames: the edit running on a worker, one at a time.
+struct EditWork {
+    std::shared_ptr<RunningEdit> running;
+    // Starts the worker of an edit (a detached thread when empty); a test may hold the work to
+    // look at the window meanwhile.
+    std::function<std::expected<void, platform::Error>(jobs::Job)> launch;
+};
+
+// How apply_edit_off_frame went: the edit is in the document, runs on a worker, or failed (the
+// status line says why).
+enum class EditStart : std::uint8_t { Applied, Started, Failed };
+
+// apply_edit, except that an edit whose work grows with the page's content goes to a worker while
+// there is a window (without one, in tests and batch runs, it is applied at once). `then` runs
+// once the edit is in the document; never after a failure.
+EditStart apply_edit_off_frame(AppCore& app, engine::EditOp op,
+                               std::function<void(AppCore&)> then = {});
+
+// Whether an edit of the document runs on a worker.
+bool edit_running_of(const AppCore& app, std::uint64_t document);
+
+// The running edit's undo name as the status line shows it, for its progress card; none
+// without one.
+std::optional<std::string> running_edit_title(const AppCore& app);
+
+// Once a frame: takes the running edit's outcome when its worker reported.
+void poll_edit(AppCore& app);
+
+}  // namespace folionix::ui::editing
