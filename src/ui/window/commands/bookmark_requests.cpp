@@ -14,19 +14,37 @@ namespace folionix::ui::editing {
 
 namespace {
 
-// The document's bookmarks: the panel's reading when it is of the document as it stands (a long
-// outline costs as much to read again as the panel's own reading did), else read now into
-// `read`.
+// The panel's reading when it is of the document as it stands (a long outline costs as much to
+// read again as the panel's own reading did).
+const std::vector<panels::BookmarkNode>* current_tree(const widgets::SidePanelsState& side_panels,
+                                                      const engine::OpenDocument& doc) {
+    const auto panel = side_panels.bookmarks.find(doc.id);
+    return panel != side_panels.bookmarks.end() && panel->second.read_at == doc.revision()
+               ? &panel->second.tree
+               : nullptr;
+}
+
+// The document's bookmarks: the panel's current reading, else read now into `read`.
 const std::vector<panels::BookmarkNode>& tree_of(const widgets::SidePanelsState& side_panels,
                                                  const engine::OpenDocument* doc,
                                                  std::vector<panels::BookmarkNode>& read) {
     if (doc == nullptr || !doc->document)
         return read;
-    if (const auto panel = side_panels.bookmarks.find(doc->id);
-        panel != side_panels.bookmarks.end() && panel->second.read_at == doc->revision())
-        return panel->second.tree;
+    if (const auto* tree = current_tree(side_panels, *doc))
+        return *tree;
     read = panels::bookmark_tree(*doc->document);
     return read;
+}
+
+// The number of top-level bookmarks a new one goes after; without a current reading, counted
+// without reading titles and destinations.
+std::uint64_t top_level_of(const widgets::SidePanelsState& side_panels,
+                           const engine::OpenDocument* doc) {
+    if (doc == nullptr || !doc->document)
+        return 0;
+    if (const auto* tree = current_tree(side_panels, *doc))
+        return tree->size();
+    return panels::top_level_bookmarks(*doc->document);
 }
 
 }  // namespace
@@ -46,13 +64,13 @@ void apply_bookmark_request(AppCore& app, widgets::SidePanelsState& side_panels,
             panels::bookmark_title_at(tree_of(side_panels, doc, read), start->path).value_or("")};
         return;
     }
-    std::vector<panels::BookmarkNode> read;
-    const std::uint64_t top_level = tree_of(side_panels, doc, read).size();
+    const bool adding = std::holds_alternative<panels::bookmark_request::Add>(request);
+    const std::uint64_t top_level = adding ? top_level_of(side_panels, doc) : 0;
     const std::optional<engine::EditOp> edit = panels::bookmark_edit(request, page, top_level);
     if (!edit)
         return;
     const bool committed = apply_edit(app, *edit);
-    if (std::holds_alternative<panels::bookmark_request::Add>(request)) {
+    if (adding) {
         // The new bookmark's title is ready to be typed over.
         if (committed) {
             side_panels.bookmark_rename =
