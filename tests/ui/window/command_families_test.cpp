@@ -150,6 +150,9 @@ TEST(BookmarkCommands, NewBookmarksGoAfterTheLastOneToTheCurrentPage) {
     EXPECT_EQ(outline.items[1].page, 0u);
     EXPECT_EQ(outline.items[1].title, "Untitled");
     EXPECT_EQ(outline.items[1].path, (organize::outline::Path{1}));
+    // The new bookmark's row is the one whose title is ready to be typed over.
+    ASSERT_TRUE(app.side_panels.bookmark_rename);
+    EXPECT_EQ(app.side_panels.bookmark_rename->path, (panels::BookmarkPath{1}));
 }
 
 TEST(BookmarkCommands, ANewBookmarkCountsTheBookmarksOfTheDocumentAsItStands) {
@@ -173,11 +176,13 @@ TEST(BookmarkCommands, ANewBookmarkCountsTheBookmarksOfTheDocumentAsItStands) {
     panel.read_at = app.engine.find(id)->revision() - 1;
     add_to(1);
     EXPECT_EQ(pages_in_order(), (std::vector<std::optional<std::uint64_t>>{2, 1}));
+    EXPECT_EQ(app.side_panels.bookmark_rename->path, (panels::BookmarkPath{1}));
     // A reading of the document as it stands is taken as it is.
     panel.tree = panels::bookmark_tree(*app.engine.find(id)->document);
     panel.read_at = app.engine.find(id)->revision();
     add_to(0);
     EXPECT_EQ(pages_in_order(), (std::vector<std::optional<std::uint64_t>>{2, 1, 0}));
+    EXPECT_EQ(app.side_panels.bookmark_rename->path, (panels::BookmarkPath{2}));
 }
 
 DocumentTab& shown_view(App& app) { return canvas::tab_view_for(app, *app.active_tab).tab; }

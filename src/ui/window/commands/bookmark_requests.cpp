@@ -1,9 +1,14 @@
 #include "ui/window/commands/bookmark_requests.hpp"
 
+#include <future>
+#include <limits>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <variant>
 #include <vector>
 
+#include "cos/document.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/widgets/side_panel_state.hpp"
 #include "ui/window/app_core.hpp"
@@ -36,15 +41,18 @@ const std::vector<panels::BookmarkNode>& tree_of(const widgets::SidePanelsState&
     return read;
 }
 
-// The number of top-level bookmarks a new one goes after; without a current reading, counted
-// without reading titles and destinations.
-std::uint64_t top_level_of(const widgets::SidePanelsState& side_panels,
-                           const engine::OpenDocument* doc) {
-    if (doc == nullptr || !doc->document)
-        return 0;
-    if (const auto* tree = current_tree(side_panels, *doc))
-        return tree->size();
-    return panels::top_level_bookmarks(*doc->document);
+// The number of top-level bookmarks, counted on a fork of the document while the window thread
+// makes the edit.
+std::future<std::uint64_t> count_beside(const cos::Document& document) {
+    try {
+        return std::async(std::launch::async, [copy = document.fork().document] {
+            return panels::top_level_bookmarks(copy);
+        });
+    } catch (const std::system_error&) {
+        std::promise<std::uint64_t> counted;  // no thread to be had: counted here
+        counted.set_value(panels::top_level_bookmarks(document));
+        return counted.get_future();
+    }
 }
 
 }  // namespace
@@ -64,17 +72,31 @@ void apply_bookmark_request(AppCore& app, widgets::SidePanelsState& side_panels,
             panels::bookmark_title_at(tree_of(side_panels, doc, read), start->path).value_or("")};
         return;
     }
+    // A new bookmark goes after the top-level ones. Their number, which names the new one's row,
+    // is the panel's current reading's; without one they are counted beside the edit, which
+    // adds at the end when given any number past them, so the frame waits for the longer of the
+    // two instead of both.
     const bool adding = std::holds_alternative<panels::bookmark_request::Add>(request);
-    const std::uint64_t top_level = adding ? top_level_of(side_panels, doc) : 0;
-    const std::optional<engine::EditOp> edit = panels::bookmark_edit(request, page, top_level);
+    std::optional<std::uint64_t> top_level;
+    std::future<std::uint64_t> counting;
+    if (adding && doc != nullptr && doc->document) {
+        if (const auto* tree = current_tree(side_panels, *doc))
+            top_level = tree->size();
+        else
+            counting = count_beside(*doc->document);
+    }
+    const std::optional<engine::EditOp> edit = panels::bookmark_edit(
+        request, page, top_level.value_or(std::numeric_limits<std::uint64_t>::max()));
+    const bool committed = edit && apply_edit(app, *edit);
+    if (counting.valid())
+        top_level = counting.get();
     if (!edit)
         return;
-    const bool committed = apply_edit(app, *edit);
     if (adding) {
         // The new bookmark's title is ready to be typed over.
         if (committed) {
             side_panels.bookmark_rename =
-                panels::BookmarkRename{{top_level}, std::string(i18n::tr("Untitled"))};
+                panels::BookmarkRename{{top_level.value_or(0)}, std::string(i18n::tr("Untitled"))};
         }
         commands::show_side_panel(app, settings::SidePanel::Bookmarks);
     } else if (std::holds_alternative<panels::bookmark_request::FromStructure>(request)) {
