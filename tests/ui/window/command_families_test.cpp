@@ -155,6 +155,28 @@ TEST(BookmarkCommands, NewBookmarksGoAfterTheLastOneToTheCurrentPage) {
     EXPECT_EQ(app.side_panels.bookmark_rename->path, (panels::BookmarkPath{1}));
 }
 
+// Adding relinks the whole outline: the commit is made on another thread while the window
+// waits behind a card, which has no stop to offer.
+TEST(BookmarkCommands, ANewBookmarkIsCommittedWhileTheWindowWaits) {
+    App app;
+    const std::uint64_t id = open_widths(app, {100, 200}, "b.pdf");
+    std::vector<std::string> waits;
+    bool committed_meanwhile = false;
+    app.run_waiting = [&](const WaitCard& card, std::function<void(WaitProgress&)> work) {
+        waits.push_back(card.job);
+        EXPECT_TRUE(card.stop_label.empty() && card.stop_command.empty());
+        const std::uint64_t before = app.engine.find(id)->revision();
+        WaitProgress progress;
+        std::thread([&] { work(progress); }).join();
+        committed_meanwhile = app.engine.find(id)->revision() != before;
+    };
+    run_window_command(app, "bookmark.add");
+    EXPECT_EQ(waits, (std::vector<std::string>{"bookmark"}));
+    EXPECT_TRUE(committed_meanwhile);
+    EXPECT_EQ(organize::outline::read_outline(*app.engine.find(id)->document).items.size(), 1u);
+    EXPECT_EQ(app.side_panels.bookmark_rename->path, (panels::BookmarkPath{0}));
+}
+
 TEST(BookmarkCommands, ANewBookmarkCountsTheBookmarksOfTheDocumentAsItStands) {
     App app;
     const std::uint64_t id = open_widths(app, {100, 200, 300}, "b.pdf");

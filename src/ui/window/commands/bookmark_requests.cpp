@@ -10,6 +10,7 @@
 
 #include "cos/document.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/wait/wait_work.hpp"
 #include "ui/widgets/side_panel_state.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/command_support.hpp"
@@ -55,6 +56,16 @@ std::future<std::uint64_t> count_beside(const cos::Document& document) {
     }
 }
 
+// Adding a bookmark relinks and recounts the whole outline (a third of a second for 100,000
+// bookmarks): the window keeps answering meanwhile. A commit cannot stop half-way, so the card
+// has no button.
+WaitCard adding_card() {
+    WaitCard card;
+    card.job = "bookmark";
+    card.title = i18n::tr("Adding a bookmark");
+    return card;
+}
+
 }  // namespace
 
 void apply_bookmark_request(AppCore& app, widgets::SidePanelsState& side_panels,
@@ -74,8 +85,7 @@ void apply_bookmark_request(AppCore& app, widgets::SidePanelsState& side_panels,
     }
     // A new bookmark goes after the top-level ones. Their number, which names the new one's row,
     // is the panel's current reading's; without one they are counted beside the edit, which
-    // adds at the end when given any number past them, so the frame waits for the longer of the
-    // two instead of both.
+    // adds at the end when given any number past them, so the two run side by side.
     const bool adding = std::holds_alternative<panels::bookmark_request::Add>(request);
     std::optional<std::uint64_t> top_level;
     std::future<std::uint64_t> counting;
@@ -87,7 +97,8 @@ void apply_bookmark_request(AppCore& app, widgets::SidePanelsState& side_panels,
     }
     const std::optional<engine::EditOp> edit = panels::bookmark_edit(
         request, page, top_level.value_or(std::numeric_limits<std::uint64_t>::max()));
-    const bool committed = edit && apply_edit(app, *edit);
+    const bool committed = edit && (adding ? apply_long_edit(app, *edit, adding_card())
+                                           : apply_edit(app, *edit));
     if (counting.valid())
         top_level = counting.get();
     if (!edit)
