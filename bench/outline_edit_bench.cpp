@@ -10,6 +10,7 @@
 #include "cos/byte_buffer.hpp"
 #include "cos/document.hpp"
 #include "organize/outline_editor.hpp"
+#include "organize/outline_reader.hpp"
 
 namespace {
 
@@ -57,6 +58,29 @@ void BM_AddBookmarkToLongOutline(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AddBookmarkToLongOutline)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// What the window reads of the same outline besides the edit, both on workers from a fork: the
+// whole outline as the Bookmarks panel lists it, and the top-level count that names a new
+// bookmark's row when the panel has no current reading (made beside the edit).
+void BM_ReadLongOutline(benchmark::State& state) {
+    auto opened = cos::Document::open(cos::make_buffer(outline_pdf(100000)), {});
+    if (!opened) {
+        state.SkipWithError("the outline did not open");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        cos::Document copy = opened->fork().document;
+        state.ResumeTiming();
+        if (state.range(0) == 0) {
+            benchmark::DoNotOptimize(organize::outline::read_outline(copy));
+        } else {
+            benchmark::DoNotOptimize(
+                organize::outline::child_ids(copy, *organize::outline::outline_root(copy)));
+        }
+    }
+}
+BENCHMARK(BM_ReadLongOutline)->ArgName("count_only")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

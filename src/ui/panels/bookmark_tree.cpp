@@ -5,6 +5,7 @@
 
 #include "cos/document.hpp"
 #include "i18n/interface_labels.hpp"
+#include "organize/outline_editor.hpp"
 #include "organize/outline_reader.hpp"
 
 namespace folionix::ui::panels {
@@ -12,11 +13,11 @@ namespace folionix::ui::panels {
 static_assert(std::is_same_v<BookmarkPath, organize::outline::Path>,
               "a row's path must name what the outline editor's path names");
 
-BookmarkList read_bookmarks(const cos::Document& document) {
+BookmarkList read_bookmarks(const cos::Document& document, std::uint64_t take) {
     BookmarkList list;
     std::vector<BookmarkNode>& top = list.tree;
     organize::outline::OutlinePage read =
-        organize::outline::read_outline(document, bookmark_tree_max_depth);
+        organize::outline::read_outline(document, bookmark_tree_max_depth, 0, take);
     // The walk is depth first, so an item's parent is the last item one level up. levels[d] is
     // the list items of depth d go into; it stays valid because only its tail level grows.
     std::vector<std::vector<BookmarkNode>*> levels{&top};
@@ -30,11 +31,17 @@ BookmarkList read_bookmarks(const cos::Document& document) {
         levels.push_back(&siblings.back().children);
     }
     list.cut = read.cut;
+    list.more = read.next.has_value();
     return list;
 }
 
 std::vector<BookmarkNode> bookmark_tree(const cos::Document& document) {
     return read_bookmarks(document).tree;
+}
+
+std::uint64_t top_level_bookmarks(const cos::Document& document) {
+    const std::optional<cos::ObjectId> root = organize::outline::outline_root(document);
+    return root ? organize::outline::child_ids(document, *root).size() : 0;
 }
 
 bool bookmark_row_open(BookmarkOpenFlags& flags, const BookmarkPath& path, bool open_in_file,

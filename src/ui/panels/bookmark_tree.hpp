@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -29,13 +30,19 @@ struct BookmarkNode {
 
 // The outline as a tree, read by the same walk as the outline editor's, so a row's path names
 // the bookmark an edit by path would change. `cut` is set when the walk left bookmarks out (too
-// deep, or past its budget), so the panel can say the list is not the whole outline.
+// deep, or past its budget), so the panel can say the list is not the whole outline. A reading
+// of at most `take` bookmarks sets `more` when the outline goes on past them.
 struct BookmarkList {
     std::vector<BookmarkNode> tree;
     bool cut = false;
+    bool more = false;
 };
-BookmarkList read_bookmarks(const cos::Document& document);
+BookmarkList read_bookmarks(const cos::Document& document,
+                            std::uint64_t take = std::numeric_limits<std::uint64_t>::max());
 std::vector<BookmarkNode> bookmark_tree(const cos::Document& document);
+// The number of top-level bookmarks, counted as the outline editor counts them, without reading
+// their titles and destinations.
+std::uint64_t top_level_bookmarks(const cos::Document& document);
 
 // Child indices from the top level: {2} is the third top-level bookmark, {2, 0} its first child.
 // The outline editor's paths are the same lists.

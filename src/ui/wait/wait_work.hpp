@@ -15,6 +15,8 @@ struct WaitCard {
     std::string stop_label;      // its button
     std::string stopping_label;  // the button once pressed, greyed
     std::string stop_command;    // the automation command that presses it
+    // Work that cannot stop once started (a commit) has a card without a button: no stop label
+    // and no stop command.
 };
 
 // Shared between the work and the waiting window: the work reports how far it is and looks at

@@ -13,6 +13,7 @@
 #include "ui/comments/card_order.hpp"
 #include "ui/comments/panel_state.hpp"
 #include "ui/menus/panel_badges.hpp"
+#include "ui/panels/bookmark_reading.hpp"
 #include "ui/panels/bookmark_request.hpp"
 #include "ui/panels/bookmark_tree.hpp"
 #include "ui/panels/panel_rows.hpp"
@@ -38,12 +39,15 @@ struct PagesPanelTab {
     std::optional<std::uint64_t> seen_page;          // the current page as the panel last saw it
 };
 
-// The bookmarks panel of one document: its tree as read at a revision, and the rows the user or
-// the options menu opened or closed.
+// The bookmarks panel of one document: its tree as read at a revision, the reading under way of
+// a later one, and the rows the user or the options menu opened or closed.
 struct BookmarksPanelTab {
     std::optional<std::uint64_t> read_at;  // the document's revision the tree was read at
+    // The tree shown: as read at `read_at`, or, before the first whole reading has arrived, the
+    // outline's first bookmarks.
     std::vector<panels::BookmarkNode> tree;
     bool cut = false;  // the reading left bookmarks out
+    panels::BookmarkReading reading;
     panels::BookmarkOpenFlags open;
     std::string search;  // the search row's text
 };

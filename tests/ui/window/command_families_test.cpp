@@ -150,6 +150,31 @@ TEST(BookmarkCommands, NewBookmarksGoAfterTheLastOneToTheCurrentPage) {
     EXPECT_EQ(outline.items[1].page, 0u);
     EXPECT_EQ(outline.items[1].title, "Untitled");
     EXPECT_EQ(outline.items[1].path, (organize::outline::Path{1}));
+    // The new bookmark's row is the one whose title is ready to be typed over.
+    ASSERT_TRUE(app.side_panels.bookmark_rename);
+    EXPECT_EQ(app.side_panels.bookmark_rename->path, (panels::BookmarkPath{1}));
+}
+
+// Adding relinks the whole outline: the commit is made on another thread while the window
+// waits behind a card, which has no stop to offer.
+TEST(BookmarkCommands, ANewBookmarkIsCommittedWhileTheWindowWaits) {
+    App app;
+    const std::uint64_t id = open_widths(app, {100, 200}, "b.pdf");
+    std::vector<std::string> waits;
+    bool committed_meanwhile = false;
+    app.run_waiting = [&](const WaitCard& card, std::function<void(WaitProgress&)> work) {
+        waits.push_back(card.job);
+        EXPECT_TRUE(card.stop_label.empty() && card.stop_command.empty());
+        const std::uint64_t before = app.engine.find(id)->revision();
+        WaitProgress progress;
+        std::thread([&] { work(progress); }).join();
+        committed_meanwhile = app.engine.find(id)->revision() != before;
+    };
+    run_window_command(app, "bookmark.add");
+    EXPECT_EQ(waits, (std::vector<std::string>{"bookmark"}));
+    EXPECT_TRUE(committed_meanwhile);
+    EXPECT_EQ(organize::outline::read_outline(*app.engine.find(id)->document).items.size(), 1u);
+    EXPECT_EQ(app.side_panels.bookmark_rename->path, (panels::BookmarkPath{0}));
 }
 
 TEST(BookmarkCommands, ANewBookmarkCountsTheBookmarksOfTheDocumentAsItStands) {
@@ -173,11 +198,13 @@ TEST(BookmarkCommands, ANewBookmarkCountsTheBookmarksOfTheDocumentAsItStands) {
     panel.read_at = app.engine.find(id)->revision() - 1;
     add_to(1);
     EXPECT_EQ(pages_in_order(), (std::vector<std::optional<std::uint64_t>>{2, 1}));
+    EXPECT_EQ(app.side_panels.bookmark_rename->path, (panels::BookmarkPath{1}));
     // A reading of the document as it stands is taken as it is.
     panel.tree = panels::bookmark_tree(*app.engine.find(id)->document);
     panel.read_at = app.engine.find(id)->revision();
     add_to(0);
     EXPECT_EQ(pages_in_order(), (std::vector<std::optional<std::uint64_t>>{2, 1, 0}));
+    EXPECT_EQ(app.side_panels.bookmark_rename->path, (panels::BookmarkPath{2}));
 }
 
 DocumentTab& shown_view(App& app) { return canvas::tab_view_for(app, *app.active_tab).tab; }

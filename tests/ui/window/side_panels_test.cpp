@@ -391,20 +391,8 @@ TEST_F(SidePanels, UnsavedTagEditsKeepTheSelection) {
 }
 
 // The list is kept between frames, so it must follow every change of the document.
-// A one-page file whose outline is a chain of `levels` nested bookmarks, written out with its
-// cross-reference table.
-std::string nested_outline_file(int levels) {
-    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R >>",
-                                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
-                                        "<< /Type /Outlines /First 5 0 R /Last 5 0 R >>"};
-    for (int i = 0; i < levels; ++i) {
-        const int self = 5 + i;
-        std::string item = fmt::format("<< /Title (Level {}) /Parent {} 0 R /Dest [3 0 R /Fit]",
-                                       i + 1, i == 0 ? 4 : self - 1);
-        if (i + 1 < levels) item += fmt::format(" /First {0} 0 R /Last {0} 0 R /Count 1", self + 1);
-        objects.push_back(item + " >>");
-    }
+// A one-page file of these objects from number 1 on, written out with its cross-reference table.
+std::string pdf_of(const std::vector<std::string>& objects) {
     std::string file = "%PDF-1.7\n";
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -417,6 +405,41 @@ std::string nested_outline_file(int levels) {
     file += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n",
                         objects.size() + 1, xref);
     return file;
+}
+
+// The catalog, page tree, page and outline root of a one-page file whose outline starts at
+// object 5.
+std::vector<std::string> outline_file_start(std::string_view root) {
+    return {"<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>", std::string(root)};
+}
+
+// A one-page file whose outline is a chain of `levels` nested bookmarks.
+std::string nested_outline_file(int levels) {
+    std::vector<std::string> objects =
+        outline_file_start("<< /Type /Outlines /First 5 0 R /Last 5 0 R >>");
+    for (int i = 0; i < levels; ++i) {
+        const int self = 5 + i;
+        std::string item = fmt::format("<< /Title (Level {}) /Parent {} 0 R /Dest [3 0 R /Fit]",
+                                       i + 1, i == 0 ? 4 : self - 1);
+        if (i + 1 < levels) item += fmt::format(" /First {0} 0 R /Last {0} 0 R /Count 1", self + 1);
+        objects.push_back(item + " >>");
+    }
+    return pdf_of(objects);
+}
+
+// A one-page file whose outline is `count` bookmarks "Bookmark 1" ... side by side.
+std::string flat_outline_file(int count) {
+    std::vector<std::string> objects = outline_file_start(fmt::format(
+        "<< /Type /Outlines /First 5 0 R /Last {} 0 R /Count {} >>", 4 + count, count));
+    for (int i = 0; i < count; ++i) {
+        std::string links = i > 0 ? fmt::format(" /Prev {} 0 R", 4 + i) : "";
+        if (i + 1 < count) links += fmt::format(" /Next {} 0 R", 6 + i);
+        objects.push_back(fmt::format("<< /Title (Bookmark {}) /Parent 4 0 R /Dest [3 0 R /Fit]{} >>",
+                                      i + 1, links));
+    }
+    return pdf_of(objects);
 }
 
 // The bookmarks page says when the tree it lists is not the whole outline.
@@ -434,6 +457,37 @@ TEST_F(SidePanels, BookmarksCutByTheDepthLimitCarryANote) {
         EXPECT_NE(node("Level 1"), nullptr) << levels;
         EXPECT_EQ(node(note) != nullptr, cut) << levels;
     }
+}
+
+// A long outline is read beside the frames: the frame that starts a reading lists the first
+// bookmarks, or after a change the rows read before, and the reading replaces them later.
+TEST_F(SidePanels, ALongOutlineIsReadBesideTheFrames) {
+    const std::string file = flat_outline_file(2000);
+    app_.opening.new_documents->push({"long.pdf", {file.begin(), file.end()}});
+    frame();
+    frame();
+    widgets::choose_side_panel(app_, settings::SidePanel::Bookmarks);
+    const std::uint64_t id = tab().document_id;
+    const auto listed = [&] { return app_.side_panels.bookmarks[id].tree.size(); };
+    const auto frames_until = [&](const auto& done) {
+        for (int i = 0; i < 1000 && !done(); ++i) {
+            frame();
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    ASSERT_TRUE(frames_until([&] { return node("Bookmark 1") != nullptr; }));
+    EXPECT_LT(listed(), 2000u) << "the whole outline read in the first frame";
+    ASSERT_TRUE(frames_until([&] { return listed() == 2000; }));
+
+    ASSERT_TRUE(editing::apply_edit(app_, engine::EditOp{engine::EditOp::RenameBookmark{{0}, "Renamed"}}));
+    frame();
+    EXPECT_NE(node("Bookmark 1"), nullptr) << "the rows read before the change stay meanwhile";
+    EXPECT_EQ(node("Renamed"), nullptr) << "the changed outline read in the frame";
+    ASSERT_TRUE(frames_until([&] { return node("Renamed") != nullptr; }));
+    EXPECT_EQ(node("Bookmark 1"), nullptr);
+    EXPECT_EQ(listed(), 2000u);
+    EXPECT_EQ(app_.side_panels.bookmarks[id].read_at, app_.engine.find(id)->revision());
 }
 
 TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {

@@ -88,18 +88,43 @@ void empty_panel(std::string_view icon, std::string_view text) {
     ImGui::PopTextWrapPos();
 }
 
-// The document's bookmarks as the panel lists them. Trees of closed documents go; a document's
-// tree is read again only when it changed.
+namespace {
+
+// An outline of up to this many bookmarks is read in the frame that needs it (a few
+// milliseconds); a longer one on a worker.
+constexpr std::uint64_t bookmarks_read_in_frame = 500;
+
+// Reads the document's bookmarks as it stands: at once when the outline is short, else on a
+// worker, the rows shown before staying until that reading arrives.
+void read_bookmarks_of(App& app, widgets::BookmarksPanelTab& panel, const engine::OpenDocument& doc) {
+    panels::BookmarkList read =
+        doc.document ? read_bookmarks(*doc.document, bookmarks_read_in_frame) : panels::BookmarkList{};
+    if (read.more && panel.reading.start(*doc.document, doc.revision(), app.wake)) {
+        // Before the first whole reading there are no rows to keep: the first bookmarks show.
+        if (!panel.read_at) panel.tree = std::move(read.tree);
+        return;
+    }
+    if (read.more) read = read_bookmarks(*doc.document);  // no thread to be had
+    panel.tree = std::move(read.tree);
+    panel.cut = read.cut;
+    panel.read_at = doc.revision();
+}
+
+}  // namespace
+
+// The document's bookmarks as the panel lists them. Trees of closed documents go, with the
+// readings under way of them; a document's tree is read again only when it changed, and one
+// reading at a time.
 widgets::BookmarksPanelTab& bookmarks_of(App& app, const engine::OpenDocument& doc) {
     std::erase_if(app.side_panels.bookmarks,
                   [&](const auto& entry) { return app.engine.find(entry.first) == nullptr; });
     widgets::BookmarksPanelTab& panel = app.side_panels.bookmarks[doc.id];
-    if (panel.read_at != doc.revision()) {
-        panels::BookmarkList read = doc.document ? read_bookmarks(*doc.document) : panels::BookmarkList{};
-        panel.tree = std::move(read.tree);
-        panel.cut = read.cut;
-        panel.read_at = doc.revision();
+    if (auto arrived = panel.reading.take()) {
+        panel.tree = std::move(arrived->list.tree);
+        panel.cut = arrived->list.cut;
+        panel.read_at = arrived->revision;
     }
+    if (panel.read_at != doc.revision() && !panel.reading.under_way()) read_bookmarks_of(app, panel, doc);
     return panel;
 }
 

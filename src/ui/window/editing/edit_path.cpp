@@ -1,6 +1,7 @@
 #include "ui/window/editing/edit_path.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -12,6 +13,7 @@
 #include "settings/matching_rules.hpp"
 #include "ui/commands/command_rules.hpp"
 #include "ui/canvas/tab_view.hpp"
+#include "ui/wait/wait_work.hpp"
 #include "ui/combine/combine_state.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/certified_edit.hpp"
@@ -103,7 +105,9 @@ void clamp_tab_to_document(AppCore& app, std::size_t index) {
     tab.invalidate_renders();
 }
 
-bool apply_edit(AppCore& app, engine::EditOp op) {
+namespace {
+
+bool apply_edit_waiting(AppCore& app, engine::EditOp op, const WaitCard* card) {
     settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return false;
     const std::size_t index = *app.active_tab;
@@ -112,7 +116,13 @@ bool apply_edit(AppCore& app, engine::EditOp op) {
     const engine::ActionName name = op.action_name();
     if (hold_for_certification(app, id, op)) return false;
     const BeforeEdit before = view_before_edit(app, id, op);
-    if (auto applied = app.engine.apply_change(id, op); !applied) {
+    engine::Result<void> applied;
+    if (card) {
+        app.wait_for_work(*card, [&](WaitProgress&) { applied = app.engine.apply_change(id, op); });
+    } else {
+        applied = app.engine.apply_change(id, op);
+    }
+    if (!applied) {
         show_failure(app, op, name, applied.error());
         return false;
     }
@@ -137,6 +147,16 @@ void follow_edit(AppCore& app, std::size_t index, const engine::EditOp& op,
         !app.command_state.keep_tool_selected) {
         app.quick_tool = settings::QuickTool{};
     }
+}
+
+}  // namespace
+
+bool apply_edit(AppCore& app, engine::EditOp op) {
+    return apply_edit_waiting(app, std::move(op), nullptr);
+}
+
+bool apply_long_edit(AppCore& app, engine::EditOp op, const WaitCard& card) {
+    return apply_edit_waiting(app, std::move(op), &card);
 }
 
 void undo_redo(AppCore& app, bool undo) {

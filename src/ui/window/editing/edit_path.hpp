@@ -9,6 +9,7 @@
 
 namespace folionix::ui {
 struct AppCore;
+struct WaitCard;
 }
 
 namespace folionix::ui::combine {
@@ -22,6 +23,9 @@ namespace folionix::ui::editing {
 // Commits the operation as one revision of the active tab's document. A failure is shown as
 // "{label} failed: {e}" under the operation's undo name; false then, or without an active tab.
 bool apply_edit(AppCore& app, engine::EditOp op);
+// The same, its commit made as long work the window waits for behind the card, answering
+// meanwhile: an edit whose commit takes a noticeable time on a long document.
+bool apply_long_edit(AppCore& app, engine::EditOp op, const WaitCard& card);
 
 // After the edit was committed to the document of tab `index`: the tab follows the changed
 // document (its pages, the pages drawn again, its selection, the one-shot tool), as `before`

@@ -96,13 +96,14 @@ class WaitingHost : public control::Host {
         return {static_cast<float>(width), static_cast<float>(height), scale};
     }
     control::Json list_commands() override {
+        if (card_.stop_command.empty()) return control::Json::array();
         control::Json entry = control::Json::object();
         entry["id"] = card_.stop_command;
         entry["enabled"] = true;
         return control::Json::array({std::move(entry)});
     }
     control::Reply run_command(std::string_view id) override {
-        if (id != card_.stop_command) return refused();
+        if (card_.stop_command.empty() || id != card_.stop_command) return refused();
         frames_.stop();
         control::Json reply = control::Json::object();
         reply["ran"] = id;
@@ -120,6 +121,8 @@ class WaitingHost : public control::Host {
 
   private:
     control::Reply refused() const {
+        if (card_.stop_command.empty())
+            return std::unexpected(fmt::format("the window waits for the {} to end", card_.job));
         return std::unexpected(fmt::format("the window waits for the {} to end; only {} runs now",
                                            card_.job, card_.stop_command));
     }
@@ -328,22 +331,24 @@ void WaitFrames::draw() {
             ImGui::Dummy(ImVec2(width, kBarHeight));
         }
         ImGui::TextDisabled("%.0f s", seconds_);
-        ImGui::Spacing();
-        const theme::Palette& palette = theme::palette();
-        ImGui::PushStyleColor(ImGuiCol_Button, theme::packed(palette.input_bg));
-        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, theme::packed(palette.hover_bg));
-        ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::packed(palette.pressed_bg));
-        ImGui::PushStyleColor(ImGuiCol_Border, theme::packed(palette.border));
-        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-        if (stop_) {
-            ImGui::BeginDisabled();
-            ImGui::Button(card_->stopping_label.c_str());
-            ImGui::EndDisabled();
-        } else if (ImGui::Button(card_->stop_label.c_str())) {
-            stop_ = true;
+        if (!card_->stop_label.empty()) {
+            ImGui::Spacing();
+            const theme::Palette& palette = theme::palette();
+            ImGui::PushStyleColor(ImGuiCol_Button, theme::packed(palette.input_bg));
+            ImGui::PushStyleColor(ImGuiCol_ButtonHovered, theme::packed(palette.hover_bg));
+            ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::packed(palette.pressed_bg));
+            ImGui::PushStyleColor(ImGuiCol_Border, theme::packed(palette.border));
+            ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+            if (stop_) {
+                ImGui::BeginDisabled();
+                ImGui::Button(card_->stopping_label.c_str());
+                ImGui::EndDisabled();
+            } else if (ImGui::Button(card_->stop_label.c_str())) {
+                stop_ = true;
+            }
+            ImGui::PopStyleVar();
+            ImGui::PopStyleColor(4);
         }
-        ImGui::PopStyleVar();
-        ImGui::PopStyleColor(4);
     }
     ImGui::End();
     ImGui::Render();
