@@ -130,6 +130,8 @@ bool apply_edit_waiting(AppCore& app, engine::EditOp op, const WaitCard* card) {
     return true;
 }
 
+}  // namespace
+
 void follow_edit(AppCore& app, std::size_t index, const engine::EditOp& op,
                  const BeforeEdit& before) {
     if (index >= app.tabs.size()) return;
@@ -148,8 +150,6 @@ void follow_edit(AppCore& app, std::size_t index, const engine::EditOp& op,
         app.quick_tool = settings::QuickTool{};
     }
 }
-
-}  // namespace
 
 bool apply_edit(AppCore& app, engine::EditOp op) {
     return apply_edit_waiting(app, std::move(op), nullptr);
