@@ -157,7 +157,8 @@ def underline_left_behind(program, temp, display):
 # Two lines of the scan's recognised text (clicks on their last words, PDF points, y up), the
 # words typed at their ends, the words the saved lines end with, and the right edge of the scan's
 # column they must keep within.
-SCAN_LINES = [((380.0, 611.0), " brave", "with the brave"), ((380.0, 598.0), " daily", "Each page daily")]
+SCAN_LINES = [((380.0, 611.0), " brave", "with the brave"),
+              ((380.0, 598.0), " daily", "Each page daily")]
 SCAN_COLUMN_RIGHT = 388.08
 
 
