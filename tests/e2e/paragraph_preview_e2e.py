@@ -9,7 +9,9 @@ line. Screenshots of the open preview while typing and of the committed page are
 build folder as e2e_paragraph_preview_*.png; the saved file is read back with pdftotext: no word
 of the heading reaches the picture, and the listing's line holds the comment. Then on the
 browser page with links, words typed at the start of a line push a linked word onto the next
-line of the open preview: no link-blue underline is left on screen where the word was.
+line of the open preview: no link-blue underline is left on screen where the word was. Last, on
+a scan with a recognised text layer, a word typed at the end of each of two full lines: the
+saved lines keep within the scan's column, and both are drawn in one font object.
 """
 
 import base64
@@ -152,9 +154,68 @@ def underline_left_behind(program, temp, display):
         check(left == 0, f"the underline stays at the linked word's old place ({left} pixels)")
 
 
+# Two lines of the scan's recognised text (clicks on their last words, PDF points, y up), the
+# words typed at their ends, the words the saved lines end with, and the right edge of the scan's
+# column they must keep within.
+SCAN_LINES = [((380.0, 611.0), " brave", "with the brave"),
+              ((380.0, 598.0), " daily", "Each page daily")]
+SCAN_COLUMN_RIGHT = 388.08
+
+
+def scan_lines_keep_to_the_column(program, temp, display):
+    """Words typed at the end of two full lines of a scan's recognised text, each committed:
+    the saved lines end inside the scan's column, and the two edits share one font."""
+    path = "tests/data/producers/caret/tesseract-scan.pdf"
+    size = (595.44, 842.4)
+    document = os.path.join(temp, "work", os.path.basename(path))
+    shutil.copyfile(path, document)
+    os.chmod(document, 0o644)
+    with running_program(program, temp, display) as (app, driver):
+        driver.ok("ui.open", {"path": document})
+        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
+        poll("the settled page", lambda: settled_page(driver))
+        choose_tool(driver, "edit.edit_text", "edit-text")
+        for (x, y), typed, _ in SCAN_LINES:
+            # The page moves on screen as the scan's notice comes and goes: placed afresh.
+            page = active(driver)["pages_on_screen"][0]["rect"]
+            at = page_to_screen(page, x, y, size)
+            driver.ok("ui.click", {"x": at[0], "y": at[1]})
+            wait_for(driver, "the open recognised line", lambda a: a["canvas"]["open_paragraph"])
+            # The preview may break a full line's last word a letter or two early, and End goes
+            # to the end of the row: the arrows take the caret on to the end of the text.
+            driver.ok("ui.key", {"key": "End"})
+            for _ in range(3):
+                driver.ok("ui.key", {"key": "ArrowRight"})
+            driver.ok("ui.type", {"text": typed})
+            driver.ok("ui.key", {"key": "Enter"})
+            wait_for(driver, "the edited line",
+                     lambda a: a["canvas"]["last_edit"] == "Edit text"
+                     and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
+            poll("the redrawn page", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_paragraph_preview_scan_done.png")
+        driver.ok("ui.command", {"id": "file.save"})
+        poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    saved = " ".join(layout_text(document).split())
+    for _, _, ending in SCAN_LINES:
+        check(ending in saved, f"no line ends {ending!r}:\n{saved}")
+    words = words_with_boxes(document)
+    for typed in (t.strip() for _, t, _ in SCAN_LINES):
+        placed = [w for w in words if w[0] == typed]
+        check(placed, f"{typed!r} is not in the saved file")
+        for text, x0, top, x1 in placed:
+            check(x1 <= SCAN_COLUMN_RIGHT + 0.5, f"{text!r} runs past the column: {x1}")
+    fonts = subprocess.run(["pdffonts", document], check=True, capture_output=True,
+                           text=True).stdout.splitlines()[2:]
+    check(len(fonts) == 2, "\n".join(fonts))
+    with open(document, "rb") as f:
+        written = f.read().count(b"/BaseFont /Helvetica")
+    check(written == 1, f"{written} Helvetica fonts written")
+
+
 def run_all(program, temp, display):
     run(program, temp, display)
     underline_left_behind(program, temp, display)
+    scan_lines_keep_to_the_column(program, temp, display)
 
 
 def main():

@@ -8,12 +8,15 @@
 #include <fmt/format.h>
 
 #include "corpus_tools.hpp"
+#include "edit/page_object.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/export_text_blocks.hpp"
 #include "edit/text/hide_text_block.hpp"
+#include "edit/text/invisible_cover.hpp"
 #include "edit/text/measure_text_block_edit.hpp"
 #include "edit/text/move_text_blocks.hpp"
 #include "edit/text/page_content.hpp"
+#include "edit/text/page_lookup.hpp"
 #include "edit/text/paragraph_layout.hpp"
 #include "edit/text/paragraph_rewrite.hpp"
 #include "edit/text/text_block_edit.hpp"
@@ -231,6 +234,145 @@ TEST(EditTextBlock, ARecognisedLineIsRetypedLegibly) {
         EXPECT_EQ(ink(after, box).poppler, ink(before, box).poppler);
         EXPECT_EQ(ink(after, box).mutool, ink(before, box).mutool);
     }
+}
+
+// The scan with its recognised layer, opened afresh.
+cos::Document tesseract_scan() {
+    const cos::Bytes bytes =
+        folionix::testing::read_file_bytes("tests/data/producers/caret/tesseract-scan.pdf");
+    return cos::Document::open(cos::make_buffer(bytes), cos::Credentials{}).value();
+}
+
+std::size_t scan_line_index(const std::vector<TextBlock>& blocks, std::string_view start) {
+    const auto found =
+        std::ranges::find_if(blocks, [&](const TextBlock& b) { return b.text.starts_with(start); });
+    return static_cast<std::size_t>(found - blocks.begin());
+}
+
+// Pixels of two drawings of a page (72 dpi) that differ outside a page-space box.
+std::size_t changed_outside_band(const testing::Picture& a, const testing::Picture& b,
+                                 const Box& box) {
+    if (a.width != b.width || a.height != b.height || a.rgb.empty())
+        return std::size_t(a.width) * a.height + 1;
+    std::size_t outside = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const double px = x + 0.5, py = a.height - y - 0.5;
+            if (px >= box[0] && px <= box[2] && py >= box[1] && py <= box[3])
+                continue;
+            outside += std::equal(a.at(x, y), a.at(x, y) + 3, b.at(x, y)) ? 0 : 1;
+        }
+    }
+    return outside;
+}
+
+// Page 1 as poppler and as MuPDF draw it at 72 dpi.
+std::array<testing::Picture, 2> poppler_and_mupdf(const testing::TempFile& file) {
+    const std::string prefix = file.path() + "-poppler";
+    std::system(
+        ("pdftoppm -r 72 -f 1 -l 1 -singlefile " + file.path() + " " + prefix + " 2>/dev/null")
+            .c_str());
+    testing::Picture poppler = testing::read_ppm(prefix + ".ppm");
+    std::remove((prefix + ".ppm").c_str());
+    return {std::move(poppler), testing::render_pages(file, 1, 72).at(0)};
+}
+
+// Words typed into a recognised line are set at the size of the scanned words and stay inside
+// the scan's column (narrowed a little if need be): nothing outside the line's band from its
+// left edge to the column's changes, not the line below nor a recognised word further along.
+TEST(EditTextBlock, ARecognisedLineKeepsToItsColumn) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* line;
+        const char* typed;
+        double column_right;  // the scan's paragraph's edge, or where the next word starts
+        bool narrowed;
+    };
+    const Case cases[] = {
+        {"years, and his", " brave", 388.08, true},            // a full line grows past the edge
+        {"lost at the mouth", " and the sea", 388.08, false},  // a last line has room
+        {"records the time", " of the", 347.76, true},         // "state of the" follows it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        cos::Document doc = tesseract_scan();
+        const testing::TempFile before(doc.save(cos::SaveOptions{}).value());
+        const std::vector<TextBlock> blocks = page_text_blocks(doc, 0).value();
+        const std::size_t index = scan_line_index(blocks, c.line);
+        ASSERT_LT(index, blocks.size());
+        const TextBlock& old = blocks[index];
+        const std::vector<TextRun> runs = collect_text_runs(doc, 0).value();
+        const double scanned_size = visible_text_size(old, runs).value();
+        const std::string typed = old.text + c.typed;
+        ASSERT_TRUE(edit_text_block(doc, 0, index, typed, {}));
+
+        const std::vector<TextBlock> edited = page_text_blocks(doc, 0).value();
+        const auto retyped =
+            std::ranges::find_if(edited, [&](const TextBlock& b) { return b.text == typed; });
+        ASSERT_NE(retyped, edited.end());
+        EXPECT_EQ(retyped->lines.size(), 1u);
+        EXPECT_NEAR(retyped->font_size, scanned_size, 0.01);
+        EXPECT_LE(retyped->bounds[2], c.column_right + 0.5);
+        const std::vector<TextRun> edited_runs = collect_text_runs(doc, 0).value();
+        const double scale = edited_runs[retyped->runs.front()].state.horizontal_scale;
+        EXPECT_EQ(scale < 1, c.narrowed) << scale;
+        EXPECT_GE(scale, 0.8);
+
+        // Saved as the window saves, after the file's bytes.
+        const testing::TempFile after(doc.save(cos::SaveOptions{}).value());
+        EXPECT_TRUE(testing::qpdf_accepts(after));
+        EXPECT_NE(testing::squeezed(testing::document_text(after)).find(typed), std::string::npos);
+        const Box band{old.bounds[0] - 1.5, retyped->bounds[1] - 1.5, c.column_right + 1.5,
+                       old.bounds[3] + 1.5};
+        const auto old_drawings = poppler_and_mupdf(before);
+        const auto new_drawings = poppler_and_mupdf(after);
+        for (std::size_t reader = 0; reader < 2; ++reader) {
+            SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
+            EXPECT_EQ(changed_outside_band(old_drawings[reader], new_drawings[reader], band), 0u);
+            EXPECT_GT(
+                changed_outside_band(old_drawings[reader], new_drawings[reader], Box{0, 0, 0, 0}),
+                0u);
+        }
+    }
+}
+
+// Lines of one scanned page edited one after another are all drawn in the one font object the
+// first edit added, so an incremental save carries no font per edit.
+TEST(EditTextBlock, SuccessiveRecognisedLinesShareOneFont) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    cos::Document doc = tesseract_scan();
+    std::optional<cos::ObjectId> font;
+    for (const std::string_view start : {"years, and his", "lost at the mouth", "A. Surveyor"}) {
+        SCOPED_TRACE(start);
+        const std::vector<TextBlock> blocks = page_text_blocks(doc, 0).value();
+        const std::size_t index = scan_line_index(blocks, start);
+        ASSERT_LT(index, blocks.size());
+        ASSERT_TRUE(edit_text_block(doc, 0, index, blocks[index].text + " new", {}));
+        const auto page = page_at(doc, 0).value();
+        const cos::Dictionary resources = dictionary_or_empty(doc, page.dict.get("Resources"));
+        const cos::Dictionary fonts = dictionary_or_empty(doc, resources.get("Font"));
+        ASSERT_EQ(fonts.size(), 2u);
+        const cos::Object* helvetica = fonts.get("FXEdHelvetica");
+        ASSERT_TRUE(helvetica && helvetica->as_reference());
+        if (font)
+            EXPECT_EQ(*helvetica->as_reference(), *font);
+        font = helvetica->as_reference();
+        const cos::Bytes saved = doc.save(cos::SaveOptions{}).value();
+        const std::string bytes(saved.begin(), saved.end());
+        std::size_t written = 0;
+        for (std::size_t at = bytes.find("/BaseFont /Helvetica"); at != std::string::npos;
+             at = bytes.find("/BaseFont /Helvetica", at + 1))
+            ++written;
+        EXPECT_EQ(written, 1u);
+    }
+    const testing::TempFile after(doc.save(cos::SaveOptions{}).value());
+    EXPECT_TRUE(testing::qpdf_accepts(after));
+    const std::string listed =
+        folionix::testing::command_output("pdffonts " + after.path() + " 2>/dev/null");
+    EXPECT_EQ(std::ranges::count(listed, '\n'), 4) << listed;  // two heads, two fonts
+    EXPECT_NE(listed.find("Helvetica"), std::string::npos) << listed;
 }
 
 TEST(EditTextBlock, TwoStandardFacesOnOnePageKeepTheirOwnNames) {

@@ -228,7 +228,8 @@ namespace {
 Result<void> write_block(cos::Document& document, std::size_t page_index,
                          const std::vector<TextRun>& runs, const TextBlock& block,
                          const std::optional<std::string>& new_text, const TextBlockEdit& asked) {
-    const TextBlockEdit request = new_text ? visible_text_request(block, runs, asked) : asked;
+    const TextBlockEdit request =
+        new_text ? visible_text_request(block, runs, *new_text, asked) : asked;
     // Typing alone rewrites only the lines it changes, in their own font and places.
     if (new_text && plain_request(request)) {
         if (auto retyped = retype_lines(document, page_index, runs, block, *new_text))

@@ -40,7 +40,55 @@ std::optional<double> size_spanning_lines(const TextBlock& block, const std::vec
     return size;
 }
 
+// The least a retyped line is narrowed to keep within its column; text that needs more wraps.
+constexpr double kMinNarrowing = 0.8;
+
+// The widest line of the text in Helvetica at `size`.
+double widest_helvetica_line(std::string_view text, double size) {
+    double widest = 0;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        widest = std::max(widest, fonts::helvetica_text_width(text.substr(from, end - from), size));
+        from = end + 1;
+    }
+    return widest;
+}
+
 }  // namespace
+
+double visible_column_right(const TextBlock& block, const std::vector<TextRun>& runs, double size) {
+    std::vector<bool> own(runs.size(), false);
+    std::vector<std::size_t> objects;
+    std::vector<double> baselines;
+    for (const std::size_t index : block.runs) {
+        if (index >= runs.size())
+            continue;
+        own[index] = true;
+        objects.push_back(runs[index].text_object);
+        baselines.push_back(runs[index].origin[1]);
+    }
+    double right = block.bounds[2];
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TextRun& run = runs[i];
+        if (own[i] || run.state.render_mode != 3)
+            continue;
+        if (std::ranges::find(objects, run.text_object) != objects.end())
+            right = std::max(right, run.bounds[2]);
+    }
+    // A recognised word further along the same baseline stays uncovered: the line stops a
+    // space short of it.
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TextRun& run = runs[i];
+        if (own[i] || run.state.render_mode != 3 || run.bounds[0] < block.bounds[2] - 0.5)
+            continue;
+        const bool same_line = std::ranges::any_of(baselines, [&](double baseline) {
+            return std::abs(run.origin[1] - baseline) < 0.5 * size;
+        });
+        if (same_line)
+            right = std::min(right, run.bounds[0] - fonts::helvetica_text_width(" ", size));
+    }
+    return std::max(right, block.bounds[2]);
+}
 
 std::optional<double> visible_text_size(const TextBlock& block, const std::vector<TextRun>& runs) {
     if (!block.invisible)
@@ -56,15 +104,27 @@ Box visible_text_band(const TextRun& run, double size) {
 }
 
 TextBlockEdit visible_text_request(const TextBlock& block, const std::vector<TextRun>& runs,
-                                   TextBlockEdit request) {
+                                   std::string_view text, TextBlockEdit request) {
     if (!block.invisible || request.document_font || request.standard_font)
         return request;
     request.standard_font = StandardFontChoice{};
     if (!request.font_size)
         request.font_size = visible_text_size(block, runs);
-    // The layer squeezes or stretches each word to the scan's; the new text keeps its own widths.
-    if (!request.horizontal_scaling)
+    // The layer squeezes or stretches each word to the scan's; the new text keeps its own widths
+    // unless a little narrowing keeps it inside the scan's column.
+    const bool sized = request.font_size && *request.font_size > 0;
+    if (!request.width && sized && block.angle == 0)
+        request.width = visible_column_right(block, runs, *request.font_size) - block.bounds[0];
+    if (!request.horizontal_scaling) {
         request.horizontal_scaling = 100;
+        const double wide = sized ? widest_helvetica_line(text, *request.font_size) : 0;
+        if (request.width && wide > *request.width) {
+            // A hair under the exact fit, so that the line-breaker's measure keeps it one line.
+            const double fit = 0.995 * *request.width / wide;
+            if (fit >= kMinNarrowing)
+                request.horizontal_scaling = 100 * fit;
+        }
+    }
     if (!request.cover_color)
         request.cover_color = Rgb{1, 1, 1};
     return request;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "content/operation.hpp"
@@ -28,12 +29,20 @@ std::optional<double> visible_text_size(const TextBlock& block, const std::vecto
 // its baseline and reaches into the line above.
 Box visible_text_band(const TextRun& run, double size);
 
+// How far right an invisible paragraph's new text, set at `size`, may reach: the right edge of
+// the recognised words its text object holds (the scan's paragraph, which the producer writes
+// as one), or a space short of a recognised word further along its baseline; never less than
+// its own right edge.
+double visible_column_right(const TextBlock& block, const std::vector<TextRun>& runs, double size);
+
 // The request an edit of an invisible paragraph's text is written with. A recognised layer's
 // font is made never to be seen (Tesseract's draws every letter as a box), so unless the request
 // chose a font the new text is set in Helvetica at visible_text_size (unless a size is asked
-// for), at its own widths, over a white cover of the scanned words. A visible paragraph's
+// for), over a white cover of the scanned words, wrapped at visible_column_right (unless a
+// width is asked for). Its letters keep their own widths, narrowed (to no less than 80%) when
+// that keeps the new `text` on as many lines as it has inside the column. A visible paragraph's
 // request is returned as it is.
 TextBlockEdit visible_text_request(const TextBlock& block, const std::vector<TextRun>& runs,
-                                   TextBlockEdit request);
+                                   std::string_view text, TextBlockEdit request);
 
 }  // namespace folionix::edit

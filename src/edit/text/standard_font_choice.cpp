@@ -74,7 +74,15 @@ cos::Dictionary standard_font_dictionary(std::string_view standard_name) {
 std::string add_standard_font(cos::Document& document, cos::Dictionary& fonts,
                               std::string_view standard_name) {
     std::string name = standard_font_resource_name(standard_name);
-    fonts.set(name, cos::Object(document.add_object(standard_font_dictionary(standard_name))));
+    cos::Dictionary wanted = standard_font_dictionary(standard_name);
+    // An earlier edit's entry is used again: a new object per edit would leave the old one
+    // behind in every incremental save.
+    if (const cos::Object* entry = fonts.get(name); entry && entry->as_reference()) {
+        const cos::SharedObject stored = document.resolve(*entry);
+        if (const cos::Dictionary* dict = stored->as_dict(); dict && *dict == wanted)
+            return name;
+    }
+    fonts.set(name, cos::Object(document.add_object(std::move(wanted))));
     return name;
 }
 

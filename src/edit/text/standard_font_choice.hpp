@@ -27,7 +27,7 @@ cos::Dictionary standard_font_dictionary(std::string_view standard_name);
 
 // Sets the standard font into a Font resource dictionary under its own resource name (in place
 // of an entry of that name), as an object of the document of its own: readers list fonts by
-// their objects. Returns the name.
+// their objects. An entry that already holds that font is kept as it is. Returns the name.
 std::string add_standard_font(cos::Document& document, cos::Dictionary& fonts,
                               std::string_view standard_name);
 
