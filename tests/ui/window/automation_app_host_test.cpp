@@ -19,7 +19,7 @@ TEST(AutomationAppHost, TabEntriesLeaveOutClosedDocumentsAndWriteNullPaths) {
     const Json entries = control::tab_entries(app);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].dump(),
-              R"({"active":true,"dirty":true,"doc":2,"name":"changed.pdf","pages":1,)"
+              R"({"active":true,"appearances_owed":false,"dirty":true,"doc":2,"name":"changed.pdf","pages":1,)"
               R"("path":"/tmp/kept.pdf","tab":1,"undo":null})");
 
     App unnamed;

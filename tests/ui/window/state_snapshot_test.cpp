@@ -84,7 +84,7 @@ TEST(StateSnapshot, SmallStateIsWrittenKeyByKey) {
         R"j("close_prompt":false,"combine":{"expanded":[],"files":[],"preview":null,)j"
         R"j("selected":[],"showing":false,"thumbnails":[],"view":"grid",)j"
         R"j("zoom":0.6000000238418579},"default_mode":"all","dialog":"Properties(Security)",)j"
-        R"j("documents":[{"active":true,"dirty":true,"doc":1,"name":"changed.pdf","pages":1,)j"
+        R"j("documents":[{"active":true,"appearances_owed":false,"dirty":true,"doc":1,)j" R"j("name":"changed.pdf","pages":1,)j"
         R"j("path":null,"tab":0,"undo":null}],"home":false,"interface_fallbacks":"not needed",)j" R"j("language":"auto",)j"
         R"j("left_panel":"Tool(\"organize\")","missing_glyph_drawn":false,"mode":"AllTools","notice":"Saved \"a.pdf\"",)j" R"j("notice_error":false,"notice_history":[{"error":false,"text":"Saved \"a.pdf\""}],)j"
         R"j("palette_open":false,"password_prompt":false,)j"

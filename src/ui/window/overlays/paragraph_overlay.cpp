@@ -968,6 +968,8 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         scan_text_notice(tab, frame, editing.format_bar);
     // A paragraph left for another tool or paragraph goes on to where the user went.
     const bool left = paragraph_left(tool, tab, editing);
+    // A save waiting for the commit closes the paragraph though its field keeps the keyboard.
+    const bool waited_for = static_cast<bool>(editing.after_answer);
     const auto next = open;
     if (answer == OverflowAnswer::Undo) {
         std::function<void()> then = std::move(editing.after_answer);
@@ -982,7 +984,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         if (left && tool && next) tab.tools.paragraphs.open = next;
     } else if (lost_focus && pressed_on_format_bar(editing)) {
         editing.refocus = true;
-    } else if ((lost_focus || (editing.closing && !tab.tools.paragraphs.typing)) &&
+    } else if ((lost_focus || (editing.closing && (!tab.tools.paragraphs.typing || waited_for))) &&
                !editing.overflow_asked_for) {
         // Text that would run into the block below is never committed without asking.
         const BeforeCommit verdict = before_commit(editing, doc);
