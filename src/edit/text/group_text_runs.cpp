@@ -90,28 +90,6 @@ bool ends_white(std::string_view text) {
            base::is_white_space(step.code_point);
 }
 
-// Trims White_Space except the ideographic space, which stops the trimming.
-std::string_view trim_keeping_ideographic(std::string_view text) {
-    const auto trimmable = [](char32_t c) { return c != 0x3000 && base::is_white_space(c); };
-    while (!text.empty()) {
-        const base::Utf8Step step = base::next_utf8(text, 0);
-        if (!step.valid || !trimmable(step.code_point))
-            break;
-        text.remove_prefix(step.length);
-    }
-    while (!text.empty()) {
-        std::size_t start = text.size() - 1;
-        while (start > 0 && text.size() - start < 4 &&
-               (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
-            --start;
-        const base::Utf8Step step = base::next_utf8(text, start);
-        if (!step.valid || start + step.length != text.size() || !trimmable(step.code_point))
-            break;
-        text.remove_suffix(step.length);
-    }
-    return text;
-}
-
 void unite(Box& box, const Box& other) {
     for (int i = 0; i < 2; ++i) {
         if (std::isnan(box[i]) || other[i] < box[i])

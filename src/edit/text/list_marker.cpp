@@ -5,27 +5,29 @@
 
 namespace folionix::edit {
 
-namespace {
-
-bool trimmable(const base::Utf8Step& step) {
-    return step.valid && step.code_point != 0x3000 && base::is_white_space(step.code_point);
-}
-
-}  // namespace
-
-bool opens_list_item(std::string_view text) {
-    while (!text.empty() && trimmable(base::next_utf8(text, 0)))
-        text.remove_prefix(base::next_utf8(text, 0).length);
+std::string_view trim_keeping_ideographic(std::string_view text) {
+    const auto trimmable = [](char32_t c) { return c != 0x3000 && base::is_white_space(c); };
+    while (!text.empty()) {
+        const base::Utf8Step step = base::next_utf8(text, 0);
+        if (!step.valid || !trimmable(step.code_point))
+            break;
+        text.remove_prefix(step.length);
+    }
     while (!text.empty()) {
         std::size_t start = text.size() - 1;
         while (start > 0 && text.size() - start < 4 &&
                (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
             --start;
         const base::Utf8Step step = base::next_utf8(text, start);
-        if (start + step.length != text.size() || !trimmable(step))
+        if (!step.valid || start + step.length != text.size() || !trimmable(step.code_point))
             break;
         text.remove_suffix(step.length);
     }
+    return text;
+}
+
+bool opens_list_item(std::string_view text) {
+    text = trim_keeping_ideographic(text);
     for (const std::string_view bullet :
          {"\u2022", "\u2023", "\u25E6", "\u2043", "\u2013", "- ", "* "}) {
         if (text.starts_with(bullet))
