@@ -39,7 +39,11 @@ class WaitFrames {
     // Runs the work on a thread of its own, turning until it has ended.
     void run(const WaitCard& card, std::function<void(WaitProgress&)> work);
 
-    void stop() { stop_ = true; }
+    // Escape or the card's button: only work whose card offers a stop is asked to stop (a commit
+    // can't stop half-way, and its card says so by having no button).
+    void stop() {
+        if (card_ == nullptr || !card_->stop_label.empty()) stop_ = true;
+    }
     // Closing the window while the work runs: the work is stopped and the close goes on once it
     // has ended.
     void close_window();
