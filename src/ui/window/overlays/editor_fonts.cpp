@@ -187,8 +187,8 @@ namespace {
 
 // The faces baked at `bake_em`: the interface's, and the page's fonts when given, each with the
 // installed faces that stand in for it where it lacks a wanted character of a wanted family.
-// Touches nothing shared but the fonts' caches, so it may run on any thread; the atlas's pixels
-// are left for the caller to show.
+// Touches nothing shared but the fonts' caches (and the toolkit's count of its allocations, a
+// figure of its metrics window alone), so it may run on any thread; the caller shows the atlas.
 std::unique_ptr<BakedFaces> bake_faces(const std::vector<edit::DocumentFont>* page_fonts,
                                        float bake_em, const std::set<char32_t>& wanted,
                                        const std::set<std::string>& families) {
@@ -343,6 +343,10 @@ std::unique_ptr<BakedFaces> bake_faces(const std::vector<edit::DocumentFont>* pa
         out.by_family.clear();
         return baked;
     }
+    // The atlas's pixels are made ready for the renderer here too, off the window's frame.
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
     out.built = true;
     return baked;
 }
