@@ -424,6 +424,7 @@ void EditorFonts::load(const engine::OpenDocument& doc, std::uint64_t page, floa
     // Characters wanted on another page or document are no longer drawn.
     if (!baked_for_ || baked_for_->document != wish.document || baked_for_->page != wish.page) {
         wanted_.clear();
+        wanted_text_.clear();
         wanted_families_.clear();
     }
     baked_for_ = wish;
@@ -483,11 +484,25 @@ void EditorFonts::want(std::string_view text, const std::set<std::string>& famil
     // A face wanted anew may lack characters wanted before.
     if (wanted_families_.size() != known_families)
         wanted_unbaked_ = wanted_unbaked_ || std::ranges::any_of(wanted_, [&](char32_t c) { return lacks(c); });
-    for (std::size_t i = 0; i < text.size();) {
+    // Only what changed since the text given last is looked at: a long paragraph is given
+    // again at every frame, one character typed into it.
+    std::size_t from = 0;
+    const std::size_t common = std::min(text.size(), wanted_text_.size());
+    while (from < common && text[from] == wanted_text_[from]) ++from;
+    std::size_t to = text.size();
+    while (to > from && text.size() - to < wanted_text_.size() - from &&
+           text[to - 1] == wanted_text_[wanted_text_.size() - (text.size() - to) - 1])
+        --to;
+    // Out to whole characters: the bytes that differ may be a character's last ones.
+    while (from > 0 && from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80)
+        --from;
+    while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
+    for (std::size_t i = from; i < to;) {
         const base::Utf8Step step = base::next_utf8(text, i);
         i += step.length;
         if (wanted_.insert(step.code_point).second && lacks(step.code_point)) wanted_unbaked_ = true;
     }
+    wanted_text_.assign(text);
     take_baked();
 }
 

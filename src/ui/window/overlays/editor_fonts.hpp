@@ -151,6 +151,7 @@ private:
     // The characters the open paragraph needs and the families it is set in; whether some are
     // drawn by no face baked for them; the bake under way, for which page and size.
     std::set<char32_t> wanted_;
+    std::string wanted_text_;  // the text given last
     std::set<std::string> wanted_families_;
     bool wanted_unbaked_ = false;
     std::future<std::unique_ptr<BakedFaces>> baking_;
