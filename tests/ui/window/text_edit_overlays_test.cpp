@@ -129,11 +129,13 @@ TEST_F(TextEditOverlays, AnIdeographTheSubsetLacksIsPreviewedInTheSerifFaceAComm
     frame();
     frame();
     const canvas::EditorFonts& fonts = canvas::editor_fonts();
+    // Kept by value: a new bake replaces the registered families.
     const auto family = fonts.registered().find(view().paragraph_edit->source->runs.front().font_key);
     ASSERT_NE(family, fonts.registered().end());
+    const std::string page_face = family->second;
     edit_text::PreviewFormat format;
     format.family = edit_text::PreviewFamily::Registered;
-    format.registered = family->second;
+    format.registered = page_face;
     format.size = 12;
     // Neither character is in the page's subset; the second comes a frame after the first.
     for (const char32_t typed : {U'龍', U'鳳'}) {
@@ -146,7 +148,7 @@ TEST_F(TextEditOverlays, AnIdeographTheSubsetLacksIsPreviewedInTheSerifFaceAComm
         const std::string face = fonts.face_of(typed, format);
         EXPECT_TRUE(face.starts_with("Noto Serif CJK")) << face;
         // The paragraph's own characters stay in the page's face.
-        EXPECT_EQ(fonts.face_of(U'村', format), family->second);
+        EXPECT_EQ(fonts.face_of(U'村', format), page_face);
         std::size_t stand_in_glyphs = 0;
         for (const canvas::EditorFonts::BakedFace& baked : fonts.baked_faces())
             if (baked.name == face) stand_in_glyphs += baked.glyphs;
