@@ -4,6 +4,10 @@
 // to the text field. The commit on a copy runs on its own thread meanwhile, as in the window.
 // Beside it, the frames after Enter closes such a paragraph: the commit of the typed text, and
 // the work on copies that closing the paragraph leaves behind.
+// Then ideographs the page's subset lacks typed one a frame into the LibreOffice Chinese
+// paragraph (set in a Type 1 subset of a serif CJK face): the slowest frame, the faces baked
+// beside the frame finished before each is timed (the window's frame never waits for them), and
+// the largest preview atlas handed to the renderer, in pixels.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
@@ -16,6 +20,7 @@
 
 #include "support/app_frame.hpp"
 #include "support/cjk_paragraph_pdf.hpp"
+#include "support/corpus.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/app.hpp"
@@ -26,8 +31,11 @@ namespace {
 
 using namespace folionix;
 
-std::uintptr_t upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
+double largest_atlas_pixels = 0;
+
+std::uintptr_t upload(const std::uint32_t*, std::uint32_t width, std::uint32_t height) {
     static std::uintptr_t next = 500;
+    largest_atlas_pixels = std::max(largest_atlas_pixels, static_cast<double>(width) * height);
     return next++;
 }
 
@@ -165,5 +173,52 @@ BENCHMARK(BM_EnterClosesLongCjkParagraph)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+void BM_IdeographsTheSubsetLacks(benchmark::State& state) {
+    testing::create_headless_toolkit(ImVec2(1200, 1000));
+    ui::canvas::set_texture_hooks({upload, [](std::uintptr_t) {}, 4096});
+    largest_atlas_pixels = 0;
+    {
+        ui::App app;
+        app.settings.docking_left_open = false;
+        app.mode = settings::WorkspaceMode::Read;
+        double time = 0;
+        app.opening.new_documents->push(
+            {"libreoffice-chinese.pdf",
+             testing::read_file_bytes("tests/data/paragraphs/libreoffice-chinese.pdf")});
+        for (int i = 0; i < 3; ++i) testing::app_frame(app, time);
+        auto& view = *app.tab_views.at(app.tabs.at(0).document_id);
+        app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+        view.tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+        for (int i = 0; i < 6; ++i) testing::app_frame(app, time);
+        if (!view.paragraph_edit) {
+            state.SkipWithError("the paragraph did not open");
+        } else {
+            static constexpr char32_t lacking[] = U"龍鳳麒麟虎豹熊鹿鶴龜";
+            std::size_t next = 0;
+            double slowest = 0;
+            for (auto _ : state) {
+                ImGui::GetIO().AddInputCharacter(lacking[next++ % 10]);
+                // The frame that takes the character, then the one that finds its faces baked.
+                double frames = 0;
+                for (int frame = 0; frame < 2; ++frame) {
+                    ui::canvas::editor_fonts().finish_baking();
+                    const auto start = std::chrono::steady_clock::now();
+                    testing::app_frame(app, time);
+                    const double seconds =
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    frames = std::max(frames, seconds);
+                }
+                slowest = std::max(slowest, frames);
+                state.SetIterationTime(frames);
+            }
+            state.counters["slowest_frame_s"] = slowest;
+            state.counters["atlas_pixels"] = largest_atlas_pixels;
+        }
+        app.tab_views.clear();
+    }
+    ui::canvas::set_texture_hooks({});
+    ImGui::DestroyContext();
+}
+BENCHMARK(BM_IdeographsTheSubsetLacks)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,9 +9,12 @@ line. Screenshots of the open preview while typing and of the committed page are
 build folder as e2e_paragraph_preview_*.png; the saved file is read back with pdftotext: no word
 of the heading reaches the picture, and the listing's line holds the comment. Then on the
 browser page with links, words typed at the start of a line push a linked word onto the next
-line of the open preview: no link-blue underline is left on screen where the word was. Last, on
+line of the open preview: no link-blue underline is left on screen where the word was. Then, on
 a scan with a recognised text layer, a word typed at the end of each of two full lines: the
-saved lines keep within the scan's column, and both are drawn in one font object.
+saved lines keep within the scan's column, and both are drawn in one font object. Last,
+ideographs the subset of a LibreOffice Chinese paragraph lacks are typed into it: the open
+preview (e2e_paragraph_preview_chinese_typed.png) draws them in the serif face the saved file
+embeds them from.
 """
 
 import base64
@@ -212,10 +215,49 @@ def scan_lines_keep_to_the_column(program, temp, display):
     check(written == 1, f"{written} Helvetica fonts written")
 
 
+def typed_ideographs(program, temp, display):
+    """Ideographs the page's serif subset lacks, typed into the LibreOffice Chinese paragraph, are
+    previewed while it is open in the serif face the commit embeds them from (the screenshot
+    shows it); the saved file holds them, in a serif subset."""
+    path = "tests/data/paragraphs/libreoffice-chinese.pdf"
+    size = (340.157, 595.304)
+    document = os.path.join(temp, "work", os.path.basename(path))
+    shutil.copyfile(path, document)
+    os.chmod(document, 0o644)
+    with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
+        driver.ok("ui.open", {"path": document})
+        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
+        poll("the settled page", lambda: settled_page(driver))
+        page = active(driver)["pages_on_screen"][0]["rect"]
+        choose_tool(driver, "edit.edit_text", "edit-text")
+        # On the last ideograph of the paragraph's first line.
+        at = page_to_screen(page, 276.0, size[1] - 66.0, size)
+        driver.ok("ui.click", {"x": at[0], "y": at[1]})
+        wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+        driver.ok("ui.key", {"key": "End"})
+        driver.ok("ui.type", {"text": "龍鳳"})
+        wait_for(driver, "the committed layout", lambda a: a["canvas"]["paragraph_preview_laid"])
+        poll("the typed preview", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_paragraph_preview_chinese_typed.png")
+        driver.ok("ui.key", {"key": "Enter"})
+        wait_for(driver, "the edited paragraph",
+                 lambda a: a["canvas"]["last_edit"] == "Edit text"
+                 and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
+        driver.ok("ui.command", {"id": "file.save"})
+        poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    text = layout_text(document)
+    check("龍鳳" in "".join(text.split()), text)
+    fonts = subprocess.run(["pdffonts", document], check=True, capture_output=True,
+                           text=True).stdout
+    check(any("Serif" in line and "Sans" not in line for line in fonts.splitlines()[2:]
+              if "BAAAAA+" not in line), fonts)
+
+
 def run_all(program, temp, display):
     run(program, temp, display)
     underline_left_behind(program, temp, display)
     scan_lines_keep_to_the_column(program, temp, display)
+    typed_ideographs(program, temp, display)
 
 
 def main():

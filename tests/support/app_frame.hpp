@@ -52,10 +52,12 @@ inline void finish_paragraph_copies(ui::App& app) {
 // moves on, or is set to `options.at`): the widgets it drew once the driver's actions applied.
 inline ui::WidgetTree app_frame(ui::App& app, double& time, FrameOptions options = {}) {
     time = options.at.value_or(time + options.step);
-    // The page fonts a paragraph asked for in an earlier frame are read on a thread of their
-    // own; a test's frame finds them read, as the window's frame a moment later does.
+    // The page fonts a paragraph asked for in an earlier frame are read, and the faces of the
+    // characters it was given baked, on threads of their own; a test's frame finds them done,
+    // as the window's frame a moment later does.
     ui::canvas::editor_fonts().finish_reading();
     if (options.finish_copies) finish_paragraph_copies(app);
+    ui::canvas::editor_fonts().finish_baking();
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = static_cast<float>(options.step);
     io.MousePos = options.pointer.value_or(ImVec2(-FLT_MAX, -FLT_MAX));

@@ -7,6 +7,7 @@
 #include "base/try.hpp"
 #include "edit/page_object.hpp"
 #include "edit/text/page_lookup.hpp"
+#include "edit/text/substitute_face.hpp"
 #include "edit/text/text_run.hpp"
 #include "fonts/builtin_fonts.hpp"
 #include "fonts/font_embedding.hpp"
@@ -71,7 +72,9 @@ Result<std::vector<DocumentFont>> page_fonts_with(const cos::Document& document,
         const fonts::PdfFont reader = fonts::PdfFont::from_dictionary(document, *font);
         if (reshape)
             reshape(*program, reader);
-        out.push_back({lossy_utf8(key), without_subset_tag(reader.name), std::move(*program)});
+        out.push_back({lossy_utf8(key), without_subset_tag(reader.name), std::move(*program),
+                       face_request_for_run(document, &*font, reader.name,
+                                            reader.descriptor_flags, reader.bold, reader.italic)});
     }
     return out;
 }

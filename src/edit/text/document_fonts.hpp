@@ -9,6 +9,7 @@
 
 #include "cos/document.hpp"
 #include "edit/error.hpp"
+#include "fonts/fallback_face.hpp"
 
 namespace folionix::edit {
 
@@ -22,6 +23,8 @@ struct DocumentFont {
     std::string resource_name;
     std::string name;  // base name without its subset tag
     cos::Bytes program;
+    // The installed face a rewrite asks for where the font can't draw a character.
+    fonts::FaceRequest face_request = {};
 };
 
 // Every font of the page that embeds a program, of whatever kind (Type 1, CFF, TrueType,

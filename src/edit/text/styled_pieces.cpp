@@ -170,6 +170,13 @@ Result<std::optional<std::string>> embed_program(cos::Document& document, Styled
     return std::optional<std::string>{*name};
 }
 
+fonts::FaceRequest run_face_request(const cos::Document& document, const StyledFonts& fonts,
+                                    const TextRun& run) {
+    const auto own = fonts.map.find(run.font_resource);
+    return face_request_for_run(document, own != fonts.map.end() ? &own->second.dict : nullptr,
+                                run.font_name, run.font_flags, run.bold, run.italic);
+}
+
 // Installed faces taken for a few missing letters stay below this; a larger face (a CJK
 // collection's) gives its glyphs through the fallback glyph fonts instead.
 constexpr std::size_t kMaxWholeInstalledFace = 4u << 20;
@@ -181,13 +188,7 @@ constexpr std::size_t kMaxWholeInstalledFace = 4u << 20;
 Result<std::optional<std::string>> installed_face_for(
     cos::Document& document, StyledFonts& fonts, const TextRun& run, std::string_view ch,
     std::string_view text, std::map<std::string, std::string>& embedded) {
-    const auto own = fonts.map.find(run.font_resource);
-    fonts::FaceRequest request =
-        own != fonts.map.end()
-            ? face_request_for_font(family_in_font_name(run.font_name), document, own->second.dict,
-                                    run.font_name, run.font_flags, run.bold, run.italic)
-            : face_request_like(family_in_font_name(run.font_name), run.font_name, run.font_flags,
-                                run.bold, run.italic);
+    fonts::FaceRequest request = run_face_request(document, fonts, run);
     auto face = fonts::fallback_face(request, ch);
     // The run's own family may be a collection too large to embed (a CJK face for a Latin
     // letter typed into Chinese text): a face of the same kind, asked for without the family,
@@ -232,15 +233,7 @@ Result<void> place_cjk_in_installed_subsets(cos::Document& document, StyledFonts
             if (characters.find(ch) == std::string::npos)
                 characters += ch;
         }
-        const auto own = fonts.map.find(resource);
-        const fonts::FaceRequest request =
-            own != fonts.map.end()
-                ? face_request_for_font(family_in_font_name(run.font_name), document,
-                                        own->second.dict, run.font_name, run.font_flags, run.bold,
-                                        run.italic)
-                : face_request_like(family_in_font_name(run.font_name), run.font_name,
-                                    run.font_flags, run.bold, run.italic);
-        const auto face = fonts::fallback_face(request, characters);
+        const auto face = fonts::fallback_face(run_face_request(document, fonts, run), characters);
         if (!face || !face->program)
             continue;
         const std::string rows[] = {characters};

@@ -116,6 +116,16 @@ fonts::FaceRequest face_request_for_font(std::string family, const cos::Document
     return face_request_like(std::move(family), kind_name, descriptor_flags, bold, italic);
 }
 
+fonts::FaceRequest face_request_for_run(const cos::Document& document, const cos::Dictionary* font,
+                                        std::string_view font_name, std::uint32_t descriptor_flags,
+                                        bool bold, bool italic) {
+    std::string family = family_in_font_name(font_name);
+    if (font)
+        return face_request_for_font(std::move(family), document, *font, font_name,
+                                     descriptor_flags, bold, italic);
+    return face_request_like(std::move(family), font_name, descriptor_flags, bold, italic);
+}
+
 std::string family_in_font_name(std::string_view font_name) {
     std::string name(font_name);
     if (name.size() > 7 && name[6] == '+')

@@ -42,6 +42,13 @@ fonts::FaceRequest face_request_for_font(std::string family, const cos::Document
                                          const cos::Dictionary& font, std::string_view font_name,
                                          std::uint32_t descriptor_flags, bool bold, bool italic);
 
+// The request a rewrite makes for the installed face that draws what a run's font can't: by the
+// page font's dictionary when the run is set in one of the page's fonts (none: a standard font
+// the rewrite chose), else by the font's name and flags alone.
+fonts::FaceRequest face_request_for_run(const cos::Document& document, const cos::Dictionary* font,
+                                        std::string_view font_name, std::uint32_t descriptor_flags,
+                                        bool bold, bool italic);
+
 // A font's family as its PostScript name gives it: without the subset tag and the style.
 std::string family_in_font_name(std::string_view font_name);
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utf8.hpp"
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
 #include "support/many_glyph_type1.hpp"
@@ -110,6 +111,50 @@ TEST_F(TextEditOverlays, AParagraphInAManyGlyphType1FontIsPreviewedInItsOwnFace)
         }
     }
     EXPECT_TRUE(preview_drawn);
+}
+
+// A Chinese paragraph set in a Type 1 subset of a serif CJK face: an ideograph the subset lacks,
+// typed into it, is drawn in the installed serif face a commit embeds it from, not in the
+// interface's sans, once the faces are baked again beside the frame; the stand-in holds the
+// glyphs the paragraph lacks, not the whole face's first thousands.
+TEST_F(TextEditOverlays, AnIdeographTheSubsetLacksIsPreviewedInTheSerifFaceACommitTakes) {
+    for (int i = 0; i < 2000; ++i) app.engine.next_document_id();
+    open_document("libreoffice-chinese.pdf", folionix::testing::read_file_bytes(
+                                                 "tests/data/paragraphs/libreoffice-chinese.pdf"));
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
+    ASSERT_TRUE(view().paragraph_edit);
+    ASSERT_TRUE(view().paragraph_edit->initial.starts_with("村子坐落"));
+    frame();
+    frame();
+    const canvas::EditorFonts& fonts = canvas::editor_fonts();
+    // Kept by value: a new bake replaces the registered families.
+    const auto family = fonts.registered().find(view().paragraph_edit->source->runs.front().font_key);
+    ASSERT_NE(family, fonts.registered().end());
+    const std::string page_face = family->second;
+    edit_text::PreviewFormat format;
+    format.family = edit_text::PreviewFamily::Registered;
+    format.registered = page_face;
+    format.size = 12;
+    // Neither character is in the page's subset; the second comes a frame after the first.
+    for (const char32_t typed : {U'龍', U'鳳'}) {
+        ImGui::GetIO().AddInputCharacter(typed);
+        frame();
+        frame();
+        std::string utf8;
+        base::append_utf8(utf8, typed);
+        ASSERT_NE(view().paragraph_edit->text.find(utf8), std::string::npos);
+        const std::string face = fonts.face_of(typed, format);
+        EXPECT_TRUE(face.starts_with("Noto Serif CJK")) << face;
+        // The paragraph's own characters stay in the page's face.
+        EXPECT_EQ(fonts.face_of(U'村', format), page_face);
+        std::size_t stand_in_glyphs = 0;
+        for (const canvas::EditorFonts::BakedFace& baked : fonts.baked_faces())
+            if (baked.name == face) stand_in_glyphs += baked.glyphs;
+        EXPECT_GT(stand_in_glyphs, 0u);
+        EXPECT_LT(stand_in_glyphs, 10u);
+    }
 }
 
 // The preview's faces are rasterised at the size the text takes on the screen, so a zoom

@@ -12,6 +12,7 @@
 
 #include "base/utf8.hpp"
 #include "edit/text/document_fonts.hpp"
+#include "edit/text/wrap_lines.hpp"
 #include "fonts/fallback_face.hpp"
 #include "fonts/font_name.hpp"
 #include "fonts/name_table.hpp"
@@ -99,6 +100,45 @@ std::optional<folionix::fonts::FallbackFace> substitute_face(const edit::Documen
                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
 }
 
+// The toolkit's glyph list of the characters (sorted), each a range of its own run.
+std::vector<ImWchar> glyph_list(const std::set<char32_t>& characters) {
+    std::vector<ImWchar> list;
+    for (const char32_t c : characters) {
+        if (c > 0xFFFF) break;
+        if (!list.empty() && list.back() + 1 == static_cast<ImWchar>(c)) {
+            list.back() = static_cast<ImWchar>(c);
+            continue;
+        }
+        list.push_back(static_cast<ImWchar>(c));
+        list.push_back(static_cast<ImWchar>(c));
+    }
+    if (!list.empty()) list.push_back(0);
+    return list;
+}
+
+bool listed(const std::vector<ImWchar>& list, char32_t c) {
+    for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
+        if (list[i] <= c && c <= list[i + 1]) return true;
+    }
+    return false;
+}
+
+// The characters of `wanted` the program maps.
+std::set<char32_t> mapped_by(std::span<const std::uint8_t> program, const std::set<char32_t>& wanted) {
+    std::set<char32_t> out;
+    FT_Library library = nullptr;
+    if (program.empty() || wanted.empty() || FT_Init_FreeType(&library) != 0) return out;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, program.data(), static_cast<FT_Long>(program.size()), 0, &face) == 0) {
+        for (const char32_t c : wanted) {
+            if (FT_Get_Char_Index(face, c) != 0) out.insert(c);
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return out;
+}
+
 }  // namespace
 
 float interface_em_ratio() {
@@ -120,6 +160,199 @@ float preview_bake_em(float em_pixels) {
     return std::min(bake_em_smallest * std::exp2(step / bake_steps_per_octave), bake_em_largest);
 }
 
+struct BakedFaces {
+    std::unique_ptr<ImFontAtlas> atlas = std::make_unique<ImFontAtlas>();
+    std::map<std::string, std::string> registered;
+    std::map<std::string, ImFont*> by_family;
+    std::map<const ImFont*, float> em_ratio;  // toolkit size per em, per face
+    std::map<const ImFont*, std::string> names;
+    // Rasterised glyphs round their advances to whole pixels of the bake size; text is measured
+    // from the programs instead.
+    GlyphAdvances advances;
+    // Per page face, the installed faces that draw what it lacks, tried in order.
+    std::map<const ImFont*, std::vector<const ImFont*>> substitutes;
+    std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> substitute_programs;
+    ImFont* proportional = nullptr;
+    ImFont* semibold = nullptr;
+    ImFont* monospace = nullptr;
+    ImFont* serif = nullptr;  // none when no Times stand-in is installed
+    ImFont* serif_bold = nullptr;
+    std::vector<std::vector<std::uint8_t>> programs;  // the atlas reads the bytes while building
+    std::vector<std::vector<ImWchar>> ranges;
+    fonts::FontSet interface_set;  // the interface faces' bytes, read by the atlas
+    bool built = false;
+};
+
+namespace {
+
+// The faces baked at `bake_em`: the interface's, and the page's fonts when given, each with the
+// installed faces that stand in for it where it lacks a wanted character of a wanted family.
+// Touches nothing shared but the fonts' caches (and the toolkit's count of its allocations, a
+// figure of its metrics window alone), so it may run on any thread; the caller shows the atlas.
+std::unique_ptr<BakedFaces> bake_faces(const std::vector<edit::DocumentFont>* page_fonts,
+                                       float bake_em, const std::set<char32_t>& wanted,
+                                       const std::set<std::string>& families) {
+    auto baked = std::make_unique<BakedFaces>();
+    BakedFaces& out = *baked;
+    const auto bake_size = [bake_em](float em_ratio) { return bake_em * em_ratio; };
+    ImFontAtlas& atlas = *out.atlas;
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    atlas.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+
+    out.interface_set = fonts::base_font_definitions();
+    const fonts::FontSet& set = out.interface_set;
+    const auto add_family = [&](std::string_view family) -> ImFont* {
+        const auto names = set.families.find(family);
+        if (names == set.families.end()) return nullptr;
+        ImFont* first = nullptr;
+        float family_ratio = 1;
+        for (const std::string& name : names->second) {
+            const auto data = set.fonts.find(name);
+            if (data == set.fonts.end() || name == fonts::toolkit_default) continue;
+            auto glyphs = interface_glyphs(data->second);
+            if (glyphs.empty()) continue;
+            ImFontConfig config;
+            config.MergeMode = first != nullptr;
+            config.FontDataOwnedByAtlas = false;
+            config.FontNo = static_cast<int>(data->second.face);
+            config.OversampleH = config.OversampleV = 1;
+            const ImWchar* list = out.ranges.emplace_back(std::move(glyphs)).data();
+            // Faces merged into the first share its size, so they are baked at it.
+            if (first == nullptr) family_ratio = em_height_ratio(data->second.bytes, data->second.face);
+            ImFont* added = atlas.AddFontFromMemoryTTF(
+                const_cast<std::uint8_t*>(data->second.bytes.data()),
+                static_cast<int>(data->second.bytes.size()), bake_size(family_ratio), &config, list);
+            if (first == nullptr) {
+                first = added;
+                out.em_ratio[added] = family_ratio;
+                out.names[added] = std::string(family);
+                out.advances.add(added, data->second.bytes, data->second.face);
+            }
+        }
+        return first;
+    };
+    // The glyph lists must stay where they are until the atlas is built.
+    out.ranges.reserve(64 + 3 * editor_max_page_fonts);
+    out.proportional = add_family(fonts::proportional);
+    out.semibold = add_family(fonts::semibold);
+    out.monospace = add_family(fonts::monospace);
+    const auto add_times = [&](bool bold) -> ImFont* {
+        const system_fonts::SharedFont face = system_fonts::times_face(bold);
+        if (!face || !face->bytes) return nullptr;
+        std::vector<ImWchar> glyphs =
+            interface_glyphs({*face->bytes, nullptr, face->face, 0, fonts::Coverage::Interface});
+        if (glyphs.empty()) return nullptr;
+        ImFontConfig config;
+        config.FontDataOwnedByAtlas = false;
+        config.FontNo = static_cast<int>(face->face);
+        config.OversampleH = config.OversampleV = 1;
+        const ImWchar* list = out.ranges.emplace_back(std::move(glyphs)).data();
+        const float ratio = em_height_ratio(*face->bytes, face->face);
+        // The face is kept for the life of the process, so the atlas may read its bytes.
+        ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(face->bytes->data()),
+                                                   static_cast<int>(face->bytes->size()),
+                                                   bake_size(ratio), &config, list);
+        if (added != nullptr) {
+            out.em_ratio[added] = ratio;
+            out.names[added] = bold ? "times-bold" : "times";
+            out.advances.add(added, *face->bytes, face->face);
+        }
+        return added;
+    };
+    out.serif = add_times(false);
+    out.serif_bold = add_times(true);
+
+    // An installed face baked with only the given characters, as a stand-in for `own`.
+    const auto add_substitute = [&](ImFont* own, const folionix::fonts::FallbackFace& face,
+                                    const std::set<char32_t>& characters) {
+        auto codes = glyph_list(characters);
+        if (codes.empty()) return;
+        ImFontConfig config;
+        config.FontDataOwnedByAtlas = false;
+        config.OversampleH = config.OversampleV = 1;
+        const ImWchar* list = out.ranges.emplace_back(std::move(codes)).data();
+        // The program is shared with the fallback cache, which keeps it alive too.
+        const auto& program = out.substitute_programs.emplace_back(face.program);
+        const float ratio = em_height_ratio(*program, 0);
+        ImFont* stand_in = atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(program->data()),
+                                                      static_cast<int>(program->size()),
+                                                      bake_size(ratio), &config, list);
+        if (stand_in == nullptr) return;
+        out.em_ratio[stand_in] = ratio;
+        out.names[stand_in] = face.family;
+        out.advances.add(stand_in, *program, 0);
+        out.substitutes[own].push_back(stand_in);
+    };
+
+    if (page_fonts != nullptr) {
+        std::size_t budget = editor_font_budget;
+        std::size_t number = 0;
+        out.programs.reserve(editor_max_page_fonts);
+        for (const edit::DocumentFont& font : *page_fonts) {
+            if (number >= editor_max_page_fonts || font.program.size() > budget) continue;
+            auto glyphs = page_font_glyphs(font.program);
+            if (glyphs.empty()) continue;
+            budget -= font.program.size();
+            const std::string family = "pdf-source-" + std::to_string(number++);
+            std::vector<std::uint8_t>& bytes =
+                out.programs.emplace_back(font.program.begin(), font.program.end());
+            ImFontConfig config;
+            config.FontDataOwnedByAtlas = false;
+            config.OversampleH = config.OversampleV = 1;
+            const std::vector<ImWchar>& own_list = out.ranges.emplace_back(std::move(glyphs));
+            const float ratio = em_height_ratio(bytes, 0);
+            ImFont* added = atlas.AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()),
+                                                       bake_size(ratio), &config, own_list.data());
+            if (added == nullptr) continue;
+            out.em_ratio[added] = ratio;
+            out.names[added] = family;
+            out.advances.add(added, bytes, 0);
+            out.by_family[family] = added;
+            out.registered.emplace("res:" + font.resource_name, family);
+            out.registered.emplace(folionix::fonts::font_name_key(font.name), family);
+            if (!families.contains(family)) continue;
+            // Only the wanted characters the page's face lacks are baked in its stand-ins, not
+            // whole faces: a CJK face holds tens of thousands of glyphs.
+            std::set<char32_t> lacking;
+            for (const char32_t c : wanted) {
+                if (c > U' ' && !listed(own_list, c)) lacking.insert(c);
+            }
+            if (lacking.empty()) continue;
+            // CJK text is set in the installed face a rewrite asks for it, of the page font's
+            // kind (a Song face for a Song subset).
+            std::set<char32_t> cjk;
+            std::string cjk_text;
+            for (const char32_t c : lacking) {
+                if (!edit::is_cjk_text(c)) continue;
+                cjk.insert(c);
+                base::append_utf8(cjk_text, c);
+            }
+            if (!cjk.empty()) {
+                if (const auto face = folionix::fonts::fallback_face(font.face_request, cjk_text);
+                    face && face->program)
+                    add_substitute(added, *face, mapped_by(*face->program, cjk));
+            }
+            // Other letters come from the installed face of its family, weight and slant.
+            if (const auto face = substitute_face(font); face && face->program)
+                add_substitute(added, *face, mapped_by(*face->program, lacking));
+        }
+    }
+    if (out.proportional == nullptr || !atlas.Build()) {
+        log::warn("folionix", "the preview fonts of the page could not be built");
+        out.registered.clear();
+        out.by_family.clear();
+        return baked;
+    }
+    // The atlas's pixels are made ready for the renderer here too, off the window's frame.
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    out.built = true;
+    return baked;
+}
+
+}  // namespace
+
 EditorFonts::EditorFonts() = default;
 
 EditorFonts::~EditorFonts() {
@@ -132,7 +365,12 @@ EditorFonts& editor_fonts() {
 }
 
 bool EditorFonts::ready() const {
-    return built_ && proportional_ != nullptr;
+    return faces_ && faces_->built && faces_->proportional != nullptr;
+}
+
+const std::map<std::string, std::string>& EditorFonts::registered() const {
+    static const std::map<std::string, std::string> none;
+    return faces_ ? faces_->registered : none;
 }
 
 EditorFonts::Wish EditorFonts::wish_of(const engine::OpenDocument& doc, std::uint64_t page) {
@@ -142,12 +380,12 @@ EditorFonts::Wish EditorFonts::wish_of(const engine::OpenDocument& doc, std::uin
 bool EditorFonts::take_fonts(const engine::OpenDocument& doc, std::uint64_t page) {
     const Wish wish = wish_of(doc, page);
     if (reading_.valid() && reading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        fonts_ = reading_.get();
+        fonts_ = std::make_shared<const std::vector<edit::DocumentFont>>(reading_.get());
         fonts_for_ = reading_for_;
     }
     if (fonts_for_ == wish) return true;
     if (!doc.document) {
-        fonts_.clear();  // a document without its objects has no page fonts to wait for
+        fonts_.reset();  // a document without its objects has no page fonts to wait for
         fonts_for_ = wish;
         return true;
     }
@@ -164,6 +402,7 @@ bool EditorFonts::take_fonts(const engine::OpenDocument& doc, std::uint64_t page
 }
 
 void EditorFonts::load(const engine::OpenDocument& doc, std::uint64_t page, float em_pixels) {
+    take_baked();
     const float bake_em = preview_bake_em(em_pixels);
     const bool fonts_at_hand = take_fonts(doc, page);
     if (loaded_for(doc, page)) {
@@ -171,7 +410,7 @@ void EditorFonts::load(const engine::OpenDocument& doc, std::uint64_t page, floa
         // A zoom in motion (a pinch) keeps the faces baked until it rests on one size for two
         // frames: one bake when it stops, not one for every step it passes.
         if (std::exchange(settling_em_, bake_em) != bake_em) return;
-    } else if (!fonts_at_hand && built_) {
+    } else if (!fonts_at_hand && ready()) {
         return;  // the faces baked before stay until the page's fonts are read
     }
     bake_em_ = bake_em;
@@ -181,211 +420,179 @@ void EditorFonts::load(const engine::OpenDocument& doc, std::uint64_t page, floa
         rebuild(nullptr);
         return;
     }
-    baked_for_ = wish_of(doc, page);
-    rebuild(&fonts_);
+    const Wish wish = wish_of(doc, page);
+    // Characters wanted on another page or document are no longer drawn.
+    if (!baked_for_ || baked_for_->document != wish.document || baked_for_->page != wish.page) {
+        wanted_.clear();
+        wanted_text_.clear();
+        wanted_families_.clear();
+    }
+    baked_for_ = wish;
+    rebuild(fonts_.get());
     // A page font the builder refuses costs only the page's fonts, never the interface faces.
-    if (!built_) rebuild(nullptr);
+    if (!ready()) rebuild(nullptr);
 }
 
 bool EditorFonts::loaded_for(const engine::OpenDocument& doc, std::uint64_t page) const {
-    return built_ && baked_for_ == wish_of(doc, page);
+    return ready() && baked_for_ == wish_of(doc, page);
 }
 
 bool EditorFonts::ready_for(const engine::OpenDocument& doc, std::uint64_t page) {
     return loaded_for(doc, page) || take_fonts(doc, page);
 }
 
-float EditorFonts::bake_size(float em_ratio) const {
-    return bake_em_ * em_ratio;
+void EditorFonts::rebuild(const std::vector<edit::DocumentFont>* page_fonts) {
+    wanted_unbaked_ = false;
+    install(bake_faces(page_fonts, bake_em_, wanted_, wanted_families_));
 }
 
-void EditorFonts::rebuild(const std::vector<edit::DocumentFont>* page_fonts) {
-    atlas_ = std::make_unique<ImFontAtlas>();
-    registered_.clear();
-    by_family_.clear();
-    em_ratio_.clear();
-    advances_.clear();
-    substitutes_.clear();
-    substitute_programs_.clear();
-    programs_.clear();
-    ranges_.clear();
-    proportional_ = semibold_ = monospace_ = serif_ = serif_bold_ = nullptr;
-    built_ = false;
-    ImFontAtlas& atlas = *atlas_;
-    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-    atlas.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
-
-    interface_set_ = fonts::base_font_definitions();
-    const fonts::FontSet& set = interface_set_;
-    const auto add_family = [&](std::string_view family) -> ImFont* {
-        const auto names = set.families.find(family);
-        if (names == set.families.end()) return nullptr;
-        ImFont* first = nullptr;
-        float family_ratio = 1;
-        for (const std::string& name : names->second) {
-            const auto data = set.fonts.find(name);
-            if (data == set.fonts.end() || name == fonts::toolkit_default) continue;
-            auto glyphs = interface_glyphs(data->second);
-            if (glyphs.empty()) continue;
-            ImFontConfig config;
-            config.MergeMode = first != nullptr;
-            config.FontDataOwnedByAtlas = false;
-            config.FontNo = static_cast<int>(data->second.face);
-            config.OversampleH = config.OversampleV = 1;
-            const ImWchar* list = ranges_.emplace_back(std::move(glyphs)).data();
-            // Faces merged into the first share its size, so they are baked at it.
-            if (first == nullptr) family_ratio = em_height_ratio(data->second.bytes, data->second.face);
-            ImFont* added = atlas.AddFontFromMemoryTTF(
-                const_cast<std::uint8_t*>(data->second.bytes.data()),
-                static_cast<int>(data->second.bytes.size()), bake_size(family_ratio), &config, list);
-            if (first == nullptr) {
-                first = added;
-                em_ratio_[added] = family_ratio;
-                advances_.add(added, data->second.bytes, data->second.face);
-            }
-        }
-        return first;
-    };
-    // The glyph lists must stay where they are until the atlas is built.
-    ranges_.reserve(64);
-    proportional_ = add_family(fonts::proportional);
-    semibold_ = add_family(fonts::semibold);
-    monospace_ = add_family(fonts::monospace);
-    const auto add_times = [&](bool bold) -> ImFont* {
-        const system_fonts::SharedFont face = system_fonts::times_face(bold);
-        if (!face || !face->bytes) return nullptr;
-        std::vector<ImWchar> glyphs =
-            interface_glyphs({*face->bytes, nullptr, face->face, 0, fonts::Coverage::Interface});
-        if (glyphs.empty()) return nullptr;
-        ImFontConfig config;
-        config.FontDataOwnedByAtlas = false;
-        config.FontNo = static_cast<int>(face->face);
-        config.OversampleH = config.OversampleV = 1;
-        const ImWchar* list = ranges_.emplace_back(std::move(glyphs)).data();
-        const float ratio = em_height_ratio(*face->bytes, face->face);
-        // The face is kept for the life of the process, so the atlas may read its bytes.
-        ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(face->bytes->data()),
-                                                   static_cast<int>(face->bytes->size()),
-                                                   bake_size(ratio), &config, list);
-        if (added != nullptr) {
-            em_ratio_[added] = ratio;
-            advances_.add(added, *face->bytes, face->face);
-        }
-        return added;
-    };
-    serif_ = add_times(false);
-    serif_bold_ = add_times(true);
-
-    if (page_fonts != nullptr) {
-        std::size_t budget = editor_font_budget;
-        std::size_t number = 0;
-        programs_.reserve(editor_max_page_fonts);
-        for (const edit::DocumentFont& font : *page_fonts) {
-            if (number >= editor_max_page_fonts || font.program.size() > budget) continue;
-            auto glyphs = page_font_glyphs(font.program);
-            if (glyphs.empty()) continue;
-            budget -= font.program.size();
-            const std::string family = "pdf-source-" + std::to_string(number++);
-            std::vector<std::uint8_t>& bytes = programs_.emplace_back(font.program.begin(), font.program.end());
-            ImFontConfig config;
-            config.FontDataOwnedByAtlas = false;
-            config.OversampleH = config.OversampleV = 1;
-            const ImWchar* list = ranges_.emplace_back(std::move(glyphs)).data();
-            const float ratio = em_height_ratio(bytes, 0);
-            ImFont* added = atlas.AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()),
-                                                       bake_size(ratio), &config, list);
-            if (added == nullptr) continue;
-            em_ratio_[added] = ratio;
-            advances_.add(added, bytes, 0);
-            by_family_[family] = added;
-            if (const auto face = substitute_face(font); face && face->program) {
-                auto substitute_glyphs = page_font_glyphs(*face->program);
-                if (!substitute_glyphs.empty()) {
-                    ImFontConfig own;
-                    own.FontDataOwnedByAtlas = false;
-                    own.OversampleH = own.OversampleV = 1;
-                    const ImWchar* codes = ranges_.emplace_back(std::move(substitute_glyphs)).data();
-                    // The program is shared with the fallback cache, which keeps it alive too.
-                    const auto& program = substitute_programs_.emplace_back(face->program);
-                    const float own_ratio = em_height_ratio(*program, 0);
-                    ImFont* stand_in = atlas.AddFontFromMemoryTTF(
-                        const_cast<std::uint8_t*>(program->data()), static_cast<int>(program->size()),
-                        bake_size(own_ratio), &own, codes);
-                    if (stand_in != nullptr) {
-                        em_ratio_[stand_in] = own_ratio;
-                        advances_.add(stand_in, *program, 0);
-                        substitutes_[added] = stand_in;
-                    }
-                }
-            }
-            registered_.emplace("res:" + font.resource_name, family);
-            registered_.emplace(folionix::fonts::font_name_key(font.name), family);
-        }
-    }
-    if (proportional_ == nullptr || !atlas.Build()) {
-        log::warn("folionix", "the preview fonts of the page could not be built");
-        registered_.clear();
-        by_family_.clear();
-        return;
-    }
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+void EditorFonts::install(std::unique_ptr<BakedFaces> faces) {
     const TextureHooks& hooks = texture_hooks();
     if (texture_ != 0 && hooks.release != nullptr) hooks.release(texture_);
     texture_ = 0;
+    faces_ = std::move(faces);
+    if (!faces_->built) return;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    faces_->atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
     if (hooks.upload != nullptr && pixels != nullptr) {
         texture_ = hooks.upload(reinterpret_cast<const std::uint32_t*>(pixels),
                                 static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     }
-    atlas.SetTexID(reinterpret_cast<ImTextureID>(texture_));
-    built_ = true;
+    faces_->atlas->SetTexID(reinterpret_cast<ImTextureID>(texture_));
+}
+
+bool EditorFonts::lacks(char32_t c) const {
+    if (!ready() || c <= U' ' || c > 0xFFFF) return false;
+    const auto maps = [c](const ImFont* face) {
+        return face->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
+    };
+    for (const std::string& family : wanted_families_) {
+        const auto own = faces_->by_family.find(family);
+        if (own == faces_->by_family.end() || maps(own->second)) continue;
+        const auto stand_ins = faces_->substitutes.find(own->second);
+        if (stand_ins == faces_->substitutes.end() || std::ranges::none_of(stand_ins->second, maps))
+            return true;
+    }
+    return false;
+}
+
+void EditorFonts::want(std::string_view text, const std::set<std::string>& families) {
+    take_baked();
+    const std::size_t known_families = wanted_families_.size();
+    wanted_families_.insert(families.begin(), families.end());
+    // A face wanted anew may lack characters wanted before.
+    if (wanted_families_.size() != known_families)
+        wanted_unbaked_ = wanted_unbaked_ || std::ranges::any_of(wanted_, [&](char32_t c) { return lacks(c); });
+    // Only what changed since the text given last is looked at: a long paragraph is given
+    // again at every frame, one character typed into it.
+    std::size_t from = 0;
+    const std::size_t common = std::min(text.size(), wanted_text_.size());
+    while (from < common && text[from] == wanted_text_[from]) ++from;
+    std::size_t to = text.size();
+    while (to > from && text.size() - to < wanted_text_.size() - from &&
+           text[to - 1] == wanted_text_[wanted_text_.size() - (text.size() - to) - 1])
+        --to;
+    // Out to whole characters: the bytes that differ may be a character's last ones.
+    while (from > 0 && from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80)
+        --from;
+    while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
+    for (std::size_t i = from; i < to;) {
+        const base::Utf8Step step = base::next_utf8(text, i);
+        i += step.length;
+        if (wanted_.insert(step.code_point).second && lacks(step.code_point)) wanted_unbaked_ = true;
+    }
+    wanted_text_.assign(text);
+    take_baked();
+}
+
+void EditorFonts::take_baked() {
+    if (baking_.valid() && baking_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        std::unique_ptr<BakedFaces> faces = baking_.get();
+        // Faces baked for a page or size no longer shown are dropped; a later bake covers them.
+        if (faces->built && baked_for_ && baking_for_ == std::pair{*baked_for_, bake_em_})
+            install(std::move(faces));
+    }
+    // One bake at a time, as one read: the next starts once the one under way is done.
+    if (baking_.valid() || !wanted_unbaked_ || !baked_for_ || fonts_for_ != baked_for_) return;
+    wanted_unbaked_ = false;
+    baking_for_ = std::pair{*baked_for_, bake_em_};
+    baking_ = std::async(std::launch::async, [fonts = fonts_, em = bake_em_, wanted = wanted_,
+                                              families = wanted_families_] {
+        return bake_faces(fonts.get(), em, wanted, families);
+    });
 }
 
 float EditorFonts::em_ratio_of(const ImFont* font) const {
-    const auto found = em_ratio_.find(font);
-    return found == em_ratio_.end() ? 1.0f : found->second;
+    const auto found = faces_->em_ratio.find(font);
+    return found == faces_->em_ratio.end() ? 1.0f : found->second;
 }
 
 EditorFonts::Choice EditorFonts::choose(char32_t c, const edit_text::PreviewFormat& format) const {
     using edit_text::PreviewFamily;
+    const BakedFaces& faces = *faces_;
     const bool registered = format.family == PreviewFamily::Registered;
     const auto maps = [c](const ImFont* face) {
         return face != nullptr && c <= 0xFFFF &&
                face->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
     };
     if (registered) {
-        const auto found = by_family_.find(format.registered);
-        if (found != by_family_.end()) {
+        const auto found = faces.by_family.find(format.registered);
+        if (found != faces.by_family.end()) {
             const ImFont* own = found->second;
-            const auto stand_in = substitutes_.find(own);
-            const ImFont* substitute = stand_in == substitutes_.end() ? nullptr : stand_in->second;
             if (!format.substitute && maps(own)) return {own, format.size * em_ratio_of(own), false};
-            // The installed face has its own weight and slant.
-            if (maps(substitute))
-                return {substitute, format.size * em_ratio_of(substitute), false};
+            // The installed faces have their own weight and slant.
+            if (const auto stand_ins = faces.substitutes.find(own); stand_ins != faces.substitutes.end()) {
+                for (const ImFont* substitute : stand_ins->second) {
+                    if (maps(substitute)) return {substitute, format.size * em_ratio_of(substitute), false};
+                }
+            }
             if (maps(own)) return {own, format.size * em_ratio_of(own), false};
         }
     }
     const PreviewFamily kind = registered ? format.fallback : format.family;
     const ImFont* face = nullptr;
     switch (kind) {
-        case PreviewFamily::Monospace: face = monospace_; break;
-        case PreviewFamily::Semibold: face = semibold_; break;
+        case PreviewFamily::Monospace: face = faces.monospace; break;
+        case PreviewFamily::Semibold: face = faces.semibold; break;
         // A character the serif face lacks comes from the interface face of the same weight.
-        case PreviewFamily::Serif: face = maps(serif_) ? serif_ : proportional_; break;
-        case PreviewFamily::SerifBold: face = maps(serif_bold_) ? serif_bold_ : semibold_; break;
+        case PreviewFamily::Serif: face = maps(faces.serif) ? faces.serif : faces.proportional; break;
+        case PreviewFamily::SerifBold:
+            face = maps(faces.serif_bold) ? faces.serif_bold : faces.semibold;
+            break;
         case PreviewFamily::Proportional:
         case PreviewFamily::Registered: break;
     }
-    if (face == nullptr) face = proportional_;
+    if (face == nullptr) face = faces.proportional;
     return {face, format.size * em_ratio_of(face), registered ? format.fallback_italic : format.italic};
+}
+
+std::string EditorFonts::face_of(char32_t c, const edit_text::PreviewFormat& format) const {
+    if (!ready()) return {};
+    const auto name = faces_->names.find(choose(c, format).font);
+    return name == faces_->names.end() ? std::string() : name->second;
+}
+
+std::vector<EditorFonts::BakedFace> EditorFonts::baked_faces() const {
+    std::vector<BakedFace> out;
+    if (!ready()) return out;
+    for (const ImFont* font : faces_->atlas->Fonts) {
+        const auto name = faces_->names.find(font);
+        out.push_back({name == faces_->names.end() ? std::string() : name->second,
+                       static_cast<std::size_t>(font->Glyphs.Size)});
+    }
+    return out;
+}
+
+std::pair<int, int> EditorFonts::atlas_pixels() const {
+    if (!ready()) return {0, 0};
+    return {faces_->atlas->TexWidth, faces_->atlas->TexHeight};
 }
 
 float EditorFonts::advance(char32_t c, const edit_text::PreviewFormat& format) const {
     if (!ready()) return format.size * 0.5f;
     const Choice choice = choose(c, format);
-    if (const auto em = advances_.em_advance(choice.font, c))
+    if (const auto em = faces_->advances.em_advance(choice.font, c))
         return *em * choice.size / em_ratio_of(choice.font);
     const ImWchar w = c <= 0xFFFF ? static_cast<ImWchar>(c) : static_cast<ImWchar>(0xFFFD);
     return choice.font->GetCharAdvance(w) * choice.size / choice.font->FontSize;
@@ -408,7 +615,7 @@ float EditorFonts::measure(std::string_view text, const edit_text::PreviewFormat
 }
 
 void EditorFonts::begin_glyphs(ImDrawList& list) const {
-    list.PushTextureID(atlas_ ? atlas_->TexID : ImTextureID{});
+    list.PushTextureID(faces_ ? faces_->atlas->TexID : ImTextureID{});
 }
 
 void EditorFonts::end_glyphs(ImDrawList& list) const {

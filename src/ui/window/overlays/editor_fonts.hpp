@@ -5,6 +5,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,9 @@
 // interface's proportional, semibold and monospaced faces and the installed Times stand-in, baked into an atlas of their own
 // so the interface's atlas is never rebuilt while a document is edited.
 namespace folionix::ui::canvas {
+
+// One bake of the preview's faces: the atlas and what the preview asks of it.
+struct BakedFaces;
 
 // The em size, in device pixels, that preview faces are baked at for text whose em takes
 // `em_pixels` on the screen: a step of a ladder 1/24 of an octave apart, so the glyphs are drawn
@@ -60,8 +66,32 @@ public:
         if (reading_.valid()) reading_.wait();
     }
 
+    // The characters a paragraph being edited needs, set in the page faces of `families`
+    // (preview family names, as registered() gives them), asked again each frame as it is typed.
+    // A character such a face lacks is drawn in the installed face a rewrite sets it in: the
+    // faces are baked again on a thread of their own with the glyphs of those characters only,
+    // the faces baked before drawing meanwhile. Forgotten when another document or page is baked.
+    void want(std::string_view text, const std::set<std::string>& families);
+    // Whether faces are being baked for characters wanted: the caller draws again soon to take them.
+    bool baking() const { return baking_.valid(); }
+    // Waits until the faces being baked are baked; the next call to want or load installs them.
+    void finish_baking() const {
+        if (baking_.valid()) baking_.wait();
+    }
+
     // Font key (or "res:" and a resource name) -> the preview family of the page's font.
-    const std::map<std::string, std::string>& registered() const { return registered_; }
+    const std::map<std::string, std::string>& registered() const;
+
+    // The name of the face a character of the format is drawn in ("pdf-source-0" for a page's
+    // own face, the family of an installed or interface face), and how many glyphs each face
+    // holds in the atlas, with the atlas's size in pixels: what the preview shows, and costs.
+    std::string face_of(char32_t c, const edit_text::PreviewFormat& format) const;
+    struct BakedFace {
+        std::string name;
+        std::size_t glyphs = 0;
+    };
+    std::vector<BakedFace> baked_faces() const;
+    std::pair<int, int> atlas_pixels() const;
 
     // The width of a character in the format; characters the page's face lacks come from the
     // installed face of its family, weight and slant, else the face of the format's fallback
@@ -97,39 +127,35 @@ private:
     // Starts reading the page's font programs unless they are read or being read already; true
     // once they are at hand in fonts_.
     bool take_fonts(const engine::OpenDocument& doc, std::uint64_t page);
+    // Bakes the faces on this thread and shows them; the interface's alone without page fonts.
     void rebuild(const std::vector<edit::DocumentFont>* page_fonts);
-    // The toolkit size a face of this line-to-em ratio is baked at for the current em size.
-    float bake_size(float em_ratio) const;
+    // Shows baked faces: their atlas becomes the texture glyphs are drawn from.
+    void install(std::unique_ptr<BakedFaces> faces);
+    // Installs the faces baked for the wanted characters once they are done, when they are still
+    // of the page and size shown; starts the next bake when characters came meanwhile.
+    void take_baked();
+    // Whether a wanted character is drawn by none of the faces baked for a family it is set in.
+    bool lacks(char32_t c) const;
 
-    std::unique_ptr<ImFontAtlas> atlas_;
-    std::map<std::string, std::string> registered_;
-    std::map<std::string, ImFont*> by_family_;
-    std::map<const ImFont*, float> em_ratio_;  // toolkit size per em, per face
-    // Rasterised glyphs round their advances to whole pixels of the bake size; text is measured
-    // from the programs instead.
-    GlyphAdvances advances_;
-    // Per page face, the installed face of its family, weight and slant that draws what it lacks.
-    std::map<const ImFont*, const ImFont*> substitutes_;
-    std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> substitute_programs_;
-    ImFont* proportional_ = nullptr;
-    ImFont* semibold_ = nullptr;
-    ImFont* monospace_ = nullptr;
-    ImFont* serif_ = nullptr;  // none when no Times stand-in is installed
-    ImFont* serif_bold_ = nullptr;
+    std::unique_ptr<BakedFaces> faces_;
     std::uintptr_t texture_ = 0;
     std::optional<Wish> baked_for_;  // the page whose fonts are baked; none for the interface's alone
     float bake_em_ = preview_bake_em(0);  // the em, in device pixels, the faces are baked for
     float settling_em_ = 0;               // the bake size the last call asked for
-    bool built_ = false;
     // The page fonts read last, kept so a bake at another size reads none again, and the read
     // under way.
     std::optional<Wish> fonts_for_;
-    std::vector<edit::DocumentFont> fonts_;
+    std::shared_ptr<const std::vector<edit::DocumentFont>> fonts_;
     Wish reading_for_;
     std::future<std::vector<edit::DocumentFont>> reading_;
-    std::vector<std::vector<std::uint8_t>> programs_;  // the atlas reads the bytes while building
-    std::vector<std::vector<ImWchar>> ranges_;
-    fonts::FontSet interface_set_;  // the interface faces' bytes, read by the atlas
+    // The characters the open paragraph needs and the families it is set in; whether some are
+    // drawn by no face baked for them; the bake under way, for which page and size.
+    std::set<char32_t> wanted_;
+    std::string wanted_text_;  // the text given last
+    std::set<std::string> wanted_families_;
+    bool wanted_unbaked_ = false;
+    std::future<std::unique_ptr<BakedFaces>> baking_;
+    std::optional<std::pair<Wish, float>> baking_for_;
 };
 
 // The toolkit sizes a face by its line (ascender to descender), not by its em square as PDF

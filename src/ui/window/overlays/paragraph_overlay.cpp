@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <fmt/format.h>
@@ -341,6 +342,19 @@ void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, fl
         }
     }
     job.planned_rows = std::move(rows);
+}
+
+// The paragraph's characters, as typed, are baked in the faces that will draw them: those the
+// page's faces of its runs lack in the installed faces a commit sets them in.
+void want_characters(const ParagraphEditing& editing) {
+    if (!editing.source) return;
+    std::set<std::string> families;
+    const auto& registered = editor_fonts().registered();
+    for (const edit_text::PreviewRun& run : editing.source->runs) {
+        if (const auto family = registered.find(run.font_key); family != registered.end())
+            families.insert(family->second);
+    }
+    editor_fonts().want(editing.text, families);
 }
 
 LaidParagraph lay_out(const ParagraphEditing& editing, float scale, float box_width) {
@@ -791,8 +805,10 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     const ScreenRect rect = paragraph_on_screen(*placement, doc, editing.page, editing.rect);
     const float scale = paragraph_scale(rect.width(), static_cast<float>(editing.rect[2] - editing.rect[0]));
     editor_fonts().load(doc, editing.page, preview_em_pixels(editing.font_size, scale));
-    // After an edit the page's fonts are read again; the faces baked before draw until then.
-    if (editor_fonts().reading())
+    want_characters(editing);
+    // After an edit the page's fonts are read again, and characters the page's faces lack are
+    // baked in their stand-ins: the faces baked before draw until then.
+    if (editor_fonts().reading() || editor_fonts().baking())
         view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
     if (refresh_plan(editing, doc))
         view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
@@ -921,6 +937,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         const bool planning = refresh_plan(editing, doc);
         if (follow_commit(editing, doc) || planning)
             view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
+        want_characters(editing);
         const LaidParagraph typed = lay_out(editing, scale, box_width);
         tab.tools.paragraphs.preview_laid = laid_lines_of(editing) != nullptr;
         follow_pointer(editing, typed.layout, doc, *placement, field, origin, hovered);
