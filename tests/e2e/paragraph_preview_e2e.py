@@ -243,6 +243,8 @@ def typed_ideographs(program, temp, display):
         wait_for(driver, "the edited paragraph",
                  lambda a: a["canvas"]["last_edit"] == "Edit text"
                  and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
+        # The commit is made on a worker: the document changes when it lands.
+        poll("the landed edit", lambda: driver.state()["documents"][0]["dirty"])
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
     text = layout_text(document)

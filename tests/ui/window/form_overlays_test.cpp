@@ -15,6 +15,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
@@ -339,6 +340,10 @@ TEST_F(FormOverlays, ParagraphCommitRunsOnAWorkerWhileTheFramesGoOn) {
     EXPECT_TRUE(app.tab_has_unsaved_changes(0));
     app.close_tab(0);
     ASSERT_EQ(app.tabs.size(), 1u);
+    // A save asked for meanwhile waits for the change and goes on once it is in.
+    bool saved = false;
+    EXPECT_FALSE(commands::commit_edits_before_save(app, 0, [&] { saved = true; }));
+    EXPECT_FALSE(saved);
     // The paragraph asked for meanwhile opens from the changed page, once the change is in.
     view().tab.tools.paragraphs.open = paragraph;
     frame();
@@ -346,6 +351,7 @@ TEST_F(FormOverlays, ParagraphCommitRunsOnAWorkerWhileTheFramesGoOn) {
 
     held.front()();
     frame();
+    EXPECT_TRUE(saved);
     EXPECT_FALSE(doc().being_changed);
     EXPECT_FALSE(editing::running_edit_title(app));
     ASSERT_EQ(doc().undo.size(), 1u);

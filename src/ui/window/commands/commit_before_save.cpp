@@ -13,6 +13,11 @@ namespace folionix::ui::commands {
 
 bool commit_edits_before_save(AppCore& app, std::size_t tab_index, std::function<void()> again) {
     if (tab_index >= app.tabs.size()) return false;
+    // An edit still being made on a worker goes into the file too: a save given `again` goes on
+    // once it is in.
+    if (again && editing::after_running_edit(app, app.tabs[tab_index].document_id,
+                                             [again](AppCore&) { again(); }))
+        return false;
     if (canvas::find_tab_view(app, app.tabs[tab_index].document_id) == nullptr) return true;
     canvas::TabView& view = canvas::tab_view_for(app, tab_index);
     if (const engine::OpenDocument* doc = app.engine.find(app.tabs[tab_index].document_id);

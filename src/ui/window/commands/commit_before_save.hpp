@@ -16,7 +16,8 @@ namespace folionix::ui::commands {
 // the paragraph's text would run into the text below it: the user is asked first, and `again`
 // (the save itself, when given) runs once they answered. Given `again`, the paragraph's commit
 // may run on a worker (a long paragraph takes long to lay out): false then, and `again` runs once
-// the commit is in the document.
+// the commit is in the document; so too while an earlier edit of the document is still being
+// made on a worker.
 bool commit_edits_before_save(AppCore& app, std::size_t tab, std::function<void()> again = {});
 
 }  // namespace folionix::ui::commands

@@ -87,6 +87,16 @@ bool edit_running_of(const AppCore& app, std::uint64_t document) {
     return app.edit_work.running && app.edit_work.running->document == document;
 }
 
+bool after_running_edit(AppCore& app, std::uint64_t document, std::function<void(AppCore&)> then) {
+    if (!edit_running_of(app, document)) return false;
+    RunningEdit& job = *app.edit_work.running;
+    job.then = [first = std::move(job.then), then = std::move(then)](AppCore& core) {
+        if (first) first(core);
+        if (then) then(core);
+    };
+    return true;
+}
+
 std::optional<std::string> running_edit_title(const AppCore& app) {
     if (!app.edit_work.running) return std::nullopt;
     return status_label(app.edit_work.running->name);

@@ -44,6 +44,10 @@ EditStart apply_edit_off_frame(AppCore& app, engine::EditOp op,
 // Whether an edit of the document runs on a worker.
 bool edit_running_of(const AppCore& app, std::uint64_t document);
 
+// When an edit of the document runs on a worker, `then` runs once it is in the document (after
+// what the edit itself was to run then), and true; false, `then` dropped, when none runs.
+bool after_running_edit(AppCore& app, std::uint64_t document, std::function<void(AppCore&)> then);
+
 // The running edit's undo name as the status line shows it, for its progress card; none
 // without one.
 std::optional<std::string> running_edit_title(const AppCore& app);
