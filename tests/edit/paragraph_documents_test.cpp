@@ -54,6 +54,11 @@ const Producer kProducers[] = {
      {408.75, 611, 539.25, 785}},
     {"tests/data/paragraphs/chromium-picture-beside.pdf", "Beyond the lighthouse", true,
      {408.9, 567, 538.8, 607}},
+    // An older Chromium's page: a bare y flip, every line its own text object under a flipped
+    // matrix, every glyph placed by a step of its own (the space glyph's widened to justify),
+    // in CID TrueType subsets; the second paragraph holds a bold word and a link.
+    {"tests/data/paragraphs/skia-glyph-steps.pdf", "Twelve volumes", true},
+    {"tests/data/paragraphs/skia-glyph-steps.pdf", "The early volumes", true},
     {"../shared/corpus/fonts/type1-embedded-latex.pdf", "Lorem ipsum", true},
     // TeX's word gaps shrunk below the font's space, written as TJ offsets among few kerns.
     {"tests/data/paragraphs/tex-times-abstract.pdf", "Fast interpreters", true},
