@@ -11,10 +11,13 @@ of the heading reaches the picture, and the listing's line holds the comment. Th
 browser page with links, words typed at the start of a line push a linked word onto the next
 line of the open preview: no link-blue underline is left on screen where the word was. Then, on
 a scan with a recognised text layer, a word typed at the end of each of two full lines: the
-saved lines keep within the scan's column, and both are drawn in one font object. Last,
+saved lines keep within the scan's column, and both are drawn in one font object. Then
 ideographs the subset of a LibreOffice Chinese paragraph lacks are typed into it: the open
 preview (e2e_paragraph_preview_chinese_typed.png) draws them in the serif face the saved file
-embeds them from.
+embeds them from. Last, on a page an older Chromium printed, a sentence typed at the end of a
+justified paragraph runs into the paragraph below: the question about it is shown whole inside
+the window at its default size (e2e_paragraph_preview_question.png), and Keep saves the
+paragraph justified, none of its words over another.
 """
 
 import base64
@@ -255,11 +258,79 @@ def typed_ideographs(program, temp, display):
               if "BAAAAA+" not in line), fonts)
 
 
+# The older Chromium page: a click on the last word of its first paragraph, and a sentence typed
+# after it that wraps onto a new line, which reaches the paragraph below.
+BROWSER_PAGE = "tests/data/paragraphs/skia-glyph-steps.pdf"
+BROWSER_LAST_WORD = (205.0, 792.0 - 160.8)
+BROWSER_TYPED = " The records were bound in leather and kept in the harbour office until it closed."
+QUESTION = "The text no longer fits its box and runs into the text below."
+
+
+def question_on_a_browser_page(program, temp, display):
+    """A sentence typed at the end of a justified browser paragraph runs into the paragraph below:
+    the question about it is shown whole inside the window at its default size (the screenshot
+    e2e_paragraph_preview_question.png shows it), and Keep saves the paragraph with its lines
+    but the last one still reaching its right edge."""
+    size = (612.0, 792.0)
+    document = os.path.join(temp, "work", os.path.basename(BROWSER_PAGE))
+    shutil.copyfile(BROWSER_PAGE, document)
+    os.chmod(document, 0o644)
+    with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
+        driver.ok("ui.open", {"path": document})
+        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
+        poll("the settled page", lambda: settled_page(driver))
+        page = active(driver)["pages_on_screen"][0]["rect"]
+        choose_tool(driver, "edit.edit_text", "edit-text")
+        at = page_to_screen(page, BROWSER_LAST_WORD[0], BROWSER_LAST_WORD[1], size)
+        driver.ok("ui.click", {"x": at[0], "y": at[1]})
+        wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+        driver.ok("ui.key", {"key": "End"})
+        driver.ok("ui.type", {"text": BROWSER_TYPED})
+        wait_for(driver, "the committed layout", lambda a: a["canvas"]["paragraph_preview_laid"])
+        driver.ok("ui.key", {"key": "Enter"})
+        keep = poll("the Keep answer", lambda: labelled(driver, "Keep"))[0]
+        undo = labelled(driver, "Undo")[0]
+        save_screenshot(driver, program, "e2e_paragraph_preview_question.png")
+        shot = driver.ok("ui.screenshot")
+        width, height, _ = decode_png_rgba(base64.b64decode(shot["png_base64"]))
+        question = labelled(driver, QUESTION, "Label")
+        check(question, "the question is not shown whole")
+        box = question[0]["rect"]
+        for name, rect in (("question", box), ("Keep", keep["rect"]), ("Undo", undo["rect"])):
+            check(0 <= rect[0] and rect[2] <= width and 0 <= rect[1] and rect[3] <= height,
+                  f"the {name} runs out of the {width}x{height} window: {rect}")
+        check(keep["rect"][1] >= box[3] and undo["rect"][2] > keep["rect"][2],
+              f"the answers are not below the question: {keep['rect']} {undo['rect']} {box}")
+        click_widget(driver, keep)
+        wait_for(driver, "the edited paragraph",
+                 lambda a: a["canvas"]["last_edit"] == "Edit text"
+                 and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
+        poll("the landed edit", lambda: driver.state()["documents"][0]["dirty"])
+        driver.ok("ui.command", {"id": "file.save"})
+        poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    text = " ".join(layout_text(document).split())
+    check("over more than a century." + BROWSER_TYPED + " The early volumes" in text, text)
+    # The paragraph's lines, read from the saved file: each but the last ends at the right edge,
+    # and none of its words runs over the next one.
+    rows = {}
+    for word, x0, top, x1 in words_with_boxes(document):
+        if 95 < top < 175:
+            rows.setdefault(round(top), []).append((x0, x1, word))
+    check(len(rows) == 6, f"the paragraph has {len(rows)} lines: {rows}")
+    for number, (top, words) in enumerate(sorted(rows.items())):
+        words.sort()
+        if number + 1 < len(rows):
+            check(abs(words[-1][1] - 540.0) < 1.0, f"line {number + 1} ends at {words[-1][1]}")
+        for (_, end, a), (start, _, b) in zip(words, words[1:]):
+            check(start - end > 1.0, f"{a!r} and {b!r} run together: {start - end:.2f} pt")
+
+
 def run_all(program, temp, display):
     run(program, temp, display)
     underline_left_behind(program, temp, display)
     scan_lines_keep_to_the_column(program, temp, display)
     typed_ideographs(program, temp, display)
+    question_on_a_browser_page(program, temp, display)
 
 
 def main():
