@@ -297,7 +297,7 @@ def font_objects(face, first_object):
     options.layout_features = []
     options.name_IDs = []
     options.drop_tables += ["GSUB", "GPOS", "GDEF", "kern", "FFTM", "DSIG", "hdmx", "VDMX", "LTSH"]
-    program = TTFont(path)
+    program = TTFont(path, recalcTimestamp=False)  # the same bytes on every run
     subsetter = subset.Subsetter(options)
     subsetter.populate(gids=[0] + [gid for gid, _ in used])
     subsetter.subset(program)
