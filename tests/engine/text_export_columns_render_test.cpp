@@ -3,6 +3,8 @@
 // column to the top of the next as one paragraph.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -162,7 +164,8 @@ TEST(TextExportColumns, ListItemRunningIntoTheNextColumnIsOneParagraph) {
         if (read.empty())
             GTEST_SKIP() << "python-docx is not installed";
         const auto found = std::find(read.begin(), read.end(), std::string(marks[1]) + " " + item);
-        ASSERT_NE(found, read.end()) << ::testing::PrintToString(read);
+        ASSERT_TRUE(found != read.end() && found != read.begin() && found + 1 != read.end())
+            << ::testing::PrintToString(read);
         EXPECT_TRUE(found[-1].starts_with(std::string(marks[0]) + " letters sent"));
         EXPECT_TRUE(found[1].starts_with(std::string(marks[2]) + " printed almanacs"));
     }
