@@ -178,6 +178,12 @@ std::vector<std::vector<float>> gutter_cuts(const std::vector<LineExtent>& lines
                 at(left.edges, strip.x0) < static_cast<std::ptrdiff_t>(min_lines)) {
                 continue;
             }
+            // Column text bounds the strip on both sides. Where what comes nearest on one side
+            // is only a short piece (a list's bullet or number set out before its item), the
+            // strip is the gap after the marker, and the other column's lines lie further off.
+            if (at(left.edges, strip.x0) == 0 || at(right.edges, strip.x1) == 0) {
+                continue;
+            }
             const float cut = (strip.x0 + strip.x1) / 2;
             for (const Crossing& c : crossing) {
                 used[c.line][c.gap] = 1;

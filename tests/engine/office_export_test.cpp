@@ -275,6 +275,43 @@ TEST(OfficeExport, ListItemsAreParagraphsOfTheirOwnAcrossColumns) {
                               "The end of it. More body text."}));
 }
 
+// An item of a single line at the foot of a column has no wrapped line to give its hang: the
+// line at the top of the next column carries it on when it stands where the item's text starts
+// after the marker, and the item's line ends no sentence.
+TEST(OfficeExport, ListItemOfOneLineRunsOnInTheNextColumnAtItsText) {
+    struct Case {
+        const char* item;
+        double next_left;
+        bool joins;
+    };
+    for (const Case& c : {Case{"log books kept by the", 324, true},
+                          Case{"log books kept by them.", 324, false},
+                          Case{"log books kept by the", 312, false}}) {
+        SCOPED_TRACE(fmt::format("{} {}", c.item, c.next_left));
+        Page page;
+        page.width = 612;
+        page.height = 792;
+        page.runs = {piece("Body text of the column.", 72, 272, 628),
+                     piece("\u2022", 75, 80, 616),
+                     piece(std::string(" ") + c.item, 84, 272, 616),
+                     piece("masters, which rarely", c.next_left, 450, 700),
+                     piece("leave a day out;", c.next_left, 420, 688),
+                     piece("More body text.", 312, 500, 676)};
+        page.runs[2].item_text = 84;  // the text extraction's word: where the item's text starts
+        const std::uint32_t line_of[] = {1, 2, 2, 3, 4, 5};  // the marker and its text share a line
+        for (std::size_t k = 0; k < page.runs.size(); ++k) page.runs[k].line = line_of[k];
+        std::vector<std::string> paragraphs;
+        for (const Block& block : page_blocks(page)) {
+            std::string text;
+            for (const Span& span : block.spans) text += (span.space_before ? " " : "") + span.run->text;
+            paragraphs.push_back(text);
+        }
+        ASSERT_GE(paragraphs.size(), 2u);
+        const std::string item = std::string("\u2022 ") + c.item;
+        EXPECT_EQ(paragraphs[1], c.joins ? item + " masters, which rarely leave a day out;" : item);
+    }
+}
+
 // A grid of runs: `rows` lines of cells at the given left edges, 20 points apart.
 std::vector<TextRun> grid(std::size_t rows, const std::vector<double>& lefts) {
     std::vector<TextRun> runs;

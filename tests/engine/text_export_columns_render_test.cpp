@@ -3,6 +3,8 @@
 // column to the top of the next as one paragraph.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "engine/session/engine.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "support/command_output.hpp"
+#include "support/temp_path.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -110,13 +113,32 @@ TEST(TextExportColumns, SideTableIsReadRowByRowAfterTheColumnBesideIt) {
     EXPECT_EQ(at("The books agree with the office within"), previous + 1) << document.plain();
 }
 
+// The paragraphs of a Word file as python-docx reads them, one per line; empty when it is missing.
+std::string docx_paragraphs(const std::vector<std::uint8_t>& docx) {
+    const fs::path path = folionix::testing::unique_temp_path("list.docx");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(docx.data()), static_cast<std::streamsize>(docx.size()));
+    const std::string text = folionix::testing::command_output(
+        "/usr/bin/python3 -c \"import docx, sys\n"
+        "print('\\n'.join(p.text for p in docx.Document(sys.argv[1]).paragraphs if p.text))\" '" +
+        path.string() + "' 2>&1");
+    fs::remove(path);
+    return text.find("No module named") == std::string::npos ? text : "";
+}
+
+// The long item starts at the foot of the first column, with several lines there or a single
+// one, and goes on at the top of the second.
 TEST(TextExportColumns, ListItemRunningIntoTheNextColumnIsOneParagraph) {
     const std::string item =
         "daily log books kept by the harbour masters, written on the day by people who saw the "
         "sea, which rarely leave a day out and often name the boats;";
+    const std::array bullets{"•", "•", "•"};
+    const std::array numbers{"1.", "2.", "3."};
     for (const auto& [file, marks] :
-         {std::pair{"libreoffice-list-across-columns.pdf", std::array{"•", "•", "•"}},
-          std::pair{"libreoffice-numbered-across-columns.pdf", std::array{"1.", "2.", "3."}}}) {
+         {std::pair{"libreoffice-list-across-columns.pdf", bullets},
+          std::pair{"libreoffice-numbered-across-columns.pdf", numbers},
+          std::pair{"libreoffice-list-one-line-across-columns.pdf", bullets},
+          std::pair{"libreoffice-numbered-one-line-across-columns.pdf", numbers}}) {
         SCOPED_TRACE(file);
         const Opened document(kFolder / file);
         ASSERT_NE(document.open, nullptr);
@@ -134,6 +156,18 @@ TEST(TextExportColumns, ListItemRunningIntoTheNextColumnIsOneParagraph) {
         EXPECT_EQ(starts(std::string(marks[0]) + " letters sent"), at - 1);
         EXPECT_EQ(starts(std::string(marks[2]) + " printed almanacs"), at + 1);
         EXPECT_EQ(starts("The log books are the richest source."), at + 2);
+
+        // Word's reader finds the item whole, between its neighbours.
+        const auto docx = export_office_document(*document.open, OfficeKind::Docx, &document.text);
+        ASSERT_TRUE(docx) << docx.error().to_string();
+        const std::vector<std::string> read = lines_of(docx_paragraphs(*docx));
+        if (read.empty())
+            GTEST_SKIP() << "python-docx is not installed";
+        const auto found = std::find(read.begin(), read.end(), std::string(marks[1]) + " " + item);
+        ASSERT_TRUE(found != read.end() && found != read.begin() && found + 1 != read.end())
+            << ::testing::PrintToString(read);
+        EXPECT_TRUE(found[-1].starts_with(std::string(marks[0]) + " letters sent"));
+        EXPECT_TRUE(found[1].starts_with(std::string(marks[2]) + " printed almanacs"));
     }
 }
 

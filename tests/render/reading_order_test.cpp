@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "render/reading_order.hpp"
 #include "text_fixtures.hpp"
@@ -120,6 +121,28 @@ TEST(ReadingOrder, RiversAndShortGapsKeepLinesWhole) {
         add_word(list, "item", 24, y);
     }
     EXPECT_EQ(read(list), "1. item\n2. item\n3. item\n4. item");
+}
+
+// A bullet set out before its item's text in the second column: the gap after it lines up with
+// where the item's wrapped lines start, and the first column's lines, drawn at other heights,
+// lie beside it further off. The gap is no gutter and the bullet stays on its line.
+TEST(ReadingOrder, BulletBeforeItsItemInTheNextColumnStaysOnItsLine) {
+    std::vector<TextItem> items;
+    for (int row = 0; row < 6; ++row) {
+        add_word(items, "leftcolumntext", 0, 14.0f * static_cast<float>(row));
+    }
+    const char* right[] = {"wrapped", "item", "lines", "here", "next", "goes"};
+    for (int row = 0; row < 6; ++row) {
+        const float y = 7 + 14.0f * static_cast<float>(row);
+        if (row == 4) {
+            add_word(items, "*", 118, y);  // the gap after it, 124 to 130, is a word space wide
+        }
+        add_word(items, right[row], 130, y);
+        add_word(items, "columntext", 134 + 6.0f * static_cast<float>(std::strlen(right[row])), y);
+    }
+    const std::string text = read(items);
+    EXPECT_NE(text.find("\n* next columntext\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("*\n"), std::string::npos) << text;
 }
 
 // A small table beside a text column: a row whose first cell ends short of the next column is

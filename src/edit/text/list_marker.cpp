@@ -26,17 +26,24 @@ std::string_view trim_keeping_ideographic(std::string_view text) {
     return text;
 }
 
-bool opens_list_item(std::string_view text) {
-    text = trim_keeping_ideographic(text);
-    for (const std::string_view bullet :
-         {"\u2022", "\u2023", "\u25E6", "\u2043", "\u2013", "- ", "* "}) {
+std::size_t list_marker_end(std::string_view line) {
+    const std::string_view text = trim_keeping_ideographic(line);
+    const std::size_t lead = static_cast<std::size_t>(text.data() - line.data());
+    for (const std::string_view bullet : {"\u2022", "\u2023", "\u25E6", "\u2043", "\u2013"}) {
         if (text.starts_with(bullet))
-            return true;
+            return lead + bullet.size();
     }
+    // A hyphen or star is a bullet only when a space parts it from the text.
+    if (text.starts_with("- ") || text.starts_with("* "))
+        return lead + 1;
     std::size_t digits = 0;
     while (digits < text.size() && digits < 3 && text[digits] >= '0' && text[digits] <= '9')
         ++digits;
-    return digits > 0 && digits < text.size() && (text[digits] == '.' || text[digits] == ')');
+    if (digits > 0 && digits < text.size() && (text[digits] == '.' || text[digits] == ')'))
+        return lead + digits + 1;
+    return 0;
 }
+
+bool opens_list_item(std::string_view line) { return list_marker_end(line) != 0; }
 
 }  // namespace folionix::edit

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ struct TextRun {
     // The text extraction's line this run is a piece of, numbered from 1 in reading order; 0 for
     // runs that carry no reading order, which are ordered by where they sit.
     std::uint32_t line = 0;
+    // On a line that opens a list item, in the run where the text after the marker starts: the
+    // x there, which gives an item of a single line the hang its further lines would have.
+    std::optional<double> item_text = std::nullopt;
 };
 
 // A whole JPEG or PNG file, shared by every placement of one picture object, so that a picture

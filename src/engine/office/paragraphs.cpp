@@ -132,12 +132,26 @@ std::string text_of(const Line& line) {
     return text;
 }
 
-// A list item's paragraph: where its marker stands and, once it has wrapped, where its wrapped
-// lines hang.
+// A list item's paragraph: where its marker stands, where the text after the marker starts
+// (when known) and, once it has wrapped, where its wrapped lines hang.
 struct Item {
     double marker = 0;
     std::optional<double> hang;
+    std::optional<double> text;
+
+    // Where the item's further lines stand: its hang, or before it has wrapped, its text.
+    std::optional<double> indent() const { return hang ? hang : text; }
 };
+
+// Where the text after the list marker that `line` opens with starts, when the text
+// extraction tells.
+std::optional<double> text_after_marker(const Line& line) {
+    for (const TextRun* run : line.runs) {
+        if (run->item_text)
+            return run->item_text;
+    }
+    return std::nullopt;
+}
 
 // Whether line `i`, below a list item, goes on with the item's text: at the item's hang, or for
 // its second line hanging after the marker or flush with it. Body text set out of the list (left
@@ -198,18 +212,20 @@ struct OpenItem {
 
 // Whether line `i`, higher up in the next column, carries on the list item that ended the
 // column before: the item's last line (the one before) ends no sentence, and the line stands
-// as far in from its column's left edge as the item's wrapped lines stand in theirs.
+// as far in from its column's left edge as the item's wrapped lines stand in theirs, or for an
+// item of one line, its text after the marker.
 bool runs_on_in_next_column(const std::vector<Line>& lines, std::size_t i, const OpenItem& open) {
     const Line& last = lines[i - 1];
     const Line& next = lines[i];
     const double size = std::max(last.size, next.size);
     const double tolerance = std::max(1.0, 0.3 * size);
-    if (!open.item.hang || next.heading != last.heading ||
+    const std::optional<double> item_indent = open.item.indent();
+    if (!item_indent || next.heading != last.heading ||
         std::abs(last.size - next.size) > 0.15 * size || ends_sentence(last))
         return false;
     if (!(next.y1 > last.y1 + size) || next.x0 < open.right - tolerance)
         return false;
-    const double indent = *open.item.hang - column_left(lines, open.first, -1);
+    const double indent = *item_indent - column_left(lines, open.first, -1);
     const double here = next.x0 - column_left(lines, i, 1);
     return indent >= tolerance && std::abs(here - indent) <= tolerance;
 }
@@ -252,7 +268,7 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
                                  runs_on_in_next_column(lines, i, OpenItem{*item, first, right});
         if (next_column) {
             // The item goes on in the next column: its marker and hang move there with it.
-            item->marker += line.x0 - *item->hang;
+            item->marker += line.x0 - *item->indent();
             item->hang = line.x0;
             left = item->marker;
             joins = true;
@@ -264,8 +280,9 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
             left = line.x0;
             right = line.x1;
             first = i;
-            item = edit::opens_list_item(text_of(line)) ? std::optional{Item{line.x0, {}}}
-                                                        : std::nullopt;
+            item = edit::opens_list_item(text_of(line))
+                       ? std::optional{Item{line.x0, {}, text_after_marker(line)}}
+                       : std::nullopt;
         }
         left = std::min(left, line.x0);
         right = std::max(right, line.x1);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/ligatures.hpp"
+#include "edit/text/list_marker.hpp"
 #include "engine/office/export_office.hpp"
 
 namespace folionix::engine::office {
@@ -46,6 +47,31 @@ const StyledBox* style_at(const std::vector<StyledBox>& boxes, double x, double 
     return best;
 }
 
+// A character's letters, a ligature's spelled out, as they go into its run's text.
+std::string_view letters_of(const render::PageChar& c) {
+    const std::string_view ligature = base::ligature_letters(c.text);
+    return ligature.empty() ? std::string_view(c.text) : ligature;
+}
+
+// What a character adds to its line's text: a word space before it, then its letters.
+std::size_t spelled_size(const render::PageText& text, std::size_t i) {
+    const render::PageChar& c = text.chars[i];
+    return (text.space_before[i] ? 1 : 0) + (c.text == " " ? 1 : letters_of(c).size());
+}
+
+// Where the list marker that the extraction's line starting at character `from` opens with
+// ends, counted as `spelled_size` counts; 0 when the line opens no list item. A marker is a few
+// characters, so the line's start is enough.
+std::size_t marker_end(const render::PageText& text, std::size_t from, std::size_t count) {
+    std::string start;
+    for (std::size_t j = from; j < count && text.lines[j] == text.lines[from] && start.size() < 32;
+         ++j) {
+        if (text.space_before[j]) start += ' ';
+        start += text.chars[j].text == " " ? std::string_view(" ") : letters_of(text.chars[j]);
+    }
+    return edit::list_marker_end(start);
+}
+
 }  // namespace
 
 std::vector<TextRun> reading_order_runs(const render::PageText& text,
@@ -64,6 +90,10 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
     std::optional<std::uint32_t> open_line;  // the extraction's line of the last run
     std::uint32_t line_number = 0;
     bool pending_space = false;
+    // Where a list item's text starts after its marker, so that an item of a single line has a
+    // hang to be compared with.
+    std::size_t marker = 0;   // where the open line's list marker ends, 0 for none
+    std::size_t spelled = 0;  // how much of the open line's text the characters so far spell
     const std::size_t count = std::min({text.chars.size(), text.lines.size(), text.space_before.size()});
     for (std::size_t i = 0; i < count; ++i) {
         const render::PageChar& c = text.chars[i];
@@ -74,8 +104,12 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
             open_line = text.lines[i];
             ++line_number;
             pending_space = false;
+            marker = marker_end(text, i, count);
+            spelled = 0;
         }
         if (text.space_before[i]) pending_space = true;
+        const std::size_t starts_at = spelled + (text.space_before[i] ? 1 : 0);
+        spelled += spelled_size(text, i);
         if (c.text.empty() || c.text == " ") {
             pending_space = pending_space || c.text == " ";
             continue;
@@ -88,8 +122,9 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
         if (style.invisible) continue;
         // A ligature is set as its letters, as readers of the page give them: a reader's own
         // face may lack the ligature, and search and spelling see letters.
-        const std::string_view ligature = base::ligature_letters(c.text);
-        const std::string_view letters = ligature.empty() ? std::string_view(c.text) : ligature;
+        const std::string_view letters = letters_of(c);
+        const bool after_marker = marker != 0 && starts_at >= marker;
+        if (after_marker) marker = 0;
         TextRun* last = runs.empty() ? nullptr : &runs.back();
         const bool continues = last != nullptr && last->line == line_number &&
                                Style{last->font_size, last->color, last->angle, last->bold,
@@ -108,11 +143,15 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
             run.x1 = x1;
             run.y0 = y0;
             run.y1 = y1;
+            if (after_marker)
+                run.item_text = x0;
             // A space between two styles on one line goes with the second piece.
             if (pending_space && last != nullptr && last->line == line_number) run.text = " ";
             run.text += letters;
             runs.push_back(std::move(run));
         } else {
+            if (after_marker)
+                last->item_text = x0;
             if (pending_space) last->text += ' ';
             last->text += letters;
             last->x0 = std::min(last->x0, x0);

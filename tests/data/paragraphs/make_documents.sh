@@ -48,6 +48,16 @@ sed 's/text:style-name="Bullets"/text:style-name="Numbers"/' "$here/list-across-
     > "$work/numbered-across-columns.fodt"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$work/numbered-across-columns.fodt" >/dev/null
 mv "$work/numbered-across-columns.pdf" "$here/libreoffice-numbered-across-columns.pdf"
+# The same lists after two more lines of body text, so that the long item has a single line
+# at the foot of the first column.
+sed 's/and more detailed\./& Some of the books are still kept in the harbour offices, where they are read by the masters of today./' \
+    "$here/list-across-columns.fodt" > "$work/list-one-line-across-columns.fodt"
+sed 's/text:style-name="Bullets"/text:style-name="Numbers"/' "$work/list-one-line-across-columns.fodt" \
+    > "$work/numbered-one-line-across-columns.fodt"
+for name in list-one-line-across-columns numbered-one-line-across-columns; do
+    HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$work/$name.fodt" >/dev/null
+    mv "$work/$name.pdf" "$here/libreoffice-$name.pdf"
+done
 # A justified French paragraph with a first-line indent, hyphenated at the soft hyphens of its
 # source (so that no hyphenation dictionary is needed); LibreOffice writes each stretch between
 # two break points of a line in a text object of its own.
