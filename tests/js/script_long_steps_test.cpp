@@ -48,8 +48,7 @@ TEST(ScriptLongSteps, SlicedSearchesAnswerAsOneSearchWould) {
         {"(at(0) + P + 'x' + P).split(P, 2).map(function (s) { return s.length; }).join()",
          "0,1048476"},
         {"at(7).split(P, 0).length + ' ' + none.split(P).length", "0 1"},
-        // Objects go to the engine's own functions: a regular expression is refused by
-        // includes and split by it as a pattern.
+        // A regular expression is refused by includes, and splits in its own way.
         {"try { none.includes(/a/) } catch (e) { e.name }", "TypeError"},
         {"at(3).split(/c/).length", "2"},
         // Replacements of a text, once and everywhere, as the engine makes them for a regular
@@ -61,6 +60,42 @@ TEST(ScriptLongSteps, SlicedSearchesAnswerAsOneSearchWould) {
         {"none.replace(P, 'z') === none && none.replaceAll(P, 'z') === none", "true"},
         {"String.prototype.indexOf.call(12345, '34')", "2"},
         {"try { String.prototype.indexOf.call(null, 'a') } catch (e) { e.name }", "TypeError"},
+        // An object without a way of its own is searched for as its text, in slices too.
+        {"at(671088).indexOf(new String(P)) + ' ' + at(671087).lastIndexOf(new String(P))",
+         "671088 671087"},
+        {"at(900000).includes({ [Symbol.match]: false, toString: function () { return P; } })",
+         "true"},
+        {"try { none.includes({ [Symbol.match]: 1 }) } catch (e) { e.name }", "TypeError"},
+        {"(at(0) + P + 'x' + P).split(new String(P)).map(function (s) { return s.length; })"
+         ".join()",
+         "0,1048476,1,0"},
+        {"var o = { [Symbol.replace]: null, toString: function () { return P; } };"
+         "at(671087).replace(o, '<$&>') === at(671087).replace(P, '<$&>') &&"
+         "at(5).replaceAll(o, '$`') === at(5).replaceAll(P, '$`')",
+         "true"},
+        // Each conversion once, in the engine's order.
+        {"var log = []; function o(n, v) { return { toString: function () { log.push(n); "
+         "return v; } }; }"
+         "String.prototype.indexOf.call(o('this', 'abc'), o('pattern', 'c'),"
+         "  { valueOf: function () { log.push('from'); return 1; } }) + ' ' + log.join()",
+         "2 this,pattern,from"},
+        // An object's own way is called with `this` as it came, and a regular expression's
+        // answers as the engine's own method does.
+        {"String.prototype.split.call(5, { [Symbol.split]: function (s, n) {"
+         "  return typeof s + ' ' + n; } }, 7)",
+         "number 7"},
+        {"'abc'.replaceAll({ [Symbol.replace]: function (s, r) { return s + r; } }, '!')", "abc!"},
+        {"try { 'a'.split({ [Symbol.split]: 1 }) } catch (e) { e.name }", "TypeError"},
+        {"try { 'a'.replaceAll(/a/, 'b') } catch (e) { e.name }", "TypeError"},
+        {"var s = 'xAb1aB22ab3';"
+         "function f(m, d, p, s, g) { return [m, d, p, s.length, g.d].join('|'); }"
+         "function sticky() { var r = /a/iy; r.lastIndex = 4; return r; }"
+         "s.replace(/a(b)/gi, '[$1$&]') === /a(b)/gi[Symbol.replace](s, '[$1$&]') &&"
+         "s.replace(sticky(), '#') === sticky()[Symbol.replace](s, '#') &&"
+         "s.replaceAll(/(?<d>\\d)/g, f) === /(?<d>\\d)/g[Symbol.replace](s, f) &&"
+         "s.split(/(b)/i, 3).join() === /(b)/i[Symbol.split](s, 3).join() &&"
+         "s.search(/b\\d$/) === 9 && s.match(/ab/gi).join() === 'Ab,aB,ab'",
+         "true"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(answer(kTexts + c.script), c.expected) << c.script;
@@ -79,6 +114,19 @@ TEST(ScriptLongSteps, AStopEndsTheRunInsideTheStep) {
         text + "t.split(p).length",
         text + "t.replace(p, '').length",
         text + "t.replaceAll(p, '').length",
+        // The same searches for an object without a way of its own, searched for as its text.
+        text + "t.indexOf(new String(p))",
+        text + "t.includes({ toString: function () { return p; } })",
+        text + "t.lastIndexOf(new String(p))",
+        text + "t.split(new String(p)).length",
+        text + "t.replace(new String(p), '').length",
+        text + "t.replaceAll({ toString: function () { return p; } }, '').length",
+        // A regular expression: the engine looks at the interrupt as it backtracks and between
+        // the matches of a global search.
+        text + "t.search(/[^b]*b/)",
+        text + "t.split(/[^b]*b/).length",
+        text + "t.replace(/[^b]*b/g, '').length",
+        text + "t.match(/[^b]*b/g)",
         "/(a+)+b/.test('a'.repeat(40))",
         "var a = []; a.length = 2 ** 32 - 1; a.join('').length",
     };

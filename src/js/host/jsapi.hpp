@@ -17,8 +17,10 @@
 #include <js/Interrupt.h>
 #include <js/MemoryMetrics.h>
 #include <js/PropertyAndElement.h>
+#include <js/RegExp.h>
 #include <js/SavedFrameAPI.h>
 #include <js/SourceText.h>
 #include <js/Stack.h>
+#include <js/Symbol.h>
 #include <jsapi.h>
 #include <jsfriendapi.h>
