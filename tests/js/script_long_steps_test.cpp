@@ -1,5 +1,5 @@
 // Single built-in steps that take long: a stop ends the run inside them, and the searches the
-// host does in slices answer exactly as one search of the whole text would.
+// host does in slices and the digits it writes answer exactly as the engine's own would.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -102,6 +102,52 @@ TEST(ScriptLongSteps, SlicedSearchesAnswerAsOneSearchWould) {
     }
 }
 
+// The digits of a long number in a radix that is not a power of two are written by the host: as
+// the engine writes each piece of the number below 2^775, joined.
+const std::string kPieces =
+    "function pieces(x, r) {"
+    "  if (x < 0n) return '-' + pieces(-x, r);"
+    "  var p = BigInt(r) ** 150n, out = [];"
+    "  for (; x >= p; x /= p) out.push((x % p).toString(r).padStart(150, '0'));"
+    "  out.push(x.toString(r)); return out.reverse().join(''); }"
+    "function agrees(x) { return [3, 7, 10, 12, 36, 16].every(function (r) {"
+    "  return x.toString(r) === pieces(x, r); }); }"
+    "var b = 7n ** 30000n;";
+
+TEST(ScriptLongSteps, TheDigitsOfALongNumberAreTheEngines) {
+    struct Case {
+        const char* script;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Both sides of the length the host takes over at, and long runs of zeros and nines.
+        {"agrees(2n ** 65535n) && agrees(2n ** 65536n) && agrees(2n ** 65537n - 1n)", "true"},
+        {"agrees(-(3n ** 50000n)) && agrees(10n ** 25000n) && agrees(10n ** 25000n - 1n)", "true"},
+        {"agrees(36n ** 13000n) && agrees(12n ** 20000n + 1n) && agrees(-b)", "true"},
+        {"var x = 2n ** 200000n + 12345n;"
+         "x.toString() === String(x) && `${-x}` === (-x).toString()",
+         "true"},
+        // The radix converted once, as a number; out of range, the engine's own errors.
+        {"b.toString(undefined) === String(b) && b.toString('10') === String(b) &&"
+         "b.toString(10.9) === String(b)",
+         "true"},
+        {"var n = 0; (b.toString({ valueOf: function () { n++; return 7; } }) === pieces(b, 7))"
+         " + ' ' + n",
+         "true 1"},
+        {"[1, 37, NaN, Infinity].map(function (r) { try { b.toString(r) } catch (e) {"
+         "  return e.name + ': ' + e.message; } }).join() === [1, 37, NaN, Infinity].map("
+         "  function (r) { try { 5n.toString(r) } catch (e) { return e.name + ': ' + e.message; }"
+         "  }).join()",
+         "true"},
+        {"try { BigInt.prototype.toString.call(5) } catch (e) { e.name }", "TypeError"},
+        {"BigInt.prototype.toString.call(Object(b)) === String(b)", "true"},
+        {"BigInt.prototype.toString.length + BigInt.prototype.toString.name", "0toString"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(answer(kPieces + c.script), c.expected) << c.script;
+    }
+}
+
 // Each step would take minutes to hours alone; stopped by the clock, the run ends with the stop
 // rather than being given up on after the grace, and the engine answers the next script.
 TEST(ScriptLongSteps, AStopEndsTheRunInsideTheStep) {
@@ -138,6 +184,21 @@ TEST(ScriptLongSteps, AStopEndsTheRunInsideTheStep) {
         EXPECT_EQ(answer(step, limits), "the script ran too long") << step;
         EXPECT_EQ(answer("6 * 7"), "42") << step;
     }
+}
+
+// The engine's own writing of these digits takes a second or two alone; the host's ends within
+// a short grace of the stop.
+TEST(ScriptLongSteps, AStopEndsTheDigitsOfALongNumber) {
+    RunLimits limits;
+    limits.loop_limit = UINT64_MAX;
+    limits.time_limit_ms = 50;
+    limits.stop_grace_ms = 500;
+    for (const char* radix : {"", "3", "36"}) {
+        const std::string step =
+            std::string("var b = 2n ** 1048575n - 1n; for (;;) b.toString(") + radix + ");";
+        EXPECT_EQ(answer(step, limits), "the script ran too long") << step;
+    }
+    EXPECT_EQ(answer("6 * 7"), "42");
 }
 
 }  // namespace
