@@ -1,5 +1,5 @@
 // Single built-in steps that take long: a stop ends the run inside them, and the searches the
-// host does in slices answer exactly as one search of the whole text would.
+// host does in slices and the digits it writes answer exactly as the engine's own would.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -48,8 +48,7 @@ TEST(ScriptLongSteps, SlicedSearchesAnswerAsOneSearchWould) {
         {"(at(0) + P + 'x' + P).split(P, 2).map(function (s) { return s.length; }).join()",
          "0,1048476"},
         {"at(7).split(P, 0).length + ' ' + none.split(P).length", "0 1"},
-        // Objects go to the engine's own functions: a regular expression is refused by
-        // includes and split by it as a pattern.
+        // A regular expression is refused by includes, and splits in its own way.
         {"try { none.includes(/a/) } catch (e) { e.name }", "TypeError"},
         {"at(3).split(/c/).length", "2"},
         // Replacements of a text, once and everywhere, as the engine makes them for a regular
@@ -61,9 +60,91 @@ TEST(ScriptLongSteps, SlicedSearchesAnswerAsOneSearchWould) {
         {"none.replace(P, 'z') === none && none.replaceAll(P, 'z') === none", "true"},
         {"String.prototype.indexOf.call(12345, '34')", "2"},
         {"try { String.prototype.indexOf.call(null, 'a') } catch (e) { e.name }", "TypeError"},
+        // An object without a way of its own is searched for as its text, in slices too.
+        {"at(671088).indexOf(new String(P)) + ' ' + at(671087).lastIndexOf(new String(P))",
+         "671088 671087"},
+        {"at(900000).includes({ [Symbol.match]: false, toString: function () { return P; } })",
+         "true"},
+        {"try { none.includes({ [Symbol.match]: 1 }) } catch (e) { e.name }", "TypeError"},
+        {"(at(0) + P + 'x' + P).split(new String(P)).map(function (s) { return s.length; })"
+         ".join()",
+         "0,1048476,1,0"},
+        {"var o = { [Symbol.replace]: null, toString: function () { return P; } };"
+         "at(671087).replace(o, '<$&>') === at(671087).replace(P, '<$&>') &&"
+         "at(5).replaceAll(o, '$`') === at(5).replaceAll(P, '$`')",
+         "true"},
+        // Each conversion once, in the engine's order.
+        {"var log = []; function o(n, v) { return { toString: function () { log.push(n); "
+         "return v; } }; }"
+         "String.prototype.indexOf.call(o('this', 'abc'), o('pattern', 'c'),"
+         "  { valueOf: function () { log.push('from'); return 1; } }) + ' ' + log.join()",
+         "2 this,pattern,from"},
+        // An object's own way is called with `this` as it came, and a regular expression's
+        // answers as the engine's own method does.
+        {"String.prototype.split.call(5, { [Symbol.split]: function (s, n) {"
+         "  return typeof s + ' ' + n; } }, 7)",
+         "number 7"},
+        {"'abc'.replaceAll({ [Symbol.replace]: function (s, r) { return s + r; } }, '!')", "abc!"},
+        {"try { 'a'.split({ [Symbol.split]: 1 }) } catch (e) { e.name }", "TypeError"},
+        {"try { 'a'.replaceAll(/a/, 'b') } catch (e) { e.name }", "TypeError"},
+        {"var s = 'xAb1aB22ab3';"
+         "function f(m, d, p, s, g) { return [m, d, p, s.length, g.d].join('|'); }"
+         "function sticky() { var r = /a/iy; r.lastIndex = 4; return r; }"
+         "s.replace(/a(b)/gi, '[$1$&]') === /a(b)/gi[Symbol.replace](s, '[$1$&]') &&"
+         "s.replace(sticky(), '#') === sticky()[Symbol.replace](s, '#') &&"
+         "s.replaceAll(/(?<d>\\d)/g, f) === /(?<d>\\d)/g[Symbol.replace](s, f) &&"
+         "s.split(/(b)/i, 3).join() === /(b)/i[Symbol.split](s, 3).join() &&"
+         "s.search(/b\\d$/) === 9 && s.match(/ab/gi).join() === 'Ab,aB,ab'",
+         "true"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(answer(kTexts + c.script), c.expected) << c.script;
+    }
+}
+
+// The digits of a long number in a radix that is not a power of two are written by the host: as
+// the engine writes each piece of the number below 2^775, joined.
+const std::string kPieces =
+    "function pieces(x, r) {"
+    "  if (x < 0n) return '-' + pieces(-x, r);"
+    "  var p = BigInt(r) ** 150n, out = [];"
+    "  for (; x >= p; x /= p) out.push((x % p).toString(r).padStart(150, '0'));"
+    "  out.push(x.toString(r)); return out.reverse().join(''); }"
+    "function agrees(x) { return [3, 7, 10, 12, 36, 16].every(function (r) {"
+    "  return x.toString(r) === pieces(x, r); }); }"
+    "var b = 7n ** 30000n;";
+
+TEST(ScriptLongSteps, TheDigitsOfALongNumberAreTheEngines) {
+    struct Case {
+        const char* script;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Both sides of the length the host takes over at, and long runs of zeros and nines.
+        {"agrees(2n ** 65535n) && agrees(2n ** 65536n) && agrees(2n ** 65537n - 1n)", "true"},
+        {"agrees(-(3n ** 50000n)) && agrees(10n ** 25000n) && agrees(10n ** 25000n - 1n)", "true"},
+        {"agrees(36n ** 13000n) && agrees(12n ** 20000n + 1n) && agrees(-b)", "true"},
+        {"var x = 2n ** 200000n + 12345n;"
+         "x.toString() === String(x) && `${-x}` === (-x).toString()",
+         "true"},
+        // The radix converted once, as a number; out of range, the engine's own errors.
+        {"b.toString(undefined) === String(b) && b.toString('10') === String(b) &&"
+         "b.toString(10.9) === String(b)",
+         "true"},
+        {"var n = 0; (b.toString({ valueOf: function () { n++; return 7; } }) === pieces(b, 7))"
+         " + ' ' + n",
+         "true 1"},
+        {"[1, 37, NaN, Infinity].map(function (r) { try { b.toString(r) } catch (e) {"
+         "  return e.name + ': ' + e.message; } }).join() === [1, 37, NaN, Infinity].map("
+         "  function (r) { try { 5n.toString(r) } catch (e) { return e.name + ': ' + e.message; }"
+         "  }).join()",
+         "true"},
+        {"try { BigInt.prototype.toString.call(5) } catch (e) { e.name }", "TypeError"},
+        {"BigInt.prototype.toString.call(Object(b)) === String(b)", "true"},
+        {"BigInt.prototype.toString.length + BigInt.prototype.toString.name", "0toString"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(answer(kPieces + c.script), c.expected) << c.script;
     }
 }
 
@@ -79,6 +160,19 @@ TEST(ScriptLongSteps, AStopEndsTheRunInsideTheStep) {
         text + "t.split(p).length",
         text + "t.replace(p, '').length",
         text + "t.replaceAll(p, '').length",
+        // The same searches for an object without a way of its own, searched for as its text.
+        text + "t.indexOf(new String(p))",
+        text + "t.includes({ toString: function () { return p; } })",
+        text + "t.lastIndexOf(new String(p))",
+        text + "t.split(new String(p)).length",
+        text + "t.replace(new String(p), '').length",
+        text + "t.replaceAll({ toString: function () { return p; } }, '').length",
+        // A regular expression: the engine looks at the interrupt as it backtracks and between
+        // the matches of a global search.
+        text + "t.search(/[^b]*b/)",
+        text + "t.split(/[^b]*b/).length",
+        text + "t.replace(/[^b]*b/g, '').length",
+        text + "t.match(/[^b]*b/g)",
         "/(a+)+b/.test('a'.repeat(40))",
         "var a = []; a.length = 2 ** 32 - 1; a.join('').length",
     };
@@ -90,6 +184,21 @@ TEST(ScriptLongSteps, AStopEndsTheRunInsideTheStep) {
         EXPECT_EQ(answer(step, limits), "the script ran too long") << step;
         EXPECT_EQ(answer("6 * 7"), "42") << step;
     }
+}
+
+// The engine's own writing of these digits takes a second or two alone; the host's ends within
+// a short grace of the stop.
+TEST(ScriptLongSteps, AStopEndsTheDigitsOfALongNumber) {
+    RunLimits limits;
+    limits.loop_limit = UINT64_MAX;
+    limits.time_limit_ms = 50;
+    limits.stop_grace_ms = 500;
+    for (const char* radix : {"", "3", "36"}) {
+        const std::string step =
+            std::string("var b = 2n ** 1048575n - 1n; for (;;) b.toString(") + radix + ");";
+        EXPECT_EQ(answer(step, limits), "the script ran too long") << step;
+    }
+    EXPECT_EQ(answer("6 * 7"), "42");
 }
 
 }  // namespace

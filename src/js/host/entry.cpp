@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "js/host/big_int_digits.hpp"
 #include "js/host/engine_allocations.hpp"
 #include "js/host/install.hpp"
 #include "js/host/string_search.hpp"
@@ -177,7 +178,9 @@ bool evaluate(JSContext* cx, std::string_view source, const char* name,
 // The scripts of one run in its global; false with the failure pending or the slot stopped.
 bool run_scripts(JSContext* cx, JS::HandleObject global, const ScriptJob& job,
                  ScriptOutcome& out) {
-    if (!JS::InitRealmStandardClasses(cx) || !install_bounded_searches(cx)) return false;
+    if (!JS::InitRealmStandardClasses(cx) || !install_bounded_searches(cx) ||
+        !install_bounded_big_int_digits(cx))
+        return false;
     JS::RootedObject event(cx);
     if (!install_host(cx, global, job.event, &event)) return false;
     JS_RequestInterruptCallbackCanWait(cx);

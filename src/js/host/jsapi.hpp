@@ -7,6 +7,7 @@
 #endif
 
 #include <js/Array.h>
+#include <js/BigInt.h>
 #include <js/CharacterEncoding.h>
 #include <js/CompilationAndEvaluation.h>
 #include <js/Conversions.h>
@@ -17,8 +18,10 @@
 #include <js/Interrupt.h>
 #include <js/MemoryMetrics.h>
 #include <js/PropertyAndElement.h>
+#include <js/RegExp.h>
 #include <js/SavedFrameAPI.h>
 #include <js/SourceText.h>
 #include <js/Stack.h>
+#include <js/Symbol.h>
 #include <jsapi.h>
 #include <jsfriendapi.h>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "js/host/object_patterns.hpp"
 #include "js/host/string_slices.hpp"
 
 namespace folionix::js {
@@ -78,10 +79,18 @@ bool append_replacement(JSContext* cx, const Replacing& r, std::size_t position,
     return append(cx, result, JS::ToString(cx, answer));
 }
 
-// Replaces the first match, or every one.
+// Replaces the first match, or every one, of a text or of an object without a way of its own.
 bool replace_matches(JSContext* cx, JS::CallArgs& args, bool every) {
-    if (args.thisv().isNullOrUndefined() || args.get(0).isObject())
-        return call_engine_as_given(cx, args);
+    if (args.thisv().isNullOrUndefined()) return call_engine_as_given(cx, args);
+    if (args.get(0).isObject()) {
+        // replaceAll checks a regular expression's flags first: the engine does it all.
+        bool reg_exp = false;
+        if (every && !is_reg_exp(cx, args.get(0), reg_exp)) return false;
+        if (reg_exp) return call_engine_as_given(cx, args);
+        bool done = false;
+        if (!call_pattern_method(cx, args, JS::SymbolCode::replace, done)) return false;
+        if (done) return true;
+    }
     JS::RootedString text(cx, JS::ToString(cx, args.thisv()));
     if (!text) return false;
     JS::RootedString pattern(cx, JS::ToString(cx, args.get(0)));

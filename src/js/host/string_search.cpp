@@ -2,8 +2,9 @@
 // interrupt nor allocates: it compares the pattern at each place of the text in turn, so a long
 // text searched for a long pattern that nearly matches everywhere takes minutes or hours in one
 // call, and a stop cannot end it. The host's versions convert their arguments in the engine's
-// order and hand a search that is cheap to the engine's own function, as it stands; a dear one
-// is done in slices (string_slices.hpp).
+// order, a pattern that is an object among them (object_patterns.hpp), and hand a search that
+// is cheap to the engine's own function, as it stands; a dear one is done in slices
+// (string_slices.hpp).
 #include "js/host/string_search.hpp"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "js/host/object_patterns.hpp"
 #include "js/host/string_replace.hpp"
 #include "js/host/string_slices.hpp"
 #include "js/host/support.hpp"
@@ -39,16 +41,21 @@ bool text_and_pattern(JSContext* cx, const JS::CallArgs& args, JS::MutableHandle
     return pattern != nullptr;
 }
 
-// Calls that convert an object pattern (or reject a regular expression) go to the engine as
-// they came: only a search for a text is bounded here.
-bool goes_as_given(const JS::CallArgs& args) {
-    return args.thisv().isNullOrUndefined() || args.get(0).isObject();
-}
+// A call on null or undefined goes to the engine as it came, for its own error.
+bool goes_as_given(const JS::CallArgs& args) { return args.thisv().isNullOrUndefined(); }
 
 bool index_search(JSContext* cx, JS::CallArgs& args, bool answer_found) {
     if (goes_as_given(args)) return call_engine_as_given(cx, args);
-    JS::RootedString text(cx), pattern(cx);
-    if (!text_and_pattern(cx, args, &text, &pattern)) return false;
+    JS::RootedString text(cx, JS::ToString(cx, args.thisv()));
+    if (!text) return false;
+    if (answer_found) {
+        // includes refuses a regular expression: the engine gives its own error.
+        bool reg_exp = false;
+        if (!is_reg_exp(cx, args.get(0), reg_exp)) return false;
+        if (reg_exp) return call_engine_on(cx, args, text, args.get(0), args.get(1));
+    }
+    JS::RootedString pattern(cx, JS::ToString(cx, args.get(0)));
+    if (!pattern) return false;
     double position = 0;
     if (!JS::ToNumber(cx, args.get(1), &position)) return false;
     const std::size_t length = JS_GetStringLength(text);
@@ -119,9 +126,14 @@ bool split_pieces(JSContext* cx, JS::HandleValue index_of, JS::HandleString text
     return append_piece(cx, pieces, text, start, length - start, count);
 }
 
-// A split by a text.
+// A split by a text, or by an object without a way of its own.
 bool bounded_split(JSContext* cx, JS::CallArgs& args) {
     if (goes_as_given(args) || args.get(0).isUndefined()) return call_engine_as_given(cx, args);
+    if (args.get(0).isObject()) {
+        bool done = false;
+        if (!call_pattern_method(cx, args, JS::SymbolCode::split, done)) return false;
+        if (done) return true;
+    }
     JS::RootedString text(cx, JS::ToString(cx, args.thisv()));
     if (!text) return false;
     std::uint32_t limit = UINT32_MAX;

@@ -52,10 +52,16 @@ bool call_engine_as_given(JSContext* cx, const JS::CallArgs& args) {
 
 bool call_engine_on(JSContext* cx, const JS::CallArgs& args, JS::HandleString text,
                     JS::HandleString pattern, JS::HandleValue second) {
+    JS::RootedValue pattern_value(cx, JS::StringValue(pattern));
+    return call_engine_on(cx, args, text, pattern_value, second);
+}
+
+bool call_engine_on(JSContext* cx, const JS::CallArgs& args, JS::HandleString text,
+                    JS::HandleValue pattern, JS::HandleValue second) {
     JS::RootedValue function(cx, callee_slot(args, kEngineFunctionSlot));
     JS::RootedValue self(cx, JS::StringValue(text));
     JS::RootedValueArray<2> values(cx);
-    values[0].setString(pattern);
+    values[0].set(pattern);
     values[1].set(second);
     return JS::Call(cx, self, function, values, args.rval());
 }

@@ -24,6 +24,8 @@ bool call_engine_as_given(JSContext* cx, const JS::CallArgs& args);
 // effect; the answer is the call's.
 bool call_engine_on(JSContext* cx, const JS::CallArgs& args, JS::HandleString text,
                     JS::HandleString pattern, JS::HandleValue second);
+bool call_engine_on(JSContext* cx, const JS::CallArgs& args, JS::HandleString text,
+                    JS::HandleValue pattern, JS::HandleValue second);
 
 // The first place at or after `from` where the pattern starts, or -1; `index_of` is the
 // engine's indexOf. False with the failure pending or the run stopped.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "js/host/big_int_digits.hpp"
 #include "js/host/natives.hpp"
 #include "js/host/string_search.hpp"
 #include "js/host/support.hpp"
@@ -164,7 +165,9 @@ bool bind_scope(JSContext* cx, JS::HandleObject global, const std::vector<ScopeN
 // Everything up to the script's value; false with the failure pending or the slot stopped.
 bool evaluate_request(JSContext* cx, JS::HandleObject global, const Request& request, Dom& dom,
                       const std::function<void()>& started, Answer& answer) {
-    if (!JS::InitRealmStandardClasses(cx) || !install_bounded_searches(cx)) return false;
+    if (!JS::InitRealmStandardClasses(cx) || !install_bounded_searches(cx) ||
+        !install_bounded_big_int_digits(cx))
+        return false;
     HostRoots roots(cx);
     if (!make_host_roots(cx, roots)) return false;
     RunSlot& slot = *run_slot(cx);
