@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "edit/page_object.hpp"
+#include "edit/resource_names.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -56,17 +57,6 @@ std::int64_t opacity_percent(double opacity) {
     if (scaled <= -9.2e18)
         return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(scaled);
-}
-
-std::string choose_resource_name(const cos::Dictionary& category, const std::string& base,
-                                 const cos::Object& value) {
-    std::string name = base;
-    for (std::uint64_t n = 1;; ++n) {
-        const cos::Object* held = category.get(name);
-        if (!held || *held == value)
-            return name;
-        name = fmt::format("{}-{}", base, n);
-    }
 }
 
 Result<std::string> ensure_mark_resources(cos::Document& document, const pages::Page& page,

@@ -15,12 +15,6 @@ namespace folionix::edit {
 // Opacity as a whole percentage, halves away from zero; 0 for NaN.
 std::int64_t opacity_percent(double opacity);
 
-// A resource name for the value in one resource category: `base` when it is free or already names
-// an equal value, else the first free "base-1", "base-2", ... A name that holds something else
-// is never reused, so a later mark cannot change an earlier one.
-std::string choose_resource_name(const cos::Dictionary& category, const std::string& base,
-                                 const cos::Object& value);
-
 // Gives the page the standard fonts marks draw with (FXHelv always; FXTimes and FXCour when the
 // content names them) and, with an opacity, an ExtGState for it. The page gets a direct copy of
 // its resources (own or inherited), so no other page changes. Returns the opacity state's name
