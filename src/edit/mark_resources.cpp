@@ -93,8 +93,8 @@ std::string MarkResources::named_here(std::string content) const {
 }
 
 Result<MarkResources> ensure_mark_resources(cos::Document& document, const pages::Page& page,
-                                          std::optional<double> opacity,
-                                          std::optional<std::string_view> content) {
+                                            std::optional<double> opacity,
+                                            std::optional<std::string_view> content) {
     auto page_object = editable_object(document, page.id);
     if (!page_object)
         return std::unexpected(page_object.error());

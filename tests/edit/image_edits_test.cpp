@@ -1,8 +1,8 @@
 // Image drawings of a page: listing them, and crop, transform, replace and delete checked by
 // drawing: the edited page must look exactly like a page written by hand with the expected
 // placement, and on corpus pages nothing outside the image may change.
-#include <gtest/gtest.h>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "corpus_tools.hpp"
 #include "edit/objects/image_edits.hpp"
@@ -132,14 +132,14 @@ TEST(ImageEdits, ReplacementKeepsClearOfANameInUse) {
     const std::string taken = fmt::format("FXImg{}", replacement.number);
     const cos::ObjectId page = b.add_page(
         {{"MediaBox", cos::Array{0, 0, 300, 300}},
-         {"Resources", cos::Dictionary{{"XObject", cos::Dictionary{{"Im1", first}, {taken, kept}}}}},
-         {"Contents", b.add(testing::plain_stream(fmt::format(
-                          "q 50 0 0 40 20 30 cm /Im1 Do Q q 30 0 0 30 200 200 cm /{} Do Q",
-                          taken)))}});
+         {"Resources",
+          cos::Dictionary{{"XObject", cos::Dictionary{{"Im1", first}, {taken, kept}}}}},
+         {"Contents",
+          b.add(testing::plain_stream(fmt::format(
+              "q 50 0 0 40 20 30 cm /Im1 Do Q q 30 0 0 30 200 200 cm /{} Do Q", taken)))}});
     ASSERT_TRUE(apply_image_operation(b.doc, 0, 0, ImageReplace{replacement}));
     const cos::Dictionary dict = testing::dict_of(b.doc, page);
-    const cos::Dictionary xobjects =
-        *dict.get("Resources")->as_dict()->get("XObject")->as_dict();
+    const cos::Dictionary xobjects = *dict.get("Resources")->as_dict()->get("XObject")->as_dict();
     EXPECT_EQ(*xobjects.get(taken), cos::Object(kept));
     ASSERT_TRUE(xobjects.get(taken + "-1"));
     EXPECT_EQ(*xobjects.get(taken + "-1"), cos::Object(replacement));

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "corpus_tools.hpp"
 #include "edit/content_balance.hpp"
 #include "edit/mark_resources.hpp"
 #include "edit/number_text.hpp"
 #include "edit/page_mark.hpp"
 #include "edit/watermark.hpp"
-#include "corpus_tools.hpp"
 #include "mark_fixtures.hpp"
 
 namespace folionix::edit {
@@ -146,9 +146,10 @@ TEST(MarkResources, OpacityStatesHoldTheOpacityTheirNameSays) {
 // text keeps its font, and the marks name theirs by a free name.
 TEST(MarkResources, FontNamesHoldingAnotherFontAreLeftToIt) {
     Builder b;
-    const cos::ObjectId courier = b.add(cos::Dictionary{{"Type", cos::Object::name("Font")},
-                                                        {"Subtype", cos::Object::name("Type1")},
-                                                        {"BaseFont", cos::Object::name("Courier")}});
+    const cos::ObjectId courier =
+        b.add(cos::Dictionary{{"Type", cos::Object::name("Font")},
+                              {"Subtype", cos::Object::name("Type1")},
+                              {"BaseFont", cos::Object::name("Courier")}});
     const cos::ObjectId page = b.add_page(
         {{"MediaBox", cos::Array{0, 0, 300, 200}},
          {"Resources", cos::Dictionary{{"Font", cos::Dictionary{{"FXHelv", courier}}}}},

@@ -39,8 +39,8 @@ cos::Dictionary mapped_subset(cos::Document& doc, std::string_view name) {
         {"Subtype", cos::Object::name("Type0")},
         {"BaseFont", cos::Object::name(name)},
         {"Encoding", cos::Object::name("Identity-H")},
-        {"DescendantFonts", cos::Array{cos::Dictionary{
-                                {"Subtype", cos::Object::name("CIDFontType2")}, {"DW", 600}}}},
+        {"DescendantFonts",
+         cos::Array{cos::Dictionary{{"Subtype", cos::Object::name("CIDFontType2")}, {"DW", 600}}}},
         {"ToUnicode", cmap}};
 }
 
@@ -97,9 +97,10 @@ TEST(ReplaceRunText, ThroughStandardFontsEachUnderItsOwnName) {
 
 TEST(ReplaceRunText, StandardFontKeepsClearOfANameHoldingAnotherFont) {
     // The page already draws "old" through a font under the name the editor's Helvetica goes by.
-    TextPage page({"BT /F3 10 Tf 1 0 0 1 10 80 Tm <00410042> Tj ET "
-                   "BT /F3 10 Tf 1 0 0 1 10 50 Tm <0041> Tj ET "
-                   "BT /FXEdHelvetica 10 Tf 1 0 0 1 10 20 Tm (old) Tj ET"});
+    TextPage page(
+        {"BT /F3 10 Tf 1 0 0 1 10 80 Tm <00410042> Tj ET "
+         "BT /F3 10 Tf 1 0 0 1 10 50 Tm <0041> Tj ET "
+         "BT /FXEdHelvetica 10 Tf 1 0 0 1 10 20 Tm (old) Tj ET"});
     cos::Document& doc = page.doc();
     const cos::ObjectId courier = doc.add_object(testing::standard_font("Courier"));
     cos::Dictionary dict = testing::dict_of(doc, page.page);

@@ -173,9 +173,8 @@ TEST(StandardFontChoice, FamiliesNamesAndResources) {
     // object of its own in place. Each is an object (a direct font dictionary is one pdffonts
     // can't list).
     cos::Document document = cos::Document::new_document();
-    cos::Dictionary fonts{{"F1", 1},
-                          {"FXEdHelvetica", 2},
-                          {"FXEdTimesBold", standard_font_dictionary("Times-Bold")}};
+    cos::Dictionary fonts{
+        {"F1", 1}, {"FXEdHelvetica", 2}, {"FXEdTimesBold", standard_font_dictionary("Times-Bold")}};
     EXPECT_EQ(add_standard_font(document, fonts, "Helvetica"), "FXEdHelvetica-1");
     EXPECT_EQ(add_standard_font(document, fonts, "Times-Bold"), "FXEdTimesBold");
     EXPECT_EQ(add_standard_font(document, fonts, "Helvetica"), "FXEdHelvetica-1");

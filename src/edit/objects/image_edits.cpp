@@ -194,10 +194,9 @@ Result<void> apply_on(cos::Document& document, std::uint64_t page_index, std::ui
         // The name may already draw another picture elsewhere on the page.
         const cos::Dictionary resources =
             dictionary_or_empty(document, page.page.dict.get("Resources"));
-        const std::string name =
-            choose_resource_name(dictionary_or_empty(document, resources.get("XObject")),
-                                 fmt::format("FXImg{}", replace->image.number),
-                                 cos::Object(replace->image));
+        const std::string name = choose_resource_name(
+            dictionary_or_empty(document, resources.get("XObject")),
+            fmt::format("FXImg{}", replace->image.number), cos::Object(replace->image));
         replacements[placement.operation] = {make_op("Do", {cos::Object::name(name)})};
         new_resource = {name, replace->image};
     } else if (const auto* crop = std::get_if<ImageCrop>(&operation)) {
