@@ -223,7 +223,11 @@ Result<void> add_header_footer(cos::Document& document,
         const double width = display_size.width;
         const double height = display_size.height;
 
-        std::string body = fmt::format("BT\n/FXHelv {} Tf\n{}\n", format_number(size), colour);
+        auto resources = ensure_mark_resources(document, page, std::nullopt, std::nullopt);
+        if (!resources)
+            return std::unexpected(resources.error());
+        std::string body = fmt::format("BT\n/{} {} Tf\n{}\n", resources->font("FXHelv"),
+                                       format_number(size), colour);
         std::string underlines;
         for (std::size_t slot = 0; slot < s.texts.size(); ++slot) {
             if (is_blank(s.texts[slot]))
@@ -257,9 +261,6 @@ Result<void> add_header_footer(cos::Document& document,
                                                  pages::page_display_matrix(page.dict, document));
         content += body;
         content += kPageMarkTrailer;
-        auto resources = ensure_mark_resources(document, page, std::nullopt, std::nullopt);
-        if (!resources)
-            return std::unexpected(resources.error());
         auto appended =
             append_page_mark_stream(document, page.id, "HeaderFooter", std::move(content), false);
         if (!appended)

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "content/parse.hpp"
 #include "edit/page_object.hpp"
+#include "edit/resource_names.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -58,20 +60,41 @@ std::int64_t opacity_percent(double opacity) {
     return static_cast<std::int64_t>(scaled);
 }
 
-std::string choose_resource_name(const cos::Dictionary& category, const std::string& base,
-                                 const cos::Object& value) {
-    std::string name = base;
-    for (std::uint64_t n = 1;; ++n) {
-        const cos::Object* held = category.get(name);
-        if (!held || *held == value)
-            return name;
-        name = fmt::format("{}-{}", base, n);
+std::string MarkResources::font(std::string_view usual) const {
+    for (const auto& [from, to] : renamed_fonts) {
+        if (from == usual)
+            return to;
     }
+    return std::string(usual);
 }
 
-Result<std::string> ensure_mark_resources(cos::Document& document, const pages::Page& page,
-                                          std::optional<double> opacity,
-                                          std::optional<std::string_view> content) {
+std::string MarkResources::named_here(std::string content) const {
+    if (renamed_fonts.empty())
+        return content;
+    const cos::ByteView bytes(reinterpret_cast<const std::uint8_t*>(content.data()),
+                              content.size());
+    const content::ParsedContent parsed = content::parse(bytes);
+    // Only the Tf operators are written anew, from the last so earlier offsets hold.
+    for (auto op = parsed.operations.rbegin(); op != parsed.operations.rend(); ++op) {
+        if (op->op != "Tf" || op->operands.size() != 2 || !op->operands[0].as_name())
+            continue;
+        const std::string usual(*op->operands[0].as_name());
+        const std::string name = font(usual);
+        if (name == usual)
+            continue;
+        content::Operation renamed = *op;
+        renamed.operands[0] = cos::Object::name(name);
+        cos::Bytes written;
+        renamed.write_to(written);
+        content.replace(op->span.start, op->span.end - op->span.start,
+                        std::string(written.begin(), written.end()));
+    }
+    return content;
+}
+
+Result<MarkResources> ensure_mark_resources(cos::Document& document, const pages::Page& page,
+                                            std::optional<double> opacity,
+                                            std::optional<std::string_view> content) {
     auto page_object = editable_object(document, page.id);
     if (!page_object)
         return std::unexpected(page_object.error());
@@ -79,15 +102,27 @@ Result<std::string> ensure_mark_resources(cos::Document& document, const pages::
 
     cos::Dictionary resources = current_resources(document, page, *page_dict);
     cos::Dictionary fonts = dictionary_or_empty(document, resources.get("Font"));
+    MarkResources out;
     for (const StandardFont& font : kMarkFonts) {
         const bool wanted =
             font.resource == "FXHelv" || (content && names_resource(*content, font.resource));
-        if (wanted)
-            fonts.set(font.resource, standard_font_dict(font.base_font));
+        if (!wanted)
+            continue;
+        cos::Dictionary dict = standard_font_dict(font.base_font);
+        const auto holds_font = [&](const cos::Object& held) {
+            const cos::SharedObject stored = document.resolve(held);
+            const cos::Dictionary* found = stored->as_dict();
+            return found && *found == dict;
+        };
+        const std::string usual(font.resource);
+        const std::string name = choose_resource_name(fonts, usual, holds_font);
+        if (name != usual)
+            out.renamed_fonts.emplace_back(usual, name);
+        fonts.set(name, std::move(dict));
     }
     resources.set("Font", std::move(fonts));
 
-    std::string state_name;
+    std::string& state_name = out.opacity_state;
     if (opacity) {
         const std::int64_t percent = opacity_percent(*opacity);
         // The state holds the opacity its name says, so equal names always mean equal fading.
@@ -105,7 +140,7 @@ Result<std::string> ensure_mark_resources(cos::Document& document, const pages::
 
     page_dict->set("Resources", std::move(resources));
     document.replace_object(page.id.number, page.id.generation, std::move(*page_object));
-    return state_name;
+    return out;
 }
 
 Result<std::string> add_placed_xobject_resource(cos::Document& document, cos::ObjectId page,

@@ -126,7 +126,8 @@ Result<void> add_page_mark_content(cos::Document& document, std::uint64_t page_i
     auto resources = ensure_mark_resources(document, page, std::nullopt, content);
     if (!resources)
         return std::unexpected(resources.error());
-    return append_page_mark_stream(document, page.id, kind, std::move(content), false);
+    return append_page_mark_stream(document, page.id, kind,
+                                   resources->named_here(std::move(content)), false);
 }
 
 }  // namespace folionix::edit

@@ -54,7 +54,7 @@ std::optional<char32_t> first_undrawable(std::string_view text) {
 }
 
 std::string text_body(const std::vector<std::string>& lines, const WatermarkSettings& s,
-                      double width, double height, const std::string& state) {
+                      double width, double height, const MarkResources& resources) {
     std::vector<double> unit_widths;
     double widest = kMinNaturalSize;
     for (const std::string& line : lines) {
@@ -65,9 +65,10 @@ std::string text_body(const std::vector<std::string>& lines, const WatermarkSett
                                         : std::clamp(std::hypot(width, height) * 0.5 / widest,
                                                      kMinAutoSize, kMaxAutoSize);
     std::string body = fmt::format(
-        "/{} gs\n{}\nBT\n/FXHelv {} Tf\n{}\n", state,
+        "/{} gs\n{}\nBT\n/{} {} Tf\n{}\n", resources.opacity_state,
         rotation_matrix(s.rotation, width * 0.5 + s.offset_x, height * 0.5 + s.offset_y),
-        format_number(size), fill_colour_op(s.colour[0], s.colour[1], s.colour[2]));
+        resources.font("FXHelv"), format_number(size),
+        fill_colour_op(s.colour[0], s.colour[1], s.colour[2]));
     const double n = static_cast<double>(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const double x = -0.5 * (unit_widths[i] * size);
@@ -165,17 +166,17 @@ Result<void> add_watermark(cos::Document& document, const std::vector<std::uint6
         const pages::Page& page = pages[index];
         const auto size = pages::page_display_size(page.dict, document);
         const geom::Matrix display = pages::page_display_matrix(page.dict, document);
-        auto state = ensure_mark_resources(document, page, opacity, std::nullopt);
-        if (!state)
-            return std::unexpected(state.error());
+        auto resources = ensure_mark_resources(document, page, opacity, std::nullopt);
+        if (!resources)
+            return std::unexpected(resources.error());
         std::string content = page_mark_prologue(PageMarkKind::Watermark, "Watermark", display);
         if (is_text) {
-            content += text_body(lines, s, size.width, size.height, *state);
+            content += text_body(lines, s, size.width, size.height, *resources);
         } else {
             auto picture = add_placed_xobject_resource(document, page.id, s.placed.object);
             if (!picture)
                 return std::unexpected(picture.error());
-            content += fmt::format("/{} gs\n", *state);
+            content += fmt::format("/{} gs\n", resources->opacity_state);
             content += placed_xobject_ops(s.placed, size.width, size.height, s.scale, s.rotation,
                                           s.offset_x, s.offset_y, *picture);
         }
@@ -204,11 +205,11 @@ Result<void> add_background(cos::Document& document, const std::vector<std::uint
         const pages::Page& page = pages[index];
         const auto size = pages::page_display_size(page.dict, document);
         const geom::Matrix display = pages::page_display_matrix(page.dict, document);
-        auto state = ensure_mark_resources(document, page, opacity, std::nullopt);
-        if (!state)
-            return std::unexpected(state.error());
+        auto resources = ensure_mark_resources(document, page, opacity, std::nullopt);
+        if (!resources)
+            return std::unexpected(resources.error());
         std::string content = page_mark_prologue(PageMarkKind::Background, "Background", display);
-        content += fmt::format("/{} gs\n", *state);
+        content += fmt::format("/{} gs\n", resources->opacity_state);
         if (s.placed.kind == PlacedXObject::None) {
             content += fmt::format("{}\n0 0 {} {} re f\n",
                                    fill_colour_op(s.colour[0], s.colour[1], s.colour[2]),

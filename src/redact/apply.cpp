@@ -386,7 +386,8 @@ Result<RedactionReport> apply_redactions(cos::Document& document,
         auto resources = edit::ensure_mark_resources(document, page, std::nullopt, overlay.content);
         if (!resources)
             return std::unexpected(RedactError(resources.error()));
-        auto added = edit::append_page_mark_stream(document, page.id, "Redaction", overlay.content, false);
+        auto added = edit::append_page_mark_stream(document, page.id, "Redaction",
+                                                   resources->named_here(overlay.content), false);
         if (!added)
             return std::unexpected(RedactError(added.error()));
     }

@@ -1,6 +1,7 @@
 // Image drawings of a page: listing them, and crop, transform, replace and delete checked by
 // drawing: the edited page must look exactly like a page written by hand with the expected
 // placement, and on corpus pages nothing outside the image may change.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "corpus_tools.hpp"
@@ -118,6 +119,36 @@ TEST(ImageEdits, RefusalsLeaveTheDocument) {
         ASSERT_FALSE(result) << c.message;
         EXPECT_EQ(result.error().to_string(), c.message);
         EXPECT_EQ(testing::saved(p.b.doc), with_form);
+    }
+}
+
+// The replacement's resource name may already draw another picture on the page: that one
+// keeps it, and the replacement takes a free name.
+TEST(ImageEdits, ReplacementKeepsClearOfANameInUse) {
+    Builder b;
+    const cos::ObjectId first = add_quartered_image(b.doc);
+    const cos::ObjectId replacement = add_quartered_image(b.doc, 128);
+    const cos::ObjectId kept = add_quartered_image(b.doc, 60);
+    const std::string taken = fmt::format("FXImg{}", replacement.number);
+    const cos::ObjectId page = b.add_page(
+        {{"MediaBox", cos::Array{0, 0, 300, 300}},
+         {"Resources",
+          cos::Dictionary{{"XObject", cos::Dictionary{{"Im1", first}, {taken, kept}}}}},
+         {"Contents",
+          b.add(testing::plain_stream(fmt::format(
+              "q 50 0 0 40 20 30 cm /Im1 Do Q q 30 0 0 30 200 200 cm /{} Do Q", taken)))}});
+    ASSERT_TRUE(apply_image_operation(b.doc, 0, 0, ImageReplace{replacement}));
+    const cos::Dictionary dict = testing::dict_of(b.doc, page);
+    const cos::Dictionary xobjects = *dict.get("Resources")->as_dict()->get("XObject")->as_dict();
+    EXPECT_EQ(*xobjects.get(taken), cos::Object(kept));
+    ASSERT_TRUE(xobjects.get(taken + "-1"));
+    EXPECT_EQ(*xobjects.get(taken + "-1"), cos::Object(replacement));
+    const std::string content = testing::decoded(b.doc, testing::contents_of(b.doc, page)[0]);
+    EXPECT_NE(content.find(fmt::format("/{}-1 Do", taken)), std::string::npos) << content;
+    EXPECT_NE(content.find(fmt::format("/{} Do", taken)), std::string::npos) << content;
+    if (testing::have_tools()) {
+        const testing::TempFile pdf(testing::saved(b.doc));
+        EXPECT_TRUE(testing::qpdf_accepts(pdf));
     }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "corpus_tools.hpp"
 #include "edit/content_balance.hpp"
 #include "edit/mark_resources.hpp"
 #include "edit/number_text.hpp"
 #include "edit/page_mark.hpp"
+#include "edit/watermark.hpp"
 #include "mark_fixtures.hpp"
 
 namespace folionix::edit {
@@ -128,15 +130,65 @@ TEST(MarkResources, OpacityStatesHoldTheOpacityTheirNameSays) {
     // An older state of that name fades differently: it keeps its name and value.
     auto first = ensure_mark_resources(b.doc, page, 0.13, std::nullopt);
     ASSERT_TRUE(first);
-    EXPECT_EQ(*first, "FXGS13-1");
+    EXPECT_EQ(first->opacity_state, "FXGS13-1");
     auto again = ensure_mark_resources(b.doc, pages::catalog_pages(b.doc)[0], 0.126, std::nullopt);
-    EXPECT_EQ(again.value_or(""), "FXGS13-1");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->opacity_state, "FXGS13-1");
     const auto resources = b.doc.resolve_dict(*testing::dict_of(b.doc, page.id).get("Resources"));
     const cos::Dictionary& states = *resources->get("ExtGState")->as_dict();
     EXPECT_EQ(states.get("FXGS13")->as_dict()->get("CA")->as_number(), 0.125);
     EXPECT_EQ(states.get("FXGS13-1")->as_dict()->get("CA")->as_number(), 0.13);
     EXPECT_EQ(opacity_percent(0.125), 13);
     EXPECT_EQ(opacity_percent(std::nan("")), 0);
+}
+
+// A page that already draws text with another font under a name the marks' fonts go by: that
+// text keeps its font, and the marks name theirs by a free name.
+TEST(MarkResources, FontNamesHoldingAnotherFontAreLeftToIt) {
+    Builder b;
+    const cos::ObjectId courier =
+        b.add(cos::Dictionary{{"Type", cos::Object::name("Font")},
+                              {"Subtype", cos::Object::name("Type1")},
+                              {"BaseFont", cos::Object::name("Courier")}});
+    const cos::ObjectId page = b.add_page(
+        {{"MediaBox", cos::Array{0, 0, 300, 200}},
+         {"Resources", cos::Dictionary{{"Font", cos::Dictionary{{"FXHelv", courier}}}}},
+         {"Contents", b.add(testing::plain_stream("BT /FXHelv 12 Tf 20 150 Td (old) Tj ET"))}});
+    ASSERT_TRUE(add_page_mark_content(b.doc, 0, "OCR",
+                                      "BT /FXHelv 12 Tf 20 100 Td (layer) Tj /FXCour 9 Tf ET\n"));
+    WatermarkSettings mark;
+    mark.text = "Draft";
+    ASSERT_TRUE(add_watermark(b.doc, {0}, mark, false));
+
+    const auto resources = b.doc.resolve_dict(*testing::dict_of(b.doc, page).get("Resources"));
+    const cos::Dictionary& fonts = *resources->get("Font")->as_dict();
+    EXPECT_EQ(*fonts.get("FXHelv"), cos::Object(courier));
+    ASSERT_TRUE(fonts.get("FXHelv-1"));
+    EXPECT_EQ(fonts.get("FXHelv-1")->as_dict()->get_name("BaseFont"), "Helvetica");
+    EXPECT_FALSE(fonts.get("FXCour-1")) << "a free name is used as it is";
+    const cos::Array contents = testing::contents_of(b.doc, page);
+    std::string layer;
+    for (const cos::Object& element : contents) {
+        const std::string text = testing::decoded(b.doc, element);
+        if (text.find("(layer)") != std::string::npos)
+            layer = text;
+    }
+    EXPECT_NE(layer.find("/FXHelv-1 12 Tf"), std::string::npos) << layer;
+    EXPECT_NE(layer.find("/FXCour 9 Tf"), std::string::npos) << layer;
+    const std::string watermark = testing::decoded(b.doc, contents.back());
+    EXPECT_NE(watermark.find("/FXHelv-1 "), std::string::npos) << watermark;
+    EXPECT_EQ(watermark.find("/FXHelv "), std::string::npos) << watermark;
+
+    if (!testing::have_tools() || std::system("pdffonts -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the reference tools are missing";
+    const testing::TempFile file(testing::saved(b.doc));
+    EXPECT_TRUE(testing::qpdf_accepts(file));
+    const std::string listed = folionix::testing::command_output("pdffonts " + file.path());
+    EXPECT_NE(listed.find("Courier "), std::string::npos) << listed;
+    EXPECT_NE(listed.find("Helvetica "), std::string::npos) << listed;
+    const std::string text = testing::document_text(file);
+    for (const char* word : {"old", "layer", "Draft"})
+        EXPECT_NE(text.find(word), std::string::npos) << text;
 }
 
 TEST(ContentBalance, RecognisesClosingWraps) {

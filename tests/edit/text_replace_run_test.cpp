@@ -29,6 +29,21 @@ std::string replaced_page_runs(const cos::Document& doc) {
     return out;
 }
 
+// A composite font without a program that maps only "A" and "B": other letters need a
+// standard font like it.
+cos::Dictionary mapped_subset(cos::Document& doc, std::string_view name) {
+    const cos::ObjectId cmap = doc.add_object(
+        testing::plain_stream("1 begincodespacerange <0000> <FFFF> endcodespacerange "
+                              "2 beginbfchar <0041> <0041> <0042> <0042> endbfchar"));
+    return cos::Dictionary{
+        {"Subtype", cos::Object::name("Type0")},
+        {"BaseFont", cos::Object::name(name)},
+        {"Encoding", cos::Object::name("Identity-H")},
+        {"DescendantFonts",
+         cos::Array{cos::Dictionary{{"Subtype", cos::Object::name("CIDFontType2")}, {"DW", 600}}}},
+        {"ToUnicode", cmap}};
+}
+
 TEST(ReplaceRunText, ThroughTheSourceFont) {
     TextPage page(
         {"BT /F1 10 Tf 1 0 0 1 10 50 Tm (Hel) Tj (lo) Tj 1 0 0 1 10 50 Tm (Hello) Tj ET"});
@@ -52,18 +67,7 @@ TEST(ReplaceRunText, ThroughStandardFontsEachUnderItsOwnName) {
     cos::Dictionary dict = testing::dict_of(doc, page.page);
     cos::Dictionary resources = *dict.get("Resources")->as_dict();
     cos::Dictionary fonts = *resources.get("Font")->as_dict();
-    const auto subset = [&](std::string_view name) {
-        const cos::ObjectId cmap = doc.add_object(
-            testing::plain_stream("1 begincodespacerange <0000> <FFFF> endcodespacerange "
-                                  "2 beginbfchar <0041> <0041> <0042> <0042> endbfchar"));
-        return cos::Dictionary{
-            {"Subtype", cos::Object::name("Type0")},
-            {"BaseFont", cos::Object::name(name)},
-            {"Encoding", cos::Object::name("Identity-H")},
-            {"DescendantFonts", cos::Array{cos::Dictionary{
-                                    {"Subtype", cos::Object::name("CIDFontType2")}, {"DW", 600}}}},
-            {"ToUnicode", cmap}};
-    };
+    const auto subset = [&](std::string_view name) { return mapped_subset(doc, name); };
     fonts.set("F3", subset("ABCDEF+Arial"));
     fonts.set("F4", subset("ABCDEF+TimesNewRoman-Bold"));
     // TeX's faces say their kind by their names only: Computer Modern Roman is a serif face,
@@ -89,6 +93,52 @@ TEST(ReplaceRunText, ThroughStandardFontsEachUnderItsOwnName) {
     EXPECT_EQ(runs[1].font_name, "Times-Bold");
     EXPECT_EQ(runs[2].font_name, "Times-Roman");
     EXPECT_EQ(runs[3].font_name, "Courier");
+}
+
+TEST(ReplaceRunText, StandardFontKeepsClearOfANameHoldingAnotherFont) {
+    // The page already draws "old" through a font under the name the editor's Helvetica goes by.
+    TextPage page(
+        {"BT /F3 10 Tf 1 0 0 1 10 80 Tm <00410042> Tj ET "
+         "BT /F3 10 Tf 1 0 0 1 10 50 Tm <0041> Tj ET "
+         "BT /FXEdHelvetica 10 Tf 1 0 0 1 10 20 Tm (old) Tj ET"});
+    cos::Document& doc = page.doc();
+    const cos::ObjectId courier = doc.add_object(testing::standard_font("Courier"));
+    cos::Dictionary dict = testing::dict_of(doc, page.page);
+    cos::Dictionary resources = *dict.get("Resources")->as_dict();
+    cos::Dictionary fonts = *resources.get("Font")->as_dict();
+    fonts.set("F3", mapped_subset(doc, "ABCDEF+Arial"));
+    fonts.set("FXEdHelvetica", courier);
+    resources.set("Font", fonts);
+    dict.set("Resources", resources);
+    doc.replace_object(page.page.number, 0, dict);
+
+    const auto page_fonts = [&] {
+        const cos::Dictionary dict = testing::dict_of(doc, page.page);
+        return *dict.get("Resources")->as_dict()->get("Font")->as_dict();
+    };
+    ASSERT_EQ(replace_run_text(doc, 0, 0, "Cat"), Result<std::optional<std::string>>("Helvetica"));
+    const cos::Dictionary after_first = page_fonts();
+    EXPECT_EQ(*after_first.get("FXEdHelvetica"), cos::Object(courier));
+    ASSERT_TRUE(after_first.get("FXEdHelvetica-1"));
+    // A second edit to the same face uses the entry the first one made.
+    ASSERT_EQ(replace_run_text(doc, 0, 1, "Dog"), Result<std::optional<std::string>>("Helvetica"));
+    EXPECT_EQ(page_fonts(), after_first);
+    const std::string content = decoded(doc, contents_of(doc, page.page)[0]);
+    EXPECT_NE(content.find("/FXEdHelvetica-1 10 Tf\n(Dog) Tj\n/F3 10 Tf\n"), std::string::npos)
+        << content;
+    const std::vector<TextRun> runs = collect_text_runs(doc, 0).value();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1].font_name, "Helvetica");
+    EXPECT_EQ(runs[2].text, "old");
+    EXPECT_EQ(runs[2].font_name, "Courier");
+
+    if (!testing::have_tools() || std::system("pdffonts -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the reference tools are missing";
+    const testing::TempFile file(testing::saved(doc));
+    EXPECT_TRUE(testing::qpdf_accepts(file));
+    const std::string listed = folionix::testing::command_output("pdffonts " + file.path());
+    EXPECT_NE(listed.find("Courier "), std::string::npos) << listed;
+    EXPECT_NE(listed.find("Helvetica "), std::string::npos) << listed;
 }
 
 TEST(ReplaceRunText, SubstituteFontUsesTheSizeInForce) {

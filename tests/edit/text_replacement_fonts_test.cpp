@@ -168,17 +168,22 @@ TEST(StandardFontChoice, FamiliesNamesAndResources) {
     EXPECT_EQ(standard_font_resource_name("Helvetica-BoldOblique"), "FXEdHelveticaBoldOblique");
     EXPECT_EQ(standard_font_resource_name("Times-Roman"), "FXEdTimesRoman");
 
-    // Two standard fonts on one page keep two resources; the same one replaces in place. Each
-    // is an object of its own (a direct font dictionary is one pdffonts can't list).
+    // Two standard fonts on one page keep two resources; a name holding something else is left
+    // to it, and one holding the same font (direct, as an older edit wrote it) is made an
+    // object of its own in place. Each is an object (a direct font dictionary is one pdffonts
+    // can't list).
     cos::Document document = cos::Document::new_document();
-    cos::Dictionary fonts{{"F1", 1}, {"FXEdHelvetica", 2}};
-    EXPECT_EQ(add_standard_font(document, fonts, "Helvetica"), "FXEdHelvetica");
+    cos::Dictionary fonts{
+        {"F1", 1}, {"FXEdHelvetica", 2}, {"FXEdTimesBold", standard_font_dictionary("Times-Bold")}};
+    EXPECT_EQ(add_standard_font(document, fonts, "Helvetica"), "FXEdHelvetica-1");
     EXPECT_EQ(add_standard_font(document, fonts, "Times-Bold"), "FXEdTimesBold");
-    ASSERT_EQ(fonts.size(), 3u);
-    EXPECT_EQ(fonts.entries()[1].key, "FXEdHelvetica");
-    ASSERT_TRUE(fonts.get("FXEdHelvetica")->as_reference());
-    EXPECT_EQ(*document.resolve(*fonts.get("FXEdHelvetica"))->as_dict(),
+    EXPECT_EQ(add_standard_font(document, fonts, "Helvetica"), "FXEdHelvetica-1");
+    ASSERT_EQ(fonts.size(), 4u);
+    EXPECT_EQ(*fonts.get("FXEdHelvetica"), cos::Object(2));
+    ASSERT_TRUE(fonts.get("FXEdHelvetica-1")->as_reference());
+    EXPECT_EQ(*document.resolve(*fonts.get("FXEdHelvetica-1"))->as_dict(),
               standard_font_dictionary("Helvetica"));
+    ASSERT_TRUE(fonts.get("FXEdTimesBold")->as_reference());
     EXPECT_EQ(document.resolve(*fonts.get("FXEdTimesBold"))->as_dict()->get_name("BaseFont"),
               "Times-Bold");
 

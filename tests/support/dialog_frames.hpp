@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "i18n/language.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/dialogs/modal.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -22,7 +23,13 @@ namespace folionix::testing {
 // new modal needs before its contents show, and widgets found and clicked by their labels.
 class DialogFrames : public ::testing::Test {
   protected:
-    explicit DialogFrames(ImVec2 size = ImVec2(1200, 900)) { create_headless_toolkit(size); }
+    // The frames are drawn without the window's update, which installs the settings' language:
+    // the widgets are found by their English labels, whatever language an earlier test left
+    // on this thread.
+    explicit DialogFrames(ImVec2 size = ImVec2(1200, 900)) {
+        create_headless_toolkit(size);
+        i18n::set_current_language(i18n::english());
+    }
     ~DialogFrames() override { ImGui::DestroyContext(); }
 
     // A click on a dialog's row of buttons reaches the dialog in the frame after it, which the

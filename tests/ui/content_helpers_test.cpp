@@ -88,6 +88,11 @@ TEST(BoxHitTest, EdgesInsideAndTheTopmostBox) {
     // Overlapping boxes: the one drawn last wins.
     const ScreenBox stacked[] = {wide, {140, 90, 160, 130}};
     EXPECT_EQ(hit_test_boxes(stacked, 150, 110, false), (Hit{{1, BoxHit::Inside}}));
+    // Lines close above one another, ending at one margin: a point in the upper one's right
+    // end is the upper one's, though the lower one's edge reaches it from below.
+    const ScreenBox lines[] = {{100, 100, 200, 120}, {100, 123, 200, 143}};
+    EXPECT_EQ(hit_test_boxes(lines, 198, 119, true), (Hit{{0, BoxHit::RightEdge}}));
+    EXPECT_EQ(hit_test_boxes(lines, 198, 121, true), (Hit{{1, BoxHit::RightEdge}}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "base/try.hpp"
 #include "edit/page_object.hpp"
+#include "edit/resource_names.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/page_object_services.hpp"
 #include "edit/text/run_geometry.hpp"
@@ -190,7 +191,12 @@ Result<void> apply_on(cos::Document& document, std::uint64_t page_index, std::ui
         const cos::Stream* stream = image->as_stream();
         if (!stream || stream->dict.get_name("Subtype") != "Image")
             return std::unexpected(Error::message("not an image"));
-        const std::string name = fmt::format("FXImg{}", replace->image.number);
+        // The name may already draw another picture elsewhere on the page.
+        const cos::Dictionary resources =
+            dictionary_or_empty(document, page.page.dict.get("Resources"));
+        const std::string name = choose_resource_name(
+            dictionary_or_empty(document, resources.get("XObject")),
+            fmt::format("FXImg{}", replace->image.number), cos::Object(replace->image));
         replacements[placement.operation] = {make_op("Do", {cos::Object::name(name)})};
         new_resource = {name, replace->image};
     } else if (const auto* crop = std::get_if<ImageCrop>(&operation)) {

@@ -11,6 +11,7 @@
 #include "edit/objects/page_streams.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
+#include "edit/text/invisible_cover.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/prepare_page_text.hpp"
 
@@ -78,7 +79,7 @@ Result<std::vector<PageObject>> list_page_objects(const cos::Document& document,
         });
         if (from_item)
             continue;
-        const Box& b = blocks[k].bounds;
+        const Box b = shown_paragraph_bounds(blocks[k], runs);
         objects.push_back(
             PageObject{blocks[k].text, k, ObjectKind::TextBlock, "text", {b[0], b[1], b[2], b[3]}});
     }

@@ -103,6 +103,23 @@ Box visible_text_band(const TextRun& run, double size) {
     return {run.bounds[0], run.origin[1] - 0.25 * size, run.bounds[2], run.origin[1] + 0.8 * size};
 }
 
+Box shown_paragraph_bounds(const TextBlock& block, const std::vector<TextRun>& runs) {
+    const std::optional<double> size = visible_text_size(block, runs);
+    if (!size)
+        return block.bounds;
+    Box out = block.bounds;
+    bool first = true;
+    for (const std::size_t index : block.runs) {
+        if (index >= runs.size())
+            continue;
+        const Box band = visible_text_band(runs[index], *size);
+        out[1] = first ? band[1] : std::min(out[1], band[1]);
+        out[3] = first ? band[3] : std::max(out[3], band[3]);
+        first = false;
+    }
+    return out;
+}
+
 TextBlockEdit visible_text_request(const TextBlock& block, const std::vector<TextRun>& runs,
                                    std::string_view text, TextBlockEdit request) {
     if (!block.invisible || request.document_font || request.standard_font)

@@ -29,6 +29,12 @@ std::optional<double> visible_text_size(const TextBlock& block, const std::vecto
 // its baseline and reaches into the line above.
 Box visible_text_band(const TextRun& run, double size);
 
+// The box a paragraph is shown and picked by: an invisible paragraph's from the lowest to the
+// highest visible_text_band of its runs at visible_text_size (its runs' own boxes are row-high
+// and overlap the line above, so a click on a line's letters could pick the line below); any
+// other paragraph's bounds.
+Box shown_paragraph_bounds(const TextBlock& block, const std::vector<TextRun>& runs);
+
 // How far right an invisible paragraph's new text, set at `size`, may reach: the right edge of
 // the recognised words its text object holds (the scan's paragraph, which the producer writes
 // as one), or a space short of a recognised word further along its baseline; never less than

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "base/utf8.hpp"
+#include "edit/resource_names.hpp"
 #include "fonts/winansi.hpp"
 
 namespace folionix::edit {
@@ -73,15 +74,19 @@ cos::Dictionary standard_font_dictionary(std::string_view standard_name) {
 
 std::string add_standard_font(cos::Document& document, cos::Dictionary& fonts,
                               std::string_view standard_name) {
-    std::string name = standard_font_resource_name(standard_name);
     cos::Dictionary wanted = standard_font_dictionary(standard_name);
+    const auto holds_font = [&](const cos::Object& entry) {
+        const cos::SharedObject stored = document.resolve(entry);
+        const cos::Dictionary* dict = stored->as_dict();
+        return dict && *dict == wanted;
+    };
     // An earlier edit's entry is used again: a new object per edit would leave the old one
-    // behind in every incremental save.
-    if (const cos::Object* entry = fonts.get(name); entry && entry->as_reference()) {
-        const cos::SharedObject stored = document.resolve(*entry);
-        if (const cos::Dictionary* dict = stored->as_dict(); dict && *dict == wanted)
-            return name;
-    }
+    // behind in every incremental save. A name holding another font is left alone, or the text
+    // already drawn with it would change font.
+    std::string name =
+        choose_resource_name(fonts, standard_font_resource_name(standard_name), holds_font);
+    if (const cos::Object* entry = fonts.get(name); entry && entry->as_reference())
+        return name;
     fonts.set(name, cos::Object(document.add_object(std::move(wanted))));
     return name;
 }

@@ -37,9 +37,17 @@ std::optional<BoxHit> hit_on_box(const ScreenBox& b, float x, float y, bool edge
 
 std::optional<std::pair<std::size_t, BoxHit>> hit_test_boxes(std::span<const ScreenBox> boxes,
                                                              float x, float y, bool edge_zones) {
-    for (std::size_t i = boxes.size(); i-- > 0;) {
-        if (const auto hit = hit_on_box(boxes[i], x, y, edge_zones)) {
-            return std::pair{i, *hit};
+    // A box the point lies in comes before the reach of another's edges: lines set close
+    // together (a scan's recognised lines end at one margin) would otherwise hand a click on one
+    // line's last letters to the edge of the line below.
+    for (const bool inside_only : {true, false}) {
+        for (std::size_t i = boxes.size(); i-- > 0;) {
+            const ScreenBox& b = boxes[i];
+            if (inside_only && !(x >= b[0] && x <= b[2] && y >= b[1] && y <= b[3]))
+                continue;
+            if (const auto hit = hit_on_box(b, x, y, edge_zones)) {
+                return std::pair{i, *hit};
+            }
         }
     }
     return std::nullopt;

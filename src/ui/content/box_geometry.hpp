@@ -17,7 +17,8 @@ using ScreenBox = std::array<float, 4>;
 
 // The box under the point, topmost (last) first, and where on it the point is. With edge zones a
 // point up to 6 pixels outside a box, or within a quarter of its width (at most 6 pixels) inside
-// it, grabs that side, so narrow boxes can still be resized.
+// it, grabs that side, so narrow boxes can still be resized; a box holding the point wins over
+// one that only reaches it from outside.
 std::optional<std::pair<std::size_t, BoxHit>> hit_test_boxes(std::span<const ScreenBox> boxes,
                                                              float x, float y, bool edge_zones);
 

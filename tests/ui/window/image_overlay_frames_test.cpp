@@ -4,12 +4,14 @@
 // is checked by qpdf and mutool.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <GLFW/glfw3.h>
 
 #include <fstream>
 
 #include "annot/comment_list.hpp"
+#include "edit/text/collect_text_runs.hpp"
 #include "engine/session/page_objects.hpp"
 #include "support/command_output.hpp"
 #include "support/app_frame.hpp"
@@ -229,6 +231,47 @@ TEST_F(ImageOverlayFrames, ARecognisedLineOpensAsAnEditDrawsIt) {
     EXPECT_GT(editing.rect[1], 594.3);  // nor into the line below
     // Laid out in its own face, not at the squeezed places the layer gives its characters.
     EXPECT_TRUE(editing.source->lines.empty());
+}
+
+// A scan's full recognised lines end at one margin, close above one another: a click on a
+// line's last letters opens that line, not the one below, and End then takes the caret past
+// its last word.
+TEST_F(ImageOverlayFrames, TheEndOfAFullRecognisedLineIsItsOwn) {
+    const char* file = "tests/data/producers/caret/tesseract-scan.pdf";
+    open_document(file, folionix::testing::read_file_bytes(file));
+    page_width_ = 595.44;
+    page_height_ = 842.4;
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0};
+    const std::vector<edit::TextBlock> blocks = edit::page_text_blocks(*doc().document, 0).value();
+    const std::vector<edit::TextRun> runs = edit::collect_text_runs(*doc().document, 0).value();
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyMap[ImGuiKey_End] = GLFW_KEY_END;
+    // The body's lines from "years, and his successors" to "when anew master" that reach the
+    // margin, each clicked a point in from it in a letter's foot and in a descender.
+    for (std::size_t b = 4; b <= 14; ++b) {
+        if (blocks[b].bounds[2] < 388) continue;
+        const double baseline = runs[blocks[b].runs.front()].origin[1];
+        for (const double above_baseline : {1.5, -2.0}) {
+            const ImVec2 where = at(blocks[b].bounds[2] - 1, baseline + above_baseline);
+            click(where);
+            for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame(where);
+            ASSERT_TRUE(view().paragraph_edit) << blocks[b].text;
+            EXPECT_EQ(view().paragraph_edit->block, b) << blocks[b].text << " " << above_baseline;
+            frame();
+            io.KeysDown[GLFW_KEY_END] = true;
+            frame();
+            io.KeysDown[GLFW_KEY_END] = false;
+            frame();
+            const ImGuiInputTextState* field = ImGui::GetInputTextState(ImGui::GetActiveID());
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(static_cast<std::size_t>(field->Stb.cursor),
+                      view().paragraph_edit->text.size())
+                << view().paragraph_edit->text;
+            view().paragraph_edit.reset();
+            view().tab.tools.paragraphs.open.reset();
+            frame();
+        }
+    }
 }
 
 }  // namespace

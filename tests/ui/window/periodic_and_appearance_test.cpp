@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "frame_support.hpp"
+#include "i18n/language.hpp"
 #include "jobs/ocr_jobs.hpp"
 #include "settings/recovery_store.hpp"
 #include "ui/canvas/scroll_input.hpp"
@@ -325,6 +326,9 @@ TEST(Appearance, ThemeFontsAndFrameReadiness) {
     step(app, 4);
     EXPECT_TRUE(app.theme.fonts_rebuild);
     EXPECT_EQ(app.theme.font_variant, 2);
+    // The language is the thread's, and outlives the window: the tests after this one read
+    // English labels.
+    i18n::set_current_language(i18n::english());
 }
 
 TEST(Appearance, ReducedMotionProbeIsAskedEveryTwoSecondsAndUnknownKeepsTheLastAnswer) {

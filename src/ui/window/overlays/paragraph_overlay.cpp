@@ -139,7 +139,7 @@ void show_as_edited(engine::ParagraphSource& read) {
     edit::TextBlock& block = read.block;
     const std::optional<double> size = edit::visible_text_size(block, read.runs);
     if (!size) return;
-    bool first = true;
+    block.bounds = edit::shown_paragraph_bounds(block, read.runs);
     for (const std::size_t index : block.runs) {
         if (index >= read.runs.size()) continue;
         edit::TextRun& run = read.runs[index];
@@ -149,9 +149,6 @@ void show_as_edited(engine::ParagraphSource& read) {
         run.font_name = "Helvetica";
         run.font_resource.clear();
         run.font_size = *size;
-        block.bounds[1] = first ? band[1] : std::min(block.bounds[1], band[1]);
-        block.bounds[3] = first ? band[3] : std::max(block.bounds[3], band[3]);
-        first = false;
     }
     block.font_name = "Helvetica";
     block.font_size = *size;
