@@ -154,6 +154,7 @@ std::optional<std::string> sign_and_save(App& app, const Signing& signing,
     return std::nullopt;
 }
 
+// Signs into the chosen file once the document holds what the user typed.
 void sign_into(App& app, const std::shared_ptr<const Signing>& signing,
                const std::filesystem::path& target) {
     const auto again = [signing, target](AppCore& core) { sign_into(core.whole(), signing, target); };
