@@ -3,7 +3,8 @@
 // a whole headless frame of the window as it runs, in-process, with the typed character handed
 // to the text field. The commit on a copy runs on its own thread meanwhile, as in the window.
 // Beside it, the frames after Enter closes such a paragraph: the commit of the typed text, and
-// the work on copies that closing the paragraph leaves behind.
+// the work on copies that closing the paragraph leaves behind; and those after a print asked for
+// with the paragraph open, whose commit goes first.
 // Then ideographs the page's subset lacks typed one a frame into the LibreOffice Chinese
 // paragraph (set in a Type 1 subset of a serif CJK face): the slowest frame, the faces baked
 // beside the frame finished before each is timed (the window's frame never waits for them), and
@@ -15,15 +16,22 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <thread>
 
+#include <unistd.h>
+
+#include "jobs/scripted_picker.hpp"
 #include "support/app_frame.hpp"
 #include "support/cjk_paragraph_pdf.hpp"
 #include "support/corpus.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/dialogs/tools/print_dialog.hpp"
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/overlays/editor_fonts.hpp"
 
@@ -173,6 +181,56 @@ BENCHMARK(BM_EnterClosesLongCjkParagraph)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+// Print asked for (Save as PDF, its picker then cancelled) with one typed character in the open
+// paragraph, once the work on copies for it is done: the slowest of the call and the four frames
+// after it (the iteration's time), and how long until the change is in the document and the print
+// went on to ask for its file (`landed_s`, -1 when not within two minutes).
+void BM_PrintWithLongCjkParagraphOpen(benchmark::State& state) {
+    ParagraphWindow window(state);
+    if (!window.open()) return;
+    ui::App& app = window.app();
+    const std::filesystem::path answers = std::filesystem::temp_directory_path() /
+                                          ("folionix-bench-print-" + std::to_string(::getpid()));
+    std::ofstream(answers) << "cancel\n";
+    auto picker = std::make_shared<jobs::ScriptedPicker>(answers);
+    app.dialogs.picker = picker;
+    app.printing.printer.clear();
+    const engine::OpenDocument* doc = app.engine.find(app.tabs.at(0).document_id);
+    const std::size_t undo_before = doc->undo.size();
+    for (auto _ : state) {
+        ImGui::GetIO().AddInputCharacter(U'字');
+        window.frame();
+        testing::finish_paragraph_copies(app);
+        window.frame();
+        const auto asked = std::chrono::steady_clock::now();
+        ui::dialogs::start_print_job(app);
+        double slowest = seconds_since(asked);
+        for (int i = 0; i < 4; ++i) slowest = std::max(slowest, window.frame());
+        state.SetIterationTime(slowest);
+        state.counters["slowest_frame_s"] = slowest;
+        double landed = -1;
+        for (;;) {
+            doc = app.engine.find(app.tabs.at(0).document_id);
+            if (doc->undo.size() > undo_before && picker->used() > 0) {
+                landed = seconds_since(asked);
+                break;
+            }
+            if (seconds_since(asked) > 120) break;
+            slowest = std::max(slowest, window.frame());
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        state.counters["landed_s"] = landed;
+        std::fprintf(stderr, "slowest frame %.1f ms, in and asked for its file after %.1f s\n",
+                     state.counters["slowest_frame_s"] * 1000, landed);
+    }
+    std::filesystem::remove(answers);
+}
+BENCHMARK(BM_PrintWithLongCjkParagraphOpen)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_IdeographsTheSubsetLacks(benchmark::State& state) {
     testing::create_headless_toolkit(ImVec2(1200, 1000));
     ui::canvas::set_texture_hooks({upload, [](std::uintptr_t) {}, 4096});

@@ -64,4 +64,8 @@ Result<void> end_change(Engine& engine, DetachedChange& change, bool applied) {
     return {};
 }
 
+void drop_change(Engine& engine, std::uint64_t id) {
+    if (OpenDocument* doc = engine.find(id)) doc->being_changed = false;
+}
+
 }  // namespace folionix::engine

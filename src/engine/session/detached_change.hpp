@@ -30,4 +30,9 @@ Result<DetachedChange> begin_change(Engine& engine, std::uint64_t id, EditOp op)
 // Either way the document may be changed again.
 Result<void> end_change(Engine& engine, DetachedChange& change, bool applied);
 
+// The change is given up while the worker may still be making it: the document keeps what it
+// had and may be changed again. The copy is left to the worker, untouched here; what the worker
+// makes of it is never taken.
+void drop_change(Engine& engine, std::uint64_t id);
+
 }  // namespace folionix::engine

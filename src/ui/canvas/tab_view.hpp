@@ -114,6 +114,9 @@ struct TabView {
     std::optional<FillTextEntry> fill_text;
     // The paragraph being retyped with the Edit text tool.
     std::optional<ParagraphEditing> paragraph_edit;
+    // The paragraph closed with its commit queued as the tab's edit, as the user left it: given
+    // back should that commit, made on a worker, be cancelled.
+    std::optional<ParagraphEditing> committed_paragraph;
     std::optional<ButtonRequest> button_request;
     bool drawn = false;     // drawn this frame
     bool released = false;  // gave its textures up after leaving the screen

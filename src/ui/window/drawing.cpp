@@ -312,11 +312,16 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
 
     // Fades and scrolls that are half-way want the next frame without waiting for input.
     if (theme::take_animation_pending() || chrome::take_frame_request()) commands.repaint = true;
-    // A save, else an edit on a worker: the document waits for either.
+    // A save, else an edit on a worker: the document waits for either, and either's Cancel
+    // gives it up.
     std::optional<toasts::ToastJob> held_card = toasts::save_toast(files::shown_save(*this));
+    const bool saving = held_card.has_value();
     if (!held_card) held_card = toasts::edit_toast(editing::running_edit_title(*this));
     toasts::job_toasts(exports, tool_records, printing, theme.animations_on, input.time,
-                       std::move(held_card), [this] { files::cancel_save(*this); });
+                       std::move(held_card), [this, saving] {
+                           if (saving) files::cancel_save(*this);
+                           else editing::cancel_running_edit(*this);
+                       });
     draw_prompts(*this, commands);
     prefs::draw_preferences(*this, date_pattern_edit, input);
     if (dialogs::take_footer_click())

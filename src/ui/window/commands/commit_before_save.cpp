@@ -6,31 +6,34 @@
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/editing/edit_worker.hpp"
+#include "ui/window/editing/reopen_paragraph.hpp"
 #include "ui/window/overlays/paragraph_overlay.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui::commands {
 
-bool commit_edits_before_save(AppCore& app, std::size_t tab_index, std::function<void()> again) {
-    if (tab_index >= app.tabs.size()) return false;
-    // An edit still being made on a worker goes into the file too: a save given `again` goes on
-    // once it is in.
-    if (again && editing::after_running_edit(app, app.tabs[tab_index].document_id,
-                                             [again](AppCore&) { again(); }))
-        return false;
-    if (canvas::find_tab_view(app, app.tabs[tab_index].document_id) == nullptr) return true;
+Settled settle_edits(AppCore& app, std::size_t tab_index, std::function<void()> again) {
+    if (tab_index >= app.tabs.size()) return Settled::Refused;
+    const std::uint64_t id = app.tabs[tab_index].document_id;
+    // An edit still being made on a worker goes in too: given `again`, the command goes on once
+    // it is in.
+    if (again && editing::after_running_edit(app, id, [again](AppCore&) { again(); }))
+        return Settled::Later;
+    if (canvas::find_tab_view(app, id) == nullptr) return Settled::Ready;
     canvas::TabView& view = canvas::tab_view_for(app, tab_index);
-    if (const engine::OpenDocument* doc = app.engine.find(app.tabs[tab_index].document_id);
-        doc != nullptr && canvas::ask_before_commit(view, *doc, std::move(again)))
-        return false;
+    // A copy: `again` is still wanted below when no question is asked.
+    if (const engine::OpenDocument* doc = app.engine.find(id);
+        doc != nullptr && canvas::ask_before_commit(view, *doc, again))
+        return Settled::Later;
     std::optional<canvas::ParagraphEditing> typed =
         std::exchange(view.paragraph_edit, std::nullopt);
     // A gesture's edit was made first, so it goes first. The edit path shows its own failure
-    // text; the save is refused on top of it.
+    // text; the command is refused on top of it.
     if (std::optional<engine::EditOp> queued =
             std::exchange(view.tab.pending_operation, std::nullopt)) {
+        view.committed_paragraph.reset();
         if (!editing::apply_edit(app, std::move(*queued)))
-            return false;
+            return Settled::Refused;
         // It may have been the change of the paragraph's selected characters: not sent twice.
         if (typed && typed->applying)
             canvas::commit_text_edit_baseline(*typed);
@@ -38,18 +41,43 @@ bool commit_edits_before_save(AppCore& app, std::size_t tab_index, std::function
     if (typed) {
         view.tab.tools.paragraphs.open.reset();
         if (auto op = canvas::paragraph_commit(*typed)) {
-            // Given `again`, the commit may go on on a worker and `again` runs once it is in;
-            // this call then saves nothing itself.
+            // Given `again`, the commit may go on on a worker and `again` runs once it is in
+            // (at once when it was made here); a cancel on its card gives the paragraph back.
             if (again) {
-                editing::apply_edit_off_frame(app, std::move(*op),
-                                              [again = std::move(again)](AppCore&) { again(); });
-                return false;
+                const editing::EditStart start = editing::apply_edit_off_frame(
+                    app, std::move(*op), [again = std::move(again)](AppCore&) { again(); },
+                    editing::reopen_when_cancelled(id, std::move(*typed)));
+                return start == editing::EditStart::Failed ? Settled::Refused : Settled::Later;
             }
             if (!editing::apply_edit(app, std::move(*op)))
-                return false;
+                return Settled::Refused;
         }
     }
-    return true;
+    return Settled::Ready;
+}
+
+bool commit_edits_before_save(AppCore& app, std::size_t tab, std::function<void()> again) {
+    return settle_edits(app, tab, std::move(again)) == Settled::Ready;
+}
+
+Settled settle_document(AppCore& app, std::uint64_t document,
+                        std::function<void(AppCore&)> again) {
+    const auto tab_of = [document](const AppCore& core) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < core.tabs.size(); ++i)
+            if (core.tabs[i].document_id == document) return i;
+        return std::nullopt;
+    };
+    const std::optional<std::size_t> tab = tab_of(app);
+    if (!tab) return Settled::Ready;
+    std::function<void()> later = [&app, tab_of, again = std::move(again)] {
+        if (tab_of(app)) again(app);
+    };
+    if (app.active_tab != tab) {
+        return editing::after_running_edit(app, document, [later](AppCore&) { later(); })
+                   ? Settled::Later
+                   : Settled::Ready;
+    }
+    return settle_edits(app, *tab, std::move(later));
 }
 
 }  // namespace folionix::ui::commands

@@ -21,6 +21,7 @@ struct RunningEdit {
     std::shared_ptr<engine::DetachedChange> change;
     std::shared_ptr<jobs::Receiver<engine::Result<void>>> result;
     std::function<void(AppCore&)> then;
+    std::function<void(AppCore&)> cancelled;
 };
 
 namespace {
@@ -44,7 +45,8 @@ EditStart applied_now(AppCore& app, engine::EditOp op, const std::function<void(
 
 }  // namespace
 
-EditStart apply_edit_off_frame(AppCore& app, engine::EditOp op, std::function<void(AppCore&)> then) {
+EditStart apply_edit_off_frame(AppCore& app, engine::EditOp op, std::function<void(AppCore&)> then,
+                               std::function<void(AppCore&)> cancelled) {
     const settings::DocumentTab* tab = app.current_tab();
     // One at a time; another document's edit meanwhile is made on the window's thread.
     if (tab == nullptr || !app.run_waiting || app.edit_work.running || !grows_with_content(op))
@@ -64,6 +66,7 @@ EditStart apply_edit_off_frame(AppCore& app, engine::EditOp op, std::function<vo
     job->before = before;
     job->change = std::make_shared<engine::DetachedChange>(std::move(*change));
     job->then = std::move(then);
+    job->cancelled = std::move(cancelled);
     auto [sender, receiver] = jobs::make_channel<engine::Result<void>>();
     job->result = std::make_shared<jobs::Receiver<engine::Result<void>>>(std::move(receiver));
     jobs::Job work = [copy = job->change, sender = std::move(sender), wake = app.wake]() mutable {
@@ -100,6 +103,18 @@ bool after_running_edit(AppCore& app, std::uint64_t document, std::function<void
 std::optional<std::string> running_edit_title(const AppCore& app) {
     if (!app.edit_work.running) return std::nullopt;
     return status_label(app.edit_work.running->name);
+}
+
+bool cancel_running_edit(AppCore& app) {
+    const std::shared_ptr<RunningEdit> job = std::exchange(app.edit_work.running, nullptr);
+    if (!job) return false;
+    // The worker may still be changing its copy: only the document is touched here. Dropping
+    // the receiver drops the outcome it sends; the copy goes with the worker.
+    engine::drop_change(app.engine, job->document);
+    app.set_status_with("{label} was cancelled; the document is unchanged.",
+                        {{"label", status_label(job->name)}});
+    if (job->cancelled) job->cancelled(app);
+    return true;
 }
 
 void poll_edit(AppCore& app) {

@@ -37,9 +37,11 @@ enum class EditStart : std::uint8_t { Applied, Started, Failed };
 
 // apply_edit, except that an edit whose work grows with the page's content goes to a worker while
 // there is a window (without one, in tests and batch runs, it is applied at once). `then` runs
-// once the edit is in the document; never after a failure.
+// once the edit is in the document; never after a failure. `cancelled` runs when the user gives
+// the edit up on its card (cancel_running_edit), to give back what the edit was made from.
 EditStart apply_edit_off_frame(AppCore& app, engine::EditOp op,
-                               std::function<void(AppCore&)> then = {});
+                               std::function<void(AppCore&)> then = {},
+                               std::function<void(AppCore&)> cancelled = {});
 
 // Whether an edit of the document runs on a worker.
 bool edit_running_of(const AppCore& app, std::uint64_t document);
@@ -51,6 +53,12 @@ bool after_running_edit(AppCore& app, std::uint64_t document, std::function<void
 // The running edit's undo name as the status line shows it, for its progress card; none
 // without one.
 std::optional<std::string> running_edit_title(const AppCore& app);
+
+// The Cancel of the running edit's card: the document keeps what it had and may be changed again
+// at once, the worker's outcome is dropped when it reports, what waited for the edit does not
+// run, and the status line says the edit was not applied before the edit's own `cancelled` runs.
+// False when no edit runs.
+bool cancel_running_edit(AppCore& app);
 
 // Once a frame: takes the running edit's outcome when its worker reported.
 void poll_edit(AppCore& app);

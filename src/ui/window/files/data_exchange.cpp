@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "engine/exchange/field_data.hpp"
 #include "engine/exchange/form_data_files.hpp"
@@ -30,11 +32,18 @@ bool has_xfa_form(const engine::OpenDocument& doc) {
     return form && form->contains_key("XFA");
 }
 
-// The current tab's document, once its queued and typed edits are part of it.
-const engine::OpenDocument* settled_document(AppCore& app) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
-    if (!commands::commit_edits_before_save(app, *app.active_tab)) return nullptr;
-    return app.engine.find(app.tabs[*app.active_tab].document_id);
+std::optional<std::uint64_t> active_document(const AppCore& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return std::nullopt;
+    return app.tabs[*app.active_tab].document_id;
+}
+
+// The document once its queued and typed edits are part of it; none while they are on their
+// way (`again`, the command, runs once they are in) or could not be applied.
+const engine::OpenDocument* settled_document(AppCore& app, std::uint64_t document,
+                                             std::function<void(AppCore&)> again) {
+    if (commands::settle_document(app, document, std::move(again)) != commands::Settled::Ready)
+        return nullptr;
+    return app.engine.find(document);
 }
 
 // `shown` names the file in a failure: the data files by their whole path, an office export by
@@ -53,10 +62,13 @@ void report_write(AppCore& app, std::string shown, const platform::Result<void>&
 }  // namespace folionix::ui
 
 namespace folionix::ui::pickers {
+namespace {
 
-void export_data(AppCore& app, bool comments, bool form_data) {
-    if (!comments && !form_data) return;
-    const engine::OpenDocument* doc = settled_document(app);
+void export_data_of(AppCore& app, std::uint64_t document, bool comments, bool form_data) {
+    const engine::OpenDocument* doc =
+        settled_document(app, document, [document, comments, form_data](AppCore& core) {
+            export_data_of(core, document, comments, form_data);
+        });
     if (doc == nullptr) return;
     jobs::DialogRequest request =
         files::export_data_request(comments, has_xfa_form(*doc), files::document_stem(doc->name));
@@ -66,6 +78,38 @@ void export_data(AppCore& app, bool comments, bool form_data) {
                       if (const std::filesystem::path* path = jobs::first_path(paths))
                           files::write_exported_data(target, id, comments, form_data, *path);
                   });
+}
+
+void export_office_of(AppCore& app, std::uint64_t document, std::uint8_t kind) {
+    const engine::OpenDocument* doc = settled_document(
+        app, document, [document, kind](AppCore& core) { export_office_of(core, document, kind); });
+    if (doc == nullptr || !copy_allowed(app, doc->id)) return;
+    // The text comes as the text extraction reads it, so columns and side boxes keep their
+    // reading order and words their spaces.
+    engine::DocumentSnapshot snapshot = doc->snapshot();
+    engine::PageRenderSource text;
+    text.page_sizes = snapshot.page_sizes;
+    text.page_count = snapshot.page_count;
+    text.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(),
+                                                        snapshot.bytes, doc->render_settings());
+    auto bytes =
+        engine::export_office_document(*doc, static_cast<engine::OfficeKind>(kind), &text);
+    launch_picker(app, files::office_export_request(kind, files::document_stem(doc->name)),
+                  std::nullopt,
+                  [bytes = std::move(bytes)](AppCore& target, jobs::PickedPaths paths) {
+                      const std::filesystem::path* path = jobs::first_path(paths);
+                      if (path == nullptr) return;
+                      if (!bytes) target.set_status_error(bytes.error());
+                      else files::write_office_export(target, *bytes, *path);
+                  });
+}
+
+}  // namespace
+
+void export_data(AppCore& app, bool comments, bool form_data) {
+    if (!comments && !form_data) return;
+    if (const std::optional<std::uint64_t> document = active_document(app))
+        export_data_of(app, *document, comments, form_data);
 }
 
 void import_data(AppCore& app) {
@@ -101,26 +145,8 @@ void save_spreadsheet(AppCore& app, std::vector<std::pair<std::string, cos::Byte
 }
 
 void export_office(AppCore& app, std::uint8_t kind) {
-    const engine::OpenDocument* doc = settled_document(app);
-    if (doc == nullptr || !copy_allowed(app, doc->id)) return;
-    // The text comes as the text extraction reads it, so columns and side boxes keep their
-    // reading order and words their spaces.
-    engine::DocumentSnapshot snapshot = doc->snapshot();
-    engine::PageRenderSource text;
-    text.page_sizes = snapshot.page_sizes;
-    text.page_count = snapshot.page_count;
-    text.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(),
-                                                        snapshot.bytes, doc->render_settings());
-    auto bytes =
-        engine::export_office_document(*doc, static_cast<engine::OfficeKind>(kind), &text);
-    launch_picker(app, files::office_export_request(kind, files::document_stem(doc->name)),
-                  std::nullopt,
-                  [bytes = std::move(bytes)](AppCore& target, jobs::PickedPaths paths) {
-                      const std::filesystem::path* path = jobs::first_path(paths);
-                      if (path == nullptr) return;
-                      if (!bytes) target.set_status_error(bytes.error());
-                      else files::write_office_export(target, *bytes, *path);
-                  });
+    if (const std::optional<std::uint64_t> document = active_document(app))
+        export_office_of(app, *document, kind);
 }
 
 }  // namespace folionix::ui::pickers
@@ -129,10 +155,10 @@ namespace folionix::ui::files {
 
 void write_exported_data(AppCore& app, std::uint64_t document, bool comments, bool fields,
                          const std::filesystem::path& path) {
-    for (std::size_t tab = 0; tab < app.tabs.size(); ++tab)
-        if (app.tabs[tab].document_id == document && app.active_tab == tab &&
-            !commands::commit_edits_before_save(app, tab))
-            return;
+    if (commands::settle_document(app, document, [document, comments, fields, path](AppCore& core) {
+            write_exported_data(core, document, comments, fields, path);
+        }) != commands::Settled::Ready)
+        return;
     const auto format = engine::exchange::format_for_file_name(path.filename().string());
     auto bytes = app.engine.export_form_data(document, format, comments, fields);
     if (!bytes) {

@@ -106,7 +106,7 @@ std::optional<ToastJob> save_toast(const std::optional<files::ShownSave>& saving
 
 std::optional<ToastJob> edit_toast(const std::optional<std::string>& title) {
     if (!title) return std::nullopt;
-    return ToastJob{*title, 0, false};
+    return ToastJob{*title, 0, true};
 }
 
 void cancel_card_job(CardJob source, exports::State& exports, ToolRecords& tools) {

@@ -27,7 +27,7 @@ std::optional<ShownCard> shown_job_card(const exports::State& exports, const Too
 std::optional<ToastJob> save_toast(const std::optional<files::ShownSave>& saving);
 
 // The card of an edit running on a worker (`title`, its undo name), which its document waits for
-// as for a save; it can't be stopped. None without one.
+// as for a save; its Cancel gives the edit up (editing::cancel_running_edit). None without one.
 std::optional<ToastJob> edit_toast(const std::optional<std::string>& title);
 
 // The Cancel of the card: asks the job it showed to stop (a print job has none; a save is

@@ -102,10 +102,10 @@ float progress_toast_height() {
 }
 
 void job_toasts(exports::State& exports, ToolRecords& tools, const printing::State& printing,
-                bool animations_on, double time, std::optional<ToastJob> saving,
-                const std::function<void()>& cancel_save) {
+                bool animations_on, double time, std::optional<ToastJob> held,
+                const std::function<void()>& cancel_held) {
     shown_toast_height = 0;
-    std::optional<ShownCard> shown_job = shown_job_card(exports, tools, printing, std::move(saving));
+    std::optional<ShownCard> shown_job = shown_job_card(exports, tools, printing, std::move(held));
     if (!shown_job) return;
     ToastJob job = std::move(shown_job->job);
     // The bar eases towards the reported fraction rather than jumping page by page.
@@ -142,7 +142,7 @@ void job_toasts(exports::State& exports, ToolRecords& tools, const printing::Sta
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor(2);
     if (cancel && shown_job->source == CardJob::Save) {
-        if (cancel_save) cancel_save();
+        if (cancel_held) cancel_held();
     } else if (cancel) {
         cancel_card_job(shown_job->source, exports, tools);
     }

@@ -198,10 +198,13 @@ std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
 }
 
 void commit(TabView& view) {
-    const std::optional<ParagraphEditing> done = std::exchange(view.paragraph_edit, std::nullopt);
+    std::optional<ParagraphEditing> done = std::exchange(view.paragraph_edit, std::nullopt);
     view.tab.tools.paragraphs.open.reset();
     if (!done) return;
-    if (auto op = paragraph_commit(*done)) replace_queued_edit(view.tab, std::move(*op));
+    if (auto op = paragraph_commit(*done)) {
+        replace_queued_edit(view.tab, std::move(*op));
+        view.committed_paragraph = std::move(done);
+    }
 }
 
 // Character index (as the toolkit's text field counts) <-> byte offset of the UTF-8 text.

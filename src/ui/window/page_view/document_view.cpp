@@ -44,6 +44,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/editing/edit_worker.hpp"
+#include "ui/window/editing/reopen_paragraph.hpp"
 #include "ui/window/page_view/canvas_editing.hpp"
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/widgets/page_card_menu.hpp"
@@ -624,15 +625,19 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     push_stored_view(view, stored);
     if (copy_requested) app.run_command(app, "edit.copy");
     // The gesture's edit becomes one undoable change after the frame.
+    std::optional<ParagraphEditing> committed = std::exchange(view.committed_paragraph, std::nullopt);
     if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
         // A long edit goes on on a worker, its outcome taken when the worker reports; but the
         // open paragraph's change of its selected characters is waited for, since the paragraph
-        // reads itself again from its outcome.
+        // reads itself again from its outcome. A paragraph's commit cancelled on its card gives
+        // the paragraph back.
         const bool awaited = view.paragraph_edit && view.paragraph_edit->applying;
         const editing::EditStart start =
             awaited ? (editing::apply_edit(app, *op) ? editing::EditStart::Applied
                                                      : editing::EditStart::Failed)
-                    : editing::apply_edit_off_frame(app, *op);
+                    : editing::apply_edit_off_frame(
+                          app, *op, {},
+                          editing::reopen_when_cancelled(tab.document_id, std::move(committed), *op));
         if (start == editing::EditStart::Started) return;
         const bool applied = start == editing::EditStart::Applied;
         paragraph_change_applied(view, applied);

@@ -1,5 +1,7 @@
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 
 #include "base/white_space.hpp"
 #include "i18n/interface_labels.hpp"
@@ -85,16 +87,27 @@ std::expected<sign::DigitalId, std::string> load_chosen_id(const App& app,
     return std::move(*id);
 }
 
-// Signs the document into the chosen file, which becomes the document's file.
-std::optional<std::string> sign_and_save(App& app, std::uint64_t document,
-                                         const sign::DigitalId& signer,
-                                         const sign::SignRequest& request,
-                                         const GraphicChoice& graphic,
-                                         const std::filesystem::path& target) {
-    for (std::size_t t = 0; t < app.tabs.size(); ++t) {
-        if (app.tabs[t].document_id == document && !commands::commit_edits_before_save(app, t))
-            return std::string();
-    }
+// What a signing was asked with in the Sign dialog, kept by value: the file to sign into is
+// asked for next, and both may wait for the user's typed text to go into the document, by which
+// time the dialog is gone.
+struct Signing {
+    std::uint64_t document = 0;
+    std::shared_ptr<const sign::DigitalId> signer;
+    sign::SignRequest request;
+    GraphicChoice graphic;
+};
+
+// Signs the document into the chosen file, which becomes the document's file. Nothing to say
+// (an empty text) when it waits for the document's edits, `again` going on once they are in.
+std::optional<std::string> sign_and_save(App& app, const Signing& signing,
+                                         const std::filesystem::path& target,
+                                         std::function<void(AppCore&)> again) {
+    const std::uint64_t document = signing.document;
+    const sign::DigitalId& signer = *signing.signer;
+    const sign::SignRequest& request = signing.request;
+    const GraphicChoice& graphic = signing.graphic;
+    if (commands::settle_document(app, document, std::move(again)) != commands::Settled::Ready)
+        return std::string();
     // Writing out and hashing a large document takes seconds: the window keeps answering, and
     // a cancel is heeded until the signed file is about to be written.
     std::optional<std::string> failed;
@@ -139,6 +152,30 @@ std::optional<std::string> sign_and_save(App& app, std::uint64_t document,
     commands::show_side_panel(app, settings::SidePanel::Signatures);
     app.set_status_with("Signed and saved to {path}", {{"path", target.string()}});
     return std::nullopt;
+}
+
+// Signs into the chosen file once the document holds what the user typed.
+void sign_into(App& app, const std::shared_ptr<const Signing>& signing,
+               const std::filesystem::path& target) {
+    const auto again = [signing, target](AppCore& core) { sign_into(core.whole(), signing, target); };
+    // The session's refusals are clauses ("the document's security settings don't allow
+    // signing…"): on the status line alone they read as a sentence.
+    if (auto failed = sign_and_save(app, *signing, target, again); failed && !failed->empty())
+        app.set_status(i18n::sentence_start(*failed));
+}
+
+// Asks for the file to sign into; false when no picker could be shown.
+bool pick_signed_file(App& app, const std::shared_ptr<const Signing>& signing,
+                      const std::string& suggested) {
+    jobs::DialogRequest save;
+    save.kind = jobs::DialogKind::Save;
+    save.filters = {{"PDF", {"pdf"}}};
+    save.file_name = suggested;
+    return launch_picker(app, std::move(save), signing->document,
+                         [signing](AppCore& target, jobs::PickedPaths paths) {
+                             if (const auto* path = jobs::first_path(paths))
+                                 sign_into(target.whole(), signing, *path);
+                         });
 }
 
 }  // namespace
@@ -269,13 +306,6 @@ bool start_signing(App& app) {
         state.error = "no document";
         return false;
     }
-    for (std::size_t t = 0; t < app.tabs.size(); ++t) {
-        if (app.tabs[t].document_id == tab->document_id &&
-            !commands::commit_edits_before_save(app, t)) {
-            state.error = std::string();
-            return false;
-        }
-    }
     const DigitalIds& ids = app.settings.digital_ids;
     if (!state.selection || *state.selection >= ids.size() || ids[*state.selection].unusable) {
         state.error = "Choose a digital ID.";
@@ -312,25 +342,17 @@ bool start_signing(App& app) {
     const std::uint64_t document = tab->document_id;
     const engine::OpenDocument* doc = app.engine.find(document);
     const std::string suggested = signed_file_name(doc != nullptr ? doc->name : std::string());
-    auto signer = std::make_shared<sign::DigitalId>(std::move(*id));
-    const GraphicChoice chosen = state.graphic;
-    auto run = [document, signer, request, chosen](App& target, const std::filesystem::path& path) {
-        // The session's refusals are clauses ("the document's security settings don't allow
-        // signing…"): on the status line alone they read as a sentence.
-        if (auto failed = sign_and_save(target, document, *signer, request, chosen, path);
-            failed && !failed->empty())
-            target.set_status(i18n::sentence_start(*failed));
-    };
-    jobs::DialogRequest save;
-    save.kind = jobs::DialogKind::Save;
-    save.filters = {{"PDF", {"pdf"}}};
-    save.file_name = suggested;
-    const bool shown =
-        launch_picker(app, std::move(save), document, [run](AppCore& target, jobs::PickedPaths paths) {
-            if (const auto* path = jobs::first_path(paths))
-                run(target.whole(), *path);
+    auto signing = std::make_shared<const Signing>(
+        Signing{document, std::make_shared<const sign::DigitalId>(std::move(*id)),
+                std::move(request), state.graphic});
+    // What the user typed goes into the document first; the dialog closes meanwhile, the file
+    // being asked for once it is in.
+    const commands::Settled settled =
+        commands::settle_document(app, document, [signing, suggested](AppCore& core) {
+            pick_signed_file(core.whole(), signing, suggested);
         });
-    if (!shown) {
+    if (settled == commands::Settled::Later) return true;
+    if (settled == commands::Settled::Refused || !pick_signed_file(app, signing, suggested)) {
         state.error = std::string();
         return false;
     }

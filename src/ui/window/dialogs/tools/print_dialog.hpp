@@ -51,7 +51,8 @@ void printer_settings_groups(printing::State& printing);
 
 // Starts what the dialog's primary button asked for: the print job for the chosen printer, or
 // the save picker for the print-ready PDF. False, with the reason in the status line, when
-// nothing started; the dialog then stays open.
+// nothing started; the dialog then stays open. True too while the job waits for the user's
+// typed text to go into the document: it starts, as the dialog was set, once that is in.
 bool start_print_job(App& app);
 
 }  // namespace folionix::ui::dialogs

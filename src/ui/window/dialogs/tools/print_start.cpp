@@ -157,26 +157,32 @@ PrintPreview print_preview(const printing::State& printing, const PrintDocumentF
     return preview;
 }
 
-bool start_print_job(App& app) {
-    const settings::DocumentTab* tab = app.current_tab();
-    const engine::OpenDocument* doc = app.current_document();
-    if (tab == nullptr || doc == nullptr)
-        return false;
-    // The paragraph being retyped is printed as the user sees it, or nothing starts.
-    if (!commands::commit_edits_before_save(app, *app.active_tab))
-        return false;
-    doc = app.current_document();
+namespace {
+
+// The print of `document` as the dialog chose it (`dialog`, `chosen` printer, kept by value): the
+// paragraph being retyped is printed as the user sees it, the job starting once it is in the
+// document (true meanwhile, the dialog closing), or nothing starts.
+bool print_document(App& app, std::uint64_t document, const print_ui::PrintDialogState& dialog,
+                    const std::optional<std::string>& chosen) {
+    switch (commands::settle_document(app, document, [document, dialog, chosen](AppCore& core) {
+        print_document(core.whole(), document, dialog, chosen);
+    })) {
+    case commands::Settled::Refused: return false;
+    case commands::Settled::Later: return true;
+    case commands::Settled::Ready: break;
+    }
+    const engine::OpenDocument* doc = app.engine.find(document);
     if (doc == nullptr)
         return false;
     const PrintDocumentFacts facts = print_facts(*doc);
-    auto job = print_ui::prepare_print_job(app.printing.dialog, facts.sizes.size(), facts.labels,
-                                           chosen_printer(app.printing), doc->name);
+    auto job = print_ui::prepare_print_job(dialog, facts.sizes.size(), facts.labels, chosen,
+                                           doc->name);
     if (!job) {
         app.set_status(std::move(job).error());
         return false;
     }
     if (!job->options.printer)
-        return save_as_pdf(app, tab->document_id, std::move(*job), doc->name);
+        return save_as_pdf(app, document, std::move(*job), doc->name);
     auto [sender, receiver] = jobs::make_channel<print_ui::PrintJobEvent>();
     const std::string printer = *job->options.printer;
     auto started = jobs::start_worker(
@@ -192,6 +198,16 @@ bool start_print_job(App& app) {
         print_ui::PrintJob{std::nullopt, std::move(receiver), printer});
     app.begin_job_status();
     return true;
+}
+
+}  // namespace
+
+bool start_print_job(App& app) {
+    const settings::DocumentTab* tab = app.current_tab();
+    if (tab == nullptr || app.current_document() == nullptr)
+        return false;
+    return print_document(app, tab->document_id, app.printing.dialog,
+                          chosen_printer(app.printing));
 }
 
 }  // namespace folionix::ui::dialogs

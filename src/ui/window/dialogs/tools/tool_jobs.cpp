@@ -324,18 +324,23 @@ void export_from_dialog(App& app) {
                  });
 }
 
-void start_optimize(App& app, bool advanced) {
-    if (app.current_document() == nullptr || !app.current_document()->document) return;
+namespace {
+
+// The optimisation of `document` with the options chosen when it was asked for.
+void optimize_document(App& app, std::uint64_t document, const optimize::OptimizerForm& chosen,
+                       bool advanced) {
     if (app.tool_records.optimize_job) {
         app.set_status_tr("Optimization is already running");
         return;
     }
-    // The copy is made of what the user sees: typed text and queued gestures go in first.
-    if (app.active_tab && !commands::commit_edits_before_save(app, *app.active_tab)) return;
-    const engine::OpenDocument* doc = app.current_document();
+    // The copy is made of what the user sees: typed text and queued gestures go in first, and
+    // the optimisation goes on once they are.
+    if (commands::settle_document(app, document, [document, chosen, advanced](AppCore& core) {
+            optimize_document(core.whole(), document, chosen, advanced);
+        }) != commands::Settled::Ready)
+        return;
+    const engine::OpenDocument* doc = app.engine.find(document);
     if (doc == nullptr || !doc->document) return;
-    const optimize::OptimizerForm& chosen =
-        advanced ? app.tool_records.optimizer : optimize::quick_reduction_preset();
     // The copy, the settings and the date are taken here; signed documents and removals this
     // build cannot make are refused before any work starts.
     auto input = engine::optimize_input(app.engine, doc->id, optimize::optimizer_options(chosen),
@@ -381,6 +386,17 @@ void start_optimize(App& app, bool advanced) {
         return;
     }
     app.set_status_tr("Optimizing…");
+}
+
+}  // namespace
+
+void start_optimize(App& app, bool advanced) {
+    const settings::DocumentTab* tab = app.current_tab();
+    if (tab == nullptr || app.current_document() == nullptr || !app.current_document()->document)
+        return;
+    optimize_document(app, tab->document_id,
+                      advanced ? app.tool_records.optimizer : optimize::quick_reduction_preset(),
+                      advanced);
 }
 
 void start_recognition(App& app) { ocr_ui::recognize_current_document(app); }

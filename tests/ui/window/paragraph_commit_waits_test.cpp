@@ -1,0 +1,293 @@
+// Commands that write out or hand on a document while the retyped paragraph's commit is made on a
+// worker: they go on once the commit is in, with the edit in what they write; and the commit's
+// card gives the paragraph back when it is cancelled.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+
+#include <unistd.h>
+
+#include "edit/text/collect_text_runs.hpp"
+#include "jobs/scripted_picker.hpp"
+#include "sign/pkcs12/digital_id.hpp"
+#include "support/command_output.hpp"
+#include "support/document_frames.hpp"
+#include "support/qpdf_check.hpp"
+#include "ui/sign_ui/new_digital_id.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/dialogs/sign/sign_dialog.hpp"
+#include "ui/window/dialogs/tools/print_dialog.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/window/editing/edit_path.hpp"
+#include "ui/window/editing/edit_worker.hpp"
+#include "ui/window/files/data_exchange.hpp"
+
+namespace folionix::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string read_text(const fs::path& path) {
+    const std::vector<std::uint8_t> bytes = read_bytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string pdf_text(const fs::path& path) {
+    return testing::command_output("pdftotext '" + path.string() + "' - 2>/dev/null");
+}
+
+constexpr const char* kIdPassword = "pass-1234";
+const std::string kParagraph = "The quick brown fox jumps over the lazy dog.";
+
+// The form with the paragraph above in the window, whose commits are held on a worker until the
+// test lets them run; long work the window waits for (writing a file) runs at once. The pickers
+// take the paths the test appends to their answers.
+class ParagraphCommitWaits : public testing::DocumentFrames {
+public:
+    ParagraphCommitWaits() : DocumentFrames(ImVec2(1200, 1000)) {
+        ImGui::GetIO().KeyMap[ImGuiKey_Enter] = kEnter;
+        dir_ = fs::temp_directory_path() / ("folionix-commit-waits-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::ofstream{answers()};
+        app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(answers());
+        app.run_waiting = [](const WaitCard&, std::function<void(WaitProgress&)> work) {
+            WaitProgress progress;
+            work(progress);
+        };
+        app.edit_work.launch = [this](jobs::Job job) -> std::expected<void, platform::Error> {
+            held_.push_back(std::move(job));
+            return {};
+        };
+    }
+    ~ParagraphCommitWaits() override { fs::remove_all(dir_); }
+
+    static constexpr int kEnter = 257;
+
+    fs::path answers() const { return dir_ / "answers.txt"; }
+    // The next picker is answered with this file of the test's folder.
+    fs::path answer_with(const std::string& name) {
+        const fs::path file = dir_ / name;
+        std::ofstream(answers(), std::ios::app) << file.string() << "\n";
+        return file;
+    }
+
+    std::optional<std::uint64_t> block_of(std::string_view starts) {
+        auto blocks = edit::page_text_blocks(*doc().document, 0);
+        if (!blocks) return std::nullopt;
+        for (std::size_t i = 0; i < blocks->size(); ++i)
+            if ((*blocks)[i].text.starts_with(starts)) return i;
+        return std::nullopt;
+    }
+    // Opens the paragraph with the Edit text tool and types `typed` at its end.
+    void retype(const std::string& typed) {
+        const std::optional<std::uint64_t> block = block_of("The quick brown fox");
+        ASSERT_TRUE(block);
+        app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+        view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, *block};
+        frame();
+        frame();
+        ASSERT_TRUE(view().paragraph_edit);
+        frame();
+        ImGui::GetIO().AddInputCharactersUTF8(typed.c_str());
+        frame();
+    }
+    void press_enter() {
+        ImGui::GetIO().KeysDown[kEnter] = true;
+        frame();
+        ImGui::GetIO().KeysDown[kEnter] = false;
+        frame();
+    }
+    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        return testing::app_frame(app, time_, {.actions = std::move(actions)});
+    }
+    // Frames until `done` holds (pickers answer and jobs report on threads of their own).
+    bool frames_until(const std::function<bool()>& done) {
+        for (int i = 0; i < 400; ++i) {
+            if (done()) return true;
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+    // The held commit runs, and its outcome is taken.
+    void let_commit_run() {
+        ASSERT_EQ(held_.size(), 1u) << "one commit held on its worker";
+        std::exchange(held_, {}).front()();
+        frame();
+    }
+
+    // A self-signed digital ID of Ann Lee's in the test's folder, listed in the settings.
+    void add_digital_id() {
+        sign_ui::SignForm form;
+        form.name = "Ann Lee";
+        form.password = form.confirm_password = kIdPassword;
+        auto id = sign_ui::make_self_signed_id(form, app.engine.now_seconds());
+        ASSERT_TRUE(id);
+        auto p12 = sign::pkcs12::write_digital_id(*id, form.password);
+        ASSERT_TRUE(p12);
+        const fs::path id_file = dir_ / "ann.p12";
+        std::ofstream(id_file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(p12->data()),
+                   static_cast<std::streamsize>(p12->size()));
+        app.settings.digital_ids.push_back(
+            {id_file.string(), "Ann Lee", "Ann Lee", "", "2030.01.01", {}});
+    }
+    // The Sign dialog's Sign, with the listed ID (a self-signed ID is warned about once).
+    bool sign_with_id() {
+        sign_ui::open_invisible_sign_dialog(app, std::nullopt);
+        app.sign_dialog->selection = 0;
+        app.sign_dialog->password = kIdPassword;
+        const bool started = sign_ui::start_signing(app) || sign_ui::start_signing(app);
+        // As the dialog does once its Sign started.
+        app.sign_dialog.reset();
+        app.dialog = OpenDialog{};
+        return started;
+    }
+
+    fs::path dir_;
+    std::vector<jobs::Job> held_;
+};
+
+// Each command is asked for with the paragraph still open (its commit then starts on the worker)
+// or just after Enter started the commit; either way it writes nothing until the commit is in,
+// and then what it writes holds the typed words.
+TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn) {
+    open_document("push-buttons.pdf", read_bytes("tests/data/forms/push-buttons.pdf"));
+    add_digital_id();
+    struct Caller {
+        const char* name;
+        bool while_open;  // asked for with the paragraph open, else after Enter
+        // Asks for the command, the answer of its picker made ready; the file it writes.
+        std::function<fs::path(ParagraphCommitWaits&, App&)> ask;
+        bool pdf;           // what it writes is a PDF (else text)
+        bool holds_page_text;  // the page's words are in it (form data holds the fields alone)
+    };
+    const std::vector<Caller> callers{
+        {"print to a PDF", true,
+         [](ParagraphCommitWaits& t, App& app) {
+             const fs::path out = t.answer_with("printed.pdf");
+             app.printing.printer.clear();
+             EXPECT_TRUE(dialogs::start_print_job(app)) << "the dialog closes";
+             return out;
+         },
+         true, true},
+        {"export form data", false,
+         [](ParagraphCommitWaits& t, App& app) {
+             const fs::path out = t.answer_with("fields.xfdf");
+             EXPECT_TRUE(files::run_data_exchange_command(app, "form.export_data"));
+             return out;
+         },
+         false, false},
+        {"export form data once its file is chosen", true,
+         [](ParagraphCommitWaits& t, App& app) {
+             const fs::path out = t.dir_ / "chosen.xfdf";
+             files::write_exported_data(app, app.tabs[0].document_id, false, true, out);
+             return out;
+         },
+         false, false},
+        {"export as a web page", false,
+         [](ParagraphCommitWaits& t, App& app) {
+             const fs::path out = t.answer_with("page.html");
+             EXPECT_TRUE(files::run_data_exchange_command(app, "export.html"));
+             return out;
+         },
+         false, true},
+        {"optimize", true,
+         [](ParagraphCommitWaits& t, App& app) {
+             const fs::path out = t.answer_with("reduced.pdf");
+             tool_jobs::start_optimize(app);
+             return out;
+         },
+         true, true},
+        // Last: the signed file becomes the document's.
+        {"sign", false,
+         [](ParagraphCommitWaits& t, App& app) {
+             const fs::path out = t.answer_with("signed.pdf");
+             EXPECT_TRUE(t.sign_with_id()) << "the dialog closes";
+             return out;
+         },
+         true, true},
+    };
+    int round = 0;
+    for (const Caller& caller : callers) {
+        SCOPED_TRACE(caller.name);
+        const std::string word = " Round" + std::to_string(++round) + ".";
+        retype(word);
+        if (!caller.while_open) press_enter();
+        const fs::path out = caller.ask(*this, app);
+        // A commit still measuring whether the text runs on starts a frame later.
+        for (int i = 0; i < 20; ++i) frame();
+        ASSERT_EQ(held_.size(), 1u) << "the commit waits on its worker";
+        EXPECT_FALSE(fs::exists(out)) << "nothing is written before the commit is in";
+        let_commit_run();
+        ASSERT_FALSE(doc().undo.empty());
+        EXPECT_EQ(doc().undo.back().label, "Edit text");
+        EXPECT_TRUE(frames_until([&] { return fs::exists(out); })) << app.status_text.value_or("");
+        const std::string written = caller.pdf ? pdf_text(out) : read_text(out);
+        if (caller.pdf) EXPECT_TRUE(testing::qpdf_accepts_bytes(read_bytes(out)));
+        if (caller.holds_page_text) EXPECT_NE(written.find(word.substr(1)), std::string::npos) << written;
+        else EXPECT_NE(written.find("Ann"), std::string::npos) << written;
+    }
+}
+
+// Cancel on the commit's card: the document keeps its text and may be changed again, the worker's
+// outcome is dropped when it comes, the command that waited does not run, and the paragraph is
+// open again with what was typed, so a second Enter commits it.
+TEST_F(ParagraphCommitWaits, CancelKeepsTheDocumentAndGivesTheTypedTextBack) {
+    open_document("push-buttons.pdf", read_bytes("tests/data/forms/push-buttons.pdf"));
+    for (const bool while_open : {false, true}) {
+        SCOPED_TRACE(while_open ? "the commit a print started" : "the commit Enter started");
+        const std::size_t changes = doc().undo.size();
+        retype(" Kept.");
+        if (!while_open) press_enter();
+        const fs::path out = answer_with(while_open ? "second.pdf" : "first.pdf");
+        app.printing.printer.clear();
+        EXPECT_TRUE(dialogs::start_print_job(app));
+        frame();
+        ASSERT_EQ(held_.size(), 1u);
+        EXPECT_FALSE(view().paragraph_edit);
+        const WidgetTree shown = frame();
+        std::optional<std::uint64_t> cancel;
+        for (const auto& [id, node] : shown.nodes)
+            if (node.label == "Cancel" && node.role == "Button") cancel = id;
+        ASSERT_TRUE(cancel) << "the card offers Cancel";
+        frame({{WidgetAction::Click, *cancel}});
+        EXPECT_FALSE(doc().being_changed);
+        EXPECT_FALSE(editing::running_edit_title(app));
+        EXPECT_EQ(app.status_text, "Edit text was cancelled; the document is unchanged.");
+        std::exchange(held_, {}).front()();
+        for (int i = 0; i < 10; ++i) frame();
+        EXPECT_EQ(doc().undo.size(), changes) << "the worker's outcome is dropped";
+        EXPECT_TRUE(block_of(kParagraph));
+        EXPECT_FALSE(block_of(kParagraph + " Kept."));
+        EXPECT_FALSE(fs::exists(out)) << "the print that waited does not run";
+        ASSERT_TRUE(view().paragraph_edit) << "the paragraph is open again";
+        EXPECT_EQ(view().paragraph_edit->text, kParagraph + " Kept.");
+        EXPECT_EQ(app.quick_tool.kind, settings::QuickTool::Kind::EditText);
+
+        press_enter();
+        let_commit_run();
+        EXPECT_EQ(doc().undo.size(), changes + 1);
+        EXPECT_TRUE(block_of(kParagraph + " Kept."));
+        // Back to the paragraph as the page has it for the second round.
+        editing::undo_redo(app, true);
+        frame();
+        ASSERT_TRUE(block_of(kParagraph));
+        EXPECT_FALSE(block_of(kParagraph + " Kept."));
+    }
+}
+
+}  // namespace
+}  // namespace folionix::ui
