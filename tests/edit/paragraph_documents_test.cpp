@@ -709,6 +709,7 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         std::size_t rows = 1;   // the `-layout` rows that change
         const char* marked = "";  // a word a raised mark follows, on its line
         bool ragged = false;      // its lines end where their words do
+        double least_gap = 0;     // the narrowest word gap a line set again may show
     };
     const Case cases[] = {
         // Italic words on the lines: the styled rewrite, not the retyping, writes the line.
@@ -734,6 +735,11 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // Lines of one font, retyped in place: the typed word fits by narrowing the spaces.
         {"tests/data/paragraphs/libreoffice-two-column.pdf", "Small harbours along", "records ",
          "records Zebra "},
+        // A paragraph Chromium set loose (6.5-6.8 pt gaps, its font's space 3.49 pt): the line
+        // would take the word only at 2.96 pt, so its last word goes down into the last line,
+        // which has room.
+        {"tests/data/producers/fonts/chromium-cid.pdf", "The winter was", "stayed ",
+         "stayed Zebra ", 2, "", false, 3.4},
         // Justified lines whose ends the producer left up to 1.5 pt apart: the retyped line is
         // still set to the edge, a word out or a longer one in.
         {"tests/data/paragraphs/libreoffice-bold-and-link.pdf", "Our small team", "the hills", "hills"},
@@ -832,8 +838,10 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
             // Spaces squeezed to take a word stay word spaces, 0.15 of the size at least. Words
             // that touch are no space apart: a mark raised off the line after its word.
             if (was == old_lines.end()) {
-                for (const double gap : line.gaps)
+                for (const double gap : line.gaps) {
                     EXPECT_TRUE(gap < 0.01 || gap > 0.15 * block.font_size) << line.words;
+                    EXPECT_TRUE(gap < 0.01 || gap >= c.least_gap) << line.words;
+                }
                 continue;
             }
             for (std::size_t g = 0; g < line.gaps.size(); ++g)

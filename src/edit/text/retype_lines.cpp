@@ -38,6 +38,8 @@ constexpr double kFitSlack = 0.5;
 constexpr double kLooseSlack = 0.5;
 // How much tighter than the producer's tightest a word taken up may leave them, in points.
 constexpr double kGapSlack = 0.05;
+// The least share of the paragraph's tightest word gap a re-set justified line's gaps keep.
+constexpr double kLeastOfTightest = 0.5;
 
 bool is_white(char32_t c) {
     return base::is_white_space(c);
@@ -337,12 +339,19 @@ double ink_end(const TextRun& run) {
 // the tightest gap the producer set on the paragraph's justified lines where that is narrower
 // than a fixed share of the font's space, else to that share. TeX shrinks its glue by the font's
 // own shrink, which for some fonts goes well below the share; producers that only widen spaces
-// keep the share, so a typed word still fits where it did.
-double space_squeeze(const RetypeContext& c, const TextRun& run, std::optional<double> narrowest) {
+// keep the share, so a typed word still fits where it did. Beside lines the producer set loose,
+// though, a line squeezed that far reads as run together: no gap goes below half the
+// paragraph's tightest, and the word that doesn't fit then goes down.
+double space_squeeze(const RetypeContext& c, const TextRun& run, std::optional<double> narrowest,
+                     double tightest) {
     const TextRunState& s = run.state;
     const double space = (c.space * s.font_size + s.char_spacing + c.letter_fit) *
                          s.horizontal_scale * c.x_scale;
-    return std::max(narrowest ? space - *narrowest : 0, (1 - kMinSpaceShare) * space);
+    const double squeeze =
+        std::max(narrowest ? space - *narrowest : 0, (1 - kMinSpaceShare) * space);
+    return tightest < 1e300
+               ? std::max(0.0, std::min(squeeze, space - kLeastOfTightest * tightest))
+               : squeeze;
 }
 
 // The width of the font's own space as the run draws it, in page units, word spacing aside.
@@ -905,7 +914,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         const double right = limit(j);
         // A justified line narrows its spaces, as the producer may have, before a word goes
         // down.
-        const double squeeze = justified ? space_squeeze(c, state, narrowest) : 0;
+        const double squeeze = justified ? space_squeeze(c, state, narrowest, tightest) : 0;
         const auto width = [&] {
             const std::string text = line_text(leading, line);
             const auto spaces = std::count(text.begin() + std::ssize(leading), text.end(), ' ');
