@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -714,6 +715,7 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         std::size_t rows = 1;   // the `-layout` rows that change
         const char* marked = "";  // a word a raised mark follows, on its line
         bool ragged = false;      // its lines end where their words do
+        double least_gap = 0;     // the narrowest word gap a line set again may show
     };
     const Case cases[] = {
         // Italic words on the lines: the styled rewrite, not the retyping, writes the line.
@@ -739,6 +741,11 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // Lines of one font, retyped in place: the typed word fits by narrowing the spaces.
         {"tests/data/paragraphs/libreoffice-two-column.pdf", "Small harbours along", "records ",
          "records Zebra "},
+        // A paragraph Chromium set loose (6.5-6.8 pt gaps, its font's space 3.49 pt): the line
+        // would take the word only at 2.96 pt, so its last word goes down into the last line,
+        // which has room.
+        {"tests/data/producers/fonts/chromium-cid.pdf", "The winter was", "stayed ",
+         "stayed Zebra ", 2, "", false, 3.4},
         // Justified lines whose ends the producer left up to 1.5 pt apart: the retyped line is
         // still set to the edge, a word out or a longer one in.
         {"tests/data/paragraphs/libreoffice-bold-and-link.pdf", "Our small team", "the hills", "hills"},
@@ -837,8 +844,10 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
             // Spaces squeezed to take a word stay word spaces, 0.15 of the size at least. Words
             // that touch are no space apart: a mark raised off the line after its word.
             if (was == old_lines.end()) {
-                for (const double gap : line.gaps)
+                for (const double gap : line.gaps) {
                     EXPECT_TRUE(gap < 0.01 || gap > 0.15 * block.font_size) << line.words;
+                    EXPECT_TRUE(gap < 0.01 || gap >= c.least_gap) << line.words;
+                }
                 continue;
             }
             for (std::size_t g = 0; g < line.gaps.size(); ++g)
@@ -940,6 +949,84 @@ TEST(ProducerParagraphs, AReSetLastLineKeepsItsOwnSpaces) {
         EXPECT_NEAR(mean_gap(*new_last), mean_gap(*old_last), 0.1);
         for (const double gap : new_last->gaps)
             EXPECT_NEAR(gap, mean_gap(*old_last), 0.1);
+    }
+}
+
+// A line set again keeps a gap its producer set wider than the line's others while the word
+// before it ends as it did: the quad TeX puts after a section's number (16.2 pt beside 5.2 pt,
+// which every gap of the heading took before), a sentence's space on a justified line, whose
+// other gaps stretch or narrow. A word before it changed takes a plain gap.
+TEST(ProducerParagraphs, AReSetLineKeepsTheWiderGapsItsProducerSet) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* paragraph;
+        const char* old_part;
+        const char* new_part;
+        const char* left;   // the words around the gap, after the edit
+        const char* right;
+        const char* old_right = nullptr;  // the word after the gap before it, when another
+        bool kept = true;                 // else the gap is the line's plain one
+    };
+    const Case cases[] = {
+        // Headings, ragged: the gap keeps its width, the heading's only gap too.
+        {"2 The", "almanacs", "almanacs Zebra", "2", "The"},
+        {"2 The", "The", "Old", "2", "Old", "The"},
+        {"1 Introduction", "Introduction", "Introduction Zebra", "1", "Introduction"},
+        // A justified line: the gap keeps what it had over the line's others.
+        {"The harbour", "Each", "Each Zebra", "station.", "Each"},    // the line narrows
+        {"The harbour", "page records", "page", "station.", "Each"},  // the line widens
+        {"The harbour", "station.", "station", "station", "Each", nullptr, false},
+    };
+    // The gap between the two words on the line holding them, and by how much it is wider than
+    // the line's narrowest other gap.
+    struct Gap {
+        double width = 0, over_others = 0;
+    };
+    const auto gap_between = [](const testing::TempFile& file, const std::string& left,
+                                const std::string& right) -> std::optional<Gap> {
+        for (const testing::WordLine& line : testing::word_lines(file)) {
+            const std::vector<std::string> words = split_words(line.words);
+            for (std::size_t g = 0; g + 1 < words.size() && g < line.gaps.size(); ++g) {
+                if (words[g] != left || words[g + 1] != right)
+                    continue;
+                double others = 1e300;
+                for (std::size_t n = 0; n < line.gaps.size(); ++n)
+                    others = n == g ? others : std::min(others, line.gaps[n]);
+                return Gap{line.gaps[g], line.gaps[g] - others};
+            }
+        }
+        return std::nullopt;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.old_part) + " -> " + c.new_part);
+        auto doc = open_producer_file("tests/data/paragraphs/ghostscript-latex.pdf");
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, c.paragraph);
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        text.replace(text.find(c.old_part), std::string_view(c.old_part).size(), c.new_part);
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+
+        const auto was = gap_between(old_file, c.kept ? c.left : c.old_part,
+                                     c.old_right ? c.old_right : c.right);
+        const auto is = gap_between(new_file, c.left, c.right);
+        ASSERT_TRUE(was && is);
+        // The headings begin with their number.
+        const bool heading = std::isdigit(static_cast<unsigned char>(c.paragraph[0]));
+        if (heading) {
+            EXPECT_NEAR(is->width, was->width, 0.15);
+        } else {
+            ASSERT_GT(was->over_others, 1.0);
+            if (c.kept)
+                EXPECT_NEAR(is->over_others, was->over_others, 0.15) << is->width;
+            else
+                EXPECT_LT(is->over_others, 0.3) << is->width;
+        }
     }
 }
 

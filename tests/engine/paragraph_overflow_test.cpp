@@ -23,7 +23,8 @@ std::optional<std::uint64_t> paragraph_starting(const OpenDocument& doc, std::st
 // Two justified paragraphs with no space between them, the first with an italic span and a
 // footnote mark: a line more runs into the second; a shorter word, or a line more for the
 // second with the footnote far below, does not. Nor does a shorter word in a pdfTeX
-// paper's paragraph of italic words, whose rewrite restates text further down the page.
+// paper's paragraph of italic words, whose rewrite restates text further down the page. A
+// Chinese paragraph is told alike.
 TEST(ParagraphOverflow, ALineMoreIntoTheTextBelowIsNoticed) {
     struct Case {
         const char* path;
@@ -45,6 +46,11 @@ TEST(ParagraphOverflow, ALineMoreIntoTheTextBelowIsNoticed) {
          "old, much loved and very famous railway", true},
         {"tests/data/paragraphs/chromium-picture-beside.pdf", "The walk starts", "railway",
          "rail", false},
+        // A Latin word typed into a Chinese paragraph, set again by characters from the edited
+        // line: one that carries its last character onto a line more, over the next paragraph,
+        // and one the lines take.
+        {"tests/data/paragraphs/libreoffice-chinese.pdf", "村子坐落", "家谱", "家谱 Zebra", true},
+        {"tests/data/paragraphs/libreoffice-chinese.pdf", "村子坐落", "家谱", "家谱OK", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + ": " + c.old_part + " -> " + c.new_part);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <ranges>
 #include <set>
 #include <string>
 
@@ -38,6 +39,11 @@ constexpr double kFitSlack = 0.5;
 constexpr double kLooseSlack = 0.5;
 // How much tighter than the producer's tightest a word taken up may leave them, in points.
 constexpr double kGapSlack = 0.05;
+// How much wider than a line's other word gaps one must be, in em, to be kept as set: more than
+// the producer's rounding, less than TeX's extra space after a sentence (a ninth of an em).
+constexpr double kWideGapMargin = 0.05;
+// The least share of the paragraph's tightest word gap a re-set justified line's gaps keep.
+constexpr double kLeastOfTightest = 0.5;
 
 bool is_white(char32_t c) {
     return base::is_white_space(c);
@@ -105,7 +111,31 @@ struct OldRetypeLine {
 
 struct NewRetypeLine {
     std::vector<std::string> words;
+    // For each word, how much wider than the line's other gaps the producer set the gap after
+    // it (a sentence's space, the quad after a section's number), kept while the word ends as
+    // it did and that gap stays on its line; 0 for a plain gap.
+    std::vector<double> wide;
     bool glued_first = false;  // the first word continues a hyphenated one of the line before
+
+    void push_back(std::string word, double wide_after) {
+        words.push_back(std::move(word));
+        wide.push_back(wide_after);
+    }
+    void push_front(std::string word, double wide_after) {
+        words.insert(words.begin(), std::move(word));
+        wide.insert(wide.begin(), wide_after);
+    }
+    void pop_back() {
+        words.pop_back();
+        wide.pop_back();
+    }
+    // What the wide gaps inside the line add to its width (the last word's gap is not on it).
+    double kept_width() const {
+        double sum = 0;
+        for (std::size_t i = 0; i + 1 < wide.size(); ++i)
+            sum += wide[i];
+        return sum;
+    }
 };
 
 // A stretch of a word, set in the lines' own font or, where that has no glyphs for it, in the
@@ -337,12 +367,19 @@ double ink_end(const TextRun& run) {
 // the tightest gap the producer set on the paragraph's justified lines where that is narrower
 // than a fixed share of the font's space, else to that share. TeX shrinks its glue by the font's
 // own shrink, which for some fonts goes well below the share; producers that only widen spaces
-// keep the share, so a typed word still fits where it did.
-double space_squeeze(const RetypeContext& c, const TextRun& run, std::optional<double> narrowest) {
+// keep the share, so a typed word still fits where it did. Beside lines the producer set loose,
+// though, a line squeezed that far reads as run together: no gap goes below half the
+// paragraph's tightest, and the word that doesn't fit then goes down.
+double space_squeeze(const RetypeContext& c, const TextRun& run, std::optional<double> narrowest,
+                     double tightest) {
     const TextRunState& s = run.state;
     const double space = (c.space * s.font_size + s.char_spacing + c.letter_fit) *
                          s.horizontal_scale * c.x_scale;
-    return std::max(narrowest ? space - *narrowest : 0, (1 - kMinSpaceShare) * space);
+    const double squeeze =
+        std::max(narrowest ? space - *narrowest : 0, (1 - kMinSpaceShare) * space);
+    return tightest < 1e300
+               ? std::max(0.0, std::min(squeeze, space - kLeastOfTightest * tightest))
+               : squeeze;
 }
 
 // The width of the font's own space as the run draws it, in page units, word spacing aside.
@@ -355,27 +392,81 @@ double measured_width(const TextRun& run) {
     return run.line_extent[2] - run.line_extent[0];
 }
 
-// The word gaps the producer set on a line drawn by one run, each in page units from where the
-// characters around its space start: TeX's interword glue is not the width of a space glyph, and
-// its spaces are moves. A gap beyond none or twice the font's space is not a word space as set,
-// but places the run reads wrongly, and is left out.
-std::vector<double> word_gaps(const RetypeContext& c, const TextRun& run) {
+// Where the run draws each of its word gaps: the byte offset of the gap's space in the run's text
+// and the gap, measured as word_gaps measures it, however wide (a gap going back is left out).
+std::vector<std::pair<std::size_t, double>> placed_word_gaps(const TextRun& run) {
     std::vector<std::size_t> starts;  // byte offset of each character
     for (std::size_t i = 0; i < run.text.size(); ++i) {
         if (starts_character(run.text, i))
             starts.push_back(i);
     }
-    std::vector<double> out;
+    std::vector<std::pair<std::size_t, double>> out;
     if (run.char_origins.size() < starts.size())
         return out;
-    const double space = plain_space(c, run);
     for (std::size_t n = 1; n + 1 < starts.size(); ++n) {
         if (run.text[starts[n]] != ' ' || run.text[starts[n - 1]] == ' ' ||
             run.text[starts[n + 1]] == ' ')
             continue;
         const double gap = run.char_origins[n + 1][0] - run.char_origins[n][0];
-        if (std::isfinite(gap) && gap > 0 && gap < 2 * space)
+        if (std::isfinite(gap) && gap > 0)
+            out.emplace_back(starts[n], gap);
+    }
+    return out;
+}
+
+// The word gaps the producer set on a line drawn by one run, each in page units from where the
+// characters around its space start: TeX's interword glue is not the width of a space glyph, and
+// its spaces are moves. A gap beyond none or twice the font's space is not a word space as set,
+// but places the run reads wrongly, and is left out.
+std::vector<double> word_gaps(const RetypeContext& c, const TextRun& run) {
+    std::vector<double> out;
+    const double space = plain_space(c, run);
+    for (const auto& [at, gap] : placed_word_gaps(run)) {
+        if (gap < 2 * space)
             out.push_back(gap);
+    }
+    return out;
+}
+
+// The gaps of a one-run line the producer set wider than its others by more than rounding: each
+// by the offset of its space in the line's trimmed text, and how much wider it is than the
+// line's narrowest word gap (`lone_base` where the line has one gap, none when not given). A gap
+// more than two em wider is a column the run reads across, not a space.
+std::map<std::size_t, double> wide_gaps(const RetypeContext& c, const OldRetypeLine& line,
+                                        std::optional<double> lone_base) {
+    std::map<std::size_t, double> out;
+    const TextRun& run = *line.run;
+    if (!line.single ||
+        std::string_view(run.text).substr(std::min(line.leading.size(), run.text.size()))
+                .substr(0, line.text.size()) != line.text)
+        return out;
+    const std::vector<std::pair<std::size_t, double>> gaps = placed_word_gaps(run);
+    std::optional<double> base = gaps.size() == 1 ? lone_base : std::nullopt;
+    if (gaps.size() >= 2)
+        base = std::ranges::min(gaps | std::views::values);
+    if (!base)
+        return out;
+    const double em = run.state.font_size * run.state.horizontal_scale * c.x_scale;
+    for (const auto& [at, gap] : gaps) {
+        const double wider = gap - *base;
+        if (at >= line.leading.size() && wider > kWideGapMargin * em && wider < 2 * em)
+            out[at - line.leading.size()] = wider;
+    }
+    return out;
+}
+
+// The line's words, each with the wide gap after it that `wide` holds at its space's offset.
+NewRetypeLine words_and_gaps(std::string_view text, const std::map<std::size_t, double>& wide) {
+    NewRetypeLine out;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t end = std::min(text.find(' ', from), text.size());
+        if (end > from) {
+            const auto found = wide.find(end);
+            out.push_back(std::string(text.substr(from, end - from)),
+                          found == wide.end() ? 0.0 : found->second);
+        }
+        from = end + 1;
     }
     return out;
 }
@@ -428,17 +519,18 @@ std::string line_text(std::string_view leading, const NewRetypeLine& line) {
     return out;
 }
 
-// The operations that show the line, `extra` page units added after each space: one TJ, with
-// the fallback face selected around each of its words.
+// The operations that show the line, `extras[n]` page units added after its `n`th space: one
+// TJ, with the fallback face selected around each of its words.
 std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run,
-                                      std::string_view text, double extra) {
+                                      std::string_view text, const std::vector<double>& extras) {
     const TextRunState& s = run.state;
     const double per_unit = s.font_size * s.horizontal_scale * c.x_scale / 1000;
-    if (!(per_unit > 0))
+    if (!(per_unit > 0) ||
+        extras.size() != static_cast<std::size_t>(std::ranges::count(text, ' ')))
         return std::nullopt;
-    const double stretch = -extra / per_unit;
     // Plain spacing in a font with a space glyph is one string.
-    if (c.space_bytes && std::abs(stretch) < 1e-3 && !c.fallback) {
+    if (c.space_bytes && !c.fallback &&
+        std::ranges::all_of(extras, [&](double e) { return std::abs(e / per_unit) < 1e-3; })) {
         if (auto bytes = c.font.encode_text(text))
             return Ops{content::Operation::make("Tj", {cos::Object::string(*bytes)})};
     }
@@ -450,7 +542,7 @@ std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run
         array = cos::Array{};
     };
     std::size_t from = 0;
-    while (from <= text.size()) {
+    for (std::size_t n = 0; from <= text.size(); ++n) {
         const std::size_t space = text.find(' ', from);
         const bool last = space == std::string_view::npos;
         const std::string_view word = text.substr(from, last ? text.size() - from : space - from);
@@ -481,6 +573,7 @@ std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run
         }
         if (last)
             break;
+        const double stretch = -extras[n] / per_unit;
         if (c.space_bytes) {
             array.push_back(cos::Object::string(*c.space_bytes));
             if (stretch != 0)
@@ -500,8 +593,8 @@ std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run
 // The line's show, its letters fitted as the producer fitted them: the character spacing
 // changed around it and put back after it, for the operations that follow.
 std::optional<Ops> line_show(const RetypeContext& c, const TextRun& run, std::string_view text,
-                             double extra) {
-    auto ops = unfitted_line_show(c, run, text, extra);
+                             const std::vector<double>& extras) {
+    auto ops = unfitted_line_show(c, run, text, extras);
     if (!ops || c.letter_fit == 0)
         return ops;
     const double spacing = run.state.char_spacing;
@@ -783,14 +876,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     }
     if (!missing.empty() && !add_fallback(c, reference, missing))
         return std::nullopt;
-    std::vector<NewRetypeLine> words;
-    for (std::size_t i = 0; i < c.lines.size(); ++i) {
-        NewRetypeLine line;
-        line.words = line_words(i == k ? std::string_view(changed) : c.lines[i].text);
-        line.glued_first = i > 0 && c.lines[i - 1].glued_to_next;
-        words.push_back(std::move(line));
-    }
-    if (words[k].words.empty())
+    if (line_words(changed).empty())
         return std::nullopt;
 
     // The paragraph's right edge, and whether its lines but the last are set flush to it.
@@ -815,6 +901,30 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     bool justified = c.lines.size() >= 2;
     for (std::size_t i = 0; i + 1 < c.lines.size() && justified; ++i)
         justified = at_edge(i) || with_neighbour(i);
+    const double ragged_extra = last_line_space_extra(c, c.lines.back(), right, edge_slack);
+    // Every line's words, with the gaps the producer set wider than the line's others; on the
+    // edited line such a gap stays where the word before it is not changed.
+    std::vector<NewRetypeLine> words;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        // A ragged line's one gap is measured against the spaces its re-set words take.
+        std::map<std::size_t, double> wide = wide_gaps(
+            c, c.lines[i],
+            justified ? std::nullopt
+                      : std::optional<double>(plain_space(c, *c.lines[i].run) + ragged_extra));
+        if (i == k) {
+            std::map<std::size_t, double> kept;
+            for (const auto& [space, wider] : wide) {
+                if (space < at)
+                    kept[space] = wider;
+                else if (space > until)
+                    kept[space - until + at + inserted.size()] = wider;
+            }
+            wide = std::move(kept);
+        }
+        NewRetypeLine line = words_and_gaps(i == k ? std::string_view(changed) : c.lines[i].text, wide);
+        line.glued_first = i > 0 && c.lines[i - 1].glued_to_next;
+        words.push_back(std::move(line));
+    }
     // Where a line may reach: the justified edge of the stretch it stands in (the last line and
     // new ones below it that of the line above), else as far as the lines around it reach and
     // short of text beside it: a ragged paragraph beside a sidebar or a picture stays as narrow
@@ -878,42 +988,46 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     if (tightest < 1e300)
         narrowest = std::min(narrowest.value_or(tightest), tightest);
     std::vector<NewRetypeLine> laid;
-    std::vector<std::string> carry;
+    NewRetypeLine carry;
     std::size_t taken = 0;  // words of line j the line above took up
     bool dropped_last = false;  // the last line's words all went up into the line above
     for (std::size_t j = k;; ++j) {
         if (j < c.lines.size() && !c.lines[j].single)
             return std::nullopt;
-        NewRetypeLine line;
-        line.words = carry;
+        NewRetypeLine line = std::move(carry);
+        line.glued_first = false;
+        carry = {};
         if (j < c.lines.size()) {
-            auto own = words[j].words.begin() + static_cast<std::ptrdiff_t>(taken);
+            const NewRetypeLine& source = words[j];
+            std::size_t own = taken;
             // A hyphenated word moved down meets its own end again, without the hyphen that
             // broke it, as the paragraph's text joins it.
-            if (!carry.empty() && words[j].glued_first && taken == 0 &&
-                own != words[j].words.end()) {
+            if (!line.words.empty() && source.glued_first && taken == 0 &&
+                own < source.words.size()) {
                 std::string& piece = line.words.back();
                 piece.resize(piece.size() - joining_hyphen_length(piece));
-                line.words.back() += *own++;
+                piece += source.words[own];
+                line.wide.back() = source.wide[own++];
             }
-            line.words.insert(line.words.end(), own, words[j].words.end());
+            for (; own < source.words.size(); ++own)
+                line.push_back(source.words[own], source.wide[own]);
         }
-        carry.clear();
         const double start = j < c.lines.size() ? c.lines[j].run->line_extent[0] : left;
         const std::string_view leading = j < c.lines.size() ? c.lines[j].leading : "";
         const TextRun& state = j < c.lines.size() ? *c.lines[j].run : *c.lines.back().run;
         const double right = limit(j);
         // A justified line narrows its spaces, as the producer may have, before a word goes
         // down.
-        const double squeeze = justified ? space_squeeze(c, state, narrowest) : 0;
+        const double squeeze = justified ? space_squeeze(c, state, narrowest, tightest) : 0;
         const auto width = [&] {
             const std::string text = line_text(leading, line);
             const auto spaces = std::count(text.begin() + std::ssize(leading), text.end(), ' ');
-            return natural_width(c, state, text, false) - squeeze * static_cast<double>(spaces);
+            return natural_width(c, state, text, false) + line.kept_width() -
+                   squeeze * static_cast<double>(spaces);
         };
         while (line.words.size() > 1 && start + width() > right + kFitSlack) {
-            carry.insert(carry.begin(), line.words.back());
-            line.words.pop_back();
+            carry.push_front(line.words.back(), line.wide.back());
+            line.pop_back();
         }
         if (start + width() > right + kFitSlack)
             return std::nullopt;  // one word wider than the paragraph
@@ -937,8 +1051,9 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
                                       natural_width(c, run, text, false)) /
                                          static_cast<double>(spaces);
         };
-        if (carry.empty() && loosest > 0 && j + 1 < c.lines.size() && c.lines[j + 1].single) {
-            const std::vector<std::string>& below = words[j + 1].words;
+        if (carry.words.empty() && loosest > 0 && j + 1 < c.lines.size() && c.lines[j + 1].single) {
+            const NewRetypeLine& below_line = words[j + 1];
+            const std::vector<std::string>& below = below_line.words;
             const bool below_is_last = j + 2 == c.lines.size();
             const std::size_t may_take = below_is_last ? below.size() : below.size() - 1;
             // For a line the edit left looser than it was: the line below, after giving `given`
@@ -948,7 +1063,8 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
                 if (below_is_last)
                     return true;
                 NewRetypeLine rest;
-                rest.words.assign(below.begin() + static_cast<std::ptrdiff_t>(given), below.end());
+                for (std::size_t n = given; n < below.size(); ++n)
+                    rest.push_back(below[n], below_line.wide[n]);
                 const double left = gap_of(j + 1, rest);
                 return too_loose ||
                        left <= loosest + kLooseSlack &&
@@ -960,12 +1076,13 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
                 if (!too_loose && !(j == k && old_gaps[j] > 0 && gap > old_gaps[j] + kLooseSlack))
                     break;
                 NewRetypeLine longer = line;
-                if (taken == 0 && words[j + 1].glued_first) {
+                if (taken == 0 && below_line.glued_first) {
                     std::string& piece = longer.words.back();
                     piece.resize(piece.size() - joining_hyphen_length(piece));
                     piece += below[taken];
+                    longer.wide.back() = below_line.wide[taken];
                 } else {
-                    longer.words.push_back(below[taken]);
+                    longer.push_back(below[taken], below_line.wide[taken]);
                 }
                 if (gap_of(j, longer) < tightest - kGapSlack ||
                     !giver_keeps(taken + 1, gap, too_loose))
@@ -976,7 +1093,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         }
         laid.push_back(std::move(line));
         dropped_last = j + 2 == c.lines.size() && taken == words[j + 1].words.size();
-        if ((carry.empty() && taken == 0) || dropped_last)
+        if ((carry.words.empty() && taken == 0) || dropped_last)
             break;
     }
     const std::size_t last_laid = k + laid.size() - 1;
@@ -1020,7 +1137,6 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         built.plan.lines.push_back(std::move(planned));
     }
 
-    const double ragged_extra = last_line_space_extra(c, c.lines.back(), right, edge_slack);
     std::vector<std::pair<double, Ops>> extra_lines;
     for (std::size_t n = 0; n < laid.size(); ++n) {
         const std::size_t i = k + n;
@@ -1031,14 +1147,16 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         double extra = 0;
         const std::size_t spaces =
             static_cast<std::size_t>(std::count(text.begin() + leading.size(), text.end(), ' '));
+        const double kept = line.kept_width();
         const double start = i < c.lines.size() ? c.lines[i].run->line_extent[0] : left;
         const TextRun& state = i < c.lines.size() ? *c.lines[i].run : *c.lines.back().run;
         // Justified lines reach the right edge; the paragraph's last line takes the spaces the
         // producer gave its old last line (plain ones when it had none), whatever word spacing
         // is in force where it is drawn, unless it took its words by narrowing them. A ragged
         // paragraph's lines take those spaces too (TeX's interword glue is wider than its
-        // font's space), as far as the room to the right edge lets them widen.
-        double target = natural_width(c, state, text, false);
+        // font's space), as far as the room to the right edge lets them widen. A gap the
+        // producer set wider than the others keeps what it had over them.
+        double target = natural_width(c, state, text, false) + kept;
         if (justified && paragraph_end)
             target = std::min(target + ragged_extra * static_cast<double>(spaces),
                               limit(i) - start);
@@ -1048,8 +1166,12 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             target += std::min(ragged_extra * static_cast<double>(spaces),
                                std::max(0.0, limit(i) - start - target));
         if (spaces > 0)
-            extra = (target - natural_width(c, state, text)) / static_cast<double>(spaces);
-        const auto show = line_show(c, state, text, extra);
+            extra = (target - kept - natural_width(c, state, text)) / static_cast<double>(spaces);
+        // Leading spaces are stretched as word gaps are; each word gap adds its own width.
+        std::vector<double> extras(leading.size(), extra);
+        for (std::size_t w = 0; w + 1 < line.words.size(); ++w)
+            extras.push_back(extra + line.wide[w]);
+        const auto show = line_show(c, state, text, extras);
         if (!show)
             return std::nullopt;
         if (i < c.lines.size()) {
