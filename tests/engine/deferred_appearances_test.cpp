@@ -1,6 +1,6 @@
-// A large form that asks viewers to make its appearances (NeedAppearances) shows its first page
-// drawn at once and gets the rest later, on a thread; whatever comes first, a save writes every
-// field's appearance as an opening that drew them all would have.
+// A large form that asks viewers to make its appearances (NeedAppearances) shows the page the
+// window opens at drawn at once and gets the rest later, on a thread; whatever comes first, a
+// save writes every field's appearance as an opening that drew them all would have.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
