@@ -1,5 +1,6 @@
-// A bookmark added at the end of a flat outline of 100,000 bookmarks, in-process: the edit the
-// window runs for `bookmark.add` (the file opened once, each iteration edits a fresh copy).
+// A bookmark added at the end of a flat outline of 100,000 bookmarks, in-process (the file opened
+// once, each iteration edits a fresh copy): by the whole walk, as a bookmark added anywhere else
+// is, and appended after the last one, the edit the window runs for `bookmark.add`.
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
@@ -58,6 +59,24 @@ void BM_AddBookmarkToLongOutline(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AddBookmarkToLongOutline)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_AppendBookmarkToLongOutline(benchmark::State& state) {
+    const auto items = static_cast<std::uint32_t>(state.range(0));
+    auto opened = cos::Document::open(cos::make_buffer(outline_pdf(items)), {});
+    if (!opened) {
+        state.SkipWithError("the outline did not open");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        cos::Document copy = opened->clone();
+        state.ResumeTiming();
+        auto added = organize::outline::append_bookmark(copy, "Untitled", 0);
+        if (!added) state.SkipWithError("the bookmark was not added");
+        benchmark::DoNotOptimize(added);
+    }
+}
+BENCHMARK(BM_AppendBookmarkToLongOutline)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // What the window reads of the same outline besides the edit, both on workers from a fork: the
 // whole outline as the Bookmarks panel lists it, and the top-level count that names a new

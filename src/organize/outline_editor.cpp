@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/numeric.hpp"
 #include "base/try.hpp"
@@ -321,6 +322,88 @@ OutlineResult<Path> add_bookmark(cos::Document& document, const Path& container,
     Path result = container;
     result.push_back(at);
     return result;
+}
+
+namespace {
+
+// Where a bookmark added after the top-level ones goes: the root (none when the document has no
+// outline yet), its last item (none when it has no items) and the number of visible items.
+struct OutlineEnd {
+    std::optional<cos::ObjectId> root;
+    std::optional<cos::ObjectId> last;
+    std::int64_t visible = 0;
+};
+
+// The outline's end as the root's /Last and /Count give it, trusted only when the last item
+// names no /Next, its /Parent (if any) is the root and the item before it links back to it, and
+// the root counts at least that item; none otherwise (a direct root or item included).
+std::optional<OutlineEnd> outline_end(const cos::Document& document) {
+    const auto catalog_id = document.root_id();
+    const cos::Dictionary* catalog =
+        catalog_id ? object_dictionary(document.get_object(catalog_id->number)) : nullptr;
+    if (!catalog)
+        return std::nullopt;
+    const cos::Object* outlines = catalog->get("Outlines");
+    if (!outlines)
+        return OutlineEnd{};
+    const auto root = outlines->as_reference();
+    const cos::SharedObject root_object = root ? document.get_object(root->number) : nullptr;
+    const cos::Dictionary* root_dict = object_dictionary(root_object);
+    if (!root_dict)
+        return std::nullopt;
+    if (!root_dict->contains_key("First") && !root_dict->contains_key("Last"))
+        return OutlineEnd{root, std::nullopt, 0};
+    const auto first = root_dict->get_reference("First");
+    const auto last = root_dict->get_reference("Last");
+    const auto count = root_dict->get_integer("Count");
+    // A root's /Count is positive; a negative one (written as if the root could be closed) is
+    // read by its size, as the recount reads it.
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    if (!first || !last || *last == *root || !count || *count == 0 || *count <= -kMost ||
+        *count >= kMost)
+        return std::nullopt;
+    const cos::SharedObject tail_object = document.get_object(last->number);
+    const cos::Dictionary* tail = object_dictionary(tail_object);
+    if (!tail || tail->contains_key("Next") ||
+        (tail->contains_key("Parent") && tail->get_reference("Parent") != *root))
+        return std::nullopt;
+    if (*first == *last) {
+        if (tail->contains_key("Prev"))
+            return std::nullopt;
+    } else {
+        const auto prev = tail->get_reference("Prev");
+        const cos::SharedObject before_object = prev ? document.get_object(prev->number) : nullptr;
+        const cos::Dictionary* before = object_dictionary(before_object);
+        if (!before || before->get_reference("Next") != *last)
+            return std::nullopt;
+    }
+    return OutlineEnd{root, last, *count < 0 ? -*count : *count};
+}
+
+}  // namespace
+
+OutlineResult<void> append_bookmark(cos::Document& document, std::string_view title,
+                                    std::uint64_t page, KnownPageIds known) {
+    if (blank(title))
+        return std::unexpected(OutlineError::empty_title());
+    auto destination = FOLIONIX_TRY(page_destination_at(document, page, known));
+    const std::optional<OutlineEnd> end = outline_end(document);
+    if (!end) {
+        FOLIONIX_TRY(add_bookmark(document, {}, kAtEnd, title, page, known));
+        return {};
+    }
+    const cos::ObjectId root = end->root ? *end->root : FOLIONIX_TRY(create_root(document));
+    cos::Dictionary entries{
+        {"Title", cos::text_string(title)}, {"Dest", std::move(destination)}, {"Parent", root}};
+    if (end->last)
+        entries.set("Prev", *end->last);
+    const cos::ObjectId item = store_new(document, std::move(entries));
+    HeldObjects held(document);
+    FOLIONIX_TRY_VOID(
+        set_entry(document, end->last.value_or(root), end->last ? "Next" : "First",
+                  cos::Object(item), held));
+    FOLIONIX_TRY_VOID(set_entry(document, root, "Last", cos::Object(item), held));
+    return set_entry(document, root, "Count", cos::Object(end->visible + 1), held);
 }
 
 OutlineResult<void> rename_bookmark(cos::Document& document, const Path& path,

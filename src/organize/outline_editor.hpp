@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,15 @@ OutlineResult<cos::Array> page_destination_at(const cos::Document& document, std
 OutlineResult<Path> add_bookmark(cos::Document& document, const Path& container,
                                  std::uint64_t position, std::string_view title,
                                  std::uint64_t page, KnownPageIds known = {});
+// A position past every sibling: the bookmark goes last.
+inline constexpr std::uint64_t kAtEnd = std::numeric_limits<std::uint64_t>::max();
+// Adds a bookmark after the top-level ones, as add_bookmark at kAtEnd does, reading only the
+// outline root, its last item and the one before: a long outline is neither walked nor
+// relinked. Its row is not known here (the top-level ones are not counted). When those links
+// or the root's /Count disagree, or an item is stored direct, it is added by the whole walk,
+// which repairs them.
+OutlineResult<void> append_bookmark(cos::Document& document, std::string_view title,
+                                    std::uint64_t page, KnownPageIds known = {});
 OutlineResult<void> rename_bookmark(cos::Document& document, const Path& path,
                                     std::string_view title);
 OutlineResult<void> delete_bookmark(cos::Document& document, const Path& path);

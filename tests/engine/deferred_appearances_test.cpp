@@ -1,10 +1,14 @@
-// A large form that asks viewers to make its appearances (NeedAppearances) shows its first page
-// drawn at once and gets the rest later, on a thread; whatever comes first, a save writes every
-// field's appearance as an opening that drew them all would have.
+// A large form that asks viewers to make its appearances (NeedAppearances) shows the page the
+// window opens at drawn at once and gets the rest later, on a thread; whatever comes first, a
+// save writes every field's appearance as an opening that drew them all would have.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
+#include <optional>
+
+#include "cos/incremental_save.hpp"
+#include "cos/save_options.hpp"
 #include "engine/session/detached_save.hpp"
 #include "forms/appearance_refresh.hpp"
 #include "forms/field_list.hpp"
@@ -22,33 +26,44 @@ constexpr int kFieldsPerPage = 3;
 
 std::string value_of(int page, int field) { return fmt::format("page{}value{}", page + 1, field); }
 
-// Text fields with values and no appearances, kFieldsPerPage to each of kPages pages.
-cos::SharedBuffer form_file() {
-    const int first_field = 5 + kPages;
+// The shape of a generated form: its size, and the page its opening action shows (0-based).
+struct FormShape {
+    int pages = kPages;
+    int fields_per_page = kFieldsPerPage;
+    std::optional<int> open_page;
+};
+
+// Text fields with values and no appearances, fields_per_page to each page.
+cos::SharedBuffer form_file(const FormShape& shape = {}) {
+    const int first_field = 5 + shape.pages;
     std::string fields, kids;
+    const std::string open_action =
+        shape.open_page ? fmt::format(" /OpenAction [{} 0 R /Fit]", 5 + *shape.open_page) : "";
     std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R >>", "",
+        fmt::format("<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R{} >>", open_action), "",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>", ""};
-    for (int p = 0; p < kPages; ++p) {
+    for (int p = 0; p < shape.pages; ++p) {
         kids += fmt::format("{} 0 R ", 5 + p);
         std::string annots;
-        for (int f = 0; f < kFieldsPerPage; ++f) {
-            annots += fmt::format("{} 0 R ", first_field + p * kFieldsPerPage + f);
+        for (int f = 0; f < shape.fields_per_page; ++f) {
+            annots += fmt::format("{} 0 R ", first_field + p * shape.fields_per_page + f);
         }
         objects.push_back(fmt::format(
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [{}] >>", annots));
         fields += annots;
     }
-    for (int p = 0; p < kPages; ++p) {
-        for (int f = 0; f < kFieldsPerPage; ++f) {
-            const int top = 700 - 40 * f;
+    for (int p = 0; p < shape.pages; ++p) {
+        for (int f = 0; f < shape.fields_per_page; ++f) {
+            // Rows of four down the page: two hundred fields fill it without overlapping.
+            const int top = 770 - 15 * (f / 4);
+            const int left = 20 + 145 * (f % 4);
             objects.push_back(fmt::format(
                 "<< /Type /Annot /Subtype /Widget /FT /Tx /T (p{}f{}) /V ({}) /DA (/Helv 10 Tf 0 g) "
-                "/Rect [72 {} 300 {}] /P {} 0 R >>",
-                p, f, value_of(p, f), top - 20, top, 5 + p));
+                "/Rect [{} {} {} {}] /P {} 0 R >>",
+                p, f, value_of(p, f), left, top - 14, left + 140, top, 5 + p));
         }
     }
-    objects[1] = fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, kPages);
+    objects[1] = fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, shape.pages);
     objects[3] = fmt::format("<< /Fields [{}] /NeedAppearances true /DA (/Helv 10 Tf 0 g) "
                              "/DR << /Font << /Helv 3 0 R >> >> >>",
                              fields);
@@ -204,6 +219,70 @@ TEST(DeferredAppearances, AnEditBeforeTheCompletionKeepsItsValueAndItsUndoStillO
     ASSERT_TRUE(engine.undo(id));
     EXPECT_TRUE(engine.find(id)->owes_appearances());
     (void)expect_saved_whole(engine, id);
+}
+
+// The copy of `document` other readers see, told not to make appearances themselves: what
+// they draw of the fields is the appearances the file holds.
+cos::SharedBuffer without_need_appearances(const cos::Document& document) {
+    cos::Document copy = document.clone();
+    const cos::ObjectId form{4, 0};  // the generated form's AcroForm
+    auto dict = copy.resolve_dict(cos::Object(form));
+    EXPECT_TRUE(dict);
+    if (!dict) return nullptr;
+    dict->set("NeedAppearances", cos::Object(false));
+    copy.replace_object(form.number, form.generation, cos::Object(std::move(*dict)));
+    const auto saved = cos::save_shared(copy, cos::SaveOptions{});
+    EXPECT_TRUE(saved);
+    return saved ? *saved : nullptr;
+}
+
+// A form of ten thousand fields whose opening action shows its 40th page has that page's
+// fields drawn at open, not the first page's.
+TEST(DeferredAppearances, TheOpeningActionsPageIsTheOneDrawnAtOnce) {
+    Engine engine = testing::fixed_clock_engine();
+    auto opened = OpenDocument::open(engine.open_options(), "form.pdf", std::nullopt,
+                                     form_file({50, 200, 39}), std::nullopt);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(pages_drawn(*opened->document), std::vector<std::uint64_t>{39});
+    EXPECT_TRUE(opened->owes_appearances());
+    const cos::SharedBuffer saved = without_need_appearances(*opened->document);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(saved->bytes()));
+    const folionix::testing::TempFile copy(saved->bytes(), "form.pdf");
+    const folionix::testing::TempFile flat(saved->bytes(), "form-flat.pdf");
+    folionix::testing::command_output("qpdf --flatten-annotations=all '" + copy.path() + "' '" +
+                                      flat.path() + "' 2>/dev/null");
+    // MuPDF makes a widget's missing appearance itself: it reads the 40th page's as drawn.
+    const std::string drawn = folionix::testing::command_output(
+        fmt::format("mutool draw -q -F txt -o - '{}' 40 2>/dev/null", copy.path()));
+    for (const int page : {40, 1}) {
+        const std::string extracted = folionix::testing::command_output(fmt::format(
+            "pdftotext -f {0} -l {0} '{1}' - 2>/dev/null", page, flat.path()));
+        for (const int f : {0, 101, 199}) {
+            if (page == 40)
+                EXPECT_NE(drawn.find(value_of(39, f)), std::string::npos) << "mutool:\n" << drawn;
+            // The first page's fields wait for the completion.
+            EXPECT_EQ(extracted.find(value_of(page - 1, f)) != std::string::npos, page == 40)
+                << "pdftotext, page " << page << ":\n" << extracted;
+        }
+    }
+}
+
+// The page the window asks for (a file of the last session goes back to its page) comes before
+// the opening action's; one past the end is the last, where the window goes.
+TEST(DeferredAppearances, ThePageTheWindowAsksForIsTheOneDrawnAtOnce) {
+    const cos::SharedBuffer file = form_file({5, kFieldsPerPage, 2});
+    const std::pair<std::optional<std::uint64_t>, std::uint64_t> cases[] = {
+        {std::nullopt, 2}, {3, 3}, {90, 4}};
+    for (const auto& [asked, drawn] : cases) {
+        SCOPED_TRACE(asked ? fmt::format("asked for {}", *asked) : "nothing asked");
+        OpenOptions options = testing::fixed_clock_engine().open_options();
+        options.fields_drawn_at_open = 0;
+        options.shown_page = asked;
+        auto opened = OpenDocument::open(options, "form.pdf", std::nullopt, file, std::nullopt);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(pages_drawn(*opened->document), std::vector<std::uint64_t>{drawn});
+    }
 }
 
 }  // namespace

@@ -337,6 +337,124 @@ TEST(OutlineEditing, ALongAndDeepOutlineFromAFileEditsSoundly) {
     EXPECT_EQ(node["kids"][0]["title"], "bottom");
 }
 
+// A bookmark added at the end of the top level reads only the root and the last items: what it
+// leaves is the outline the whole walk's add leaves, links and counts included, whatever shape
+// the outline had; links that disagree are left to the whole walk, which repairs them.
+TEST(OutlineEditing, AppendingAtTheEndLeavesWhatTheWholeWalkLeaves) {
+    struct Case {
+        const char* what;
+        std::function<void(OutlineDoc&)> make;
+    };
+    const std::vector<Mark> flat = {{"A", 0}, {"B", 1}};
+    const auto remove_key = [](OutlineDoc& d, cos::ObjectId id, std::string_view key) {
+        cos::Object object = d.b.doc.get_object(id.number)->clone();
+        dictionary_of(object)->remove(key);
+        d.b.doc.replace_object(id.number, id.generation, std::move(object));
+    };
+    const Case cases[] = {
+        {"no outline", [](OutlineDoc&) {}},
+        {"an empty outline",
+         [](OutlineDoc& d) {
+             d.set_catalog("Outlines", d.b.add(cos::Dictionary{{"Type", name("Outlines")}}));
+         }},
+        {"an empty outline with a stale Count",
+         [](OutlineDoc& d) {
+             d.set_catalog("Outlines", d.b.add(cos::Dictionary{{"Type", name("Outlines")},
+                                                               {"Count", cos::Object(3)}}));
+         }},
+        {"a flat outline", [&](OutlineDoc& d) { d.build(flat); }},
+        {"open and closed items, the last closed", [](OutlineDoc& d) { d.build(kTree); }},
+        {"a root whose Count is negative",
+         [](OutlineDoc& d) {
+             d.build(kTree);
+             d.patch(d.root(), "Count", cos::Object(-10));
+         }},
+        {"one item with children",
+         [](OutlineDoc& d) { d.build({{"A", 0, {{"A0"}, {"A1"}}}}); }},
+        {"a last item followed by another",
+         [&](OutlineDoc& d) {
+             const auto ids = d.build(flat);
+             d.patch(d.root(), "Last", ids[0]);
+         }},
+        {"a last item the chain does not reach",
+         [&](OutlineDoc& d) { remove_key(d, d.build({{"A", 0}, {"B", 1}, {"C", 2}})[1], "Next"); }},
+        {"a root without a Count",
+         [&](OutlineDoc& d) {
+             d.build(flat);
+             remove_key(d, d.root(), "Count");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutlineDoc appended, walked;
+        c.make(appended);
+        c.make(walked);
+        ASSERT_TRUE(outline::append_bookmark(appended.b.doc, "New", 2));
+        ASSERT_TRUE(outline::add_bookmark(walked.b.doc, {}, outline::kAtEnd, "New", 2));
+        EXPECT_EQ(shape(appended.b.doc), shape(walked.b.doc));
+        ASSERT_FALSE(shape(appended.b.doc).empty());
+        const std::string last = shape(appended.b.doc).back();
+        EXPECT_EQ(last.substr(last.find(' ')), " New p3");
+        EXPECT_EQ(link_fault(appended.b.doc), "");
+        EXPECT_EQ(testing::dict_of(appended.b.doc, appended.root()).get_integer("Count"),
+                  testing::dict_of(walked.b.doc, walked.root()).get_integer("Count"));
+    }
+    // A blank title and a page past the end are refused as the whole walk refuses them.
+    OutlineDoc doc;
+    EXPECT_EQ(outline::append_bookmark(doc.b.doc, " ", 0).error(), OutlineError::empty_title());
+    EXPECT_FALSE(outline::append_bookmark(doc.b.doc, "New", 9));
+    EXPECT_FALSE(outline::outline_root(doc.b.doc));
+}
+
+// Other readers find the appended bookmark last, with the counts right, in an outline whose
+// root was stored with a negative /Count and in an empty one.
+TEST(OutlineEditing, AnAppendedBookmarkReadsBackLastInOtherReaders) {
+    if (!testing::have_tool("qpdf --version") || !testing::have_tool("mutool -v"))
+        GTEST_SKIP() << "qpdf or mutool missing";
+    struct Case {
+        const char* what;
+        std::vector<Mark> top;
+        std::optional<std::int64_t> root_count;  // stored in place of the true one
+        std::int64_t count_after;
+    };
+    const Case cases[] = {
+        {"open and closed items, a negative root Count", kTree, -10, 11},
+        {"an empty outline", {}, std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutlineDoc built;
+        built.build(c.top);
+        if (c.root_count) built.patch(built.root(), "Count", cos::Object(*c.root_count));
+        const auto stored = built.b.doc.write_full(cos::SaveOptions{});
+        ASSERT_TRUE(stored);
+        auto doc = cos::Document::open(cos::make_buffer(*stored), cos::Credentials{});
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(outline::append_bookmark(*doc, "New", 1));
+        const auto written = doc->write_full(cos::SaveOptions{});
+        ASSERT_TRUE(written);
+        const testing::TempFile file(*written);
+        EXPECT_TRUE(testing::qpdf_accepts(file));
+        const auto json = nlohmann::json::parse(
+            folionix::testing::command_output("qpdf --json=2 --json-key=outlines '" +
+                                              file.path() + "' 2>/dev/null"),
+            nullptr, false);
+        ASSERT_FALSE(json.is_discarded());
+        const auto& outlines = json["outlines"];
+        ASSERT_EQ(outlines.size(), c.top.size() + 1);
+        EXPECT_EQ(outlines.back()["title"], "New");
+        EXPECT_EQ(outlines.back()["kids"].size(), 0u);
+        // The items before keep their own counts: the closed one stays closed.
+        for (std::size_t i = 0; i < c.top.size(); ++i) {
+            EXPECT_EQ(outlines[i]["title"], c.top[i].title);
+            EXPECT_EQ(outlines[i]["open"], c.top[i].kids.empty() || c.top[i].open) << i;
+        }
+        const std::string root_count = folionix::testing::command_output(
+            "mutool show '" + file.path() + "' trailer/Root/Outlines/Count 2>/dev/null");
+        EXPECT_EQ(root_count, fmt::format("{}\n", c.count_after));
+    }
+}
+
 struct HeadingCase {
     std::vector<std::uint8_t> levels;
     Lines expected;

@@ -21,6 +21,7 @@
 #include "engine/session/xfa_layout_on_open.hpp"
 #include "forms/appearance_refresh.hpp"
 #include "organize/page_tree_repair.hpp"
+#include "organize/view_settings.hpp"
 #include "render/inspect_document.hpp"
 #include "sign/pdf/document_scan.hpp"
 #include "pages/page.hpp"
@@ -121,18 +122,29 @@ void rebuild_empty_page_tree(cos::Document& document) {
     document = std::move(repaired);
 }
 
+// The page the window shows first: the one it asked for (the last page for one past the end, as
+// the window goes there), else the document's opening page (ignored past the end, as the window
+// ignores it), else the first.
+std::uint64_t first_shown_page(const OpenDocument& doc, std::optional<std::uint64_t> asked) {
+    const std::uint64_t pages = doc.page_count();
+    if (asked) return std::min(*asked, pages == 0 ? 0 : pages - 1);
+    const std::uint64_t opening = organize::read_view_settings(*doc.document).open_page;
+    return opening < pages ? opening : 0;
+}
+
 // A form that asks viewers to make its fields' appearances (NeedAppearances) is shown with
 // appearances made from its values, as a change of the opening that a save writes only with the
 // user's own changes. A field whose value no installed face draws whole keeps the appearance it
 // has, and the flag stays for it. A signed document is left as it is: any such change would be
-// one after signing. A large form gets its first page's now and the rest later (see
-// OpenDocument::appearances_owed), so that its tab need not wait for them all.
-bool make_asked_appearances(OpenDocument& doc, std::size_t drawn_at_open) {
+// one after signing. A large form gets the page's the window shows first now and the rest later
+// (see OpenDocument::appearances_owed), so that its tab need not wait for them all.
+bool make_asked_appearances(OpenDocument& doc, const OpenOptions& options) {
     if (!forms::need_appearances(*doc.document) || doc.has_signed_signatures()) return false;
     forms::NoScripts no_scripts;
-    constexpr std::array<std::uint64_t, 1> kFirstPage{0};
-    const auto made = forms::complete_page_appearances(*doc.document, no_scripts, kFirstPage,
-                                                       drawn_at_open, &doc.fields_left_to_readers);
+    const std::array<std::uint64_t, 1> shown{first_shown_page(doc, options.shown_page)};
+    const auto made = forms::complete_page_appearances(*doc.document, no_scripts, shown,
+                                                       options.fields_drawn_at_open,
+                                                       &doc.fields_left_to_readers);
     if (!made) return false;
     doc.appearances_owed = made->left > 0;
     if (!made->changed) return false;
@@ -188,7 +200,7 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
         // long manual full of links, is spared it at open.
         doc.form_too_deep =
             forms::acro_form(*doc.document) && forms::fields(*doc.document).too_deep;
-        made_appearances = make_asked_appearances(doc, options.fields_drawn_at_open);
+        made_appearances = make_asked_appearances(doc, options);
     } catch (const std::exception& e) {
         return std::unexpected(
             OpenError::not_pdf(std::string("reading it failed unexpectedly (") + e.what() + ")"));

@@ -106,8 +106,8 @@ struct OpenDocument {
     // form's NeedAppearances stays for them): the screen draws them from a copy.
     std::vector<std::string> fields_left_to_readers;
     // The state may lack field appearances its opening left for later: a large form that asks
-    // viewers to make them (NeedAppearances) got those of its first page only. A completion on a
-    // thread makes the rest for the state shown (settle_appearances takes it in), and a save
+    // viewers to make them (NeedAppearances) got those of the page shown first only. A completion
+    // on a thread makes the rest for the state shown (settle_appearances takes it in), and a save
     // makes them for what it writes. States that follow inherit it; the history keeps it per step.
     bool appearances_owed = false;
     std::shared_ptr<AppearanceCompletion> appearance_completion;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ inline TrustedCertificates no_certificates() {
 // give none.
 std::vector<TrustedCertificate> trusted_from_pem(const std::vector<std::string>& pem_texts);
 
-// What every opening is given, the same for all documents of a session.
+// What an opening is given: the same for all documents of a session, but for the page the
+// window will show first when it knows it before the document is read.
 struct OpenOptions {
     std::int64_t now_seconds = 0;  // for validating signatures at the current time
     bool now_valid = false;        // false when the clock could not be read
@@ -36,6 +38,10 @@ struct OpenOptions {
     // from their values than this has only its first page's drawn before the tab shows (some
     // 0.1 ms a field); the rest are made on a thread.
     std::size_t fields_drawn_at_open = 200;
+    // The page (0-based) the window shows first in place of the document's own opening page
+    // (its /OpenAction), such as the page a file of the last session was left at. Those fields
+    // are the ones drawn before the tab shows.
+    std::optional<std::uint64_t> shown_page;
 };
 
 }  // namespace folionix::engine

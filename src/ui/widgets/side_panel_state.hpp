@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,6 +77,15 @@ struct MeasurementsPanelCache {
     annot::measure::MeasurementList list;
 };
 
+// A bookmark just added at the end of the top level, whose row waits for the count of the
+// top-level bookmarks before it, made on a worker; once it is there the new title is ready to
+// be typed over, unless the document changed again meanwhile.
+struct CountedBookmarkRow {
+    std::uint64_t document = 0;
+    std::uint64_t revision = 0;  // the document's revision the add made
+    std::shared_future<std::uint64_t> count;
+};
+
 struct SidePanelsState {
     std::map<std::uint64_t, PagesPanelTab> pages;  // by document id
     std::vector<std::string> expanded_signatures;
@@ -85,6 +95,7 @@ struct SidePanelsState {
     panels::BookmarkMenuSlots bookmark_menu;
     std::optional<panels::BookmarkRequest> bookmark_request;
     std::optional<panels::BookmarkRename> bookmark_rename;  // lasts until committed or cancelled
+    std::optional<CountedBookmarkRow> counted_bookmark_row;
     std::map<std::uint64_t, BookmarksPanelTab> bookmarks;  // by document id
     std::map<std::uint64_t, AttachmentsPanelTab> attachments;  // by document id
     std::optional<std::size_t> search_hit;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "annot/links/list_links.hpp"
@@ -17,6 +18,7 @@
 #include "support/headless_toolkit.hpp"
 #include "support/temp_path.hpp"
 #include "engine/output/text_pdf.hpp"
+#include "ui/window/commands/bookmark_requests.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_support.hpp"
@@ -137,13 +139,25 @@ TEST(LinkCommands, TextWithoutAddressesChangesNothing) {
     EXPECT_FALSE(app.engine.find(id)->modified);
 }
 
+// The frames after an add, until the count naming the new bookmark's row has arrived.
+void settle_new_row(App& app) {
+    for (int frame = 0; frame < 2000 && app.side_panels.counted_bookmark_row; ++frame) {
+        editing::settle_counted_bookmark_row(app, app.side_panels);
+        if (app.side_panels.counted_bookmark_row)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void add_bookmark_on(App& app, std::uint64_t page) {
+    app.tabs[*app.active_tab].current_page = page;
+    run_window_command(app, "bookmark.add");
+    settle_new_row(app);
+}
+
 TEST(BookmarkCommands, NewBookmarksGoAfterTheLastOneToTheCurrentPage) {
     App app;
     const std::uint64_t id = open_widths(app, {100, 200, 300}, "b.pdf");
-    for (const std::uint64_t page : {2u, 0u}) {
-        app.tabs[*app.active_tab].current_page = page;
-        run_window_command(app, "bookmark.add");
-    }
+    for (const std::uint64_t page : {2u, 0u}) add_bookmark_on(app, page);
     const auto outline = organize::outline::read_outline(*app.engine.find(id)->document);
     ASSERT_EQ(outline.items.size(), 2u) << app.status_text.value_or("");
     EXPECT_EQ(outline.items[0].page, 2u);
@@ -171,6 +185,7 @@ TEST(BookmarkCommands, ANewBookmarkIsCommittedWhileTheWindowWaits) {
         committed_meanwhile = app.engine.find(id)->revision() != before;
     };
     run_window_command(app, "bookmark.add");
+    settle_new_row(app);
     EXPECT_EQ(waits, (std::vector<std::string>{"bookmark"}));
     EXPECT_TRUE(committed_meanwhile);
     EXPECT_EQ(organize::outline::read_outline(*app.engine.find(id)->document).items.size(), 1u);
@@ -180,10 +195,7 @@ TEST(BookmarkCommands, ANewBookmarkIsCommittedWhileTheWindowWaits) {
 TEST(BookmarkCommands, ANewBookmarkCountsTheBookmarksOfTheDocumentAsItStands) {
     App app;
     const std::uint64_t id = open_widths(app, {100, 200, 300}, "b.pdf");
-    const auto add_to = [&](std::uint64_t page) {
-        app.tabs[*app.active_tab].current_page = page;
-        run_window_command(app, "bookmark.add");
-    };
+    const auto add_to = [&](std::uint64_t page) { add_bookmark_on(app, page); };
     const auto pages_in_order = [&] {
         std::vector<std::optional<std::uint64_t>> pages;
         for (const auto& item : organize::outline::read_outline(*app.engine.find(id)->document).items)
@@ -205,6 +217,32 @@ TEST(BookmarkCommands, ANewBookmarkCountsTheBookmarksOfTheDocumentAsItStands) {
     add_to(0);
     EXPECT_EQ(pages_in_order(), (std::vector<std::optional<std::uint64_t>>{2, 1, 0}));
     EXPECT_EQ(app.side_panels.bookmark_rename->path, (panels::BookmarkPath{2}));
+}
+
+// The frame never waits for the count that names a new bookmark's row: it takes it once it is
+// there, and forgets it when the document changed again meanwhile.
+TEST(BookmarkCommands, TheNewRowWaitsForItsCountWithoutHoldingTheFrame) {
+    App app;
+    const std::uint64_t id = open_widths(app, {100, 200}, "b.pdf");
+    add_bookmark_on(app, 0);
+    for (const bool changed_meanwhile : {false, true}) {
+        SCOPED_TRACE(changed_meanwhile ? "changed meanwhile" : "unchanged");
+        app.side_panels.bookmark_rename.reset();
+        std::promise<std::uint64_t> count;
+        app.side_panels.counted_bookmark_row = widgets::CountedBookmarkRow{
+            id, app.engine.find(id)->revision(), count.get_future().share()};
+        editing::settle_counted_bookmark_row(app, app.side_panels);
+        EXPECT_FALSE(app.side_panels.bookmark_rename);
+        ASSERT_TRUE(app.side_panels.counted_bookmark_row);
+        if (changed_meanwhile) ASSERT_TRUE(app.engine.undo(id));
+        count.set_value(7);
+        editing::settle_counted_bookmark_row(app, app.side_panels);
+        EXPECT_FALSE(app.side_panels.counted_bookmark_row);
+        if (changed_meanwhile)
+            EXPECT_FALSE(app.side_panels.bookmark_rename);
+        else
+            EXPECT_EQ(app.side_panels.bookmark_rename->path, (panels::BookmarkPath{7}));
+    }
 }
 
 DocumentTab& shown_view(App& app) { return canvas::tab_view_for(app, *app.active_tab).tab; }

@@ -6,6 +6,7 @@
 
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame_support.hpp"
+#include "ui/window/open/open_submit.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -36,6 +37,28 @@ int frames_until_settled(App& app) {
 
 std::string tab_path(App& app, std::size_t tab) {
     return app.engine.find(app.tabs[tab].document_id)->path.value_or("");
+}
+
+// An opening is told the page the window will show first, so that a large form draws that
+// page's fields before its tab shows: a file of the last session's page, or a linked file's
+// page destination, which is applied after it.
+TEST(SessionReopen, TheOpeningIsToldThePageShownFirst) {
+    App app;
+    using Remote = annot::RemoteFile;
+    const std::optional<files::SessionPlace> place = files::SessionPlace{12};
+    const auto shown = [&](std::optional<annot::RemoteFile> link,
+                           const std::optional<files::SessionPlace>& at) {
+        std::optional<LinkDestination> destination;
+        if (link) destination = files::remote_destination(*link);
+        return opening_options(app, destination, at).shown_page;
+    };
+    EXPECT_EQ(shown(std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(shown(std::nullopt, place), 12u);
+    EXPECT_EQ(shown(Remote{"a.pdf", 3, std::nullopt}, std::nullopt), 3u);
+    EXPECT_EQ(shown(Remote{"a.pdf", 3, std::nullopt}, place), 3u);
+    // A named destination and no destination leave the page to the session or the document.
+    EXPECT_EQ(shown(Remote{"a.pdf", std::nullopt, "chapter"}, place), 12u);
+    EXPECT_EQ(shown(Remote{"a.pdf", std::nullopt, std::nullopt}, std::nullopt), std::nullopt);
 }
 
 TEST(SessionReopen, FilesComeBackOnTheirPagesOnceEachWithTheActiveTabInFront) {

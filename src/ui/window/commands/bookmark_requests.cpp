@@ -1,10 +1,14 @@
 #include "ui/window/commands/bookmark_requests.hpp"
 
+#include <chrono>
+#include <functional>
 #include <future>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -43,22 +47,34 @@ const std::vector<panels::BookmarkNode>& tree_of(const widgets::SidePanelsState&
 }
 
 // The number of top-level bookmarks, counted on a fork of the document while the window thread
-// makes the edit.
-std::future<std::uint64_t> count_beside(const cos::Document& document) {
+// makes the edit; `wake` is called once it is there. The thread is let go: a count no longer
+// wanted runs out without the frame waiting for it (as the last owner of an async's future would).
+std::shared_future<std::uint64_t> count_beside(const cos::Document& document,
+                                               std::function<void()> wake) {
+    auto counted = std::make_shared<std::promise<std::uint64_t>>();
+    std::shared_future<std::uint64_t> count = counted->get_future().share();
     try {
-        return std::async(std::launch::async, [copy = document.fork().document] {
-            return panels::top_level_bookmarks(copy);
-        });
+        std::thread([counted, copy = document.fork().document, wake = std::move(wake)] {
+            counted->set_value(panels::top_level_bookmarks(copy));
+            if (wake) wake();
+        }).detach();
     } catch (const std::system_error&) {
-        std::promise<std::uint64_t> counted;  // no thread to be had: counted here
-        counted.set_value(panels::top_level_bookmarks(document));
-        return counted.get_future();
+        counted->set_value(panels::top_level_bookmarks(document));  // no thread to be had
     }
+    return count;
 }
 
-// Adding a bookmark relinks and recounts the whole outline (a third of a second for 100,000
-// bookmarks): the window keeps answering meanwhile. A commit cannot stop half-way, so the card
-// has no button.
+bool arrived(const std::shared_future<std::uint64_t>& count) {
+    return count.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void ready_to_rename(widgets::SidePanelsState& side_panels, std::uint64_t row) {
+    side_panels.bookmark_rename = panels::BookmarkRename{{row}, std::string(i18n::tr("Untitled"))};
+}
+
+// Adding a bookmark to an outline whose links disagree relinks and recounts the whole of it (a
+// third of a second for 100,000 bookmarks): the window keeps answering meanwhile. A commit
+// cannot stop half-way, so the card has no button.
 WaitCard adding_card() {
     WaitCard card;
     card.job = "bookmark";
@@ -83,36 +99,56 @@ void apply_bookmark_request(AppCore& app, widgets::SidePanelsState& side_panels,
             panels::bookmark_title_at(tree_of(side_panels, doc, read), start->path).value_or("")};
         return;
     }
-    // A new bookmark goes after the top-level ones. Their number, which names the new one's row,
-    // is the panel's current reading's; without one they are counted beside the edit, which
-    // adds at the end when given any number past them, so the two run side by side.
+    // A new bookmark goes after the top-level ones, which the edit finds without counting them.
+    // Their number names the new one's row: the panel's current reading's when it lists them
+    // all, else counted beside the edit, the frames going on until the count is there.
     const bool adding = std::holds_alternative<panels::bookmark_request::Add>(request);
     std::optional<std::uint64_t> top_level;
-    std::future<std::uint64_t> counting;
+    std::shared_future<std::uint64_t> counting;
     if (adding && doc != nullptr && doc->document) {
-        if (const auto* tree = current_tree(side_panels, *doc))
+        const auto panel = side_panels.bookmarks.find(doc->id);
+        const auto* tree = current_tree(side_panels, *doc);
+        if (tree != nullptr && !panel->second.cut)
             top_level = tree->size();
         else
-            counting = count_beside(*doc->document);
+            counting = count_beside(*doc->document, app.wake);
     }
-    const std::optional<engine::EditOp> edit = panels::bookmark_edit(
-        request, page, top_level.value_or(std::numeric_limits<std::uint64_t>::max()));
+    const std::optional<engine::EditOp> edit =
+        panels::bookmark_edit(request, page, std::numeric_limits<std::uint64_t>::max());
+    const std::uint64_t document_id = tab->document_id;
     const bool committed = edit && (adding ? apply_long_edit(app, *edit, adding_card())
                                            : apply_edit(app, *edit));
-    if (counting.valid())
-        top_level = counting.get();
     if (!edit)
         return;
     if (adding) {
         // The new bookmark's title is ready to be typed over.
-        if (committed) {
-            side_panels.bookmark_rename =
-                panels::BookmarkRename{{top_level.value_or(0)}, std::string(i18n::tr("Untitled"))};
+        side_panels.counted_bookmark_row.reset();
+        const engine::OpenDocument* added = app.engine.find(document_id);
+        if (committed && counting.valid() && added != nullptr) {
+            side_panels.counted_bookmark_row =
+                widgets::CountedBookmarkRow{document_id, added->revision(), std::move(counting)};
+            settle_counted_bookmark_row(app, side_panels);
+        } else if (committed) {
+            ready_to_rename(side_panels, top_level.value_or(0));
         }
         commands::show_side_panel(app, settings::SidePanel::Bookmarks);
     } else if (std::holds_alternative<panels::bookmark_request::FromStructure>(request)) {
         commands::show_side_panel(app, settings::SidePanel::Bookmarks);
     }
+}
+
+void settle_counted_bookmark_row(AppCore& app, widgets::SidePanelsState& side_panels) {
+    auto& pending = side_panels.counted_bookmark_row;
+    if (!pending) return;
+    const engine::OpenDocument* doc = app.engine.find(pending->document);
+    // Another change (or the document's close) came first: the count may name another row.
+    if (doc == nullptr || doc->revision() != pending->revision) {
+        pending.reset();
+        return;
+    }
+    if (!arrived(pending->count)) return;
+    ready_to_rename(side_panels, pending->count.get());
+    pending.reset();
 }
 
 }  // namespace folionix::ui::editing

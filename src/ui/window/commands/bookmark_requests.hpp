@@ -17,5 +17,8 @@ namespace folionix::ui::editing {
 // without an active tab.
 void apply_bookmark_request(AppCore& app, widgets::SidePanelsState& side_panels,
                             const panels::BookmarkRequest& request);
+// Once per frame: the title of a bookmark just added is made ready to be typed over when the
+// count that names its row has arrived. The frame never waits for it.
+void settle_counted_bookmark_row(AppCore& app, widgets::SidePanelsState& side_panels);
 
 }  // namespace folionix::ui::editing

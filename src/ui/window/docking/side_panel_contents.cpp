@@ -655,6 +655,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     if (auto request = std::exchange(app.side_panels.bookmark_request, std::nullopt)) {
         editing::apply_bookmark_request(app, app.side_panels, *request);
     }
+    editing::settle_counted_bookmark_row(app, app.side_panels);
     if (auto toggle = std::exchange(app.side_panels.layer_toggle, std::nullopt)) {
         if (app.engine.set_layer_visible(document_id, toggle->first, toggle->second)) {
             shown.invalidate_renders();

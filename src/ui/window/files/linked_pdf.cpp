@@ -11,9 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint8_t kNoDestination = 8;
-constexpr std::uint8_t kNamedDestination = 10;
-
 // Whether `path` lies in `folder` or below it, links resolved on both sides, so that a link
 // into a linked folder is judged by where it really leads.
 bool lies_within(const fs::path& path, const fs::path& folder) {
@@ -51,7 +48,7 @@ LinkDestination remote_destination(const annot::RemoteFile& file) {
         destination.kind = kNamedDestination;
         destination.name = *file.named;
     } else if (file.page) {
-        destination.kind = 9;
+        destination.kind = kPageDestination;
         destination.page = *file.page;
     } else {
         destination.kind = kNoDestination;

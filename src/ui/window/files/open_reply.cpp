@@ -5,6 +5,7 @@
 #include "ui/window/app_core.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/open/open_submit.hpp"
 
 // What happens once a document's bytes were parsed: by the open worker, or again with the
 // password the user typed into the prompt.
@@ -180,8 +181,9 @@ void answer_open_password(AppCore& app, std::optional<std::string> password) {
         return;
     }
     // The bytes were kept with the prompt: the retry does not read the file again.
-    auto opened = engine::Engine::open(app.engine.open_options(), prompt.name, prompt.path,
-                                       prompt.source, *password);
+    auto opened = engine::Engine::open(
+        opening_options(app, prompt.destination, prompt.session_place), prompt.name, prompt.path,
+        prompt.source, *password);
     if (!opened) {
         if (password_problem(opened.error())) {
             // Everything the prompt carried waits for the next attempt.

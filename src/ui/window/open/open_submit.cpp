@@ -14,6 +14,18 @@ jobs::RepaintHandle window_repaint(AppCore& app) {
     return app.dialogs.repaint;
 }
 
+engine::OpenOptions opening_options(const AppCore& app,
+                                    const std::optional<LinkDestination>& destination,
+                                    const std::optional<files::SessionPlace>& place) {
+    engine::OpenOptions options = app.engine.open_options();
+    // The destination is applied after the session's page (see after_arrival): it is the one
+    // shown.
+    if (place) options.shown_page = place->page;
+    if (destination)
+        if (const auto page = destination_page(*destination)) options.shown_page = *page;
+    return options;
+}
+
 std::expected<std::uint64_t, std::string> submit_open(AppCore& app, OpenRequest request) {
     if (!app.opening.open_worker)
         return std::unexpected(std::string(jobs::open_worker::kStoppedMessage));
@@ -22,7 +34,8 @@ std::expected<std::uint64_t, std::string> submit_open(AppCore& app, OpenRequest 
     // PDFs are parsed for their renderer while the session opens them.
     app.opening.open_worker->set_early_engine(render::mupdf::mupdf_engine());
     auto queued = app.opening.open_worker->submit(
-        std::move(request.submission), app.engine.open_options(), window_repaint(app));
+        std::move(request.submission),
+        opening_options(app, request.destination, request.session_place), window_repaint(app));
     if (!queued)
         return std::unexpected(std::move(queued.error()));
 

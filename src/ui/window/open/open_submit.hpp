@@ -25,6 +25,12 @@ struct OpenRequest {
     std::optional<files::SessionPlace> session_place;
 };
 
+// The session's open options for a document the window will show at the destination or the
+// session's page, when given, rather than at the document's own opening page.
+engine::OpenOptions opening_options(const AppCore& app,
+                                    const std::optional<LinkDestination>& destination,
+                                    const std::optional<files::SessionPlace>& place);
+
 // Queues the request on the application's open worker (starting it on first use) and records
 // the pending open behind the ones already waiting. Returns the request number, or the refusal
 // the caller shows as "Couldn't open {name}: {e}".

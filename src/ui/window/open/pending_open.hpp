@@ -25,6 +25,16 @@ struct LinkDestination {
     std::uint64_t page = 0;
     std::string name;
 };
+inline constexpr std::uint8_t kNoDestination = 8;
+inline constexpr std::uint8_t kPageDestination = 9;
+inline constexpr std::uint8_t kNamedDestination = 10;
+
+// The page a destination shows; none for no destination and for a named one.
+inline std::optional<std::uint64_t> destination_page(const LinkDestination& destination) {
+    if (destination.kind == kNoDestination || destination.kind >= kNamedDestination)
+        return std::nullopt;
+    return destination.page;
+}
 
 // What the file actions keep of a file they opened, to notice later changes on disk.
 struct FileRecord {
