@@ -70,6 +70,10 @@ const Producer kProducers[] = {
     // as character spacing over the two glyphs around it, and a line starts with a kern as Tc.
     {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", true},
     {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at", true},
+    // The same through the -ms macros: two such pairs in one TJ, the offset between them taking
+    // the spacing back, and kerns inside words written as space glyphs of negative word spacing.
+    {"tests/data/paragraphs/groff-ms-ps2pdf.pdf", "Every year, towards", true},
+    {"tests/data/paragraphs/groff-ms-ps2pdf.pdf", "The harbour at", true},
     // Every glyph its own string with a tightening offset after it, the space glyph too.
     {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly profitability", false},
     // Chinese in a Type 1 subset of a Song (serif) face, justified with its first line indented
@@ -281,7 +285,12 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
                 block.layout_text.find('\n', block.layout_text.find('\n') + 1) -
                     block.layout_text.find('\n') - 1));
             const std::vector<std::string> words = split_words(second);
-            const std::size_t line_start = block.text.find(words.front());
+            // Found by its first words: its first word alone may stand earlier in the paragraph.
+            std::string opening = words.front();
+            for (std::size_t i = 1; i < std::min<std::size_t>(words.size(), 3); ++i)
+                opening += " " + words[i];
+            const std::size_t line_start = block.text.find(opening);
+            ASSERT_NE(line_start, std::string::npos) << opening;
             const std::string text = edit(block.text, line_start, words);
             ASSERT_FALSE(text.empty());
 
@@ -387,7 +396,8 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
 // Each paragraph reads with the words pdftotext finds, however the producer wrote its word gaps:
 // TeX shrank them below the font's space and wrote them as TJ offsets, on lines where they
 // outnumber the kerns; Ghostscript wrote some of groff's as character spacing over the two or
-// three glyphs around them.
+// three glyphs around them (two pairs sharing a TJ too), and kerned inside words with a space
+// glyph whose word spacing takes its width back.
 TEST(ProducerParagraphs, WordGapsReadAsSpaces) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
@@ -396,6 +406,8 @@ TEST(ProducerParagraphs, WordGapsReadAsSpaces) {
         {"tests/data/paragraphs/tex-times-abstract.pdf", "D.3.4"},
         {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at"},
         {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper"},
+        {"tests/data/paragraphs/groff-ms-ps2pdf.pdf", "Every year, towards"},
+        {"tests/data/paragraphs/groff-ms-ps2pdf.pdf", "The harbour at"},
     };
     for (const auto& [path, start] : paragraphs) {
         SCOPED_TRACE(path);

@@ -72,6 +72,12 @@ mv "$work/emoji-note.pdf" "$here/libreoffice-emoji.pdf"
 
 groff -ms -Tpdf "$here/justified.ms" > "$here/groff-justified.pdf"
 groff -mm -Tpdf "$here/orchard.mm" > "$here/groff-mm-heading.pdf"
+# The -ms report as PostScript through Ghostscript, as `groff -ms | ps2pdf` makes it: besides the
+# word gaps it writes as character spacing over short strings, Ghostscript puts two such pairs in
+# one TJ with an offset taking the spacing back between them (`2.541 Tc [(wu)254.106(pa)]TJ`,
+# "grew up around"), and kerns inside a word with a space glyph whose negative word spacing
+# takes its width back (`-2.31 Tw (ow a)Tj`, "towards").
+groff -ms -Tps "$here/waterways.ms" | ps2pdf - "$here/groff-ms-ps2pdf.pdf"
 
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-sidebar.pdf" \
