@@ -76,6 +76,9 @@ const Producer kProducers[] = {
     {"tests/data/paragraphs/groff-ms-ps2pdf.pdf", "The harbour at", true},
     // Every glyph its own string with a tightening offset after it, the space glyph too.
     {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly profitability", false},
+    // LaTeX through dvips's bitmap fonts: Type 3 glyphs drawn upside down in their own matrix
+    // and set upright by a turned text matrix.
+    {"tests/data/paragraphs/tex-dvips-bitmap.pdf", "The harbour at", true},
     // Chinese in a Type 1 subset of a Song (serif) face, justified with its first line indented
     // two characters; the typed characters are not in the subset.
     {"tests/data/paragraphs/libreoffice-chinese.pdf", "村子坐落", true, {}, true},
@@ -341,10 +344,13 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
                     }))
                     boxes.push_back(b.bounds);
             }
-            const auto old_pages = testing::render_pages(old_file, 1, 72);
-            const auto new_pages = testing::render_pages(new_file, 1, 72);
-            ASSERT_FALSE(old_pages.empty() || new_pages.empty());
-            EXPECT_EQ(pixels_changed_outside(old_pages[0], new_pages[0], boxes), 0u);
+            const auto old_pages = testing::poppler_and_mupdf(old_file);
+            const auto new_pages = testing::poppler_and_mupdf(new_file);
+            for (std::size_t reader = 0; reader < 2; ++reader) {
+                SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
+                ASSERT_GT(old_pages[reader].width, 0);
+                EXPECT_EQ(pixels_changed_outside(old_pages[reader], new_pages[reader], boxes), 0u);
+            }
 
             // The first line, before the edited one, keeps its words where they were.
             const TextRun& first = before.runs[block.lines[0][0]];
@@ -390,6 +396,68 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
                         << "line " << i;
             }
         }
+    }
+}
+
+// The page's text after an edited paragraph, in the paragraph's text object, is placed again by
+// the moves that placed it, not by one rounded matrix: no glyph of it tips into the next pixel
+// (poppler drew the "i" of the next paragraph's "it" a pixel left after the italic word was
+// replaced). The edited line's own ink counts inside the paragraph: dvips's upside-down bitmap
+// glyphs lie above its baseline.
+TEST(ProducerParagraphs, TheTextAfterAnEditKeepsItsPixels) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* path;
+        const char* paragraph;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"tests/data/paragraphs/tex-dvips-bitmap.pdf", "The harbour at", "its trade in", "its stone in"},
+        {"tests/data/paragraphs/tex-dvips-bitmap.pdf", "The harbour at", "trade in timber", "trade timber"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + ": " + c.to);
+        auto doc = open_producer_file(c.path);
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, c.paragraph);
+        ASSERT_TRUE(index);
+        const TextBlock& block = before.blocks[*index];
+        std::string text = block.text;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen(c.from), c.to);
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        EXPECT_NE(testing::squeezed(testing::document_text(new_file)).find(c.to), std::string::npos);
+        const auto old_pages = testing::poppler_and_mupdf(old_file);
+        const auto new_pages = testing::poppler_and_mupdf(new_file);
+        for (std::size_t reader = 0; reader < 2; ++reader) {
+            SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
+            EXPECT_EQ(pixels_changed_outside(old_pages[reader], new_pages[reader], {block.bounds}), 0u);
+        }
+    }
+}
+
+// dvips draws its bitmap glyphs upside down in their own matrix and turns the text matrix over:
+// the lines' boxes still stand on their baselines and reach up their letters' height, as the
+// paragraph's box, its hit area and the cover of its preview must.
+TEST(ProducerParagraphs, TurnedBitmapGlyphsStandAboveTheirBaseline) {
+    auto doc = open_producer_file("tests/data/paragraphs/tex-dvips-bitmap.pdf");
+    ASSERT_TRUE(doc);
+    const PageRuns page = read_runs(*doc);
+    const auto index = block_starting(page.blocks, "The harbour at");
+    ASSERT_TRUE(index);
+    for (const std::size_t r : page.blocks[*index].runs) {
+        const TextRun& run = page.runs[r];
+        SCOPED_TRACE(run.text);
+        EXPECT_GT(run.bounds[3] - run.origin[1], 0.6 * run.font_size);
+        EXPECT_LT(run.bounds[1], run.origin[1]);
+        EXPECT_GT(run.bounds[1], run.origin[1] - 0.4 * run.font_size);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/text_state_restatement.hpp"
 
+#include <algorithm>
+
 namespace folionix::edit {
 
 std::vector<content::Operation> text_state_ops(const TextRunState& state) {
@@ -49,6 +51,27 @@ bool next_text_op_outside(std::span<const content::Operation> operations, std::s
     return false;
 }
 
+namespace {
+
+// The operations of a text object, from its BT, that set its line matrix, to be made again in a
+// new text object: the text after them then stands where every reader put it before, to the last
+// bit. A single Tm of the place they reach, rounded as written, can move that text by a rounding
+// error, enough to tip a glyph on a pixel's edge into its neighbour (TeX and listings set many
+// there). None when the object holds nothing that moves it, or a show that starts a line.
+std::vector<content::Operation> line_moves(std::span<const content::Operation> operations) {
+    std::vector<content::Operation> out;
+    for (const content::Operation& op : operations) {
+        if (op.op == "Tm" || op.op == "Td" || op.op == "TD" || op.op == "T*" || op.op == "TL")
+            out.push_back(op);
+        else if (op.op == "'" || op.op == "\"")
+            return {};
+    }
+    const bool moves = std::ranges::any_of(out, [](const content::Operation& op) { return op.op != "TL"; });
+    return moves ? out : std::vector<content::Operation>{};
+}
+
+}  // namespace
+
 std::size_t place_beside_run(std::vector<content::Operation>& ops, const TextRun& reference,
                              std::span<const content::Operation> page_operations,
                              const OperationSet& removal) {
@@ -66,9 +89,15 @@ std::size_t place_beside_run(std::vector<content::Operation>& ops, const TextRun
         text_state_ops(other_text ? reference.state : reference.bt_state);
     ops.insert(ops.end(), restated.begin(), restated.end());
     if (!other_text) return start_index;
-    const geom::Matrix& m = reference.line_matrix;
     ops.insert(ops.begin(), content::Operation::make("ET", {}));
     ops.push_back(content::Operation::make("BT", {}));
+    const std::vector<content::Operation> moves =
+        line_moves(page_operations.subspan(start_index, first_index - start_index));
+    if (!moves.empty()) {
+        ops.insert(ops.end(), moves.begin(), moves.end());
+        return first_index;
+    }
+    const geom::Matrix& m = reference.line_matrix;
     ops.push_back(content::Operation::make(
         "Tm", {content_number(m.a), content_number(m.b), content_number(m.c), content_number(m.d),
                content_number(m.e), content_number(m.f)}));

@@ -111,6 +111,13 @@ mv "$work/glyph-names.pdf" "$here/tex-times-glyph-names.pdf"
     dvips -q harbour-books.dvi -o harbour-books.ps && ps2pdf harbour-books.ps ghostscript-latex.pdf)
 mv "$work/ghostscript-latex.pdf" "$here/ghostscript-latex.pdf"
 
+# The same with dvips's bitmap fonts (-Ppk): Type 3 fonts whose glyphs dvips draws upside down,
+# in a font matrix whose y runs down, set upright by a turned text matrix; the page is one text
+# object of relative moves, an italic span its own font.
+(cd "$work" && latex -interaction=batchmode "$here/tides-bitmap.tex" >/dev/null &&
+    dvips -q -Ppk tides-bitmap.dvi -o tides-bitmap.ps && ps2pdf tides-bitmap.ps tex-dvips-bitmap.pdf)
+mv "$work/tex-dvips-bitmap.pdf" "$here/tex-dvips-bitmap.pdf"
+
 # A narrow column in Times whose paragraph ends in a short ragged line: TeX's word spaces there
 # are its interword glue (2.24 pt at 9 pt), narrower than the subset's space glyph.
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-survey.tex" >/dev/null)
