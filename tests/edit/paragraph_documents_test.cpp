@@ -400,10 +400,9 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
 }
 
 // The page's text after an edited paragraph, in the paragraph's text object, is placed again by
-// the moves that placed it, not by one rounded matrix: no glyph of it tips into the next pixel
-// (poppler drew the "i" of the next paragraph's "it" a pixel left after the italic word was
-// replaced). The edited line's own ink counts inside the paragraph: dvips's upside-down bitmap
-// glyphs lie above its baseline.
+// the moves that placed it, not by one rounded matrix, and in its own state: no glyph of it tips
+// into the next pixel (poppler drew the "i" of the next paragraph's "it" a pixel left after the
+// italic word was replaced).
 TEST(ProducerParagraphs, TheTextAfterAnEditKeepsItsPixels) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
@@ -416,6 +415,13 @@ TEST(ProducerParagraphs, TheTextAfterAnEditKeepsItsPixels) {
     const Case cases[] = {
         {"tests/data/paragraphs/tex-dvips-bitmap.pdf", "The harbour at", "its trade in", "its stone in"},
         {"tests/data/paragraphs/tex-dvips-bitmap.pdf", "The harbour at", "trade in timber", "trade timber"},
+        // The state the next paragraph is shown in is written again as the page had it: its
+        // size of 9.96264 rounded to 9.9626 moved its glyphs a fraction of a pixel.
+        {"tests/data/paragraphs/ghostscript-latex-1.3.pdf", "The harbour at", "grain kept",
+         "grain and depth kept"},
+        // The listing's lines below each move down a line with their ': the moves of the lines
+        // the edit takes out stay, or the rest of the page went up two lines.
+        {"tests/data/paragraphs/enscript-tides.pdf", "/* Tide table", "heights. */", "heights."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + ": " + c.to);

@@ -10,6 +10,7 @@
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/page_object.hpp"
+#include "edit/text/content_rewrite.hpp"
 #include "edit/text/drawn_object_boxes.hpp"
 #include "edit/text/detected_alignment.hpp"
 #include "edit/text/duplicate_runs.hpp"
@@ -512,19 +513,6 @@ std::optional<Ops> line_show(const RetypeContext& c, const TextRun& run, std::st
     ops->insert(ops->begin(), content::Operation::make("Tc", {content_number(letters)}));
     ops->push_back(content::Operation::make("Tc", {content_number(in_force)}));
     return ops;
-}
-
-// What a show that starts a line by itself (' and ") does before it draws: the spacing it sets
-// and the move to the next line, which a new show in its place must keep.
-Ops next_line_moves(const content::Operation& show) {
-    Ops out;
-    if (show.op == "\"" && show.operands.size() == 3) {
-        out.push_back(content::Operation::make("Tw", {show.operands[0]}));
-        out.push_back(content::Operation::make("Tc", {show.operands[1]}));
-    }
-    if (show.op == "'" || show.op == "\"")
-        out.push_back(content::Operation::make("T*", {}));
-    return out;
 }
 
 // The run's show operations; marks of marked content among its operations stay.

@@ -2,19 +2,33 @@
 #include "edit/text/text_state_restatement.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace folionix::edit {
+
+namespace {
+
+// A number of the state as the page gave it, not rounded: text shown after a restatement is
+// measured in it, and a size of 9.96264 written as 9.9626 moves that text's later glyphs.
+cos::Object state_number(double value) {
+    if (std::isfinite(value) && std::abs(value) < 1e15 && std::trunc(value) == value)
+        return cos::Object(static_cast<std::int64_t>(value));
+    return std::isfinite(value) ? cos::Object(value) : cos::Object(std::int64_t{0});
+}
+
+}  // namespace
 
 std::vector<content::Operation> text_state_ops(const TextRunState& state) {
     std::vector<content::Operation> ops;
     if (state.font_resource)
         ops.push_back(content::Operation::make(
-            "Tf", {cos::Object::name(*state.font_resource), content_number(state.font_size)}));
-    ops.push_back(content::Operation::make("Tc", {content_number(state.char_spacing)}));
-    ops.push_back(content::Operation::make("Tw", {content_number(state.word_spacing)}));
+            "Tf", {cos::Object::name(*state.font_resource), state_number(state.font_size)}));
+    ops.push_back(content::Operation::make("Tc", {state_number(state.char_spacing)}));
+    ops.push_back(content::Operation::make("Tw", {state_number(state.word_spacing)}));
+    // Kept as a percentage the page could have written: 0.85 × 100 is not 85 exactly.
     ops.push_back(content::Operation::make("Tz", {content_number(state.horizontal_scale * 100)}));
-    ops.push_back(content::Operation::make("TL", {content_number(state.leading)}));
-    ops.push_back(content::Operation::make("Ts", {content_number(state.rise)}));
+    ops.push_back(content::Operation::make("TL", {state_number(state.leading)}));
+    ops.push_back(content::Operation::make("Ts", {state_number(state.rise)}));
     for (const content::Operation& colour : state.fill_colour_ops)
         ops.push_back(content::Operation::make(colour.op, colour.operands));
     return ops;
@@ -91,8 +105,12 @@ std::size_t place_beside_run(std::vector<content::Operation>& ops, const TextRun
     if (!other_text) return start_index;
     ops.insert(ops.begin(), content::Operation::make("ET", {}));
     ops.push_back(content::Operation::make("BT", {}));
-    const std::vector<content::Operation> moves =
+    std::vector<content::Operation> moves =
         line_moves(page_operations.subspan(start_index, first_index - start_index));
+    // A run shown with ' or " starts its own line: the line it stands on is one move further.
+    const std::string_view shown = first_index < page_operations.size() ? std::string_view(page_operations[first_index].op) : "";
+    if (!moves.empty() && (shown == "'" || shown == "\""))
+        moves.push_back(content::Operation::make("T*", {}));
     if (!moves.empty()) {
         ops.insert(ops.end(), moves.begin(), moves.end());
         return first_index;
