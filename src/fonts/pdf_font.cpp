@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "cos/utf8.hpp"
 #include "fonts/font_name.hpp"
@@ -434,6 +435,11 @@ PdfFont PdfFont::from_dictionary(const cos::Document& doc, const cos::Dictionary
     if (font.kind == FontKind::Type3) {
         if (auto matrix = array_entry(doc, dict, "FontMatrix"); matrix && !matrix->empty()) {
             if (auto a = number_of(doc, matrix->front()); a && *a != 0) font.scale = *a;
+            // dvips draws its bitmap glyphs upside down, in a matrix whose y runs down, and turns
+            // the page's text matrix over to set them upright: the ink then lies below the text
+            // space's baseline, where the ascent must be measured.
+            const auto d = matrix->size() == 6 ? number_of(doc, (*matrix)[3]) : std::nullopt;
+            if (d && *d < 0) std::tie(font.ascent, font.descent) = std::pair{-font.descent, -font.ascent};
         }
     } else if (auto descriptor = dict_entry(doc, dict, "FontDescriptor")) {
         read_descriptor(doc, *descriptor, font);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -92,6 +93,18 @@ inline std::vector<Picture> render_pages(const TempFile& pdf, std::size_t count,
         std::remove(path.c_str());
     }
     return pictures;
+}
+
+// Page 1 as poppler and as MuPDF draw it at 72 dpi.
+inline std::array<Picture, 2> poppler_and_mupdf(const TempFile& file) {
+    const std::string prefix = file.path() + "-poppler";
+    std::system(
+        ("pdftoppm -r 72 -f 1 -l 1 -singlefile " + file.path() + " " + prefix + " 2>/dev/null")
+            .c_str());
+    Picture poppler = read_ppm(prefix + ".ppm");
+    std::remove((prefix + ".ppm").c_str());
+    std::vector<Picture> mupdf = render_pages(file, 1, 72);
+    return {std::move(poppler), mupdf.empty() ? Picture{} : std::move(mupdf.front())};
 }
 
 // How many pixels differ by more than `threshold` in some channel.

@@ -76,8 +76,15 @@ const Producer kProducers[] = {
     // as character spacing over the two glyphs around it, and a line starts with a kern as Tc.
     {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", true},
     {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at", true},
+    // The same through the -ms macros: two such pairs in one TJ, the offset between them taking
+    // the spacing back, and kerns inside words written as space glyphs of negative word spacing.
+    {"tests/data/paragraphs/groff-ms-ps2pdf.pdf", "Every year, towards", true},
+    {"tests/data/paragraphs/groff-ms-ps2pdf.pdf", "The harbour at", true},
     // Every glyph its own string with a tightening offset after it, the space glyph too.
     {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly profitability", false},
+    // LaTeX through dvips's bitmap fonts: Type 3 glyphs drawn upside down in their own matrix
+    // and set upright by a turned text matrix.
+    {"tests/data/paragraphs/tex-dvips-bitmap.pdf", "The harbour at", true},
     // Chinese in a Type 1 subset of a Song (serif) face, justified with its first line indented
     // two characters; the typed characters are not in the subset.
     {"tests/data/paragraphs/libreoffice-chinese.pdf", "村子坐落", true, {}, true},
@@ -287,7 +294,12 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
                 block.layout_text.find('\n', block.layout_text.find('\n') + 1) -
                     block.layout_text.find('\n') - 1));
             const std::vector<std::string> words = split_words(second);
-            const std::size_t line_start = block.text.find(words.front());
+            // Found by its first words: its first word alone may stand earlier in the paragraph.
+            std::string opening = words.front();
+            for (std::size_t i = 1; i < std::min<std::size_t>(words.size(), 3); ++i)
+                opening += " " + words[i];
+            const std::size_t line_start = block.text.find(opening);
+            ASSERT_NE(line_start, std::string::npos) << opening;
             const std::string text = edit(block.text, line_start, words);
             ASSERT_FALSE(text.empty());
 
@@ -338,10 +350,13 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
                     }))
                     boxes.push_back(b.bounds);
             }
-            const auto old_pages = testing::render_pages(old_file, 1, 72);
-            const auto new_pages = testing::render_pages(new_file, 1, 72);
-            ASSERT_FALSE(old_pages.empty() || new_pages.empty());
-            EXPECT_EQ(pixels_changed_outside(old_pages[0], new_pages[0], boxes), 0u);
+            const auto old_pages = testing::poppler_and_mupdf(old_file);
+            const auto new_pages = testing::poppler_and_mupdf(new_file);
+            for (std::size_t reader = 0; reader < 2; ++reader) {
+                SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
+                ASSERT_GT(old_pages[reader].width, 0);
+                EXPECT_EQ(pixels_changed_outside(old_pages[reader], new_pages[reader], boxes), 0u);
+            }
 
             // The first line, before the edited one, keeps its words where they were.
             const TextRun& first = before.runs[block.lines[0][0]];
@@ -390,10 +405,79 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
     }
 }
 
+// The page's text after an edited paragraph, in the paragraph's text object, is placed again by
+// the moves that placed it, not by one rounded matrix, and in its own state: no glyph of it tips
+// into the next pixel (poppler drew the "i" of the next paragraph's "it" a pixel left after the
+// italic word was replaced).
+TEST(ProducerParagraphs, TheTextAfterAnEditKeepsItsPixels) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* path;
+        const char* paragraph;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"tests/data/paragraphs/tex-dvips-bitmap.pdf", "The harbour at", "its trade in", "its stone in"},
+        {"tests/data/paragraphs/tex-dvips-bitmap.pdf", "The harbour at", "trade in timber", "trade timber"},
+        // The state the next paragraph is shown in is written again as the page had it: its
+        // size of 9.96264 rounded to 9.9626 moved its glyphs a fraction of a pixel.
+        {"tests/data/paragraphs/ghostscript-latex-1.3.pdf", "The harbour at", "grain kept",
+         "grain and depth kept"},
+        // The listing's lines below each move down a line with their ': the moves of the lines
+        // the edit takes out stay, or the rest of the page went up two lines.
+        {"tests/data/paragraphs/enscript-tides.pdf", "/* Tide table", "heights. */", "heights."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + ": " + c.to);
+        auto doc = open_producer_file(c.path);
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, c.paragraph);
+        ASSERT_TRUE(index);
+        const TextBlock& block = before.blocks[*index];
+        std::string text = block.text;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen(c.from), c.to);
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        EXPECT_NE(testing::squeezed(testing::document_text(new_file)).find(c.to), std::string::npos);
+        const auto old_pages = testing::poppler_and_mupdf(old_file);
+        const auto new_pages = testing::poppler_and_mupdf(new_file);
+        for (std::size_t reader = 0; reader < 2; ++reader) {
+            SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
+            EXPECT_EQ(pixels_changed_outside(old_pages[reader], new_pages[reader], {block.bounds}), 0u);
+        }
+    }
+}
+
+// dvips draws its bitmap glyphs upside down in their own matrix and turns the text matrix over:
+// the lines' boxes still stand on their baselines and reach up their letters' height, as the
+// paragraph's box, its hit area and the cover of its preview must.
+TEST(ProducerParagraphs, TurnedBitmapGlyphsStandAboveTheirBaseline) {
+    auto doc = open_producer_file("tests/data/paragraphs/tex-dvips-bitmap.pdf");
+    ASSERT_TRUE(doc);
+    const PageRuns page = read_runs(*doc);
+    const auto index = block_starting(page.blocks, "The harbour at");
+    ASSERT_TRUE(index);
+    for (const std::size_t r : page.blocks[*index].runs) {
+        const TextRun& run = page.runs[r];
+        SCOPED_TRACE(run.text);
+        EXPECT_GT(run.bounds[3] - run.origin[1], 0.6 * run.font_size);
+        EXPECT_LT(run.bounds[1], run.origin[1]);
+        EXPECT_GT(run.bounds[1], run.origin[1] - 0.4 * run.font_size);
+    }
+}
+
 // Each paragraph reads with the words pdftotext finds, however the producer wrote its word gaps:
 // TeX shrank them below the font's space and wrote them as TJ offsets, on lines where they
 // outnumber the kerns; Ghostscript wrote some of groff's as character spacing over the two or
-// three glyphs around them.
+// three glyphs around them (two pairs sharing a TJ too), and kerned inside words with a space
+// glyph whose word spacing takes its width back.
 TEST(ProducerParagraphs, WordGapsReadAsSpaces) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
@@ -402,6 +486,8 @@ TEST(ProducerParagraphs, WordGapsReadAsSpaces) {
         {"tests/data/paragraphs/tex-times-abstract.pdf", "D.3.4"},
         {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at"},
         {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper"},
+        {"tests/data/paragraphs/groff-ms-ps2pdf.pdf", "Every year, towards"},
+        {"tests/data/paragraphs/groff-ms-ps2pdf.pdf", "The harbour at"},
     };
     for (const auto& [path, start] : paragraphs) {
         SCOPED_TRACE(path);

@@ -117,6 +117,8 @@ std::optional<Target> pick_target(const Page& page, const std::string& named) {
         t.at = found->text.find(named);
         const auto lines = lines_of(found->layout_text);
         while (t.line < lines.size() && lines[t.line].find(named) == std::string::npos) ++t.line;
+        if (t.line == lines.size())
+            return std::nullopt;  // the word is broken across two lines
     } else {
         std::size_t most = 2;
         std::optional<std::size_t> best;

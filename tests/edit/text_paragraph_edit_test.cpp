@@ -266,17 +266,6 @@ std::size_t changed_outside_band(const testing::Picture& a, const testing::Pictu
     return outside;
 }
 
-// Page 1 as poppler and as MuPDF draw it at 72 dpi.
-std::array<testing::Picture, 2> poppler_and_mupdf(const testing::TempFile& file) {
-    const std::string prefix = file.path() + "-poppler";
-    std::system(
-        ("pdftoppm -r 72 -f 1 -l 1 -singlefile " + file.path() + " " + prefix + " 2>/dev/null")
-            .c_str());
-    testing::Picture poppler = testing::read_ppm(prefix + ".ppm");
-    std::remove((prefix + ".ppm").c_str());
-    return {std::move(poppler), testing::render_pages(file, 1, 72).at(0)};
-}
-
 // Words typed into a recognised line are set at the size of the scanned words and stay inside
 // the scan's column (narrowed a little if need be): nothing outside the line's band from its
 // left edge to the column's changes, not the line below nor a recognised word further along.
@@ -325,8 +314,8 @@ TEST(EditTextBlock, ARecognisedLineKeepsToItsColumn) {
         EXPECT_NE(testing::squeezed(testing::document_text(after)).find(typed), std::string::npos);
         const Box band{old.bounds[0] - 1.5, retyped->bounds[1] - 1.5, c.column_right + 1.5,
                        old.bounds[3] + 1.5};
-        const auto old_drawings = poppler_and_mupdf(before);
-        const auto new_drawings = poppler_and_mupdf(after);
+        const auto old_drawings = testing::poppler_and_mupdf(before);
+        const auto new_drawings = testing::poppler_and_mupdf(after);
         for (std::size_t reader = 0; reader < 2; ++reader) {
             SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
             EXPECT_EQ(changed_outside_band(old_drawings[reader], new_drawings[reader], band), 0u);

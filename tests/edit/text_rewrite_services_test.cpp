@@ -36,7 +36,8 @@ TEST(TextStateOps, RestatementAndNumberForms) {
     state.leading = 12;
     state.rise = -0.5;
     const auto ops = text_state_ops(state);
-    EXPECT_EQ(ops[0].operands[1], cos::Object(9.1235));
+    // The size the page gave, unrounded: text shown after the restatement is measured in it.
+    EXPECT_EQ(ops[0].operands[1], cos::Object(9.123456));
     EXPECT_EQ(ops[1].operands[0], cos::Object(10.5));
     EXPECT_EQ(ops[2].operands[0], cos::Object(2e15));
     EXPECT_EQ(ops[3].operands[0], cos::Object(std::int64_t{85}));

@@ -49,6 +49,10 @@ const Case cases[] = {
      "opened by", ""},
     {"footnote_typed", "tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master",
      "opened", " up"},
+    // groff -ms through ps2pdf: word gaps written as character spacing over pairs of glyphs,
+    // kerns as space glyphs whose word spacing takes their width back.
+    {"groff_ps2pdf_typed", "tests/data/paragraphs/groff-ms-ps2pdf.pdf", "Every year, towards",
+     "western", " and depth"},
 };
 
 // The page's runs after the commit, read the way any reader of the file would.

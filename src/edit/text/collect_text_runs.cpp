@@ -88,6 +88,7 @@ TextRun start_run(ShownText& r, std::size_t stream_index) {
     run.operations.push_back(r.op_index);
     run.operations.insert(run.operations.end(), r.extra_ops.begin(), r.extra_ops.end());
     run.state = TextRunState::capture(r.state);
+    run.state.spacing_is_word_gaps = r.spacing_is_word_gaps;
     run.bt_state = TextRunState::capture(r.bt_state);
     run.text_matrix = r.text_matrix;
     run.line_matrix = r.line_matrix;

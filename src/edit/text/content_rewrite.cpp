@@ -24,6 +24,20 @@ cos::Bytes written(const content::JoinedContent& joined, std::uint64_t at,
 
 }  // namespace
 
+std::vector<content::Operation> next_line_moves(const content::Operation& show) {
+    std::vector<content::Operation> out;
+    if (show.op == "\"") {
+        const auto& ops = show.operands;
+        out.push_back(content::Operation::make(
+            "Tw", {ops.size() >= 1 ? ops[0] : cos::Object(std::int64_t{0})}));
+        out.push_back(content::Operation::make(
+            "Tc", {ops.size() >= 2 ? ops[1] : cos::Object(std::int64_t{0})}));
+    }
+    if (show.op == "'" || show.op == "\"")
+        out.push_back(content::Operation::make("T*", {}));
+    return out;
+}
+
 std::vector<cos::Bytes> insert_and_remove_operations(
     const content::JoinedContent& joined, const std::vector<content::Operation>& operations,
     std::size_t insert_at, std::vector<content::Operation> new_operations,
@@ -35,7 +49,8 @@ std::vector<cos::Bytes> insert_and_remove_operations(
             const std::uint64_t end = remove.contains(i) ? span.end : span.start;
             replacements.push_back({span.start, end, written(joined, span.start, new_operations)});
         } else if (remove.contains(i)) {
-            replacements.push_back({span.start, span.end, {}});
+            replacements.push_back(
+                {span.start, span.end, written(joined, span.start, next_line_moves(operations[i]))});
         }
     }
     return content::splice_streams(joined, replacements);

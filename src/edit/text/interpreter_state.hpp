@@ -93,6 +93,9 @@ struct ShownText {
     double page_font_size = 0;
     bool bold = false;
     bool italic = false;
+    // The show's character spacing stands for word gaps between its few glyphs, not for
+    // spacing of its letters.
+    bool spacing_is_word_gaps = false;
     std::uint32_t font_flags = 0;  // the font descriptor's Flags
     bool indic = false;
     bool all_mapped = true;

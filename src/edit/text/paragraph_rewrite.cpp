@@ -228,6 +228,7 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
                                     : first.state.font_size;
     const double size_in_page = layout.size * layout.scale;
     layout.state = first.state;
+    layout.state.char_spacing = first.state.letter_spacing();
     if (request.char_spacing)
         layout.state.char_spacing = *request.char_spacing / layout.scale;
     if (request.horizontal_scaling)

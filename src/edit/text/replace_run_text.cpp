@@ -37,23 +37,6 @@ content::Operation show(std::string bytes) {
     return content::Operation::make("Tj", {cos::Object::string(bytes)});
 }
 
-// ' and " move to the next line (and " sets the spacing) before showing; the replacement
-// shows with Tj, so it restates those effects first.
-std::vector<content::Operation> prefix_of(const content::Operation& replaced) {
-    std::vector<content::Operation> out;
-    if (replaced.op == "\"") {
-        const auto& ops = replaced.operands;
-        out.push_back(content::Operation::make(
-            "Tw", {ops.size() >= 1 ? ops[0] : cos::Object(std::int64_t{0})}));
-        out.push_back(content::Operation::make(
-            "Tc", {ops.size() >= 2 ? ops[1] : cos::Object(std::int64_t{0})}));
-        out.push_back(content::Operation::make("T*", {}));
-    } else if (replaced.op == "'") {
-        out.push_back(content::Operation::make("T*", {}));
-    }
-    return out;
-}
-
 }  // namespace
 
 Error error_page_content_changed() {
@@ -112,7 +95,9 @@ Result<std::optional<std::string>> replace_run_text(cos::Document& document, std
     const std::string source_text =
         logical_to_visual(indic ? reorder_indic_matras(new_text) : new_text);
 
-    std::vector<content::Operation> ops = prefix_of(page.operations[replaced]);
+    // ' and " move to the next line (and " sets the spacing) before showing; the replacement
+    // shows with Tj, so it restates those effects first.
+    std::vector<content::Operation> ops = next_line_moves(page.operations[replaced]);
     std::optional<std::string> added_font;
     // The size in force at the run, not the lexically last Tf, which may belong to an earlier
     // q...Q or text object.

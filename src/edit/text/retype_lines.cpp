@@ -11,6 +11,7 @@
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/page_object.hpp"
+#include "edit/text/content_rewrite.hpp"
 #include "edit/text/drawn_object_boxes.hpp"
 #include "edit/text/detected_alignment.hpp"
 #include "edit/text/duplicate_runs.hpp"
@@ -234,16 +235,18 @@ bool same_axes(const TextRun& a, const TextRun& b) {
     return near(ma.a, mb.a) && near(ma.b, mb.b) && near(ma.c, mb.c) && near(ma.d, mb.d);
 }
 
-// Each line is measured and shown in the spacing of its own first show, so lines may differ in
-// it (Ghostscript starts a line with the kern of its first pair as Tc); a spacing as wide as a
-// word gap would spread the whole line, so it must be no more than a kern.
+// Each line is measured and shown in the letter spacing of its own first show, so lines may
+// differ in it (Ghostscript starts a line with the kern of its first pair as Tc, or with a word
+// gap written as Tc over a pair, which spaces no letters); a letter spacing as wide as a word gap
+// would spread the whole line, so it must be no more than a kern.
 bool same_setting(const TextRun& a, const TextRun& b) {
     const auto kern_spacing = [](const TextRun& r) {
-        return std::abs(r.state.char_spacing * r.state.horizontal_scale) <=
+        return std::abs(r.state.letter_spacing() * r.state.horizontal_scale) <=
                0.1 * std::abs(r.state.font_size * r.state.horizontal_scale);
     };
     return a.font_resource == b.font_resource && a.state.font_size == b.state.font_size &&
-           (a.state.char_spacing == b.state.char_spacing || (kern_spacing(a) && kern_spacing(b))) &&
+           (a.state.letter_spacing() == b.state.letter_spacing() ||
+            (kern_spacing(a) && kern_spacing(b))) &&
            a.state.horizontal_scale == b.state.horizontal_scale && same_axes(a, b) &&
            a.state.render_mode == b.state.render_mode;
 }
@@ -305,7 +308,7 @@ double producer_letter_fit(const RetypeContext& c, const TextRun& reference) {
                 continue;
             const double advance = run.char_origins[i + 1][0] - run.char_origins[i][0];
             fits.push_back(advance / unit - c.font.glyph_width(codes.front().code) * s.font_size -
-                           s.char_spacing);
+                           s.letter_spacing());
         }
     }
     if (fits.size() < 20)
@@ -348,7 +351,7 @@ double natural_width(const RetypeContext& c, const TextRun& run, std::string_vie
             from = space + 1;
         }
     }
-    return (text_advance(c.font, own, s.font_size, c.space, s.char_spacing + c.letter_fit,
+    return (text_advance(c.font, own, s.font_size, c.space, s.letter_spacing() + c.letter_fit,
                          own_spacing ? s.word_spacing : 0) +
             fallback) *
            s.horizontal_scale * c.x_scale;
@@ -373,7 +376,7 @@ double ink_end(const TextRun& run) {
 double space_squeeze(const RetypeContext& c, const TextRun& run, std::optional<double> narrowest,
                      double tightest) {
     const TextRunState& s = run.state;
-    const double space = (c.space * s.font_size + s.char_spacing + c.letter_fit) *
+    const double space = (c.space * s.font_size + s.letter_spacing() + c.letter_fit) *
                          s.horizontal_scale * c.x_scale;
     const double squeeze =
         std::max(narrowest ? space - *narrowest : 0, (1 - kMinSpaceShare) * space);
@@ -385,7 +388,7 @@ double space_squeeze(const RetypeContext& c, const TextRun& run, std::optional<d
 // The width of the font's own space as the run draws it, in page units, word spacing aside.
 double plain_space(const RetypeContext& c, const TextRun& run) {
     const TextRunState& s = run.state;
-    return (c.space * s.font_size + s.char_spacing) * s.horizontal_scale * c.x_scale;
+    return (c.space * s.font_size + s.letter_spacing()) * s.horizontal_scale * c.x_scale;
 }
 
 double measured_width(const TextRun& run) {
@@ -581,7 +584,7 @@ std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run
         } else {
             // A font without a space glyph moves by a space's advance instead.
             array.push_back(content_number(-1000 * c.space + stretch -
-                                           1000 * (s.char_spacing + c.letter_fit + s.word_spacing) /
+                                           1000 * (s.letter_spacing() + c.letter_fit + s.word_spacing) /
                                                s.font_size));
         }
         from = space + 1;
@@ -590,30 +593,19 @@ std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run
     return ops;
 }
 
-// The line's show, its letters fitted as the producer fitted them: the character spacing
-// changed around it and put back after it, for the operations that follow.
+// The line's show, its letters fitted as the producer fitted them and spaced as its run spaces
+// them: the character spacing changed around it and put back after it, for the operations that
+// follow.
 std::optional<Ops> line_show(const RetypeContext& c, const TextRun& run, std::string_view text,
                              const std::vector<double>& extras) {
     auto ops = unfitted_line_show(c, run, text, extras);
-    if (!ops || c.letter_fit == 0)
+    const double in_force = run.state.char_spacing;
+    const double letters = run.state.letter_spacing() + c.letter_fit;
+    if (!ops || letters == in_force)
         return ops;
-    const double spacing = run.state.char_spacing;
-    ops->insert(ops->begin(), content::Operation::make("Tc", {content_number(spacing + c.letter_fit)}));
-    ops->push_back(content::Operation::make("Tc", {content_number(spacing)}));
+    ops->insert(ops->begin(), content::Operation::make("Tc", {content_number(letters)}));
+    ops->push_back(content::Operation::make("Tc", {content_number(in_force)}));
     return ops;
-}
-
-// What a show that starts a line by itself (' and ") does before it draws: the spacing it sets
-// and the move to the next line, which a new show in its place must keep.
-Ops next_line_moves(const content::Operation& show) {
-    Ops out;
-    if (show.op == "\"" && show.operands.size() == 3) {
-        out.push_back(content::Operation::make("Tw", {show.operands[0]}));
-        out.push_back(content::Operation::make("Tc", {show.operands[1]}));
-    }
-    if (show.op == "'" || show.op == "\"")
-        out.push_back(content::Operation::make("T*", {}));
-    return out;
 }
 
 // The run's show operations; marks of marked content among its operations stay.

@@ -92,6 +92,21 @@ std::vector<const cos::Object*> shown_elements(const content::Operation& op) {
     return out;
 }
 
+// Whether every string the operation shows holds two or three glyphs: how Ghostscript shows
+// the glyphs around word gaps it writes as character spacing.
+bool short_strings(const fonts::PdfFont& font, const std::vector<const cos::Object*>& elements) {
+    bool any = false;
+    for (const cos::Object* element : elements) {
+        if (const auto* string = element->as_string()) {
+            const std::size_t codes = font.split_codes(string->bytes).size();
+            if (codes < 2 || codes > 3)
+                return false;
+            any = true;
+        }
+    }
+    return any;
+}
+
 // The typical adjustment between visible glyphs of a TJ, so that only wider gaps read as spaces.
 double tj_typical_gap(const fonts::PdfFont& font, const TextState& state,
                       const std::vector<const cos::Object*>& elements) {
@@ -219,12 +234,13 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     bool offset_space = false;
     // Ghostscript writes a word gap it can't show as a space glyph as character spacing over the
     // glyphs beside it, in a string of their own: `4.72 Tc (,a)Tj`, and `3.265 Tc (ras)Tj` for
-    // the one-letter word of "whenever a ship". Over a longer string the same spacing is letter
-    // spacing, which holds no word gap.
+    // the one-letter word of "whenever a ship". Two such pairs can share a TJ whose offset
+    // between them takes the spacing back: `2.541 Tc [(wu)254.106(pa)]TJ` is "w up a". Over a
+    // longer string the same spacing is letter spacing, which holds no word gap.
     const double char_gap = current.char_spacing * th;
-    const auto* gapped = op.op != "TJ" && elements.size() == 1 ? elements.front()->as_string() : nullptr;
-    const std::size_t gapped_codes = gapped ? font.split_codes(gapped->bytes).size() : 0;
-    const bool spacing_word_gaps = char_gap > threshold && gapped_codes >= 2 && gapped_codes <= 3;
+    const bool spacing_word_gaps = char_gap > threshold && short_strings(font, elements);
+    // The offsets met since the last glyph, which widen or take back its spacing.
+    double offset_since_glyph = 0;
     const auto add_text = [&](std::string_view piece, double x0, double x1) {
         std::size_t count = 0;
         for (std::size_t pos = 0; pos < piece.size(); ++count)
@@ -239,6 +255,7 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     for (const cos::Object* element : elements) {
         if (auto n = element->as_number()) {
             const double adj = (*n / -1000) * fs * th;
+            offset_since_glyph += adj;
             if (!glyph_end)
                 glyph_end = tx;
             const double diff = adj - typical;
@@ -263,15 +280,25 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
             const double advance =
                 (font.glyph_width(code.code) * fs + current.char_spacing +
                  (space ? current.word_spacing : 0)) * th;
+            // Ghostscript also kerns inside a word with a space glyph whose word spacing takes
+            // nearly all of its width back: `-2.31 Tw (ow a)Tj` is the "owa" of "towards".
+            // Such a space moves the pen by no more than a kern and holds no word gap.
+            if (space && !offset_space && advance < threshold) {
+                offset_since_glyph += advance;
+                tx += advance;
+                continue;
+            }
             // A space glyph after a widening offset is that word space itself.
             if (offset_space && code_str && is_blank(*code_str)) {
                 text.pop_back();
                 char_x.pop_back();
             }
             offset_space = false;
-            if (spacing_word_gaps && code_count >= 2 && code_str && !is_blank(*code_str) &&
-                !text.empty() && text.back() != ' ')
-                add_text(" ", tx - char_gap, tx);
+            const double gap = char_gap + offset_since_glyph;
+            offset_since_glyph = 0;
+            if (spacing_word_gaps && code_count >= 2 && gap > threshold && code_str &&
+                !is_blank(*code_str) && !text.empty() && text.back() != ' ')
+                add_text(" ", tx - gap, tx);
             if (code_str) {
                 const bool widened = glyph_end && *glyph_end < tx && !text.empty() &&
                                      text.back() != ' ' && is_blank(*code_str);
@@ -357,6 +384,7 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     const auto& marks = walk.state.open_marks;
     record.block_mark = marks.empty() ? std::nullopt : marks.back();
     record.state = current;
+    record.spacing_is_word_gaps = spacing_word_gaps;
     record.bt_state = walk.bt_state;
     record.text = std::move(text);
     record.font_resource = *current.font_resource;

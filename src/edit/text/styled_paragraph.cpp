@@ -187,7 +187,7 @@ class StyledLayout {
         g.size = std::max(0.1, size) / g.scale;
         g.char_spacing = !(range && range->char_spacing) && request_.char_spacing
                              ? *request_.char_spacing / g.scale
-                             : s.run.state.char_spacing;
+                             : s.run.state.letter_spacing();
         g.ratio = !(range && range->horizontal_scale) && request_.horizontal_scaling
                       ? std::clamp(*request_.horizontal_scaling / 100, 0.1, 10.0)
                       : s.run.state.horizontal_scale;

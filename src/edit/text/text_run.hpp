@@ -23,8 +23,13 @@ struct TextRunState {
     double leading = 0;
     double rise = 0;
     std::int64_t render_mode = 0;
+    // The character spacing in force is word gaps written over a few glyphs (Ghostscript's
+    // `4.72 Tc (,a)Tj`): text set anew in this state spaces its letters by none.
+    bool spacing_is_word_gaps = false;
 
     static TextRunState capture(const TextState& state);
+    // The spacing text set anew in this state puts between its letters.
+    double letter_spacing() const { return spacing_is_word_gaps ? 0 : char_spacing; }
 };
 
 using Rgb = std::array<double, 3>;

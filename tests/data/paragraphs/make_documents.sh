@@ -13,7 +13,7 @@
 # once more without ToUnicode maps, as older pdfTeX wrote it, so that readers take the
 # ligatures' text from their glyph names.
 # Needs: libreoffice-writer-nogui, fonts-noto-cjk, groff, chromium, texlive-latex-base,
-# texlive-fonts-recommended, ghostscript (Debian 12).
+# texlive-fonts-recommended, ghostscript, enscript (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -82,6 +82,12 @@ mv "$work/emoji-note.pdf" "$here/libreoffice-emoji.pdf"
 
 groff -ms -Tpdf "$here/justified.ms" > "$here/groff-justified.pdf"
 groff -mm -Tpdf "$here/orchard.mm" > "$here/groff-mm-heading.pdf"
+# The -ms report as PostScript through Ghostscript, as `groff -ms | ps2pdf` makes it: besides the
+# word gaps it writes as character spacing over short strings, Ghostscript puts two such pairs in
+# one TJ with an offset taking the spacing back between them (`2.541 Tc [(wu)254.106(pa)]TJ`,
+# "grew up around"), and kerns inside a word with a space glyph whose negative word spacing
+# takes its width back (`-2.31 Tw (ow a)Tj`, "towards").
+groff -ms -Tps "$here/waterways.ms" | ps2pdf - "$here/groff-ms-ps2pdf.pdf"
 
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-sidebar.pdf" \
@@ -114,6 +120,23 @@ mv "$work/glyph-names.pdf" "$here/tex-times-glyph-names.pdf"
 (cd "$work" && latex -interaction=batchmode "$here/harbour-books.tex" >/dev/null &&
     dvips -q harbour-books.dvi -o harbour-books.ps && ps2pdf harbour-books.ps ghostscript-latex.pdf)
 mv "$work/ghostscript-latex.pdf" "$here/ghostscript-latex.pdf"
+
+# The same with dvips's bitmap fonts (-Ppk): Type 3 fonts whose glyphs dvips draws upside down,
+# in a font matrix whose y runs down, set upright by a turned text matrix; the page is one text
+# object of relative moves, an italic span its own font.
+(cd "$work" && latex -interaction=batchmode "$here/tides-bitmap.tex" >/dev/null &&
+    dvips -q -Ppk tides-bitmap.dvi -o tides-bitmap.ps && ps2pdf tides-bitmap.ps tex-dvips-bitmap.pdf)
+mv "$work/tex-dvips-bitmap.pdf" "$here/tex-dvips-bitmap.pdf"
+# The same page in dvips's Type 1 fonts, distilled for PDF 1.3 as older Ghostscripts did by
+# default: Computer Modern as Type 1C subsets at sizes such as 9.96264, with the text of the whole
+# page one object.
+(cd "$work" && dvips -q tides-bitmap.dvi -o tides-type1.ps &&
+    ps2pdf -dCompatibilityLevel=1.3 tides-type1.ps ghostscript-latex-1.3.pdf)
+mv "$work/ghostscript-latex-1.3.pdf" "$here/ghostscript-latex-1.3.pdf"
+
+# A C listing through enscript (Courier, tabs, a long line enscript wraps, no page header) and
+# ps2pdf: the page is one text object whose lines are shown with ', each moving down a line.
+enscript -q -B -p - "$here/tides.c" | ps2pdf - "$here/enscript-tides.pdf"
 
 # A narrow column in Times whose paragraph ends in a short ragged line: TeX's word spaces there
 # are its interword glue (2.24 pt at 9 pt), narrower than the subset's space glyph.
