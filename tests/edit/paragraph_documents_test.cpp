@@ -757,12 +757,13 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         {"tests/data/paragraphs/groff-mm-heading.pdf", "The apple harvest", "harvest began",
          "harvest of the old orchard began", 4},
         // The line holding a raised footnote mark: the mark stays by its word, raised, and goes
-        // down with it. A word typed that fits, one that pushes "page" down through the lines
-        // below to the last, which has room, and a deletion and a replacement.
+        // down with it. A word typed that fits, one that pushes "page" down into the two lines
+        // below, which take the words carried by narrowing their spaces (their widest first,
+        // so they stay even), and a deletion and a replacement.
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "opened by",
          "opened up by", 1, "station."},
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "the station",
-         "the old station", 4, "station."},
+         "the old station", 3, "station."},
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master",
          "the new office", "the office", 1, "station."},
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "office opened",
@@ -787,6 +788,10 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // line longer, over the next one.
         {"tests/data/paragraphs/tex-times-tides.pdf", "The tide tables", "the printed",
          "the old printed"},
+        // The same line TeX shrank, with a word in italics: the styled rewrite sets it, and
+        // narrows its spaces as far as TeX did too, so a comma for a semicolon leaves "come" on
+        // the line rather than pushing it down through the full lines below.
+        {"tests/data/paragraphs/tex-times-emphasis.pdf", "The tide tables", "two;", "two,"},
         // Each glyph placed a little closer than its width: the lines set again keep that fit,
         // so a shorter word leaves the line's words on it.
         {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly", "northern", "stone",
