@@ -960,11 +960,13 @@ TEST(ProducerParagraphs, AReSetLastLineKeepsItsOwnSpaces) {
 // A line set again keeps a gap its producer set wider than the line's others while the word
 // before it ends as it did: the quad TeX puts after a section's number (16.2 pt beside 5.2 pt,
 // which every gap of the heading took before), a sentence's space on a justified line, whose
-// other gaps stretch or narrow. A word before it changed takes a plain gap.
+// other gaps stretch or narrow, on a line of one run or of several (an italic word on it). A word
+// before it changed takes a plain gap.
 TEST(ProducerParagraphs, AReSetLineKeepsTheWiderGapsItsProducerSet) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
     struct Case {
+        const char* path;
         const char* paragraph;
         const char* old_part;
         const char* new_part;
@@ -973,15 +975,19 @@ TEST(ProducerParagraphs, AReSetLineKeepsTheWiderGapsItsProducerSet) {
         const char* old_right = nullptr;  // the word after the gap before it, when another
         bool kept = true;                 // else the gap is the line's plain one
     };
+    const char* latex = "tests/data/paragraphs/ghostscript-latex.pdf";
+    const char* italics = "tests/data/producers/caret/tex-two-column.pdf";
     const Case cases[] = {
         // Headings, ragged: the gap keeps its width, the heading's only gap too.
-        {"2 The", "almanacs", "almanacs Zebra", "2", "The"},
-        {"2 The", "The", "Old", "2", "Old", "The"},
-        {"1 Introduction", "Introduction", "Introduction Zebra", "1", "Introduction"},
+        {latex, "2 The", "almanacs", "almanacs Zebra", "2", "The"},
+        {latex, "2 The", "The", "Old", "2", "Old", "The"},
+        {latex, "1 Introduction", "Introduction", "Introduction Zebra", "1", "Introduction"},
         // A justified line: the gap keeps what it had over the line's others.
-        {"The harbour", "Each", "Each Zebra", "station.", "Each"},    // the line narrows
-        {"The harbour", "page records", "page", "station.", "Each"},  // the line widens
-        {"The harbour", "station.", "station", "station", "Each", nullptr, false},
+        {latex, "The harbour", "Each", "Each Zebra", "station.", "Each"},    // the line narrows
+        {latex, "The harbour", "page records", "page", "station.", "Each"},  // the line widens
+        {latex, "The harbour", "station.", "station", "station", "Each", nullptr, false},
+        // "approach" in italics: the styled rewrite sets the line, narrowing it to take "a".
+        {italics, "Small machines", "approach", "approach a", "large.", "The"},
     };
     // The gap between the two words on the line holding them, and by how much it is wider than
     // the line's narrowest other gap.
@@ -1005,7 +1011,7 @@ TEST(ProducerParagraphs, AReSetLineKeepsTheWiderGapsItsProducerSet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.old_part) + " -> " + c.new_part);
-        auto doc = open_producer_file("tests/data/paragraphs/ghostscript-latex.pdf");
+        auto doc = open_producer_file(c.path);
         ASSERT_TRUE(doc);
         const PageRuns before = read_runs(*doc);
         const auto index = block_starting(before.blocks, c.paragraph);

@@ -40,9 +40,6 @@ constexpr double kFitSlack = 0.5;
 constexpr double kLooseSlack = 0.5;
 // How much tighter than the producer's tightest a word taken up may leave them, in points.
 constexpr double kGapSlack = 0.05;
-// How much wider than a line's other word gaps one must be, in em, to be kept as set: more than
-// the producer's rounding, less than TeX's extra space after a sentence (a ninth of an em).
-constexpr double kWideGapMargin = 0.05;
 
 bool is_white(char32_t c) {
     return base::is_white_space(c);
@@ -395,28 +392,19 @@ std::vector<double> word_gaps(const RetypeContext& c, const TextRun& run) {
     return out;
 }
 
-// The gaps of a one-run line the producer set wider than its others by more than rounding: each
-// by the offset of its space in the line's trimmed text, and how much wider it is than the
-// line's narrowest word gap (`lone_base` where the line has one gap, none when not given). A gap
-// more than two em wider is a column the run reads across, not a space.
-std::map<std::size_t, double> wide_gaps(const RetypeContext& c, const OldRetypeLine& line,
-                                        std::optional<double> lone_base) {
+// The gaps of a one-run line the producer set wider than its others (see wide_gaps), each by
+// the offset of its space in the line's trimmed text.
+std::map<std::size_t, double> line_wide_gaps(const RetypeContext& c, const OldRetypeLine& line,
+                                             std::optional<double> lone_base) {
     std::map<std::size_t, double> out;
     const TextRun& run = *line.run;
     if (!line.single ||
         std::string_view(run.text).substr(std::min(line.leading.size(), run.text.size()))
                 .substr(0, line.text.size()) != line.text)
         return out;
-    const std::vector<std::pair<std::size_t, double>> gaps = placed_word_gaps(run);
-    std::optional<double> base = gaps.size() == 1 ? lone_base : std::nullopt;
-    if (gaps.size() >= 2)
-        base = std::ranges::min(gaps | std::views::values);
-    if (!base)
-        return out;
     const double em = run.state.font_size * run.state.horizontal_scale * c.x_scale;
-    for (const auto& [at, gap] : gaps) {
-        const double wider = gap - *base;
-        if (at >= line.leading.size() && wider > kWideGapMargin * em && wider < 2 * em)
+    for (const auto& [at, wider] : wide_gaps(placed_word_gaps(run), lone_base, em)) {
+        if (at >= line.leading.size())
             out[at - line.leading.size()] = wider;
     }
     return out;
@@ -874,7 +862,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     std::vector<NewRetypeLine> words;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
         // A ragged line's one gap is measured against the spaces its re-set words take.
-        std::map<std::size_t, double> wide = wide_gaps(
+        std::map<std::size_t, double> wide = line_wide_gaps(
             c, c.lines[i],
             justified ? std::nullopt
                       : std::optional<double>(plain_space(c, *c.lines[i].run) + ragged_extra));

@@ -179,7 +179,8 @@ class StyledLayout {
           placements_(placements),
           request_(request),
           fonts_(fonts),
-          producer_(producer) {}
+          producer_(producer),
+          wide_(wide_spaces()) {}
 
     GroupSetup setup(const StyledRun& s, bool plain) const {
         GroupSetup g;
@@ -215,8 +216,14 @@ class StyledLayout {
                placements_[a].font == placements_[b].font;
     }
 
-    // The group's width in page units; a complex-script group is shaped to be measured.
+    // The group's width in page units, its wide gaps with it.
     Result<double> measure_group(Group& group) const {
+        return FOLIONIX_TRY(measure_glyphs(group)) + wide_in(group);
+    }
+
+    // The width of the group's glyphs and spaces as set, in page units; a complex-script group
+    // is shaped to be measured.
+    Result<double> measure_glyphs(Group& group) const {
         const Placement& p = placements_[group.first];
         const StyledRun& s = styled_[p.run];
         const std::string text = text_of(group.first, group.last);
@@ -269,7 +276,9 @@ class StyledLayout {
     std::vector<Group> groups_of(std::span<const std::size_t> indices) const {
         std::vector<Group> groups;
         for (const std::size_t i : indices) {
-            if (groups.empty() || !same_style(groups.back().first, i))
+            // A wide gap ends its group: the next one starts that much further on.
+            if (groups.empty() || !same_style(groups.back().first, i) ||
+                wide_[groups.back().last - 1] > 0)
                 groups.push_back(Group{i, i + 1, 0, std::nullopt, {}});
             else
                 groups.back().last = i + 1;
@@ -302,7 +311,7 @@ class StyledLayout {
                            g.ratio * g.scale;
         if (!std::isfinite(own))
             return std::nullopt;
-        return std::max(0.0, width - (own - space_squeeze(own, producer_)));
+        return std::max(0.0, width - wide_[i] - (own - space_squeeze(own, producer_)));
     }
 
     // The width of the group's word spaces and how much narrower they may all be set: those of
@@ -315,7 +324,7 @@ class StyledLayout {
             const double width = FOLIONIX_TRY(measure(one));
             const auto room = space_room(i, width);
             if (room && (group.space == 0 || *room < group.room)) {
-                group.space = width;
+                group.space = width - wide_[i];
                 group.room = *room;
             }
         }
@@ -389,6 +398,38 @@ class StyledLayout {
     const TextBlockEdit& request_;
     const StyledFonts& fonts_;
     const ProducerGaps& producer_;
+    std::vector<double> wide_;  // what the producer set each space wider than its run's others
+
+    // For each placement, what the producer set it wider than its run's other gaps: a space
+    // between two words whose word before is one its run set a wide gap after.
+    std::vector<double> wide_spaces() const {
+        std::vector<double> out(placements_.size(), 0);
+        std::size_t word = 0;  // the first placement of the word before
+        for (std::size_t i = 0; i < placements_.size(); ++i) {
+            if (placements_[i].ch != ' ') {
+                if (i > 0 && layout_white_space(placements_[i - 1].ch))
+                    word = i;
+                continue;
+            }
+            const auto& wide = styled_[placements_[i].run].wide_after;
+            if (wide.empty() || i == 0 || i + 1 >= placements_.size() ||
+                layout_white_space(placements_[i - 1].ch) ||
+                layout_white_space(placements_[i + 1].ch))
+                continue;
+            if (const auto found = wide.find(text_of(word, i)); found != wide.end())
+                out[i] = found->second;
+        }
+        return out;
+    }
+
+  public:
+    // What the producer set the group's spaces wider than their runs' other gaps, together.
+    double wide_in(const Group& group) const {
+        double sum = 0;
+        for (std::size_t i = group.first; i < group.last; ++i)
+            sum += wide_[i];
+        return sum;
+    }
 };
 
 std::vector<const TextRun*> existing_runs(const std::vector<std::size_t>& indices,
@@ -423,9 +464,22 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
         // between the words, where the source had it, and the glyphs keep their shape.
         const double page_scale = s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
         const auto spaces = static_cast<double>(std::ranges::count(s.run.text, ' '));
-        const double extra = (s.run.bounds[2] - s.run.bounds[0] - width) / page_scale / spaces;
+        // The gaps set wider than the others keep what they had over them; the others share
+        // the rest.
+        double kept = 0;
+        std::map<std::string, double> wide_after;
+        for (const auto& [at, wider] :
+             wide_gaps(placed_word_gaps(s.run), std::nullopt, size * page_scale)) {
+            const std::size_t from = s.run.text.rfind(' ', at == 0 ? 0 : at - 1);
+            const std::size_t start = from == std::string::npos || from >= at ? 0 : from + 1;
+            wide_after.emplace(s.run.text.substr(start, at - start), wider);
+            kept += wider;
+        }
+        const double extra =
+            (s.run.bounds[2] - s.run.bounds[0] - width - kept) / page_scale / spaces;
         if (spaces > 0 && std::isfinite(extra) && std::abs(extra) < size) {
             s.space_extra = extra;
+            s.wide_after = std::move(wide_after);
             continue;
         }
         s.fit = std::clamp((s.run.bounds[2] - s.run.bounds[0]) / width, 0.5, 2.0);
@@ -562,7 +616,8 @@ struct Emitter {
                 spacing += StyledLayout::spacing_of(g, glyph.text);
             }
             ops.push_back(styled_op("EMC"));
-            advance = g.ratio * (spacing + g.size * group.shaped->row.advance) * g.scale;
+            advance = g.ratio * (spacing + g.size * group.shaped->row.advance) * g.scale +
+                      layout.wide_in(group);
         } else {
             GroupSetup g = layout.setup(s, true);
             double moves = 0;  // text space units after each space, where Tw can't widen them

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,5 +36,13 @@ double space_squeeze(double space, const ProducerGaps& producer);
 // one after it starts, however wide (a gap going back is left out). TeX's interword glue is not
 // the width of a space glyph, and its spaces are moves.
 std::vector<std::pair<std::size_t, double>> placed_word_gaps(const TextRun& run);
+
+// The gaps among `gaps` (placed as placed_word_gaps gives them) the producer set wider than the
+// run's others by more than rounding (0.05 em: TeX's space after a sentence is a ninth of one, a
+// section number's quad more): each by its space's offset, how much wider it is than the
+// narrowest (`lone_base` where there is one gap, none when not given). A gap more than two em
+// wider is a column the run reads across, not a space.
+std::map<std::size_t, double> wide_gaps(const std::vector<std::pair<std::size_t, double>>& gaps,
+                                        std::optional<double> lone_base, double em);
 
 }  // namespace folionix::edit
