@@ -832,9 +832,8 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         FOLIONIX_TRY(place_characters(document, text, pieces, styled, request, fonts));
     fit_widths(styled, fonts, request);
     const ProducerGaps producer =
-        request.spaces_may_shrink
-            ? producer_gaps(block, runs, fonts, request.paragraph_continues)
-            : ProducerGaps{};
+        request.spaces_may_shrink ? producer_gaps(block, runs, fonts, request.paragraph_continues)
+                                  : ProducerGaps{};
     const StyledLayout layout(document, text, styled, placements, request, fonts, producer);
     // Lines kept in place start where their old lines started: an indented one has that much
     // less room.
