@@ -843,12 +843,13 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         {"tests/data/paragraphs/groff-mm-heading.pdf", "The apple harvest", "harvest began",
          "harvest of the old orchard began", 4},
         // The line holding a raised footnote mark: the mark stays by its word, raised, and goes
-        // down with it. A word typed that fits, one that pushes "page" down through the lines
-        // below to the last, which has room, and a deletion and a replacement.
+        // down with it. A word typed that fits, one that pushes "page" down into the two lines
+        // below, which take the words carried by narrowing their spaces (their widest first,
+        // so they stay even), and a deletion and a replacement.
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "opened by",
          "opened up by", 1, "station."},
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "the station",
-         "the old station", 4, "station."},
+         "the old station", 3, "station."},
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master",
          "the new office", "the office", 1, "station."},
         {"tests/data/producers/caret/groff-ms-footnotes.pdf", "The harbour master", "office opened",
@@ -873,6 +874,10 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // line longer, over the next one.
         {"tests/data/paragraphs/tex-times-tides.pdf", "The tide tables", "the printed",
          "the old printed"},
+        // The same line TeX shrank, with a word in italics: the styled rewrite sets it, and
+        // narrows its spaces as far as TeX did too, so a comma for a semicolon leaves "come" on
+        // the line rather than pushing it down through the full lines below.
+        {"tests/data/paragraphs/tex-times-emphasis.pdf", "The tide tables", "two;", "two,"},
         // Each glyph placed a little closer than its width: the lines set again keep that fit,
         // so a shorter word leaves the line's words on it.
         {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly", "northern", "stone",
@@ -1041,11 +1046,13 @@ TEST(ProducerParagraphs, AReSetLastLineKeepsItsOwnSpaces) {
 // A line set again keeps a gap its producer set wider than the line's others while the word
 // before it ends as it did: the quad TeX puts after a section's number (16.2 pt beside 5.2 pt,
 // which every gap of the heading took before), a sentence's space on a justified line, whose
-// other gaps stretch or narrow. A word before it changed takes a plain gap.
+// other gaps stretch or narrow, on a line of one run or of several (an italic word on it). A word
+// before it changed takes a plain gap.
 TEST(ProducerParagraphs, AReSetLineKeepsTheWiderGapsItsProducerSet) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
     struct Case {
+        const char* path;
         const char* paragraph;
         const char* old_part;
         const char* new_part;
@@ -1054,15 +1061,19 @@ TEST(ProducerParagraphs, AReSetLineKeepsTheWiderGapsItsProducerSet) {
         const char* old_right = nullptr;  // the word after the gap before it, when another
         bool kept = true;                 // else the gap is the line's plain one
     };
+    const char* latex = "tests/data/paragraphs/ghostscript-latex.pdf";
+    const char* italics = "tests/data/producers/caret/tex-two-column.pdf";
     const Case cases[] = {
         // Headings, ragged: the gap keeps its width, the heading's only gap too.
-        {"2 The", "almanacs", "almanacs Zebra", "2", "The"},
-        {"2 The", "The", "Old", "2", "Old", "The"},
-        {"1 Introduction", "Introduction", "Introduction Zebra", "1", "Introduction"},
+        {latex, "2 The", "almanacs", "almanacs Zebra", "2", "The"},
+        {latex, "2 The", "The", "Old", "2", "Old", "The"},
+        {latex, "1 Introduction", "Introduction", "Introduction Zebra", "1", "Introduction"},
         // A justified line: the gap keeps what it had over the line's others.
-        {"The harbour", "Each", "Each Zebra", "station.", "Each"},    // the line narrows
-        {"The harbour", "page records", "page", "station.", "Each"},  // the line widens
-        {"The harbour", "station.", "station", "station", "Each", nullptr, false},
+        {latex, "The harbour", "Each", "Each Zebra", "station.", "Each"},    // the line narrows
+        {latex, "The harbour", "page records", "page", "station.", "Each"},  // the line widens
+        {latex, "The harbour", "station.", "station", "station", "Each", nullptr, false},
+        // "approach" in italics: the styled rewrite sets the line, narrowing it to take "a".
+        {italics, "Small machines", "approach", "approach a", "large.", "The"},
     };
     // The gap between the two words on the line holding them, and by how much it is wider than
     // the line's narrowest other gap.
@@ -1086,7 +1097,7 @@ TEST(ProducerParagraphs, AReSetLineKeepsTheWiderGapsItsProducerSet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.old_part) + " -> " + c.new_part);
-        auto doc = open_producer_file("tests/data/paragraphs/ghostscript-latex.pdf");
+        auto doc = open_producer_file(c.path);
         ASSERT_TRUE(doc);
         const PageRuns before = read_runs(*doc);
         const auto index = block_starting(before.blocks, c.paragraph);

@@ -23,6 +23,7 @@
 #include "edit/text/stretched_spaces.hpp"
 #include "edit/text/substitute_face.hpp"
 #include "edit/text/text_state_restatement.hpp"
+#include "edit/text/word_gap_rules.hpp"
 #include "content/parse.hpp"
 #include "fonts/fallback_face.hpp"
 #include "fonts/name_table.hpp"
@@ -40,11 +41,6 @@ constexpr double kFitSlack = 0.5;
 constexpr double kLooseSlack = 0.5;
 // How much tighter than the producer's tightest a word taken up may leave them, in points.
 constexpr double kGapSlack = 0.05;
-// How much wider than a line's other word gaps one must be, in em, to be kept as set: more than
-// the producer's rounding, less than TeX's extra space after a sentence (a ninth of an em).
-constexpr double kWideGapMargin = 0.05;
-// The least share of the paragraph's tightest word gap a re-set justified line's gaps keep.
-constexpr double kLeastOfTightest = 0.5;
 
 bool is_white(char32_t c) {
     return base::is_white_space(c);
@@ -366,23 +362,13 @@ double ink_end(const TextRun& run) {
     return run.glyph_boxes.empty() ? run.line_extent[2] : end;
 }
 
-// How much narrower than the font's own each word space of the run's line may be set: down to
-// the tightest gap the producer set on the paragraph's justified lines where that is narrower
-// than a fixed share of the font's space, else to that share. TeX shrinks its glue by the font's
-// own shrink, which for some fonts goes well below the share; producers that only widen spaces
-// keep the share, so a typed word still fits where it did. Beside lines the producer set loose,
-// though, a line squeezed that far reads as run together: no gap goes below half the
-// paragraph's tightest, and the word that doesn't fit then goes down.
-double space_squeeze(const RetypeContext& c, const TextRun& run, std::optional<double> narrowest,
-                     double tightest) {
+// How much narrower than the font's own each word space of the run's line may be set (see
+// space_squeeze): the letter fit the producer put between the letters counts as space too.
+double run_space_squeeze(const RetypeContext& c, const TextRun& run, const ProducerGaps& producer) {
     const TextRunState& s = run.state;
     const double space = (c.space * s.font_size + s.letter_spacing() + c.letter_fit) *
                          s.horizontal_scale * c.x_scale;
-    const double squeeze =
-        std::max(narrowest ? space - *narrowest : 0, (1 - kMinSpaceShare) * space);
-    return tightest < 1e300
-               ? std::max(0.0, std::min(squeeze, space - kLeastOfTightest * tightest))
-               : squeeze;
+    return space_squeeze(space, producer);
 }
 
 // The width of the font's own space as the run draws it, in page units, word spacing aside.
@@ -393,28 +379,6 @@ double plain_space(const RetypeContext& c, const TextRun& run) {
 
 double measured_width(const TextRun& run) {
     return run.line_extent[2] - run.line_extent[0];
-}
-
-// Where the run draws each of its word gaps: the byte offset of the gap's space in the run's text
-// and the gap, measured as word_gaps measures it, however wide (a gap going back is left out).
-std::vector<std::pair<std::size_t, double>> placed_word_gaps(const TextRun& run) {
-    std::vector<std::size_t> starts;  // byte offset of each character
-    for (std::size_t i = 0; i < run.text.size(); ++i) {
-        if (starts_character(run.text, i))
-            starts.push_back(i);
-    }
-    std::vector<std::pair<std::size_t, double>> out;
-    if (run.char_origins.size() < starts.size())
-        return out;
-    for (std::size_t n = 1; n + 1 < starts.size(); ++n) {
-        if (run.text[starts[n]] != ' ' || run.text[starts[n - 1]] == ' ' ||
-            run.text[starts[n + 1]] == ' ')
-            continue;
-        const double gap = run.char_origins[n + 1][0] - run.char_origins[n][0];
-        if (std::isfinite(gap) && gap > 0)
-            out.emplace_back(starts[n], gap);
-    }
-    return out;
 }
 
 // The word gaps the producer set on a line drawn by one run, each in page units from where the
@@ -431,28 +395,19 @@ std::vector<double> word_gaps(const RetypeContext& c, const TextRun& run) {
     return out;
 }
 
-// The gaps of a one-run line the producer set wider than its others by more than rounding: each
-// by the offset of its space in the line's trimmed text, and how much wider it is than the
-// line's narrowest word gap (`lone_base` where the line has one gap, none when not given). A gap
-// more than two em wider is a column the run reads across, not a space.
-std::map<std::size_t, double> wide_gaps(const RetypeContext& c, const OldRetypeLine& line,
-                                        std::optional<double> lone_base) {
+// The gaps of a one-run line the producer set wider than its others (see wide_gaps), each by
+// the offset of its space in the line's trimmed text.
+std::map<std::size_t, double> line_wide_gaps(const RetypeContext& c, const OldRetypeLine& line,
+                                             std::optional<double> lone_base) {
     std::map<std::size_t, double> out;
     const TextRun& run = *line.run;
     if (!line.single ||
         std::string_view(run.text).substr(std::min(line.leading.size(), run.text.size()))
                 .substr(0, line.text.size()) != line.text)
         return out;
-    const std::vector<std::pair<std::size_t, double>> gaps = placed_word_gaps(run);
-    std::optional<double> base = gaps.size() == 1 ? lone_base : std::nullopt;
-    if (gaps.size() >= 2)
-        base = std::ranges::min(gaps | std::views::values);
-    if (!base)
-        return out;
     const double em = run.state.font_size * run.state.horizontal_scale * c.x_scale;
-    for (const auto& [at, gap] : gaps) {
-        const double wider = gap - *base;
-        if (at >= line.leading.size() && wider > kWideGapMargin * em && wider < 2 * em)
+    for (const auto& [at, wider] : wide_gaps(placed_word_gaps(run), lone_base, em)) {
+        if (at >= line.leading.size())
             out[at - line.leading.size()] = wider;
     }
     return out;
@@ -899,7 +854,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     std::vector<NewRetypeLine> words;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
         // A ragged line's one gap is measured against the spaces its re-set words take.
-        std::map<std::size_t, double> wide = wide_gaps(
+        std::map<std::size_t, double> wide = line_wide_gaps(
             c, c.lines[i],
             justified ? std::nullopt
                       : std::optional<double>(plain_space(c, *c.lines[i].run) + ragged_extra));
@@ -979,6 +934,8 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     }
     if (tightest < 1e300)
         narrowest = std::min(narrowest.value_or(tightest), tightest);
+    const ProducerGaps producer{narrowest,
+                                tightest < 1e300 ? std::optional(tightest) : std::nullopt};
     std::vector<NewRetypeLine> laid;
     NewRetypeLine carry;
     std::size_t taken = 0;  // words of line j the line above took up
@@ -1010,7 +967,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         const double right = limit(j);
         // A justified line narrows its spaces, as the producer may have, before a word goes
         // down.
-        const double squeeze = justified ? space_squeeze(c, state, narrowest, tightest) : 0;
+        const double squeeze = justified ? run_space_squeeze(c, state, producer) : 0;
         const auto width = [&] {
             const std::string text = line_text(leading, line);
             const auto spaces = std::count(text.begin() + std::ssize(leading), text.end(), ' ');

@@ -28,6 +28,7 @@
 #include "edit/text/text_diff.hpp"
 #include "edit/text/text_encoder.hpp"
 #include "edit/text/text_state_restatement.hpp"
+#include "edit/text/word_gap_rules.hpp"
 #include "edit/text/wrap_lines.hpp"
 #include "fonts/shaped_subset.hpp"
 #include "fonts/unicode_cmap.hpp"
@@ -137,6 +138,8 @@ struct Group {
     double width = 0;
     std::optional<SourceShaped> shaped;
     std::string subset;  // resource of the shaped glyphs
+    double space = 0;    // the width of its word spaces as set, in page units
+    double room = 0;     // how much narrower they may be set
 };
 
 struct StyledLine {
@@ -144,7 +147,6 @@ struct StyledLine {
     std::vector<Group> groups;
     bool hard_break = false;  // a line feed ends it
     double width = 0;
-    double shrink = 0;  // how much narrower each of its word spaces may be set
     double x = 0;
     double y = 0;
 };
@@ -169,13 +171,16 @@ class StyledLayout {
   public:
     StyledLayout(const cos::Document& document, const std::string& text,
                  const std::vector<StyledRun>& styled, const std::vector<Placement>& placements,
-                 const TextBlockEdit& request, const StyledFonts& fonts)
+                 const TextBlockEdit& request, const StyledFonts& fonts,
+                 const ProducerGaps& producer)
         : document_(document),
           text_(text),
           styled_(styled),
           placements_(placements),
           request_(request),
-          fonts_(fonts) {}
+          fonts_(fonts),
+          producer_(producer),
+          wide_(wide_spaces()) {}
 
     GroupSetup setup(const StyledRun& s, bool plain) const {
         GroupSetup g;
@@ -211,8 +216,14 @@ class StyledLayout {
                placements_[a].font == placements_[b].font;
     }
 
-    // The group's width in page units; a complex-script group is shaped to be measured.
+    // The group's width in page units, its wide gaps with it.
     Result<double> measure_group(Group& group) const {
+        return FOLIONIX_TRY(measure_glyphs(group)) + wide_in(group);
+    }
+
+    // The width of the group's glyphs and spaces as set, in page units; a complex-script group
+    // is shaped to be measured.
+    Result<double> measure_glyphs(Group& group) const {
         const Placement& p = placements_[group.first];
         const StyledRun& s = styled_[p.run];
         const std::string text = text_of(group.first, group.last);
@@ -265,7 +276,9 @@ class StyledLayout {
     std::vector<Group> groups_of(std::span<const std::size_t> indices) const {
         std::vector<Group> groups;
         for (const std::size_t i : indices) {
-            if (groups.empty() || !same_style(groups.back().first, i))
+            // A wide gap ends its group: the next one starts that much further on.
+            if (groups.empty() || !same_style(groups.back().first, i) ||
+                wide_[groups.back().last - 1] > 0)
                 groups.push_back(Group{i, i + 1, 0, std::nullopt, {}});
             else
                 groups.back().last = i + 1;
@@ -281,9 +294,9 @@ class StyledLayout {
     }
 
     // How much narrower the word space at placement `i` may be set, when its spaces can be
-    // narrowed at all: its width now less the bound share of the font's own space (without the
-    // gap the source added between words). None for a space drawn glyph by glyph or not a
-    // plain space.
+    // narrowed at all: its width now less the least the font's own space (without the gap the
+    // source added between words) may be squeezed to, by the producer's gaps. None for a space
+    // drawn glyph by glyph or not a plain space.
     std::optional<double> space_room(std::size_t i, double width) const {
         const Placement& p = placements_[i];
         if (p.ch != ' ' || fonts_.fallback_names.contains(p.font))
@@ -298,38 +311,40 @@ class StyledLayout {
                            g.ratio * g.scale;
         if (!std::isfinite(own))
             return std::nullopt;
-        return std::max(0.0, width - kMinSpaceShare * own);
+        return std::max(0.0, width - wide_[i] - (own - space_squeeze(own, producer_)));
     }
 
-    // The most every word space of the line may give up alike: the least room of its spaces.
-    Result<double> line_shrink(const StyledLine& line) const {
-        std::optional<double> least;
-        for (const std::size_t i : line.placements) {
+    // The width of the group's word spaces and how much narrower they may all be set: those of
+    // the space with the least room (none where no space may narrow).
+    Result<void> measure_room(Group& group) const {
+        for (std::size_t i = group.first; i < group.last; ++i) {
             if (placements_[i].ch != ' ')
                 continue;
             const std::size_t one[] = {i};
-            if (const auto room = space_room(i, FOLIONIX_TRY(measure(one))))
-                least = std::min(least.value_or(*room), *room);
+            const double width = FOLIONIX_TRY(measure(one));
+            const auto room = space_room(i, width);
+            if (room && (group.space == 0 || *room < group.room)) {
+                group.space = width - wide_[i];
+                group.room = *room;
+            }
         }
-        return least.value_or(0);
+        return {};
     }
 
     // Lines no wider than their limit (`limits[n]` for line n, `limit` past them); words never
     // split and white space never starts a break. With `shrink`, a line takes a word when
-    // narrowing its word spaces alike, each by no more than its room, brings it within the limit.
+    // narrowing its word spaces, each by no more than its room, brings it within the limit.
     Result<std::vector<StyledLine>> break_lines(double limit, const std::vector<double>& limits,
                                                 bool shrink) const {
         std::vector<StyledLine> lines;
         StyledLine current;
         double running = 0;
-        std::size_t spaces = 0;  // word spaces in the line that can be narrowed
-        double least = 0;        // the least room among them
+        double squeezed = 0;  // what the line's word spaces may give up together
         const auto end_line = [&] {
             lines.push_back(std::move(current));
             current = {};
             running = 0;
-            spaces = 0;
-            least = 0;
+            squeezed = 0;
         };
         std::size_t i = 0;
         while (i < placements_.size()) {
@@ -354,7 +369,6 @@ class StyledLayout {
             for (std::size_t k = i; k < end; ++k)
                 segment.push_back(k);
             const double width = FOLIONIX_TRY(measure(segment));
-            const double squeezed = static_cast<double>(spaces) * least;
             if (!current.placements.empty() && !layout_white_space(c) &&
                 running + width - squeezed >
                     (lines.size() < limits.size() ? limits[lines.size()] : limit)) {
@@ -364,10 +378,8 @@ class StyledLayout {
                 end_line();
             }
             if (shrink && c == ' ') {
-                if (const auto room = space_room(i, width)) {
-                    least = spaces == 0 ? *room : std::min(least, *room);
-                    ++spaces;
-                }
+                if (const auto room = space_room(i, width))
+                    squeezed += *room;
             }
             current.placements.insert(current.placements.end(), segment.begin(), segment.end());
             running += width;
@@ -375,10 +387,6 @@ class StyledLayout {
         }
         if (!current.placements.empty())
             lines.push_back(std::move(current));
-        if (shrink) {
-            for (StyledLine& line : lines)
-                line.shrink = FOLIONIX_TRY(line_shrink(line));
-        }
         return lines;
     }
 
@@ -389,6 +397,39 @@ class StyledLayout {
     const std::vector<Placement>& placements_;
     const TextBlockEdit& request_;
     const StyledFonts& fonts_;
+    const ProducerGaps& producer_;
+    std::vector<double> wide_;  // what the producer set each space wider than its run's others
+
+    // For each placement, what the producer set it wider than its run's other gaps: a space
+    // between two words whose word before is one its run set a wide gap after.
+    std::vector<double> wide_spaces() const {
+        std::vector<double> out(placements_.size(), 0);
+        std::size_t word = 0;  // the first placement of the word before
+        for (std::size_t i = 0; i < placements_.size(); ++i) {
+            if (placements_[i].ch != ' ') {
+                if (i > 0 && layout_white_space(placements_[i - 1].ch))
+                    word = i;
+                continue;
+            }
+            const auto& wide = styled_[placements_[i].run].wide_after;
+            if (wide.empty() || i == 0 || i + 1 >= placements_.size() ||
+                layout_white_space(placements_[i - 1].ch) ||
+                layout_white_space(placements_[i + 1].ch))
+                continue;
+            if (const auto found = wide.find(text_of(word, i)); found != wide.end())
+                out[i] = found->second;
+        }
+        return out;
+    }
+
+  public:
+    // What the producer set the group's spaces wider than their runs' other gaps, together.
+    double wide_in(const Group& group) const {
+        double sum = 0;
+        for (std::size_t i = group.first; i < group.last; ++i)
+            sum += wide_[i];
+        return sum;
+    }
 };
 
 std::vector<const TextRun*> existing_runs(const std::vector<std::size_t>& indices,
@@ -423,9 +464,22 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
         // between the words, where the source had it, and the glyphs keep their shape.
         const double page_scale = s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
         const auto spaces = static_cast<double>(std::ranges::count(s.run.text, ' '));
-        const double extra = (s.run.bounds[2] - s.run.bounds[0] - width) / page_scale / spaces;
+        // The gaps set wider than the others keep what they had over them; the others share
+        // the rest.
+        double kept = 0;
+        std::map<std::string, double> wide_after;
+        for (const auto& [at, wider] :
+             wide_gaps(placed_word_gaps(s.run), std::nullopt, size * page_scale)) {
+            const std::size_t from = s.run.text.rfind(' ', at == 0 ? 0 : at - 1);
+            const std::size_t start = from == std::string::npos || from >= at ? 0 : from + 1;
+            wide_after.emplace(s.run.text.substr(start, at - start), wider);
+            kept += wider;
+        }
+        const double extra =
+            (s.run.bounds[2] - s.run.bounds[0] - width - kept) / page_scale / spaces;
         if (spaces > 0 && std::isfinite(extra) && std::abs(extra) < size) {
             s.space_extra = extra;
+            s.wide_after = std::move(wide_after);
             continue;
         }
         s.fit = std::clamp((s.run.bounds[2] - s.run.bounds[0]) / width, 0.5, 2.0);
@@ -562,7 +616,8 @@ struct Emitter {
                 spacing += StyledLayout::spacing_of(g, glyph.text);
             }
             ops.push_back(styled_op("EMC"));
-            advance = g.ratio * (spacing + g.size * group.shaped->row.advance) * g.scale;
+            advance = g.ratio * (spacing + g.size * group.shaped->row.advance) * g.scale +
+                      layout.wide_in(group);
         } else {
             GroupSetup g = layout.setup(s, true);
             double moves = 0;  // text space units after each space, where Tw can't widen them
@@ -629,6 +684,82 @@ struct Emitter {
         return advance;
     }
 };
+
+// What each group's word spaces give up to take `over` off their line: the widest narrow first,
+// down to a width all then share, none below the least its room allows (spaces already at the
+// producer's narrowest stay). Each gives up its room where that is not enough.
+std::vector<double> squeezes(const std::vector<Group>& groups, const Emitter& emit, double over) {
+    std::vector<double> spaces;
+    double low = 1e300, high = 0;
+    for (const Group& g : groups) {
+        spaces.push_back(g.room > 0 ? emit.stretchable_spaces(g) : 0);
+        if (spaces.back() > 0) {
+            low = std::min(low, g.space - g.room);
+            high = std::max(high, g.space);
+        }
+    }
+    const auto given_at = [&](double level, std::size_t n) {
+        const Group& g = groups[n];
+        return spaces[n] > 0 ? std::clamp(g.space - level, 0.0, g.room) : 0.0;
+    };
+    const auto taken = [&](double level) {
+        double sum = 0;
+        for (std::size_t n = 0; n < groups.size(); ++n)
+            sum += given_at(level, n) * spaces[n];
+        return sum;
+    };
+    if (low > high || taken(low) <= over) {
+        high = low;
+    } else {
+        for (int step = 0; step < 60; ++step) {
+            const double middle = (low + high) / 2;
+            (taken(middle) > over ? low : high) = middle;
+        }
+    }
+    std::vector<double> out;
+    for (std::size_t n = 0; n < groups.size(); ++n)
+        out.push_back(given_at(high, n));
+    return out;
+}
+
+// The word gaps the producer set on the paragraph's justified lines (all but its last, unless
+// more of the paragraph follows), read inside each run: the narrowest, and the tightest line's
+// mean. A gap of twice the font's space or more is a column the run reads across, not a space.
+ProducerGaps producer_gaps(const TextBlock& block, const std::vector<TextRun>& runs,
+                           const StyledFonts& fonts, bool paragraph_continues) {
+    ProducerGaps out;
+    const std::size_t justified =
+        paragraph_continues || block.lines.empty() ? block.lines.size() : block.lines.size() - 1;
+    for (std::size_t l = 0; l < justified; ++l) {
+        double sum = 0;
+        std::size_t count = 0;
+        for (const std::size_t i : block.lines[l]) {
+            if (i >= runs.size())
+                continue;
+            const TextRun& run = runs[i];
+            const auto font = fonts.map.find(run.font_resource);
+            if (font == fonts.map.end())
+                continue;
+            const TextRunState& st = run.state;
+            const double space = (font->second.space * st.font_size + st.char_spacing) *
+                                 st.horizontal_scale * std::max(1e-6, run.unit_height);
+            for (const auto& [at, gap] : placed_word_gaps(run)) {
+                if (gap >= 2 * space)
+                    continue;
+                out.narrowest = std::min(out.narrowest.value_or(gap), gap);
+                sum += gap;
+                ++count;
+            }
+        }
+        if (count > 0) {
+            const double mean = sum / static_cast<double>(count);
+            out.tightest = std::min(out.tightest.value_or(mean), mean);
+        }
+    }
+    if (out.tightest)
+        out.narrowest = std::min(out.narrowest.value_or(*out.tightest), *out.tightest);
+    return out;
+}
 
 // How far a line kept in place may reach from its start when it ends short of the paragraph's
 // edge beside other text or a drawing (a box the paragraph flows around): to half a size before
@@ -700,7 +831,10 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
     const std::vector<Placement> placements =
         FOLIONIX_TRY(place_characters(document, text, pieces, styled, request, fonts));
     fit_widths(styled, fonts, request);
-    const StyledLayout layout(document, text, styled, placements, request, fonts);
+    const ProducerGaps producer =
+        request.spaces_may_shrink ? producer_gaps(block, runs, fonts, request.paragraph_continues)
+                                  : ProducerGaps{};
+    const StyledLayout layout(document, text, styled, placements, request, fonts, producer);
     // Lines kept in place start where their old lines started: an indented one has that much
     // less room.
     const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;
@@ -734,6 +868,8 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         for (Group& group : line.groups) {
             group.width = FOLIONIX_TRY(layout.measure_group(group));
             line.width += group.width;
+            if (request.spaces_may_shrink)
+                FOLIONIX_TRY_VOID(layout.measure_room(group));
         }
     }
     for (StyledLine& line : lines) {
@@ -822,18 +958,20 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
             if (spaces == 0 && lacking > 0 && within && gaps > 0)
                 letter_stretch = lacking / static_cast<double>(gaps);
         }
+        std::vector<double> stretches(line.groups.size(), stretch);
         // A line that took its words by squeezing is narrowed back to the edge, last line too.
-        if (request.spaces_may_shrink && line.shrink > 0) {
-            double spaces = 0;
-            for (const Group& group : line.groups)
-                spaces += emit.stretchable_spaces(group);
-            const double over = line.x + line.width - edge;
-            if (spaces > 0 && over > 0)
-                stretch = -std::min(over / spaces, line.shrink);
+        const double over = line.x + line.width - edge;
+        if (request.spaces_may_shrink && over > 0) {
+            const std::vector<double> given = squeezes(line.groups, emit, over);
+            if (std::ranges::any_of(given, [](double g) { return g > 0; })) {
+                for (std::size_t g = 0; g < given.size(); ++g)
+                    stretches[g] = -given[g];
+            }
         }
         double x = line.x;
-        for (const Group& group : line.groups)
-            x += FOLIONIX_TRY(emit.group(ops, group, x, line.y, stretch, letter_stretch));
+        for (std::size_t g = 0; g < line.groups.size(); ++g)
+            x += FOLIONIX_TRY(
+                emit.group(ops, line.groups[g], x, line.y, stretches[g], letter_stretch));
     }
     ops.push_back(styled_op("Q"));
 

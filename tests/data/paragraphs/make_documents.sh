@@ -146,3 +146,7 @@ mv "$work/times-survey.pdf" "$here/tex-times-survey.pdf"
 # TeX shrank one line's gaps to 1.78 pt, below two thirds of the space the page is measured with.
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-tides.tex" >/dev/null)
 mv "$work/times-tides.pdf" "$here/tex-times-tides.pdf"
+# The same column with one word of the shrunk line in italics: a line of several runs whose
+# gaps TeX set below two thirds of the space.
+(cd "$work" && pdflatex -interaction=batchmode "$here/times-emphasis.tex" >/dev/null)
+mv "$work/times-emphasis.pdf" "$here/tex-times-emphasis.pdf"
