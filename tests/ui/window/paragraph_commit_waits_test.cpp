@@ -128,6 +128,13 @@ public:
         frame();
     }
 
+    // The Export dialog's Export, as the dialog does: the export starts and the dialog closes.
+    void export_from_dialog(ExportKind kind) {
+        app.dialog.open(kind);
+        tool_jobs::export_from_dialog(app);
+        app.dialog = OpenDialog{};
+    }
+
     // A self-signed digital ID of Ann Lee's in the test's folder, listed in the settings.
     void add_digital_id() {
         sign_ui::SignForm form;
@@ -204,6 +211,21 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
              return out;
          },
          false, true},
+        // The Export dialog's choices are taken as it closes; the export goes on without it.
+        {"export the text from its dialog", true,
+         [](ParagraphCommitWaits& t, App&) {
+             const fs::path out = t.answer_with("exported.txt");
+             t.export_from_dialog(ExportKind::Text);
+             return out;
+         },
+         false, true},
+        {"export the text from its dialog once Enter was pressed", false,
+         [](ParagraphCommitWaits& t, App&) {
+             const fs::path out = t.answer_with("after-enter.txt");
+             t.export_from_dialog(ExportKind::Text);
+             return out;
+         },
+         false, true},
         {"optimize", true,
          [](ParagraphCommitWaits& t, App& app) {
              const fs::path out = t.answer_with("reduced.pdf");
@@ -234,7 +256,9 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
         let_commit_run();
         ASSERT_FALSE(doc().undo.empty());
         EXPECT_EQ(doc().undo.back().label, "Edit text");
-        EXPECT_TRUE(frames_until([&] { return fs::exists(out); })) << app.status_text.value_or("");
+        // A folder export claims its file's name with an empty file before it writes it.
+        EXPECT_TRUE(frames_until([&] { return fs::exists(out) && fs::file_size(out) > 0; }))
+            << app.status_text.value_or("");
         const std::string written = caller.pdf ? pdf_text(out) : read_text(out);
         if (caller.pdf) EXPECT_TRUE(testing::qpdf_accepts_bytes(read_bytes(out)));
         if (caller.holds_page_text) EXPECT_NE(written.find(word.substr(1)), std::string::npos) << written;
