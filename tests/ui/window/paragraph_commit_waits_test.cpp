@@ -15,6 +15,7 @@
 
 #include "edit/text/collect_text_runs.hpp"
 #include "jobs/scripted_picker.hpp"
+#include "settings/recovery_store.hpp"
 #include "sign/pkcs12/digital_id.hpp"
 #include "support/command_output.hpp"
 #include "support/document_frames.hpp"
@@ -264,6 +265,38 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
         if (caller.holds_page_text) EXPECT_NE(written.find(word.substr(1)), std::string::npos) << written;
         else EXPECT_NE(written.find("Ann"), std::string::npos) << written;
     }
+}
+
+// The autosave while Enter's commit is still being made: the document holds none of the typing
+// yet and the page shows no open paragraph, but a crash must not lose what was typed.
+TEST_F(ParagraphCommitWaits, AutosaveWhileTheCommitRunsKeepsTheTypedText) {
+    const fs::path recovery = dir_ / "recovery";
+    fs::create_directories(recovery);
+    app.recovery.emplace(RecoveryState{settings::recovery::RecoveryStore(recovery), {}});
+    open_document("push-buttons.pdf", read_bytes("tests/data/forms/push-buttons.pdf"));
+    const auto snapshot_text = [&] {
+        const std::vector<settings::recovery::RecoveryMeta> kept =
+            settings::recovery::RecoveryStore(recovery).list_snapshots();
+        if (kept.size() != 1) return "snapshots: " + std::to_string(kept.size());
+        auto bytes = settings::recovery::read_snapshot(recovery, kept[0].key);
+        if (!bytes) return bytes.error().to_string();
+        const fs::path file = dir_ / "snapshot.pdf";
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()),
+                   static_cast<std::streamsize>(bytes->size()));
+        return pdf_text(file);
+    };
+    retype(" Snapshotted.");
+    press_enter();
+    ASSERT_EQ(held_.size(), 1u);
+    time_ = 61;
+    frame();
+    EXPECT_NE(snapshot_text().find("Snapshotted."), std::string::npos) << snapshot_text();
+    // Once the commit is in, the document's own bytes hold it.
+    let_commit_run();
+    time_ = 122;
+    frame();
+    EXPECT_NE(snapshot_text().find("Snapshotted."), std::string::npos) << snapshot_text();
 }
 
 // Cancel on the commit's card: the document keeps its text and may be changed again, the worker's
