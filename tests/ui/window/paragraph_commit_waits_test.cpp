@@ -27,7 +27,9 @@
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/editing/edit_worker.hpp"
+#include "ui/window/commands/page_clipboard.hpp"
 #include "ui/window/files/data_exchange.hpp"
+#include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -264,6 +266,52 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
         if (caller.pdf) EXPECT_TRUE(testing::qpdf_accepts_bytes(read_bytes(out)));
         if (caller.holds_page_text) EXPECT_NE(written.find(word.substr(1)), std::string::npos) << written;
         else EXPECT_NE(written.find("Ann"), std::string::npos) << written;
+    }
+}
+
+// Copying or extracting pages with the paragraph open: nothing is taken until the commit is in,
+// and then the pages taken hold the typed words.
+TEST_F(ParagraphCommitWaits, PagesTakenMeanwhileHoldTheTypedText) {
+    open_document("push-buttons.pdf", read_bytes("tests/data/forms/push-buttons.pdf"));
+    struct Taker {
+        const char* name;
+        std::string word;  // typed before the pages are taken
+        std::function<void(App&)> ask;
+        // The bytes of the pages taken; none while nothing was taken.
+        std::function<cos::SharedBuffer(App&)> taken;
+    };
+    const std::vector<Taker> takers{
+        {"copy pages", "Copied.", [](App& app) { pages::cut_or_copy(app, false); },
+         [](App& app) {
+             return app.command_state.page_clipboard ? app.command_state.page_clipboard->bytes
+                                                     : cos::SharedBuffer{};
+         }},
+        {"extract pages into a tab", "Extracted.",
+         [](App& app) { files::extract_pages(app, files::ExtractChoice{{0}, false, false, "x"}); },
+         [](App& app) {
+             const engine::OpenDocument* extract =
+                 app.tabs.size() > 1 ? app.engine.find(app.tabs[1].document_id) : nullptr;
+             if (extract == nullptr) return cos::SharedBuffer{};
+             auto bytes = extract->current_bytes();
+             return bytes ? *bytes : cos::SharedBuffer{};
+         }},
+    };
+    for (const Taker& taker : takers) {
+        SCOPED_TRACE(taker.name);
+        retype(" " + taker.word);
+        taker.ask(app);
+        for (int i = 0; i < 20; ++i) frame();
+        ASSERT_EQ(held_.size(), 1u) << "the commit waits on its worker";
+        EXPECT_FALSE(taker.taken(app)) << "nothing is taken before the commit is in";
+        let_commit_run();
+        const cos::SharedBuffer taken = taker.taken(app);
+        ASSERT_TRUE(taken);
+        const fs::path file = dir_ / "taken.pdf";
+        const auto bytes = taken->bytes();
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        EXPECT_NE(pdf_text(file).find(taker.word), std::string::npos) << pdf_text(file);
     }
 }
 
