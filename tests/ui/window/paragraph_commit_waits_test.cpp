@@ -236,6 +236,18 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
              return out;
          },
          true, true},
+        {"save from the page grid", true,
+         [](ParagraphCommitWaits& t, App& app) {
+             const fs::path out = t.answer_with("saved.pdf");
+             // The window installs the renderer's read-back; qpdf and pdftotext read it here.
+             app.engine.readable_check = [](const cos::SharedBuffer&,
+                                            std::optional<std::string_view>, std::uint64_t)
+                 -> std::expected<void, engine::ReadableFailure> { return {}; };
+             app.tab_views.at(app.tabs[0].document_id)->tab.pending_action =
+                 PendingAction{PendingAction::save};
+             return out;
+         },
+         true, true},
         // Last: the signed file becomes the document's.
         {"sign", false,
          [](ParagraphCommitWaits& t, App& app) {
