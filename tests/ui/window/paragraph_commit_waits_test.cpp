@@ -15,6 +15,7 @@
 
 #include "edit/text/collect_text_runs.hpp"
 #include "jobs/scripted_picker.hpp"
+#include "settings/recovery_store.hpp"
 #include "sign/pkcs12/digital_id.hpp"
 #include "support/command_output.hpp"
 #include "support/document_frames.hpp"
@@ -26,7 +27,9 @@
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/editing/edit_worker.hpp"
+#include "ui/window/commands/page_clipboard.hpp"
 #include "ui/window/files/data_exchange.hpp"
+#include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -128,6 +131,13 @@ public:
         frame();
     }
 
+    // The Export dialog's Export, as the dialog does: the export starts and the dialog closes.
+    void export_from_dialog(ExportKind kind) {
+        app.dialog.open(kind);
+        tool_jobs::export_from_dialog(app);
+        app.dialog = OpenDialog{};
+    }
+
     // A self-signed digital ID of Ann Lee's in the test's folder, listed in the settings.
     void add_digital_id() {
         sign_ui::SignForm form;
@@ -204,10 +214,37 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
              return out;
          },
          false, true},
+        // The Export dialog's choices are taken as it closes; the export goes on without it.
+        {"export the text from its dialog", true,
+         [](ParagraphCommitWaits& t, App&) {
+             const fs::path out = t.answer_with("exported.txt");
+             t.export_from_dialog(ExportKind::Text);
+             return out;
+         },
+         false, true},
+        {"export the text from its dialog once Enter was pressed", false,
+         [](ParagraphCommitWaits& t, App&) {
+             const fs::path out = t.answer_with("after-enter.txt");
+             t.export_from_dialog(ExportKind::Text);
+             return out;
+         },
+         false, true},
         {"optimize", true,
          [](ParagraphCommitWaits& t, App& app) {
              const fs::path out = t.answer_with("reduced.pdf");
              tool_jobs::start_optimize(app);
+             return out;
+         },
+         true, true},
+        {"save from the page grid", true,
+         [](ParagraphCommitWaits& t, App& app) {
+             const fs::path out = t.answer_with("saved.pdf");
+             // The window installs the renderer's read-back; qpdf and pdftotext read it here.
+             app.engine.readable_check = [](const cos::SharedBuffer&,
+                                            std::optional<std::string_view>, std::uint64_t)
+                 -> std::expected<void, engine::ReadableFailure> { return {}; };
+             app.tab_views.at(app.tabs[0].document_id)->tab.pending_action =
+                 PendingAction{PendingAction::save};
              return out;
          },
          true, true},
@@ -234,12 +271,92 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
         let_commit_run();
         ASSERT_FALSE(doc().undo.empty());
         EXPECT_EQ(doc().undo.back().label, "Edit text");
-        EXPECT_TRUE(frames_until([&] { return fs::exists(out); })) << app.status_text.value_or("");
+        // A folder export claims its file's name with an empty file before it writes it.
+        EXPECT_TRUE(frames_until([&] { return fs::exists(out) && fs::file_size(out) > 0; }))
+            << app.status_text.value_or("");
         const std::string written = caller.pdf ? pdf_text(out) : read_text(out);
         if (caller.pdf) EXPECT_TRUE(testing::qpdf_accepts_bytes(read_bytes(out)));
         if (caller.holds_page_text) EXPECT_NE(written.find(word.substr(1)), std::string::npos) << written;
         else EXPECT_NE(written.find("Ann"), std::string::npos) << written;
     }
+}
+
+// Copying or extracting pages with the paragraph open: nothing is taken until the commit is in,
+// and then the pages taken hold the typed words.
+TEST_F(ParagraphCommitWaits, PagesTakenMeanwhileHoldTheTypedText) {
+    open_document("push-buttons.pdf", read_bytes("tests/data/forms/push-buttons.pdf"));
+    struct Taker {
+        const char* name;
+        std::string word;  // typed before the pages are taken
+        std::function<void(App&)> ask;
+        // The bytes of the pages taken; none while nothing was taken.
+        std::function<cos::SharedBuffer(App&)> taken;
+    };
+    const std::vector<Taker> takers{
+        {"copy pages", "Copied.", [](App& app) { pages::cut_or_copy(app, false); },
+         [](App& app) {
+             return app.command_state.page_clipboard ? app.command_state.page_clipboard->bytes
+                                                     : cos::SharedBuffer{};
+         }},
+        {"extract pages into a tab", "Extracted.",
+         [](App& app) { files::extract_pages(app, files::ExtractChoice{{0}, false, false, "x"}); },
+         [](App& app) {
+             const engine::OpenDocument* extract =
+                 app.tabs.size() > 1 ? app.engine.find(app.tabs[1].document_id) : nullptr;
+             if (extract == nullptr) return cos::SharedBuffer{};
+             auto bytes = extract->current_bytes();
+             return bytes ? *bytes : cos::SharedBuffer{};
+         }},
+    };
+    for (const Taker& taker : takers) {
+        SCOPED_TRACE(taker.name);
+        retype(" " + taker.word);
+        taker.ask(app);
+        for (int i = 0; i < 20; ++i) frame();
+        ASSERT_EQ(held_.size(), 1u) << "the commit waits on its worker";
+        EXPECT_FALSE(taker.taken(app)) << "nothing is taken before the commit is in";
+        let_commit_run();
+        const cos::SharedBuffer taken = taker.taken(app);
+        ASSERT_TRUE(taken);
+        const fs::path file = dir_ / "taken.pdf";
+        const auto bytes = taken->bytes();
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        EXPECT_NE(pdf_text(file).find(taker.word), std::string::npos) << pdf_text(file);
+    }
+}
+
+// The autosave while Enter's commit is still being made: the document holds none of the typing
+// yet and the page shows no open paragraph, but a crash must not lose what was typed.
+TEST_F(ParagraphCommitWaits, AutosaveWhileTheCommitRunsKeepsTheTypedText) {
+    const fs::path recovery = dir_ / "recovery";
+    fs::create_directories(recovery);
+    app.recovery.emplace(RecoveryState{settings::recovery::RecoveryStore(recovery), {}});
+    open_document("push-buttons.pdf", read_bytes("tests/data/forms/push-buttons.pdf"));
+    const auto snapshot_text = [&] {
+        const std::vector<settings::recovery::RecoveryMeta> kept =
+            settings::recovery::RecoveryStore(recovery).list_snapshots();
+        if (kept.size() != 1) return "snapshots: " + std::to_string(kept.size());
+        auto bytes = settings::recovery::read_snapshot(recovery, kept[0].key);
+        if (!bytes) return bytes.error().to_string();
+        const fs::path file = dir_ / "snapshot.pdf";
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()),
+                   static_cast<std::streamsize>(bytes->size()));
+        return pdf_text(file);
+    };
+    retype(" Snapshotted.");
+    press_enter();
+    ASSERT_EQ(held_.size(), 1u);
+    time_ = 61;
+    frame();
+    EXPECT_NE(snapshot_text().find("Snapshotted."), std::string::npos) << snapshot_text();
+    // Once the commit is in, the document's own bytes hold it.
+    let_commit_run();
+    time_ = 122;
+    frame();
+    EXPECT_NE(snapshot_text().find("Snapshotted."), std::string::npos) << snapshot_text();
 }
 
 // Cancel on the commit's card: the document keeps its text and may be changed again, the worker's

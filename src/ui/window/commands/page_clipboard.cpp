@@ -7,6 +7,7 @@
 #include "ui/commands/command_rules.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/command_support.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/editing/edit_path.hpp"
 
 namespace folionix::ui::pages {
@@ -22,6 +23,17 @@ std::string what_text(std::uint64_t n) {
 
 void cut_or_copy(AppCore& app, bool cut) {
     settings::DocumentTab* tab = app.current_tab();
+    if (tab == nullptr) return;
+    // The pages are copied as the user sees them: the typed paragraph and a queued gesture go in
+    // first, and the copy goes on once they are, if the document is still the one shown.
+    const std::uint64_t document = tab->document_id;
+    if (commands::settle_document(app, document, [document, cut](AppCore& core) {
+            if (const settings::DocumentTab* shown = core.current_tab();
+                shown != nullptr && shown->document_id == document)
+                cut_or_copy(core, cut);
+        }) != commands::Settled::Ready)
+        return;
+    tab = app.current_tab();
     if (tab == nullptr) return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);
     if (doc == nullptr) return;

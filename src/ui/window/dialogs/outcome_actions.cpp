@@ -1,5 +1,6 @@
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/tools/print_dialog.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/dialogs/outcome_actions.hpp"
 
 #include <variant>
@@ -25,6 +26,16 @@ namespace folionix::ui::dialogs {
 namespace {
 
 void split_with(App& app, const SplitRequest& request) {
+    const settings::DocumentTab* tab = app.current_tab();
+    if (tab == nullptr) return;
+    // The parts hold what the user sees: typed text and queued gestures go in first.
+    const std::uint64_t document = tab->document_id;
+    if (commands::settle_document(app, document, [document, request](AppCore& core) {
+            if (const settings::DocumentTab* shown = core.current_tab();
+                shown != nullptr && shown->document_id == document)
+                split_with(core.whole(), request);
+        }) != commands::Settled::Ready)
+        return;
     std::visit(
         [&app](const auto& plan) {
             using Plan = std::decay_t<decltype(plan)>;

@@ -100,6 +100,10 @@ bool after_running_edit(AppCore& app, std::uint64_t document, std::function<void
     return true;
 }
 
+const engine::EditOp* running_edit_op(const AppCore& app, std::uint64_t document) {
+    return edit_running_of(app, document) ? &app.edit_work.running->change->op : nullptr;
+}
+
 std::optional<std::string> running_edit_title(const AppCore& app) {
     if (!app.edit_work.running) return std::nullopt;
     return status_label(app.edit_work.running->name);

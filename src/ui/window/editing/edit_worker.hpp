@@ -50,6 +50,9 @@ bool edit_running_of(const AppCore& app, std::uint64_t document);
 // what the edit itself was to run then), and true; false, `then` dropped, when none runs.
 bool after_running_edit(AppCore& app, std::uint64_t document, std::function<void(AppCore&)> then);
 
+// The edit of the document running on a worker, as it was asked for; none when none runs.
+const engine::EditOp* running_edit_op(const AppCore& app, std::uint64_t document);
+
 // The running edit's undo name as the status line shows it, for its progress card; none
 // without one.
 std::optional<std::string> running_edit_title(const AppCore& app);

@@ -11,6 +11,7 @@
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui::files {
@@ -103,6 +104,15 @@ void extract_pages(App& app, const ExtractChoice& choice) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const std::uint64_t id = tab->document_id;
+    // The pages are taken as the user sees them: typed text and queued gestures go in first.
+    if (commands::settle_document(app, id, [id, choice](AppCore& core) {
+            if (const settings::DocumentTab* shown = core.current_tab();
+                shown != nullptr && shown->document_id == id)
+                extract_pages(core.whole(), choice);
+        }) != commands::Settled::Ready)
+        return;
+    tab = app.current_tab();
+    if (tab == nullptr) return;
     const std::size_t source_tab = *app.active_tab;
     std::vector<std::uint64_t> pages = choice.pages.empty() ? chosen_pages(*tab) : choice.pages;
     const std::string stem = output_stem(document_name(app, id), "");

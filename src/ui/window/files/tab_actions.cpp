@@ -4,6 +4,7 @@
 
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/camera_enhance.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/page_clipboard.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -19,6 +20,18 @@ void leave_camera_tool(AppCore& app, DocumentTab& tab) {
     tab.tools.camera_job.reset();
     if (app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
         app.quick_tool = settings::QuickTool{};
+}
+
+// Save asked for from the page grid: the typed paragraph and a queued gesture go in first, as for
+// File > Save, and the save goes on once they are.
+bool save_settled(App& app, std::uint64_t document) {
+    if (settle_document(app, document, [document](AppCore& core) {
+            save_settled(core.whole(), document);
+        }) != Settled::Ready)
+        return true;
+    for (std::size_t i = 0; i < app.tabs.size(); ++i)
+        if (app.tabs[i].document_id == document) return files::save_tab(app, i, false);
+    return true;
 }
 
 }  // namespace
@@ -41,8 +54,9 @@ void run_pending_tab_action(AppCore& app) {
             break;
         case PendingAction::replace_pages: run_guarded(app.whole(), "page.replace"); break;
         case PendingAction::save:
-            guarded(app.whole(), "file.save",
-                    [&] { return files::save_tab(app.whole(), index, false); });
+            guarded(app.whole(), "file.save", [&] {
+                return save_settled(app.whole(), app.tabs[index].document_id);
+            });
             break;
         case PendingAction::extract: run_guarded(app.whole(), "page.extract"); break;
         case PendingAction::split: run_guarded(app.whole(), "page.split"); break;

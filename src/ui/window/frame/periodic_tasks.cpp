@@ -8,6 +8,7 @@
 #include "ui/canvas/overlays/paragraph_editing.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 
@@ -20,12 +21,20 @@ constexpr double report_poll_seconds = 0.1;
 constexpr double print_poll_seconds = 0.1;
 
 // The typing of each document's open paragraph, which the autosave writes into the document's
-// snapshot (never into the document): a crash then loses no typed text.
+// snapshot (never into the document): a crash then loses no typed text. A paragraph whose commit
+// is still being made on a worker is typing too: the document holds none of it until the commit
+// is in, and the page no longer shows it open.
 settings::recovery::OpenParagraphs open_paragraphs(const AppCore& app) {
     settings::recovery::OpenParagraphs open;
     for (const auto& [id, view] : app.tab_views) {
+        if (!view) continue;
+        if (const engine::EditOp* running = editing::running_edit_op(app, id)) {
+            if (const auto* edit = std::get_if<engine::EditOp::EditParagraph>(&running->data))
+                open.emplace(id, *edit);
+            continue;
+        }
         // A change of selected characters on its way to the document would be applied twice.
-        if (!view || !view->paragraph_edit || view->paragraph_edit->applying)
+        if (!view->paragraph_edit || view->paragraph_edit->applying)
             continue;
         std::optional<engine::EditOp> op = canvas::paragraph_commit(*view->paragraph_edit);
         if (auto* edit = op ? std::get_if<engine::EditOp::EditParagraph>(&op->data) : nullptr)

@@ -268,23 +268,29 @@ void install_polls(App& app) {
 
 }  // namespace
 
-void export_from_dialog(App& app) {
-    const settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr) return;
-    const engine::OpenDocument* doc = app.engine.find(tab->document_id);
+namespace {
+
+// The export of `document` with the dialog's choices, kept by value: the paragraph being retyped
+// and a queued gesture go in first, and the export goes on once they are (the dialog has closed
+// by then), so the pages written hold what the user sees.
+void export_document(App& app, std::uint64_t document, ExportKind kind,
+                     const ExportOptions& options) {
+    if (app.exports.job) {
+        app.set_status_tr("An export is already running");
+        return;
+    }
+    if (commands::settle_document(app, document, [document, kind, options](AppCore& core) {
+            export_document(core.whole(), document, kind, options);
+        }) != commands::Settled::Ready)
+        return;
+    const engine::OpenDocument* doc = app.engine.find(document);
     if (doc == nullptr) return;
     if (!engine::can_copy(*doc)) {
         app.set_status_tr("The document's security settings don't allow copying text and images");
         return;
     }
-    const auto kind = static_cast<ExportKind>(app.dialog.data);
-    auto request =
-        export_request(kind, app.tool_records.export_options, doc->name, doc->page_count());
+    auto request = export_request(kind, options, doc->name, doc->page_count());
     if (!request) return;
-    if (app.exports.job) {
-        app.set_status_tr("An export is already running");
-        return;
-    }
     // One rule for every export: a single file is saved under a name picked for it (as the
     // office exports are), several files go into a picked folder.
     const bool one_file = kind == ExportKind::Text;
@@ -322,6 +328,15 @@ void export_from_dialog(App& app) {
                      start_export_job(target.whole(), std::move(request), std::move(snapshot),
                                       std::move(settings), folder);
                  });
+}
+
+}  // namespace
+
+void export_from_dialog(App& app) {
+    const settings::DocumentTab* tab = app.current_tab();
+    if (tab == nullptr) return;
+    export_document(app, tab->document_id, static_cast<ExportKind>(app.dialog.data),
+                    app.tool_records.export_options);
 }
 
 namespace {

@@ -20,9 +20,10 @@ struct ToolRecords;
 // the checks and recognition whose engines this build lacks.
 namespace folionix::ui::tool_jobs {
 
-// Export after the dialog closed: pending edits committed, copying allowed, a folder asked for;
-// the pages are then drawn and written on an "export" thread that reports through the status
-// line.
+// Export after the dialog closed, with its choices: the typed paragraph and a queued gesture
+// committed first (the export goes on once a commit on a worker is in), copying allowed, a file
+// or folder asked for; the pages are then drawn and written on an "export" thread that reports
+// through the status line.
 void export_from_dialog(App& app);
 
 // Writes an optimised copy of the current document on a "folionix-optimize" thread and offers
