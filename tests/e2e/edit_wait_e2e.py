@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""The window while a long paragraph's edit is made on a worker, driven through the automation
+socket under a private X server.
+
+Run by CTest from the repository root: edit_wait_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb,
+pdftotext or qpdf is missing. A page of one long paragraph made by the test is opened, a word is
+typed into it with Edit text and Enter pressed: while the edit is made the window answers, and its
+card names the edit and offers Cancel (the screenshot is saved in the build folder as
+e2e_edit_wait_card.png). Then Cancel: the document is unchanged and the paragraph opens again
+with the typed word. Enter again lets the edit land; the saved file passes qpdf --check and
+pdftotext reads the typed word.
+"""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (active, check, choose_tool, click_widget, labelled, page_to_screen,  # noqa: E402
+                            poll, run_on_xvfb, running_program, save_screenshot, settled_page,
+                            wait_for)
+
+ROWS = 1200  # long enough that the edit takes seconds
+WORDS = "the harbour records were bound in leather and kept in the office until it closed".split()
+SIZE = (612.0, 72.0 + ROWS * 11)
+TYPED = " Zebrafish"
+
+
+def paragraph_pdf(path):
+    """One page of ROWS lines of Helvetica, as one ragged paragraph."""
+    lines = []
+    for row in range(ROWS):
+        words = [WORDS[(row * 7 + i) % len(WORDS)] for i in range(14)]
+        lines.append(" ".join(words))
+    body = " Tj T*\n".join(f"({line})" for line in lines)
+    content = f"BT /F1 9 Tf 11 TL 36 {SIZE[1] - 45} Td\n{body} Tj\nET\n".encode()
+    objects = [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        f"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {SIZE[0]} {SIZE[1]}] /Contents 4 0 R "
+        f"/Resources << /Font << /F1 5 0 R >> >> >>".encode(),
+        b"<< /Length %d >>\nstream\n" % len(content) + content + b"endstream",
+        b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+    ]
+    out = bytearray(b"%PDF-1.7\n")
+    offsets = []
+    for n, body_bytes in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % n + body_bytes + b"\nendobj\n"
+    xref = len(out)
+    out += f"xref\n0 {len(objects) + 1}\n0000000000 65535 f \n".encode()
+    out += b"".join(f"{o:010d} 00000 n \n".encode() for o in offsets)
+    out += f"trailer\n<< /Size {len(objects) + 1} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+def type_and_enter(driver, page):
+    """Opens the paragraph at its first line's last word, types TYPED there and presses Enter."""
+    at = page_to_screen(page, 300.0, SIZE[1] - 42.0, SIZE)
+    driver.ok("ui.click", {"x": at[0], "y": at[1]})
+    wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+    driver.ok("ui.key", {"key": "End"})
+    driver.ok("ui.type", {"text": TYPED})
+    wait_for(driver, "the laid-out preview", lambda a: a["canvas"]["paragraph_preview_laid"])
+    driver.ok("ui.key", {"key": "Enter"})
+
+
+def run(program, temp, display):
+    document = os.path.join(temp, "long-paragraph.pdf")
+    paragraph_pdf(document)
+    with running_program(program, temp, display) as (app, driver):
+        driver.ok("ui.open", {"path": document})
+        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
+        poll("the settled page", lambda: settled_page(driver))
+        page = active(driver)["pages_on_screen"][0]["rect"]
+        choose_tool(driver, "edit.edit_text", "edit-text")
+        type_and_enter(driver, page)
+        cancel = poll("the edit's card", lambda: labelled(driver, "Cancel", "Button"))[0]
+        check(not driver.state()["documents"][0]["dirty"], "the edit landed before its card showed")
+        save_screenshot(driver, program, "e2e_edit_wait_card.png")
+        click_widget(driver, cancel)
+        poll("the cancelled edit", lambda: driver.state()["notice"] ==
+             "Edit text was cancelled; the document is unchanged.")
+        reopened = wait_for(driver, "the paragraph open again",
+                            lambda a: a["canvas"]["open_paragraph"])
+        check(reopened, "the paragraph did not open again")
+        check(not driver.state()["documents"][0]["dirty"], "a cancelled edit changed the document")
+        driver.ok("ui.key", {"key": "Enter"})
+        poll("the landed edit", lambda: driver.state()["documents"][0]["dirty"])
+        driver.ok("ui.command", {"id": "file.save"})
+        poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    checked = subprocess.run(["qpdf", "--check", document], capture_output=True, text=True)
+    check(checked.returncode == 0, f"qpdf --check: {checked.stdout[-400:]}")
+    text = subprocess.run(["pdftotext", document, "-"], capture_output=True, text=True).stdout
+    check(text.count(TYPED.strip()) == 1, f"the typed word: {text[:400]}")
+
+
+if __name__ == "__main__":
+    sys.exit(run_on_xvfb("edit_wait", ["Xvfb", "pdftotext", "qpdf"], False, run))
