@@ -20,10 +20,16 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include <unistd.h>
 
+#include "cos/document.hpp"
+#include "edit/text/collect_text_runs.hpp"
+#include "edit/text/group_text_runs.hpp"
+#include "edit/text/text_block_edit.hpp"
 #include "jobs/scripted_picker.hpp"
 #include "support/app_frame.hpp"
 #include "support/cjk_paragraph_pdf.hpp"
@@ -227,6 +233,50 @@ void BM_PrintWithLongCjkParagraphOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintWithLongCjkParagraphOpen)
     ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The commit itself, as the worker runs it once Enter closes the paragraph: the edit of one
+// character typed inside the made paragraph's first row, on the document, with no window.
+void BM_CommitInLongCjkParagraph(benchmark::State& state) {
+    const auto pdf = testing::cjk_paragraph_pdf(static_cast<std::size_t>(state.range(0)));
+    if (!pdf) {
+        state.SkipWithError("Noto Sans CJK is not installed");
+        return;
+    }
+    const cos::Bytes bytes(pdf->begin(), pdf->end());
+    auto opened = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
+    if (!opened) {
+        state.SkipWithError("the made paragraph did not open");
+        return;
+    }
+    const auto runs = edit::collect_text_runs(*opened, 0);
+    const auto blocks = runs ? edit::group_text_runs(*runs, true) : std::vector<edit::TextBlock>{};
+    if (blocks.size() != 1) {
+        state.SkipWithError("the made paragraph is not one block");
+        return;
+    }
+    // The page's text as the editor reads it names some ideographs by their radicals' code
+    // points; the typed character goes after one read back as it was written.
+    std::string text = blocks.front().text;
+    const std::size_t at = text.find("编");
+    if (at == std::string::npos) {
+        state.SkipWithError("the paragraph lacks the character typed after");
+        return;
+    }
+    text.insert(at + std::string_view("编").size(), "字");
+    for (auto _ : state) {
+        cos::Document doc = opened->clone();
+        const auto start = std::chrono::steady_clock::now();
+        const auto done = edit::edit_text_block(doc, 0, 0, text, edit::TextBlockEdit{});
+        state.SetIterationTime(seconds_since(start));
+        if (!done) state.SkipWithError(done.error().to_string().c_str());
+    }
+}
+BENCHMARK(BM_CommitInLongCjkParagraph)
+    ->Arg(10000)
+    ->Arg(100000)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

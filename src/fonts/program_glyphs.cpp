@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "base/distinct_characters.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "fonts/cff_sfnt.hpp"
@@ -53,8 +54,7 @@ std::optional<cos::Bytes> any_embedded_program(const cos::Document& doc,
     return std::nullopt;
 }
 
-namespace {
-
+// A FreeType face over program bytes the caller keeps alive.
 class GlyphFace {
   public:
     explicit GlyphFace(const cos::Bytes& program) {
@@ -80,6 +80,8 @@ class GlyphFace {
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
 };
+
+namespace {
 
 FT_UInt char_in_map(FT_Face face, FT_Encoding encoding, FT_ULong c) {
     return FT_Select_Charmap(face, encoding) == 0 ? FT_Get_Char_Index(face, c) : 0;
@@ -165,33 +167,51 @@ bool type3_draws_text(const cos::Document& document, const cos::Dictionary& font
 
 }  // namespace
 
-bool embedded_program_draws_text(const cos::Document& document, const cos::Dictionary& font_dict,
-                                 const PdfFont& font, std::string_view text) {
+struct EmbeddedGlyphs::Program {
+    explicit Program(cos::Bytes bytes) : bytes(std::move(bytes)), face(this->bytes) {}
+    cos::Bytes bytes;  // FreeType reads the face from these bytes while it is open
+    GlyphFace face;
+};
+
+EmbeddedGlyphs::EmbeddedGlyphs(const cos::Document& document, const cos::Dictionary& font_dict,
+                               const PdfFont& font)
+    : document_(document), font_dict_(font_dict), font_(font) {
     if (font.kind == FontKind::Type3)
-        return type3_draws_text(document, font_dict, font, text);
-    const auto program = any_embedded_program(document, font_dict);
-    if (!program)
+        return;
+    if (auto bytes = any_embedded_program(document, font_dict)) {
+        program_ = std::make_unique<Program>(std::move(*bytes));
+        if (!program_->face.get())
+            program_.reset();
+    }
+}
+
+EmbeddedGlyphs::~EmbeddedGlyphs() = default;
+
+bool EmbeddedGlyphs::draws_text(std::string_view text) const {
+    if (font_.kind == FontKind::Type3)
+        return type3_draws_text(document_, font_dict_, font_, text);
+    if (!program_)
         return true;
-    const GlyphFace face(*program);
-    if (!face.get())
-        return true;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, pos);
-        const std::string_view ch = text.substr(pos, step.length);
-        pos += step.length;
-        const auto bytes = font.encode_text(ch);
+    const FT_Face face = program_->face.get();
+    for (const auto& [ch, code_point] : base::distinct_characters(text)) {
+        const auto bytes = font_.encode_text(ch);
         if (!bytes)
             continue;
-        const bool blank_ok = base::is_white_space(step.code_point);
-        for (const ShownCode& code : font.split_codes(*bytes)) {
-            const FT_UInt glyph = font.kind == FontKind::Type0
-                                      ? composite_glyph(font, code.code)
-                                      : simple_glyph(face.get(), font, code.code);
-            if (!draws(face.get(), glyph, blank_ok))
+        const bool blank_ok = base::is_white_space(code_point);
+        for (const ShownCode& code : font_.split_codes(*bytes)) {
+            const FT_UInt glyph = font_.kind == FontKind::Type0
+                                      ? composite_glyph(font_, code.code)
+                                      : simple_glyph(face, font_, code.code);
+            if (!draws(face, glyph, blank_ok))
                 return false;
         }
     }
     return true;
+}
+
+bool embedded_program_draws_text(const cos::Document& document, const cos::Dictionary& font_dict,
+                                 const PdfFont& font, std::string_view text) {
+    return EmbeddedGlyphs(document, font_dict, font).draws_text(text);
 }
 
 UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,27 @@ std::optional<cos::Bytes> any_embedded_program(const cos::Document& doc, const c
 // program FreeType can open: nothing then says a glyph is missing.
 bool embedded_program_draws_text(const cos::Document& document, const cos::Dictionary& font_dict,
                                  const PdfFont& font, std::string_view text);
+
+// The same question asked many times of one font: its program is decoded and opened once. The
+// document, dictionary and font must outlive it.
+class EmbeddedGlyphs {
+  public:
+    EmbeddedGlyphs(const cos::Document& document, const cos::Dictionary& font_dict,
+                   const PdfFont& font);
+    ~EmbeddedGlyphs();
+    EmbeddedGlyphs(const EmbeddedGlyphs&) = delete;
+    EmbeddedGlyphs& operator=(const EmbeddedGlyphs&) = delete;
+
+    // As embedded_program_draws_text.
+    bool draws_text(std::string_view text) const;
+
+  private:
+    struct Program;
+    const cos::Document& document_;
+    const cos::Dictionary& font_dict_;
+    const PdfFont& font_;
+    std::unique_ptr<Program> program_;
+};
 
 // The design a font's embedded program declares, as FreeType reads it: its family name and
 // whether it is bold or italic (a Type 1 or CFF program's FamilyName, Weight and ItalicAngle, a

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <set>
 
 #include "corpus_tools.hpp"
 #include "edit/text/collect_text_runs.hpp"
@@ -184,6 +185,24 @@ TEST(StyledParagraph, LongTextWrapsAtTheWidthAndKeepsNoTrailingSpace) {
     }
     EXPECT_GE(baselines.size(), 3u) << joined;
     EXPECT_NE(joined.find("Unbreakablewordwiderthanwidth"), std::string::npos) << joined;
+}
+
+// The same word at two sizes: each is measured at its own size when the lines are broken.
+TEST(StyledParagraph, TheSameWordAtTwoSizesWrapsByEachWidth) {
+    TextPage page({"BT /F1 10 Tf 72 700 Td (Short) Tj ET"});
+    TextBlockEdit request;
+    request.width = 100;
+    const std::string text = "word word word word word word";
+    request.style_ranges.push_back(range_of(15, text.size()));
+    request.style_ranges.back().font_size = 24;
+    ASSERT_TRUE(edit_text_block(page.doc(), 0, 0, text, request));
+    std::set<double> baselines;
+    for (const TextRun& run : collect_text_runs(page.doc(), 0).value()) {
+        baselines.insert(run.origin[1]);
+        EXPECT_LT(run.bounds[2], 72 + 100.5) << run.text;
+    }
+    // Three small words to the first line; at 24 a line holds one.
+    EXPECT_GE(baselines.size(), 4u);
 }
 
 TEST(StyledParagraph, ChosenDocumentFontDrawsOrRefuses) {

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "base/distinct_characters.hpp"
 #include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
@@ -138,11 +139,8 @@ bool font_program_covers_text(const cos::Document& document, const cos::Dictiona
         return false;
     const auto font = load_font_from_dictionary(document, std::move(*dict));
     std::string uncovered;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, pos);
-        const std::string_view ch = text.substr(pos, step.length);
-        pos += step.length;
-        if (base::is_white_space(step.code_point))
+    for (const auto& [ch, code_point] : base::distinct_characters(text)) {
+        if (base::is_white_space(code_point))
             continue;
         // A font the reader can't load encodes nothing; the program check decides alone.
         if (!font || !font_can_encode_words(*font, ch))

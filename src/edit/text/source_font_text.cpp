@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/distinct_characters.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "fonts/program_glyphs.hpp"
@@ -59,11 +60,8 @@ bool widths_advance_letters(const fonts::PdfFont& font, std::string_view text) {
     if (font.kind == fonts::FontKind::Type0 ||
         std::ranges::none_of(font.code_widths, [](const auto& w) { return w.has_value(); }))
         return true;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, pos);
-        const std::string_view ch = text.substr(pos, step.length);
-        pos += step.length;
-        if (base::is_white_space(step.code_point))
+    for (const auto& [ch, code_point] : base::distinct_characters(text)) {
+        if (base::is_white_space(code_point))
             continue;
         const auto bytes = font.encode_text(ch);
         if (!bytes)
@@ -115,8 +113,13 @@ bool font_can_encode_words(const fonts::PdfFont& font, std::string_view text) {
 
 bool font_draws_words(const cos::Document& document, const cos::Dictionary& dictionary,
                       const fonts::PdfFont& font, std::string_view text) {
+    return font_draws_words(font, fonts::EmbeddedGlyphs(document, dictionary, font), text);
+}
+
+bool font_draws_words(const fonts::PdfFont& font, const fonts::EmbeddedGlyphs& glyphs,
+                      std::string_view text) {
     return font_can_encode_words(font, text) && widths_advance_letters(font, text) &&
-           fonts::embedded_program_draws_text(document, dictionary, font, text);
+           glyphs.draws_text(text);
 }
 
 bool has_non_winansi_char(std::string_view text) {

@@ -10,6 +10,7 @@
 #include "cos/object.hpp"
 #include "edit/error.hpp"
 #include "fonts/pdf_font.hpp"
+#include "fonts/program_glyphs.hpp"
 
 namespace folionix::edit {
 
@@ -36,6 +37,9 @@ bool font_can_encode_words(const fonts::PdfFont& font, std::string_view text);
 // that its encoding still names, and a distiller gives unused codes a width of 0.
 bool font_draws_words(const cos::Document& document, const cos::Dictionary& dictionary,
                       const fonts::PdfFont& font, std::string_view text);
+// The same, with the font's program already opened: for many questions of one font.
+bool font_draws_words(const fonts::PdfFont& font, const fonts::EmbeddedGlyphs& glyphs,
+                      std::string_view text);
 
 // The font encodes a space whose code advances the text.
 bool font_has_drawn_space(const fonts::PdfFont& font);

@@ -4,8 +4,10 @@
 // complex-script stretches are drawn glyph by glyph from the shaped source face.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <span>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <unicode/uchar.h>
@@ -248,18 +250,25 @@ class StyledLayout {
         const auto font = fonts_.map.find(p.font);
         if (font == fonts_.map.end())
             return std::unexpected(Error::message("the paragraph font is missing"));
+        auto key = std::tuple{p.font, p.run, text};
+        if (const auto known = plain_widths_.find(key); known != plain_widths_.end())
+            return known->second;
         const GroupSetup g = setup(s, true);
+        double width = 0;
         if (!word_spacing_moves_spaces(font->second.font, text)) {
             // The source's word gaps go after the spaces as moves (Tw would widen code 32).
             const auto spaces = static_cast<double>(std::ranges::count(text, ' '));
-            return (text_advance(font->second.font, text, g.size, font->second.space,
-                                 g.char_spacing, g.word_spacing - s.space_extra) +
-                    spaces * s.space_extra) *
-                   g.ratio * g.scale;
+            width = (text_advance(font->second.font, text, g.size, font->second.space,
+                                  g.char_spacing, g.word_spacing - s.space_extra) +
+                     spaces * s.space_extra) *
+                    g.ratio * g.scale;
+        } else {
+            width = text_advance(font->second.font, text, g.size, font->second.space,
+                                 g.char_spacing, g.word_spacing) *
+                    g.ratio * g.scale;
         }
-        return text_advance(font->second.font, text, g.size, font->second.space, g.char_spacing,
-                            g.word_spacing) *
-               g.ratio * g.scale;
+        plain_widths_.emplace(std::move(key), width);
+        return width;
     }
 
     // Character and word spacing over a cluster's or a group's text.
@@ -399,6 +408,9 @@ class StyledLayout {
     const StyledFonts& fonts_;
     const ProducerGaps& producer_;
     std::vector<double> wide_;  // what the producer set each space wider than its run's others
+    // Widths of plain groups by font, styled run and text, each measured once: CJK text breaks
+    // after every character, and encoding one walks the font's whole code table.
+    mutable std::map<std::tuple<std::string, std::size_t, std::string>, double> plain_widths_;
 
     // For each placement, what the producer set it wider than its run's other gaps: a space
     // between two words whose word before is one its run set a wide gap after.

@@ -136,8 +136,13 @@ class FontCoverage {
         if (const auto found = known_.find(key); found != known_.end())
             return found->second;
         const auto font = fonts_.map.find(name);
-        const bool answer = font != fonts_.map.end() &&
-                            font_draws_words(document_, font->second.dict, font->second.font, ch);
+        bool answer = false;
+        if (font != fonts_.map.end()) {
+            // Opening a font's program means inflating it, megabytes for a CJK face: once a font.
+            const auto glyphs =
+                glyphs_.try_emplace(name, document_, font->second.dict, font->second.font).first;
+            answer = font_draws_words(font->second.font, glyphs->second, ch);
+        }
         known_.emplace(key, answer);
         return answer;
     }
@@ -146,6 +151,7 @@ class FontCoverage {
     const cos::Document& document_;
     const StyledFonts& fonts_;
     std::map<std::pair<std::string, std::string>, bool> known_;
+    std::map<std::string, fonts::EmbeddedGlyphs, std::less<>> glyphs_;
 };
 
 std::string subset_free_name(std::string_view name) {
