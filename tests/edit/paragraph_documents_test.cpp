@@ -1209,12 +1209,40 @@ TEST(ProducerParagraphs, ADeletionTakesWordsUpFromTheLinesBelow) {
     }
 }
 
+// The baseline of the block's line whose runs hold `part`.
+std::optional<double> edited_line_baseline(const std::vector<TextRun>& runs,
+                                           const TextBlock& block, std::string_view part) {
+    for (const auto& line : block.lines) {
+        std::string text;
+        for (const std::size_t r : line)
+            text += runs[r].text;
+        if (!line.empty() && text.find(part) != std::string::npos)
+            return runs[line.front()].origin[1];
+    }
+    return std::nullopt;
+}
+
+// The box of every run on one baseline.
+Box bounds_on_baseline(const std::vector<TextRun>& runs, double baseline) {
+    Box box{1e9, 1e9, -1e9, -1e9};
+    for (const TextRun& run : runs) {
+        if (std::abs(run.origin[1] - baseline) > 0.5)
+            continue;
+        box = {std::min(box[0], run.bounds[0]), std::min(box[1], run.bounds[1]),
+               std::max(box[2], run.bounds[2]), std::max(box[3], run.bounds[3])};
+    }
+    return box;
+}
+
 // A listing's lines are statements of their own: an edit of one of them, at its start, middle
 // or end, changes that line alone, however the grouping gathered the lines around it.
 TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
+    constexpr const char* kListing = "tests/data/producers/caret/enscript-listing.pdf";
+    constexpr const char* kTides = "tests/data/paragraphs/enscript-tides.pdf";
     struct Case {
+        const char* path;
         const char* paragraph;  // how the lines grouped with the edited one begin
         const char* old_part;   // what the edit takes away
         const char* new_part;   // and puts in its place
@@ -1222,21 +1250,32 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
     };
     const Case cases[] = {
         // The first of three lines, the lines after it indented less.
-        {"double angle", "angle =", "angle_x =",
+        {kListing, "double angle", "angle =", "angle_x =",
          "double angle_x = table[i].speed * hours - table[i].phase;"},
         // The last line of two, made shorter.
-        {"double sum", "i++) {", "++i) {", "for (size_t i = 0; i < sizeof table / sizeof table[0]; ++i) {"},
+        {kListing, "double sum", "i++) {", "++i) {",
+         "for (size_t i = 0; i < sizeof table / sizeof table[0]; ++i) {"},
         // A comment typed after a line's last word, not at the start of the next line.
-        {"double now", "height(t);", "height(t); /* now */", "double now = height(t); /* now */"},
+        {kListing, "double now", "height(t);", "height(t); /* now */",
+         "double now = height(t); /* now */"},
         // A middle line.
-        {"(int)(t", "now > previous", "now >= previous", "rising = now >= previous;"},
+        {kListing, "(int)(t", "now > previous", "now >= previous", "rising = now >= previous;"},
+        // A comment line above two #include lines, none of them ending a statement: the short
+        // line between them shows the lines end where their writer ended them.
+        {kTides, "/* Tide table", "heights. */", "heights now. */",
+         "/* Tide table: reads the harbour\u2019s readings and prints the predicted heights now. */"},
+        // The comment's first line, the longest of its two: the page's longer lines in the same
+        // face show it ends short of the column, so the typed word stays on it rather than going
+        // down into the " *" below.
+        {kListing, "/* tides.c", "harbour.", "harbour mouth.",
+         "/* tides.c - print the expected times of high water for one harbour mouth."},
     };
     const auto layout_lines = [](const testing::TempFile& file) {
         return split_lines(folionix::testing::command_output("pdftotext -layout " + file.path() + " -"));
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.paragraph);
-        auto doc = open_producer_file("tests/data/producers/caret/enscript-listing.pdf");
+        SCOPED_TRACE(std::string(c.path) + ": " + c.paragraph);
+        auto doc = open_producer_file(c.path);
         ASSERT_TRUE(doc);
         const PageRuns before = read_runs(*doc);
         const auto index = block_starting(before.blocks, c.paragraph);
@@ -1265,11 +1304,13 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
             EXPECT_EQ(indent, old_lines[i].find_first_not_of(' ')) << old_lines[i];
         }
         EXPECT_EQ(changed, 1u);
-        // Nothing is drawn anew outside the lines grouped with the edited one.
+        // Nothing is drawn anew outside the edited line, before and after the edit.
         const PageRuns after = read_runs(*doc);
-        std::vector<Box> boxes{before.blocks[*index].bounds};
-        if (const auto edited = block_starting(after.blocks, c.paragraph))
-            boxes.push_back(after.blocks[*edited].bounds);
+        const std::optional<double> baseline =
+            edited_line_baseline(before.runs, before.blocks[*index], c.old_part);
+        ASSERT_TRUE(baseline);
+        const std::vector<Box> boxes{bounds_on_baseline(before.runs, *baseline),
+                                     bounds_on_baseline(after.runs, *baseline)};
         const auto old_pages = testing::render_pages(old_file, 1, 72);
         const auto new_pages = testing::render_pages(new_file, 1, 72);
         ASSERT_FALSE(old_pages.empty() || new_pages.empty());

@@ -1,17 +1,57 @@
 #include "edit/text/listing_lines.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "base/white_space.hpp"
 #include "edit/text/detected_alignment.hpp"
+#include "edit/text/laid_lines.hpp"
+#include "edit/text/run_geometry.hpp"
 #include "edit/text/substitute_face.hpp"
 
 namespace folionix::edit {
 namespace {
 
+// How far right the column the block stands in reaches in the block's face: the longest line
+// set in it at or right of the block's left edge, on any block of the page.
+double column_right(const TextBlock& block, const std::vector<TextRun>& runs) {
+    double right = block.bounds[0];
+    for (const TextRun& run : runs) {
+        if (run.font_name != block.font_name || std::abs(run.font_size - block.font_size) > 0.01 ||
+            run.bounds[0] < block.bounds[0] - 0.5 * block.font_size ||
+            run.bounds[0] >= block.bounds[2])
+            continue;
+        right = std::max(right, ink_end(run));
+    }
+    return right;
+}
+
+// Wrapped text breaks a line only where the next word no longer fits: a line that stops short
+// of the column's right edge by more than a space and the next line's first word was ended by
+// its writer, as each source line of a listing is. The face is fixed-pitch, so a space is as
+// wide as any letter.
+bool has_written_break(const TextBlock& block, const std::vector<TextRun>& runs) {
+    const std::vector<LaidLine> lines = laid_lines(block, runs);
+    const double right = column_right(block, runs);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::vector<LaidChar>& next = lines[i + 1].chars;
+        if (lines[i].chars.empty() || next.empty())
+            continue;
+        const double pitch = next.front().x1 - next.front().x0;
+        std::size_t word_end = 0;
+        while (word_end + 1 < next.size() &&
+               next[word_end + 1].x0 - next[word_end].x1 < 0.5 * pitch)
+            ++word_end;
+        const double word = next[word_end].x1 - next.front().x0;
+        if (lines[i].chars.back().x1 + pitch + word < right - 0.5 * pitch)
+            return true;
+    }
+    return false;
+}
+
 // Wrapped prose in a typewriter face is not code: a listing has a line ending a statement or
-// a block, or lines below the first indented unlike each other.
+// a block, lines below the first indented unlike each other, or a line its writer ended.
 bool reads_as_code(const TextBlock& block, const std::vector<TextRun>& runs) {
     std::size_t from = 0;
     while (from <= block.layout_text.size()) {
@@ -31,7 +71,7 @@ bool reads_as_code(const TextBlock& block, const std::vector<TextRun>& runs) {
             return true;
         indent = x;
     }
-    return false;
+    return has_written_break(block, runs);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace folionix::edit {
 
 // Whether the block reads as a listing: every run in a fixed-pitch face (by the font's name or
 // descriptor flags), the lines flush left and ragged rather than justified, and shaped as code
-// (a line ending in ; { or }, or lines below the first indented unlike each other).
+// (a line ending in ; { or }, lines below the first indented unlike each other, or a line
+// ending where the next line's first word would still have fitted within the column).
 bool is_listing(const TextBlock& block, const std::vector<TextRun>& runs);
 
 }  // namespace folionix::edit

@@ -19,6 +19,7 @@
 #include "edit/text/named_resources.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/paragraph_layout.hpp"
+#include "edit/text/run_geometry.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/stretched_spaces.hpp"
 #include "edit/text/substitute_face.hpp"
@@ -351,15 +352,6 @@ double natural_width(const RetypeContext& c, const TextRun& run, std::string_vie
                          own_spacing ? s.word_spacing : 0) +
             fallback) *
            s.horizontal_scale * c.x_scale;
-}
-
-// Where the line's last word ends: a trailing space's advance is not part of the edge a
-// justified line is set to.
-double ink_end(const TextRun& run) {
-    double end = -1e300;
-    for (const Box& box : run.glyph_boxes)
-        end = std::max(end, box[2]);
-    return run.glyph_boxes.empty() ? run.line_extent[2] : end;
 }
 
 // How much narrower than the font's own each word space of the run's line may be set (see

@@ -1,5 +1,6 @@
 #include "edit/text/run_geometry.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace folionix::edit {
@@ -55,6 +56,13 @@ std::optional<double> paragraph_line_spacing(const std::vector<std::vector<std::
         return std::abs(difference);
     }
     return std::nullopt;
+}
+
+double ink_end(const TextRun& run) {
+    double end = -1e300;
+    for (const Box& box : run.glyph_boxes)
+        end = std::max(end, box[2]);
+    return run.glyph_boxes.empty() ? run.line_extent[2] : end;
 }
 
 }  // namespace folionix::edit

@@ -21,4 +21,8 @@ std::optional<Box> runs_bounds(const std::vector<TextRun>& runs,
 std::optional<double> paragraph_line_spacing(const std::vector<std::vector<std::size_t>>& lines,
                                              const std::vector<TextRun>& runs);
 
+// Where the run's last word ends: a trailing space's advance is not part of the edge a line is
+// set to.
+double ink_end(const TextRun& run);
+
 }  // namespace folionix::edit
