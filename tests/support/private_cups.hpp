@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -158,7 +159,11 @@ class PrivateCups {
             pid_ = 0;
             return;
         }
+        if (const char* before = std::getenv("CUPS_SERVER")) server_before_ = before;
         ::setenv("CUPS_SERVER", socket().c_str(), 1);
+        // The client library keeps, per thread, the server it read first and its connection to
+        // it: this thread's (the test's own requests) is pointed here too.
+        cupsSetServer(nullptr);
         for (int i = 0; i < 100 && !std::filesystem::exists(socket()); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -166,6 +171,12 @@ class PrivateCups {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             ::waitpid(pid_, nullptr, 0);
+            // A later server of the program's, or the machine's, is not met through this one.
+            if (server_before_)
+                ::setenv("CUPS_SERVER", server_before_->c_str(), 1);
+            else
+                ::unsetenv("CUPS_SERVER");
+            cupsSetServer(nullptr);
         }
         std::error_code ignored;
         if (!dir_.empty())
@@ -199,6 +210,7 @@ class PrivateCups {
   private:
     std::filesystem::path dir_;
     pid_t pid_ = 0;
+    std::optional<std::string> server_before_;
 };
 
 }  // namespace folionix::testing

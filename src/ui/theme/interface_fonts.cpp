@@ -159,6 +159,11 @@ void mark_missing_glyph_sign(ImFont& font) {
 
 }  // namespace
 
+void forget_font_set(const ImFontAtlas& atlas) {
+    InstalledFonts& state = installed_fonts();
+    if (state.atlas == &atlas) state = InstalledFonts{};
+}
+
 const ImFontGlyph* missing_glyph_sign(const ImFont& font) {
     const ImFontGlyph* sign = font.FallbackGlyph;
     if (sign == nullptr || font.Glyphs.empty() || sign != &font.Glyphs.back()) return nullptr;

@@ -41,6 +41,10 @@ inline constexpr std::array<BakedFont, 9> baked_fonts = {{
 // default font alone and the answer is false.
 bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_point);
 
+// The atlas is about to be destroyed: fonts installed into it are forgotten, so that a later
+// atlas made at the same address never hands out glyphs of this one. Other atlases' are kept.
+void forget_font_set(const ImFontAtlas& atlas);
+
 // The glyph the font draws for a character it lacks, when install_font_set marked it: a copy of
 // the toolkit's fallback glyph ('?' or U+FFFD), at texture coordinates a hair off the original's,
 // so a frame's vertices tell a missing character from a drawn '?'. None for other fonts.

@@ -33,10 +33,10 @@ protected:
         atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
         atlas.SetTexID(reinterpret_cast<ImTextureID>(1));
     }
-    // The interface fonts remember the atlas they were baked into: an unusable set forgets it,
-    // so a later test's context, which may reuse the address, never meets these fonts.
+    // The interface fonts remember the atlas they were baked into: forgotten before it goes, so
+    // a later test's context, which may reuse the address, never meets these fonts.
     void TearDown() override {
-        (void)theme::install_font_set(*ImGui::GetIO().Fonts, fonts::FontSet{}, 1.0f);
+        theme::forget_font_set(*ImGui::GetIO().Fonts);
         ImGui::DestroyContext();
     }
 };

@@ -47,7 +47,7 @@ std::string read_text(const fs::path& path) {
 }
 
 std::string pdf_text(const fs::path& path) {
-    return testing::command_output("pdftotext '" + path.string() + "' - 2>/dev/null");
+    return folionix::testing::command_output("pdftotext '" + path.string() + "' - 2>/dev/null");
 }
 
 constexpr const char* kIdPassword = "pass-1234";
@@ -56,7 +56,7 @@ const std::string kParagraph = "The quick brown fox jumps over the lazy dog.";
 // The form with the paragraph above in the window, whose commits are held on a worker until the
 // test lets them run; long work the window waits for (writing a file) runs at once. The pickers
 // take the paths the test appends to their answers.
-class ParagraphCommitWaits : public testing::DocumentFrames {
+class ParagraphCommitWaits : public folionix::testing::DocumentFrames {
 public:
     ParagraphCommitWaits() : DocumentFrames(ImVec2(1200, 1000)) {
         ImGui::GetIO().KeyMap[ImGuiKey_Enter] = kEnter;
@@ -113,7 +113,7 @@ public:
         frame();
     }
     WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        return testing::app_frame(app, time_, {.actions = std::move(actions)});
+        return folionix::testing::app_frame(app, time_, {.actions = std::move(actions)});
     }
     // Frames until `done` holds (pickers answer and jobs report on threads of their own).
     bool frames_until(const std::function<bool()>& done) {
@@ -275,7 +275,7 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
         EXPECT_TRUE(frames_until([&] { return fs::exists(out) && fs::file_size(out) > 0; }))
             << app.status_text.value_or("");
         const std::string written = caller.pdf ? pdf_text(out) : read_text(out);
-        if (caller.pdf) EXPECT_TRUE(testing::qpdf_accepts_bytes(read_bytes(out)));
+        if (caller.pdf) EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(read_bytes(out)));
         if (caller.holds_page_text) EXPECT_NE(written.find(word.substr(1)), std::string::npos) << written;
         else EXPECT_NE(written.find("Ann"), std::string::npos) << written;
     }

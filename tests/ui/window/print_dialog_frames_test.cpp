@@ -156,8 +156,7 @@ TEST_F(PrintDialogFrames, TheRangeFieldTakesTypingOnlyWhilePagesIsChosen) {
 
 // Through a print server of the test's own: the queue's description lists its two groups, the
 // quality chosen in the dialog reaches the job and the sheets reach the queue's file. Then a
-// document with a layer shown on screen and off in print reaches it without that layer. (One
-// server per test program: the print library keeps its connection to the first.)
+// document with a layer shown on screen and off in print reaches it without that layer.
 TEST_F(PrintDialogFrames, PrintSendsTheDriverSettingChosenToTheServer) {
     if (!folionix::testing::have_cupsd()) GTEST_SKIP() << "cupsd is not installed";
     const folionix::testing::PrivateCups server;

@@ -20,6 +20,9 @@ EarlyFonts::EarlyFonts(std::uint8_t variant) : variant_(variant) {
 
 EarlyFonts::~EarlyFonts() {
     wait();
+    // The interface fonts are remembered by their atlas's address, which a later atlas (a new
+    // window's, or a toolkit context's own) may be given.
+    theme::forget_font_set(*atlas_);
 }
 
 void EarlyFonts::wait() {
