@@ -23,12 +23,15 @@
 #include "ui/sign_ui/new_digital_id.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/sign/sign_dialog.hpp"
+#include "ui/window/dialogs/tools/compare_run.hpp"
 #include "ui/window/dialogs/tools/print_dialog.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/commands/page_clipboard.hpp"
+#include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/data_exchange.hpp"
+#include "ui/window/files/recognition_runs.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui {
@@ -307,9 +310,18 @@ TEST_F(ParagraphCommitWaits, PagesTakenMeanwhileHoldTheTypedText) {
              auto bytes = extract->current_bytes();
              return bytes ? *bytes : cos::SharedBuffer{};
          }},
+        // Last: Combine's workspace takes the window's place.
+        {"add the open document to Combine", "Combined.",
+         [](App& app) { files::add_open_documents(app, {0}); },
+         [](App& app) {
+             for (const combine::CombineEntry& entry : app.combine.files)
+                 if (entry.source.document_id == app.tabs[0].document_id) return entry.bytes;
+             return cos::SharedBuffer{};
+         }},
     };
     for (const Taker& taker : takers) {
         SCOPED_TRACE(taker.name);
+        app.active_tab = 0;  // an extract opened a tab of its own
         retype(" " + taker.word);
         taker.ask(app);
         for (int i = 0; i < 20; ++i) frame();
@@ -325,6 +337,45 @@ TEST_F(ParagraphCommitWaits, PagesTakenMeanwhileHoldTheTypedText) {
                    static_cast<std::streamsize>(bytes.size()));
         EXPECT_NE(pdf_text(file).find(taker.word), std::string::npos) << pdf_text(file);
     }
+}
+
+// Compare asked for while the paragraph of the new file is open: the comparison starts once the
+// commit is in, and finds the typed word as the one difference.
+TEST_F(ParagraphCommitWaits, CompareTakesTheNewFileWithTheTypedText) {
+    const std::vector<std::uint8_t> bytes = read_bytes("tests/data/forms/push-buttons.pdf");
+    open_document("push-buttons.pdf", bytes);
+    app.opening.new_documents->push({"older.pdf", bytes});
+    ASSERT_TRUE(frames_until([&] { return app.tabs.size() == 2; }));
+    const std::uint64_t older = app.tabs[1].document_id;
+    app.active_tab = 0;
+    for (int i = 0; i < 5; ++i) frame();
+    retype(" Compared");
+    compare::run_compare(app, older, 1200);
+    for (int i = 0; i < 20; ++i) frame();
+    ASSERT_EQ(held_.size(), 1u) << "the commit waits on its worker";
+    EXPECT_FALSE(app.tool_records.compare_job) << "nothing is compared before the commit is in";
+    let_commit_run();
+    ASSERT_TRUE(frames_until([&] { return app.compare.has_value() && !app.tool_records.compare_job; }));
+    ASSERT_EQ(app.compare->changes.size(), 1u);
+    EXPECT_EQ(app.compare->changes[0].new_side.text, "Compared");
+}
+
+// Recognize Text asked for with the paragraph open: it starts once the commit is in, on the
+// document holding the typed word, so its words are not refused as read from an older one.
+TEST_F(ParagraphCommitWaits, RecognitionStartsOnTheDocumentWithTheTypedText) {
+    open_document("push-buttons.pdf", read_bytes("tests/data/forms/push-buttons.pdf"));
+    retype(" Recognised");
+    ocr_ui::recognize_current_document(app);
+    for (int i = 0; i < 20; ++i) frame();
+    ASSERT_EQ(held_.size(), 1u) << "the commit waits on its worker";
+    EXPECT_FALSE(app.tool_records.page_ocr_job) << "nothing is recognised before the commit is in";
+    let_commit_run();
+    ASSERT_TRUE(app.tool_records.page_ocr_job);
+    const std::optional<engine::OcrPlan> now =
+        engine::page_images_for_ocr(app.engine, app.tabs[0].document_id, {}, {});
+    ASSERT_TRUE(now);
+    EXPECT_EQ(app.tool_records.page_ocr_job->revision, now->revision);
+    EXPECT_TRUE(frames_until([&] { return !app.tool_records.page_ocr_job; }));
 }
 
 // The autosave while Enter's commit is still being made: the document holds none of the typing

@@ -9,6 +9,7 @@
 #include "ui/combine/unlocking.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
@@ -64,6 +65,21 @@ void add_picked_combine_files(App& app, const std::vector<std::filesystem::path>
 }
 
 void add_open_documents(App& app, const std::vector<std::size_t>& tabs) {
+    // The documents are added as the user sees them: typed text and queued gestures go in
+    // first. Once they are in, the same documents are looked for again by their ids, since
+    // tabs may have closed or moved meanwhile.
+    std::vector<std::uint64_t> ids;
+    for (const std::size_t index : tabs)
+        if (index < app.tabs.size()) ids.push_back(app.tabs[index].document_id);
+    const auto again = [ids](AppCore& core) {
+        std::vector<std::size_t> still;
+        for (const std::uint64_t id : ids)
+            for (std::size_t i = 0; i < core.tabs.size(); ++i)
+                if (core.tabs[i].document_id == id) still.push_back(i);
+        add_open_documents(core.whole(), still);
+    };
+    for (const std::uint64_t id : ids)
+        if (commands::settle_document(app, id, again) != commands::Settled::Ready) return;
     std::set<std::uint64_t> listed;
     for (const combine::CombineEntry& entry : app.combine.files) {
         if (entry.source.kind == combine::EntrySource::Kind::OpenDocument)

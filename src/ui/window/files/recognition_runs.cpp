@@ -13,6 +13,7 @@
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/dialogs/recognize_options.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -160,6 +161,17 @@ void recognize_current_document(App& app) {
         app.set_status_tr(kAlreadyRunning);
         return;
     }
+    const std::uint64_t id = tab->document_id;
+    // The pages are recognised as the user sees them: typed text and queued gestures go in
+    // first, else the recognised layer would be refused as made on an older document.
+    if (commands::settle_document(app, id, [id](AppCore& core) {
+            if (const settings::DocumentTab* shown = core.current_tab();
+                shown != nullptr && shown->document_id == id)
+                recognize_current_document(core.whole());
+        }) != commands::Settled::Ready)
+        return;
+    tab = app.current_tab();
+    if (tab == nullptr) return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);
     if (doc == nullptr) return;
     if (!doc->loaded()) {

@@ -18,6 +18,7 @@
 #include "ui/compare/compare_results.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/page_view/compare_view.hpp"
@@ -78,6 +79,16 @@ void run_compare(App& app, std::uint64_t old_document, float window_width) {
         return;
     }
     const std::uint64_t new_document = tab->document_id;
+    // The new file is compared as the user sees it: typed text and queued gestures go in first,
+    // and an edit of either file still being made on a worker is waited for.
+    const auto again = [new_document, old_document, window_width](AppCore& core) {
+        if (const settings::DocumentTab* shown = core.current_tab();
+            shown != nullptr && shown->document_id == new_document)
+            run_compare(core.whole(), old_document, window_width);
+    };
+    if (commands::settle_document(app, new_document, again) != commands::Settled::Ready ||
+        commands::settle_document(app, old_document, again) != commands::Settled::Ready)
+        return;
     // The worker reads these copies of the current states, so either document may be edited or
     // closed while it compares.
     auto older = engine::compare_source(app.engine, old_document);
