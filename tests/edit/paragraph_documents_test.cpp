@@ -248,6 +248,43 @@ PageRuns read_runs(const cos::Document& doc) {
     return out;
 }
 
+// The page's paragraph starting with `paragraph`, `old_part` replaced by `new_part` through the
+// editing library: the file saved before and after the edit. None (the failure recorded) when the
+// file, the paragraph or the edit fails.
+struct EditedBytes {
+    std::vector<std::uint8_t> before, after;
+};
+std::optional<EditedBytes> replaced_in_paragraph(const std::string& path, std::string_view paragraph,
+                                                 std::string_view old_part,
+                                                 std::string_view new_part) {
+    auto doc = open_producer_file(path);
+    if (!doc) {
+        ADD_FAILURE() << "can't open " << path;
+        return std::nullopt;
+    }
+    const PageRuns before = read_runs(*doc);
+    const auto index = block_starting(before.blocks, paragraph);
+    if (!index) {
+        ADD_FAILURE() << "no paragraph starts with " << paragraph;
+        return std::nullopt;
+    }
+    std::string text = before.blocks[*index].text;
+    const std::size_t at = text.find(old_part);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "the paragraph has no " << old_part;
+        return std::nullopt;
+    }
+    text.replace(at, old_part.size(), new_part);
+    EditedBytes out;
+    out.before = testing::saved(*doc);
+    if (!edit_text_block(*doc, 0, *index, text, TextBlockEdit{})) {
+        ADD_FAILURE() << "the edit failed";
+        return std::nullopt;
+    }
+    out.after = testing::saved(*doc);
+    return out;
+}
+
 TEST(ProducerParagraphs, JustifiedBodiesAreFoundJustified) {
     for (const Producer& producer : kProducers) {
         SCOPED_TRACE(std::string(producer.path) + " " + producer.paragraph);
@@ -1017,16 +1054,10 @@ TEST(ProducerParagraphs, AReSetLastLineKeepsItsOwnSpaces) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.new_part);
-        auto doc = open_producer_file(path);
-        ASSERT_TRUE(doc);
-        const PageRuns before = read_runs(*doc);
-        const auto index = block_starting(before.blocks, c.paragraph);
-        ASSERT_TRUE(index);
-        std::string text = before.blocks[*index].text;
-        text.replace(text.find(c.old_part), std::string_view(c.old_part).size(), c.new_part);
-        const testing::TempFile old_file(testing::saved(*doc));
-        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
-        const testing::TempFile new_file(testing::saved(*doc));
+        const auto edited = replaced_in_paragraph(path, c.paragraph, c.old_part, c.new_part);
+        ASSERT_TRUE(edited);
+        const testing::TempFile old_file(edited->before);
+        const testing::TempFile new_file(edited->after);
         EXPECT_TRUE(testing::qpdf_accepts(new_file));
 
         const auto old_lines = testing::word_lines(old_file);
@@ -1097,16 +1128,10 @@ TEST(ProducerParagraphs, AReSetLineKeepsTheWiderGapsItsProducerSet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.old_part) + " -> " + c.new_part);
-        auto doc = open_producer_file(c.path);
-        ASSERT_TRUE(doc);
-        const PageRuns before = read_runs(*doc);
-        const auto index = block_starting(before.blocks, c.paragraph);
-        ASSERT_TRUE(index);
-        std::string text = before.blocks[*index].text;
-        text.replace(text.find(c.old_part), std::string_view(c.old_part).size(), c.new_part);
-        const testing::TempFile old_file(testing::saved(*doc));
-        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
-        const testing::TempFile new_file(testing::saved(*doc));
+        const auto edited = replaced_in_paragraph(c.path, c.paragraph, c.old_part, c.new_part);
+        ASSERT_TRUE(edited);
+        const testing::TempFile old_file(edited->before);
+        const testing::TempFile new_file(edited->after);
         EXPECT_TRUE(testing::qpdf_accepts(new_file));
 
         const auto was = gap_between(old_file, c.kept ? c.left : c.old_part,
