@@ -42,7 +42,9 @@ cos::Bytes outline_pdf(std::uint32_t items) {
     return cos::Bytes(out.begin(), out.end());
 }
 
-void BM_AddBookmarkToLongOutline(benchmark::State& state) {
+// A bookmark added by `add` to a copy of an outline of `state.range(0)` items, each round.
+template <typename Add>
+void add_to_long_outline(benchmark::State& state, Add add) {
     const auto items = static_cast<std::uint32_t>(state.range(0));
     auto opened = cos::Document::open(cos::make_buffer(outline_pdf(items)), {});
     if (!opened) {
@@ -53,28 +55,25 @@ void BM_AddBookmarkToLongOutline(benchmark::State& state) {
         state.PauseTiming();
         cos::Document copy = opened->clone();
         state.ResumeTiming();
-        auto added = organize::outline::add_bookmark(copy, {}, items, "Untitled", 0);
+        auto added = add(copy, items);
         if (!added) state.SkipWithError("the bookmark was not added");
         benchmark::DoNotOptimize(added);
     }
 }
+
+// The whole outline read and written again, as the add at any place does.
+void BM_AddBookmarkToLongOutline(benchmark::State& state) {
+    add_to_long_outline(state, [](cos::Document& copy, std::uint32_t items) {
+        return organize::outline::add_bookmark(copy, {}, items, "Untitled", 0);
+    });
+}
 BENCHMARK(BM_AddBookmarkToLongOutline)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Only the outline's end touched, as the add at the end of the top level does.
 void BM_AppendBookmarkToLongOutline(benchmark::State& state) {
-    const auto items = static_cast<std::uint32_t>(state.range(0));
-    auto opened = cos::Document::open(cos::make_buffer(outline_pdf(items)), {});
-    if (!opened) {
-        state.SkipWithError("the outline did not open");
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        cos::Document copy = opened->clone();
-        state.ResumeTiming();
-        auto added = organize::outline::append_bookmark(copy, "Untitled", 0);
-        if (!added) state.SkipWithError("the bookmark was not added");
-        benchmark::DoNotOptimize(added);
-    }
+    add_to_long_outline(state, [](cos::Document& copy, std::uint32_t) {
+        return organize::outline::append_bookmark(copy, "Untitled", 0);
+    });
 }
 BENCHMARK(BM_AppendBookmarkToLongOutline)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -120,6 +120,19 @@ private:
     double time_ = 0;
 };
 
+// Frames until `done` holds, each counted into `slowest`: the seconds from `since` until it held,
+// -1 when it had not after two minutes.
+template <typename Done>
+double frames_until(ParagraphWindow& window, std::chrono::steady_clock::time_point since,
+                    double& slowest, Done done) {
+    for (;;) {
+        if (done()) return seconds_since(since);
+        if (seconds_since(since) > 120) return -1;
+        slowest = std::max(slowest, window.frame());
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+}
+
 void BM_KeystrokeIntoLongCjkParagraph(benchmark::State& state) {
     ParagraphWindow window(state);
     if (!window.open()) return;
@@ -164,17 +177,10 @@ void BM_EnterClosesLongCjkParagraph(benchmark::State& state) {
         for (int i = 0; i < 4; ++i) slowest = std::max(slowest, window.frame());
         state.SetIterationTime(slowest);
         state.counters["slowest_frame_s"] = slowest;
-        double landed = -1;
-        for (;;) {
+        const double landed = frames_until(window, pressed, slowest, [&] {
             doc = app.engine.find(app.tabs.at(0).document_id);
-            if (doc->undo.size() > undo_before) {
-                landed = seconds_since(pressed);
-                break;
-            }
-            if (seconds_since(pressed) > 120) break;
-            slowest = std::max(slowest, window.frame());
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
+            return doc->undo.size() > undo_before;
+        });
         state.counters["landed_s"] = landed;
         state.counters["slowest_until_landed_s"] = slowest;
         std::fprintf(stderr, "slowest frame %.1f ms, landed after %.1f s\n",
@@ -214,17 +220,10 @@ void BM_PrintWithLongCjkParagraphOpen(benchmark::State& state) {
         for (int i = 0; i < 4; ++i) slowest = std::max(slowest, window.frame());
         state.SetIterationTime(slowest);
         state.counters["slowest_frame_s"] = slowest;
-        double landed = -1;
-        for (;;) {
+        const double landed = frames_until(window, asked, slowest, [&] {
             doc = app.engine.find(app.tabs.at(0).document_id);
-            if (doc->undo.size() > undo_before && picker->used() > 0) {
-                landed = seconds_since(asked);
-                break;
-            }
-            if (seconds_since(asked) > 120) break;
-            slowest = std::max(slowest, window.frame());
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
+            return doc->undo.size() > undo_before && picker->used() > 0;
+        });
         state.counters["landed_s"] = landed;
         std::fprintf(stderr, "slowest frame %.1f ms, in and asked for its file after %.1f s\n",
                      state.counters["slowest_frame_s"] * 1000, landed);
