@@ -20,9 +20,9 @@ from automation_e2e import (active, check, choose_tool, click_widget, labelled, 
                             poll, run_on_xvfb, running_program, save_screenshot, settled_page,
                             wait_for)
 
-ROWS = 1200  # long enough that the edit takes seconds
+ROWS = 1900  # long enough that the edit takes seconds
 WORDS = "the harbour records were bound in leather and kept in the office until it closed".split()
-SIZE = (612.0, 72.0 + ROWS * 11)
+SIZE = (612.0, 72.0 + ROWS * 7)
 TYPED = " Zebrafish"
 
 
@@ -33,7 +33,7 @@ def paragraph_pdf(path):
         words = [WORDS[(row * 7 + i) % len(WORDS)] for i in range(14)]
         lines.append(" ".join(words))
     body = " Tj T*\n".join(f"({line})" for line in lines)
-    content = f"BT /F1 9 Tf 11 TL 36 {SIZE[1] - 45} Td\n{body} Tj\nET\n".encode()
+    content = f"BT /F1 6 Tf 7 TL 36 {SIZE[1] - 45} Td\n{body} Tj\nET\n".encode()
     objects = [
         b"<< /Type /Catalog /Pages 2 0 R >>",
         b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -57,7 +57,7 @@ def paragraph_pdf(path):
 
 def type_and_enter(driver, page):
     """Opens the paragraph at its first line's last word, types TYPED there and presses Enter."""
-    at = page_to_screen(page, 300.0, SIZE[1] - 42.0, SIZE)
+    at = page_to_screen(page, 200.0, SIZE[1] - 43.0, SIZE)
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
     wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
     driver.ok("ui.key", {"key": "End"})
