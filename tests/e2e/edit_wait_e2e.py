@@ -17,8 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (active, check, choose_tool, click_widget, labelled, page_to_screen,  # noqa: E402
-                            poll, run_on_xvfb, running_program, save_screenshot, settled_page,
-                            wait_for)
+                            poll, run_on_xvfb, running_program, save_screenshot, wait_for)
 
 ROWS = 1900  # long enough that the edit takes seconds
 WORDS = "the harbour records were bound in leather and kept in the office until it closed".split()
@@ -71,8 +70,9 @@ def run(program, temp, display):
     paragraph_pdf(document)
     with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": document})
+        # The click needs the page's place and text, not its pixels: a page of so many lines
+        # takes long to draw where the program runs slowly (under the sanitizers).
         wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
         page = active(driver)["pages_on_screen"][0]["rect"]
         choose_tool(driver, "edit.edit_text", "edit-text")
         type_and_enter(driver, page)

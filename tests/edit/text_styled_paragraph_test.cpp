@@ -196,8 +196,10 @@ TEST(StyledParagraph, TheSameWordAtTwoSizesWrapsByEachWidth) {
     request.style_ranges.push_back(range_of(15, text.size()));
     request.style_ranges.back().font_size = 24;
     ASSERT_TRUE(edit_text_block(page.doc(), 0, 0, text, request));
+    const auto runs = collect_text_runs(page.doc(), 0);
+    ASSERT_TRUE(runs);
     std::set<double> baselines;
-    for (const TextRun& run : collect_text_runs(page.doc(), 0).value()) {
+    for (const TextRun& run : *runs) {
         baselines.insert(run.origin[1]);
         EXPECT_LT(run.bounds[2], 72 + 100.5) << run.text;
     }
