@@ -14,6 +14,7 @@
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/detected_alignment.hpp"
 #include "edit/text/group_text_runs.hpp"
+#include "edit/text/listing_lines.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/retype_lines.hpp"
 #include "edit/text/text_block_edit.hpp"
@@ -1260,7 +1261,8 @@ Box bounds_on_baseline(const std::vector<TextRun>& runs, double baseline) {
 }
 
 // A listing's lines are statements of their own: an edit of one of them, at its start, middle
-// or end, changes that line alone, however the grouping gathered the lines around it.
+// or end, changes that line alone, however the grouping gathered the lines around it and however
+// long the line grows.
 TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
@@ -1294,6 +1296,19 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         // down into the " *" below.
         {kListing, "/* tides.c", "harbour.", "harbour mouth.",
          "/* tides.c - print the expected times of high water for one harbour mouth."},
+        // The comment's line that is the column's longest, above the " */" that closes it:
+        // nothing in the two lines shows their breaks, the code lines they run on into do.
+        {kListing, "* amplitude", "mouth.", "mouth today.",
+         "* amplitude and the phase of one component of the tide at the harbour mouth today."},
+        // A line grown past the page's margin stays one line, as in a code editor, rather than
+        // wrapping over the #include below.
+        {kTides, "/* Tide table", "heights.", "heights and depths.",
+         "/* Tide table: reads the harbour\u2019s readings and prints the predicted heights and "
+         "depths. */"},
+        // A comment that is a block of one line, between code lines, grown past the margin.
+        {kListing, "/* The height", "year.", "year, in metres above datum.",
+         "/* The height of the tide at \u2018hours\u2018 after the start of the year, in metres "
+         "above datum. */"},
     };
     const auto layout_lines = [](const testing::TempFile& file) {
         return split_lines(folionix::testing::command_output("pdftotext -layout " + file.path() + " -"));
@@ -1305,7 +1320,6 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         const PageRuns before = read_runs(*doc);
         const auto index = block_starting(before.blocks, c.paragraph);
         ASSERT_TRUE(index);
-        ASSERT_GE(before.blocks[*index].lines.size(), 2u);
         std::string text = before.blocks[*index].text;
         const std::size_t at = text.find(c.old_part);
         ASSERT_NE(at, std::string::npos) << text;
@@ -1318,9 +1332,12 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         const std::vector<std::string> old_lines = layout_lines(old_file);
         const std::vector<std::string> new_lines = layout_lines(new_file);
         ASSERT_EQ(new_lines.size(), old_lines.size());
+        // A line is the same when its words and its indent are: pdftotext spaces out the
+        // page's other columns (the page header's) anew when the longest line grows.
         std::size_t changed = 0;
         for (std::size_t i = 0; i < new_lines.size(); ++i) {
-            if (new_lines[i] == old_lines[i])
+            if (split_words_joined(new_lines[i]) == split_words_joined(old_lines[i]) &&
+                new_lines[i].find_first_not_of(' ') == old_lines[i].find_first_not_of(' '))
                 continue;
             ++changed;
             const std::size_t indent = new_lines[i].find_first_not_of(' ');
@@ -1341,6 +1358,54 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         ASSERT_FALSE(old_pages.empty() || new_pages.empty());
         EXPECT_EQ(pixels_changed_outside(old_pages[0], new_pages[0], boxes), 0u);
     }
+
+    // A line that would run past the page's edge is refused, the page left as it was.
+    auto doc = open_producer_file(kTides);
+    ASSERT_TRUE(doc);
+    const PageRuns page = read_runs(*doc);
+    const auto index = block_starting(page.blocks, "/* Tide table");
+    ASSERT_TRUE(index);
+    std::string text = page.blocks[*index].text;
+    text.replace(text.find("heights."), 8, "heights, the hours of high and low water, and depths.");
+    const cos::Bytes before = testing::saved(*doc);
+    const auto refused = edit_text_block(*doc, 0, *index, text, TextBlockEdit{});
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().to_string().find("page's edge"), std::string::npos);
+    EXPECT_EQ(testing::saved(*doc), before);
+}
+
+// Prose a typewriter face fills, justified or ragged, is no listing, though one in the same face
+// and size stands just below it; the listing's lines are, its blocks of one line too. An edit of
+// the ragged paragraph's first line flows a word down, as prose does.
+TEST(ProducerParagraphs, TypewriterProseIsNoListing) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    auto doc = open_producer_file("tests/data/paragraphs/groff-typewriter-notes.pdf");
+    ASSERT_TRUE(doc);
+    const PageRuns page = read_runs(*doc);
+    const struct {
+        const char* start;
+        bool listing;
+    } blocks[] = {{"The samples", false},
+                  {"The survey boats", false},
+                  {"for (int i", true},
+                  {"depth[i]", true},
+                  {"}", true}};
+    for (const auto& b : blocks) {
+        const auto index = block_starting(page.blocks, b.start);
+        ASSERT_TRUE(index) << b.start;
+        EXPECT_EQ(is_listing(page.blocks, *index, page.runs), b.listing) << b.start;
+    }
+    const auto index = block_starting(page.blocks, "The survey boats");
+    std::string text = page.blocks[*index].text;
+    text.replace(text.find("dawn"), 4, "early dawn");
+    ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+    const testing::TempFile file(testing::saved(*doc));
+    const std::vector<std::string> lines =
+        split_lines(folionix::testing::command_output("pdftotext -layout " + file.path() + " -"));
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(split_words_joined(lines[6]), "The survey boats left the harbour at early dawn");
+    EXPECT_TRUE(lines[7].starts_with("and followed the coast")) << lines[7];
 }
 
 // The page's lines as pdftotext -bbox reads them, top down: their words joined by spaces, where

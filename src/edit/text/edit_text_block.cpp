@@ -181,7 +181,8 @@ bool runs_differ(const std::vector<const TextRun*>& runs, const TextRun& first) 
 namespace {
 Result<void> write_block(cos::Document& document, std::size_t page_index,
                          const std::vector<TextRun>& runs, const TextBlock& block,
-                         const std::optional<std::string>& new_text, const TextBlockEdit& request);
+                         const std::optional<std::string>& new_text, const TextBlockEdit& request,
+                         LineBreaking breaking = LineBreaking::Wrap);
 }  // namespace
 
 Result<void> edit_text_block(cos::Document& document, std::size_t page_index,
@@ -213,10 +214,16 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
         return std::unexpected(Error::message(
             fmt::format("page {} has no paragraph {}", page_index + 1, block_index + 1)));
     const TextBlock& block = blocks[block_index];
-    // Typing in one line of a code listing writes that line alone, however long it grows.
-    if (new_text && plain_request(request) && is_listing(block, runs)) {
+    // Typing in one line of a code listing writes that line alone, however long it grows: as
+    // in a code editor, a line that passes the margin stays one line rather than wrapping onto
+    // the code below.
+    if (new_text && plain_request(request) && is_listing(blocks, block_index, runs)) {
+        if (block.lines.size() == 1)
+            return write_block(document, page_index, runs, block, new_text, request,
+                               LineBreaking::KeepOneLine);
         if (auto line = edited_lines(block, runs, *new_text, 1))
-            return write_block(document, page_index, runs, line->block, line->new_text, request);
+            return write_block(document, page_index, runs, line->block, line->new_text, request,
+                               LineBreaking::KeepOneLine);
     }
     return write_block(document, page_index, runs, block, new_text, request);
 }
@@ -225,12 +232,13 @@ namespace {
 
 Result<void> write_block(cos::Document& document, std::size_t page_index,
                          const std::vector<TextRun>& runs, const TextBlock& block,
-                         const std::optional<std::string>& new_text, const TextBlockEdit& asked) {
+                         const std::optional<std::string>& new_text, const TextBlockEdit& asked,
+                         LineBreaking breaking) {
     const TextBlockEdit request =
         new_text ? visible_text_request(block, runs, *new_text, asked) : asked;
     // Typing alone rewrites only the lines it changes, in their own font and places.
     if (new_text && plain_request(request)) {
-        if (auto retyped = retype_lines(document, page_index, runs, block, *new_text))
+        if (auto retyped = retype_lines(document, page_index, runs, block, *new_text, breaking))
             return *retyped;
     }
     ParagraphSource paragraph{runs, block, {}, false};

@@ -74,10 +74,10 @@ bool reads_as_code(const TextBlock& block, const std::vector<TextRun>& runs) {
     return has_written_break(block, runs);
 }
 
-}  // namespace
-
-bool is_listing(const TextBlock& block, const std::vector<TextRun>& runs) {
-    if (block.lines.size() < 2 || block.runs.empty())
+// Every run in a fixed-pitch face and the lines flush left: what a listing's lines are, whatever
+// their shape.
+bool fixed_pitch_left(const TextBlock& block, const std::vector<TextRun>& runs) {
+    if (block.lines.empty() || block.runs.empty())
         return false;
     for (const std::size_t r : block.runs) {
         if (r >= runs.size())
@@ -87,8 +87,86 @@ bool is_listing(const TextBlock& block, const std::vector<TextRun>& runs) {
             StandardFamily::Courier)
             return false;
     }
-    return reads_as_code(block, runs) &&
-           detected_alignment(block, runs, block.font_size) == ParagraphAlign::Left;
+    for (const auto& line : block.lines) {
+        if (line.empty())
+            return false;
+    }
+    return detected_alignment(block, runs, block.font_size) == ParagraphAlign::Left;
+}
+
+double first_baseline(const TextBlock& block, const std::vector<TextRun>& runs) {
+    return runs[block.lines.front().front()].origin[1];
+}
+
+double last_baseline(const TextBlock& block, const std::vector<TextRun>& runs) {
+    return runs[block.lines.back().front()].origin[1];
+}
+
+// The block's line pitch; none for a single line.
+std::optional<double> own_pitch(const TextBlock& block, const std::vector<TextRun>& runs) {
+    if (block.lines.size() < 2)
+        return std::nullopt;
+    return (first_baseline(block, runs) - last_baseline(block, runs)) /
+           static_cast<double>(block.lines.size() - 1);
+}
+
+// Whether `next`'s lines follow on from `from`'s, a listing's set `pitch` apart: the line just
+// below its last or just above its first, in the same column and size, at the same pitch.
+bool continues(const TextBlock& from, const TextBlock& next, double pitch,
+               const std::vector<TextRun>& runs) {
+    // Lines of one column start within a line's length of one another, however indented; the
+    // next column starts past the longest line of this one.
+    const double reach = std::max(from.bounds[2] - from.bounds[0], next.bounds[2] - next.bounds[0]);
+    if (std::abs(next.font_size - from.font_size) > 0.01 ||
+        std::abs(next.bounds[0] - from.bounds[0]) >= reach)
+        return false;
+    const double slack = 0.1 * from.font_size;
+    const bool below =
+        std::abs(last_baseline(from, runs) - pitch - first_baseline(next, runs)) < slack;
+    const bool above =
+        std::abs(first_baseline(from, runs) + pitch - last_baseline(next, runs)) < slack;
+    if (!below && !above)
+        return false;
+    const std::optional<double> its = own_pitch(next, runs);
+    return !its || std::abs(*its - pitch) < slack;
+}
+
+}  // namespace
+
+bool is_listing(const std::vector<TextBlock>& blocks, std::size_t index,
+                const std::vector<TextRun>& runs) {
+    if (index >= blocks.size())
+        return false;
+    std::vector<bool> fixed(blocks.size(), false);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        fixed[i] = fixed_pitch_left(blocks[i], runs);
+    if (!fixed[index])
+        return false;
+    // Blocks that read as code themselves, then those that continue them, at their pitch: the
+    // longest line of a column shows no break of its writer, and a one-line block none at all.
+    std::vector<std::optional<double>> pitch(blocks.size());
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (!fixed[i] || blocks[i].lines.size() < 2 || !reads_as_code(blocks[i], runs))
+            continue;
+        if (i == index)
+            return true;
+        pitch[i] = own_pitch(blocks[i], runs);
+        found.push_back(i);
+    }
+    while (!found.empty()) {
+        const std::size_t from = found.back();
+        found.pop_back();
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (!fixed[i] || pitch[i] || !continues(blocks[from], blocks[i], *pitch[from], runs))
+                continue;
+            if (i == index)
+                return true;
+            pitch[i] = pitch[from];
+            found.push_back(i);
+        }
+    }
+    return false;
 }
 
 }  // namespace folionix::edit

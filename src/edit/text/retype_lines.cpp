@@ -171,6 +171,8 @@ struct RetypeContext {
     cos::Dictionary fonts;  // the page's Font dictionary, a fallback face added to it
     std::optional<FallbackWords> fallback;
     std::optional<std::vector<Box>> drawings;  // the page's pictures and forms, read when asked
+    LineBreaking breaking = LineBreaking::Wrap;
+    bool past_room = false;  // a line kept to one line would pass the page's edge or text beside
 };
 
 bool turned_run(const TextRun& run) {
@@ -643,9 +645,9 @@ double room_below(const RetypeContext& c) {
     return room;
 }
 
-double room_right(RetypeContext& c, const TextRun& line) {
+double room_right(RetypeContext& c, const TextRun& line, double margin = kPageMargin) {
     const std::set<std::size_t> mine(c.block.runs.begin(), c.block.runs.end());
-    double room = pages::crop_box(c.page.page.dict, c.document).x1 - kPageMargin;
+    double room = pages::crop_box(c.page.page.dict, c.document).x1 - margin;
     const Box& own = line.bounds;
     const auto beside = [&](const Box& b) { return b[0] >= own[2] - 0.5 && b[1] < own[3] && b[3] > own[1]; };
     for (std::size_t i = 0; i < c.runs.size(); ++i) {
@@ -823,9 +825,12 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     for (const OldRetypeLine& line : c.lines)
         right = std::max(right, ink_end(*line.last));
     // A one-line paragraph has no measure of its own: it may grow up to the next text on its
-    // line or the page's margin.
+    // line or the page's margin; a line of code, which never wraps, into the margin.
+    const bool one_line = c.breaking == LineBreaking::KeepOneLine;
+    if (one_line && c.lines.size() != 1)
+        return std::nullopt;
     if (c.lines.size() == 1)
-        right = std::max(right, room_right(c, *c.lines.front().run));
+        right = std::max(right, room_right(c, *c.lines.front().run, one_line ? 0 : kPageMargin));
     // As near as the alignment's detection asks: some producers round each glyph's place, and
     // their justified lines end up to a point or two apart.
     // A justified paragraph that flows past a float changes its measure part way down: its
@@ -966,6 +971,10 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             return natural_width(c, state, text, false) + line.kept_width() -
                    squeeze * static_cast<double>(spaces);
         };
+        if (one_line && start + width() > right + kFitSlack) {
+            c.past_room = true;
+            return std::nullopt;
+        }
         while (line.words.size() > 1 && start + width() > right + kFitSlack) {
             carry.push_front(line.words.back(), line.wide.back());
             line.pop_back();
@@ -1195,12 +1204,16 @@ std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t
 
 std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t page_index,
                                          const std::vector<TextRun>& runs, const TextBlock& block,
-                                         std::string_view new_text) {
+                                         std::string_view new_text, LineBreaking breaking) {
     cos::Document work = document.clone();
     auto c = retype_context(work, page_index, runs, block);
     if (!c)
         return std::nullopt;
+    c->breaking = breaking;
     auto built = build_retype(*c, new_text);
+    if (!built && c->past_room)
+        return std::unexpected(Error::message(
+            "the line doesn't fit: it would run past the page's edge or into the text beside it"));
     if (!built)
         return std::nullopt;
     // The lines written again are marked; only their show operations change, so the marked

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,10 +52,16 @@ std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t
                                       const std::vector<TextRun>& runs, const TextBlock& block,
                                       std::string_view new_text);
 
+// How the retyped lines break. A line of code keeps to one line however long it grows, past
+// the page's margin up to its edge or the text beside it; a line that would pass those is
+// refused rather than drawn over other text.
+enum class LineBreaking : std::uint8_t { Wrap, KeepOneLine };
+
 // Writes the plan's lines into the page's content; none when the paragraph can't be retyped
 // (as for plan_retype), so the caller rewrites it the general way.
 std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t page_index,
                                          const std::vector<TextRun>& runs, const TextBlock& block,
-                                         std::string_view new_text);
+                                         std::string_view new_text,
+                                         LineBreaking breaking = LineBreaking::Wrap);
 
 }  // namespace folionix::edit

@@ -137,6 +137,9 @@ mv "$work/ghostscript-latex-1.3.pdf" "$here/ghostscript-latex-1.3.pdf"
 # A C listing through enscript (Courier, tabs, a long line enscript wraps, no page header) and
 # ps2pdf: the page is one text object whose lines are shown with ', each moving down a line.
 enscript -q -B -p - "$here/tides.c" | ps2pdf - "$here/enscript-tides.pdf"
+# Prose in Courier filled by groff, justified and ragged, above a code listing in the same face
+# and size, through ps2pdf.
+groff -ms -Tps "$here/typewriter-notes.ms" | ps2pdf - "$here/groff-typewriter-notes.pdf"
 
 # A narrow column in Times whose paragraph ends in a short ragged line: TeX's word spaces there
 # are its interword glue (2.24 pt at 9 pt), narrower than the subset's space glyph.
