@@ -1305,6 +1305,9 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         {kTides, "/* Tide table", "heights.", "heights and depths.",
          "/* Tide table: reads the harbour\u2019s readings and prints the predicted heights and "
          "depths. */"},
+        // A line that opens with a keyword in a face of its own, grown past the margin.
+        {kListing, "double angle", "phase;", "phase; /* the component's angle */",
+         "double angle = table[i].speed * hours - table[i].phase; /* the component's angle */"},
         // A comment that is a block of one line, between code lines, grown past the margin.
         {kListing, "/* The height", "year.", "year, in metres above datum.",
          "/* The height of the tide at \u2018hours\u2018 after the start of the year, in metres "
@@ -1359,19 +1362,39 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         EXPECT_EQ(pixels_changed_outside(old_pages[0], new_pages[0], boxes), 0u);
     }
 
-    // A line that would run past the page's edge is refused, the page left as it was.
-    auto doc = open_producer_file(kTides);
-    ASSERT_TRUE(doc);
-    const PageRuns page = read_runs(*doc);
-    const auto index = block_starting(page.blocks, "/* Tide table");
-    ASSERT_TRUE(index);
-    std::string text = page.blocks[*index].text;
-    text.replace(text.find("heights."), 8, "heights, the hours of high and low water, and depths.");
-    const cos::Bytes before = testing::saved(*doc);
-    const auto refused = edit_text_block(*doc, 0, *index, text, TextBlockEdit{});
-    ASSERT_FALSE(refused);
-    EXPECT_NE(refused.error().to_string().find("page's edge"), std::string::npos);
-    EXPECT_EQ(testing::saved(*doc), before);
+    // A line that would run past the page's edge is refused, the page left as it was (one of
+    // one run, and one with a keyword in a face of its own), and so is a line break, which
+    // would need the code below moved down.
+    struct Refusal {
+        const char* path;
+        const char* paragraph;
+        const char* old_part;
+        const char* new_part;
+        const char* message;  // part of the error's text
+    };
+    const Refusal refusals[] = {
+        {kTides, "/* Tide table", "heights.", "heights, the hours of high and low water, and depths.",
+         "page's edge"},
+        {kListing, "double angle", "phase;",
+         "phase; /* the angle of each component at this hour of the year */", "page's edge"},
+        {kListing, "double angle", "hours -", "hours\n-", "broken in two"},
+    };
+    for (const Refusal& c : refusals) {
+        SCOPED_TRACE(std::string(c.path) + ": " + c.paragraph);
+        auto doc = open_producer_file(c.path);
+        ASSERT_TRUE(doc);
+        const PageRuns page = read_runs(*doc);
+        const auto index = block_starting(page.blocks, c.paragraph);
+        ASSERT_TRUE(index);
+        std::string text = page.blocks[*index].text;
+        text.replace(text.find(c.old_part), std::string_view(c.old_part).size(), c.new_part);
+        const cos::Bytes before = testing::saved(*doc);
+        const auto refused = edit_text_block(*doc, 0, *index, text, TextBlockEdit{});
+        ASSERT_FALSE(refused);
+        EXPECT_NE(refused.error().to_string().find(c.message), std::string::npos)
+            << refused.error().to_string();
+        EXPECT_EQ(testing::saved(*doc), before);
+    }
 }
 
 // Prose a typewriter face fills, justified or ragged, is no listing, though one in the same face

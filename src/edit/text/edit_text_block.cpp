@@ -8,6 +8,7 @@
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/page_object.hpp"
+#include "edit/text/code_line_rewrite.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/detected_alignment.hpp"
 #include "edit/text/duplicate_runs.hpp"
@@ -217,11 +218,18 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
     // Typing in one line of a code listing writes that line alone, however long it grows: as
     // in a code editor, a line that passes the margin stays one line rather than wrapping onto
     // the code below.
+    // A line break typed in it would need the code below moved down, which an edit of one
+    // line does not do.
     if (new_text && plain_request(request) && is_listing(blocks, block_index, runs)) {
+        std::optional<EditedLines> line;
         if (block.lines.size() == 1)
-            return write_block(document, page_index, runs, block, new_text, request,
-                               LineBreaking::KeepOneLine);
-        if (auto line = edited_lines(block, runs, *new_text, 1))
+            line = EditedLines{block, *new_text, 0};
+        else
+            line = edited_lines(block, runs, *new_text, 1);
+        if (line && line->new_text.find('\n') != std::string::npos)
+            return std::unexpected(
+                Error::message("a line of a code listing can't be broken in two here"));
+        if (line)
             return write_block(document, page_index, runs, line->block, line->new_text, request,
                                LineBreaking::KeepOneLine);
     }
@@ -299,6 +307,18 @@ Result<void> write_block(cos::Document& document, std::size_t page_index,
                  runs_differ(paragraph.runs, first))
             plain = false;
         own_route = plain || request.standard_font || request.bold;
+    }
+    if (breaking == LineBreaking::KeepOneLine && new_text) {
+        if (!own_route)
+            return rewrite_code_line(document, page_index, runs, block, *new_text);
+        const double room = code_line_room(document, page_index, runs, block);
+        cos::Document work = document.clone();
+        FOLIONIX_TRY_VOID(rewrite_paragraph_in_place(work, page_index, paragraph, text, request));
+        const std::vector<TextRun> after = FOLIONIX_TRY(collect_text_runs(work, page_index));
+        if (!kept_to_its_line(runs, after, block, room))
+            return std::unexpected(code_line_too_long());
+        document = std::move(work);
+        return {};
     }
     if (!own_route) {
         // Lines of a paragraph that is centred or set flush right move with every change, so

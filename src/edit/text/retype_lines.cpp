@@ -11,6 +11,7 @@
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/page_object.hpp"
+#include "edit/text/code_line_rewrite.hpp"
 #include "edit/text/content_rewrite.hpp"
 #include "edit/text/drawn_object_boxes.hpp"
 #include "edit/text/detected_alignment.hpp"
@@ -1212,8 +1213,7 @@ std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t pa
     c->breaking = breaking;
     auto built = build_retype(*c, new_text);
     if (!built && c->past_room)
-        return std::unexpected(Error::message(
-            "the line doesn't fit: it would run past the page's edge or into the text beside it"));
+        return std::unexpected(code_line_too_long());
     if (!built)
         return std::nullopt;
     // The lines written again are marked; only their show operations change, so the marked
