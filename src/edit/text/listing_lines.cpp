@@ -135,13 +135,11 @@ bool continues(const TextBlock& from, const TextBlock& next, double pitch,
 
 bool is_listing(const std::vector<TextBlock>& blocks, std::size_t index,
                 const std::vector<TextRun>& runs) {
-    if (index >= blocks.size())
+    if (index >= blocks.size() || !fixed_pitch_left(blocks[index], runs))
         return false;
     std::vector<bool> fixed(blocks.size(), false);
     for (std::size_t i = 0; i < blocks.size(); ++i)
-        fixed[i] = fixed_pitch_left(blocks[i], runs);
-    if (!fixed[index])
-        return false;
+        fixed[i] = i == index || fixed_pitch_left(blocks[i], runs);
     // Blocks that read as code themselves, then those that continue them, at their pitch: the
     // longest line of a column shows no break of its writer, and a one-line block none at all.
     std::vector<std::optional<double>> pitch(blocks.size());
