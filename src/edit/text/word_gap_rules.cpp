@@ -218,8 +218,10 @@ std::map<std::size_t, double> kept_wide_gaps(const TextBlock& block, std::string
                                              const std::map<std::size_t, double>& wide) {
     if (wide.empty() || text == block.layout_text)
         return wide;
-    const Decoded before = decoded(block.layout_text);
+    Decoded before = decoded(block.layout_text);
     const Decoded after = decoded(text);
+    // The new text joins the old lines with spaces: a word at a line's end is not an edit.
+    std::ranges::replace(before.chars, U'\n', U' ');
     const auto old_words = split_words(before.chars);
     const auto new_words = split_words(after.chars);
     const std::vector<std::optional<std::size_t>> matched =
