@@ -1011,8 +1011,7 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
     const Emitter emit{layout, styled, placements, request, fonts, *inverse, reference.ctm};
     // The spacing the producer set the paragraph's ragged last line at.
     const std::optional<double> ragged_gap =
-        align == ParagraphAlign::Justify && !request.paragraph_continues &&
-                keeps_run_look(request) && !block.lines.empty()
+        align == ParagraphAlign::Justify && !request.paragraph_continues && !block.lines.empty()
             ? narrowest_line_gap(block, block.lines.size() - 1, runs)
             : std::nullopt;
     const auto offset = request.offset.value_or(std::pair{0.0, 0.0});
@@ -1050,9 +1049,9 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         // Words from several runs (carried from a looser line, a space before a word of another
         // face) take one word space: a justified line's share of what it lacks over their mean,
         // the paragraph's ragged last line the spacing its producer gave that line, as far as
-        // the edge allows.
+        // the edge allows. Text given a size or face of its own keeps its spaces' proportions.
         const double room = edge - (line.x + line.width);
-        if (spaces && align == ParagraphAlign::Justify) {
+        if (spaces && align == ParagraphAlign::Justify && keeps_run_look(request)) {
             if (!last && !line.hard_break)
                 stretches = stretches_to(*spaces, spaces->mean + stretch);
             else if (last && ragged_gap && room >= 0)
