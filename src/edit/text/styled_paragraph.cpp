@@ -496,8 +496,8 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
         // The gaps set wider than their line's others keep what they had over them; the others
         // share the rest.
         double kept = 0;
-        const auto span = std::ranges::find_if(
-            block.run_spans, [&](const RunSpan& r) { return s.source == r.run; });
+        const auto span = std::ranges::find_if(block.run_spans,
+                                               [&](const RunSpan& r) { return s.source == r.run; });
         if (span != block.run_spans.end()) {
             for (const auto& [at, gap] : placed_word_gaps(s.run)) {
                 if (const auto found = wide.find(span->start + at); found != wide.end())
@@ -1055,8 +1055,8 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
             if (!last && !line.hard_break)
                 stretches = stretches_to(*spaces, spaces->mean + stretch);
             else if (last && ragged_gap && room >= 0)
-                stretches =
-                    stretches_to(*spaces, std::min(*ragged_gap, spaces->mean + room / spaces->total));
+                stretches = stretches_to(
+                    *spaces, std::min(*ragged_gap, spaces->mean + room / spaces->total));
         }
         // A line that took its words by squeezing is narrowed back to the edge, last line too.
         const double over = -room;

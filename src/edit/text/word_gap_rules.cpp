@@ -39,12 +39,12 @@ const RunSpan* span_of(const TextBlock& block, std::size_t run) {
 // A run's text around its characters: where its first and last visible characters are (in
 // characters), and how many spaces lie before and after them; none for a run of spaces only.
 struct RunEdges {
-    std::size_t first = 0;       // character index of the first visible character
-    std::size_t end = 0;         // character index just past the last visible one
-    std::size_t leading = 0;     // spaces before the first
-    std::size_t trailing = 0;    // spaces after the last
-    std::size_t trailing_at = 0; // byte offset of the first trailing space
-    bool other_white = false;    // white space other than plain spaces at either end
+    std::size_t first = 0;        // character index of the first visible character
+    std::size_t end = 0;          // character index just past the last visible one
+    std::size_t leading = 0;      // spaces before the first
+    std::size_t trailing = 0;     // spaces after the last
+    std::size_t trailing_at = 0;  // byte offset of the first trailing space
+    bool other_white = false;     // white space other than plain spaces at either end
 };
 
 std::optional<RunEdges> run_edges(std::string_view text) {
@@ -63,8 +63,9 @@ std::optional<RunEdges> run_edges(std::string_view text) {
     std::size_t end = chars.size();
     while (end > first && white(end - 1))
         --end;
-    RunEdges out{first, end, first, chars.size() - end,
-                 end < chars.size() ? chars[end].first : text.size(), false};
+    RunEdges out{
+        first, end, first, chars.size() - end, end < chars.size() ? chars[end].first : text.size(),
+        false};
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if ((i < first || i >= end) && chars[i].second != U' ')
             out.other_white = true;
@@ -157,9 +158,9 @@ std::vector<std::pair<std::size_t, double>> line_word_gaps(const TextBlock& bloc
             !edges->other_white && span->start >= previous_span->end) {
             // One space between the two words, whichever run holds it, or none that grouping
             // put between them.
-            const std::string_view between = std::string_view(block.layout_text)
-                                                 .substr(previous_span->end,
-                                                         span->start - previous_span->end);
+            const std::string_view between =
+                std::string_view(block.layout_text)
+                    .substr(previous_span->end, span->start - previous_span->end);
             const std::size_t inserted = between == " " ? 1 : between.empty() ? 0 : 2;
             const std::size_t spaces = previous_edges->trailing + inserted + edges->leading;
             // Where the word before ends: the start of the space after it, else the run's end.
