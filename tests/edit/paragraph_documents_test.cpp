@@ -65,6 +65,9 @@ const Producer kProducers[] = {
     // TeX's word gaps shrunk below the font's space, written as TJ offsets among few kerns.
     {"tests/data/paragraphs/tex-times-abstract.pdf", "Fast interpreters", true},
     {"tests/data/paragraphs/tex-times-tides.pdf", "The tide tables", true},
+    // Sentences that end or start with an italic word: TeX's wider space after them lies
+    // where an italic run and a roman one meet.
+    {"tests/data/paragraphs/tex-times-sentences.pdf", "The harbour master", true},
     {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "Reading the books", true},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "The harbour master", true},
@@ -840,6 +843,9 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         const char* marked = "";  // a word a raised mark follows, on its line
         bool ragged = false;      // its lines end where their words do
         double least_gap = 0;     // the narrowest word gap a line set again may show
+        // The lines set again space their words alike, but after punctuation (TeX sets a
+        // sentence's or a clause's space wider).
+        bool even = false;
     };
     const Case cases[] = {
         // Italic words on the lines: the styled rewrite, not the retyping, writes the line.
@@ -916,6 +922,10 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // narrows its spaces as far as TeX did too, so a comma for a semicolon leaves "come" on
         // the line rather than pushing it down through the full lines below.
         {"tests/data/paragraphs/tex-times-emphasis.pdf", "The tide tables", "two;", "two,"},
+        // A word typed there carries words down through the paragraph: those of the italic line
+        // TeX shrank and of looser lines below meet on lines set again, which space them alike.
+        {"tests/data/paragraphs/tex-times-emphasis.pdf", "The tide tables", "largest",
+         "largest Zebra", 7, "", false, 0, true},
         // Each glyph placed a little closer than its width: the lines set again keep that fit,
         // so a shorter word leaves the line's words on it.
         {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly", "northern", "stone",
@@ -977,6 +987,14 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
                     EXPECT_TRUE(gap < 0.01 || gap > 0.15 * block.font_size) << line.words;
                     EXPECT_TRUE(gap < 0.01 || gap >= c.least_gap) << line.words;
                 }
+                const std::vector<std::string> words = split_words(line.words);
+                std::vector<double> plain;
+                for (std::size_t g = 0; c.even && g < line.gaps.size() && g < words.size(); ++g) {
+                    if (!std::ispunct(static_cast<unsigned char>(words[g].back())))
+                        plain.push_back(line.gaps[g]);
+                }
+                if (!plain.empty())
+                    EXPECT_LT(std::ranges::max(plain) - std::ranges::min(plain), 0.1) << line.words;
                 continue;
             }
             for (std::size_t g = 0; g < line.gaps.size(); ++g)
@@ -1030,24 +1048,32 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
 
 // Words carried down into the paragraph's ragged last line: that line keeps the word spaces its
 // producer gave it, not the font's space glyph (TeX's interword glue in Times is 2.24 pt at 9 pt,
-// the subset's space 2.96 pt). A last line of one word shows no spaces of its own: the page's
-// other last lines in that font tell them.
+// the subset's space 2.96 pt), nor those of the justified line a word came from. A last line of
+// one word shows no spaces of its own: the page's other last lines in that font tell them.
 TEST(ProducerParagraphs, AReSetLastLineKeepsItsOwnSpaces) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
     struct Case {
+        const char* path;
         const char* paragraph;
         const char* old_part;
         const char* new_part;
         const char* last_line;  // the paragraph's last line after the edit
+        const char* old_last = "tide turned.";  // a line whose spaces the old last line had
     };
+    const char* survey = "tests/data/paragraphs/tex-times-survey.pdf";
     const Case cases[] = {
-        {"The survey", "speed of", "speed and direction of", "before the tide turned."},
-        {"The survey", "were back", "were all back", "the tide turned."},
+        {survey, "The survey", "speed of", "speed and direction of", "before the tide turned."},
+        {survey, "The survey", "were back", "were all back", "the tide turned."},
         // The old last line is "lowed.", the end of a hyphenated word.
-        {"The samples", "dried,", "dried, cleaned, packed,", "weeks that followed."},
+        {survey, "The samples", "dried,", "dried, cleaned, packed,", "weeks that followed."},
+        // A line of several runs (an italic word after a sentence's space) pushes words down to
+        // the last: the styled rewrite sets the lines from it, "by" coming from a justified line
+        // of 4.5 pt gaps.
+        {"tests/data/paragraphs/tex-times-sentences.pdf", "The harbour master", "a few",
+         "a very very few", "by hand for the almanac of the next year.",
+         "hand for the almanac of the next year."},
     };
-    const char* path = "tests/data/paragraphs/tex-times-survey.pdf";
     const auto mean_gap = [](const testing::WordLine& line) {
         double sum = 0;
         for (const double gap : line.gaps) sum += gap;
@@ -1055,7 +1081,7 @@ TEST(ProducerParagraphs, AReSetLastLineKeepsItsOwnSpaces) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.new_part);
-        const auto edited = replaced_in_paragraph(path, c.paragraph, c.old_part, c.new_part);
+        const auto edited = replaced_in_paragraph(c.path, c.paragraph, c.old_part, c.new_part);
         ASSERT_TRUE(edited);
         const testing::TempFile old_file(edited->before);
         const testing::TempFile new_file(edited->after);
@@ -1063,7 +1089,7 @@ TEST(ProducerParagraphs, AReSetLastLineKeepsItsOwnSpaces) {
 
         const auto old_lines = testing::word_lines(old_file);
         const auto old_last =
-            std::ranges::find(old_lines, std::string("tide turned."), &testing::WordLine::words);
+            std::ranges::find(old_lines, std::string(c.old_last), &testing::WordLine::words);
         ASSERT_NE(old_last, old_lines.end());
         const auto new_lines = testing::word_lines(new_file);
         const auto new_last =
@@ -1095,6 +1121,7 @@ TEST(ProducerParagraphs, AReSetLineKeepsTheWiderGapsItsProducerSet) {
     };
     const char* latex = "tests/data/paragraphs/ghostscript-latex.pdf";
     const char* italics = "tests/data/producers/caret/tex-two-column.pdf";
+    const char* sentences = "tests/data/paragraphs/tex-times-sentences.pdf";
     const Case cases[] = {
         // Headings, ragged: the gap keeps its width, the heading's only gap too.
         {latex, "2 The", "almanacs", "almanacs Zebra", "2", "The"},
@@ -1106,6 +1133,13 @@ TEST(ProducerParagraphs, AReSetLineKeepsTheWiderGapsItsProducerSet) {
         {latex, "The harbour", "station.", "station", "station", "Each", nullptr, false},
         // "approach" in italics: the styled rewrite sets the line, narrowing it to take "a".
         {italics, "Small machines", "approach", "approach a", "large.", "The"},
+        // Sentences ending or starting with an italic word. The space after "Book." is the
+        // roman run's, but its word began in the italic one.
+        {sentences, "The harbour master", "first ", "", "Book.", "It"},
+        {sentences, "The harbour master", "the Tide", "the old Tide", "Book.", "It"},
+        // The space before the italic "Both" is neither run's: the runs meet there.
+        {sentences, "The harbour master", "a few run", "a run", "page.", "Both"},
+        {sentences, "The harbour master", "run to", "run on to", "page.", "Both"},
     };
     // The gap between the two words on the line holding them, and by how much it is wider than
     // the line's narrowest other gap.

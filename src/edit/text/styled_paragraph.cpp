@@ -115,6 +115,12 @@ bool default_request(const TextBlockEdit& r) {
            !r.underline && r.alignment == ParagraphAlign::Auto;
 }
 
+// The text is set as its runs draw it: no size, spacing, scaling, face or style of its own.
+bool keeps_run_look(const TextBlockEdit& r) {
+    return !r.font_size && !r.char_spacing && !r.horizontal_scaling && r.style_ranges.empty() &&
+           !r.document_font && !r.standard_font && !r.bold;
+}
+
 bool layout_white_space(char32_t c) {
     return c == 0x09 || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x20 ||
            (c >= 0x85 && u_isUWhiteSpace(static_cast<UChar32>(c)));
@@ -174,7 +180,7 @@ class StyledLayout {
     StyledLayout(const cos::Document& document, const std::string& text,
                  const std::vector<StyledRun>& styled, const std::vector<Placement>& placements,
                  const TextBlockEdit& request, const StyledFonts& fonts,
-                 const ProducerGaps& producer)
+                 const ProducerGaps& producer, const std::map<std::size_t, double>& kept_wide)
         : document_(document),
           text_(text),
           styled_(styled),
@@ -182,6 +188,7 @@ class StyledLayout {
           request_(request),
           fonts_(fonts),
           producer_(producer),
+          wide_gaps_(kept_wide),
           wide_(wide_spaces()) {}
 
     GroupSetup setup(const StyledRun& s, bool plain) const {
@@ -407,40 +414,48 @@ class StyledLayout {
     const TextBlockEdit& request_;
     const StyledFonts& fonts_;
     const ProducerGaps& producer_;
-    std::vector<double> wide_;  // what the producer set each space wider than its run's others
+    const std::map<std::size_t, double>& wide_gaps_;  // by the space's offset in the text
+    std::vector<double> wide_;  // what the producer set each space wider than its line's others
     // Widths of plain groups by font, styled run and text, each measured once: CJK text breaks
     // after every character, and encoding one walks the font's whole code table.
     mutable std::map<std::tuple<std::string, std::size_t, std::string>, double> plain_widths_;
 
-    // For each placement, what the producer set it wider than its run's other gaps: a space
-    // between two words whose word before is one its run set a wide gap after.
+    // For each placement, what the producer set it wider than its line's other gaps: a space
+    // between two words that the text keeps after the word the producer set it after.
     std::vector<double> wide_spaces() const {
         std::vector<double> out(placements_.size(), 0);
-        std::size_t word = 0;  // the first placement of the word before
-        for (std::size_t i = 0; i < placements_.size(); ++i) {
-            if (placements_[i].ch != ' ') {
-                if (i > 0 && layout_white_space(placements_[i - 1].ch))
-                    word = i;
-                continue;
-            }
-            const auto& wide = styled_[placements_[i].run].wide_after;
-            if (wide.empty() || i == 0 || i + 1 >= placements_.size() ||
-                layout_white_space(placements_[i - 1].ch) ||
+        for (std::size_t i = 1; i + 1 < placements_.size(); ++i) {
+            if (placements_[i].ch != ' ' || layout_white_space(placements_[i - 1].ch) ||
                 layout_white_space(placements_[i + 1].ch))
                 continue;
-            if (const auto found = wide.find(text_of(word, i)); found != wide.end())
+            if (const auto found = wide_gaps_.find(placements_[i].start); found != wide_gaps_.end())
                 out[i] = found->second;
         }
         return out;
     }
 
   public:
-    // What the producer set the group's spaces wider than their runs' other gaps, together.
+    // What the producer set the group's spaces wider than their line's other gaps, together.
     double wide_in(const Group& group) const {
         double sum = 0;
         for (std::size_t i = group.first; i < group.last; ++i)
             sum += wide_[i];
         return sum;
+    }
+
+    // The width the group's word spaces are set at, wide gaps aside; none where it has none or
+    // they can't be measured alone.
+    std::optional<double> plain_space(const Group& group) const {
+        for (std::size_t i = group.first; i < group.last; ++i) {
+            if (placements_[i].ch != ' ')
+                continue;
+            Group one{i, i + 1, 0, std::nullopt, {}};
+            const Result<double> width = measure_glyphs(one);
+            if (!width || !std::isfinite(*width))
+                return std::nullopt;
+            return *width;
+        }
+        return std::nullopt;
     }
 };
 
@@ -455,8 +470,10 @@ std::vector<const TextRun*> existing_runs(const std::vector<std::size_t>& indice
 }
 
 // Stretches a re-encoded run to the width its text had on the page, within a factor of two.
+// `wide` holds the paragraph's wide gaps by layout-text offset (see paragraph_wide_gaps).
 void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
-                const TextBlockEdit& request) {
+                const TextBlockEdit& request, const TextBlock& block,
+                const std::map<std::size_t, double>& wide) {
     if (request.document_font)
         return;
     for (StyledRun& s : styled) {
@@ -476,22 +493,21 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
         // between the words, where the source had it, and the glyphs keep their shape.
         const double page_scale = s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
         const auto spaces = static_cast<double>(std::ranges::count(s.run.text, ' '));
-        // The gaps set wider than the others keep what they had over them; the others share
-        // the rest.
+        // The gaps set wider than their line's others keep what they had over them; the others
+        // share the rest.
         double kept = 0;
-        std::map<std::string, double> wide_after;
-        for (const auto& [at, wider] :
-             wide_gaps(placed_word_gaps(s.run), std::nullopt, size * page_scale)) {
-            const std::size_t from = s.run.text.rfind(' ', at == 0 ? 0 : at - 1);
-            const std::size_t start = from == std::string::npos || from >= at ? 0 : from + 1;
-            wide_after.emplace(s.run.text.substr(start, at - start), wider);
-            kept += wider;
+        const auto span = std::ranges::find_if(block.run_spans,
+                                               [&](const RunSpan& r) { return s.source == r.run; });
+        if (span != block.run_spans.end()) {
+            for (const auto& [at, gap] : placed_word_gaps(s.run)) {
+                if (const auto found = wide.find(span->start + at); found != wide.end())
+                    kept += found->second;
+            }
         }
         const double extra =
             (s.run.bounds[2] - s.run.bounds[0] - width - kept) / page_scale / spaces;
         if (spaces > 0 && std::isfinite(extra) && std::abs(extra) < size) {
             s.space_extra = extra;
-            s.wide_after = std::move(wide_after);
             continue;
         }
         s.fit = std::clamp((s.run.bounds[2] - s.run.bounds[0]) / width, 0.5, 2.0);
@@ -697,27 +713,77 @@ struct Emitter {
     }
 };
 
+// The word spaces of a line's groups: how many each group has that stretching widens, the width
+// they are set at, and their mean width over the line. None where the line has none, or a group's
+// can't be measured.
+struct LineSpaces {
+    std::vector<double> count;
+    std::vector<double> width;
+    double total = 0;
+    double mean = 0;
+};
+
+std::optional<LineSpaces> line_spaces(const std::vector<Group>& groups, const Emitter& emit) {
+    LineSpaces out;
+    double sum = 0;
+    for (const Group& group : groups) {
+        const double count = emit.stretchable_spaces(group);
+        double width = 0;
+        if (count > 0) {
+            const auto plain = emit.layout.plain_space(group);
+            if (!plain)
+                return std::nullopt;
+            width = *plain;
+        }
+        out.count.push_back(count);
+        out.width.push_back(width);
+        out.total += count;
+        sum += count * width;
+    }
+    if (!(out.total > 0))
+        return std::nullopt;
+    out.mean = sum / out.total;
+    return out;
+}
+
+// What each group's spaces take to be `level` wide.
+std::vector<double> stretches_to(const LineSpaces& spaces, double level) {
+    std::vector<double> out;
+    for (std::size_t g = 0; g < spaces.count.size(); ++g)
+        out.push_back(spaces.count[g] > 0 ? level - spaces.width[g] : 0);
+    return out;
+}
+
 // What each group's word spaces give up to take `over` off their line: the widest narrow first,
-// down to a width all then share, none below the least its room allows (spaces already at the
-// producer's narrowest stay). Each gives up its room where that is not enough.
-std::vector<double> squeezes(const std::vector<Group>& groups, const Emitter& emit, double over) {
-    std::vector<double> spaces;
+// to a width all then share, none below the least the line's rooms allow (spaces already at the
+// producer's narrowest stay), and narrower ones (words carried from a tighter line) widen to it.
+// Each gives up its room where that is not enough. The least is the line's: a space before a
+// word of another face is that face's own, which the producer need not have set its words by.
+std::vector<double> squeezes(const std::vector<Group>& groups, const LineSpaces& spaces,
+                             double over) {
+    // Spaces may narrow in groups where measure_room found one that may.
+    std::optional<double> least;
+    for (std::size_t n = 0; n < groups.size(); ++n) {
+        if (spaces.count[n] > 0 && groups[n].space > 0)
+            least = std::min(least.value_or(1e300), spaces.width[n] - groups[n].room);
+    }
+    const auto room = [&](std::size_t n) {
+        return least && groups[n].space > 0 ? std::max(0.0, spaces.width[n] - *least) : 0.0;
+    };
     double low = 1e300, high = 0;
-    for (const Group& g : groups) {
-        spaces.push_back(g.room > 0 ? emit.stretchable_spaces(g) : 0);
-        if (spaces.back() > 0) {
-            low = std::min(low, g.space - g.room);
-            high = std::max(high, g.space);
+    for (std::size_t n = 0; n < groups.size(); ++n) {
+        if (spaces.count[n] > 0) {
+            low = std::min(low, spaces.width[n] - room(n));
+            high = std::max(high, spaces.width[n]);
         }
     }
     const auto given_at = [&](double level, std::size_t n) {
-        const Group& g = groups[n];
-        return spaces[n] > 0 ? std::clamp(g.space - level, 0.0, g.room) : 0.0;
+        return spaces.count[n] > 0 ? std::min(spaces.width[n] - level, room(n)) : 0.0;
     };
     const auto taken = [&](double level) {
         double sum = 0;
         for (std::size_t n = 0; n < groups.size(); ++n)
-            sum += given_at(level, n) * spaces[n];
+            sum += given_at(level, n) * spaces.count[n];
         return sum;
     };
     if (low > high || taken(low) <= over) {
@@ -842,11 +908,14 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
 
     const std::vector<Placement> placements =
         FOLIONIX_TRY(place_characters(document, text, pieces, styled, request, fonts));
-    fit_widths(styled, fonts, request);
+    const std::map<std::size_t, double> wide = paragraph_wide_gaps(block, runs);
+    fit_widths(styled, fonts, request, block, wide);
     const ProducerGaps producer =
         request.spaces_may_shrink ? producer_gaps(block, runs, fonts, request.paragraph_continues)
                                   : ProducerGaps{};
-    const StyledLayout layout(document, text, styled, placements, request, fonts, producer);
+    const std::map<std::size_t, double> kept_wide = kept_wide_gaps(block, text, wide);
+    const StyledLayout layout(document, text, styled, placements, request, fonts, producer,
+                              kept_wide);
     // Lines kept in place start where their old lines started: an indented one has that much
     // less room.
     const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;
@@ -940,6 +1009,11 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         return std::unexpected(
             Error::message("the paragraph is drawn in a space it cannot be edited in"));
     const Emitter emit{layout, styled, placements, request, fonts, *inverse, reference.ctm};
+    // The spacing the producer set the paragraph's ragged last line at.
+    const std::optional<double> ragged_gap =
+        align == ParagraphAlign::Justify && !request.paragraph_continues && !block.lines.empty()
+            ? narrowest_line_gap(block, block.lines.size() - 1, runs)
+            : std::nullopt;
     const auto offset = request.offset.value_or(std::pair{0.0, 0.0});
     const auto moved = emit.to_user_vector(offset.first, offset.second);
     ops.push_back(styled_matrix_op("cm", {1, 0, 0, 1, moved[0], moved[1]}));
@@ -971,10 +1045,23 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
                 letter_stretch = lacking / static_cast<double>(gaps);
         }
         std::vector<double> stretches(line.groups.size(), stretch);
+        const std::optional<LineSpaces> spaces = line_spaces(line.groups, emit);
+        // Words from several runs (carried from a looser line, a space before a word of another
+        // face) take one word space: a justified line's share of what it lacks over their mean,
+        // the paragraph's ragged last line the spacing its producer gave that line, as far as
+        // the edge allows. Text given a size or face of its own keeps its spaces' proportions.
+        const double room = edge - (line.x + line.width);
+        if (spaces && align == ParagraphAlign::Justify && keeps_run_look(request)) {
+            if (!last && !line.hard_break)
+                stretches = stretches_to(*spaces, spaces->mean + stretch);
+            else if (last && ragged_gap && room >= 0)
+                stretches = stretches_to(
+                    *spaces, std::min(*ragged_gap, spaces->mean + room / spaces->total));
+        }
         // A line that took its words by squeezing is narrowed back to the edge, last line too.
-        const double over = line.x + line.width - edge;
-        if (request.spaces_may_shrink && over > 0) {
-            const std::vector<double> given = squeezes(line.groups, emit, over);
+        const double over = -room;
+        if (request.spaces_may_shrink && over > 0 && spaces) {
+            const std::vector<double> given = squeezes(line.groups, *spaces, over);
             if (std::ranges::any_of(given, [](double g) { return g > 0; })) {
                 for (std::size_t g = 0; g < given.size(); ++g)
                     stretches[g] = -given[g];

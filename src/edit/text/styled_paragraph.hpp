@@ -30,9 +30,7 @@ struct StyledRun {
     double fit = 1;          // width-fit factor of a re-encoded run
     double space_extra = 0;  // word spacing, in text space, that gives the source's word gaps
     double raise = 0;        // page units the source run stood above its line (a raised mark)
-    // Page units the producer set the gap after each of these words wider than the run's other
-    // gaps (a sentence's space): kept while the word ends as it did.
-    std::map<std::string, double> wide_after;
+    std::optional<std::size_t> source{};  // the page run it copies, when it copies one
 };
 
 // One character of the text to write and the font resource that draws it.

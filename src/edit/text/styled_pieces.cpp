@@ -286,8 +286,10 @@ std::vector<StyledRun> styled_runs(const std::string& text, const TextBlock& blo
                 ranges, [&](const TextStyleRange* r) { return r->start <= from && from < r->end; });
             styled.push_back(
                 make_styled_run(source, range == ranges.end() ? nullptr : *range, request));
-            if (span.run < runs.size())
+            if (span.run < runs.size()) {
                 styled.back().raise = raise_in_line(block, runs, span.run);
+                styled.back().source = span.run;
+            }
             pieces.emplace_back(from, cuts[i + 1]);
         }
     }

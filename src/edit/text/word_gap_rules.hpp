@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,5 +45,28 @@ std::vector<std::pair<std::size_t, double>> placed_word_gaps(const TextRun& run)
 // wider is a column the run reads across, not a space.
 std::map<std::size_t, double> wide_gaps(const std::vector<std::pair<std::size_t, double>>& gaps,
                                         std::optional<double> lone_base, double em);
+
+// The word gaps of the paragraph's line `line` across its runs, each by the byte offset of its
+// space in the paragraph's layout text: those inside each run (as placed_word_gaps gives them),
+// and the one where a single space parts two runs, from where the one's last character ends to
+// where the other's first starts (an italic word's space before a roman one, a sentence's space
+// before a word in another face).
+std::vector<std::pair<std::size_t, double>> line_word_gaps(const TextBlock& block, std::size_t line,
+                                                           const std::vector<TextRun>& runs);
+
+// The gaps of the paragraph's lines its producer set wider than their lines' others (see
+// wide_gaps; each line's measured against its own narrowest), by layout-text offset.
+std::map<std::size_t, double> paragraph_wide_gaps(const TextBlock& block,
+                                                  const std::vector<TextRun>& runs);
+
+// The wide gaps among `wide` (by layout-text offset) the paragraph's new text keeps, each by
+// its space's byte offset in `text`: the space stays after the same word, unchanged.
+std::map<std::size_t, double> kept_wide_gaps(const TextBlock& block, std::string_view text,
+                                             const std::map<std::size_t, double>& wide);
+
+// The narrowest word gap of the paragraph's line `line` across its runs (see line_word_gaps),
+// leaving out a column's: the spacing its producer set the line at when it is ragged.
+std::optional<double> narrowest_line_gap(const TextBlock& block, std::size_t line,
+                                         const std::vector<TextRun>& runs);
 
 }  // namespace folionix::edit

@@ -153,3 +153,8 @@ mv "$work/times-tides.pdf" "$here/tex-times-tides.pdf"
 # gaps TeX set below two thirds of the space.
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-emphasis.tex" >/dev/null)
 mv "$work/times-emphasis.pdf" "$here/tex-times-emphasis.pdf"
+# The same column with sentences that end or start with an italic word: TeX's wider space after
+# a sentence lies where an italic run and a roman one meet (after "Book." its period is roman,
+# before "Both" the space is neither run's).
+(cd "$work" && pdflatex -interaction=batchmode "$here/times-sentences.tex" >/dev/null)
+mv "$work/times-sentences.pdf" "$here/tex-times-sentences.pdf"
