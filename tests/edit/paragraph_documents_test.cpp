@@ -67,6 +67,9 @@ const Producer kProducers[] = {
     {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "Reading the books", true},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "The harbour master", true},
+    // Times through dvips in one-glyph strings, its subset giving the space code no width, and
+    // a line whose gaps TeX shrank to 0.18 em.
+    {"tests/data/paragraphs/ghostscript-times.pdf", "The registers are", true},
     // A distilled font embedded whole with no width for the letters it doesn't show ("Z"), and
     // a bold serif subset whose name and flags don't tell its kind: the typed letters come
     // from fallback faces.
@@ -525,6 +528,7 @@ TEST(ProducerParagraphs, WordGapsReadAsSpaces) {
         {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper"},
         {"tests/data/paragraphs/groff-ms-ps2pdf.pdf", "Every year, towards"},
         {"tests/data/paragraphs/groff-ms-ps2pdf.pdf", "The harbour at"},
+        {"tests/data/paragraphs/ghostscript-times.pdf", "The registers are"},
     };
     for (const auto& [path, start] : paragraphs) {
         SCOPED_TRACE(path);
