@@ -68,7 +68,9 @@ const Producer kProducers[] = {
     {"tests/data/paragraphs/ghostscript-latex.pdf", "Reading the books", true},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "The harbour master", true},
     // Times through dvips in one-glyph strings, its subset giving the space code no width, and
-    // a line whose gaps TeX shrank to 0.18 em.
+    // a line whose gaps TeX shrank to 0.18 em; the page is one text object, so the paragraph
+    // after it goes on in the size the edited lines leave (9.96264, a typed "Z" from a fallback
+    // face between).
     {"tests/data/paragraphs/ghostscript-times.pdf", "The registers are", true},
     // A distilled font embedded whole with no width for the letters it doesn't show ("Z"), and
     // a bold serif subset whose name and flags don't tell its kind: the typed letters come

@@ -136,7 +136,8 @@ mv "$work/ghostscript-latex-1.3.pdf" "$here/ghostscript-latex-1.3.pdf"
 
 # LaTeX in Times through dvips and ps2pdf: each glyph its own string, as above, in a subset whose
 # widths give the space code (inside their range, for the ligatures) none; TeX shrank a line's
-# word gaps to 0.18 em ("remarks about the weather or the").
+# word gaps to 0.18 em ("remarks about the weather or the"); the page is one text object, a
+# paragraph after the edited one.
 (cd "$work" && latex -interaction=batchmode "$here/canal-registers.tex" >/dev/null &&
     dvips -q canal-registers.dvi -o canal-registers.ps && ps2pdf canal-registers.ps ghostscript-times.pdf)
 mv "$work/ghostscript-times.pdf" "$here/ghostscript-times.pdf"
