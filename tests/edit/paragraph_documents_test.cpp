@@ -921,6 +921,11 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // narrows its spaces as far as TeX did too, so a comma for a semicolon leaves "come" on
         // the line rather than pushing it down through the full lines below.
         {"tests/data/paragraphs/tex-times-emphasis.pdf", "The tide tables", "two;", "two,"},
+        // Two words in italics on the line, which the styled rewrite writes as shows a move of
+        // their own apart (TeX's 0.18 em): read back as spaced, the lines set again are the two
+        // the typed word reaches, and the line below them keeps its kerns and gaps.
+        {"tests/data/paragraphs/tex-times-locks.pdf", "Each lock raised", "registers of",
+         "registers Zebra of", 2},
         // Each glyph placed a little closer than its width: the lines set again keep that fit,
         // so a shorter word leaves the line's words on it.
         {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly", "northern", "stone",

@@ -388,6 +388,7 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     record.block_mark = marks.empty() ? std::nullopt : marks.back();
     record.state = current;
     record.spacing_is_word_gaps = spacing_word_gaps;
+    record.word_gap_share = word_gap_threshold(known->second, 1);
     record.bt_state = walk.bt_state;
     record.text = std::move(text);
     record.font_resource = *current.font_resource;

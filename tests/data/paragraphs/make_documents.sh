@@ -158,3 +158,6 @@ mv "$work/times-tides.pdf" "$here/tex-times-tides.pdf"
 # gaps TeX set below two thirds of the space.
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-emphasis.tex" >/dev/null)
 mv "$work/times-emphasis.pdf" "$here/tex-times-emphasis.pdf"
+# A wider column in Times with two words in italics on a line whose spaces TeX shrank to 0.18 em.
+(cd "$work" && pdflatex -interaction=batchmode "$here/times-locks.tex" >/dev/null)
+mv "$work/times-locks.pdf" "$here/tex-times-locks.pdf"
