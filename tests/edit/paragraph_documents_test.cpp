@@ -71,6 +71,11 @@ const Producer kProducers[] = {
     {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "Reading the books", true},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "The harbour master", true},
+    // Times through dvips in one-glyph strings, its subset giving the space code no width, and
+    // a line whose gaps TeX shrank to 0.18 em; the page is one text object, so the paragraph
+    // after it goes on in the size the edited lines leave (9.96264, a typed "Z" from a fallback
+    // face between).
+    {"tests/data/paragraphs/ghostscript-times.pdf", "The registers are", true},
     // A distilled font embedded whole with no width for the letters it doesn't show ("Z"), and
     // a bold serif subset whose name and flags don't tell its kind: the typed letters come
     // from fallback faces.
@@ -529,6 +534,7 @@ TEST(ProducerParagraphs, WordGapsReadAsSpaces) {
         {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper"},
         {"tests/data/paragraphs/groff-ms-ps2pdf.pdf", "Every year, towards"},
         {"tests/data/paragraphs/groff-ms-ps2pdf.pdf", "The harbour at"},
+        {"tests/data/paragraphs/ghostscript-times.pdf", "The registers are"},
     };
     for (const auto& [path, start] : paragraphs) {
         SCOPED_TRACE(path);
@@ -926,6 +932,11 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // TeX shrank and of looser lines below meet on lines set again, which space them alike.
         {"tests/data/paragraphs/tex-times-emphasis.pdf", "The tide tables", "largest",
          "largest Zebra", 7, "", false, 0, true},
+        // Two words in italics on the line, which the styled rewrite writes as shows a move of
+        // their own apart (TeX's 0.18 em): read back as spaced, the lines set again are the two
+        // the typed word reaches, and the line below them keeps its kerns and gaps.
+        {"tests/data/paragraphs/tex-times-locks.pdf", "Each lock raised", "registers of",
+         "registers Zebra of", 2},
         // Each glyph placed a little closer than its width: the lines set again keep that fit,
         // so a shorter word leaves the line's words on it.
         {"tests/data/producers/fonts/office-glyph-offsets.pdf", "Quarterly", "northern", "stone",

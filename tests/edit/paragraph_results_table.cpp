@@ -285,8 +285,17 @@ void measure(const std::string& argument) {
         }
 
         const Page after = read_page(*doc);
+        // The paragraph again: the block that starts as it did, nearest its old top (a heading
+        // may open with the same words), else, when the edit took its opening words, the one
+        // whose top is where its top was.
         const std::string lead = block.text.substr(0, std::min<std::size_t>(12, block.text.size()));
-        const auto now = std::ranges::find_if(after.blocks, [&](const TextBlock& b) { return b.text.starts_with(lead); });
+        const auto top_off = [&](const TextBlock& b) { return std::abs(b.bounds[3] - block.bounds[3]); };
+        auto now = after.blocks.end();
+        for (auto b = after.blocks.begin(); b != after.blocks.end(); ++b) {
+            const bool opens = b->text.starts_with(lead) || top_off(*b) < 0.5;
+            if (opens && (now == after.blocks.end() || top_off(*b) < top_off(*now)))
+                now = b;
+        }
         std::string above = "paragraph not found", edge = "—";
         if (now != after.blocks.end()) {
             const auto new_lines = lines_of(now->layout_text);

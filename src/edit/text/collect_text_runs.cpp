@@ -117,7 +117,7 @@ TextRun start_run(ShownText& r, std::size_t stream_index) {
 }
 
 void join_run(TextRun& t, ShownText& r, double gap) {
-    if (gap - r.gap_before > 0.2 * std::abs(r.state.horizontal_scale) * t.font_size &&
+    if (gap - r.gap_before > r.word_gap_share * std::abs(r.state.horizontal_scale) * t.font_size &&
         !ends_with_space(t.text) && !starts_with_space(r.text)) {
         t.text.push_back(' ');
         t.char_origins.push_back(t.text_end);

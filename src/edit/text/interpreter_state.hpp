@@ -82,6 +82,9 @@ struct ShownText {
     std::uint64_t code_count = 0;
     double advance = 0;
     double gap_before = 0;
+    // How wide, per unit of the font size, a gap from the text before this show must be to read
+    // as a word space: as inside a show, by the font's own space.
+    double word_gap_share = 0.2;
     geom::Matrix text_matrix;
     geom::Matrix line_matrix;
     std::size_t text_object = 0;

@@ -512,11 +512,13 @@ std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run
                 }
                 flush();
                 const Ops& shows = c.fallback->pieces.at(piece.text).first;
+                // At the run's size exactly: the text after the line, in the same object,
+                // goes on in the font and size set back here.
                 ops.push_back(content::Operation::make(
-                    "Tf", {cos::Object::name(c.fallback->resource), content_number(s.font_size)}));
+                    "Tf", {cos::Object::name(c.fallback->resource), state_number(s.font_size)}));
                 ops.insert(ops.end(), shows.begin(), shows.end());
                 ops.push_back(content::Operation::make(
-                    "Tf", {cos::Object::name(run.font_resource), content_number(s.font_size)}));
+                    "Tf", {cos::Object::name(run.font_resource), state_number(s.font_size)}));
             }
         } else if (!word.empty()) {
             auto bytes = c.font.encode_text(word);

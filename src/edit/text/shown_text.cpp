@@ -159,10 +159,13 @@ double space_width(const fonts::PdfFont& font) {
 
 // How much wider than the letter spacing a TJ offset must be to read as a word space: half the
 // font's space, as justified text shrinks its spaces to about three quarters of it, between a
-// tenth of the font size (a kern is smaller) and the fifth used when the font has no space.
+// tenth of the font size (a kern is smaller) and a fifth. A font with no space (a subset that
+// never shows one) is read as if it had the narrowest common space, Times' quarter em: TeX
+// shrinks a Times line's gaps to 0.18 em, which a fifth would glue together.
 double word_gap_threshold(double space, double size) {
+    constexpr double kNarrowestSpace = 0.25;
     if (space <= 0)
-        return 0.2 * size;
+        space = kNarrowestSpace;
     return std::clamp(0.5 * space * size, 0.1 * size, 0.2 * size);
 }
 
@@ -385,6 +388,7 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     record.block_mark = marks.empty() ? std::nullopt : marks.back();
     record.state = current;
     record.spacing_is_word_gaps = spacing_word_gaps;
+    record.word_gap_share = word_gap_threshold(known->second, 1);
     record.bt_state = walk.bt_state;
     record.text = std::move(text);
     record.font_resource = *current.font_resource;

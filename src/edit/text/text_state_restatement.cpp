@@ -6,17 +6,11 @@
 
 namespace folionix::edit {
 
-namespace {
-
-// A number of the state as the page gave it, not rounded: text shown after a restatement is
-// measured in it, and a size of 9.96264 written as 9.9626 moves that text's later glyphs.
 cos::Object state_number(double value) {
     if (std::isfinite(value) && std::abs(value) < 1e15 && std::trunc(value) == value)
         return cos::Object(static_cast<std::int64_t>(value));
     return std::isfinite(value) ? cos::Object(value) : cos::Object(std::int64_t{0});
 }
-
-}  // namespace
 
 std::vector<content::Operation> text_state_ops(const TextRunState& state) {
     std::vector<content::Operation> ops;

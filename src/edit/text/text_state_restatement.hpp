@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "content/operation.hpp"
+#include "cos/object.hpp"
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/text_run.hpp"
 
 namespace folionix::edit {
 
 using RunSet = std::unordered_set<std::size_t>;
+
+// A number of the state as the page gave it, not rounded: text shown after it is measured in
+// it, and a size of 9.96264 written as 9.9626 moves that text's later glyphs.
+cos::Object state_number(double value);
 
 // The operations that put a text state back: Tf (when it has a font), Tc, Tw, Tz, TL, Ts and
 // the fill colour; the render mode is not restated.

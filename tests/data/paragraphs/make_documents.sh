@@ -134,6 +134,14 @@ mv "$work/tex-dvips-bitmap.pdf" "$here/tex-dvips-bitmap.pdf"
     ps2pdf -dCompatibilityLevel=1.3 tides-type1.ps ghostscript-latex-1.3.pdf)
 mv "$work/ghostscript-latex-1.3.pdf" "$here/ghostscript-latex-1.3.pdf"
 
+# LaTeX in Times through dvips and ps2pdf: each glyph its own string, as above, in a subset whose
+# widths give the space code (inside their range, for the ligatures) none; TeX shrank a line's
+# word gaps to 0.18 em ("remarks about the weather or the"); the page is one text object, a
+# paragraph after the edited one.
+(cd "$work" && latex -interaction=batchmode "$here/canal-registers.tex" >/dev/null &&
+    dvips -q canal-registers.dvi -o canal-registers.ps && ps2pdf canal-registers.ps ghostscript-times.pdf)
+mv "$work/ghostscript-times.pdf" "$here/ghostscript-times.pdf"
+
 # A C listing through enscript (Courier, tabs, a long line enscript wraps, no page header) and
 # ps2pdf: the page is one text object whose lines are shown with ', each moving down a line.
 enscript -q -B -p - "$here/tides.c" | ps2pdf - "$here/enscript-tides.pdf"
@@ -158,3 +166,6 @@ mv "$work/times-emphasis.pdf" "$here/tex-times-emphasis.pdf"
 # before "Both" the space is neither run's).
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-sentences.tex" >/dev/null)
 mv "$work/times-sentences.pdf" "$here/tex-times-sentences.pdf"
+# A wider column in Times with two words in italics on a line whose spaces TeX shrank to 0.18 em.
+(cd "$work" && pdflatex -interaction=batchmode "$here/times-locks.tex" >/dev/null)
+mv "$work/times-locks.pdf" "$here/tex-times-locks.pdf"
