@@ -147,6 +147,11 @@ bool make_asked_appearances(OpenDocument& doc, const OpenOptions& options) {
                                                        &doc.fields_left_to_readers);
     if (!made) return false;
     doc.appearances_owed = made->left > 0;
+    if (doc.appearances_owed && shown[0] < doc.pages.size()) {
+        doc.owed_pages_made = {doc.pages[shown[0]].id};
+        // The window opens there: until it tells otherwise, that is the page shown.
+        doc.shown_page = shown[0];
+    }
     if (!made->changed) return false;
     doc.refresh_derived();
     return true;
