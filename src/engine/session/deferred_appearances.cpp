@@ -24,7 +24,8 @@ void OpenDocument::take_made_appearances(const AppearanceCompletion::Made& made)
         bytes_cache_ = made.bytes;
         bytes_cache_state_ = state;
     }
-    refresh_derived();
+    // Only fields drawn from their values got appearances: no signature field changed.
+    refresh_read(false);
 }
 
 bool OpenDocument::settle_appearances() {

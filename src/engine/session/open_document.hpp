@@ -291,6 +291,9 @@ struct OpenDocument {
     const std::shared_ptr<ContentWatch>& content_watch() const { return content_watch_; }
 
 private:
+    // refresh_derived; the signature fields are kept as they are read when the change touched
+    // none (a large form's walk over every field, on the window's frame).
+    void refresh_read(bool signatures_too);
     void forget_validation();
     // Whether the file's bytes may hold a document time stamp. The search reads the whole file,
     // so its answer is kept for the bytes it was made for instead of sought on every edit.
