@@ -78,9 +78,11 @@ void BM_PageScrolledToEarly(benchmark::State& state) {
     constexpr std::uint32_t kFields = 10000;
     constexpr std::uint32_t kPerPage = 20;
     constexpr std::uint64_t kPage = 250;  // 0-based, half way down
-    const cos::SharedBuffer bytes = cos::make_buffer(bench::need_appearances_form(kFields, kPerPage));
+    const cos::SharedBuffer bytes =
+        cos::make_buffer(bench::need_appearances_form(kFields, kPerPage));
     // The first widget of that page (objects: four, then a page and its contents per page).
-    const std::uint32_t widget = 5 + 2 * (kFields / kPerPage) + static_cast<std::uint32_t>(kPage) * kPerPage;
+    const std::uint32_t widget =
+        5 + 2 * (kFields / kPerPage) + static_cast<std::uint32_t>(kPage) * kPerPage;
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     double drawn_s = 0, all_s = 0, slowest_frame_s = 0;  // the sums of the rounds, and the worst
@@ -114,8 +116,9 @@ void BM_PageScrolledToEarly(benchmark::State& state) {
         drawn_s += *drawn;
         all_s += seconds(Clock::now() - asked);
     }
-    state.counters["page_drawn_s"] = benchmark::Counter(drawn_s, benchmark::Counter::kAvgIterations);
-    state.counters["all_in_s"] = benchmark::Counter(all_s, benchmark::Counter::kAvgIterations);
+    using benchmark::Counter;
+    state.counters["page_drawn_s"] = Counter(drawn_s, Counter::kAvgIterations);
+    state.counters["all_in_s"] = Counter(all_s, Counter::kAvgIterations);
     state.counters["slowest_frame_ms"] = slowest_frame_s * 1000;
 }
 BENCHMARK(BM_PageScrolledToEarly)->Iterations(3)->Unit(benchmark::kMillisecond);

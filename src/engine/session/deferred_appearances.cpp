@@ -79,8 +79,8 @@ bool OpenDocument::settle_shown_page() {
             if (made->document) {
                 // The whole completion under way makes these appearances too, from the same
                 // values: what it makes stands for the state taken in as well.
-                const bool follows = appearance_completion &&
-                                     appearance_completion->made_from(*document, state);
+                const bool follows =
+                    appearance_completion && appearance_completion->made_from(*document, state);
                 take_made_appearances(*made);
                 if (follows) appearance_completion->also_for(*document, state);
                 return true;
