@@ -360,8 +360,9 @@ TEST(DeferredAppearances, APageScrolledToDuringTheCompletionComesFirst) {
     const OpenDocument& doc = *engine.find(id);
     if (doc.owes_appearances()) {
         EXPECT_EQ(pages_drawn(*doc.document), (std::vector<std::uint64_t>{0, 30}));
-        // Not started again for the state the page came into.
-        EXPECT_EQ(doc.appearance_completion, completion);
+        // Not started again: the one under way counts for the state the page came into.
+        ASSERT_EQ(doc.appearance_completion, completion);
+        EXPECT_TRUE(completion->made_from(*doc.document, doc.state));
     }
     complete(engine, id);
     EXPECT_EQ(pages_drawn(*doc.document).size(), 50u);
