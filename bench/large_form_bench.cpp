@@ -3,7 +3,10 @@
 // pages' appearances is what runs on its thread afterwards.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "engine/session/engine.hpp"
 #include "large_form.hpp"
@@ -66,6 +69,59 @@ void BM_TakeCompletedForm(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TakeCompletedForm)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The user scrolls to a page far down the form right after its tab shows, before the other
+// pages' appearances have arrived: from the page being noted as shown to its fields' appearances
+// being in the state the window draws, with the window's frames (one every 16 ms) going on
+// meanwhile; also the slowest frame's own work and when every appearance is in.
+void BM_PageScrolledToEarly(benchmark::State& state) {
+    constexpr std::uint32_t kFields = 10000;
+    constexpr std::uint32_t kPerPage = 20;
+    constexpr std::uint64_t kPage = 250;  // 0-based, half way down
+    const cos::SharedBuffer bytes =
+        cos::make_buffer(bench::need_appearances_form(kFields, kPerPage));
+    // The first widget of that page (objects: four, then a page and its contents per page).
+    const std::uint32_t widget =
+        5 + 2 * (kFields / kPerPage) + static_cast<std::uint32_t>(kPage) * kPerPage;
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    double drawn_s = 0, all_s = 0, slowest_frame_s = 0;  // the sums of the rounds, and the worst
+    for (auto _ : state) {
+        engine::Engine session;
+        auto doc = engine::OpenDocument::open({}, "form.pdf", std::nullopt, bytes, std::nullopt);
+        if (!doc) {
+            state.SkipWithError("the form did not open");
+            return;
+        }
+        const std::uint64_t id = session.add(std::move(*doc));
+        session.settle_appearances();  // the tab's first frame, at the first page
+        session.note_shown_page(id, kPage);
+        const auto asked = Clock::now();
+        std::optional<double> drawn;
+        for (;;) {
+            const auto frame = Clock::now();
+            session.settle_appearances();
+            slowest_frame_s = std::max(slowest_frame_s, seconds(Clock::now() - frame));
+            const engine::OpenDocument& open = *session.find(id);
+            const cos::SharedObject object = open.document->get_object(widget);
+            const cos::Dictionary* dict = object ? object->as_dict() : nullptr;
+            if (!drawn && dict && dict->get("AP")) drawn = seconds(Clock::now() - asked);
+            if (drawn && !open.owes_appearances() && !session.completing_appearances()) break;
+            if (seconds(Clock::now() - asked) > 120) {
+                state.SkipWithError("the appearances did not arrive");
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        drawn_s += *drawn;
+        all_s += seconds(Clock::now() - asked);
+    }
+    using benchmark::Counter;
+    state.counters["page_drawn_s"] = Counter(drawn_s, Counter::kAvgIterations);
+    state.counters["all_in_s"] = Counter(all_s, Counter::kAvgIterations);
+    state.counters["slowest_frame_ms"] = slowest_frame_s * 1000;
+}
+BENCHMARK(BM_PageScrolledToEarly)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

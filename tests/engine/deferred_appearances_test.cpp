@@ -5,7 +5,10 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <optional>
+#include <span>
+#include <thread>
 
 #include "cos/incremental_save.hpp"
 #include "cos/save_options.hpp"
@@ -283,6 +286,88 @@ TEST(DeferredAppearances, ThePageTheWindowAsksForIsTheOneDrawnAtOnce) {
         ASSERT_TRUE(opened);
         EXPECT_EQ(pages_drawn(*opened->document), std::vector<std::uint64_t>{drawn});
     }
+}
+
+
+// What pdftotext reads on each of the 1-based `pages` of the state flattened, the form told
+// not to make appearances: the fields it finds there are those the state draws itself.
+std::vector<std::string> flattened_text(const cos::Document& document, std::span<const int> pages) {
+    const cos::SharedBuffer saved = without_need_appearances(document);
+    if (!saved) return {};
+    const folionix::testing::TempFile copy(saved->bytes(), "form.pdf");
+    const folionix::testing::TempFile flat(saved->bytes(), "form-flat.pdf");
+    folionix::testing::command_output("qpdf --flatten-annotations=all '" + copy.path() + "' '" +
+                                      flat.path() + "' 2>/dev/null");
+    std::vector<std::string> texts;
+    for (const int page : pages)
+        texts.push_back(folionix::testing::command_output(
+            fmt::format("pdftotext -f {0} -l {0} '{1}' - 2>/dev/null", page, flat.path())));
+    return texts;
+}
+
+// Frames go on, as the window's do, until the page's fields are drawn in the state.
+void settle_until_drawn(Engine& engine, std::uint64_t id, std::uint64_t page) {
+    for (int frame = 0; frame < 2000; ++frame) {
+        engine.settle_appearances();
+        const std::vector<std::uint64_t> drawn = pages_drawn(*engine.find(id)->document);
+        if (std::ranges::find(drawn, page) != drawn.end()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ADD_FAILURE() << "page " << page << " was never drawn";
+}
+
+// A page scrolled to before the rest of the form has its appearances gets its own fields drawn
+// first, not with the rest; the rest follow, and a save in between still writes every field.
+TEST(DeferredAppearances, APageScrolledToEarlyIsDrawnBeforeTheRest) {
+    Engine engine = testing::fixed_clock_engine();
+    const std::uint64_t id = open_large(engine);
+    // Shown before the window's first frame with the document: no completion has started.
+    engine.note_shown_page(id, 2);
+    settle_until_drawn(engine, id, 2);
+    const OpenDocument& doc = *engine.find(id);
+    EXPECT_EQ(pages_drawn(*doc.document), (std::vector<std::uint64_t>{0, 2}));
+    EXPECT_TRUE(doc.owes_appearances());
+    EXPECT_FALSE(doc.modified);
+    EXPECT_TRUE(doc.undo.empty());
+    const int pages[] = {3, 2};
+    const std::vector<std::string> text = flattened_text(*doc.document, pages);
+    ASSERT_EQ(text.size(), 2u);
+    for (int f = 0; f < kFieldsPerPage; ++f) {
+        EXPECT_NE(text[0].find(value_of(2, f)), std::string::npos) << text[0];
+        EXPECT_EQ(text[1].find(value_of(1, f)), std::string::npos) << text[1];
+    }
+    (void)expect_saved_whole(engine, id);
+    complete(engine, id);
+    EXPECT_EQ(pages_drawn(*doc.document), (std::vector<std::uint64_t>{0, 1, 2}));
+    EXPECT_FALSE(forms::need_appearances(*doc.document));
+    EXPECT_FALSE(doc.modified);
+    EXPECT_TRUE(doc.undo.empty());
+}
+
+// Scrolled to while the rest is being made (ten thousand fields take long enough): the page
+// comes in first, and the completion under way still counts for the state it came into.
+TEST(DeferredAppearances, APageScrolledToDuringTheCompletionComesFirst) {
+    Engine engine = testing::fixed_clock_engine();
+    auto opened = OpenDocument::open(engine.open_options(), "form.pdf", std::nullopt,
+                                     form_file({50, 200, std::nullopt}), std::nullopt);
+    ASSERT_TRUE(opened);
+    const std::uint64_t id = engine.add(std::move(*opened));
+    engine.settle_appearances();
+    const auto completion = engine.find(id)->appearance_completion;
+    ASSERT_TRUE(completion);
+    engine.note_shown_page(id, 30);
+    settle_until_drawn(engine, id, 30);
+    const OpenDocument& doc = *engine.find(id);
+    if (doc.owes_appearances()) {
+        EXPECT_EQ(pages_drawn(*doc.document), (std::vector<std::uint64_t>{0, 30}));
+        // Not started again: the one under way counts for the state the page came into.
+        ASSERT_EQ(doc.appearance_completion, completion);
+        EXPECT_TRUE(completion->made_from(*doc.document, doc.state));
+    }
+    complete(engine, id);
+    EXPECT_EQ(pages_drawn(*doc.document).size(), 50u);
+    EXPECT_FALSE(forms::need_appearances(*doc.document));
+    EXPECT_FALSE(doc.modified);
 }
 
 }  // namespace

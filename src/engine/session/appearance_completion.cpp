@@ -10,14 +10,23 @@
 
 namespace folionix::engine {
 
-AppearanceCompletion::Made complete_state_appearances(cos::Document state) {
+AppearanceCompletion::Made complete_state_appearances(cos::Document state,
+                                                      std::span<const std::uint64_t> pages) {
     AppearanceCompletion::Made made;
     try {
         forms::NoScripts no_scripts;
-        const auto changed = forms::complete_appearances(state, no_scripts,
-                                                         forms::UndrawnFields::Kept, &made.kept);
+        bool changed = false;
+        if (pages.empty()) {
+            const auto done = forms::complete_appearances(state, no_scripts,
+                                                          forms::UndrawnFields::Kept, &made.kept);
+            changed = done && *done;
+        } else {
+            const auto done =
+                forms::complete_page_appearances(state, no_scripts, pages, 0, &made.kept);
+            changed = done && done->changed;
+        }
         // A form that can't be read is left as opening would have left it: as it was.
-        if (!changed || !*changed) return made;
+        if (!changed) return made;
         // Its bytes are written here too: the window that takes the state in would otherwise
         // write two objects per field before its next page is drawn.
         if (auto saved = cos::save_shared(state, cos::SaveOptions{})) made.bytes = std::move(*saved);
@@ -31,25 +40,32 @@ AppearanceCompletion::Made complete_state_appearances(cos::Document state) {
 AppearanceCompletion::AppearanceCompletion(const cos::Document& state, std::uint64_t serial)
     : serial_(serial), stamp_(state.stamp()) {}
 
-std::shared_ptr<AppearanceCompletion> AppearanceCompletion::start(cos::Document state,
-                                                                  std::uint64_t serial) {
+std::shared_ptr<AppearanceCompletion> AppearanceCompletion::start(
+    cos::Document state, std::uint64_t serial, std::vector<std::uint64_t> pages) {
     std::shared_ptr<AppearanceCompletion> completion(new AppearanceCompletion(state, serial));
     auto held = std::make_shared<cos::Document>(std::move(state));
+    auto run = [completion, held, pages = std::move(pages)] {
+        completion->finish(
+            std::make_shared<const Made>(complete_state_appearances(std::move(*held), pages)));
+    };
     try {
-        std::thread([completion, held] {
-            completion->finish(
-                std::make_shared<const Made>(complete_state_appearances(std::move(*held))));
-        }).detach();
+        std::thread(run).detach();
     } catch (const std::system_error&) {
         // No thread to be had: the state is completed now, as opening used to.
-        completion->finish(
-            std::make_shared<const Made>(complete_state_appearances(std::move(*held))));
+        run();
     }
     return completion;
 }
 
 bool AppearanceCompletion::made_from(const cos::Document& document, std::uint64_t serial) const {
+    std::lock_guard lock(mutex_);
     return serial == serial_ && document.matches(stamp_);
+}
+
+void AppearanceCompletion::also_for(const cos::Document& document, std::uint64_t serial) {
+    std::lock_guard lock(mutex_);
+    serial_ = serial;
+    stamp_ = document.stamp();
 }
 
 std::shared_ptr<const AppearanceCompletion::Made> AppearanceCompletion::finished() const {

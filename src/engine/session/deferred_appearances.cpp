@@ -11,41 +11,87 @@ bool OpenDocument::owes_appearances() const {
     return appearances_owed && document && forms::need_appearances(*document);
 }
 
+void OpenDocument::take_made_appearances(const AppearanceCompletion::Made& made) {
+    // What opening made is no change of the user's: a state that counted as unchanged still
+    // does.
+    const bool unchanged = state == unmodified_state;
+    document = made.document->clone();
+    state = next_state_serial();
+    if (unchanged) unmodified_state = state;
+    modified = state != unmodified_state;
+    ++change_counter;
+    if (made.bytes) {
+        bytes_cache_ = made.bytes;
+        bytes_cache_state_ = state;
+    }
+    // Only fields drawn from their values got appearances: no signature field changed.
+    refresh_read(false);
+}
+
 bool OpenDocument::settle_appearances() {
-    // A save copies the state it writes: it stays as it is until the save ends.
-    if (!document || being_saved) return false;
+    // A save copies the state it writes, a change on a worker the state it starts from: either
+    // stays as it is until it ends.
+    if (!document || held()) return false;
     if (appearance_completion) {
         const std::shared_ptr<const AppearanceCompletion::Made> made =
             appearance_completion->finished();
-        if (!made) return false;
-        const bool of_this_state = appearance_completion->made_from(*document, state);
-        appearance_completion.reset();
-        if (of_this_state) {
-            appearances_owed = false;
-            fields_left_to_readers = made->kept;
-            if (!made->document) return false;
-            // What opening made is no change of the user's: a state that counted as unchanged
-            // still does.
-            const bool unchanged = state == unmodified_state;
-            document = made->document->clone();
-            state = next_state_serial();
-            if (unchanged) unmodified_state = state;
-            modified = state != unmodified_state;
-            ++change_counter;
-            if (made->bytes) {
-                bytes_cache_ = made->bytes;
-                bytes_cache_state_ = state;
+        if (made) {
+            const bool of_this_state = appearance_completion->made_from(*document, state);
+            appearance_completion.reset();
+            if (of_this_state) {
+                appearances_owed = false;
+                owed_pages_made.clear();
+                page_completion.reset();
+                fields_left_to_readers = made->kept;
+                if (!made->document) return false;
+                take_made_appearances(*made);
+                return true;
             }
-            refresh_derived();
-            return true;
+            // The state changed meanwhile (an edit, an undo): its own completion starts below.
         }
-        // The state changed meanwhile (an edit, an undo): its own completion starts below.
     }
     if (!owes_appearances()) {
         appearances_owed = false;
+        owed_pages_made.clear();
+        page_completion.reset();
         return false;
     }
-    appearance_completion = AppearanceCompletion::start(document->clone(), state);
+    const bool changed = settle_shown_page();
+    // The page shown first: the whole completion starts from the state that has it.
+    if (!appearance_completion && !page_completion)
+        appearance_completion = AppearanceCompletion::start(document->clone(), state);
+    return changed;
+}
+
+bool OpenDocument::settle_shown_page() {
+    if (page_completion) {
+        const std::shared_ptr<const AppearanceCompletion::Made> made = page_completion->finished();
+        if (!made) return false;
+        const bool of_this_state = page_completion->made_from(*document, state);
+        page_completion.reset();
+        if (of_this_state) {
+            // Also when nothing was drawn (no field there, or none a face draws whole): the page
+            // is not asked for again.
+            owed_pages_made.push_back(page_completion_of);
+            for (const std::string& name : made->kept)
+                if (std::ranges::find(fields_left_to_readers, name) == fields_left_to_readers.end())
+                    fields_left_to_readers.push_back(name);
+            if (made->document) {
+                // The whole completion under way makes these appearances too, from the same
+                // values: what it makes stands for the state taken in as well.
+                const bool follows =
+                    appearance_completion && appearance_completion->made_from(*document, state);
+                take_made_appearances(*made);
+                if (follows) appearance_completion->also_for(*document, state);
+                return true;
+            }
+        }
+    }
+    if (shown_page >= pages.size()) return false;
+    const cos::ObjectId page = pages[shown_page].id;
+    if (std::ranges::find(owed_pages_made, page) != owed_pages_made.end()) return false;
+    page_completion = AppearanceCompletion::start(document->clone(), state, {shown_page});
+    page_completion_of = page;
     return false;
 }
 
@@ -68,7 +114,7 @@ std::vector<std::uint64_t> Engine::settle_appearances() {
 
 bool Engine::completing_appearances() const {
     return std::ranges::any_of(documents, [](const OpenDocument& doc) {
-        return doc.appearance_completion != nullptr;
+        return doc.appearance_completion != nullptr || doc.page_completion != nullptr;
     });
 }
 

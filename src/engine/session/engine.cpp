@@ -80,6 +80,8 @@ Result<void> Engine::revert_to_saved(std::uint64_t id) {
     doc->document = std::move(*parsed);
     doc->appearances_owed = false;
     doc->appearance_completion.reset();
+    doc->owed_pages_made.clear();
+    doc->page_completion.reset();
     doc->xfa_laid_out = laid_out.changed;
     doc->form_session = open_form_session(*doc->document);
     doc->not_editable_reason.reset();

@@ -12,7 +12,7 @@ void swap_in(OpenDocument& doc, std::deque<UndoEntry>& to, StepRecord step, cos:
     std::string label = step.name.text;
     to.push_back(UndoEntry{std::move(label), std::move(*doc.document), doc.state,
                            std::move(step.name), step.change_class, doc.save_passwords,
-                           doc.form_session, doc.appearances_owed});
+                           doc.form_session, doc.appearances_owed, doc.owed_pages_made});
     if (to.size() > kMaxUndo) to.pop_front();
     doc.document = std::move(next);
     doc.state = next_state;
@@ -60,6 +60,7 @@ Result<std::string> Engine::undo(std::uint64_t id) {
     doc->save_passwords = std::move(entry.save_passwords);
     doc->form_session = std::move(entry.form_session);
     doc->appearances_owed = entry.appearances_owed;
+    doc->owed_pages_made = std::move(entry.owed_pages_made);
     doc->share_renderer_password();
     return label;
 }
@@ -78,6 +79,7 @@ Result<std::string> Engine::redo(std::uint64_t id) {
     doc->save_passwords = std::move(entry.save_passwords);
     doc->form_session = std::move(entry.form_session);
     doc->appearances_owed = entry.appearances_owed;
+    doc->owed_pages_made = std::move(entry.owed_pages_made);
     doc->share_renderer_password();
     return label;
 }

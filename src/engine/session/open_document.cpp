@@ -147,6 +147,11 @@ bool make_asked_appearances(OpenDocument& doc, const OpenOptions& options) {
                                                        &doc.fields_left_to_readers);
     if (!made) return false;
     doc.appearances_owed = made->left > 0;
+    if (doc.appearances_owed && shown[0] < doc.pages.size()) {
+        doc.owed_pages_made = {doc.pages[shown[0]].id};
+        // The window opens there: until it tells otherwise, that is the page shown.
+        doc.shown_page = shown[0];
+    }
     if (!made->changed) return false;
     doc.refresh_derived();
     return true;
@@ -219,7 +224,9 @@ std::optional<Error> OpenDocument::held() const {
     return std::nullopt;
 }
 
-void OpenDocument::refresh_derived() {
+void OpenDocument::refresh_derived() { refresh_read(true); }
+
+void OpenDocument::refresh_read(bool signatures_too) {
     // The state read so far is superseded: a reading of it on its thread stops.
     if (report_reading_) report_reading_->cancel();
     if (!document) {
@@ -243,7 +250,7 @@ void OpenDocument::refresh_derived() {
     layer_set = std::move(listed);
     warnings = *document->warnings;
     title = document_title(*document);
-    signatures = signature_fields(*document);
+    if (signatures_too) signatures = signature_fields(*document);
     if (!has_signatures_to_validate()) {
         forget_validation();
     } else if (document->file_bytes != validated_bytes) {

@@ -56,6 +56,7 @@ struct UndoEntry {
     PasswordPair save_passwords;  // what a save of that state is protected with
     std::shared_ptr<const FormSession> form_session;  // the laid-out XFA form's, in that state
     bool appearances_owed = false;  // see OpenDocument::appearances_owed
+    std::vector<cos::ObjectId> owed_pages_made;  // and OpenDocument::owed_pages_made
 };
 
 // What a worker thread needs to read a document while the session goes on changing it.
@@ -111,6 +112,13 @@ struct OpenDocument {
     // makes them for what it writes. States that follow inherit it; the history keeps it per step.
     bool appearances_owed = false;
     std::shared_ptr<AppearanceCompletion> appearance_completion;
+    // While it owes them, the pages whose fields the state has appearances for all the same
+    // (the page opening showed, pages taken in since), by page object so that moving pages
+    // keeps them; and the page being made now: a page the window shows that has none gets its
+    // own fields made at once, on a thread, rather than waiting for the whole completion.
+    std::vector<cos::ObjectId> owed_pages_made;
+    std::shared_ptr<AppearanceCompletion> page_completion;
+    cos::ObjectId page_completion_of;
     // What the form's opening scripts changed; none when nothing. The notice bar words it.
     std::optional<ScriptChanges> opening_script_changes;
     // What the document's scripts showed and asked for, until the interface takes it.
@@ -265,7 +273,8 @@ struct OpenDocument {
     bool owes_appearances() const;
     // On the session's thread, once a frame: a finished completion of this very state becomes
     // the state, as if opening had made it (no step of the history); a state that owes
-    // appearances and has no completion running gets one. True when the state changed.
+    // appearances and has no completion running gets one, after the page shown when that page
+    // lacks them. True when the state changed.
     bool settle_appearances();
     // The state as a save writes it: when it owes appearances, a copy with them made (waiting
     // for a completion of this state under way rather than making them twice); none when it
@@ -282,6 +291,9 @@ struct OpenDocument {
     const std::shared_ptr<ContentWatch>& content_watch() const { return content_watch_; }
 
 private:
+    // refresh_derived; the signature fields are kept as they are read when the change touched
+    // none (a large form's walk over every field, on the window's frame).
+    void refresh_read(bool signatures_too);
     void forget_validation();
     // Whether the file's bytes may hold a document time stamp. The search reads the whole file,
     // so its answer is kept for the bytes it was made for instead of sought on every edit.
@@ -298,6 +310,10 @@ private:
     mutable bool stamp_possible_ = false;
     ReportInput report_input() const;
     DrawingInput drawing_input(const cos::SharedBuffer& current) const;
+    // A completion's state becomes the current one, as part of the opening.
+    void take_made_appearances(const AppearanceCompletion::Made& made);
+    // The page completion's part of settle_appearances.
+    bool settle_shown_page();
 };
 
 // A new serial for a document state, unique in the process.

@@ -165,6 +165,8 @@ Result<void> Engine::adopt_saved(std::uint64_t id, cos::SharedBuffer bytes,
         // The save made whatever appearances the opening had left for later.
         doc->appearances_owed = false;
         doc->appearance_completion.reset();
+        doc->owed_pages_made.clear();
+        doc->page_completion.reset();
         doc->current_passwords = doc->save_passwords;
         doc->pending_change = false;
         doc->saved_state = doc->state;

@@ -69,8 +69,10 @@ TEST_F(SignDialogFrames, CertifyingTitlesThePageAndAsksForThePermissions) {
     EXPECT_TRUE(shows("The signature will be invisible."));
     EXPECT_TRUE(shows("Sign", "Button"));
     click("Sign");
-    // No document tab: the page stays with the refusal.
-    EXPECT_TRUE(shows("no document"));
+    // No document tab: the page stays with the refusal, a sentence like every other.
+    EXPECT_TRUE(shows("Open a document to sign."));
+    app_.sign_dialog->error = "malformed data: the digital ID file ends early";
+    EXPECT_TRUE(shows("Malformed data: the digital ID file ends early"));
     click("Back");
     EXPECT_TRUE(shows("Sign with a Digital ID"));
 }

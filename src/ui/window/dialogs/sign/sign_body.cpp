@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/white_space.hpp"
+#include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "sign/pdf/pdf_date.hpp"
@@ -112,7 +113,9 @@ void end_grid() {
 void error_line(const std::optional<std::string>& error) {
     if (!error || error->empty())
         return;
-    message(i18n::tr(*error), kErrorColour);
+    // Refusals from below the interface are clauses ("malformed data: …"): here they stand
+    // alone, as a sentence.
+    message(i18n::sentence_start(i18n::tr(*error)), kErrorColour);
     gap(4);
 }
 
