@@ -141,8 +141,8 @@ void group_edges(std::vector<std::pair<double, std::size_t>> edges, std::vector<
 
 using Row = std::vector<std::size_t>;  // pieces, left to right
 
-// The tables of the page with the runs that `cut` names cut at their wide gaps; `confirmed`, when
-// given, learns which of them line up as table rows.
+// The tables of the page with the runs that `cut_runs` names cut at their wide gaps;
+// `confirmed_runs`, when given, learns which of them line up as table rows.
 PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>& cut_runs,
                        std::vector<bool>* confirmed_runs) {
     PageTables result;
