@@ -358,6 +358,125 @@ TEST(OfficeExport, AlignedRunsBecomeTables) {
               std::string::npos);
 }
 
+// A table set in the second column beside the first column's text, each row read as one line
+// cut at wide gaps, its figures flush right (their left edges stray), and each row at the
+// height of a line of the first column.
+struct SideCell {
+    const char* text;
+    double x0, x1;
+};
+constexpr SideCell kSideRows[][4] = {{{"Harbour", 219.1, 252.3},
+                                      {"1990", 285.2, 305.2},
+                                      {"2010", 317.2, 337.2},
+                                      {"Rise", 351.4, 369.1}},
+                                     {{"North Bay", 219.1, 260.7},
+                                      {"10.3", 287.7, 305.2},
+                                      {"11.0", 319.7, 337.2},
+                                      {"7%", 355.8, 369.1}},
+                                     {{"Seal Cove", 219.1, 258.8},
+                                      {"11.3", 287.7, 305.2},
+                                      {"12.2", 319.7, 337.2},
+                                      {"8%", 355.8, 369.1}},
+                                     {{"Gull Rock", 219.1, 259.9},
+                                      {"12.7", 287.7, 305.2},
+                                      {"12.2", 319.7, 337.2},
+                                      {"-4%", 352.5, 369.1}},
+                                     {{"West Point", 219.1, 262.1},
+                                      {"8.4", 292.7, 305.2},
+                                      {"10.1", 319.7, 337.2},
+                                      {"20%", 350.8, 369.1}}};
+
+// Five lines of the first column, a caption in smaller type, `rows` of the table, and the
+// paragraph under it, whose first line runs past the table; numbered in the text extraction's
+// order.
+Page side_table_page(std::size_t rows, const std::string& typeface) {
+    Page page;
+    page.width = 420;
+    page.height = 595;
+    for (int k = 0; k < 5; ++k)
+        page.runs.push_back(
+            piece(fmt::format("Body line {} of the column", k), 40, 200, 700 - 12.0 * k, 10));
+    page.runs.push_back(piece("Table 1: Catch in tonnes.", 219.1, 309.3, 713, 9));
+    page.runs.back().italic = true;
+    for (std::size_t r = 0; r < rows; ++r) {
+        TextRun row = piece("", kSideRows[r][0].x0, kSideRows[r][3].x1,
+                            698.6 - 12.0 * static_cast<double>(r), 10);
+        for (std::size_t c = 0; c < 4; ++c) {
+            if (c > 0) {
+                row.text += ' ';
+                row.wide_gaps.push_back(
+                    {row.text.size(), kSideRows[r][c - 1].x1, kSideRows[r][c].x0});
+            }
+            row.text += kSideRows[r][c].text;
+        }
+        row.typeface = typeface;
+        page.runs.push_back(row);
+    }
+    page.runs.push_back(piece("The books agree with the office within", 219.1, 379.8,
+                              698.6 - 12.0 * static_cast<double>(rows), 10));
+    page.runs.push_back(piece("a tenth in every harbour.", 219.1, 330,
+                              686.6 - 12.0 * static_cast<double>(rows), 10));
+    for (std::size_t k = 0; k < page.runs.size(); ++k)
+        page.runs[k].line = static_cast<std::uint32_t>(k + 1);
+    return page;
+}
+
+TEST(OfficeExport, SideTableOfCutLinesBesideAColumnIsATable) {
+    struct Case {
+        std::size_t rows;
+        const char* typeface;
+        bool table;
+    };
+    // Two cut lines may be a formula's pieces, and a fixed-pitch face sets code out with spaces.
+    for (const Case& c : {Case{5, "Times New Roman", true}, Case{2, "Times New Roman", false},
+                          Case{5, "Courier New", false}}) {
+        SCOPED_TRACE(fmt::format("{} rows in {}", c.rows, c.typeface));
+        const Page page = side_table_page(c.rows, c.typeface);
+        const PageTables found = detect_tables(page.runs);
+        std::vector<bool> consumed(page.runs.size(), false);
+        if (c.table)
+            for (std::size_t r = 0; r < c.rows; ++r)
+                consumed[6 + r] = true;
+        EXPECT_EQ(found.consumed, consumed);
+        ASSERT_EQ(found.tables.size(), c.table ? 1u : 0u);
+        if (!c.table)
+            continue;
+        std::vector<std::vector<std::string>> cells;
+        for (const auto& row : found.tables[0].rows) {
+            cells.emplace_back();
+            for (const TableCell& cell : row) {
+                cells.back().push_back(cell.text);
+                EXPECT_EQ(cell.span, 1u) << cell.text;
+            }
+        }
+        std::vector<std::vector<std::string>> expected;
+        for (const auto& row : kSideRows)
+            expected.push_back({row[0].text, row[1].text, row[2].text, row[3].text});
+        EXPECT_EQ(cells, expected);
+        // A flush-right column starts where its widest cell does.
+        const std::vector<double>& columns = found.tables[0].columns;
+        ASSERT_EQ(columns.size(), 4u);
+        EXPECT_EQ(columns[1], 285.2);
+        EXPECT_EQ(columns[3], 350.8);
+
+        // The first column stays a paragraph before the table; the caption heads it as a
+        // paragraph and the text under it follows.
+        std::vector<std::string> order;
+        for (const Block& block : page_blocks(page)) {
+            if (block.kind == Block::Kind::Table) {
+                order.push_back("table");
+                continue;
+            }
+            std::string text;
+            for (const Span& span : block.spans)
+                text += (span.space_before ? " " : "") + span.run->text;
+            order.push_back(text.substr(0, 16));
+        }
+        EXPECT_EQ(order, (std::vector<std::string>{"Body line 0 of t", "Table 1: Catch i", "table",
+                                                   "The books agree "}));
+    }
+}
+
 TEST(OfficeExport, EscapingAndColours) {
     EXPECT_EQ(escape_xml("a<b>&\"c'\f\t\n"), "a&lt;b&gt;&amp;&quot;c'\t\n");
     EXPECT_EQ(color_hex({0.0019, 0, 0}), "");

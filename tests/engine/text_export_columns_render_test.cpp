@@ -1,6 +1,6 @@
 // Export to text and the office exports read LibreOffice's two-column pages as a reader does:
-// a small table beside a column row by row, and a list item that runs on from the foot of one
-// column to the top of the next as one paragraph.
+// a small table beside a column row by row (a table of its cells in the office files), and a
+// list item that runs on from the foot of one column to the top of the next as one paragraph.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <fmt/format.h>
 
 #include "engine/office/export_office.hpp"
 #include "engine/office/office_model.hpp"
@@ -169,6 +171,74 @@ TEST(TextExportColumns, ListItemRunningIntoTheNextColumnIsOneParagraph) {
         EXPECT_TRUE(found[-1].starts_with(std::string(marks[0]) + " letters sent"));
         EXPECT_TRUE(found[1].starts_with(std::string(marks[2]) + " printed almanacs"));
     }
+}
+
+// A Word file as python-docx reads it: each table's rows as lines of cells between "|", then
+// the paragraphs that hold text; empty when python-docx is missing.
+std::string docx_reading(const fs::path& path) {
+    const std::string text = folionix::testing::command_output(
+        "/usr/bin/python3 -c \"import docx, sys\n"
+        "d = docx.Document(sys.argv[1])\n"
+        "for t in d.tables:\n"
+        "    print('table')\n"
+        "    for r in t.rows: print('|'.join(c.text for c in r.cells))\n"
+        "for p in d.paragraphs:\n"
+        "    if p.text: print(p.text)\" '" +
+        path.string() + "' 2>&1");
+    return text.find("No module named") == std::string::npos ? text : "";
+}
+
+// The small table beside the first column comes out as a table of its rows and cells as the
+// page shows them, in Word, RTF and HTML, also when LibreOffice reads each file back; the text
+// of both columns stays paragraphs in reading order, the caption one of them.
+TEST(OfficeExport, SideTableBesideATextColumnIsATableInEveryFormat) {
+    const Opened document(kFolder / "libreoffice-side-table.pdf");
+    ASSERT_NE(document.open, nullptr);
+    const std::string expected =
+        "table\n"
+        "Harbour|1990|2010|Rise\nNorth Bay|10.3|11.0|7%\nSeal Cove|11.3|12.2|8%\n"
+        "Gull Rock|12.7|12.2|-4%\nWest Point|8.4|10.1|20%\n"
+        "Harbour catches\n"
+        "The regional office counts the catch landed at each harbour every year, and the harbour "
+        "masters note it in their own books. Both counts are set side by side in the table beside "
+        "this column, for the two years that the books and the office cover in full.\n"
+        "Most harbours landed more in the later year. The change is given as a share of the "
+        "earlier catch, so that a small harbour and a large one can be read on the same scale. "
+        "Where the two counts differ by more than a tenth, the books were checked again against "
+        "the office's own records.\n"
+        "The largest rise was at West Point, where a new quay opened in the second year. The only "
+        "fall was at Gull Rock, whose channel silted up and was dredged only at the end of the "
+        "period.\n"
+        "Table 1: Catch in tonnes.\n"
+        "The books agree with the office within a tenth in every harbour but one, and the one that "
+        "differs is the smallest.\n";
+    const fs::path folder = folionix::testing::unique_temp_path("side-table");
+    fs::create_directories(folder);
+    for (const auto& [kind, extension] : {std::pair{OfficeKind::Docx, "docx"},
+                                          {OfficeKind::Rtf, "rtf"},
+                                          {OfficeKind::Html, "html"}}) {
+        const auto file = export_office_document(*document.open, kind, &document.text);
+        ASSERT_TRUE(file) << file.error().to_string();
+        std::ofstream(folder / fmt::format("side.{}", extension), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file->data()),
+                   static_cast<std::streamsize>(file->size()));
+    }
+    const std::string read = docx_reading(folder / "side.docx");
+    if (read.empty())
+        GTEST_SKIP() << "python-docx is not installed";
+    EXPECT_EQ(read, expected);
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    for (const char* extension : {"docx", "rtf", "html"}) {
+        SCOPED_TRACE(extension);
+        const fs::path back = folder / fmt::format("back-{}", extension);
+        folionix::testing::command_output(fmt::format(
+            "cd '{0}' && HOME='{0}' soffice -env:UserInstallation=file://{0}/profile --headless "
+            "--convert-to 'docx:MS Word 2007 XML' --outdir '{1}' side.{2} >/dev/null 2>&1",
+            folder.string(), back.string(), extension));
+        EXPECT_EQ(docx_reading(back / "side.docx"), expected);
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -32,6 +32,14 @@ struct TextRun {
     // On a line that opens a list item, in the run where the text after the marker starts: the
     // x there, which gives an item of a single line the hang its further lines would have.
     std::optional<double> item_text = std::nullopt;
+    // Gaps on the run's line far wider than a word space: the cells of a table row that the
+    // text extraction reads as one line. `at` is where the text after the gap starts in `text`;
+    // `from` and `to` are the x where the text before it ends and the text after it begins.
+    struct WideGap {
+        std::size_t at = 0;
+        double from = 0, to = 0;
+    };
+    std::vector<WideGap> wide_gaps = {};
 };
 
 // A whole JPEG or PNG file, shared by every placement of one picture object, so that a picture

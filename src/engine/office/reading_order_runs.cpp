@@ -72,6 +72,12 @@ std::size_t marker_end(const render::PageText& text, std::size_t from, std::size
     return edit::list_marker_end(start);
 }
 
+// More than an em between two letters of an upright line: even a justified line's stretched
+// word spaces stay well under that, the gap between two cells of a table row seldom does.
+bool wide_gap(const TextRun& run, double previous_x1, double x0) {
+    return run.angle == 0 && x0 - previous_x1 > run.font_size;
+}
+
 }  // namespace
 
 std::vector<TextRun> reading_order_runs(const render::PageText& text,
@@ -94,6 +100,7 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
     // hang to be compared with.
     std::size_t marker = 0;   // where the open line's list marker ends, 0 for none
     std::size_t spelled = 0;  // how much of the open line's text the characters so far spell
+    double previous_x1 = 0;   // where the last character put into a run ends
     const std::size_t count = std::min({text.chars.size(), text.lines.size(), text.space_before.size()});
     for (std::size_t i = 0; i < count; ++i) {
         const render::PageChar& c = text.chars[i];
@@ -153,6 +160,8 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
             if (after_marker)
                 last->item_text = x0;
             if (pending_space) last->text += ' ';
+            if (wide_gap(*last, previous_x1, x0))
+                last->wide_gaps.push_back({last->text.size(), previous_x1, x0});
             last->text += letters;
             last->x0 = std::min(last->x0, x0);
             last->x1 = std::max(last->x1, x1);
@@ -160,6 +169,7 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
             last->y1 = std::max(last->y1, y1);
         }
         pending_space = false;
+        previous_x1 = x1;
     }
     return runs;
 }

@@ -12,8 +12,9 @@
 namespace folionix::engine::office {
 namespace {
 
-constexpr double kColumnSlack = 4;       // points a left edge may stray from its column
+constexpr double kColumnSlack = 4;       // points an edge may stray from its column
 constexpr std::size_t kMaxColumns = 63;  // more columns than this is not a table
+// Neighbours looked at for one piece or row, which bounds the work on a page of many runs.
 constexpr std::size_t kContinuationWindow = 64;
 
 std::int64_t order_key(double value) {
@@ -22,12 +23,11 @@ std::int64_t order_key(double value) {
     return bits < 0 ? bits ^ std::numeric_limits<std::int64_t>::max() : bits;
 }
 
-double min_of(double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::min(a, b); }
-double max_of(double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b); }
-
-bool share_line(const TextRun& a, const TextRun& b) {
-    const double overlap = min_of(a.y1, b.y1) - max_of(a.y0, b.y0);
-    return overlap > 0.5 * min_of(a.y1 - a.y0, b.y1 - b.y0);
+double min_of(double a, double b) {
+    return std::isnan(a) ? b : std::isnan(b) ? a : std::min(a, b);
+}
+double max_of(double a, double b) {
+    return std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b);
 }
 
 // Whole lines of running text: the lines of two columns side by side line up like the cells
@@ -39,22 +39,11 @@ std::size_t word_count(std::string_view text) {
     bool in_word = false;
     for (const char c : text) {
         const bool blank = c == ' ' || c == '\t';
-        if (!blank && !in_word) ++words;
+        if (!blank && !in_word)
+            ++words;
         in_word = !blank;
     }
     return words;
-}
-
-// Cells of one row follow each other when read; lines of two columns side by side are read a
-// column at a time, far apart, though they line up like a row.
-bool apart_in_reading(const TextRun& left, const TextRun& right) {
-    if (left.line == 0 || right.line == 0) return false;
-    return right.line < left.line || right.line > left.line + 1;
-}
-
-bool candidate(const TextRun& run) {
-    return run.y1 - run.y0 <= 5 * run.font_size && !base::trim_white_space(run.text).empty() &&
-           word_count(run.text) <= kMaxCellWords;
 }
 
 struct Group {
@@ -68,193 +57,530 @@ std::vector<double> merged(std::vector<double> values) {
                      [](double a, double b) { return order_key(a) < order_key(b); });
     std::vector<double> out;
     for (const double v : values)
-        if (out.empty() || std::abs(v - out.back()) > kColumnSlack) out.push_back(v);
+        if (out.empty() || std::abs(v - out.back()) > kColumnSlack)
+            out.push_back(v);
     return out;
 }
 
-using Row = std::vector<std::pair<std::size_t, std::size_t>>;  // (group, run)
+// A cell candidate: a whole run, or the part of a run between its wide gaps (a table row the
+// text extraction reads as one line).
+struct Piece {
+    std::size_t run = 0;
+    std::string_view text;
+    double x0 = 0, x1 = 0;
+    double y0 = 0, y1 = 0;
+    double font_size = 0;
+    std::uint32_t line = 0;
+};
 
-}  // namespace
+// The runs as cells: those that `cut` names in their pieces, the others whole.
+std::vector<Piece> pieces_of(const std::vector<TextRun>& runs, const std::vector<bool>& cut,
+                             std::vector<std::size_t>& count) {
+    std::vector<Piece> pieces;
+    count.assign(runs.size(), 0);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TextRun& run = runs[i];
+        const std::string_view text = run.text;
+        std::size_t start = 0;
+        double x0 = run.x0;
+        const auto add = [&](std::size_t end, double x1) {
+            pieces.push_back({i, text.substr(start, end - start), x0, x1, run.y0, run.y1,
+                              run.font_size, run.line});
+            ++count[i];
+        };
+        for (const TextRun::WideGap& gap : run.wide_gaps) {
+            if (!cut[i])
+                break;
+            if (gap.at <= start || gap.at >= text.size())
+                continue;
+            add(gap.at, gap.from);
+            start = gap.at;
+            x0 = gap.to;
+        }
+        add(text.size(), run.x1);
+    }
+    return pieces;
+}
 
-PageTables detect_tables(const std::vector<TextRun>& runs) {
-    PageTables result;
-    result.consumed.assign(runs.size(), false);
+bool share_line(const Piece& a, const Piece& b) {
+    const double overlap = min_of(a.y1, b.y1) - max_of(a.y0, b.y0);
+    return overlap > 0.5 * min_of(a.y1 - a.y0, b.y1 - b.y0);
+}
 
-    // 1. Column groups by left edge.
-    std::vector<std::pair<double, std::size_t>> lefts;
-    for (std::size_t i = 0; i < runs.size(); ++i)
-        if (candidate(runs[i])) lefts.emplace_back(runs[i].x0, i);
-    std::stable_sort(lefts.begin(), lefts.end(),
-                     [](const auto& a, const auto& b) { return order_key(a.first) < order_key(b.first); });
-    std::vector<Group> groups;
-    std::vector<std::vector<std::size_t>> members;
-    for (const auto& [x0, run] : lefts) {
-        if (!groups.empty() && std::abs(x0 - groups.back().mean) <= kColumnSlack) {
+// Cells of one row follow each other when read; lines of two columns side by side are read a
+// column at a time, far apart, though they line up like a row.
+bool apart_in_reading(const Piece& left, const Piece& right) {
+    if (left.line == 0 || right.line == 0)
+        return false;
+    return right.line < left.line || right.line > left.line + 1;
+}
+
+bool candidate(const Piece& piece) {
+    return piece.y1 - piece.y0 <= 5 * piece.font_size &&
+           !base::trim_white_space(piece.text).empty() && word_count(piece.text) <= kMaxCellWords;
+}
+
+// Edges within the slack of each other, grouped from the left: a group's mean and members.
+void group_edges(std::vector<std::pair<double, std::size_t>> edges, std::vector<Group>& groups,
+                 std::vector<std::vector<std::size_t>>& members) {
+    std::stable_sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) {
+        return order_key(a.first) < order_key(b.first);
+    });
+    for (const auto& [x, piece] : edges) {
+        if (!groups.empty() && std::abs(x - groups.back().mean) <= kColumnSlack) {
             Group& g = groups.back();
-            g.mean = (x0 + g.mean * static_cast<double>(g.count)) / static_cast<double>(g.count + 1);
+            g.mean = (x + g.mean * static_cast<double>(g.count)) / static_cast<double>(g.count + 1);
             ++g.count;
-            members.back().push_back(run);
+            members.back().push_back(piece);
         } else {
-            groups.push_back({x0, 1});
-            members.push_back({run});
+            groups.push_back({x, 1});
+            members.push_back({piece});
         }
     }
-    std::vector<double> means;
-    std::vector<std::optional<std::size_t>> group_of(runs.size());
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        if (groups[g].count < 2) continue;
-        for (const std::size_t run : members[g]) group_of[run] = means.size();
-        means.push_back(groups[g].mean);
-    }
-    if (means.size() < 2) return result;
+}
 
-    // 2. Rows, read from the top.
-    std::vector<std::size_t> order(runs.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+using Row = std::vector<std::size_t>;  // pieces, left to right
+
+// The tables of the page with the runs that `cut_runs` names cut at their wide gaps;
+// `confirmed_runs`, when given, learns which of them line up as table rows.
+PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>& cut_runs,
+                       std::vector<bool>* confirmed_runs) {
+    PageTables result;
+    result.consumed.assign(runs.size(), false);
+    std::vector<std::size_t> piece_count;
+    const std::vector<Piece> pieces = pieces_of(runs, cut_runs, piece_count);
+
+    // 1. Column groups by left edge, and by right edge for the cells of a line cut at its wide
+    // gaps, where figures are set flush right and their left edges stray with their widths: such
+    // a cell goes with the edge more cells share.
+    std::vector<std::pair<double, std::size_t>> lefts, rights_of_cells;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (candidate(pieces[i])) {
+            lefts.emplace_back(pieces[i].x0, i);
+            rights_of_cells.emplace_back(pieces[i].x1, i);
+        }
+    std::vector<Group> left_groups, right_groups;
+    std::vector<std::vector<std::size_t>> left_members, right_members;
+    group_edges(std::move(lefts), left_groups, left_members);
+    group_edges(std::move(rights_of_cells), right_groups, right_members);
+    struct Column {
+        double mean = 0;
+        bool flush_right = false;
+    };
+    std::vector<Column> columns_found;  // the left ones first, ascending
+    std::vector<std::optional<std::size_t>> group_of(pieces.size());
+    std::vector<std::size_t> left_count(pieces.size(), 0), right_count(pieces.size(), 0);
+    std::vector<std::optional<std::size_t>> right_of(pieces.size());
+    for (std::size_t g = 0; g < left_groups.size(); ++g) {
+        if (left_groups[g].count < 2)
+            continue;
+        for (const std::size_t piece : left_members[g]) {
+            group_of[piece] = columns_found.size();
+            left_count[piece] = left_groups[g].count;
+        }
+        columns_found.push_back({left_groups[g].mean, false});
+    }
+    for (std::size_t g = 0; g < right_groups.size(); ++g) {
+        if (right_groups[g].count < 2)
+            continue;
+        for (const std::size_t piece : right_members[g]) {
+            right_of[piece] = columns_found.size();
+            right_count[piece] = right_groups[g].count;
+        }
+        columns_found.push_back({right_groups[g].mean, true});
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (piece_count[pieces[i].run] > 1 && right_of[i] && right_count[i] > left_count[i])
+            group_of[i] = right_of[i];
+    if (columns_found.size() < 2)
+        return result;
+    const auto flush_right = [&](std::size_t piece) {
+        return columns_found[*group_of[piece]].flush_right;
+    };
+    // A group's mean drifts as it takes edges in: an edge left beyond the slack from it starts
+    // no cell.
+    const auto in_column = [&](std::size_t piece) {
+        if (!group_of[piece])
+            return false;
+        const double edge = flush_right(piece) ? pieces[piece].x1 : pieces[piece].x0;
+        return std::abs(columns_found[*group_of[piece]].mean - edge) <= kColumnSlack;
+    };
+
+    // 2. Rows, read from the top. A line cut into cells joins no row read apart from it, nor
+    // does anything read apart join it: the line of the column beside at the same height is a
+    // row of its own. (Other pieces read apart share a row, which then is no table row.)
+    const auto cut_piece = [&](std::size_t piece) { return piece_count[pieces[piece].run] > 1; };
+    std::vector<std::size_t> order(pieces.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (order_key(runs[a].y1) != order_key(runs[b].y1)) return order_key(runs[a].y1) > order_key(runs[b].y1);
-        return order_key(runs[a].x0) < order_key(runs[b].x0);
+        if (order_key(pieces[a].y1) != order_key(pieces[b].y1))
+            return order_key(pieces[a].y1) > order_key(pieces[b].y1);
+        return order_key(pieces[a].x0) < order_key(pieces[b].x0);
     });
     std::vector<Row> rows;
+    std::vector<bool> row_cut;  // a row holds a piece of a cut line
     for (const std::size_t i : order) {
-        if (!candidate(runs[i])) continue;
-        const auto found = std::lower_bound(means.begin(), means.end(), runs[i].x0 - kColumnSlack);
-        if (found == means.end() || std::abs(*found - runs[i].x0) > kColumnSlack) continue;
-        const std::size_t group = static_cast<std::size_t>(found - means.begin());
-        if (!rows.empty() && share_line(runs[i], runs[rows.back().front().second]))
-            rows.back().emplace_back(group, i);
-        else
-            rows.push_back({{group, i}});
+        if (!candidate(pieces[i]) || !in_column(i))
+            continue;
+        std::optional<std::size_t> joins;
+        for (std::size_t k = rows.size(), seen = 0; k-- > 0 && seen++ < kContinuationWindow &&
+                                                    share_line(pieces[i], pieces[rows[k].front()]);)
+            if (!apart_in_reading(pieces[rows[k].back()], pieces[i]) ||
+                !(cut_piece(i) || row_cut[k])) {
+                joins = k;
+                break;
+            }
+        if (joins) {
+            rows[*joins].push_back(i);
+            row_cut[*joins] = row_cut[*joins] || cut_piece(i);
+        } else {
+            rows.push_back({i});
+            row_cut.push_back(cut_piece(i));
+        }
     }
 
-    // 3. Runs that carry on a neighbour's text on the same line start no cell.
+    // 3. Pieces that carry on a neighbour's text on the same line start no cell.
     std::vector<std::pair<double, std::size_t>> rights;
-    for (std::size_t i = 0; i < runs.size(); ++i) rights.emplace_back(runs[i].x1, i);
-    std::stable_sort(rights.begin(), rights.end(),
-                     [](const auto& a, const auto& b) { return order_key(a.first) < order_key(b.first); });
-    std::vector<bool> continuation(runs.size(), false);
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const double from = runs[r].x0 - 0.5 * runs[r].font_size, to = runs[r].x0 + 1;
-        auto it = std::lower_bound(rights.begin(), rights.end(), from,
-                                   [](const auto& e, double v) { return order_key(e.first) < order_key(v); });
-        for (std::size_t seen = 0; it != rights.end() && it->first <= to && seen < kContinuationWindow;
-             ++it, ++seen)
-            if (it->second != r && share_line(runs[it->second], runs[r])) {
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        rights.emplace_back(pieces[i].x1, i);
+    std::stable_sort(rights.begin(), rights.end(), [](const auto& a, const auto& b) {
+        return order_key(a.first) < order_key(b.first);
+    });
+    std::vector<bool> continuation(pieces.size(), false);
+    for (std::size_t r = 0; r < pieces.size(); ++r) {
+        const double from = pieces[r].x0 - 0.5 * pieces[r].font_size, to = pieces[r].x0 + 1;
+        auto it = std::lower_bound(rights.begin(), rights.end(), from, [](const auto& e, double v) {
+            return order_key(e.first) < order_key(v);
+        });
+        for (std::size_t seen = 0;
+             it != rights.end() && it->first <= to && seen < kContinuationWindow; ++it, ++seen)
+            if (it->second != r && share_line(pieces[it->second], pieces[r])) {
                 continuation[r] = true;
                 break;
             }
     }
 
-    // 4. Rows that look like table rows.
-    const auto qualifies = [&](const Row& row) {
+    // 4. Rows that look like table rows. A run cut into cells goes into a table whole or not at
+    // all.
+    const auto whole = [&](const Row& row) {
+        std::vector<std::size_t> held;
+        for (const std::size_t piece : row)
+            held.push_back(pieces[piece].run);
+        std::sort(held.begin(), held.end());
+        for (auto at = held.begin(); at != held.end();) {
+            const auto end = std::upper_bound(at, held.end(), *at);
+            if (static_cast<std::size_t>(end - at) != piece_count[*at])
+                return false;
+            at = end;
+        }
+        return true;
+    };
+    // The columns a table row fills, none for a row that is no table row.
+    const auto filled = [&](const Row& row) -> std::set<std::size_t> {
+        if (!whole(row))
+            return {};
         std::vector<std::size_t> cells;
-        for (const auto& [group, run] : row)
-            if (!continuation[run]) cells.push_back(run);
-        if (cells.empty()) return false;
+        for (const std::size_t piece : row)
+            if (!continuation[piece])
+                cells.push_back(piece);
+        if (cells.empty())
+            return {};
         std::stable_sort(cells.begin(), cells.end(), [&](std::size_t a, std::size_t b) {
-            return order_key(runs[a].x0) < order_key(runs[b].x0);
+            return order_key(pieces[a].x0) < order_key(pieces[b].x0);
         });
         std::set<std::size_t> distinct;
         for (std::size_t k = 0; k < cells.size(); ++k) {
-            if (k > 0 && runs[cells[k]].x0 < runs[cells[k - 1]].x1 - kColumnSlack) return false;
-            if (k > 0 && apart_in_reading(runs[cells[k - 1]], runs[cells[k]])) return false;
+            if (k > 0 && pieces[cells[k]].x0 < pieces[cells[k - 1]].x1 - kColumnSlack)
+                return {};
+            if (k > 0 && apart_in_reading(pieces[cells[k - 1]], pieces[cells[k]]))
+                return {};
             distinct.insert(*group_of[cells[k]]);
         }
-        return distinct.size() >= 2;
+        return distinct.size() >= 2 ? distinct : std::set<std::size_t>{};
     };
-    const auto row_columns = [&](std::size_t from, std::size_t to) {
+    const auto qualifies = [&](const Row& row) { return !filled(row).empty(); };
+    // Where each column's cells start: a flush-left column at its edge, a flush-right one at its
+    // widest cell.
+    const auto starts_of = [&](const std::vector<std::size_t>& held) {
+        std::vector<double> starts(columns_found.size(), std::numeric_limits<double>::infinity());
+        for (const std::size_t piece : held) {
+            const std::size_t g = *group_of[piece];
+            starts[g] = columns_found[g].flush_right ? min_of(starts[g], pieces[piece].x0)
+                                                     : columns_found[g].mean;
+        }
+        return starts;
+    };
+    const auto row_columns = [&](const std::vector<std::size_t>& held) {
+        const std::vector<double> starts = starts_of(held);
         std::vector<double> values;
-        for (std::size_t r = from; r < to; ++r)
-            for (const auto& [group, run] : rows[r]) values.push_back(means[group]);
+        for (const std::size_t piece : held)
+            values.push_back(starts[*group_of[piece]]);
         return merged(values);
     };
-    const auto spans_columns = [&](const TextRun& h, const std::vector<double>& starts) {
-        const bool at_start = std::any_of(starts.begin(), starts.end(),
-                                          [&](double c) { return std::abs(c - h.x0) <= kColumnSlack; });
+    const auto spans_columns = [&](const Piece& h, const std::vector<double>& starts) {
+        const bool at_start = std::any_of(starts.begin(), starts.end(), [&](double c) {
+            return std::abs(c - h.x0) <= kColumnSlack;
+        });
         const bool across = std::any_of(starts.begin(), starts.end(), [&](double c) {
             return h.x0 + kColumnSlack < c && c < h.x1 - kColumnSlack;
         });
         return at_start && across;
     };
-
-    // 5. and 6. Stretches of table rows become tables.
-    for (std::size_t s = 0; s < rows.size();) {
-        if (!qualifies(rows[s])) {
-            ++s;
-            continue;
+    const auto extent = [&](const Row& row) {
+        std::pair<double, double> e{pieces[row.front()].x0, pieces[row.front()].x1};
+        for (const std::size_t piece : row)
+            e = {min_of(e.first, pieces[piece].x0), max_of(e.second, pieces[piece].x1)};
+        return e;
+    };
+    // A row of another column: apart from a stretch's extent and read apart from its rows (a
+    // line of the column beside, or one the text extraction reads before or after the table).
+    // It neither belongs to the table nor ends it. Without a reading order no row is.
+    struct Stretch {
+        std::pair<double, double> across;
+        std::uint32_t first_line = 0, last_line = 0;  // 0: not read in order
+        bool cut = false;                             // holds a line cut into cells
+    };
+    const auto lines_of = [&](const Row& row) {
+        std::pair<std::uint32_t, std::uint32_t> lines{pieces[row.front()].line,
+                                                      pieces[row.front()].line};
+        for (const std::size_t piece : row) {
+            if (pieces[piece].line == 0)
+                return std::pair<std::uint32_t, std::uint32_t>{0, 0};
+            lines = {std::min(lines.first, pieces[piece].line),
+                     std::max(lines.second, pieces[piece].line)};
         }
-        std::size_t e = s;
-        while (e < rows.size() && qualifies(rows[e])) ++e;
-        const std::vector<double> starts = row_columns(s, e);
-        std::size_t first = s, last = e;
-        if (s > 0 && rows[s - 1].size() == 1 && spans_columns(runs[rows[s - 1].front().second], starts))
-            first = s - 1;
-        if (e < rows.size() && rows[e].size() == 1 && spans_columns(runs[rows[e].front().second], starts))
-            last = e + 1;
-        if (last - first >= 2) {
-            std::set<std::size_t> table_runs;
-            for (std::size_t r = first; r < last; ++r)
-                for (const auto& [group, run] : rows[r]) table_runs.insert(run);
-            std::vector<double> values;
-            for (const std::size_t run : table_runs)
-                if (group_of[run]) values.push_back(means[*group_of[run]]);
-            const std::vector<double> columns = values.size() < 2 ? std::vector<double>{} : merged(values);
-            const std::size_t count = columns.size();
-            const std::size_t row_count = last - first;
-            if (count >= 2 && count <= kMaxColumns && (count > 2 || row_count >= 3)) {
-                Table table;
-                table.columns = columns;
-                table.x0 = columns.front();
-                table.y0 = std::numeric_limits<double>::infinity();
-                table.x1 = -std::numeric_limits<double>::infinity();
-                table.y1 = -std::numeric_limits<double>::infinity();
-                for (std::size_t r = first; r < last; ++r) {
-                    std::vector<std::optional<TableCell>> slots(count);
-                    for (const auto& [group, run] : rows[r]) {
-                        const TextRun& t = runs[run];
-                        std::optional<std::size_t> column;
-                        for (std::size_t j = 0; j < count && !column; ++j)
-                            if (std::abs(columns[j] - t.x0) <= kColumnSlack) column = j;
-                        if (!column) continue;
-                        std::uint64_t extra = 0;
-                        for (std::size_t j = *column + 1; j < count; ++j)
-                            if (columns[j] > t.x0 + kColumnSlack && columns[j] < t.x1 - kColumnSlack) ++extra;
-                        const std::string text(base::trim_white_space(t.text));
-                        if (!slots[*column])
-                            slots[*column] = TableCell{text, t.font_size, t.color, 1 + extra, t.bold, t.italic};
-                        else
-                            slots[*column]->text += " " + text;
-                        result.consumed[run] = true;
-                    }
-                    std::vector<TableCell> cells;
-                    for (std::size_t c = 0; c < count;) {
-                        if (!slots[c]) {
-                            cells.push_back(TableCell{});
-                            ++c;
-                            continue;
-                        }
-                        TableCell cell = *slots[c];
-                        cell.span = std::max<std::uint64_t>(std::min<std::uint64_t>(cell.span, count - c), 1);
-                        c += cell.span;
-                        cells.push_back(std::move(cell));
-                    }
-                    const auto wide = [&] {
-                        return std::any_of(cells.begin(), cells.end(), [](const TableCell& cell) { return cell.span >= 2; });
-                    };
-                    while (!cells.empty() && cells.back().text.empty() && wide()) cells.pop_back();
-                    table.rows.push_back(std::move(cells));
-                }
-                for (const std::size_t run : table_runs) {
-                    table.y0 = min_of(table.y0, runs[run].y0);
-                    table.x1 = max_of(table.x1, runs[run].x1 + kColumnSlack);
-                    table.y1 = max_of(table.y1, runs[run].y1);
-                }
-                result.tables.push_back(std::move(table));
+        return lines;
+    };
+    const auto beside = [&](std::size_t r, const Stretch& stretch) {
+        const auto [first, last] = lines_of(rows[r]);
+        if (!stretch.cut || first == 0 || stretch.first_line == 0)
+            return false;
+        if (last + 1 >= stretch.first_line && first <= stretch.last_line + 1)
+            return false;
+        const auto [x0, x1] = extent(rows[r]);
+        return x1 <= stretch.across.first || x0 >= stretch.across.second;
+    };
+    const auto grown = [&](Stretch stretch, std::size_t r) {
+        const auto [x0, x1] = extent(rows[r]);
+        stretch.across = {min_of(stretch.across.first, x0), max_of(stretch.across.second, x1)};
+        stretch.cut = stretch.cut || row_cut[r];
+        const auto [first, last] = lines_of(rows[r]);
+        if (first == 0 || stretch.first_line == 0)
+            stretch.first_line = stretch.last_line = 0;
+        else
+            stretch = {stretch.across, std::min(stretch.first_line, first),
+                       std::max(stretch.last_line, last), stretch.cut};
+        return stretch;
+    };
+    // A single line above or below that starts at a column and crosses the next one heads or
+    // ends the table as a row of one wide cell. Beside a table of cut lines, which stands in a
+    // column of text, it must neither be a caption (set smaller than the cells) nor the first
+    // line of a paragraph running past the table's last column.
+    const auto spanning = [&](std::optional<std::size_t> r, const std::vector<std::size_t>& held,
+                              const Stretch& stretch) {
+        if (!r || rows[*r].size() != 1 || !whole(rows[*r]))
+            return false;
+        const Piece& h = pieces[rows[*r].front()];
+        if (!spans_columns(h, row_columns(held)))
+            return false;
+        if (!stretch.cut)
+            return true;
+        if (h.x1 > stretch.across.second + kColumnSlack)
+            return false;
+        double cells = 0;
+        for (const std::size_t piece : held)
+            cells = max_of(cells, pieces[piece].font_size);
+        return !(h.font_size < cells - 0.5);
+    };
+
+    // Rows from `s` down while `fits` takes them, past the rows of other columns.
+    struct Walk {
+        std::vector<std::size_t> rows;
+        Stretch stretch;
+        std::size_t next = 0;  // the row that ended it
+    };
+    const auto walk = [&](std::size_t s, const auto& fits, const std::vector<bool>& visited) {
+        const auto [first_line, last_line] = lines_of(rows[s]);
+        Walk w{{s}, Stretch{extent(rows[s]), first_line, last_line, row_cut[s]}, s + 1};
+        for (std::size_t passed = 0; w.next < rows.size(); ++w.next) {
+            if (visited[w.next] || beside(w.next, w.stretch)) {
+                if (++passed > kContinuationWindow)
+                    break;
+                continue;
+            }
+            if (!fits(w.next))
+                break;
+            passed = 0;
+            w.rows.push_back(w.next);
+            w.stretch = grown(w.stretch, w.next);
+        }
+        return w;
+    };
+    // Wide gaps also set a term before its text, a number before its heading, an entry before
+    // its page, and fall inside formulas: lines cut at them are taken for table rows only three
+    // or more together, each with three cells or more in the same columns.
+    const auto cut = [&](std::size_t r) { return row_cut[r]; };
+    std::vector<bool> confirmed(rows.size(), false);
+    {
+        std::vector<bool> seen(rows.size(), false);
+        for (std::size_t s = 0; s < rows.size(); ++s) {
+            if (seen[s] || !cut(s))
+                continue;
+            const std::set<std::size_t> columns = filled(rows[s]);
+            if (columns.size() < 3)
+                continue;
+            const auto same = [&](std::size_t r) { return cut(r) && filled(rows[r]) == columns; };
+            const Walk w = walk(s, same, seen);
+            for (const std::size_t r : w.rows) {
+                seen[r] = true;
+                confirmed[r] = w.rows.size() >= 3;
+                if (confirmed[r] && confirmed_runs != nullptr)
+                    for (const std::size_t piece : rows[r])
+                        if (cut_piece(piece))
+                            (*confirmed_runs)[pieces[piece].run] = true;
             }
         }
-        s = e;
+    }
+    const auto table_row = [&](std::size_t r) {
+        return qualifies(rows[r]) && (!cut(r) || confirmed[r]);
+    };
+
+    // 5. and 6. Stretches of table rows become tables.
+    std::vector<bool> visited(rows.size(), false);
+    for (std::size_t s = 0; s < rows.size(); ++s) {
+        if (visited[s] || !table_row(s))
+            continue;
+        const Walk w = walk(s, table_row, visited);
+        const std::vector<std::size_t>& stretch_rows = w.rows;
+        const Stretch& stretch = w.stretch;
+        const std::size_t next = w.next;
+        for (const std::size_t r : stretch_rows)
+            visited[r] = true;
+        std::vector<std::size_t> held;
+        for (const std::size_t r : stretch_rows)
+            held.insert(held.end(), rows[r].begin(), rows[r].end());
+        std::optional<std::size_t> above;
+        for (std::size_t r = s, passed = 0; r-- > 0 && passed++ < kContinuationWindow;)
+            if (!beside(r, stretch)) {
+                if (!visited[r])
+                    above = r;
+                break;
+            }
+        std::vector<std::size_t> table_rows = stretch_rows;
+        const bool head = spanning(above, held, stretch);
+        const bool foot = next < rows.size() && spanning(next, held, stretch);
+        if (head)
+            table_rows.insert(table_rows.begin(), *above);
+        if (foot)
+            table_rows.push_back(next);
+        if (table_rows.size() < 2)
+            continue;
+        held.clear();
+        for (const std::size_t r : table_rows)
+            held.insert(held.end(), rows[r].begin(), rows[r].end());
+        const std::vector<double> cell_starts = starts_of(held);
+        std::vector<double> values;
+        for (const std::size_t piece : held)
+            if (group_of[piece])
+                values.push_back(cell_starts[*group_of[piece]]);
+        const std::vector<double> columns =
+            values.size() < 2 ? std::vector<double>{} : merged(values);
+        const std::size_t count = columns.size();
+        const std::size_t row_count = table_rows.size();
+        if (!(count >= 2 && count <= kMaxColumns && (count > 2 || row_count >= 3)))
+            continue;
+        // The column a cell's edge falls in: a flush-right cell by its column's start, which
+        // stands left of its own.
+        const auto column_of = [&](std::size_t piece) -> std::optional<std::size_t> {
+            const Piece& t = pieces[piece];
+            if (!flush_right(piece)) {
+                for (std::size_t j = 0; j < count; ++j)
+                    if (std::abs(columns[j] - t.x0) <= kColumnSlack)
+                        return j;
+                if (piece_count[t.run] == 1)
+                    return std::nullopt;
+            }
+            const double start = cell_starts[*group_of[piece]];
+            std::size_t j = 0;
+            while (j + 1 < count && columns[j + 1] <= start)
+                ++j;
+            return j;
+        };
+        Table table;
+        table.columns = columns;
+        table.x0 = columns.front();
+        table.y0 = std::numeric_limits<double>::infinity();
+        table.x1 = -std::numeric_limits<double>::infinity();
+        table.y1 = -std::numeric_limits<double>::infinity();
+        for (const std::size_t r : table_rows) {
+            std::vector<std::optional<TableCell>> slots(count);
+            for (const std::size_t piece : rows[r]) {
+                const Piece& t = pieces[piece];
+                const TextRun& run = runs[t.run];
+                const std::optional<std::size_t> column = column_of(piece);
+                if (!column)
+                    continue;
+                std::uint64_t extra = 0;
+                for (std::size_t j = *column + 1; j < count; ++j)
+                    if (columns[j] > t.x0 + kColumnSlack && columns[j] < t.x1 - kColumnSlack)
+                        ++extra;
+                const std::string text(base::trim_white_space(t.text));
+                if (!slots[*column])
+                    slots[*column] =
+                        TableCell{text, run.font_size, run.color, 1 + extra, run.bold, run.italic};
+                else
+                    slots[*column]->text += " " + text;
+                result.consumed[t.run] = true;
+            }
+            std::vector<TableCell> cells;
+            for (std::size_t c = 0; c < count;) {
+                if (!slots[c]) {
+                    cells.push_back(TableCell{});
+                    ++c;
+                    continue;
+                }
+                TableCell cell = *slots[c];
+                cell.span =
+                    std::max<std::uint64_t>(std::min<std::uint64_t>(cell.span, count - c), 1);
+                c += cell.span;
+                cells.push_back(std::move(cell));
+            }
+            const auto wide = [&] {
+                return std::any_of(cells.begin(), cells.end(),
+                                   [](const TableCell& cell) { return cell.span >= 2; });
+            };
+            while (!cells.empty() && cells.back().text.empty() && wide())
+                cells.pop_back();
+            table.rows.push_back(std::move(cells));
+        }
+        for (const std::size_t piece : held) {
+            table.y0 = min_of(table.y0, pieces[piece].y0);
+            table.x1 = max_of(table.x1, pieces[piece].x1 + kColumnSlack);
+            table.y1 = max_of(table.y1, pieces[piece].y1);
+        }
+        result.tables.push_back(std::move(table));
     }
     return result;
+}
+
+}  // namespace
+
+PageTables detect_tables(const std::vector<TextRun>& runs) {
+    // In a fixed-pitch face spaces lay the line out (indents, comments set in a column of their
+    // own): its wide gaps cut no cells.
+    std::vector<bool> cut(runs.size(), false);
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        cut[i] = !runs[i].wide_gaps.empty() && runs[i].typeface != "Courier New";
+    if (std::none_of(cut.begin(), cut.end(), [](bool c) { return c; }))
+        return find_tables(runs, cut, nullptr);
+    // A line cut for nothing is read whole again: only the cut lines that line up as table rows
+    // stay cut, so the rest of the page's tables come out as they would without any cut.
+    std::vector<bool> confirmed(runs.size(), false);
+    PageTables first = find_tables(runs, cut, &confirmed);
+    if (confirmed == cut)
+        return first;
+    return find_tables(runs, confirmed, nullptr);
 }
 
 }  // namespace folionix::engine::office
