@@ -171,6 +171,7 @@ struct RetypeContext {
     cos::Dictionary fonts;  // the page's Font dictionary, a fallback face added to it
     std::optional<FallbackWords> fallback;
     std::optional<std::vector<Box>> drawings;  // the page's pictures and forms, read when asked
+    ProgressStretch progress;  // told as the lines are set; empty for a plan
 };
 
 bool turned_run(const TextRun& run) {
@@ -747,6 +748,12 @@ struct RetypeBuilt {
     OperationReplacements replacements;
 };
 
+// The shares of the retyping done once the old lines were read and measured, once the words
+// flowed down the lines and once every line was planned, as a long paragraph spends its time.
+constexpr double kRetypeReadShare = 0.15;
+constexpr double kRetypeFlowedShare = 0.72;
+constexpr double kRetypePlannedShare = 0.8;
+
 std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_text) {
     auto lines = old_retype_lines(c.block, c.runs);
     if (!lines)
@@ -928,6 +935,12 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         narrowest = std::min(narrowest.value_or(tightest), tightest);
     const ProducerGaps producer{narrowest,
                                 tightest < 1e300 ? std::optional(tightest) : std::nullopt};
+    // The stages' shares of the retyping: words flow down the lines from the edited one, which
+    // is most of it on a long paragraph, then every line is planned and the changed ones written.
+    const ProgressStretch flowing = c.progress.part(kRetypeReadShare, kRetypeFlowedShare);
+    const ProgressStretch planning = c.progress.part(kRetypeFlowedShare, kRetypePlannedShare);
+    const ProgressStretch writing = c.progress.part(kRetypePlannedShare, 1);
+    flowing.at(0);
     std::vector<NewRetypeLine> laid;
     NewRetypeLine carry;
     std::size_t taken = 0;  // words of line j the line above took up
@@ -1033,6 +1046,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             }
         }
         laid.push_back(std::move(line));
+        flowing.step(j + 1 - k, c.lines.size() - k);
         dropped_last = j + 2 == c.lines.size() && taken == words[j + 1].words.size();
         if ((carry.words.empty() && taken == 0) || dropped_last)
             break;
@@ -1076,6 +1090,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             planned.text = std::string(c.lines[i].leading) + std::string(c.lines[i].text);
         }
         built.plan.lines.push_back(std::move(planned));
+        planning.step(i + 1, new_count);
     }
 
     std::vector<std::pair<double, Ops>> extra_lines;
@@ -1130,6 +1145,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         } else {
             extra_lines.push_back({start, *show});
         }
+        writing.step(n + 1, laid.size());
     }
     if (dropped_last) {
         // The old last line is drawn no more; a move its show made to the next line stays.
@@ -1174,7 +1190,7 @@ std::optional<RetypeContext> retype_context(cos::Document& document, std::size_t
     if (!page)
         return std::nullopt;
     return RetypeContext{document, runs, block, std::move(*page), {}, {}, {}, kDefaultSpaceAdvance,
-                   {},       1,    {},    {},  {}};
+                   {},       1,    {},    {},  {}, {}, {}};
 }
 
 }  // namespace
@@ -1195,11 +1211,13 @@ std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t
 
 std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t page_index,
                                          const std::vector<TextRun>& runs, const TextBlock& block,
-                                         std::string_view new_text) {
+                                         std::string_view new_text,
+                                         const ProgressStretch& progress) {
     cos::Document work = document.clone();
     auto c = retype_context(work, page_index, runs, block);
     if (!c)
         return std::nullopt;
+    c->progress = progress;
     auto built = build_retype(*c, new_text);
     if (!built)
         return std::nullopt;

@@ -11,6 +11,7 @@
 
 #include "cos/document.hpp"
 #include "edit/error.hpp"
+#include "edit/text/edit_progress.hpp"
 #include "edit/text/text_run.hpp"
 
 namespace folionix::edit {
@@ -52,9 +53,11 @@ std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t
                                       std::string_view new_text);
 
 // Writes the plan's lines into the page's content; none when the paragraph can't be retyped
-// (as for plan_retype), so the caller rewrites it the general way.
+// (as for plan_retype), so the caller rewrites it the general way. `progress` is told the lines
+// set again out of those the change may move.
 std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t page_index,
                                          const std::vector<TextRun>& runs, const TextBlock& block,
-                                         std::string_view new_text);
+                                         std::string_view new_text,
+                                         const ProgressStretch& progress = {});
 
 }  // namespace folionix::edit
