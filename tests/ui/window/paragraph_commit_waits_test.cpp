@@ -571,5 +571,80 @@ TEST_F(ParagraphCommitWaits, TheCardOfALongParagraphMovesToItsEnd) {
     EXPECT_NE(saved.find("the Zebrafish harbour"), std::string::npos) << saved.substr(0, 300);
 }
 
+// Each tab keeps its tool: a tab switch leaves the paragraph open on the tab behind, nothing
+// committed. A command on that document from the front tab commits it first (on a worker, the
+// front tab staying in front), as the active tab's paragraph is, and takes the typed word.
+TEST_F(ParagraphCommitWaits, AParagraphOpenOnATabBehindGoesInBeforeACommandOnIt) {
+    const std::vector<std::uint8_t> bytes = read_bytes("tests/data/forms/push-buttons.pdf");
+    open_document("push-buttons.pdf", bytes);
+    app.opening.new_documents->push({"front.pdf", bytes});
+    ASSERT_TRUE(frames_until([&] { return app.tabs.size() == 2; }));
+    struct Command {
+        const char* name;
+        std::string word;
+        std::function<void(App&, std::uint64_t)> ask;  // asked for on the document behind
+        // The document behind's text as the command took it; empty while it took none.
+        std::function<std::string(ParagraphCommitWaits&, App&, std::uint64_t)> taken;
+    };
+    const std::vector<Command> commands{
+        {"compare with it", "Behind",
+         [](App& app, std::uint64_t behind) { compare::run_compare(app, behind, 1200); },
+         [](ParagraphCommitWaits& t, App& app, std::uint64_t) -> std::string {
+             if (app.tool_records.compare_job)
+                 t.frames_until([&] { return !app.tool_records.compare_job; });
+             if (!app.compare) return {};
+             return app.compare->changes.size() == 1 ? app.compare->changes[0].old_side.text
+                                                     : std::string();
+         }},
+        // Last: Combine's workspace takes the window's place.
+        {"add it to Combine", "Combined",
+         [](App& app, std::uint64_t) { files::add_open_documents(app, {0}); },
+         [](ParagraphCommitWaits& t, App& app, std::uint64_t behind) -> std::string {
+             for (const combine::CombineEntry& entry : app.combine.files) {
+                 if (entry.source.document_id != behind || !entry.bytes) continue;
+                 const fs::path file = t.dir_ / "combined.pdf";
+                 const auto bytes = entry.bytes->bytes();
+                 std::ofstream(file, std::ios::binary)
+                     .write(reinterpret_cast<const char*>(bytes.data()),
+                            static_cast<std::streamsize>(bytes.size()));
+                 return pdf_text(file).find("Combined") != std::string::npos ? "Combined" : "";
+             }
+             return {};
+         }},
+    };
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        const std::uint64_t behind = app.tabs[0].document_id;
+        const std::size_t changes = doc().undo.size();
+        app.active_tab = 0;
+        for (int i = 0; i < 5; ++i) frame();
+        retype(" " + command.word);
+        // The typed text's measure is taken while its tab is in front.
+        for (int i = 0; i < 20; ++i) frame();
+        app.active_tab = 1;
+        for (int i = 0; i < 10; ++i) frame();
+        EXPECT_TRUE(held_.empty()) << "a tab switch commits nothing";
+        EXPECT_EQ(doc().undo.size(), changes);
+        ASSERT_TRUE(view().paragraph_edit) << "the paragraph stays open on its tab";
+        EXPECT_EQ(view().paragraph_edit->text, kParagraph + " " + command.word);
+
+        command.ask(app, behind);
+        for (int i = 0; i < 20; ++i) frame();
+        ASSERT_EQ(held_.size(), 1u) << "the paragraph behind is committed first";
+        EXPECT_EQ(app.active_tab, std::optional<std::size_t>(1)) << "the front tab stays in front";
+        EXPECT_EQ(command.taken(*this, app, behind), "") << "nothing is taken before the commit is in";
+        let_commit_run();
+        EXPECT_EQ(doc().undo.size(), changes + 1);
+        EXPECT_FALSE(view().paragraph_edit);
+        EXPECT_EQ(command.taken(*this, app, behind), command.word);
+        // Back to the paragraph as the page had it.
+        app.active_tab = 0;
+        frame();
+        editing::undo_redo(app, true);
+        app.compare.reset();
+        frame();
+    }
+}
+
 }  // namespace
 }  // namespace folionix::ui

@@ -40,8 +40,9 @@ std::optional<std::size_t> tab_of(const AppCore& app, std::uint64_t document) {
     return std::nullopt;
 }
 
-EditStart applied_now(AppCore& app, engine::EditOp op, const std::function<void(AppCore&)>& then) {
-    if (!apply_edit(app, std::move(op))) return EditStart::Failed;
+EditStart applied_now(AppCore& app, std::size_t index, engine::EditOp op,
+                      const std::function<void(AppCore&)>& then) {
+    if (!apply_edit_to(app, index, std::move(op))) return EditStart::Failed;
     if (then) then(app);
     return EditStart::Applied;
 }
@@ -50,11 +51,19 @@ EditStart applied_now(AppCore& app, engine::EditOp op, const std::function<void(
 
 EditStart apply_edit_off_frame(AppCore& app, engine::EditOp op, std::function<void(AppCore&)> then,
                                std::function<void(AppCore&)> cancelled) {
-    const settings::DocumentTab* tab = app.current_tab();
+    if (app.current_tab() == nullptr) return EditStart::Failed;
+    return apply_edit_off_frame_to(app, *app.active_tab, std::move(op), std::move(then),
+                                   std::move(cancelled));
+}
+
+EditStart apply_edit_off_frame_to(AppCore& app, std::size_t index, engine::EditOp op,
+                                  std::function<void(AppCore&)> then,
+                                  std::function<void(AppCore&)> cancelled) {
+    if (index >= app.tabs.size()) return EditStart::Failed;
     // One at a time; another document's edit meanwhile is made on the window's thread.
-    if (tab == nullptr || !app.run_waiting || app.edit_work.running || !grows_with_content(op))
-        return applied_now(app, std::move(op), then);
-    const std::uint64_t id = tab->document_id;
+    if (!app.run_waiting || app.edit_work.running || !grows_with_content(op))
+        return applied_now(app, index, std::move(op), then);
+    const std::uint64_t id = app.tabs[index].document_id;
     const engine::ActionName name = op.action_name();
     if (hold_for_certification(app, id, op)) return EditStart::Failed;
     const BeforeEdit before = view_before_edit(app, id, op);

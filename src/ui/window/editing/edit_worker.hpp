@@ -42,6 +42,10 @@ enum class EditStart : std::uint8_t { Applied, Started, Failed };
 EditStart apply_edit_off_frame(AppCore& app, engine::EditOp op,
                                std::function<void(AppCore&)> then = {},
                                std::function<void(AppCore&)> cancelled = {});
+// The same on the document of tab `index`, which need not be the active one.
+EditStart apply_edit_off_frame_to(AppCore& app, std::size_t index, engine::EditOp op,
+                                  std::function<void(AppCore&)> then = {},
+                                  std::function<void(AppCore&)> cancelled = {});
 
 // Whether an edit of the document runs on a worker.
 bool edit_running_of(const AppCore& app, std::uint64_t document);
