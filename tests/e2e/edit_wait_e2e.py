@@ -74,8 +74,8 @@ CANCELLED = "Edit text was cancelled; the document is unchanged."
 def check_cancelled(driver):
     """The edit was given up: the card gone with the status line's word, the document unchanged
     and the paragraph open again."""
-    poll("the cancelled edit", lambda: (lambda s: s["notice"] == CANCELLED and s["progress"] is None)(
-        driver.state()))
+    gone = lambda s: s["notice"] == CANCELLED and s["progress"] is None  # noqa: E731
+    poll("the cancelled edit", lambda: gone(driver.state()))
     reopened = wait_for(driver, "the paragraph open again", lambda a: a["canvas"]["open_paragraph"])
     check(reopened, "the paragraph did not open again")
     check(not driver.state()["documents"][0]["dirty"], "a cancelled edit changed the document")

@@ -35,6 +35,7 @@
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/data_exchange.hpp"
 #include "ui/window/files/recognition_runs.hpp"
+#include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
 
@@ -632,7 +633,8 @@ TEST_F(ParagraphCommitWaits, AParagraphOpenOnATabBehindGoesInBeforeACommandOnIt)
         for (int i = 0; i < 20; ++i) frame();
         ASSERT_EQ(held_.size(), 1u) << "the paragraph behind is committed first";
         EXPECT_EQ(app.active_tab, std::optional<std::size_t>(1)) << "the front tab stays in front";
-        EXPECT_EQ(command.taken(*this, app, behind), "") << "nothing is taken before the commit is in";
+        EXPECT_EQ(command.taken(*this, app, behind), "")
+            << "nothing is taken before the commit is in";
         let_commit_run();
         EXPECT_EQ(doc().undo.size(), changes + 1);
         EXPECT_FALSE(view().paragraph_edit);
@@ -644,6 +646,40 @@ TEST_F(ParagraphCommitWaits, AParagraphOpenOnATabBehindGoesInBeforeACommandOnIt)
         app.compare.reset();
         frame();
     }
+}
+
+// Closing the tab behind with its paragraph typed in: it counts as unsaved, so the close asks
+// with that tab in front, and Save commits the paragraph before the file is written.
+TEST_F(ParagraphCommitWaits, ClosingATabBehindAsksAndItsSaveHoldsTheTypedText) {
+    const std::vector<std::uint8_t> bytes = read_bytes("tests/data/forms/push-buttons.pdf");
+    open_document("push-buttons.pdf", bytes);
+    app.opening.new_documents->push({"front.pdf", bytes});
+    ASSERT_TRUE(frames_until([&] { return app.tabs.size() == 2; }));
+    app.engine.readable_check = [](const cos::SharedBuffer&, std::optional<std::string_view>,
+                                   std::uint64_t) -> std::expected<void, engine::ReadableFailure> {
+        return {};
+    };
+    app.active_tab = 0;
+    for (int i = 0; i < 5; ++i) frame();
+    retype(" Closing.");
+    for (int i = 0; i < 20; ++i) frame();
+    app.active_tab = 1;
+    for (int i = 0; i < 5; ++i) frame();
+    const std::uint64_t behind = app.tabs[0].document_id;
+
+    commands::close_tab_with_prompt(app, 0);
+    ASSERT_TRUE(app.command_state.pending_close) << "the typed paragraph is unsaved work";
+    EXPECT_EQ(app.active_tab, std::optional<std::size_t>(0)) << "the prompt shows its tab";
+    const fs::path out = answer_with("closed.pdf");
+    EXPECT_TRUE(commands::resolve_close_prompt(app, 1));
+    for (int i = 0; i < 20; ++i) frame();
+    ASSERT_EQ(held_.size(), 1u) << "the paragraph's commit comes first";
+    EXPECT_FALSE(fs::exists(out));
+    let_commit_run();
+    ASSERT_TRUE(frames_until([&] { return app.engine.find(behind) == nullptr; }))
+        << app.status_text.value_or("");
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(read_bytes(out)));
+    EXPECT_NE(pdf_text(out).find("Closing."), std::string::npos) << pdf_text(out);
 }
 
 }  // namespace
