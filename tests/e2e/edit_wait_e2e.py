@@ -5,15 +5,18 @@ socket under a private X server.
 Run by CTest from the repository root: edit_wait_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb,
 pdftotext or qpdf is missing. A page of one long paragraph made by the test is opened, a word is
 typed into it with Edit text and Enter pressed: while the edit is made the window answers, and its
-card names the edit and offers Cancel (the screenshot is saved in the build folder as
-e2e_edit_wait_card.png). Then Cancel: the document is unchanged and the paragraph opens again
-with the typed word. Enter again lets the edit land; the saved file passes qpdf --check and
-pdftotext reads the typed word.
+card names the edit and offers Cancel, as the automation's state lists it too (the screenshot is
+saved in the build folder as e2e_edit_wait_card.png). Then Cancel: the document is unchanged and
+the paragraph opens again with the typed word. Enter again, and the automation's edit.cancel
+does the same. A third Enter lets the edit land, the card's bar moving on the way and never
+going back (e2e_edit_wait_progress.png shows it part way); the saved file passes qpdf --check
+and pdftotext reads the typed word.
 """
 
 import os
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (active, check, choose_tool, click_widget, labelled, page_to_screen,  # noqa: E402
@@ -65,6 +68,39 @@ def type_and_enter(driver, page):
     driver.ok("ui.key", {"key": "Enter"})
 
 
+CANCELLED = "Edit text was cancelled; the document is unchanged."
+
+
+def check_cancelled(driver):
+    """The edit was given up: the card gone with the status line's word, the document unchanged
+    and the paragraph open again."""
+    gone = lambda s: s["notice"] == CANCELLED and s["progress"] is None  # noqa: E731
+    poll("the cancelled edit", lambda: gone(driver.state()))
+    reopened = wait_for(driver, "the paragraph open again", lambda a: a["canvas"]["open_paragraph"])
+    check(reopened, "the paragraph did not open again")
+    check(not driver.state()["documents"][0]["dirty"], "a cancelled edit changed the document")
+
+
+def watch_edit(driver, program):
+    """Reads the edit's card until the edit landed; gives the fractions it showed, and saves a
+    screenshot once the bar is part way."""
+    fractions, shot = [], False
+    deadline = time.monotonic() + 120
+    while time.monotonic() < deadline:
+        state = driver.state()
+        card = state["progress"]
+        if card is not None and card["label"] == "Edit text":
+            fractions.append(card["fraction"])
+            if not shot and 0.2 < card["fraction"] < 0.9:
+                save_screenshot(driver, program, "e2e_edit_wait_progress.png")
+                shot = True
+        elif state["documents"][0]["dirty"]:
+            return fractions
+        time.sleep(0.03)
+    check(False, "the edit did not land")
+    return fractions
+
+
 def run(program, temp, display):
     document = os.path.join(temp, "long-paragraph.pdf")
     paragraph_pdf(document)
@@ -77,17 +113,30 @@ def run(program, temp, display):
         choose_tool(driver, "edit.edit_text", "edit-text")
         type_and_enter(driver, page)
         cancel = poll("the edit's card", lambda: labelled(driver, "Cancel", "Button"))[0]
-        check(not driver.state()["documents"][0]["dirty"], "the edit landed before its card showed")
+        state = driver.state()
+        check(not state["documents"][0]["dirty"], "the edit landed before its card showed")
+        card = state["progress"]
+        check(card is not None and card["label"] == "Edit text" and card["cancellable"] and
+              card["cancel"] == "edit.cancel" and 0 <= card["fraction"] < 1, f"the card: {card}")
         save_screenshot(driver, program, "e2e_edit_wait_card.png")
         click_widget(driver, cancel)
-        poll("the cancelled edit", lambda: driver.state()["notice"] ==
-             "Edit text was cancelled; the document is unchanged.")
-        reopened = wait_for(driver, "the paragraph open again",
-                            lambda a: a["canvas"]["open_paragraph"])
-        check(reopened, "the paragraph did not open again")
-        check(not driver.state()["documents"][0]["dirty"], "a cancelled edit changed the document")
+        check_cancelled(driver)
+
+        # The automation's command gives the edit up as the card's button does.
         driver.ok("ui.key", {"key": "Enter"})
-        poll("the landed edit", lambda: driver.state()["documents"][0]["dirty"])
+        poll("the edit's card again", lambda: (driver.state()["progress"] or {}).get("label") ==
+             "Edit text")
+        driver.ok("ui.command", {"id": "edit.cancel"})
+        check_cancelled(driver)
+        kind, refused = driver.call("ui.command", {"id": "edit.cancel"})
+        check(kind == "error" and refused == "no edit runs", f"a second edit.cancel: {refused}")
+
+        driver.ok("ui.key", {"key": "Enter"})
+        fractions = watch_edit(driver, program)
+        check(any(0 < f < 1 for f in fractions), f"the card did not move: {fractions}")
+        check(fractions == sorted(fractions), f"the card went back: {fractions}")
+        print(f"the card's readings while the edit was made: {len(fractions)}, "
+              f"last {fractions[-1] if fractions else None}")
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
     checked = subprocess.run(["qpdf", "--check", document], capture_output=True, text=True)

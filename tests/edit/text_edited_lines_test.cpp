@@ -2,6 +2,8 @@
 // edited line, and the lines below it that take words it pushes out, until one has room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "corpus_tools.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
@@ -161,6 +163,50 @@ TEST(EditedLines, AProducersHyphenStaysAtItsLineEndOrGoesWithItsWord) {
                 EXPECT_EQ(read.find("inference ") != std::string::npos, !c.fits) << read;
             }
         }
+    }
+}
+
+// A rewrite tells how far it is as it goes: in shares that only grow, many of them along the
+// lines a retyping sets again, up to the end of the writing. The styled rewrite, which sets
+// every line at once, tells the page read and the paragraph written.
+TEST(EditedLines, ARewriteTellsHowFarItIs) {
+    const char* const words[] = {"the", "harbour", "records", "were", "bound", "in", "leather"};
+    std::string one_font = "BT 12 TL /F1 10 Tf 1 0 0 1 72 740 Tm ";
+    for (int row = 0; row < 40; ++row) {
+        std::string line;
+        for (int i = 0; i < 9; ++i) line += std::string(i ? " " : "") + words[(row * 9 + i) % 7];
+        one_font += "(" + line + ") Tj T* ";
+    }
+    one_font += "ET";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::size_t steps;  // fewest shares told between the first and the last
+    };
+    const Case cases[] = {{"retyped line by line", one_font, 30}, {"styled", kParagraph, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TextPage page({c.content});
+        page.use_letter_size();
+        const auto runs = collect_text_runs(page.doc(), 0).value();
+        const auto blocks = group_text_runs(runs, true);
+        ASSERT_EQ(blocks.size(), 1u);
+        // A long word on the first line pushes a word down every line below.
+        std::string text = blocks[0].text;
+        text.insert(text.find(' '), " Zebrafishery");
+        std::vector<double> told;
+        TextBlockEdit request;
+        request.progress = [&told](double share) { told.push_back(share); };
+        ASSERT_TRUE(edit_text_block(page.doc(), 0, 0, text, request));
+        EXPECT_EQ(group_text_runs(collect_text_runs(page.doc(), 0).value(), true)[0].text, text);
+        ASSERT_GE(told.size(), c.steps + 2);
+        EXPECT_TRUE(std::ranges::is_sorted(told));
+        EXPECT_GT(told.front(), 0);
+        EXPECT_GE(told.back(), 0.98);
+        EXPECT_LE(told.back(), 1);
+        const auto between =
+            std::ranges::count_if(told, [](double s) { return s > 0.2 && s < 0.9; });
+        EXPECT_GE(static_cast<std::size_t>(between), c.steps);
     }
 }
 

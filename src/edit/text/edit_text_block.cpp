@@ -90,6 +90,11 @@ bool has_full_font_mark(const cos::Dictionary& fonts) {
     return false;
 }
 
+// The shares of a rewrite's work done once the page's text was read and once the paragraph was
+// written (the decorations carried after it are quick), as a long paragraph's retyping spends it.
+constexpr double kRewritePageReadShare = 0.06;
+constexpr double kRewriteWrittenShare = 0.98;
+
 bool sets_from_its_left_edge(ParagraphAlign align) {
     return align == ParagraphAlign::Left || align == ParagraphAlign::Justify;
 }
@@ -192,7 +197,10 @@ Result<void> edit_text_block(cos::Document& document, std::size_t page_index,
     cos::Document work = document.clone();
     FOLIONIX_TRY(prepare_page_text(work, page_index));
     const std::vector<TextRun> runs = FOLIONIX_TRY(collect_text_runs(work, page_index));
+    const ProgressStretch progress{&request.progress};
+    progress.at(kRewritePageReadShare);
     FOLIONIX_TRY_VOID(write_text_block(work, page_index, runs, block_index, new_text, request));
+    progress.at(kRewriteWrittenShare);
     // An edit that underlines draws its own lines at the words' new places; any other path
     // under them is the producer's and follows them.
     const bool draws_underlines =
@@ -246,7 +254,10 @@ Result<void> write_block(cos::Document& document, std::size_t page_index,
         new_text ? visible_text_request(block, runs, *new_text, asked) : asked;
     // Typing alone rewrites only the lines it changes, in their own font and places.
     if (new_text && plain_request(request)) {
-        if (auto retyped = retype_lines(document, page_index, runs, block, *new_text, breaking))
+        const ProgressStretch progress =
+            ProgressStretch{&request.progress}.part(kRewritePageReadShare, kRewriteWrittenShare);
+        if (auto retyped = retype_lines(document, page_index, runs, block, *new_text, breaking,
+                                            progress))
             return *retyped;
     }
     ParagraphSource paragraph{runs, block, {}, false};

@@ -174,6 +174,7 @@ struct RetypeContext {
     std::optional<std::vector<Box>> drawings;  // the page's pictures and forms, read when asked
     LineBreaking breaking = LineBreaking::Wrap;
     bool past_room = false;  // a line kept to one line would pass the page's edge or text beside
+    ProgressStretch progress;  // told as the lines are set; empty for a plan
 };
 
 bool turned_run(const TextRun& run) {
@@ -752,6 +753,12 @@ struct RetypeBuilt {
     OperationReplacements replacements;
 };
 
+// The shares of the retyping done once the old lines were read and measured, once the words
+// flowed down the lines and once every line was planned, as a long paragraph spends its time.
+constexpr double kRetypeReadShare = 0.15;
+constexpr double kRetypeFlowedShare = 0.72;
+constexpr double kRetypePlannedShare = 0.8;
+
 std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_text) {
     auto lines = old_retype_lines(c.block, c.runs);
     if (!lines)
@@ -936,6 +943,12 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         narrowest = std::min(narrowest.value_or(tightest), tightest);
     const ProducerGaps producer{narrowest,
                                 tightest < 1e300 ? std::optional(tightest) : std::nullopt};
+    // The stages' shares of the retyping: words flow down the lines from the edited one, which
+    // is most of it on a long paragraph, then every line is planned and the changed ones written.
+    const ProgressStretch flowing = c.progress.part(kRetypeReadShare, kRetypeFlowedShare);
+    const ProgressStretch planning = c.progress.part(kRetypeFlowedShare, kRetypePlannedShare);
+    const ProgressStretch writing = c.progress.part(kRetypePlannedShare, 1);
+    flowing.at(0);
     std::vector<NewRetypeLine> laid;
     NewRetypeLine carry;
     std::size_t taken = 0;  // words of line j the line above took up
@@ -1045,6 +1058,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             }
         }
         laid.push_back(std::move(line));
+        flowing.step(j + 1 - k, c.lines.size() - k);
         dropped_last = j + 2 == c.lines.size() && taken == words[j + 1].words.size();
         if ((carry.words.empty() && taken == 0) || dropped_last)
             break;
@@ -1088,6 +1102,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             planned.text = std::string(c.lines[i].leading) + std::string(c.lines[i].text);
         }
         built.plan.lines.push_back(std::move(planned));
+        planning.step(i + 1, new_count);
     }
 
     std::vector<std::pair<double, Ops>> extra_lines;
@@ -1142,6 +1157,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         } else {
             extra_lines.push_back({start, *show});
         }
+        writing.step(n + 1, laid.size());
     }
     if (dropped_last) {
         // The old last line is drawn no more; a move its show made to the next line stays.
@@ -1186,7 +1202,7 @@ std::optional<RetypeContext> retype_context(cos::Document& document, std::size_t
     if (!page)
         return std::nullopt;
     return RetypeContext{document, runs, block, std::move(*page), {}, {}, {}, kDefaultSpaceAdvance,
-                   {},       1,    {},    {},  {}};
+                   {},       1,    {},    {},  {}, {}, {}};
 }
 
 }  // namespace
@@ -1207,12 +1223,14 @@ std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t
 
 std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t page_index,
                                          const std::vector<TextRun>& runs, const TextBlock& block,
-                                         std::string_view new_text, LineBreaking breaking) {
+                                         std::string_view new_text, LineBreaking breaking,
+                                         const ProgressStretch& progress) {
     cos::Document work = document.clone();
     auto c = retype_context(work, page_index, runs, block);
     if (!c)
         return std::nullopt;
     c->breaking = breaking;
+    c->progress = progress;
     auto built = build_retype(*c, new_text);
     if (!built && c->past_room)
         return std::unexpected(code_line_too_long());

@@ -12,6 +12,7 @@
 
 #include "cos/document.hpp"
 #include "edit/error.hpp"
+#include "edit/text/edit_progress.hpp"
 #include "edit/text/text_run.hpp"
 
 namespace folionix::edit {
@@ -58,10 +59,12 @@ std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t
 enum class LineBreaking : std::uint8_t { Wrap, KeepOneLine };
 
 // Writes the plan's lines into the page's content; none when the paragraph can't be retyped
-// (as for plan_retype), so the caller rewrites it the general way.
+// (as for plan_retype), so the caller rewrites it the general way. `progress` is told the lines
+// set again out of those the change may move.
 std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t page_index,
                                          const std::vector<TextRun>& runs, const TextBlock& block,
                                          std::string_view new_text,
-                                         LineBreaking breaking = LineBreaking::Wrap);
+                                         LineBreaking breaking = LineBreaking::Wrap,
+                                         const ProgressStretch& progress = {});
 
 }  // namespace folionix::edit

@@ -13,6 +13,7 @@
 
 #include "cos/document.hpp"
 #include "edit/error.hpp"
+#include "edit/text/edit_progress.hpp"
 #include "edit/text/standard_font_choice.hpp"
 #include "edit/text/text_run.hpp"
 
@@ -68,6 +69,9 @@ struct TextBlockEdit {
     // The lines written stay where the page has them: each starts where it started, and one
     // beside a box the paragraph flows around reaches no further than before it.
     bool lines_in_place = false;
+    // Told how far the rewrite has come (a long paragraph's card moves with it); empty when
+    // nobody asks.
+    EditProgress progress;
 };
 
 // Rewrites one paragraph of a page on a copy that replaces the document only on success.

@@ -118,6 +118,7 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     context.script_budget.stopped = doc->scripts_timed_out;
     context.document_title = doc->title.value_or("");
     context.shown_page = doc->shown_page;
+    context.progress = edit_progress;
     std::optional<js::FieldScripts> scripts;
     if (scripts_may_run(*doc)) {
         scripts.emplace(js::describe_document(*doc->document, doc->name, doc->page_count(),

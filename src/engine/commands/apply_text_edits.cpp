@@ -187,7 +187,8 @@ Result<void> edit_paragraph(cos::Document& document, std::size_t page_index,
 
 }  // namespace
 
-Result<void> apply_kind(cos::Document& document, const EditOp::EditParagraph& op, ChangeContext&) {
+Result<void> apply_kind(cos::Document& document, const EditOp::EditParagraph& op,
+                        ChangeContext& context) {
     PlacedRanges placed = FOLIONIX_TRY(place_ranges(op.text, op.edit));
     edit::TextBlockEdit request = text_block_edit(op.edit);
     request.style_ranges = std::move(placed.ranges);
@@ -195,6 +196,8 @@ Result<void> apply_kind(cos::Document& document, const EditOp::EditParagraph& op
         if (const auto size = size_fitting_cell(document, op, placed.text, request))
             request.font_size = *size;
     }
+    // Only the rewrite kept tells how far it is: the cell's trial layouts above are not.
+    request.progress = context.progress;
     return edit_paragraph(document, op.page, [&](cos::Document& doc) {
         return edit::edit_text_block(doc, op.page, op.block, placed.text, request);
     });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cos/object_id.hpp"
+#include "edit/text/edit_progress.hpp"
 #include "engine/commands/script_report.hpp"
 #include "engine/session/clock.hpp"
 #include "engine/session/xfa_data_queue.hpp"
@@ -66,6 +67,8 @@ struct ChangeContext {
     // edit of a few pages need not walk a large page tree. Emptied once an operation has run,
     // since it may have changed the tree; empty means not known.
     std::vector<cos::ObjectId> page_ids;
+    // Told how far a long operation (retyping a paragraph) has come; empty when nobody asks.
+    edit::EditProgress progress;
 };
 
 // A fresh identity for a created comment, or a written reply, state or style.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cos/incremental_save.hpp"
+#include "edit/text/edit_progress.hpp"
 #include "engine/commands/comment_summary_order.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "engine/error.hpp"
@@ -55,6 +56,9 @@ public:
     // Told how far the writing of a document's bytes for a save has come; a save on a worker
     // moves its progress card with it.
     cos::WriteProgress write_progress;
+    // Told how far a change's long work (retyping a paragraph) has come, 0 to 1; a change made
+    // on a worker moves its progress card with it.
+    edit::EditProgress edit_progress;
 
     // Ids start at 1 and are never given twice in a run, even after a document was closed.
     std::uint64_t next_document_id() { return ++last_document_id_; }

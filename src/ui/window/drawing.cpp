@@ -316,7 +316,9 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     // gives it up.
     std::optional<toasts::ToastJob> held_card = toasts::save_toast(files::shown_save(*this));
     const bool saving = held_card.has_value();
-    if (!held_card) held_card = toasts::edit_toast(editing::running_edit_title(*this));
+    if (!held_card)
+        held_card = toasts::edit_toast(editing::running_edit_title(*this),
+                                       editing::running_edit_fraction(*this));
     toasts::job_toasts(exports, tool_records, printing, theme.animations_on, input.time,
                        std::move(held_card), [this, saving] {
                            if (saving) files::cancel_save(*this);

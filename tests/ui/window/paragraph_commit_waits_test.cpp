@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "support/qpdf_check.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/automation/automation_app_host.hpp"
 #include "ui/window/dialogs/sign/sign_dialog.hpp"
 #include "ui/window/dialogs/tools/compare_run.hpp"
 #include "ui/window/dialogs/tools/print_dialog.hpp"
@@ -32,7 +35,9 @@
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/data_exchange.hpp"
 #include "ui/window/files/recognition_runs.hpp"
+#include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/save_support.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -51,6 +56,43 @@ std::string read_text(const fs::path& path) {
 
 std::string pdf_text(const fs::path& path) {
     return folionix::testing::command_output("pdftotext '" + path.string() + "' - 2>/dev/null");
+}
+
+// A page of one ragged paragraph of `rows` lines of 6-point Helvetica: long enough that its
+// retyping takes a while and its card can be watched.
+std::vector<std::uint8_t> long_paragraph_pdf(int rows) {
+    const char* const words[] = {"the", "harbour", "records", "were", "bound", "in", "leather",
+                                 "and", "kept", "in", "the", "office", "until", "it", "closed"};
+    const double height = 72.0 + rows * 7;
+    std::string content = "BT /F1 6 Tf 7 TL 36 " + std::to_string(height - 45) + " Td\n";
+    for (int row = 0; row < rows; ++row) {
+        std::string line;
+        for (int i = 0; i < 14; ++i) line += std::string(i ? " " : "") + words[(row * 7 + i) % 15];
+        content += "(" + line + ") Tj T*\n";
+    }
+    content += "ET\n";
+    const std::vector<std::string> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 " + std::to_string(height) +
+            "] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"};
+    std::string out = "%PDF-1.7\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t n = 0; n < objects.size(); ++n) {
+        offsets.push_back(out.size());
+        out += std::to_string(n + 1) + " 0 obj\n" + objects[n] + "\nendobj\n";
+    }
+    const std::size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) {
+        const std::string number = std::to_string(offset);
+        out += std::string(10 - number.size(), '0') + number + " 00000 n \n";
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return {out.begin(), out.end()};
 }
 
 constexpr const char* kIdPassword = "pass-1234";
@@ -415,8 +457,18 @@ TEST_F(ParagraphCommitWaits, AutosaveWhileTheCommitRunsKeepsTheTypedText) {
 // open again with what was typed, so a second Enter commits it.
 TEST_F(ParagraphCommitWaits, CancelKeepsTheDocumentAndGivesTheTypedTextBack) {
     open_document("push-buttons.pdf", read_bytes("tests/data/forms/push-buttons.pdf"));
-    for (const bool while_open : {false, true}) {
-        SCOPED_TRACE(while_open ? "the commit a print started" : "the commit Enter started");
+    struct Round {
+        const char* name;
+        bool while_open;  // the commit a print started, else the one Enter started
+        bool by_command;  // cancelled by the automation's command, else by the card's button
+    };
+    WindowCommands commands;
+    control::AppHost host(app, commands);
+    for (const Round& round : {Round{"the commit Enter started", false, false},
+                               Round{"the commit a print started", true, false},
+                               Round{"cancelled over the automation socket", false, true}}) {
+        SCOPED_TRACE(round.name);
+        const bool while_open = round.while_open;
         const std::size_t changes = doc().undo.size();
         retype(" Kept.");
         if (!while_open) press_enter();
@@ -431,7 +483,20 @@ TEST_F(ParagraphCommitWaits, CancelKeepsTheDocumentAndGivesTheTypedTextBack) {
         for (const auto& [id, node] : shown.nodes)
             if (node.label == "Cancel" && node.role == "Button") cancel = id;
         ASSERT_TRUE(cancel) << "the card offers Cancel";
-        frame({{WidgetAction::Click, *cancel}});
+        // The automation's state lists the card as the window draws it, with its command.
+        EXPECT_EQ(control::state_snapshot(app)["progress"],
+                  control::Json::parse(R"({"cancel":"edit.cancel","cancellable":true,)"
+                                       R"("fraction":0.0,"label":"Edit text"})"));
+        if (round.by_command) {
+            EXPECT_TRUE(host.run_command("edit.cancel"));
+            frame();
+            const control::Reply again = host.run_command("edit.cancel");
+            ASSERT_FALSE(again);
+            EXPECT_EQ(again.error(), "no edit runs");
+        } else {
+            frame({{WidgetAction::Click, *cancel}});
+        }
+        EXPECT_TRUE(control::state_snapshot(app)["progress"].is_null());
         EXPECT_FALSE(doc().being_changed);
         EXPECT_FALSE(editing::running_edit_title(app));
         EXPECT_EQ(app.status_text, "Edit text was cancelled; the document is unchanged.");
@@ -455,6 +520,166 @@ TEST_F(ParagraphCommitWaits, CancelKeepsTheDocumentAndGivesTheTypedTextBack) {
         ASSERT_TRUE(block_of(kParagraph));
         EXPECT_FALSE(block_of(kParagraph + " Kept."));
     }
+}
+
+// The card of a long paragraph's commit moves with the worker, line by line, and stands at its
+// end once the worker is done; the window then takes the edit, and the saved file holds it.
+TEST_F(ParagraphCommitWaits, TheCardOfALongParagraphMovesToItsEnd) {
+    open_document("long.pdf", long_paragraph_pdf(600));
+    const auto blocks = edit::page_text_blocks(*doc().document, 0);
+    ASSERT_TRUE(blocks);
+    ASSERT_EQ(blocks->size(), 1u);
+    // A word on the first line pushes words down the whole paragraph.
+    std::string text = (*blocks)[0].text;
+    text.insert(text.find(' '), " Zebrafish");
+    const engine::EditOp op{engine::EditOp::EditParagraph{{}, text, 0, 0}};
+    ASSERT_EQ(editing::apply_edit_off_frame(app, op), editing::EditStart::Started);
+    ASSERT_EQ(held_.size(), 1u);
+    const auto card = [this] { return control::state_snapshot(app)["progress"]; };
+    EXPECT_EQ(card(), control::Json::parse(R"({"cancel":"edit.cancel","cancellable":true,)"
+                                           R"("fraction":0.0,"label":"Edit text"})"));
+
+    // The window's thread reads the card while the worker runs.
+    std::atomic<bool> done{false};
+    std::thread worker([this, &done] {
+        std::exchange(held_, {}).front()();
+        done = true;
+    });
+    std::vector<float> seen;
+    while (!done) {
+        seen.push_back(editing::running_edit_fraction(app));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    worker.join();
+    EXPECT_TRUE(std::ranges::is_sorted(seen)) << "the bar never goes back";
+    const auto midway = std::ranges::count_if(seen, [](float f) { return f > 0.1f && f < 0.9f; });
+    EXPECT_GE(midway, 3) << seen.size() << " readings";
+    EXPECT_EQ(card()["fraction"], 1.0) << "the worker is done: the card is at its end";
+
+    frame();
+    EXPECT_TRUE(card().is_null());
+    ASSERT_FALSE(doc().undo.empty());
+    EXPECT_EQ(doc().undo.back().label, "Edit text");
+    app.engine.readable_check = [](const cos::SharedBuffer&, std::optional<std::string_view>,
+                                   std::uint64_t) -> std::expected<void, engine::ReadableFailure> {
+        return {};
+    };
+    const fs::path out = dir_ / "long.pdf";
+    ASSERT_TRUE(files::save_to_path(app, app.tabs[0].document_id, out, false));
+    ASSERT_TRUE(frames_until([&] { return !doc().modified; })) << app.status_text.value_or("");
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(read_bytes(out)));
+    const std::string saved = pdf_text(out);
+    EXPECT_NE(saved.find("the Zebrafish harbour"), std::string::npos) << saved.substr(0, 300);
+}
+
+// Each tab keeps its tool: a tab switch leaves the paragraph open on the tab behind, nothing
+// committed. A command on that document from the front tab commits it first (on a worker, the
+// front tab staying in front), as the active tab's paragraph is, and takes the typed word.
+TEST_F(ParagraphCommitWaits, AParagraphOpenOnATabBehindGoesInBeforeACommandOnIt) {
+    const std::vector<std::uint8_t> bytes = read_bytes("tests/data/forms/push-buttons.pdf");
+    open_document("push-buttons.pdf", bytes);
+    app.opening.new_documents->push({"front.pdf", bytes});
+    ASSERT_TRUE(frames_until([&] { return app.tabs.size() == 2; }));
+    struct Command {
+        const char* name;
+        std::string word;
+        std::function<void(App&, std::uint64_t)> ask;  // asked for on the document behind
+        // The document behind's text as the command took it; empty while it took none.
+        std::function<std::string(ParagraphCommitWaits&, App&, std::uint64_t)> taken;
+    };
+    const std::vector<Command> commands{
+        {"compare with it", "Behind",
+         [](App& app, std::uint64_t behind) { compare::run_compare(app, behind, 1200); },
+         [](ParagraphCommitWaits& t, App& app, std::uint64_t) -> std::string {
+             if (app.tool_records.compare_job)
+                 t.frames_until([&] { return !app.tool_records.compare_job; });
+             if (!app.compare) return {};
+             return app.compare->changes.size() == 1 ? app.compare->changes[0].old_side.text
+                                                     : std::string();
+         }},
+        // Last: Combine's workspace takes the window's place.
+        {"add it to Combine", "Combined",
+         [](App& app, std::uint64_t) { files::add_open_documents(app, {0}); },
+         [](ParagraphCommitWaits& t, App& app, std::uint64_t behind) -> std::string {
+             for (const combine::CombineEntry& entry : app.combine.files) {
+                 if (entry.source.document_id != behind || !entry.bytes) continue;
+                 const fs::path file = t.dir_ / "combined.pdf";
+                 const auto bytes = entry.bytes->bytes();
+                 std::ofstream(file, std::ios::binary)
+                     .write(reinterpret_cast<const char*>(bytes.data()),
+                            static_cast<std::streamsize>(bytes.size()));
+                 return pdf_text(file).find("Combined") != std::string::npos ? "Combined" : "";
+             }
+             return {};
+         }},
+    };
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        const std::uint64_t behind = app.tabs[0].document_id;
+        const std::size_t changes = doc().undo.size();
+        app.active_tab = 0;
+        for (int i = 0; i < 5; ++i) frame();
+        retype(" " + command.word);
+        // The typed text's measure is taken while its tab is in front.
+        for (int i = 0; i < 20; ++i) frame();
+        app.active_tab = 1;
+        for (int i = 0; i < 10; ++i) frame();
+        EXPECT_TRUE(held_.empty()) << "a tab switch commits nothing";
+        EXPECT_EQ(doc().undo.size(), changes);
+        ASSERT_TRUE(view().paragraph_edit) << "the paragraph stays open on its tab";
+        EXPECT_EQ(view().paragraph_edit->text, kParagraph + " " + command.word);
+
+        command.ask(app, behind);
+        for (int i = 0; i < 20; ++i) frame();
+        ASSERT_EQ(held_.size(), 1u) << "the paragraph behind is committed first";
+        EXPECT_EQ(app.active_tab, std::optional<std::size_t>(1)) << "the front tab stays in front";
+        EXPECT_EQ(command.taken(*this, app, behind), "")
+            << "nothing is taken before the commit is in";
+        let_commit_run();
+        EXPECT_EQ(doc().undo.size(), changes + 1);
+        EXPECT_FALSE(view().paragraph_edit);
+        EXPECT_EQ(command.taken(*this, app, behind), command.word);
+        // Back to the paragraph as the page had it.
+        app.active_tab = 0;
+        frame();
+        editing::undo_redo(app, true);
+        app.compare.reset();
+        frame();
+    }
+}
+
+// Closing the tab behind with its paragraph typed in: it counts as unsaved, so the close asks
+// with that tab in front, and Save commits the paragraph before the file is written.
+TEST_F(ParagraphCommitWaits, ClosingATabBehindAsksAndItsSaveHoldsTheTypedText) {
+    const std::vector<std::uint8_t> bytes = read_bytes("tests/data/forms/push-buttons.pdf");
+    open_document("push-buttons.pdf", bytes);
+    app.opening.new_documents->push({"front.pdf", bytes});
+    ASSERT_TRUE(frames_until([&] { return app.tabs.size() == 2; }));
+    app.engine.readable_check = [](const cos::SharedBuffer&, std::optional<std::string_view>,
+                                   std::uint64_t) -> std::expected<void, engine::ReadableFailure> {
+        return {};
+    };
+    app.active_tab = 0;
+    for (int i = 0; i < 5; ++i) frame();
+    retype(" Closing.");
+    for (int i = 0; i < 20; ++i) frame();
+    app.active_tab = 1;
+    for (int i = 0; i < 5; ++i) frame();
+    const std::uint64_t behind = app.tabs[0].document_id;
+
+    commands::close_tab_with_prompt(app, 0);
+    ASSERT_TRUE(app.command_state.pending_close) << "the typed paragraph is unsaved work";
+    EXPECT_EQ(app.active_tab, std::optional<std::size_t>(0)) << "the prompt shows its tab";
+    const fs::path out = answer_with("closed.pdf");
+    EXPECT_TRUE(commands::resolve_close_prompt(app, 1));
+    for (int i = 0; i < 20; ++i) frame();
+    ASSERT_EQ(held_.size(), 1u) << "the paragraph's commit comes first";
+    EXPECT_FALSE(fs::exists(out));
+    let_commit_run();
+    ASSERT_TRUE(frames_until([&] { return app.engine.find(behind) == nullptr; }))
+        << app.status_text.value_or("");
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(read_bytes(out)));
+    EXPECT_NE(pdf_text(out).find("Closing."), std::string::npos) << pdf_text(out);
 }
 
 }  // namespace

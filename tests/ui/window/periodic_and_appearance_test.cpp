@@ -216,7 +216,8 @@ TEST(JobProgress, TheCardShowsTheOldestPrintJobWhenNoOtherJobHasIt) {
     EXPECT_FALSE(card()->cancellable) << "a print job runs until the spooler has it";
     EXPECT_EQ(
         control::state_snapshot(app)["progress"],
-        control::Json::parse(R"({"fraction":0.25,"label":"Sending sheet 2 of 4 to Office…"})"));
+        control::Json::parse(R"({"cancel":null,"cancellable":false,"fraction":0.25,)"
+                             R"("label":"Sending sheet 2 of 4 to Office…"})"));
 
     // An export's card stands over the print jobs while it runs; once the older job ends the
     // newer one shows.

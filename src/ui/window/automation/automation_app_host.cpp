@@ -22,6 +22,7 @@
 #include "ui/files/same_path.hpp"
 #include "ui/combine/automation_views.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/commands/save_wait.hpp"
@@ -34,6 +35,11 @@
 
 namespace folionix::ui::control {
 namespace {
+
+// The commands that press the Cancel of the card the document waits for: a save's, and an
+// edit's made on a worker.
+constexpr const char* kSaveCancel = "save.cancel";
+constexpr const char* kEditCancel = "edit.cancel";
 
 Json optional_text(const std::optional<std::string>& text) {
     return text ? Json(*text) : Json(nullptr);
@@ -304,13 +310,26 @@ Json state_snapshot(const App& app) {
         busy["fraction"] = saving->fraction;
         state["busy"] = std::move(busy);
     }
-    // What the progress card shows, with the share done as the job last reported it.
+    // What the progress card shows, with the share done as the job last reported it: the card
+    // of the job the document waits for (a save, else an edit made on a worker) comes first, as
+    // the window draws it. `cancel` names the command that presses its Cancel, where one does.
     state["progress"] = nullptr;
+    std::optional<toasts::ToastJob> held = toasts::save_toast(saving);
+    const char* held_cancel = held ? kSaveCancel : nullptr;
+    if (!held) {
+        held = toasts::edit_toast(editing::running_edit_title(app),
+                                  editing::running_edit_fraction(app));
+        if (held) held_cancel = kEditCancel;
+    }
     if (auto card = toasts::shown_job_card(app.exports, app.tool_records, app.printing,
-                                           toasts::save_toast(saving))) {
+                                           std::move(held))) {
         Json progress = Json::object();
         progress["fraction"] = card->job.fraction;
         progress["label"] = card->job.title;
+        progress["cancellable"] = card->job.cancellable;
+        progress["cancel"] = card->source == toasts::CardJob::Save && card->job.cancellable
+                                 ? Json(held_cancel)
+                                 : Json(nullptr);
         state["progress"] = std::move(progress);
     }
     state["quick_tool"] = quick_tool_id(app.quick_tool);
@@ -377,8 +396,17 @@ Json AppHost::list_commands() {
 
 Reply AppHost::run_command(std::string_view id) {
     // The running save's Cancel, as its card offers it.
-    if (id == "save.cancel") {
+    if (id == kSaveCancel) {
         if (!files::cancel_save(app_)) return std::unexpected(std::string("no save runs"));
+        Json reply = Json::object();
+        reply["ran"] = id;
+        return reply;
+    }
+    // The Cancel of the card of an edit made on a worker, with what the card's button does: the
+    // document unchanged and the paragraph given back.
+    if (id == kEditCancel) {
+        if (!editing::cancel_running_edit(app_))
+            return std::unexpected(std::string("no edit runs"));
         Json reply = Json::object();
         reply["ran"] = id;
         return reply;

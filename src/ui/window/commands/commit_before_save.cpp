@@ -23,8 +23,12 @@ Settled settle_edits(AppCore& app, std::size_t tab_index, std::function<void()> 
     canvas::TabView& view = canvas::tab_view_for(app, tab_index);
     // A copy: `again` is still wanted below when no question is asked.
     if (const engine::OpenDocument* doc = app.engine.find(id);
-        doc != nullptr && canvas::ask_before_commit(view, *doc, again))
+        doc != nullptr && canvas::ask_before_commit(view, *doc, again)) {
+        // The question (or the measure it waits for) is the shown paragraph's: a tab behind
+        // comes to the front, so that the user sees what is asked and answers.
+        app.active_tab = tab_index;
         return Settled::Later;
+    }
     std::optional<canvas::ParagraphEditing> typed =
         std::exchange(view.paragraph_edit, std::nullopt);
     // A gesture's edit was made first, so it goes first. The edit path shows its own failure
@@ -32,7 +36,7 @@ Settled settle_edits(AppCore& app, std::size_t tab_index, std::function<void()> 
     if (std::optional<engine::EditOp> queued =
             std::exchange(view.tab.pending_operation, std::nullopt)) {
         view.committed_paragraph.reset();
-        if (!editing::apply_edit(app, std::move(*queued)))
+        if (!editing::apply_edit_to(app, tab_index, std::move(*queued)))
             return Settled::Refused;
         // It may have been the change of the paragraph's selected characters: not sent twice.
         if (typed && typed->applying)
@@ -44,12 +48,13 @@ Settled settle_edits(AppCore& app, std::size_t tab_index, std::function<void()> 
             // Given `again`, the commit may go on on a worker and `again` runs once it is in
             // (at once when it was made here); a cancel on its card gives the paragraph back.
             if (again) {
-                const editing::EditStart start = editing::apply_edit_off_frame(
-                    app, std::move(*op), [again = std::move(again)](AppCore&) { again(); },
+                const editing::EditStart start = editing::apply_edit_off_frame_to(
+                    app, tab_index, std::move(*op),
+                    [again = std::move(again)](AppCore&) { again(); },
                     editing::reopen_when_cancelled(id, std::move(*typed)));
                 return start == editing::EditStart::Failed ? Settled::Refused : Settled::Later;
             }
-            if (!editing::apply_edit(app, std::move(*op)))
+            if (!editing::apply_edit_to(app, tab_index, std::move(*op)))
                 return Settled::Refused;
         }
     }
@@ -72,11 +77,8 @@ Settled settle_document(AppCore& app, std::uint64_t document,
     std::function<void()> later = [&app, tab_of, again = std::move(again)] {
         if (tab_of(app)) again(app);
     };
-    if (app.active_tab != tab) {
-        return editing::after_running_edit(app, document, [later](AppCore&) { later(); })
-                   ? Settled::Later
-                   : Settled::Ready;
-    }
+    // A tab behind keeps its open paragraph (each tab keeps its tool): it goes in as the active
+    // tab's does.
     return settle_edits(app, *tab, std::move(later));
 }
 

@@ -23,7 +23,8 @@ enum class Settled : std::uint8_t { Ready, Later, Refused };
 // `again` runs once they answered. Given `again`, the paragraph's commit may run on a worker (a
 // long paragraph takes long to lay out): Later then, `again` running once the commit is in the
 // document; so too while an earlier edit of the document is still being made on a worker.
-// Without `again` the commit is made on the window's thread.
+// Without `again` the commit is made on the window's thread. `tab` need not be the active one:
+// the commit is made on its document, and it comes to the front only to ask.
 Settled settle_edits(AppCore& app, std::size_t tab, std::function<void()> again = {});
 
 // settle_edits, true when Ready.
@@ -31,9 +32,9 @@ bool commit_edits_before_save(AppCore& app, std::size_t tab, std::function<void(
 
 // settle_edits for a command on `document`, found by its tab (Ready when no tab shows it). The
 // command's state must be in `again` by value: `again` runs later, once the document's tab is
-// found still open (the dialog it came from may have closed meanwhile). Only the active tab's
-// paragraph and queued gesture are committed, as every edit is made on the active tab; a running
-// edit of the document is waited for either way.
+// found still open (the dialog it came from may have closed meanwhile). The paragraph left open
+// on a tab behind the active one goes in as well, made on that tab's document without bringing
+// it to the front, unless the user must first answer for it.
 Settled settle_document(AppCore& app, std::uint64_t document,
                         std::function<void(AppCore&)> again);
 

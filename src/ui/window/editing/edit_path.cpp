@@ -107,11 +107,10 @@ void clamp_tab_to_document(AppCore& app, std::size_t index) {
 
 namespace {
 
-bool apply_edit_waiting(AppCore& app, engine::EditOp op, const WaitCard* card) {
-    settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr) return false;
-    const std::size_t index = *app.active_tab;
-    const std::uint64_t id = tab->document_id;
+bool apply_edit_waiting(AppCore& app, std::size_t index, engine::EditOp op,
+                        const WaitCard* card) {
+    if (index >= app.tabs.size()) return false;
+    const std::uint64_t id = app.tabs[index].document_id;
     // Named before the commit, while the operation is whole.
     const engine::ActionName name = op.action_name();
     if (hold_for_certification(app, id, op)) return false;
@@ -152,11 +151,17 @@ void follow_edit(AppCore& app, std::size_t index, const engine::EditOp& op,
 }
 
 bool apply_edit(AppCore& app, engine::EditOp op) {
-    return apply_edit_waiting(app, std::move(op), nullptr);
+    if (app.current_tab() == nullptr) return false;
+    return apply_edit_waiting(app, *app.active_tab, std::move(op), nullptr);
+}
+
+bool apply_edit_to(AppCore& app, std::size_t index, engine::EditOp op) {
+    return apply_edit_waiting(app, index, std::move(op), nullptr);
 }
 
 bool apply_long_edit(AppCore& app, engine::EditOp op, const WaitCard& card) {
-    return apply_edit_waiting(app, std::move(op), &card);
+    if (app.current_tab() == nullptr) return false;
+    return apply_edit_waiting(app, *app.active_tab, std::move(op), &card);
 }
 
 void undo_redo(AppCore& app, bool undo) {

@@ -23,6 +23,9 @@ namespace folionix::ui::editing {
 // Commits the operation as one revision of the active tab's document. A failure is shown as
 // "{label} failed: {e}" under the operation's undo name; false then, or without an active tab.
 bool apply_edit(AppCore& app, engine::EditOp op);
+// The same on the document of tab `index`, which need not be the active one (the paragraph left
+// open on a tab behind, committed before a command on its document). False without that tab.
+bool apply_edit_to(AppCore& app, std::size_t index, engine::EditOp op);
 // The same, its commit made as long work the window waits for behind the card, answering
 // meanwhile: an edit whose commit takes a noticeable time on a long document.
 bool apply_long_edit(AppCore& app, engine::EditOp op, const WaitCard& card);

@@ -1,5 +1,6 @@
 #include "ui/window/editing/edit_worker.hpp"
 
+#include <atomic>
 #include <utility>
 #include <variant>
 
@@ -22,6 +23,8 @@ struct RunningEdit {
     std::shared_ptr<jobs::Receiver<engine::Result<void>>> result;
     std::function<void(AppCore&)> then;
     std::function<void(AppCore&)> cancelled;
+    // The share done, told by the worker and read by the card each frame.
+    std::shared_ptr<std::atomic<float>> fraction = std::make_shared<std::atomic<float>>(0.0f);
 };
 
 namespace {
@@ -37,8 +40,9 @@ std::optional<std::size_t> tab_of(const AppCore& app, std::uint64_t document) {
     return std::nullopt;
 }
 
-EditStart applied_now(AppCore& app, engine::EditOp op, const std::function<void(AppCore&)>& then) {
-    if (!apply_edit(app, std::move(op))) return EditStart::Failed;
+EditStart applied_now(AppCore& app, std::size_t index, engine::EditOp op,
+                      const std::function<void(AppCore&)>& then) {
+    if (!apply_edit_to(app, index, std::move(op))) return EditStart::Failed;
     if (then) then(app);
     return EditStart::Applied;
 }
@@ -47,11 +51,19 @@ EditStart applied_now(AppCore& app, engine::EditOp op, const std::function<void(
 
 EditStart apply_edit_off_frame(AppCore& app, engine::EditOp op, std::function<void(AppCore&)> then,
                                std::function<void(AppCore&)> cancelled) {
-    const settings::DocumentTab* tab = app.current_tab();
+    if (app.current_tab() == nullptr) return EditStart::Failed;
+    return apply_edit_off_frame_to(app, *app.active_tab, std::move(op), std::move(then),
+                                   std::move(cancelled));
+}
+
+EditStart apply_edit_off_frame_to(AppCore& app, std::size_t index, engine::EditOp op,
+                                  std::function<void(AppCore&)> then,
+                                  std::function<void(AppCore&)> cancelled) {
+    if (index >= app.tabs.size()) return EditStart::Failed;
     // One at a time; another document's edit meanwhile is made on the window's thread.
-    if (tab == nullptr || !app.run_waiting || app.edit_work.running || !grows_with_content(op))
-        return applied_now(app, std::move(op), then);
-    const std::uint64_t id = tab->document_id;
+    if (!app.run_waiting || app.edit_work.running || !grows_with_content(op))
+        return applied_now(app, index, std::move(op), then);
+    const std::uint64_t id = app.tabs[index].document_id;
     const engine::ActionName name = op.action_name();
     if (hold_for_certification(app, id, op)) return EditStart::Failed;
     const BeforeEdit before = view_before_edit(app, id, op);
@@ -69,8 +81,20 @@ EditStart apply_edit_off_frame(AppCore& app, engine::EditOp op, std::function<vo
     job->cancelled = std::move(cancelled);
     auto [sender, receiver] = jobs::make_channel<engine::Result<void>>();
     job->result = std::make_shared<jobs::Receiver<engine::Result<void>>>(std::move(receiver));
-    jobs::Job work = [copy = job->change, sender = std::move(sender), wake = app.wake]() mutable {
-        sender.send(copy->apply());
+    // The copy's session tells the worker's progress; the shares only grow, also when a route
+    // that gave up is followed by another.
+    job->change->session.edit_progress = [told = job->fraction](double share) {
+        float shown = told->load(std::memory_order_relaxed);
+        const float now = static_cast<float>(share);
+        while (now > shown && !told->compare_exchange_weak(shown, now, std::memory_order_relaxed)) {
+        }
+    };
+    jobs::Job work = [copy = job->change, told = job->fraction, sender = std::move(sender),
+                      wake = app.wake]() mutable {
+        engine::Result<void> applied = copy->apply();
+        // The card reaches its end in the frames before the window takes the outcome.
+        told->store(1.0f, std::memory_order_relaxed);
+        sender.send(std::move(applied));
         if (wake) wake();
     };
     auto started = app.edit_work.launch
@@ -107,6 +131,11 @@ const engine::EditOp* running_edit_op(const AppCore& app, std::uint64_t document
 std::optional<std::string> running_edit_title(const AppCore& app) {
     if (!app.edit_work.running) return std::nullopt;
     return status_label(app.edit_work.running->name);
+}
+
+float running_edit_fraction(const AppCore& app) {
+    if (!app.edit_work.running) return 0;
+    return app.edit_work.running->fraction->load(std::memory_order_relaxed);
 }
 
 bool cancel_running_edit(AppCore& app) {

@@ -42,6 +42,10 @@ enum class EditStart : std::uint8_t { Applied, Started, Failed };
 EditStart apply_edit_off_frame(AppCore& app, engine::EditOp op,
                                std::function<void(AppCore&)> then = {},
                                std::function<void(AppCore&)> cancelled = {});
+// The same on the document of tab `index`, which need not be the active one.
+EditStart apply_edit_off_frame_to(AppCore& app, std::size_t index, engine::EditOp op,
+                                  std::function<void(AppCore&)> then = {},
+                                  std::function<void(AppCore&)> cancelled = {});
 
 // Whether an edit of the document runs on a worker.
 bool edit_running_of(const AppCore& app, std::uint64_t document);
@@ -56,6 +60,9 @@ const engine::EditOp* running_edit_op(const AppCore& app, std::uint64_t document
 // The running edit's undo name as the status line shows it, for its progress card; none
 // without one.
 std::optional<std::string> running_edit_title(const AppCore& app);
+// The share of the running edit's work done as its worker last told it, 0 to 1 (0 without one):
+// its card's bar.
+float running_edit_fraction(const AppCore& app);
 
 // The Cancel of the running edit's card: the document keeps what it had and may be changed again
 // at once, the worker's outcome is dropped when it reports, what waited for the edit does not

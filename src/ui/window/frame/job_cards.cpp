@@ -104,9 +104,9 @@ std::optional<ToastJob> save_toast(const std::optional<files::ShownSave>& saving
     return ToastJob{saving->title, saving->fraction, !saving->stopping};
 }
 
-std::optional<ToastJob> edit_toast(const std::optional<std::string>& title) {
+std::optional<ToastJob> edit_toast(const std::optional<std::string>& title, float fraction) {
     if (!title) return std::nullopt;
-    return ToastJob{*title, 0, true};
+    return ToastJob{*title, std::clamp(fraction, 0.0f, 1.0f), true};
 }
 
 void cancel_card_job(CardJob source, exports::State& exports, ToolRecords& tools) {

@@ -28,7 +28,8 @@ std::optional<ToastJob> save_toast(const std::optional<files::ShownSave>& saving
 
 // The card of an edit running on a worker (`title`, its undo name), which its document waits for
 // as for a save; its Cancel gives the edit up (editing::cancel_running_edit). None without one.
-std::optional<ToastJob> edit_toast(const std::optional<std::string>& title);
+// `fraction` is the share of its work done as its worker last told it.
+std::optional<ToastJob> edit_toast(const std::optional<std::string>& title, float fraction);
 
 // The Cancel of the card: asks the job it showed to stop (a print job has none; a save is
 // stopped by its own owner).
