@@ -73,10 +73,16 @@ void progress_toast_body(const ToastJob& job, float screen_width, float eased,
     const float button_width = ImGui::CalcTextSize(i18n::tr("Cancel").data()).x +
                                ImGui::GetStyle().FramePadding.x * 2;
     ImGui::SetCursorPosX(ImGui::GetCursorStartPos().x + width - button_width);
-    // The toast wears the opposite theme: the button's text takes the toast's own colour.
-    ImGui::PushStyleColor(ImGuiCol_Text, colour_of(look.text_colour));
+    // The toast wears the opposite theme: the button's text takes the toast's own colour, and
+    // its hover and press a tint of that colour (the window theme's would put light text on a
+    // light fill).
+    const ImVec4 text = colour_of(look.text_colour);
+    ImGui::PushStyleColor(ImGuiCol_Text, text);
+    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(text.x, text.y, text.z, 0.0f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(text.x, text.y, text.z, 0.16f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(text.x, text.y, text.z, 0.28f));
     if (widgets::button(label.c_str())) cancel = true;
-    ImGui::PopStyleColor();
+    ImGui::PopStyleColor(4);
 }
 
 void notice_message(float screen_width, std::string_view text, const theme::Palette& palette) {
