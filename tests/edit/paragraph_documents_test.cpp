@@ -1269,6 +1269,8 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         GTEST_SKIP() << "the reference tools are missing";
     constexpr const char* kListing = "tests/data/producers/caret/enscript-listing.pdf";
     constexpr const char* kTides = "tests/data/paragraphs/enscript-tides.pdf";
+    // pdfLaTeX's verbatim in a Courier clone whose descriptor doesn't flag it fixed-pitch.
+    constexpr const char* kTexListing = "tests/data/paragraphs/tex-times-listing.pdf";
     struct Case {
         const char* path;
         const char* paragraph;  // how the lines grouped with the edited one begin
@@ -1305,6 +1307,14 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         // The short line below the column's longest deleted whole: its row is left empty, the
         // line above it as it was, its leading space kept.
         {kListing, "* amplitude", " */", "", ""},
+        // pdfLaTeX's verbatim: a line grown past the block's longest, and a comment line whose
+        // last word would have been carried down into the code below.
+        {kTexListing, "double previous", "0.0;", "0.0; /* metres above datum */",
+         "double previous = 0.0; /* metres above datum */"},
+        {kTexListing, "double now", "read_gauge(hour);", "read_gauge(hour) + tide_offset(hour);",
+         "double now = read_gauge(hour) + tide_offset(hour);"},
+        {kTexListing, "double now", "low water.", "low water or high.",
+         "/* A falling tide turns at low water or high. */"},
         // A line grown past the page's margin stays one line, as in a code editor, rather than
         // wrapping over the #include below.
         {kTides, "/* Tide table", "heights.", "heights and depths.",

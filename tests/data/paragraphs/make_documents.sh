@@ -153,3 +153,7 @@ mv "$work/times-tides.pdf" "$here/tex-times-tides.pdf"
 # gaps TeX set below two thirds of the space.
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-emphasis.tex" >/dev/null)
 mv "$work/times-emphasis.pdf" "$here/tex-times-emphasis.pdf"
+# A paragraph in Times above a verbatim listing: pdfTeX maps the typewriter face to a Courier
+# clone (NimbusMonL), a Type 1 subset whose descriptor leaves the FixedPitch flag unset.
+(cd "$work" && pdflatex -interaction=batchmode "$here/times-listing.tex" >/dev/null)
+mv "$work/times-listing.pdf" "$here/tex-times-listing.pdf"
