@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "cos/utf8.hpp"
+#include "fonts/fixed_pitch.hpp"
 #include "fonts/font_name.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/glyph_names.hpp"
@@ -427,6 +428,7 @@ PdfFont PdfFont::from_dictionary(const cos::Document& doc, const cos::Dictionary
         font.index_cid_tables();
         read_to_unicode(doc, dict, font);
         find_indic(font);
+        font.fixed_pitch = judge_fixed_pitch(doc, dict, font);
         return font;
     }
 
@@ -459,6 +461,7 @@ PdfFont PdfFont::from_dictionary(const cos::Document& doc, const cos::Dictionary
     read_simple_widths(doc, dict, font);
     read_to_unicode(doc, dict, font);
     find_indic(font);
+    font.fixed_pitch = judge_fixed_pitch(doc, dict, font);
     return font;
 }
 

@@ -43,6 +43,7 @@ struct PdfFont {
     bool italic = false;
     bool indic = false;  // some mapped text lies in U+0900..U+0D7F
     std::uint32_t descriptor_flags = 0;  // the FontDescriptor's Flags; 0 without one
+    bool fixed_pitch = false;  // every glyph as wide as the next (see judge_fixed_pitch)
     bool vertical = false;
     double ascent = 0.9;    // per unit of font size
     double descent = -0.25;

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "base/white_space.hpp"
 #include "corpus_tools.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/detected_alignment.hpp"
@@ -1313,12 +1314,15 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         GTEST_SKIP() << "the reference tools are missing";
     constexpr const char* kListing = "tests/data/producers/caret/enscript-listing.pdf";
     constexpr const char* kTides = "tests/data/paragraphs/enscript-tides.pdf";
+    // pdfLaTeX's verbatim in a Courier clone whose descriptor doesn't flag it fixed-pitch.
+    constexpr const char* kTexListing = "tests/data/paragraphs/tex-times-listing.pdf";
     struct Case {
         const char* path;
         const char* paragraph;  // how the lines grouped with the edited one begin
         const char* old_part;   // what the edit takes away
         const char* new_part;   // and puts in its place
         const char* edited;     // the edited line as pdftotext -layout then reads it, trimmed
+                                // (empty: the row left blank)
     };
     const Case cases[] = {
         // The first of three lines, the lines after it indented less.
@@ -1345,6 +1349,17 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         // nothing in the two lines shows their breaks, the code lines they run on into do.
         {kListing, "* amplitude", "mouth.", "mouth today.",
          "* amplitude and the phase of one component of the tide at the harbour mouth today."},
+        // The short line below the column's longest deleted whole: its row is left empty, the
+        // line above it as it was, its leading space kept.
+        {kListing, "* amplitude", " */", "", ""},
+        // pdfLaTeX's verbatim: a line grown past the block's longest, and a comment line whose
+        // last word would have been carried down into the code below.
+        {kTexListing, "double previous", "0.0;", "0.0; /* metres above datum */",
+         "double previous = 0.0; /* metres above datum */"},
+        {kTexListing, "double now", "read_gauge(hour);", "read_gauge(hour) + tide_offset(hour);",
+         "double now = read_gauge(hour) + tide_offset(hour);"},
+        {kTexListing, "double now", "low water.", "low water or high.",
+         "/* A falling tide turns at low water or high. */"},
         // A line grown past the page's margin stays one line, as in a code editor, rather than
         // wrapping over the #include below.
         {kTides, "/* Tide table", "heights.", "heights and depths.",
@@ -1389,6 +1404,11 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
                 continue;
             ++changed;
             const std::size_t indent = new_lines[i].find_first_not_of(' ');
+            if (*c.edited == '\0') {
+                EXPECT_EQ(indent, std::string::npos) << new_lines[i];
+                continue;
+            }
+            ASSERT_NE(indent, std::string::npos) << old_lines[i];
             EXPECT_EQ(new_lines[i].substr(indent), c.edited);
             // The line keeps its place at the left: its indent is as it was.
             EXPECT_EQ(indent, old_lines[i].find_first_not_of(' ')) << old_lines[i];
@@ -1397,7 +1417,8 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         // Nothing is drawn anew outside the edited line, before and after the edit.
         const PageRuns after = read_runs(*doc);
         const std::optional<double> baseline =
-            edited_line_baseline(before.runs, before.blocks[*index], c.old_part);
+            edited_line_baseline(before.runs, before.blocks[*index],
+                                 base::trim_white_space(std::string_view(c.old_part)));
         ASSERT_TRUE(baseline);
         const std::vector<Box> boxes{bounds_on_baseline(before.runs, *baseline),
                                      bounds_on_baseline(after.runs, *baseline)};

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "support/corpus.hpp"
+
 namespace folionix::fonts {
 namespace {
 
@@ -289,6 +293,63 @@ TEST_F(PdfFontTest, LoadDocumentFontRefusesWhatIsNoFont) {
     ASSERT_TRUE(font);
     EXPECT_TRUE(font->bold);
     EXPECT_EQ(font->standard14, 1);
+}
+
+// Producers leave the FixedPitch flag unset on typewriter faces, or set it on proportional ones:
+// the widths tell, and when they are too few to, the flag or the program's own mark.
+TEST_F(PdfFontTest, FixedPitchJudgedByFlagWidthsOrProgram) {
+    const auto widths = [](std::initializer_list<int> list) {
+        cos::Array out;
+        for (const int w : list)
+            out.push_back(Object(w));
+        return out;
+    };
+    const auto program = [this](const char* path) -> std::optional<Object> {
+        if (!std::filesystem::exists(path))
+            return std::nullopt;
+        return add(cos::Stream::make({}, folionix::testing::read_file_bytes(path)));
+    };
+    struct Case {
+        const char* what;
+        std::uint32_t flags;
+        cos::Array widths;
+        const char* program;  // an embedded TrueType program, or none
+        bool fixed;
+    };
+    const Case cases[] = {
+        {"flag alone", 1, widths({600, 600}), nullptr, true},
+        // Some producers flag proportional faces fixed-pitch: their widths tell otherwise.
+        {"flag on proportional widths", 33, widths({250, 500, 722}), nullptr, false},
+        // pdfTeX's Courier clone: Flags 4, and 0 for codes of its range the page doesn't use.
+        {"equal widths", 4, widths({600, 600, 0, 600, 600, 600, 0, 600, 600, 600, 600}), nullptr,
+         true},
+        {"Times widths", 34, widths({333, 500, 500, 278, 444, 500, 722, 500, 444, 389}), nullptr,
+         false},
+        // Digits of a proportional face are all as wide: too few to tell.
+        {"digits only", 34, widths({556, 556, 556, 556}), nullptr, false},
+        {"few, monospaced program", 4, widths({602, 602, 602}),
+         "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", true},
+        {"few, proportional program", 4, widths({556, 556, 556}),
+         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cos::Dictionary descriptor{{"Type", name("FontDescriptor")},
+                                   {"Flags", Object(static_cast<int>(c.flags))}};
+        if (c.program) {
+            const auto file = program(c.program);
+            if (!file)
+                continue;
+            descriptor.set("FontFile2", *file);
+        }
+        const cos::Dictionary dict{{"Type", name("Font")},
+                                   {"Subtype", name(c.program ? "TrueType" : "Type1")},
+                                   {"BaseFont", name("ABCDEF+SomeFace-Regular")},
+                                   {"FirstChar", Object(48)},
+                                   {"Widths", Object(c.widths)},
+                                   {"FontDescriptor", add(Object(std::move(descriptor)))}};
+        EXPECT_EQ(PdfFont::from_dictionary(doc, dict).fixed_pitch, c.fixed);
+    }
 }
 
 TEST(Utf16MappingText, OffsetsAndSurrogates) {

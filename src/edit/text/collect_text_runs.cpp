@@ -108,6 +108,7 @@ TextRun start_run(ShownText& r, std::size_t stream_index) {
     run.bold = r.bold;
     run.italic = r.italic;
     run.font_flags = r.font_flags;
+    run.fixed_pitch = r.fixed_pitch;
     run.all_mapped = r.all_mapped;
     run.indic = r.indic;
     run.rtl_actual_text = r.rtl_actual_text;

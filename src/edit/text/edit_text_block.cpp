@@ -234,6 +234,9 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
             line = EditedLines{block, *new_text, 0};
         else
             line = edited_lines(block, runs, *new_text, 1);
+        // A line deleted whole is taken out alone, the lines around it left where they are.
+        if (!line)
+            line = emptied_line(block, runs, *new_text);
         if (line && line->new_text.find('\n') != std::string::npos)
             return std::unexpected(
                 Error::message("a line of a code listing can't be broken in two here"));

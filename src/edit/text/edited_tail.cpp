@@ -231,4 +231,36 @@ std::optional<EditedLines> edited_lines(const TextBlock& block, const std::vecto
     return std::nullopt;
 }
 
+std::optional<EditedLines> emptied_line(const TextBlock& block, const std::vector<TextRun>& runs,
+                                        std::string_view new_text) {
+    const auto starts = line_starts(block);
+    if (!starts || block.lines.size() < 2)
+        return std::nullopt;
+    const std::string_view old_text = block.text;
+    const std::size_t count = block.lines.size();
+    for (std::size_t j = 0; j < count; ++j) {
+        const bool last = j + 1 == count;
+        const std::size_t words_end =
+            last ? old_text.size() : starts->text[j + 1] - (starts->spaced[j + 1] ? 1 : 0);
+        // The line's words and the space that joined it to the line before (to the one after,
+        // for the first line); a line joined without a space is not cut out so.
+        const bool spaced = j > 0 ? starts->spaced[j] : starts->spaced[1];
+        if (!spaced)
+            continue;
+        const std::size_t from = j > 0 ? starts->text[j] - 1 : 0;
+        const std::size_t to = j > 0 ? words_end : starts->text[1];
+        if (from >= to || new_text.size() + (to - from) != old_text.size() ||
+            !new_text.starts_with(old_text.substr(0, from)) ||
+            !new_text.ends_with(old_text.substr(to)))
+            continue;
+        const std::size_t layout_end = last ? block.layout_text.size() : starts->layout[j + 1] - 1;
+        auto cut = cut_lines(block, runs, j, j + 1, starts->layout[j], layout_end,
+                             std::string(old_text.substr(starts->text[j], words_end - starts->text[j])));
+        if (!cut)
+            return std::nullopt;
+        return EditedLines{std::move(*cut), std::string(), j};
+    }
+    return std::nullopt;
+}
+
 }  // namespace folionix::edit

@@ -36,4 +36,9 @@ struct EditedLines {
 std::optional<EditedLines> edited_lines(const TextBlock& block, const std::vector<TextRun>& runs,
                                         std::string_view new_text, std::size_t count);
 
+// The one line of the paragraph an edit took out whole, its words and a space beside it, the
+// rest kept: that line as a block of its own and an empty text. None for any other change.
+std::optional<EditedLines> emptied_line(const TextBlock& block, const std::vector<TextRun>& runs,
+                                        std::string_view new_text);
+
 }  // namespace folionix::edit

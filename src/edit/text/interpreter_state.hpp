@@ -100,6 +100,7 @@ struct ShownText {
     // spacing of its letters.
     bool spacing_is_word_gaps = false;
     std::uint32_t font_flags = 0;  // the font descriptor's Flags
+    bool fixed_pitch = false;      // the font's glyphs all as wide, by its flag or its widths
     bool indic = false;
     bool all_mapped = true;
     bool rtl_actual_text = false;

@@ -83,8 +83,9 @@ bool fixed_pitch_left(const TextBlock& block, const std::vector<TextRun>& runs) 
         if (r >= runs.size())
             return false;
         const TextRun& run = runs[r];
-        if (substitute_face(run.font_name, run.font_flags, run.bold, run.italic).family !=
-            StandardFamily::Courier)
+        if (!run.fixed_pitch &&
+            substitute_face(run.font_name, run.font_flags, run.bold, run.italic).family !=
+                StandardFamily::Courier)
             return false;
     }
     for (const auto& line : block.lines) {

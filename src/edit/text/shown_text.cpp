@@ -404,6 +404,7 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     record.bold = font.bold;
     record.italic = font.italic;
     record.font_flags = font.descriptor_flags;
+    record.fixed_pitch = font.fixed_pitch;
     record.indic = font.indic;
     record.all_mapped = all_mapped;
     walk.records.push_back(std::move(record));

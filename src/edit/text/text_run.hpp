@@ -65,6 +65,7 @@ struct TextRun {
     bool bold = false;
     bool italic = false;
     std::uint32_t font_flags = 0;  // the font descriptor's Flags: the font's kind
+    bool fixed_pitch = false;      // the font's glyphs all as wide, by its flag or its widths
     bool all_mapped = true;
     bool indic = false;
     bool rtl_actual_text = false;

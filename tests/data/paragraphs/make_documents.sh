@@ -169,3 +169,7 @@ mv "$work/times-sentences.pdf" "$here/tex-times-sentences.pdf"
 # A wider column in Times with two words in italics on a line whose spaces TeX shrank to 0.18 em.
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-locks.tex" >/dev/null)
 mv "$work/times-locks.pdf" "$here/tex-times-locks.pdf"
+# A paragraph in Times above a verbatim listing: pdfTeX maps the typewriter face to a Courier
+# clone (NimbusMonL), a Type 1 subset whose descriptor leaves the FixedPitch flag unset.
+(cd "$work" && pdflatex -interaction=batchmode "$here/times-listing.tex" >/dev/null)
+mv "$work/times-listing.pdf" "$here/tex-times-listing.pdf"
