@@ -98,6 +98,9 @@ const Producer kProducers[] = {
     // Chinese in a Type 1 subset of a Song (serif) face, justified with its first line indented
     // two characters; the typed characters are not in the subset.
     {"tests/data/paragraphs/libreoffice-chinese.pdf", "村子坐落", true, {}, true},
+    // Japanese from a browser: the serif face as many small Type 3 fonts, some ideographs mapped
+    // to Kangxi radicals and read through an ActualText span around their show.
+    {"tests/data/paragraphs/chromium-japanese.pdf", "この港の防波堤", true, {}, true},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
@@ -1605,6 +1608,59 @@ TEST(ProducerParagraphs, AChineseParagraphKeepsItsLinesAndItsFace) {
             EXPECT_EQ(columns[columns.size() - 4], "yes") << row;
             EXPECT_NE(columns.front().find("Serif"), std::string::npos) << row;
         }
+    }
+}
+
+// A browser's Japanese page maps some ideographs' glyphs to Kangxi radicals and gives the
+// ideograph in an ActualText span around the show. An edit that carries such a character to
+// another line draws it again with its own glyph, inside such a span: the paragraph reads whole,
+// no font comes in for it.
+TEST(ProducerParagraphs, RadicalMappedIdeographsKeepTheirGlyphAcrossLines) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* old_part;
+        const char* new_part;
+    };
+    const Case cases[] = {
+        {"この港", "この町の港"},  // a character down from each line: 見 into the last
+        {"百年以上", "百年"},      // two up from each line below: 人 into the line above
+    };
+    const char* path = "tests/data/paragraphs/chromium-japanese.pdf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.old_part) + " -> " + c.new_part);
+        auto doc = open_producer_file(path);
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, "この港の防波堤");
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        const std::size_t at = text.find(c.old_part);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, std::string_view(c.old_part).size(), c.new_part);
+
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        EXPECT_TRUE(added_fonts(old_file, new_file).empty());
+
+        // The paragraph's rows, each one word, read as the new text; the rows after it stay.
+        const std::vector<ReadLine> old_lines = read_lines(old_file);
+        const std::vector<ReadLine> new_lines = read_lines(new_file);
+        if (new_lines.size() != old_lines.size()) {
+            ADD_FAILURE() << new_lines.size() << " rows for " << old_lines.size();
+            continue;
+        }
+        std::string read;
+        for (std::size_t i = 1; i < 6; ++i) {
+            EXPECT_EQ(new_lines[i].words, 1u) << new_lines[i].text;
+            EXPECT_NEAR(new_lines[i].bottom, old_lines[i].bottom, 0.1) << "line " << i;
+            read += new_lines[i].text;
+        }
+        EXPECT_EQ(read, text);
+        for (std::size_t i = 6; i < new_lines.size(); ++i)
+            EXPECT_EQ(new_lines[i].text, old_lines[i].text);
     }
 }
 

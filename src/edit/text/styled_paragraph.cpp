@@ -213,16 +213,27 @@ class StyledLayout {
         return g;
     }
 
+    const std::string& source_text() const { return text_; }
+
+    // What the placements draw: a character mapped only by its compatibility form as that form.
     std::string text_of(std::size_t first, std::size_t last) const {
         std::string out;
-        for (std::size_t i = first; i < last; ++i)
-            out.append(text_, placements_[i].start, placements_[i].length);
+        for (std::size_t i = first; i < last; ++i) {
+            const Placement& p = placements_[i];
+            if (p.shown.empty())
+                out.append(text_, p.start, p.length);
+            else
+                out += p.shown;
+        }
         return out;
     }
 
+    // A character drawn by a compatibility form stands in a group of its own, which its
+    // ActualText span encloses.
     bool same_style(std::size_t a, std::size_t b) const {
         return placements_[a].run == placements_[b].run &&
-               placements_[a].font == placements_[b].font;
+               placements_[a].font == placements_[b].font && placements_[a].shown.empty() &&
+               placements_[b].shown.empty();
     }
 
     // The group's width in page units, its wide gaps with it.
@@ -668,6 +679,13 @@ struct Emitter {
                 else
                     moves += stretch / (g.ratio * g.scale);
             }
+            // The producer's way with a glyph mapped to a compatibility form: the character
+            // itself as the span's ActualText, so that readers read it and not the form.
+            if (!p.shown.empty()) {
+                const std::string actual(layout.source_text(), p.start, p.length);
+                cos::Dictionary span{{"ActualText", cos::Object(cos::text_string(actual))}};
+                ops.push_back(styled_op("BDC", {cos::Object::name("Span"), cos::Object(span)}));
+            }
             open_text(ops, group_state(s, g, p.font), m);
             if (fonts.fallback_names.contains(p.font)) {
                 // Fallback glyphs are drawn one by one, so right-to-left text goes in visual
@@ -690,6 +708,8 @@ struct Emitter {
                 ops.insert(ops.end(), shown.begin(), shown.end());
             }
             ops.push_back(styled_op("ET"));
+            if (!p.shown.empty())
+                ops.push_back(styled_op("EMC"));
         }
         const bool underline =
             s.range && s.range->underline ? *s.range->underline : request.underline;

@@ -40,6 +40,10 @@ struct Placement {
     std::size_t start = 0;  // bytes of the character in the text
     std::size_t length = 0;
     std::string font;
+    // What the font draws for the character when it maps only a compatibility form of it (a
+    // Kangxi radical for its ideograph), the character itself then written as ActualText;
+    // empty: the character.
+    std::string shown;
 };
 
 struct LoadedFont {

@@ -5,6 +5,7 @@
 
 #include "base/try.hpp"
 #include "base/utf8.hpp"
+#include "edit/text/compatibility_forms.hpp"
 #include "edit/text/fallback_fonts.hpp"
 #include "edit/text/named_resources.hpp"
 #include "edit/text/source_font_text.hpp"
@@ -260,6 +261,46 @@ Result<void> place_cjk_in_installed_subsets(cos::Document& document, StyledFonts
     return {};
 }
 
+// A font of the face and the compatibility form of `ch` it draws, when no font of the page maps
+// `ch` itself: first the font the old text showed `ch` in (a run read from its ActualText), then
+// the run's own, then the face's other fonts.
+std::optional<std::pair<std::string, std::string>> compatibility_glyph(
+    const StyledFonts& fonts, FontCoverage& coverage, const std::vector<StyledRun>& styled,
+    const std::string& own, const std::string& key, char32_t ch) {
+    const std::vector<char32_t>& forms = compatibility_forms(ch);
+    if (forms.empty())
+        return std::nullopt;
+    std::string text;
+    base::append_utf8(text, ch);
+    for (const auto& entry : fonts.map) {
+        if (coverage.can_show(entry.first, text))
+            return std::nullopt;
+    }
+    std::vector<std::string> candidates;
+    const auto add = [&](const std::string& name) {
+        if (fonts.map.contains(name) && std::ranges::find(candidates, name) == candidates.end())
+            candidates.push_back(name);
+    };
+    for (const StyledRun& s : styled) {
+        if (s.run.from_actual_text && s.run.text == text)
+            add(s.run.font_resource);
+    }
+    add(own);
+    for (const auto& [name, loaded] : fonts.map) {
+        if (fonts::font_name_key(loaded.font.name) == key)
+            add(name);
+    }
+    for (const std::string& name : candidates) {
+        for (const char32_t form : forms) {
+            std::string shown;
+            base::append_utf8(shown, form);
+            if (coverage.can_show(name, shown))
+                return std::pair{name, shown};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<StyledRun> styled_runs(const std::string& text, const TextBlock& block,
@@ -339,7 +380,7 @@ Result<std::vector<Placement>> place_characters(
         for (std::size_t pos = pieces[p].first; pos < pieces[p].second;) {
             const base::Utf8Step step = base::next_utf8(text, pos);
             const std::string_view ch = std::string_view(text).substr(pos, step.length);
-            Placement placement{p, step.code_point, pos, step.length, run.font_resource};
+            Placement placement{p, step.code_point, pos, step.length, run.font_resource, {}};
             pos += step.length;
             if (step.code_point == '\n') {
                 placements.push_back(std::move(placement));
@@ -370,6 +411,18 @@ Result<std::vector<Placement>> place_characters(
                 if (fonts::font_name_key(loaded.font.name) == key && coverage.can_show(name, ch)) {
                     found = name;
                     break;
+                }
+            }
+            // A page that maps the ideograph's glyph to a compatibility form of it (a Kangxi
+            // radical) and reads the ideograph from ActualText: that glyph again, where no font
+            // maps the ideograph itself.
+            if (!found) {
+                if (auto form = compatibility_glyph(fonts, coverage, styled, run.font_resource,
+                                                    key, step.code_point)) {
+                    placement.font = std::move(form->first);
+                    placement.shown = std::move(form->second);
+                    placements.push_back(std::move(placement));
+                    continue;
                 }
             }
             // A face built in under the same name.

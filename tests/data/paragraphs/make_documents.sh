@@ -6,7 +6,8 @@
 # 1.5 pt apart; two justified paragraphs with no space between, the first with an italic span
 # and a footnote), groff (justified report; a -mm page whose numbered heading, in the body's
 # size, stands a little above its paragraph) and Chromium (a printed page with a floating
-# sidebar; one whose justified paragraphs hold links, beside a column with a picture). The PDFs
+# sidebar; one whose justified paragraphs hold links, beside a column with a picture; justified
+# Japanese). The PDFs
 # are committed, so tests never need these programs; run this again after changing a source.
 # pdfLaTeX sets a two-column abstract in Times (Type 1 subsets), its narrow lines shrinking the
 # word gaps, which it writes as TJ offsets, below the font's space, with fi and fl ligatures;
@@ -107,6 +108,12 @@ HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-foot
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-float-box.pdf" \
     "file://$here/float-box.html" 2>/dev/null
+# Two justified Japanese paragraphs in Noto Serif CJK JP (needs fonts-noto-cjk): Chromium writes
+# the face as many small unnamed Type 3 fonts, maps the glyphs of some ideographs (人, 心, 見) to
+# Kangxi radicals and gives the ideograph in an ActualText span around their show.
+HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
+    --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-japanese.pdf" \
+    "file://$here/harbour-japanese.html" 2>/dev/null
 
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-abstract.tex" >/dev/null)
 mv "$work/times-abstract.pdf" "$here/tex-times-abstract.pdf"
