@@ -2,6 +2,8 @@
 // queue, the time limit, crashes, the shared parser and the workers.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <chrono>
 #include <stdexcept>
 #include <map>
@@ -154,7 +156,9 @@ TEST(Renderer, ACrashOfAJobLetGoDoesNotSkipItsPage) {
 // cancel, queued jobs get the final word.
 TEST(Renderer, TimeLimitSkipsThePageAtTheLimitThenGivesUp) {
     auto engine = std::make_shared<FakeEngine>();
-    engine->runner = [](const PageJob& job, const InterpreterSettings&) {
+    auto readings_of_page_2 = std::make_shared<std::atomic<int>>(0);
+    engine->runner = [readings_of_page_2](const PageJob& job, const InterpreterSettings&) {
+        if (job.page == 2) ++*readings_of_page_2;
         // Deaf to its cancel for longer than a cancelled job counts as hung after.
         if (job.page == 2 || job.page == 3) testing::work_for(3000ms);
         return image_of(job);
@@ -174,8 +178,9 @@ TEST(Renderer, TimeLimitSkipsThePageAtTheLimitThenGivesUp) {
     }));
     const auto waited = std::chrono::steady_clock::now() - asked;
     EXPECT_GE(waited, limit);
-    // The limit and what starting the worker took; a second try would need twice the limit.
-    EXPECT_LT(waited, limit * 2);
+    // Given up at the limit, not read a second time for another limit (counted rather than
+    // timed: a loaded machine stretches the wait, not the readings).
+    EXPECT_EQ(readings_of_page_2->load(), 1);
     EXPECT_EQ(overrun->error,
               "page 3 took longer than 1 s and was skipped; the page may be damaged or extremely "
               "complex");
