@@ -45,7 +45,9 @@ def run(program, temp, display):
 
         open_named(driver, named)
         poll("the fallbacks installed", lambda: driver.state()["interface_fallbacks"] == "installed")
+        # Installed means baked into the atlas drawn with: the name's letters are drawn.
         time.sleep(0.3)
+        check(not driver.state()["missing_glyph_drawn"], "the tab still draws a missing glyph")
         save_screenshot(driver, program, "e2e_interface_fallbacks_tab.png")
 
     with running_program(program, os.path.join(temp, "off"), display, [TEXT_PAGE]) as (app, driver):

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,35 @@ struct InstalledFonts {
     std::array<ImFont*, baked_fonts.size()> baked{};
 };
 
-InstalledFonts& installed_fonts() {
-    static InstalledFonts state;
+// One entry per atlas built here: the window's atlas keeps drawing while its successor is baked
+// on a thread, so each atlas's fonts are held apart and the list is shared under a lock.
+struct InstalledAtlases {
+    std::mutex lock;
+    std::vector<std::unique_ptr<InstalledFonts>> atlases;
+
+    // Under the lock.
+    auto find(const ImFontAtlas* atlas) {
+        return std::find_if(atlases.begin(), atlases.end(),
+                            [atlas](const auto& entry) { return entry->atlas == atlas; });
+    }
+};
+
+InstalledAtlases& installed_atlases() {
+    static InstalledAtlases state;
     return state;
+}
+
+// The atlas's entry goes, its set with it; the atlas itself is cleared by the caller.
+void forget_atlas(const ImFontAtlas& atlas) {
+    InstalledAtlases& all = installed_atlases();
+    std::unique_ptr<InstalledFonts> gone;  // freed outside the lock
+    {
+        const std::lock_guard held(all.lock);
+        if (auto it = all.find(&atlas); it != all.atlases.end()) {
+            gone = std::move(*it);
+            all.atlases.erase(it);
+        }
+    }
 }
 
 std::string_view baked_family_name(FontFamily family) {
@@ -160,8 +188,7 @@ void mark_missing_glyph_sign(ImFont& font) {
 }  // namespace
 
 void forget_font_set(const ImFontAtlas& atlas) {
-    InstalledFonts& state = installed_fonts();
-    if (state.atlas == &atlas) state = InstalledFonts{};
+    forget_atlas(atlas);
 }
 
 const ImFontGlyph* missing_glyph_sign(const ImFont& font) {
@@ -172,9 +199,12 @@ const ImFontGlyph* missing_glyph_sign(const ImFont& font) {
 }
 
 bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_point) {
-    InstalledFonts& state = installed_fonts();
+    // Built apart and published once done, so a thread baking one atlas never meets another's
+    // entry half-made.
+    forget_atlas(atlas);
     atlas.Clear();
-    state = InstalledFonts{};
+    auto building = std::make_unique<InstalledFonts>();
+    InstalledFonts& state = *building;
     state.atlas = &atlas;
     state.set = std::move(set);
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
@@ -205,11 +235,14 @@ bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_p
     }
     if (complete && atlas.Build()) {
         for (ImFont* baked : atlas.Fonts) mark_missing_glyph_sign(*baked);
+        InstalledAtlases& all = installed_atlases();
+        const std::lock_guard held(all.lock);
+        all.atlases.push_back(std::move(building));
         return true;
     }
     log::warn("folionix", "the interface fonts could not be built; using the toolkit's font");
     atlas.Clear();
-    state = InstalledFonts{};
+    building.reset();
     atlas.FontBuilderIO = nullptr;
     ImFontConfig config;
     config.PixelSnapH = true;
@@ -219,14 +252,17 @@ bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_p
 }
 
 ImFont* font(FontFamily family, float points) {
-    const InstalledFonts& state = installed_fonts();
     ImGuiIO& io = ImGui::GetIO();
     ImFont* standard = io.FontDefault != nullptr ? io.FontDefault
                        : io.Fonts->Fonts.empty() ? nullptr
                                                  : io.Fonts->Fonts[0];
-    if (state.atlas != io.Fonts) {
+    InstalledAtlases& all = installed_atlases();
+    const std::lock_guard held(all.lock);
+    const auto entry = all.find(io.Fonts);
+    if (entry == all.atlases.end()) {
         return standard;
     }
+    const InstalledFonts& state = **entry;
     ImFont* best = nullptr;
     float distance = 0;
     for (std::size_t i = 0; i < baked_fonts.size(); ++i) {

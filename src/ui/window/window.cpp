@@ -16,6 +16,7 @@
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
 #include "ui/window/native/early_fonts.hpp"
+#include "ui/window/native/font_baker.hpp"
 #include "ui/window/native/hidden_triangles.hpp"
 #include "ui/window/native/late_fallbacks.hpp"
 #include "ui/window/native/native_frame.hpp"
@@ -192,7 +193,8 @@ public:
         ImGui::GetIO().FontGlobalScale = factor_ / baked_;
     }
     // A factor that can't size a font keeps the fonts as they are.
-    bool needs_baking() const { return std::isfinite(factor_) && factor_ > 0 && factor_ != baked_; }
+    bool bakeable() const { return std::isfinite(factor_) && factor_ > 0; }
+    bool needs_baking() const { return bakeable() && factor_ != baked_; }
     // The fonts are now baked at the zoom factor: no scaling left.
     void baked_at(float factor) {
         baked_ = factor;
@@ -218,14 +220,10 @@ void prepare_first_upload(bool dark) {
 
 // The interface fonts with the installed fallbacks read so far (none before a text needed
 // one), baked for the interface size.
-void install_fonts(bool gpu, bool dark, const fonts::Fallbacks& fallbacks, float pixels_per_point,
-                   bool upload = true) {
+// Before the first frame only: later ones are baked by the font baker.
+void install_fonts(bool dark, const fonts::Fallbacks& fallbacks, float pixels_per_point) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     theme::install_font_set(atlas, fonts::font_definitions(fallbacks), pixels_per_point);
-    if (upload) {
-        upload_fonts(gpu, dark);
-        return;
-    }
     prepare_first_upload(dark);
 }
 
@@ -410,8 +408,14 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     if (early_fonts.baked(installed_variant, zoom.zoom_factor())) {
         prepare_first_upload(app->theme.dark);
     } else {
-        install_fonts(options.gpu, app->theme.dark, fallbacks_now(), zoom.zoom_factor(), false);
+        install_fonts(app->theme.dark, fallbacks_now(), zoom.zoom_factor());
     }
+    // The atlas drawn with once the first bake of the baker is swapped in (the early one till
+    // then). The baker ends before the toolkit's context does.
+    std::unique_ptr<ImFontAtlas> window_atlas;
+    float wanted_factor = zoom.zoom_factor();
+    std::optional<native::FontBaker> font_baker;
+    font_baker.emplace([] { glfwPostEmptyEvent(); });
 
     const auto save_storage = [&](bool minimised) {
         if (!options.storage_file) return;
@@ -469,16 +473,32 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
             fallbacks =
                 fonts::installed_fallbacks(static_cast<system_fonts::FallbackChoice>(variant));
         }
-        app->theme.installed_fallbacks = static_cast<std::uint8_t>(late_fallbacks.stage());
-        if (new_variant || zoom.needs_baking() || arrived) {
+        // The fonts are baked on the baker's thread; until they arrive the frames draw with the
+        // atlas they have (characters it lacks as the missing-glyph sign, a new zoom scaled).
+        const bool new_factor = zoom.bakeable() && zoom.zoom_factor() != wanted_factor;
+        if (new_variant || new_factor || arrived) {
             installed_variant = app->theme.font_variant;
-            const float factor = zoom.zoom_factor();
-            install_fonts(options.gpu, app->theme.dark, fallbacks_now(), factor);
-            zoom.baked_at(factor);
+            wanted_factor = zoom.zoom_factor();
+            font_baker->request(fonts::font_definitions(fallbacks_now()), wanted_factor);
+        }
+        if (auto baked = font_baker->take()) {
+            std::unique_ptr<ImFontAtlas> old = std::exchange(window_atlas, std::move(baked->atlas));
+            io.Fonts = window_atlas.get();
+            upload_fonts(options.gpu, app->theme.dark);
+            zoom.baked_at(baked->pixels_per_point);
             fonts_upload = false;
+            // Nothing holds the old atlas's fonts between frames: the theme's lookups go by the
+            // context's atlas, and the wait frames take the window's atlas each time they draw.
+            native::drop_atlas(std::move(old));
         }
         if (std::exchange(fonts_upload, false))
             upload_fonts(options.gpu, app->theme.dark);
+        // Read faces count as installed once their glyphs are in the atlas drawn with.
+        const auto stage = late_fallbacks.stage();
+        app->theme.installed_fallbacks = static_cast<std::uint8_t>(
+            stage == native::LateFallbacks::Stage::Installed && font_baker->busy()
+                ? native::LateFallbacks::Stage::Read
+                : stage);
 
         const auto frame_start = std::chrono::steady_clock::now();
         FrameInput input;
@@ -600,13 +620,16 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
             last_storage_save = input.time;
             save_storage(input.minimised);
         }
-        immediate =
-            commands.repaint || commands.close || zoom.needs_baking() || app->theme.fonts_rebuild;
+        // A zoom waiting for its fonts is woken by the baker, not by frames spun meanwhile.
+        immediate = commands.repaint || commands.close ||
+                    (zoom.needs_baking() && !font_baker->busy()) || app->theme.fonts_rebuild;
         wait_for = commands.repaint_after;
         if (frames_left > 0) --frames_left;
         frame_clock = nullptr;
     }
     frame_clock = nullptr;
+    // A bake under way is waited for: its allocations count in the toolkit's context.
+    font_baker.reset();
 
     save_storage(glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0);
     // Scripts run and saves made while the application goes wait quietly: the channel goes
@@ -631,6 +654,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     }
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
+    native::drop_atlas(std::move(window_atlas));
     glfwDestroyWindow(window);
     glfwTerminate();
     return {};

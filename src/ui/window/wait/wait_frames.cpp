@@ -280,6 +280,9 @@ void WaitFrames::draw() {
         ImGui::GetStyle() = style;
         ImGui::SetCurrentContext(main);
     }
+    // The window swaps in a newly baked atlas between its frames and frees the old one: the
+    // card draws with the atlas the window has now.
+    ImFontAtlas* window_fonts = ImGui::GetIO().Fonts;
     if (backdrop_ == 0) capture_backdrop();
 
     int width = 0, height = 0, pixel_width = 0, pixel_height = 0;
@@ -288,6 +291,7 @@ void WaitFrames::draw() {
     if (width <= 0 || height <= 0) return;
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
+    io.Fonts = window_fonts;
     const auto now = std::chrono::steady_clock::now();
     io.DeltaTime = std::max(1e-4f, std::chrono::duration<float>(now - last_frame_).count());
     last_frame_ = now;
