@@ -220,10 +220,41 @@ int character_of_byte(std::string_view text, std::size_t byte) {
     return n;
 }
 
+}  // namespace
+
+// What a layout of the preview depends on, beside the faces' widths.
+struct LaidFrom {
+    std::string text;
+    std::string initial;
+    edit_text::ParagraphStyle style;
+    edit_text::ParagraphStyle initial_style;
+    std::string font_key;
+    std::string initial_font_key;
+    text_format::ParagraphOptions options;
+    text_format::ParagraphOptions initial_options;
+    std::optional<std::uint8_t> alignment;
+    std::optional<std::uint8_t> initial_alignment;
+    double font_size = 0;
+    std::array<double, 4> rect{};
+    std::shared_ptr<const edit_text::PreviewSource> source;
+    // The work on copies the rows follow: for which text, and whether it gave lines.
+    std::string planned_for;
+    std::optional<std::size_t> plan_lines;
+    std::string committed_for;
+    std::optional<std::size_t> committed_lines;
+    std::uint64_t faces = 0;
+    float scale = 0;
+    float box_width = 0;
+    bool operator==(const LaidFrom&) const = default;
+};
+
 struct LaidParagraph {
+    LaidFrom from;
     edit_text::PreviewJob job;
     edit_text::PreviewLayout layout;
 };
+
+namespace {
 
 // Only a change of the words is retyped line by line; a change of format or options goes to the
 // general rewrite, which wraps the paragraph anew.
@@ -357,7 +388,32 @@ void want_characters(const ParagraphEditing& editing) {
     editor_fonts().want(editing.text, families);
 }
 
-LaidParagraph lay_out(const ParagraphEditing& editing, float scale, float box_width) {
+LaidFrom laid_from(const ParagraphEditing& editing, float scale, float box_width) {
+    LaidFrom from;
+    from.text = editing.text;
+    from.initial = editing.initial;
+    from.style = editing.style;
+    from.initial_style = editing.initial_style;
+    from.font_key = editing.font_key;
+    from.initial_font_key = editing.initial_font_key;
+    from.options = editing.options;
+    from.initial_options = editing.initial_options;
+    from.alignment = editing.alignment;
+    from.initial_alignment = editing.initial_alignment;
+    from.font_size = editing.font_size;
+    from.rect = editing.rect;
+    from.source = editing.source;
+    from.planned_for = editing.planned_for;
+    if (editing.plan) from.plan_lines = editing.plan->lines.size();
+    from.committed_for = editing.committed_for;
+    if (editing.committed) from.committed_lines = editing.committed->lines.size();
+    from.faces = editor_fonts().faces_shown();
+    from.scale = scale;
+    from.box_width = box_width;
+    return from;
+}
+
+LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float box_width) {
     const EditorFonts& fonts = editor_fonts();
     edit_text::PreviewEdit edit;
     edit.initial_text = editing.initial;
@@ -398,6 +454,17 @@ LaidParagraph lay_out(const ParagraphEditing& editing, float scale, float box_wi
     out.layout = edit_text::place_preview(out.job, metrics, anchors, editing.rect, spacing, scale,
                                           ratio, box_width);
     return out;
+}
+
+// The preview of the paragraph as it is now: the last layout when nothing it is laid out from
+// changed since.
+std::shared_ptr<const LaidParagraph> lay_out(ParagraphEditing& editing, float scale, float box_width) {
+    LaidFrom from = laid_from(editing, scale, box_width);
+    if (editing.laid && editing.laid->from == from) return editing.laid;
+    auto laid = std::make_shared<LaidParagraph>(lay_out_anew(editing, scale, box_width));
+    laid->from = std::move(from);
+    editing.laid = laid;
+    return laid;
 }
 
 // Where a point on screen falls in the paragraph's text: on a line that is still the page's own,
@@ -548,8 +615,10 @@ void move_by_rows(const ParagraphEditing& editing, const edit_text::PreviewLayou
     state->Stb.has_preferred_x = 0;
 }
 
+// Draws the rows that reach into `view` (on screen) and the caret and selection: a
+// long paragraph's rows out of the view would cost the frame and the renderer alike.
 void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const LaidParagraph& laid,
-                    ImVec2 origin, ImGuiID field) {
+                    ImVec2 origin, ImGuiID field, const ScreenRect& view) {
     const EditorFonts& fonts = editor_fonts();
     const ImGuiInputTextState* state = ImGui::GetInputTextState(field);
     const bool active = state != nullptr && ImGui::GetActiveID() == field;
@@ -564,6 +633,10 @@ void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const Lai
     }
     fonts.begin_glyphs(list);
     for (const edit_text::PreviewRow& row : laid.layout.rows) {
+        // A row's raised marks and descenders stay within a row's height of its box.
+        const float top = origin.y + row.top - row.height;
+        const float bottom = origin.y + row.top + 2 * row.height;
+        if (view.min.y <= view.max.y && (bottom < view.min.y || top > view.max.y)) continue;
         for (std::size_t g = row.first; g < row.end; ++g) {
             const edit_text::PlacedGlyph& glyph = laid.layout.glyphs[g];
             const edit_text::PreviewFormat& format =
@@ -813,7 +886,8 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     if (refresh_plan(editing, doc))
         view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
     const float box_width = std::max({rect.width(), static_cast<float>(editing.box_width) * scale, 1.0f});
-    const LaidParagraph laid = lay_out(editing, scale, box_width);
+    const std::shared_ptr<const LaidParagraph> laid_before = lay_out(editing, scale, box_width);
+    const LaidParagraph& laid = *laid_before;
     const std::array<std::uint8_t, 3> backdrop = paragraph_backdrop(editing.colour);
     // The backdrop covers the paragraph and what the new text reaches, not the room it may grow into.
     const float width = std::max({rect.width(), laid.layout.width, 1.0f});
@@ -938,11 +1012,12 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         if (follow_commit(editing, doc) || planning)
             view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
         want_characters(editing);
-        const LaidParagraph typed = lay_out(editing, scale, box_width);
+        const std::shared_ptr<const LaidParagraph> laid_now = lay_out(editing, scale, box_width);
+        const LaidParagraph& typed = *laid_now;
         tab.tools.paragraphs.preview_laid = laid_lines_of(editing) != nullptr;
         follow_pointer(editing, typed.layout, doc, *placement, field, origin, hovered);
         move_by_rows(editing, typed.layout, field, row_keys);
-        draw_paragraph(list, editing, typed, origin, field);
+        draw_paragraph(list, editing, typed, origin, field, tab.view_rect);
         ImGui::GetForegroundDrawList()->AddRect(
             ImVec2(origin.x - grow, origin.y - grow),
             ImVec2(origin.x + std::max(width, typed.layout.width) + grow,
