@@ -467,6 +467,22 @@ std::shared_ptr<const LaidParagraph> lay_out(ParagraphEditing& editing, float sc
     return laid;
 }
 
+// The preview before the text field runs this frame, for the box's size and a click's place: the
+// last layout when only the work on copies came in since, as the field's run lays the paragraph
+// out again anyway. A frame then lays a long paragraph out once, not twice.
+std::shared_ptr<const LaidParagraph> lay_out_before_typing(ParagraphEditing& editing, float scale,
+                                                           float box_width) {
+    if (editing.laid) {
+        LaidFrom from = laid_from(editing, scale, box_width);
+        from.planned_for = editing.laid->from.planned_for;
+        from.plan_lines = editing.laid->from.plan_lines;
+        from.committed_for = editing.laid->from.committed_for;
+        from.committed_lines = editing.laid->from.committed_lines;
+        if (editing.laid->from == from) return editing.laid;
+    }
+    return lay_out(editing, scale, box_width);
+}
+
 // Where a point on screen falls in the paragraph's text: on a line that is still the page's own,
 // at the character boundary nearest the pointer where the page draws the glyphs (the preview's
 // face sets them a little differently); elsewhere where the preview shows the characters.
@@ -886,7 +902,8 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     if (refresh_plan(editing, doc))
         view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
     const float box_width = std::max({rect.width(), static_cast<float>(editing.box_width) * scale, 1.0f});
-    const std::shared_ptr<const LaidParagraph> laid_before = lay_out(editing, scale, box_width);
+    const std::shared_ptr<const LaidParagraph> laid_before =
+        lay_out_before_typing(editing, scale, box_width);
     const LaidParagraph& laid = *laid_before;
     const std::array<std::uint8_t, 3> backdrop = paragraph_backdrop(editing.colour);
     // The backdrop covers the paragraph and what the new text reaches, not the room it may grow into.
@@ -1014,6 +1031,9 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         want_characters(editing);
         const std::shared_ptr<const LaidParagraph> laid_now = lay_out(editing, scale, box_width);
         const LaidParagraph& typed = *laid_now;
+        // The box took its size from the layout before; the next frame sizes it to this one.
+        if (laid_now != laid_before)
+            view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
         tab.tools.paragraphs.preview_laid = laid_lines_of(editing) != nullptr;
         follow_pointer(editing, typed.layout, doc, *placement, field, origin, hovered);
         move_by_rows(editing, typed.layout, field, row_keys);
