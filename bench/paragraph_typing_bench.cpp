@@ -162,7 +162,8 @@ BENCHMARK(BM_KeystrokeIntoLongParagraph)
 
 // Enter after one typed character: the slowest of the frame that takes the key and the few that
 // follow (`slowest_frame_s`, the iteration's time), and how long after the key the change is in
-// the document (`landed_s`; looked for up to two minutes, -1 when it had not landed by then).
+// the document (`landed_s`; looked for up to two minutes, -1 when it had not landed by then),
+// and how long after it the paragraph closed, its edit handed to the worker (`handed_s`).
 void BM_EnterClosesLongCjkParagraph(benchmark::State& state) {
     ParagraphWindow window(state);
     if (!window.open()) return;
@@ -181,14 +182,18 @@ void BM_EnterClosesLongCjkParagraph(benchmark::State& state) {
         for (int i = 0; i < 4; ++i) slowest = std::max(slowest, window.frame());
         state.SetIterationTime(slowest);
         state.counters["slowest_frame_s"] = slowest;
+        // The paragraph closes once the edit is handed to the worker.
+        double handed = -1;
         const double landed = frames_until(window, pressed, slowest, [&] {
+            if (handed < 0 && !window.view().paragraph_edit) handed = seconds_since(pressed);
             doc = app.engine.find(app.tabs.at(0).document_id);
             return doc->undo.size() > undo_before;
         });
+        state.counters["handed_s"] = handed;
         state.counters["landed_s"] = landed;
         state.counters["slowest_until_landed_s"] = slowest;
-        std::fprintf(stderr, "slowest frame %.1f ms, landed after %.1f s\n",
-                     state.counters["slowest_frame_s"] * 1000, landed);
+        std::fprintf(stderr, "slowest frame %.1f ms, handed to the worker after %.2f s, landed after %.2f s\n",
+                     state.counters["slowest_frame_s"] * 1000, handed, landed);
     }
 }
 BENCHMARK(BM_EnterClosesLongCjkParagraph)
