@@ -10,6 +10,9 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -248,10 +251,76 @@ struct LaidFrom {
     bool operator==(const LaidFrom&) const = default;
 };
 
+// The widths of characters in each format as the faces shown give them: a long paragraph asks
+// for the same few characters in the same few formats many thousand times a layout, and each
+// ask of the faces looks the face and its glyph up anew.
+class KnownWidths {
+public:
+    explicit KnownWidths(std::uint64_t faces) : faces_(faces) {}
+    std::uint64_t faces() const { return faces_; }
+
+    float advance(const EditorFonts& fonts, char32_t c, const edit_text::PreviewFormat& format) {
+        if (!kept(format)) return fonts.advance(c, format);
+        std::unordered_map<char32_t, float>& widths = widths_in(format);
+        const auto [at, fresh] = widths.try_emplace(c, 0.0f);
+        if (fresh) at->second = fonts.advance(c, format);
+        return at->second;
+    }
+    float measure(const EditorFonts& fonts, std::string_view text,
+                  const edit_text::PreviewFormat& format) {
+        if (!kept(format)) return fonts.measure(text, format);
+        std::unordered_map<char32_t, float>& widths = widths_in(format);
+        float width = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            const base::Utf8Step step = base::next_utf8(text, i);
+            const auto [at, fresh] = widths.try_emplace(step.code_point, 0.0f);
+            if (fresh) at->second = fonts.advance(step.code_point, format);
+            width += at->second;
+            i += step.length;
+        }
+        return width;
+    }
+
+private:
+    // Formats a typed text keeps making (spacings of the runs it changes) are let go now and
+    // then; one that equals no other (a number not a number) is never kept.
+    static constexpr std::size_t kept_formats = 4096;
+    static bool kept(const edit_text::PreviewFormat& f) {
+        return std::isfinite(f.size) && std::isfinite(f.letter_spacing) && std::isfinite(f.word_spacing);
+    }
+
+    struct FormatHash {
+        std::size_t operator()(const edit_text::PreviewFormat& f) const {
+            std::size_t h = std::hash<std::string>{}(f.registered);
+            const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+            mix(static_cast<std::size_t>(f.family));
+            mix(std::hash<float>{}(f.size));
+            mix(std::hash<float>{}(f.letter_spacing));
+            mix(std::hash<float>{}(f.word_spacing));
+            mix((f.substitute ? 1u : 0u) | (f.italic ? 2u : 0u) | (f.fallback_italic ? 4u : 0u) |
+                static_cast<std::size_t>(f.fallback) << 3);
+            return h;
+        }
+    };
+    std::unordered_map<char32_t, float>& widths_in(const edit_text::PreviewFormat& format) {
+        if (last_ != nullptr && last_->first == format) return last_->second;
+        if (formats_.size() >= kept_formats) formats_.clear();
+        last_ = &*formats_.try_emplace(format).first;
+        return last_->second;
+    }
+
+    std::uint64_t faces_;
+    // Node-based: the entry last used stays where it is as others are added.
+    std::unordered_map<edit_text::PreviewFormat, std::unordered_map<char32_t, float>, FormatHash> formats_;
+    std::pair<const edit_text::PreviewFormat, std::unordered_map<char32_t, float>>* last_ = nullptr;
+};
+
 struct LaidParagraph {
     LaidFrom from;
     edit_text::PreviewJob job;
     edit_text::PreviewLayout layout;
+    // Handed on to the next layout while the same faces are shown.
+    std::shared_ptr<KnownWidths> widths;
 };
 
 namespace {
@@ -415,6 +484,9 @@ LaidFrom laid_from(const ParagraphEditing& editing, float scale, float box_width
 
 LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float box_width) {
     const EditorFonts& fonts = editor_fonts();
+    std::shared_ptr<KnownWidths> widths = editing.laid ? editing.laid->widths : nullptr;
+    if (!widths || widths->faces() != fonts.faces_shown())
+        widths = std::make_shared<KnownWidths>(fonts.faces_shown());
     edit_text::PreviewEdit edit;
     edit.initial_text = editing.initial;
     edit.current = editing.style;
@@ -424,14 +496,15 @@ LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float b
     edit.source = editing.source.get();
     edit.registered = fonts.registered();
     const auto measure = [&](std::string_view text, const edit_text::PreviewFormat& f) {
-        return fonts.measure(text, f);
+        return widths->measure(fonts, text, f);
     };
     LaidParagraph out;
+    out.widths = widths;
     out.job = edit_text::layout_preview(edit, editing.text, scale, box_width, measure);
     if (editing.alignment) out.job.centred = *editing.alignment == 1;
     follow_plan(out.job, editing, scale);
     const edit_text::GlyphMetrics metrics{
-        [&](char32_t c, const edit_text::PreviewFormat& f) { return fonts.advance(c, f); },
+        [&](char32_t c, const edit_text::PreviewFormat& f) { return widths->advance(fonts, c, f); },
         [&](const edit_text::PreviewFormat& f) { return fonts.ascent(f); }};
     std::span<const edit_text::LineAnchor> anchors;
     double spacing = 1.5 * editing.font_size;
