@@ -1,7 +1,8 @@
-// How long the window's frame takes after one keystroke into an open paragraph of 10,000 or
-// 100,000 CJK characters (first argument; made here, one page in an embedded composite font):
-// a whole headless frame of the window as it runs, in-process, with the typed character handed
-// to the text field. The commit on a copy runs on its own thread meanwhile, as in the window.
+// How long the window's frame takes after one keystroke into an open paragraph of 100, 10,000 or
+// 100,000 characters (first argument; made here, one page): CJK in an embedded composite font,
+// or Latin words in Helvetica (second argument 1, where the benchmark takes one); a whole
+// headless frame of the window as it runs, in-process, with the typed character handed to the
+// text field. The commit on a copy runs on its own thread meanwhile, as in the window.
 // Beside it, the frames after Enter closes such a paragraph: the commit of the typed text, and
 // the work on copies that closing the paragraph leaves behind; and those after a print asked for
 // with the paragraph open, whose commit goes first.
@@ -35,6 +36,7 @@
 #include "support/cjk_paragraph_pdf.hpp"
 #include "support/corpus.hpp"
 #include "support/headless_toolkit.hpp"
+#include "support/latin_paragraph_pdf.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/tools/print_dialog.hpp"
@@ -63,8 +65,10 @@ constexpr int kEnterKey = 257;
 // the face is not installed or the paragraph did not open (the state says why).
 class ParagraphWindow {
 public:
-    explicit ParagraphWindow(benchmark::State& state) {
-        auto pdf = testing::cjk_paragraph_pdf(static_cast<std::size_t>(state.range(0)));
+    explicit ParagraphWindow(benchmark::State& state, bool latin = false) {
+        const auto characters = static_cast<std::size_t>(state.range(0));
+        auto pdf = latin ? std::optional(testing::latin_paragraph_pdf(characters))
+                         : testing::cjk_paragraph_pdf(characters);
         if (!pdf) {
             state.SkipWithError("Noto Sans CJK is not installed");
             return;
@@ -133,14 +137,15 @@ double frames_until(ParagraphWindow& window, std::chrono::steady_clock::time_poi
     }
 }
 
-void BM_KeystrokeIntoLongCjkParagraph(benchmark::State& state) {
-    ParagraphWindow window(state);
+void BM_KeystrokeIntoLongParagraph(benchmark::State& state) {
+    const bool latin = state.range(1) == 1;
+    ParagraphWindow window(state, latin);
     if (!window.open()) return;
     ui::canvas::TabView& view = window.view();
     state.counters["bytes"] = static_cast<double>(view.paragraph_edit->text.size());
     double slowest = 0;
     for (auto _ : state) {
-        ImGui::GetIO().AddInputCharacter(U'字');
+        ImGui::GetIO().AddInputCharacter(latin ? U'x' : U'字');
         const double seconds = window.frame();
         state.SetIterationTime(seconds);
         slowest = std::max(slowest, seconds);
@@ -149,16 +154,16 @@ void BM_KeystrokeIntoLongCjkParagraph(benchmark::State& state) {
     state.counters["slowest_frame_s"] = slowest;
     state.counters["typed"] = static_cast<double>(view.paragraph_edit->text.size());
 }
-BENCHMARK(BM_KeystrokeIntoLongCjkParagraph)
-    ->Arg(10000)
-    ->Arg(100000)
+BENCHMARK(BM_KeystrokeIntoLongParagraph)
+    ->ArgsProduct({{100, 10000, 100000}, {0, 1}})
     ->UseManualTime()
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 
 // Enter after one typed character: the slowest of the frame that takes the key and the few that
 // follow (`slowest_frame_s`, the iteration's time), and how long after the key the change is in
-// the document (`landed_s`; looked for up to two minutes, -1 when it had not landed by then).
+// the document (`landed_s`; looked for up to two minutes, -1 when it had not landed by then),
+// and how long after it the paragraph closed, its edit handed to the worker (`handed_s`).
 void BM_EnterClosesLongCjkParagraph(benchmark::State& state) {
     ParagraphWindow window(state);
     if (!window.open()) return;
@@ -177,14 +182,18 @@ void BM_EnterClosesLongCjkParagraph(benchmark::State& state) {
         for (int i = 0; i < 4; ++i) slowest = std::max(slowest, window.frame());
         state.SetIterationTime(slowest);
         state.counters["slowest_frame_s"] = slowest;
+        // The paragraph closes once the edit is handed to the worker.
+        double handed = -1;
         const double landed = frames_until(window, pressed, slowest, [&] {
+            if (handed < 0 && !window.view().paragraph_edit) handed = seconds_since(pressed);
             doc = app.engine.find(app.tabs.at(0).document_id);
             return doc->undo.size() > undo_before;
         });
+        state.counters["handed_s"] = handed;
         state.counters["landed_s"] = landed;
         state.counters["slowest_until_landed_s"] = slowest;
-        std::fprintf(stderr, "slowest frame %.1f ms, landed after %.1f s\n",
-                     state.counters["slowest_frame_s"] * 1000, landed);
+        std::fprintf(stderr, "slowest frame %.1f ms, handed to the worker after %.2f s, landed after %.2f s\n",
+                     state.counters["slowest_frame_s"] * 1000, handed, landed);
     }
 }
 BENCHMARK(BM_EnterClosesLongCjkParagraph)

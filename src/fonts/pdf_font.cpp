@@ -614,20 +614,23 @@ std::uint8_t PdfFont::code_length(std::uint32_t code) const {
 
 Result<std::string> PdfFont::encode_text(std::string_view text) const {
     // Candidate codes by text; each is checked against the effective mapping, since a later
-    // definition may have replaced it. Only the text's own characters are kept: a composite
-    // font maps tens of thousands of codes, and a single space is asked for at every string
-    // shown on a page.
-    std::set<std::string_view> wanted;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t length = cos::utf8::next(text, pos).length;
-        wanted.insert(text.substr(pos, length));
-        pos += length;
+    // definition may have replaced it. Without the index only the text's own characters are
+    // kept: a single space is asked for at every string shown on a page.
+    std::shared_ptr<const TextCodeIndex::Codes> candidates = text_codes_.codes(unicode);
+    if (!candidates) {
+        std::set<std::string_view> wanted;
+        for (std::size_t pos = 0; pos < text.size();) {
+            const std::size_t length = cos::utf8::next(text, pos).length;
+            wanted.insert(text.substr(pos, length));
+            pos += length;
+        }
+        auto own = std::make_shared<TextCodeIndex::Codes>();
+        for (const auto& o : unicode.overrides)
+            if (wanted.contains(o.text)) (*own)[o.text].push_back(o.code);
+        for (const auto& [code, t] : unicode.encoding)
+            if (wanted.contains(t)) (*own)[t].push_back(code);
+        candidates = std::move(own);
     }
-    std::map<std::string, std::vector<std::uint32_t>> candidates;
-    for (const auto& o : unicode.overrides)
-        if (wanted.contains(o.text)) candidates[o.text].push_back(o.code);
-    for (const auto& [code, t] : unicode.encoding)
-        if (wanted.contains(t)) candidates[t].push_back(code);
 
     std::string out;
     for (std::size_t pos = 0; pos < text.size();) {
@@ -638,7 +641,7 @@ Result<std::string> PdfFont::encode_text(std::string_view text) const {
         const auto consider = [&](std::uint32_t code) {
             if ((!best || code < *best) && code_text(code) == ch) best = code;
         };
-        if (auto it = candidates.find(ch); it != candidates.end()) {
+        if (auto it = candidates->find(ch); it != candidates->end()) {
             for (std::uint32_t code : it->second) consider(code);
         }
         // A range maps its code to the character when the destination differs from the

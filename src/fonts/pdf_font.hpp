@@ -11,6 +11,7 @@
 #include "cos/object.hpp"
 #include "fonts/cmap.hpp"
 #include "fonts/error.hpp"
+#include "fonts/text_code_index.hpp"
 #include "fonts/unicode_cmap.hpp"
 #include "fonts/unicode_map.hpp"
 
@@ -100,6 +101,7 @@ struct PdfFont {
 
 private:
     std::uint8_t code_length(std::uint32_t code) const;
+    TextCodeIndex text_codes_;
 };
 
 // PdfFont::from_dictionary under the names other callers use.

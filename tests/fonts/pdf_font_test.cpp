@@ -40,6 +40,35 @@ TEST_F(PdfFontTest, DefaultFont) {
     EXPECT_FALSE(font.encode_text("\xC3\xA9"));
 }
 
+// Encoding looks codes up in an index of the font's tables once it has been asked twice; a table
+// grown or replaced after that, or in a copy of the font, is encoded as it is now.
+TEST_F(PdfFontTest, EncodingFollowsTablesChangedAfterItsIndex) {
+    PdfFont font = PdfFont::default_font();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(font.encode_text("AZ").value(), "AZ");
+    EXPECT_FALSE(font.encode_text("\xE2\x82\xAC"));
+
+    font.unicode.encoding.emplace_back(0x80, "\xE2\x82\xAC");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(font.encode_text("\xE2\x82\xAC").value(), "\x80");
+
+    // 'A' now shows a Z: its code is the lowest for Z, and A has none.
+    auto replaced = font.unicode.encoding;
+    for (auto& [code, text] : replaced)
+        if (code == 'A') text = "Z";
+    font.unicode.encoding = std::move(replaced);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(font.encode_text("Z").value(), "A");
+        EXPECT_FALSE(font.encode_text("A"));
+    }
+
+    PdfFont copy = font;
+    for (auto& [code, text] : copy.unicode.encoding)
+        if (code == 'B') text = "Z";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(copy.encode_text("Z").value(), "A");
+    copy.unicode.encoding.erase(copy.unicode.encoding.begin(), copy.unicode.encoding.begin() + 34);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(copy.encode_text("Z").value(), "B");
+    EXPECT_EQ(font.encode_text("Z").value(), "A");
+}
+
 TEST_F(PdfFontTest, SplitCodesByCodeSpace) {
     PdfFont font;
     EXPECT_THAT(font.split_codes("ab"), ElementsAre(ShownCode{'a', 1}, ShownCode{'b', 1}));

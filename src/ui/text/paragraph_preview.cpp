@@ -407,6 +407,8 @@ PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
     const std::vector<PreviewRowSpan> spans =
         planned ? planned_spans(clusters, job.planned_rows)
                 : preview_rows(clusters, widths, spacing, joined, job.wrap_width, job.page_lines_end);
+    out.glyphs.reserve(clusters.size());
+    out.rows.reserve(spans.size());
     for (const PreviewRowSpan& span : spans) {
         for (std::size_t i = span.first; i < span.end; ++i) {
             if (clusters[i].code != U'\n') continue;
@@ -553,6 +555,8 @@ std::optional<PreviewLayout> place_laid_preview(const PreviewJob& job, const Gly
     }
     starts.front() = 0;
     PreviewLayout out;
+    out.glyphs.reserve(clusters.size());
+    out.rows.reserve(lines.size());
     const auto page_x = [&](double x) { return static_cast<float>((x - block_box[0]) * scale); };
     for (std::size_t r = 0; r < lines.size(); ++r) {
         const std::size_t first = starts[r];

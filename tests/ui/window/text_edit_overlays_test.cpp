@@ -11,6 +11,7 @@
 #include "base/utf8.hpp"
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
+#include "support/latin_paragraph_pdf.hpp"
 #include "support/many_glyph_type1.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -111,6 +112,41 @@ TEST_F(TextEditOverlays, AParagraphInAManyGlyphType1FontIsPreviewedInItsOwnFace)
         }
     }
     EXPECT_TRUE(preview_drawn);
+}
+
+// The glyphs drawn with the preview atlas in the last frame.
+std::size_t preview_glyphs_drawn() {
+    std::size_t indices = 0;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
+            if (cmd.TextureId != ImGui::GetIO().Fonts->TexID) indices += cmd.ElemCount;
+    }
+    return indices / 6;
+}
+
+// A paragraph far taller than the view draws the rows in the view only, before and after a
+// character is typed into it.
+TEST_F(TextEditOverlays, ALongParagraphDrawsOnlyTheRowsInTheView) {
+    for (int i = 0; i < 3000; ++i) app.engine.next_document_id();
+    open_document("long-paragraph.pdf", folionix::testing::latin_paragraph_pdf(20000));
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
+    ASSERT_TRUE(view().paragraph_edit);
+    const std::string& text = view().paragraph_edit->text;
+    ASSERT_GT(std::ranges::count(text, '\n'), 150);
+    frame();
+    const std::size_t drawn = preview_glyphs_drawn();
+    EXPECT_GT(drawn, 200u);
+    EXPECT_LT(drawn, text.size() / 3);
+    // The caret is at the paragraph's end, out of the view: the rows drawn are about the same
+    // (the commit's lines may break a row of the view's edge otherwise).
+    ImGui::GetIO().AddInputCharacter(U'Q');
+    frame();
+    frame();
+    EXPECT_EQ(view().paragraph_edit->text.back(), 'Q');
+    EXPECT_NEAR(static_cast<double>(preview_glyphs_drawn()), static_cast<double>(drawn), 100);
 }
 
 // A Chinese paragraph set in a Type 1 subset of a serif CJK face: an ideograph the subset lacks,

@@ -23,6 +23,9 @@
 // A paragraph of the page's own content being retyped in place with the Edit text tool.
 namespace folionix::ui::canvas {
 
+// The preview as the window laid it out last, with what it was laid out from.
+struct LaidParagraph;
+
 struct ParagraphEditing {
     std::uint64_t page = 0;
     std::uint64_t block = 0;  // the paragraph's number on its page, as the editing library counts
@@ -111,6 +114,9 @@ struct ParagraphEditing {
     std::optional<engine::CommittedParagraph> committed;
     std::shared_future<std::optional<engine::CommittedParagraph>> committing;
     std::string committing_for;
+    // Laying out grows with the paragraph: a frame that changed nothing it is laid out from
+    // draws the last layout again.
+    std::shared_ptr<const LaidParagraph> laid;
 };
 
 // The edit a committed paragraph makes: its text with its lines joined as the editing library

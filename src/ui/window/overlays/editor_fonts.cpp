@@ -451,6 +451,7 @@ void EditorFonts::install(std::unique_ptr<BakedFaces> faces) {
     if (texture_ != 0 && hooks.release != nullptr) hooks.release(texture_);
     texture_ = 0;
     faces_ = std::move(faces);
+    ++faces_shown_;
     if (!faces_->built) return;
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;

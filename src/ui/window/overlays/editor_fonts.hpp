@@ -108,6 +108,8 @@ public:
     void end_glyphs(ImDrawList& list) const;
 
     bool ready() const;
+    // Counts the faces shown: a change of them may change every width and face measured before.
+    std::uint64_t faces_shown() const { return faces_shown_; }
 
 private:
     struct Choice {
@@ -138,6 +140,7 @@ private:
     bool lacks(char32_t c) const;
 
     std::unique_ptr<BakedFaces> faces_;
+    std::uint64_t faces_shown_ = 0;
     std::uintptr_t texture_ = 0;
     std::optional<Wish> baked_for_;  // the page whose fonts are baked; none for the interface's alone
     float bake_em_ = preview_bake_em(0);  // the em, in device pixels, the faces are baked for

@@ -10,6 +10,9 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -220,10 +223,107 @@ int character_of_byte(std::string_view text, std::size_t byte) {
     return n;
 }
 
+}  // namespace
+
+// What a layout of the preview depends on, beside the faces' widths.
+struct LaidFrom {
+    std::string text;
+    std::string initial;
+    edit_text::ParagraphStyle style;
+    edit_text::ParagraphStyle initial_style;
+    std::string font_key;
+    std::string initial_font_key;
+    text_format::ParagraphOptions options;
+    text_format::ParagraphOptions initial_options;
+    std::optional<std::uint8_t> alignment;
+    std::optional<std::uint8_t> initial_alignment;
+    double font_size = 0;
+    std::array<double, 4> rect{};
+    std::shared_ptr<const edit_text::PreviewSource> source;
+    // The work on copies the rows follow: for which text, and whether it gave lines.
+    std::string planned_for;
+    std::optional<std::size_t> plan_lines;
+    std::string committed_for;
+    std::optional<std::size_t> committed_lines;
+    std::uint64_t faces = 0;
+    float scale = 0;
+    float box_width = 0;
+    bool operator==(const LaidFrom&) const = default;
+};
+
+// The widths of characters in each format as the faces shown give them: a long paragraph asks
+// for the same few characters in the same few formats many thousand times a layout, and each
+// ask of the faces looks the face and its glyph up anew.
+class KnownWidths {
+public:
+    explicit KnownWidths(std::uint64_t faces) : faces_(faces) {}
+    std::uint64_t faces() const { return faces_; }
+
+    float advance(const EditorFonts& fonts, char32_t c, const edit_text::PreviewFormat& format) {
+        if (!kept(format)) return fonts.advance(c, format);
+        std::unordered_map<char32_t, float>& widths = widths_in(format);
+        const auto [at, fresh] = widths.try_emplace(c, 0.0f);
+        if (fresh) at->second = fonts.advance(c, format);
+        return at->second;
+    }
+    float measure(const EditorFonts& fonts, std::string_view text,
+                  const edit_text::PreviewFormat& format) {
+        if (!kept(format)) return fonts.measure(text, format);
+        std::unordered_map<char32_t, float>& widths = widths_in(format);
+        float width = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            const base::Utf8Step step = base::next_utf8(text, i);
+            const auto [at, fresh] = widths.try_emplace(step.code_point, 0.0f);
+            if (fresh) at->second = fonts.advance(step.code_point, format);
+            width += at->second;
+            i += step.length;
+        }
+        return width;
+    }
+
+private:
+    // Formats a typed text keeps making (spacings of the runs it changes) are let go now and
+    // then; one that equals no other (a number not a number) is never kept.
+    static constexpr std::size_t kept_formats = 4096;
+    static bool kept(const edit_text::PreviewFormat& f) {
+        return std::isfinite(f.size) && std::isfinite(f.letter_spacing) && std::isfinite(f.word_spacing);
+    }
+
+    struct FormatHash {
+        std::size_t operator()(const edit_text::PreviewFormat& f) const {
+            std::size_t h = std::hash<std::string>{}(f.registered);
+            const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+            mix(static_cast<std::size_t>(f.family));
+            mix(std::hash<float>{}(f.size));
+            mix(std::hash<float>{}(f.letter_spacing));
+            mix(std::hash<float>{}(f.word_spacing));
+            mix((f.substitute ? 1u : 0u) | (f.italic ? 2u : 0u) | (f.fallback_italic ? 4u : 0u) |
+                static_cast<std::size_t>(f.fallback) << 3);
+            return h;
+        }
+    };
+    std::unordered_map<char32_t, float>& widths_in(const edit_text::PreviewFormat& format) {
+        if (last_ != nullptr && last_->first == format) return last_->second;
+        if (formats_.size() >= kept_formats) formats_.clear();
+        last_ = &*formats_.try_emplace(format).first;
+        return last_->second;
+    }
+
+    std::uint64_t faces_;
+    // Node-based: the entry last used stays where it is as others are added.
+    std::unordered_map<edit_text::PreviewFormat, std::unordered_map<char32_t, float>, FormatHash> formats_;
+    std::pair<const edit_text::PreviewFormat, std::unordered_map<char32_t, float>>* last_ = nullptr;
+};
+
 struct LaidParagraph {
+    LaidFrom from;
     edit_text::PreviewJob job;
     edit_text::PreviewLayout layout;
+    // Handed on to the next layout while the same faces are shown.
+    std::shared_ptr<KnownWidths> widths;
 };
+
+namespace {
 
 // Only a change of the words is retyped line by line; a change of format or options goes to the
 // general rewrite, which wraps the paragraph anew.
@@ -357,8 +457,36 @@ void want_characters(const ParagraphEditing& editing) {
     editor_fonts().want(editing.text, families);
 }
 
-LaidParagraph lay_out(const ParagraphEditing& editing, float scale, float box_width) {
+LaidFrom laid_from(const ParagraphEditing& editing, float scale, float box_width) {
+    LaidFrom from;
+    from.text = editing.text;
+    from.initial = editing.initial;
+    from.style = editing.style;
+    from.initial_style = editing.initial_style;
+    from.font_key = editing.font_key;
+    from.initial_font_key = editing.initial_font_key;
+    from.options = editing.options;
+    from.initial_options = editing.initial_options;
+    from.alignment = editing.alignment;
+    from.initial_alignment = editing.initial_alignment;
+    from.font_size = editing.font_size;
+    from.rect = editing.rect;
+    from.source = editing.source;
+    from.planned_for = editing.planned_for;
+    if (editing.plan) from.plan_lines = editing.plan->lines.size();
+    from.committed_for = editing.committed_for;
+    if (editing.committed) from.committed_lines = editing.committed->lines.size();
+    from.faces = editor_fonts().faces_shown();
+    from.scale = scale;
+    from.box_width = box_width;
+    return from;
+}
+
+LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float box_width) {
     const EditorFonts& fonts = editor_fonts();
+    std::shared_ptr<KnownWidths> widths = editing.laid ? editing.laid->widths : nullptr;
+    if (!widths || widths->faces() != fonts.faces_shown())
+        widths = std::make_shared<KnownWidths>(fonts.faces_shown());
     edit_text::PreviewEdit edit;
     edit.initial_text = editing.initial;
     edit.current = editing.style;
@@ -368,14 +496,15 @@ LaidParagraph lay_out(const ParagraphEditing& editing, float scale, float box_wi
     edit.source = editing.source.get();
     edit.registered = fonts.registered();
     const auto measure = [&](std::string_view text, const edit_text::PreviewFormat& f) {
-        return fonts.measure(text, f);
+        return widths->measure(fonts, text, f);
     };
     LaidParagraph out;
+    out.widths = widths;
     out.job = edit_text::layout_preview(edit, editing.text, scale, box_width, measure);
     if (editing.alignment) out.job.centred = *editing.alignment == 1;
     follow_plan(out.job, editing, scale);
     const edit_text::GlyphMetrics metrics{
-        [&](char32_t c, const edit_text::PreviewFormat& f) { return fonts.advance(c, f); },
+        [&](char32_t c, const edit_text::PreviewFormat& f) { return widths->advance(fonts, c, f); },
         [&](const edit_text::PreviewFormat& f) { return fonts.ascent(f); }};
     std::span<const edit_text::LineAnchor> anchors;
     double spacing = 1.5 * editing.font_size;
@@ -398,6 +527,33 @@ LaidParagraph lay_out(const ParagraphEditing& editing, float scale, float box_wi
     out.layout = edit_text::place_preview(out.job, metrics, anchors, editing.rect, spacing, scale,
                                           ratio, box_width);
     return out;
+}
+
+// The preview of the paragraph as it is now: the last layout when nothing it is laid out from
+// changed since.
+std::shared_ptr<const LaidParagraph> lay_out(ParagraphEditing& editing, float scale, float box_width) {
+    LaidFrom from = laid_from(editing, scale, box_width);
+    if (editing.laid && editing.laid->from == from) return editing.laid;
+    auto laid = std::make_shared<LaidParagraph>(lay_out_anew(editing, scale, box_width));
+    laid->from = std::move(from);
+    editing.laid = laid;
+    return laid;
+}
+
+// The preview before the text field runs this frame, for the box's size and a click's place: the
+// last layout when only the work on copies came in since, as the field's run lays the paragraph
+// out again anyway. A frame then lays a long paragraph out once, not twice.
+std::shared_ptr<const LaidParagraph> lay_out_before_typing(ParagraphEditing& editing, float scale,
+                                                           float box_width) {
+    if (editing.laid) {
+        LaidFrom from = laid_from(editing, scale, box_width);
+        from.planned_for = editing.laid->from.planned_for;
+        from.plan_lines = editing.laid->from.plan_lines;
+        from.committed_for = editing.laid->from.committed_for;
+        from.committed_lines = editing.laid->from.committed_lines;
+        if (editing.laid->from == from) return editing.laid;
+    }
+    return lay_out(editing, scale, box_width);
 }
 
 // Where a point on screen falls in the paragraph's text: on a line that is still the page's own,
@@ -548,8 +704,10 @@ void move_by_rows(const ParagraphEditing& editing, const edit_text::PreviewLayou
     state->Stb.has_preferred_x = 0;
 }
 
+// Draws the rows that reach into `view` (on screen) and the caret and selection: a
+// long paragraph's rows out of the view would cost the frame and the renderer alike.
 void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const LaidParagraph& laid,
-                    ImVec2 origin, ImGuiID field) {
+                    ImVec2 origin, ImGuiID field, const ScreenRect& view) {
     const EditorFonts& fonts = editor_fonts();
     const ImGuiInputTextState* state = ImGui::GetInputTextState(field);
     const bool active = state != nullptr && ImGui::GetActiveID() == field;
@@ -564,6 +722,10 @@ void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const Lai
     }
     fonts.begin_glyphs(list);
     for (const edit_text::PreviewRow& row : laid.layout.rows) {
+        // A row's raised marks and descenders stay within a row's height of its box.
+        const float top = origin.y + row.top - row.height;
+        const float bottom = origin.y + row.top + 2 * row.height;
+        if (view.min.y <= view.max.y && (bottom < view.min.y || top > view.max.y)) continue;
         for (std::size_t g = row.first; g < row.end; ++g) {
             const edit_text::PlacedGlyph& glyph = laid.layout.glyphs[g];
             const edit_text::PreviewFormat& format =
@@ -813,7 +975,9 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     if (refresh_plan(editing, doc))
         view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
     const float box_width = std::max({rect.width(), static_cast<float>(editing.box_width) * scale, 1.0f});
-    const LaidParagraph laid = lay_out(editing, scale, box_width);
+    const std::shared_ptr<const LaidParagraph> laid_before =
+        lay_out_before_typing(editing, scale, box_width);
+    const LaidParagraph& laid = *laid_before;
     const std::array<std::uint8_t, 3> backdrop = paragraph_backdrop(editing.colour);
     // The backdrop covers the paragraph and what the new text reaches, not the room it may grow into.
     const float width = std::max({rect.width(), laid.layout.width, 1.0f});
@@ -938,11 +1102,15 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         if (follow_commit(editing, doc) || planning)
             view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
         want_characters(editing);
-        const LaidParagraph typed = lay_out(editing, scale, box_width);
+        const std::shared_ptr<const LaidParagraph> laid_now = lay_out(editing, scale, box_width);
+        const LaidParagraph& typed = *laid_now;
+        // The box took its size from the layout before; the next frame sizes it to this one.
+        if (laid_now != laid_before)
+            view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
         tab.tools.paragraphs.preview_laid = laid_lines_of(editing) != nullptr;
         follow_pointer(editing, typed.layout, doc, *placement, field, origin, hovered);
         move_by_rows(editing, typed.layout, field, row_keys);
-        draw_paragraph(list, editing, typed, origin, field);
+        draw_paragraph(list, editing, typed, origin, field, tab.view_rect);
         ImGui::GetForegroundDrawList()->AddRect(
             ImVec2(origin.x - grow, origin.y - grow),
             ImVec2(origin.x + std::max(width, typed.layout.width) + grow,
