@@ -363,8 +363,9 @@ def run(program, temp, display):
             # The job reports its first sheet before it connects: wait for the document to
             # reach the proxy, after which the progress cannot move on until it is released.
             poll("the document held back", proxy.held.is_set, 60)
+            # A print card has no Cancel: the queue holds the document once it is sent.
             poll("the progress", lambda: driver.state().get("progress")
-                 == {"fraction": 0.0, "label": sending})
+                 == {"fraction": 0.0, "label": sending, "cancellable": False, "cancel": None})
             poll("the progress card", lambda: labelled(driver, sending))
             check(status(driver) != sending, "the status line does not repeat the progress")
             save_screenshot(driver, program, "e2e_print_sending.png")
