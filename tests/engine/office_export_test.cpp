@@ -13,6 +13,7 @@
 #include "engine/office/export_office.hpp"
 #include "filters/flate_encode.hpp"
 #include "engine/office/office_writers.hpp"
+#include "engine/office/slide_table_fit.hpp"
 #include "engine/office/table_detection.hpp"
 #include "engine/office/zip_writer.hpp"
 #include "engine/office/ooxml_package.hpp"
@@ -474,6 +475,51 @@ TEST(OfficeExport, SideTableOfCutLinesBesideAColumnIsATable) {
         }
         EXPECT_EQ(order, (std::vector<std::string>{"Body line 0 of t", "Table 1: Catch i", "table",
                                                    "The books agree "}));
+    }
+}
+
+// On a slide the reader's default cell margins (0.1 in each side, 0.05 in above and below) do
+// not leave the side table's narrow columns and rows room for their text: the cells get
+// narrower margins, one to a column, so that its widest cell still fits; a table with room
+// keeps the defaults and the reader's face.
+TEST(OfficeExport, SlideTableMarginsLeaveEachColumnItsWidestCell) {
+    const PageTables found = detect_tables(side_table_page(5, "Times New Roman").runs);
+    ASSERT_EQ(found.tables.size(), 1u);
+    const Table& table = found.tables[0];
+    EXPECT_EQ(table.rows[0][3].typeface, "Times New Roman");
+    EXPECT_NEAR(table.rows[4][3].width, 369.1 - 350.8, 1e-9);  // "20%", the last column's widest
+
+    const auto emu = [](double points) { return static_cast<std::int64_t>(points * 12700); };
+    struct Case {
+        std::vector<double> columns;  // points
+        double row_height;
+        bool tight;
+    };
+    for (const Case& c : {Case{{66.1, 32, 33.6, 22.3}, 12, true}, Case{{80, 50, 50, 50}, 12, true},
+                          Case{{80, 50, 50, 50}, 24, false}}) {
+        SCOPED_TRACE(c.columns[3]);
+        std::vector<std::int64_t> columns;
+        for (const double w : c.columns) columns.push_back(emu(w));
+        const SlideTableFit fit = fit_slide_table(table, columns, emu(c.row_height), 1);
+        EXPECT_EQ(fit.page_faces, c.tight);
+        if (!c.tight) {
+            EXPECT_TRUE(fit.cells.empty());
+            continue;
+        }
+        ASSERT_EQ(fit.cells.size(), 5u);
+        for (std::size_t k = 0; k < 4; ++k) {
+            double widest = 0;
+            for (const auto& row : table.rows) widest = std::max(widest, row[k].width);
+            const std::optional<std::int64_t> sides = fit.cells[0][k].sides;
+            for (const auto& row : fit.cells) EXPECT_EQ(row[k].sides, sides) << k;
+            // Narrower only where the defaults leave too little room, and never too narrow.
+            const double left =
+                c.columns[k] - 2 * static_cast<double>(sides.value_or(91440)) / 12700;
+            EXPECT_EQ(sides.has_value(), c.columns[k] - 14.4 < widest * 1.05) << k;
+            EXPECT_GE(left, widest * 1.05) << k;
+            // A 10 pt line fills the 12 pt row: no room above or below.
+            EXPECT_EQ(fit.cells[2][k].above_below, 0);
+        }
     }
 }
 

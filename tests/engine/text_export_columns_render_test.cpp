@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -237,6 +241,89 @@ TEST(OfficeExport, SideTableBesideATextColumnIsATableInEveryFormat) {
             "--convert-to 'docx:MS Word 2007 XML' --outdir '{1}' side.{2} >/dev/null 2>&1",
             folder.string(), back.string(), extension));
         EXPECT_EQ(docx_reading(back / "side.docx"), expected);
+    }
+    fs::remove_all(folder);
+}
+
+// On the slide the same table's columns are as narrow as the page made them (the last 22 pt):
+// each cell's text stays on one line in LibreOffice's rendering, every row on the line of its
+// page row, so the table neither loses words to wrapping nor grows over the text under it.
+TEST(OfficeSlides, SideTableCellsKeepTheirTextOnOneLine) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path path = kFolder / "libreoffice-side-table.pdf";
+    const Opened document(path);
+    ASSERT_NE(document.open, nullptr);
+    const auto file = export_office_document(*document.open, OfficeKind::Pptx, &document.text);
+    ASSERT_TRUE(file) << file.error().to_string();
+    const fs::path folder = folionix::testing::unique_temp_path("side-table-slide");
+    fs::create_directories(folder);
+    std::ofstream(folder / "side.pptx", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file->data()),
+               static_cast<std::streamsize>(file->size()));
+    folionix::testing::command_output(fmt::format(
+        "cd '{0}' && HOME='{0}' soffice -env:UserInstallation=file://{0}/profile --headless "
+        "--convert-to pdf side.pptx >/dev/null 2>&1 && pdftotext -raw side.pdf side.txt",
+        folder.string()));
+    const fs::path slide = folder / "side.pdf";
+    ASSERT_TRUE(fs::exists(slide));
+
+    // Every word of the page comes back, in order, and none is drawn over another.
+    struct Figures {
+        double share = -1;
+        int words = 0;
+    };
+    const auto output = [](const std::string& command) {
+        std::istringstream in(folionix::testing::command_output(command));
+        Figures f;
+        in >> f.share >> f.words;
+        return f;
+    };
+    EXPECT_EQ(output(fmt::format("python3 tests/engine/office_words.py '{}' '{}'", path.string(),
+                                 (folder / "side.txt").string()))
+                  .share,
+              1.0);
+    const auto overlap = [&](const fs::path& pdf) {
+        return output(fmt::format("python3 tests/engine/office_overlap.py '{}'", pdf.string()));
+    };
+    const auto page = overlap(path);
+    const auto drawn = overlap(slide);
+    EXPECT_EQ(drawn.share, 0.0);
+    EXPECT_EQ(drawn.words, page.words);
+
+    // The words of each row, whole and at one height: a wrapped cell breaks a word ("199"
+    // over "0") or sets its last words a line lower.
+    std::multimap<std::string, double> tops;
+    const std::string boxes =
+        folionix::testing::command_output(fmt::format("pdftotext -bbox '{}' -", slide.string()));
+    const std::regex word(
+        R"re(<word xMin="[^"]+" yMin="([-\d.]+)" xMax="[^"]+" yMax="[^"]+">([^<]*)<)re");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+         it != std::sregex_iterator(); ++it)
+        tops.emplace((*it)[2].str(), std::stod((*it)[1].str()));
+    // Each row found by a figure no other row holds.
+    const std::vector<std::vector<std::string>> rows = {
+        {"1990", "Harbour", "2010", "Rise"},
+        {"10.3", "North", "Bay", "11.0", "7%"},
+        {"11.3", "Seal", "Cove", "12.2", "8%"},
+        {"12.7", "Gull", "Rock", "12.2", "-4%"},
+        {"8.4", "West", "Point", "10.1", "20%"}};
+    std::optional<double> previous;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.front());
+        ASSERT_EQ(tops.count(row.front()), 1u);
+        const double top = tops.find(row.front())->second;
+        for (const std::string& text : row) {
+            const auto found = tops.equal_range(text);
+            EXPECT_TRUE(std::any_of(found.first, found.second,
+                                    [&](const auto& w) { return std::abs(w.second - top) < 1; }))
+                << text;
+        }
+        // A row a line high, as on the page (12 pt apart there).
+        if (previous) {
+            EXPECT_NEAR(top - *previous, 12, 1);
+        }
+        previous = top;
     }
     fs::remove_all(folder);
 }

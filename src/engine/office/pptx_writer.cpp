@@ -14,6 +14,7 @@
 #include "engine/office/office_writers.hpp"
 #include "engine/office/ooxml_names.hpp"
 #include "engine/office/ooxml_package.hpp"
+#include "engine/office/slide_table_fit.hpp"
 #include "engine/office/table_detection.hpp"
 #include "engine/office/zip_writer.hpp"
 
@@ -140,11 +141,18 @@ std::int64_t total_order(double value) {
 }
 
 constexpr std::string_view kCellBorders =
-    "<a:tcPr><a:lnL w=\"12700\" cmpd=\"s\"><a:solidFill><a:srgbClr val=\"999999\"/></a:solidFill>"
+    "<a:lnL w=\"12700\" cmpd=\"s\"><a:solidFill><a:srgbClr val=\"999999\"/></a:solidFill>"
     "</a:lnL><a:lnR w=\"12700\" cmpd=\"s\"><a:solidFill><a:srgbClr val=\"999999\"/></a:solidFill>"
     "</a:lnR><a:lnT w=\"12700\" cmpd=\"s\"><a:solidFill><a:srgbClr val=\"999999\"/></a:solidFill>"
     "</a:lnT><a:lnB w=\"12700\" cmpd=\"s\"><a:solidFill><a:srgbClr val=\"999999\"/></a:solidFill>"
     "</a:lnB></a:tcPr>";
+
+std::string cell_properties(const CellMargins& m = {}) {
+    std::string margins;
+    if (m.sides) margins += fmt::format(" marL=\"{0}\" marR=\"{0}\"", *m.sides);
+    if (m.above_below) margins += fmt::format(" marT=\"{0}\" marB=\"{0}\"", *m.above_below);
+    return fmt::format("<a:tcPr{}>{}", margins, kCellBorders);
+}
 
 // A native table where the table sits on the page, narrowed to the width left on the slide
 // (never below 10 points a column), its rows sharing the table's height.
@@ -161,10 +169,12 @@ void append_table(std::string& shapes, const Table& table, const PageScale& p, c
     const double scale_to = static_cast<double>(g.width - at.x) / (total * 12700);
     const double f = total > 0 && scale_to < 1 ? scale_to : 1;
     std::string grid;
+    std::vector<std::int64_t> grid_widths;
     std::int64_t cx = 0;
     for (const double w : widths) {
         const std::int64_t emu = std::max<std::int64_t>(round_away(w * f * 12700), 127000);
         grid += fmt::format("<a:gridCol w=\"{}\"/>", emu);
+        grid_widths.push_back(emu);
         cx = add_saturating(cx, emu);
     }
     const std::size_t row_count = std::max<std::size_t>(table.rows.size(), 1);
@@ -172,11 +182,14 @@ void append_table(std::string& shapes, const Table& table, const PageScale& p, c
         std::max<std::int64_t>(at.cy / static_cast<std::int64_t>(std::min<std::size_t>(row_count, kShapeLimit)), 12700);
     const std::int64_t cy = std::min<std::int64_t>(
         static_cast<std::int64_t>(std::min<std::size_t>(table.rows.size(), kShapeLimit)) * row_height, kShapeLimit);
+    const SlideTableFit fit = fit_slide_table(table, grid_widths, row_height, p.scale);
     std::string rows;
-    for (const auto& row : table.rows) {
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const auto& row = table.rows[r];
         rows += fmt::format("<a:tr h=\"{}\">", row_height);
         std::uint64_t used = 0;
-        for (const TableCell& cell : row) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const TableCell& cell = row[c];
             const std::uint64_t span = std::max<std::uint64_t>(cell.span, 1);
             TextRun run;
             run.text = cell.text;
@@ -184,16 +197,20 @@ void append_table(std::string& shapes, const Table& table, const PageScale& p, c
             run.bold = cell.bold;
             run.italic = cell.italic;
             run.color = cell.color;
+            if (fit.page_faces) run.typeface = cell.typeface;
+            const CellMargins margins =
+                r < fit.cells.size() && c < fit.cells[r].size() ? fit.cells[r][c] : CellMargins{};
             const std::string opening = span == 1 ? "<a:tc>" : fmt::format("<a:tc gridSpan=\"{}\">", span);
             rows += fmt::format("{}<a:txBody><a:bodyPr/><a:lstStyle/><a:p>{}</a:p></a:txBody>{}</a:tc>", opening,
-                                pptx_run(run, p.scale), kCellBorders);
+                                pptx_run(run, p.scale), cell_properties(margins));
             for (std::uint64_t k = 1; k < span; ++k)
                 rows += fmt::format("<a:tc hMerge=\"1\"><a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody>{}</a:tc>",
-                                    kCellBorders);
+                                    cell_properties());
             used += span;
         }
         for (; used < table.columns.size(); ++used)
-            rows += fmt::format("<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody>{}</a:tc>", kCellBorders);
+            rows += fmt::format("<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody>{}</a:tc>",
+                                cell_properties());
         rows += "</a:tr>";
     }
     shapes += fmt::format(

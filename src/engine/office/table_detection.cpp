@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "base/white_space.hpp"
 
@@ -515,6 +516,7 @@ PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>
         table.y1 = -std::numeric_limits<double>::infinity();
         for (const std::size_t r : table_rows) {
             std::vector<std::optional<TableCell>> slots(count);
+            std::vector<std::pair<double, double>> extents(count);  // each cell's left and right
             for (const std::size_t piece : rows[r]) {
                 const Piece& t = pieces[piece];
                 const TextRun& run = runs[t.run];
@@ -526,11 +528,19 @@ PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>
                     if (columns[j] > t.x0 + kColumnSlack && columns[j] < t.x1 - kColumnSlack)
                         ++extra;
                 const std::string text(base::trim_white_space(t.text));
-                if (!slots[*column])
-                    slots[*column] =
-                        TableCell{text, run.font_size, run.color, 1 + extra, run.bold, run.italic};
-                else
+                auto& [left, right] = extents[*column];
+                if (!slots[*column]) {
+                    slots[*column] = TableCell{text,     run.font_size, run.color,  1 + extra,
+                                               run.bold, run.italic,    run.typeface};
+                    left = t.x0;
+                    right = t.x1;
+                } else {
                     slots[*column]->text += " " + text;
+                    left = min_of(left, t.x0);
+                    right = max_of(right, t.x1);
+                }
+                slots[*column]->width =
+                    std::isfinite(right - left) ? std::max(right - left, 0.0) : 0;
                 result.consumed[t.run] = true;
             }
             std::vector<TableCell> cells;

@@ -17,6 +17,8 @@ struct TableCell {
     std::uint64_t span = 1;
     bool bold = false;
     bool italic = false;
+    std::string typeface;  // the run's standard face, as `TextRun::typeface`
+    double width = 0;      // points the text spans on the page, its pieces' gaps included
 };
 
 struct Table {
