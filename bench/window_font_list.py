@@ -30,15 +30,7 @@ def body(program, temp, display):
     text = os.environ.get("TEXT") or font_list.JAPANESE
     idle_seconds = float(os.environ.get("IDLE", "3"))
     with e2e.running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (_, driver):
-        driver.ok("ui.open", {"path": form})
-        e2e.wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
-        e2e.poll("the settled page", lambda: e2e.settled_page(driver))
-        page = e2e.active(driver)["pages_on_screen"][0]["rect"]
-        e2e.choose_tool(driver, "edit.text", "add-text")
-        driver.ok("ui.set", {"key": "tool", "value": "edit"})
-        at = e2e.page_to_screen(page, 80, 300)
-        driver.ok("ui.click", {"x": at[0], "y": at[1]})
-        e2e.wait_for(driver, "the open text box", lambda a: a["canvas"]["text_box_open"])
+        font_list.open_text_box(driver, form)
         driver.ok("ui.type", {"text": text})
         combo = e2e.poll("the Font drop-down", lambda: e2e.labelled(driver, "Font"))[0]
         watcher = e2e.Driver(os.path.join(temp, "runtime", "automation", "control.sock"))

@@ -71,6 +71,20 @@ def gothic_box(driver, program, page):
     poll("the redrawn page", lambda: settled_page(driver))
 
 
+def open_text_box(driver, form):
+    """Opens the form and a new text box on its first page; answers the page's rectangle."""
+    driver.ok("ui.open", {"path": form})
+    wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
+    poll("the settled page", lambda: settled_page(driver))
+    page = active(driver)["pages_on_screen"][0]["rect"]
+    choose_tool(driver, "edit.text", "add-text")
+    driver.ok("ui.set", {"key": "tool", "value": "edit"})
+    at = screen(page, 80, 300)
+    driver.ok("ui.click", {"x": at[0], "y": at[1]})
+    wait_for(driver, "the open text box", lambda a: a["canvas"]["text_box_open"])
+    return page
+
+
 def run(program, temp, display):
     if not os.path.exists(CJK) or not os.path.exists(IPAEX) or shutil.which("pdffonts") is None:
         print("Debian's CJK fonts or poppler-utils not installed")
@@ -80,15 +94,7 @@ def run(program, temp, display):
     form = os.path.join(work, "form.pdf")
     shutil.copyfile(FORM, form)
     with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
-        driver.ok("ui.open", {"path": form})
-        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
-        page = active(driver)["pages_on_screen"][0]["rect"]
-        choose_tool(driver, "edit.text", "add-text")
-        driver.ok("ui.set", {"key": "tool", "value": "edit"})
-        at = screen(page, 80, 300)
-        driver.ok("ui.click", {"x": at[0], "y": at[1]})
-        wait_for(driver, "the open text box", lambda a: a["canvas"]["text_box_open"])
+        page = open_text_box(driver, form)
         driver.ok("ui.type", {"text": JAPANESE})
 
         combo = poll("the Font drop-down", lambda: labelled(driver, "Font"))[0]

@@ -6,15 +6,9 @@
 #include "base/white_space.hpp"
 
 namespace folionix::edit {
-namespace {
 
-struct DecodedText {
-    std::vector<char32_t> chars;
-    std::vector<std::size_t> offsets;
-};
-
-DecodedText decode_for_diff(std::string_view text) {
-    DecodedText out;
+TextCharacters characters_of(std::string_view text) {
+    TextCharacters out;
     for (std::size_t pos = 0; pos < text.size();) {
         const base::Utf8Step step = base::next_utf8(text, pos);
         out.chars.push_back(step.code_point);
@@ -23,6 +17,8 @@ DecodedText decode_for_diff(std::string_view text) {
     }
     return out;
 }
+
+namespace {
 
 enum class DiffStep : std::uint8_t { Keep, Remove, Insert };
 
@@ -244,7 +240,7 @@ std::vector<RunSpan> diff_text(const TextBlock& block, std::string_view new_text
         const std::size_t run = block.runs.empty() ? 0 : block.runs.front();
         return {RunSpan{0, new_text.size(), run}};
     }
-    const DecodedText old_text = decode_for_diff(block.layout_text);
+    const TextCharacters old_text = characters_of(block.layout_text);
     std::vector<std::size_t> old_runs;
     std::size_t cursor = 0;
     for (const std::size_t offset : old_text.offsets) {
@@ -257,7 +253,7 @@ std::vector<RunSpan> diff_text(const TextBlock& block, std::string_view new_text
         else
             old_runs.push_back(block.run_spans.back().run);
     }
-    const DecodedText typed = decode_for_diff(new_text);
+    const TextCharacters typed = characters_of(new_text);
     const std::span<const char32_t> old_chars(old_text.chars);
     const std::span<const char32_t> new_chars(typed.chars);
     const WordRanges old_words = split_words(old_chars);

@@ -17,6 +17,13 @@ namespace folionix::edit {
 inline constexpr std::size_t kMaxDiffTextBytes = 4'000'000;
 inline constexpr std::size_t kMaxWordEdits = 64;
 
+// A text's characters, each with the byte offset it starts at.
+struct TextCharacters {
+    std::vector<char32_t> chars;
+    std::vector<std::size_t> offsets;
+};
+TextCharacters characters_of(std::string_view text);
+
 // Adjacent spans covering the new text, neighbours never on the same run.
 std::vector<RunSpan> diff_text(const TextBlock& block, std::string_view new_text);
 

@@ -79,22 +79,6 @@ std::size_t word_start_before(std::span<const char32_t> chars, std::size_t at) {
     return at;
 }
 
-struct Decoded {
-    std::vector<char32_t> chars;
-    std::vector<std::size_t> offsets;
-};
-
-Decoded decoded(std::string_view text) {
-    Decoded out;
-    for (std::size_t at = 0; at < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, at);
-        out.chars.push_back(step.code_point);
-        out.offsets.push_back(at);
-        at += step.length;
-    }
-    return out;
-}
-
 }  // namespace
 
 double space_squeeze(double space, const ProducerGaps& producer) {
@@ -219,8 +203,8 @@ std::map<std::size_t, double> kept_wide_gaps(const TextBlock& block, std::string
                                              const std::map<std::size_t, double>& wide) {
     if (wide.empty() || text == block.layout_text)
         return wide;
-    Decoded before = decoded(block.layout_text);
-    const Decoded after = decoded(text);
+    TextCharacters before = characters_of(block.layout_text);
+    const TextCharacters after = characters_of(text);
     // The new text joins the old lines with spaces: a word at a line's end is not an edit.
     std::ranges::replace(before.chars, U'\n', U' ');
     const auto old_words = split_words(before.chars);
