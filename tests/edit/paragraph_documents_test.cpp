@@ -1611,6 +1611,105 @@ TEST(ProducerParagraphs, AChineseParagraphKeepsItsLinesAndItsFace) {
     }
 }
 
+// A Latin word, ideographs and a replacement across a line end typed into a justified Chinese
+// paragraph whose next paragraph lies close below: the rows keep their baselines and nothing is
+// drawn outside the paragraph's box. The line holding the Latin word is spread as the
+// paragraph's other lines are, its ideographs at their pitch and its space near its own width:
+// before, the space took all the line lacked (11.7 pt) and the ideographs were set solid.
+TEST(ProducerParagraphs, AChineseParagraphTakesALatinWordAtItsPitch) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* old_part;
+        const char* new_part;
+        const char* latin;  // the typed Latin word, when the edit has one
+    };
+    const Case cases[] = {
+        {"家谱", "家谱 OK", "OK"},
+        {"家谱", "家谱宗祠", nullptr},           // a character down into each line below
+        {"又走访了几位", "又拜访了几", nullptr},  // the change crosses the line's end
+    };
+    const char* paths[] = {"tests/data/paragraphs/libreoffice-chinese.pdf",
+                           "tests/data/paragraphs/libreoffice-chinese-hanging.pdf"};
+    const double em = 10.5;
+    const auto characters = [](const std::string& text) {
+        return static_cast<double>(std::ranges::count_if(
+            text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    };
+    for (std::size_t n = 0; n < std::size(paths) * std::size(cases); ++n) {
+        const char* path = paths[n / std::size(cases)];
+        const Case& c = cases[n % std::size(cases)];
+        SCOPED_TRACE(std::string(path) + ": " + c.old_part + " -> " + c.new_part);
+        auto doc = open_producer_file(path);
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, "村子坐落");
+        ASSERT_TRUE(index);
+        const TextBlock block = before.blocks[*index];
+        std::string text = block.text;
+        const std::size_t at = text.find(c.old_part);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, std::string_view(c.old_part).size(), c.new_part);
+
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+
+        // Every row on its old baseline, the paragraph's reading as typed.
+        const std::vector<ReadLine> old_lines = read_lines(old_file);
+        const std::vector<ReadLine> new_lines = read_lines(new_file);
+        ASSERT_EQ(new_lines.size(), old_lines.size());
+        std::string read;
+        for (std::size_t i = 0; i < new_lines.size(); ++i) {
+            EXPECT_NEAR(new_lines[i].bottom, old_lines[i].bottom, 0.1) << new_lines[i].text;
+            if (i + 1 < new_lines.size())
+                read += new_lines[i].text;
+        }
+        EXPECT_EQ(read, text);
+        EXPECT_EQ(new_lines.back().text, old_lines.back().text);
+
+        const auto old_pages = testing::poppler_and_mupdf(old_file);
+        const auto new_pages = testing::poppler_and_mupdf(new_file);
+        EXPECT_EQ(pixels_changed_outside(old_pages[0], new_pages[0], {block.bounds}), 0u);
+
+        // Every font embedded, an added one as a subset.
+        for (const auto& row : added_fonts(old_file, new_file)) {
+            EXPECT_EQ(row[1], "yes") << row[0];
+            EXPECT_EQ(row[2], "yes") << row[0];
+        }
+        EXPECT_EQ(fonts_not_embedded(new_file), 0u);
+
+        if (!c.latin)
+            continue;
+        // The row of the Latin word: its ideographs before the word about as far apart as those
+        // of the line it was typed into (the room a narrow word leaves is theirs to share), and
+        // the space before the word at most half an em.
+        const auto typed = std::ranges::find_if(new_lines, [&](const ReadLine& line) {
+            return line.text.find(c.latin) != std::string::npos;
+        });
+        ASSERT_NE(typed, new_lines.end());
+        const std::size_t row = static_cast<std::size_t>(typed - new_lines.begin());
+        const std::vector<testing::PlacedWord> words = testing::placed_words(new_file);
+        const auto word_of = [&](std::string_view start) {
+            return std::ranges::find_if(
+                words, [&](const testing::PlacedWord& w) { return w.text.starts_with(start); });
+        };
+        const auto cjk = word_of(typed->text.substr(0, typed->text.find(' ')));
+        const auto latin = word_of(c.latin);
+        ASSERT_NE(cjk, words.end());
+        ASSERT_NE(latin, words.end());
+        const auto step = [&](const std::string& t, double left, double right) {
+            return (right - left - em) / (characters(t) - 1);
+        };
+        const ReadLine& was = old_lines[row];
+        EXPECT_NEAR(step(cjk->text, cjk->box[0], cjk->box[2]), step(was.text, was.left, was.right),
+                    0.2);
+        EXPECT_LE(latin->box[0] - cjk->box[2], em / 2);
+        EXPECT_NEAR(typed->right, was.right, 0.5);
+    }
+}
+
 // A browser's Japanese page maps some ideographs' glyphs to Kangxi radicals and gives the
 // ideograph in an ActualText span around the show. An edit that carries such a character to
 // another line draws it again with its own glyph, inside such a span: the paragraph reads whole,

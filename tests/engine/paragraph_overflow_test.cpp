@@ -51,6 +51,12 @@ TEST(ParagraphOverflow, ALineMoreIntoTheTextBelowIsNoticed) {
         // and one the lines take.
         {"tests/data/paragraphs/libreoffice-chinese.pdf", "村子坐落", "家谱", "家谱 Zebra", true},
         {"tests/data/paragraphs/libreoffice-chinese.pdf", "村子坐落", "家谱", "家谱OK", false},
+        // Ideographs alike: three more take "代。" onto a line more (a closing mark never starts
+        // a line), two the last line takes; a replacement across a line end that shortens it.
+        {"tests/data/paragraphs/libreoffice-chinese.pdf", "村子坐落", "家谱", "家谱宗祠堂", true},
+        {"tests/data/paragraphs/libreoffice-chinese.pdf", "村子坐落", "家谱", "家谱宗祠", false},
+        {"tests/data/paragraphs/libreoffice-chinese.pdf", "村子坐落", "又走访了几位", "又拜访了几",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + ": " + c.old_part + " -> " + c.new_part);

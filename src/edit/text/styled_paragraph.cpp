@@ -4,6 +4,7 @@
 // complex-script stretches are drawn glyph by glyph from the shaped source face.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <span>
@@ -162,17 +163,6 @@ struct StyledLine {
 std::size_t characters_in(std::string_view text) {
     return static_cast<std::size_t>(std::ranges::count_if(
         text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// The gaps between the characters of a line of CJK text a justified line may widen: none in
-// other text, or where a group is shaped glyph by glyph.
-std::size_t letter_gaps(const StyledLine& line, const std::vector<Placement>& placements) {
-    if (std::ranges::any_of(line.groups, [](const Group& g) { return g.shaped.has_value(); }))
-        return 0;
-    const bool cjk = std::ranges::any_of(line.placements, [&](std::size_t i) {
-        return is_cjk_text(placements[i].ch);
-    });
-    return cjk && line.placements.size() > 1 ? line.placements.size() - 1 : 0;
 }
 
 class StyledLayout {
@@ -733,6 +723,39 @@ struct Emitter {
     }
 };
 
+// How a justified line holding CJK text reaches its edge: by one share of what it lacks after
+// each character of its CJK groups (their spaces too) and in each word space of its other
+// groups, as its producers spread such lines. The ideographs then keep about the pitch of the
+// lines around them, and a Latin word typed among them its own letter spacing, instead of the
+// line's one space taking the whole of it. No gaps for other lines, or where a group is shaped
+// glyph by glyph.
+struct LetterGaps {
+    std::vector<bool> spread;  // per group: its characters take a share after each
+    double count = 0;          // the shares the line's room is split into
+};
+
+LetterGaps letter_gaps(const StyledLine& line, const Emitter& emit) {
+    LetterGaps out;
+    if (std::ranges::any_of(line.groups, [](const Group& g) { return g.shaped.has_value(); }))
+        return out;
+    for (const Group& group : line.groups) {
+        const std::string text = emit.layout.text_of(group.first, group.last);
+        const bool cjk = has_cjk_text(text);
+        out.spread.push_back(cjk);
+        out.count += cjk ? static_cast<double>(characters_in(text)) : emit.stretchable_spaces(group);
+    }
+    if (std::ranges::none_of(out.spread, std::identity{})) {
+        out = {};
+        return out;
+    }
+    // The share after the line's last character would lie past the edge.
+    if (out.spread.back())
+        out.count -= 1;
+    if (!(out.count > 0))
+        out = {};
+    return out;
+}
+
 // The word spaces of a line's groups: how many each group has that stretching widens, the width
 // they are set at, and their mean width over the line. None where the line has none, or a group's
 // can't be measured.
@@ -1043,6 +1066,7 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         // right edge by their word spaces.
         double stretch = 0;
         double letter_stretch = 0;
+        LetterGaps gaps;
         const bool final_written = i + 1 == lines.size();
         const bool last = final_written && !request.paragraph_continues;
         if (align == ParagraphAlign::Justify && !last && !line.hard_break) {
@@ -1056,13 +1080,12 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
             // many words an edit took out of it.
             const bool kept_break = final_written && request.paragraph_continues;
             const bool within = kept_break || lacking < kMaxJustifyShortfall * (edge - line.x);
-            if (spaces > 0 && lacking > 0 && within)
+            gaps = letter_gaps(line, emit);
+            // CJK text, broken between characters, reaches the edge by the gaps between them.
+            if (gaps.count > 0 && lacking > 0 && within)
+                stretch = letter_stretch = lacking / gaps.count;
+            else if (spaces > 0 && lacking > 0 && within)
                 stretch = lacking / spaces;
-            // CJK text, broken between characters and with no spaces to widen, reaches the edge
-            // by the gaps between its characters, as its producers set it.
-            const std::size_t gaps = letter_gaps(line, placements);
-            if (spaces == 0 && lacking > 0 && within && gaps > 0)
-                letter_stretch = lacking / static_cast<double>(gaps);
         }
         std::vector<double> stretches(line.groups.size(), stretch);
         const std::optional<LineSpaces> spaces = line_spaces(line.groups, emit);
@@ -1087,10 +1110,16 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
                     stretches[g] = -given[g];
             }
         }
+        // A spread group's spaces have their share as the room after a character.
+        const auto spread = [&](std::size_t g) { return g < gaps.spread.size() && gaps.spread[g]; };
+        for (std::size_t g = 0; g < stretches.size(); ++g) {
+            if (spread(g))
+                stretches[g] -= letter_stretch;
+        }
         double x = line.x;
         for (std::size_t g = 0; g < line.groups.size(); ++g)
-            x += FOLIONIX_TRY(
-                emit.group(ops, line.groups[g], x, line.y, stretches[g], letter_stretch));
+            x += FOLIONIX_TRY(emit.group(ops, line.groups[g], x, line.y, stretches[g],
+                                         spread(g) ? letter_stretch : 0));
     }
     ops.push_back(styled_op("Q"));
 
