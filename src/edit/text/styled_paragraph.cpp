@@ -742,7 +742,8 @@ LetterGaps letter_gaps(const StyledLine& line, const Emitter& emit) {
         const std::string text = emit.layout.text_of(group.first, group.last);
         const bool cjk = has_cjk_text(text);
         out.spread.push_back(cjk);
-        out.count += cjk ? static_cast<double>(characters_in(text)) : emit.stretchable_spaces(group);
+        out.count +=
+            cjk ? static_cast<double>(characters_in(text)) : emit.stretchable_spaces(group);
     }
     if (std::ranges::none_of(out.spread, std::identity{})) {
         out = {};
