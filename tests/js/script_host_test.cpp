@@ -281,13 +281,13 @@ TEST(ScriptHost, RegularExpressionsBacktrackAndAStopEndsTheirMatch) {
     EXPECT_EQ(run("6 * 7").completion, "42");
 }
 
-// One native step of more than a second (the engine's own conversion of a number of a million
-// bits to its decimal digits, which String() asks for without a call the host could take) that
-// does not look at the interrupt and allocates only at its end.
-const std::string kLongStep = "var b = (1n << 999999n) - 1n; String(b).length";
+// One native step of more than a second (the engine's reading of a BigInt from 80,000 decimal
+// digits, which multiplies the whole number once for each digit) that does not look at the
+// interrupt and allocates only at its start.
+const std::string kLongStep = "var d = '9'.repeat(80000); BigInt(d) > 0n";
 
 TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
-    // The conversion never reaches the interrupt: the caller gives the run up once the grace after
+    // The reading never reaches the interrupt: the caller gives the run up once the grace after
     // the stop is over.
     RunLimits limits;
     limits.time_limit_ms = 100;

@@ -141,6 +141,14 @@ TEST(ScriptLongSteps, TheDigitsOfALongNumberAreTheEngines) {
          "true"},
         {"try { BigInt.prototype.toString.call(5) } catch (e) { e.name }", "TypeError"},
         {"BigInt.prototype.toString.call(Object(b)) === String(b)", "true"},
+        // A BigInt object is written by the number it holds, whatever its own valueOf says; an
+        // ordinary object is refused even when its valueOf gives a BigInt.
+        {"var o = Object(-b); o.valueOf = function () { return 1n; };"
+         "o.toString(7) === pieces(-b, 7) && `${Object(b)}` === String(b)",
+         "true"},
+        {"try { BigInt.prototype.toString.call({ valueOf: function () { return b; } }) }"
+         " catch (e) { e.name }",
+         "TypeError"},
         {"BigInt.prototype.toString.length + BigInt.prototype.toString.name", "0toString"},
     };
     for (const Case& c : cases) {
@@ -187,15 +195,23 @@ TEST(ScriptLongSteps, AStopEndsTheRunInsideTheStep) {
 }
 
 // The engine's own writing of these digits takes a second or two alone; the host's ends within
-// a short grace of the stop.
+// a short grace of the stop, and so do the conversions the engine makes without a call the host
+// could take. Each statement makes three, with no loop head between them where the engine would
+// look at the interrupt.
 TEST(ScriptLongSteps, AStopEndsTheDigitsOfALongNumber) {
     RunLimits limits;
     limits.loop_limit = UINT64_MAX;
     limits.time_limit_ms = 50;
     limits.stop_grace_ms = 500;
-    for (const char* radix : {"", "3", "36"}) {
-        const std::string step =
-            std::string("var b = 2n ** 1048575n - 1n; for (;;) b.toString(") + radix + ");";
+    const char* conversions[] = {
+        "b.toString()", "b.toString(3)", "b.toString(36)", "Object(b).toString()",
+        // The engine's own, without a call: String(), a template, a concatenation, a join's
+        // elements, a property key, a number read back from the text.
+        "String(b)", "`${b}`", "('' + b)", "[b].join()", "({})[b]", "parseInt(b)",
+    };
+    for (const char* conversion : conversions) {
+        const std::string step = std::string("var b = 2n ** 1048575n - 1n; for (;;) ") +
+                                 conversion + " + " + conversion + " + " + conversion + ";";
         EXPECT_EQ(answer(step, limits), "the script ran too long") << step;
     }
     EXPECT_EQ(answer("6 * 7"), "42");

@@ -150,11 +150,31 @@ TEST(ScriptMemory, AStoppedRunEndsInsideItsStepAndGivesItsMemoryBack) {
         // A search of 128 Mi characters for a mebi-character found nowhere: hours in one step.
         {"var s = 'a'.repeat(1 << 27); s.charCodeAt(0); s.indexOf('a'.repeat(1 << 20) + 'b')",
          1000},
+        // The engine's own conversions of the longest number to its decimal digits, about a
+        // second each and made without a call, beside 150 MiB the run holds (made one block of
+        // characters by the search, which reads them all).
+        {"var s = 'a'.repeat(150 << 20); s.indexOf('b'); var b = 2n ** 1048575n - 1n;"
+         "for (;;) String(b) + `${b}` + ('' + b)",
+         1000},
     };
     for (const Step& step : steps) {
         EXPECT_EXIT(stop_in_one_step(step.script, step.time_limit_ms), testing::ExitedWithCode(0),
                     "answer the script ran too long\nresident given back\n")
             << step.script;
+    }
+}
+
+// A conversion of a number to its digits that does not fit ends the run out of memory, not as
+// a stop, whichever way the script asked for the text.
+TEST(ScriptMemory, ConversionsOfANumberRunOutOfMemoryAsAnyStepDoes) {
+    RunLimits limits;
+    limits.heap_limit_bytes = 4 << 20;
+    for (const char* conversion : {"String(b)", "`${b}`", "'' + b", "Object(b).toString()"}) {
+        const std::string script =
+            std::string("var kept = [], b = 2n ** 32767n - 1n; for (;;) kept.push(") + conversion +
+            ");";
+        const ScriptOutcome outcome = run_script(script, Event::console(), {}, {}, limits);
+        EXPECT_EQ(outcome.error, "the script ran out of memory") << conversion;
     }
 }
 

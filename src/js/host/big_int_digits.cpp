@@ -1,12 +1,13 @@
 // The engine writes a BigInt's digits in a radix that is not a power of two in one step that
 // never looks at the run's interrupt: it divides the whole number by the largest power of the
 // radix that fits in a machine word once for each chunk of digits, so the time grows with the
-// square of the length, some 1.5 s for the longest BigInt it makes (2^20 bits), and a stop
-// cannot end it. The host's BigInt.prototype.toString hands a short number, a power-of-two radix
-// (written in one pass) and a call on anything but a BigInt value to the engine's own function;
-// a long number it reads from its hexadecimal digits, which the engine writes in one pass, and
-// writes the same way, looking at the interrupt between chunks. Conversions the engine makes
-// without a call (String(n), `${n}`, '' + n) stay its own.
+// square of the length, some 1.5 s for the longest BigInt it makes (2^20 bits). The host's
+// BigInt.prototype.toString hands a short number, a power-of-two radix (written in one pass) and
+// a call on anything but a BigInt or a BigInt object to the engine's own function; a long number
+// it reads from its hexadecimal digits, which the engine writes in one pass, and writes the same
+// way, looking at the interrupt between chunks, in about half the engine's time. Conversions the
+// engine makes without a call (String(n), `${n}`, '' + n) stay its own; a stop ends those inside
+// the engine's division (stoppable_division.cpp).
 #include "js/host/big_int_digits.hpp"
 
 #include <algorithm>
@@ -107,15 +108,39 @@ bool engine_writes_at_once(double radix, JS::BigInt* number) {
     return (whole & (whole - 1)) == 0 || std::isfinite(JS::BigIntToNumber(number));
 }
 
+// The engine's BigInt.prototype.valueOf, which reads the BigInt a BigInt object holds.
+constexpr std::size_t kEngineValueOfSlot = 1;
+
+// The BigInt a call is made on: its `this`, or the one a BigInt object holds (Object(n)); none
+// for anything else, which the engine's function refuses with its own error.
+bool this_big_int(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleBigInt number) {
+    if (args.thisv().isBigInt()) {
+        number.set(args.thisv().toBigInt());
+        return true;
+    }
+    if (!args.thisv().isObject()) return true;
+    JS::RootedObject object(cx, &args.thisv().toObject());
+    ::js::ESClass kind = ::js::ESClass::Other;
+    if (!JS::GetBuiltinClass(cx, object, &kind)) return false;
+    if (kind != ::js::ESClass::BigInt) return true;
+    JS::RootedValue value_of(cx, callee_slot(args, kEngineValueOfSlot));
+    JS::RootedValue self(cx, args.thisv());
+    JS::RootedValue held(cx);
+    if (!JS::Call(cx, self, value_of, JS::HandleValueArray::empty(), &held)) return false;
+    if (held.isBigInt()) number.set(held.toBigInt());
+    return true;
+}
+
 bool bounded_to_string(JSContext* cx, JS::CallArgs& args) {
-    if (!args.thisv().isBigInt()) return call_engine_as_given(cx, args);
+    JS::RootedBigInt number(cx);
+    if (!this_big_int(cx, args, &number)) return false;
+    if (!number) return call_engine_as_given(cx, args);
     // The radix converted once, as the engine converts it; the engine converts the number again
     // without effect.
     double radix = 10;
     if (!args.get(0).isUndefined() && !JS::ToNumber(cx, args.get(0), &radix)) return false;
     JS::RootedValue radix_value(cx, JS::NumberValue(radix));
     radix = std::trunc(radix);
-    JS::RootedBigInt number(cx, args.thisv().toBigInt());
     if (engine_writes_at_once(radix, number)) return call_engine(cx, args, radix_value);
 
     std::string hex;
@@ -143,12 +168,16 @@ bool install_bounded_big_int_digits(JSContext* cx) {
     JS::RootedObject prototype(cx);
     if (!JS_GetClassPrototype(cx, JSProto_BigInt, &prototype)) return false;
     JS::RootedValue engine(cx);
-    if (!JS_GetProperty(cx, prototype, "toString", &engine)) return false;
+    JS::RootedValue value_of(cx);
+    if (!JS_GetProperty(cx, prototype, "toString", &engine) ||
+        !JS_GetProperty(cx, prototype, "valueOf", &value_of))
+        return false;
     JSFunction* function =
         ::js::NewFunctionWithReserved(cx, native<bounded_to_string>, 0, 0, "toString");
     if (!function) return false;
     JS::RootedObject object(cx, JS_GetFunctionObject(function));
     ::js::SetFunctionNativeReserved(object, kEngineFunctionSlot, engine);
+    ::js::SetFunctionNativeReserved(object, kEngineValueOfSlot, value_of);
     JS::RootedValue value(cx, JS::ObjectValue(*object));
     return define_value(cx, prototype, "toString", value, kWritableConfigurable);
 }
