@@ -159,8 +159,70 @@ std::string_view cork_text(std::uint32_t code) {
     return code < 256 ? kLatin[code - 192] : std::string_view{};
 }
 
+// The text of a code of TeX's OT1 encoding (Computer Modern's text fonts); empty for the
+// accents, which TeX sets over a letter, and the slash that crosses out an L.
+std::string_view ot1_text(std::uint32_t code) {
+    static constexpr std::array<std::string_view, 33> kLow{
+        "\u0393", "\u0394", "\u0398", "\u039B", "\u039E", "\u03A0", "\u03A3", "\u03A5",
+        "\u03A6", "\u03A8", "\u03A9", "ff", "fi", "fl", "ffi", "ffl", "\u0131", "\u0237",
+        "", "", "", "", "", "", "", "\u00DF", "\u00E6", "\u0153", "\u00F8", "\u00C6", "\u0152",
+        "\u00D8", ""};
+    if (code <= 32) return kLow[code];
+    switch (code) {
+    case 34: return "\u201D";
+    case 39: return "\u2019";
+    case 60: return "\u00A1";
+    case 62: return "\u00BF";
+    case 92: return "\u201C";
+    case 94: case 95: case 125: case 126: case 127: return {};
+    case 96: return "\u2018";
+    case 123: return "\u2013";
+    case 124: return "\u2014";
+    default: break;
+    }
+    return code < 128 ? cork_text(code) : std::string_view{};
+}
+
+// Whether the glyphs at codes 11 to 15 are OT1's ff, fi, fl, ffi and ffl: each as wide as its
+// letters less a small kern, measured by the font's own f, i and l where it has them, else by
+// Computer Modern's proportions (T1 has narrow accents and quotes there). A pdfTeX bitmap font
+// names neither its face nor its encoding, so its widths are all there is to go by.
+bool holds_ot1_ligatures(const PdfFont& font) {
+    static constexpr std::array<std::string_view, 5> kLetters{"ff", "fi", "fl", "ffi", "ffl"};
+    const auto width = [&font](char letter) -> std::optional<double> {
+        const auto c = static_cast<unsigned char>(letter);
+        const auto w = font.code_widths[c];
+        if (font.glyph_names[c].empty() || !w || *w <= 0) return std::nullopt;
+        return *w * font.scale;
+    };
+    bool any = false;
+    for (std::size_t i = 0; i < kLetters.size(); ++i) {
+        const std::size_t code = 11 + i;
+        if (font.glyph_names[code].empty()) continue;
+        const auto own = font.code_widths[code];
+        if (!own || *own <= 0) return false;
+        const double w = *own * font.scale;
+        double letters = 0;
+        bool measured = true;
+        for (const char letter : kLetters[i]) {
+            const auto lw = width(letter);
+            measured = measured && lw.has_value();
+            letters += lw.value_or(0);
+        }
+        // Computer Modern's ligatures run from 0.55 to 0.67 em for two letters, 0.83 to 0.96
+        // for three, across its roman, italic, bold and sans faces.
+        const bool fits = measured ? w >= letters - 0.12 && w <= letters + 0.02
+                                   : kLetters[i].size() == 2 ? w >= 0.5 && w <= 0.72
+                                                             : w >= 0.75 && w <= 1.0;
+        if (!fits) return false;
+        any = true;
+    }
+    return any;
+}
+
 // Glyph names of a simple font's codes: the base encoding, then Differences.
-void read_simple_encoding(const cos::Document& doc, const cos::Dictionary& dict, PdfFont& font,
+// Whether the codes are numbered glyphs, whose text is left to read_numbered_glyphs.
+bool read_simple_encoding(const cos::Document& doc, const cos::Dictionary& dict, PdfFont& font,
                           bool symbolic_embedded) {
     const cos::Object* enc_value = dict.get("Encoding");
     const cos::SharedObject enc = enc_value ? doc.resolve(*enc_value) : cos::share(cos::Object());
@@ -202,14 +264,24 @@ void read_simple_encoding(const cos::Document& doc, const cos::Dictionary& dict,
         else if (numbered)
             font.glyph_names[c].clear();
     }
+    if (numbered) return true;  // read by TeX's encodings once the widths are known
     for (std::uint32_t c = 0; c < 256; ++c) {
         if (font.glyph_names[c].empty()) continue;
-        if (numbered) {
-            if (const std::string_view text = cork_text(c); !text.empty())
-                font.unicode.encoding.emplace_back(c, std::string(text));
-        } else if (auto text = glyph_name_text(font.glyph_names[c])) {
+        if (auto text = glyph_name_text(font.glyph_names[c]))
             font.unicode.encoding.emplace_back(c, std::move(*text));
-        }
+    }
+    return false;
+}
+
+// The text of numbered glyphs: TeX's OT1 encoding where the font's ligature codes hold
+// ligatures, else T1.
+void read_numbered_glyphs(PdfFont& font) {
+    const bool ot1 = holds_ot1_ligatures(font);
+    font.sets_ligatures = true;
+    for (std::uint32_t c = 0; c < 256; ++c) {
+        if (font.glyph_names[c].empty()) continue;
+        if (const std::string_view text = ot1 ? ot1_text(c) : cork_text(c); !text.empty())
+            font.unicode.encoding.emplace_back(c, std::string(text));
     }
 }
 
@@ -456,9 +528,10 @@ PdfFont PdfFont::from_dictionary(const cos::Document& doc, const cos::Dictionary
             font.standard14 = standard->index;
         }
     }
-    read_simple_encoding(doc, dict, font, symbolic_embedded);
+    const bool numbered = read_simple_encoding(doc, dict, font, symbolic_embedded);
     if (symbolic_embedded) read_program_names(doc, dict, font);
     read_simple_widths(doc, dict, font);
+    if (numbered) read_numbered_glyphs(font);
     read_to_unicode(doc, dict, font);
     find_indic(font);
     font.fixed_pitch = judge_fixed_pitch(doc, dict, font);
@@ -632,8 +705,24 @@ Result<std::string> PdfFont::encode_text(std::string_view text) const {
         candidates = std::move(own);
     }
 
+    // Longest first, so that "ffi" takes its own glyph rather than "ff" and an "i".
+    std::vector<std::pair<std::string_view, std::uint32_t>> ligatures;
+    if (sets_ligatures) {
+        for (const auto& [code, t] : unicode.encoding)
+            if (t.size() > 1 && std::ranges::all_of(t, [](char c) { return c >= 'a' && c <= 'z'; }))
+                ligatures.emplace_back(t, code);
+        std::ranges::sort(ligatures, std::greater{}, [](const auto& l) { return l.first.size(); });
+    }
     std::string out;
     for (std::size_t pos = 0; pos < text.size();) {
+        const auto ligature = std::ranges::find_if(ligatures, [&](const auto& l) {
+            return text.substr(pos).starts_with(l.first) && code_text(l.second) == l.first;
+        });
+        if (ligature != ligatures.end()) {
+            out.push_back(static_cast<char>(ligature->second));
+            pos += ligature->first.size();
+            continue;
+        }
         const auto step = cos::utf8::next(text, pos);
         const std::string ch(text.substr(pos, step.length));
         pos += step.length;

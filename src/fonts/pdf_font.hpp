@@ -45,6 +45,9 @@ struct PdfFont {
     bool indic = false;  // some mapped text lies in U+0900..U+0D7F
     std::uint32_t descriptor_flags = 0;  // the FontDescriptor's Flags; 0 without one
     bool fixed_pitch = false;  // every glyph as wide as the next (see judge_fixed_pitch)
+    // A TeX font's: its ligature glyphs are written for their letters, as TeX set them (its
+    // f and i drawn apart would collide).
+    bool sets_ligatures = false;
     bool vertical = false;
     double ascent = 0.9;    // per unit of font size
     double descent = -0.25;

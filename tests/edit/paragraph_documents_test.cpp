@@ -505,6 +505,78 @@ TEST(ProducerParagraphs, TheTextAfterAnEditKeepsItsPixels) {
     }
 }
 
+// pdfTeX's bitmap fonts name their glyphs by code and carry no ToUnicode map; in TeX's OT1
+// encoding codes 11 to 15 are the ligatures ff, fi, fl, ffi and ffl. They read as their letters
+// and are written back as the same glyphs (pdftotext, which drops them, reads the page as
+// before but for the edit); a glyph that can't be read (an accent TeX sets over its letter)
+// makes the edit fail rather than lose it.
+TEST(ProducerParagraphs, TeXBitmapLigaturesReadAsTheirLetters) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const char* path = "tests/data/paragraphs/tex-pk-ligatures.pdf";
+    struct Case {
+        const char* from;
+        const char* to;
+        // As pdftotext reads it: the codes of ff, fi and fl as spaces, of ffi and ffl as the
+        // control characters of their numbers.
+        const char* pdftotext_from;
+        const char* pdftotext_to;
+    };
+    const Case cases[] = {
+        {"first ferry", "first ferry and depth", " rst ferry", " rst ferry and depth"},
+        {"the official landing", "the landing", "the o\x0E" "cial landing", "the landing"},
+        {"official landing", "official quay", "o\x0E" "cial landing", "o\x0E" "cial quay"},
+        {"fluffy clouds", "fluffy white clouds", " u y clouds", " u y white clouds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        auto doc = open_producer_file(path);
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, "The first ferry left the official");
+        ASSERT_TRUE(index);
+        const TextBlock& block = before.blocks[*index];
+        EXPECT_NE(block.text.find("flags flying off the stiff"), std::string::npos) << block.text;
+        std::string text = block.text;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen(c.from), c.to);
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+
+        const PageRuns after = read_runs(*doc);
+        const auto edited = block_starting(after.blocks, "The first ferry");
+        ASSERT_TRUE(edited);
+        EXPECT_EQ(testing::squeezed(after.blocks[*edited].text), testing::squeezed(text));
+        std::string expected = testing::squeezed(testing::document_text(old_file));
+        const std::string from = testing::squeezed(c.pdftotext_from);
+        ASSERT_NE(expected.find(from), std::string::npos);
+        expected.replace(expected.find(from), from.size(), testing::squeezed(c.pdftotext_to));
+        EXPECT_EQ(testing::squeezed(testing::document_text(new_file)), expected);
+
+        const auto old_pages = testing::poppler_and_mupdf(old_file);
+        const auto new_pages = testing::poppler_and_mupdf(new_file);
+        for (std::size_t reader = 0; reader < 2; ++reader) {
+            SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
+            EXPECT_EQ(pixels_changed_outside(old_pages[reader], new_pages[reader], {block.bounds}), 0u);
+        }
+    }
+
+    auto doc = open_producer_file(path);
+    ASSERT_TRUE(doc);
+    const PageRuns page = read_runs(*doc);
+    const auto accented = block_starting(page.blocks, "The last paragraph");
+    ASSERT_TRUE(accented);
+    const cos::Bytes old_bytes = testing::saved(*doc);
+    const auto refused = edit_text_block(*doc, 0, *accented,
+                                         page.blocks[*accented].text + " Zebra", TextBlockEdit{});
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().to_string().find("glyphs"), std::string::npos);
+    EXPECT_EQ(testing::saved(*doc), old_bytes);
+}
+
 // dvips draws its bitmap glyphs upside down in their own matrix and turns the text matrix over:
 // the lines' boxes still stand on their baselines and reach up their letters' height, as the
 // paragraph's box, its hit area and the cover of its preview must.

@@ -223,6 +223,13 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
         return std::unexpected(Error::message(
             fmt::format("page {} has no paragraph {}", page_index + 1, block_index + 1)));
     const TextBlock& block = blocks[block_index];
+    // A glyph whose font doesn't say which letters it is would be dropped from the new text.
+    if (new_text && std::ranges::any_of(block.runs, [&runs](std::size_t i) {
+            return i < runs.size() && !runs[i].all_mapped;
+        }))
+        return std::unexpected(Error::message(
+            "the paragraph's font doesn't say which letters some of its glyphs are, so it can't "
+            "be edited without losing them"));
     // Typing in one line of a code listing writes that line alone, however long it grows: as
     // in a code editor, a line that passes the margin stays one line rather than wrapping onto
     // the code below.

@@ -134,6 +134,13 @@ mv "$work/ghostscript-latex.pdf" "$here/ghostscript-latex.pdf"
 (cd "$work" && latex -interaction=batchmode "$here/tides-bitmap.tex" >/dev/null &&
     dvips -q -Ppk tides-bitmap.dvi -o tides-bitmap.ps && ps2pdf tides-bitmap.ps tex-dvips-bitmap.pdf)
 mv "$work/tex-dvips-bitmap.pdf" "$here/tex-dvips-bitmap.pdf"
+# pdfLaTeX with its map file emptied writes Computer Modern as PK bitmap Type 3 fonts whose
+# glyphs are named by their codes, with no ToUnicode: in the default OT1 encoding the ligatures
+# ff, fi, fl, ffi and ffl stand at codes 11 to 15, in every line of two justified paragraphs;
+# a third holds an accent TeX sets over its letter.
+(cd "$work" && pdflatex -interaction=batchmode -jobname=pk-ligatures \
+    "\\pdfmapfile{}\\input{$here/ferry-ligatures.tex}" >/dev/null)
+mv "$work/pk-ligatures.pdf" "$here/tex-pk-ligatures.pdf"
 # The same page in dvips's Type 1 fonts, distilled for PDF 1.3 as older Ghostscripts did by
 # default: Computer Modern as Type 1C subsets at sizes such as 9.96264, with the text of the whole
 # page one object.
