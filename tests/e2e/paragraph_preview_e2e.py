@@ -17,7 +17,9 @@ preview (e2e_paragraph_preview_chinese_typed.png) draws them in the serif face t
 embeds them from. Last, on a page an older Chromium printed, a sentence typed at the end of a
 justified paragraph runs into the paragraph below: the question about it is shown whole inside
 the window at its default size (e2e_paragraph_preview_question.png), and Keep saves the
-paragraph justified, none of its words over another.
+paragraph justified, none of its words over another. And on such a page drawn with no space
+glyphs, the format bar of a paragraph with text close above and below covers none of the page's
+words and shows Justify (e2e_paragraph_preview_format_bar.png).
 """
 
 import base64
@@ -325,12 +327,55 @@ def question_on_a_browser_page(program, temp, display):
             check(start - end > 1.0, f"{a!r} and {b!r} run together: {start - end:.2f} pt")
 
 
+# The same kind of page drawn glyph by glyph with no space glyphs; its second paragraph lies
+# close under the first and over a heading, and the view's margins beside it are narrower than the
+# format bar's row.
+GAPS_PAGE = "tests/data/paragraphs/skia-word-gaps.pdf"
+GAPS_SECOND_PARAGRAPH = (300.0, 792.0 - 214.0)  # PDF points, y up: a word of its third line
+
+
+def format_bar_clear_of_the_text(program, temp, display):
+    """The format bar of a justified paragraph with text close above and below covers none of the
+    page's words (e2e_paragraph_preview_format_bar.png) and shows the paragraph's alignment."""
+    size = (612.0, 792.0)
+    document = os.path.join(temp, "work", os.path.basename(GAPS_PAGE))
+    shutil.copyfile(GAPS_PAGE, document)
+    os.chmod(document, 0o644)
+    words = words_with_boxes(document)
+    with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
+        driver.ok("ui.open", {"path": document})
+        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
+        poll("the settled page", lambda: settled_page(driver))
+        page = active(driver)["pages_on_screen"][0]["rect"]
+        choose_tool(driver, "edit.edit_text", "edit-text")
+        at = page_to_screen(page, GAPS_SECOND_PARAGRAPH[0], GAPS_SECOND_PARAGRAPH[1], size)
+        driver.ok("ui.click", {"x": at[0], "y": at[1]})
+        wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+        poll("the settled page", lambda: settled_page(driver))
+        # The bar's buttons, not the Tools panel's: those right of the page's left edge.
+        bar = [w for name in ("B", "I") for w in labelled(driver, name) if w["rect"][0] > page[0]]
+        check(len(bar) == 2, f"the format bar's B and I: {bar}")
+        save_screenshot(driver, program, "e2e_paragraph_preview_format_bar.png")
+        justify = [w for w in labelled(driver, "Justify") if w["rect"][0] > page[0]]
+        check(justify and justify[0]["selected"], f"the bar doesn't show Justify: {justify}")
+        for word, x0, top, x1 in words:
+            # pdftotext's box runs from the top of the line down 1.1 of its size.
+            corners = [page_to_screen(page, x, 792.0 - y, size) for x, y in ((x0, top), (x1, top + 10))]
+            box = (min(c[0] for c in corners), min(c[1] for c in corners),
+                   max(c[0] for c in corners), max(c[1] for c in corners))
+            for button in bar:
+                r = button["rect"]
+                check(r[2] <= box[0] or box[2] <= r[0] or r[3] <= box[1] or box[3] <= r[1],
+                      f"the bar's {button['label']} {r} covers {word!r} {box}")
+
+
 def run_all(program, temp, display):
     run(program, temp, display)
     underline_left_behind(program, temp, display)
     scan_lines_keep_to_the_column(program, temp, display)
     typed_ideographs(program, temp, display)
     question_on_a_browser_page(program, temp, display)
+    format_bar_clear_of_the_text(program, temp, display)
 
 
 def main():

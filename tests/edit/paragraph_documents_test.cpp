@@ -62,6 +62,11 @@ const Producer kProducers[] = {
     // in CID TrueType subsets; the second paragraph holds a bold word and a link.
     {"tests/data/paragraphs/skia-glyph-steps.pdf", "Twelve volumes", true},
     {"tests/data/paragraphs/skia-glyph-steps.pdf", "The early volumes", true},
+    // The same kind of page with no space glyphs at all: a word gap is only a wider step, the
+    // subsets renumber their glyphs and the steps are single floats of whole-pixel advances.
+    {"tests/data/paragraphs/skia-word-gaps.pdf", "Every spring the", true},
+    {"tests/data/paragraphs/skia-word-gaps.pdf", "The board's engineers", true},
+    {"tests/data/paragraphs/skia-word-gaps.pdf", "Skippers who plan", false},
     {"../shared/corpus/fonts/type1-embedded-latex.pdf", "Lorem ipsum", true},
     // TeX's word gaps shrunk below the font's space, written as TJ offsets among few kerns.
     {"tests/data/paragraphs/tex-times-abstract.pdf", "Fast interpreters", true},

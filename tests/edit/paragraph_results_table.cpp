@@ -5,10 +5,14 @@
 //   build/tests/edit/paragraph_results_table tests/data/producers/caret/*.pdf ...
 // (paths under tests/data/, with that folder or without it, so that the shell's patterns
 // expand from the source folder). "FILE#WORD" measures the paragraph holding WORD instead of
-// the one the tool picks.
+// the one the tool picks. With PARAGRAPH_RESULTS_KEEP naming a folder, each edited file is
+// written there too (as NAME-WORD-EDIT.pdf), to be read with other tools.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -266,7 +270,14 @@ void measure(const std::string& argument) {
             first = false;
             continue;
         }
-        const testing::TempFile new_file(testing::saved(*doc));
+        const cos::Bytes saved = testing::saved(*doc);
+        const testing::TempFile new_file(saved);
+        if (const char* keep = std::getenv("PARAGRAPH_RESULTS_KEEP")) {
+            const std::string stem = std::filesystem::path(file).stem().string();
+            std::ofstream(std::filesystem::path(keep) / (stem + "-" + target->word + "-" + name + ".pdf"),
+                          std::ios::binary)
+                .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size()));
+        }
         const auto new_rows = lines_of(
             folionix::testing::command_output("pdftotext -f 1 -l 1 -layout " + new_file.path() + " -"));
         std::size_t rows = 0;

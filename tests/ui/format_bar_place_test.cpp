@@ -19,6 +19,7 @@ TEST(FormatBarPlace, AboveUnlessThatCoversAnotherParagraphOrLeavesTheView) {
         ScreenRect outline;
         std::vector<ScreenRect> around;
         ScreenPoint corner;
+        bool upright = false;
     };
     const Case cases[] = {
         {"room above", paragraph, {}, {100, 156}},
@@ -29,15 +30,22 @@ TEST(FormatBarPlace, AboveUnlessThatCoversAnotherParagraphOrLeavesTheView) {
         {"every place covers one: on the right", paragraph, {title_wide, next_close}, {408, 200}},
         {"every place and the right margin cover one: on the left", {{300, 200}, {600, 300}},
          {{{300, 170}, {600, 190}}, {{300, 310}, {600, 330}}, {{610, 180}, {800, 260}}}, {92, 200}},
-        {"no margin beside: above", {{100, 200}, {700, 300}},
-         {{{100, 170}, {700, 190}}, {{100, 310}, {700, 330}}}, {100, 156}},
+        // A margin too narrow for the row holds the buttons in a column, clear of the lines
+        // above and below (a browser page at a small zoom).
+        {"a narrow margin beside: upright on the right", {{100, 200}, {700, 300}},
+         {{{100, 170}, {700, 190}}, {{100, 310}, {700, 330}}}, {708, 200}, true},
+        {"a narrow margin on the left only: upright there", {{60, 200}, {770, 300}},
+         {{{60, 170}, {770, 190}}, {{60, 310}, {770, 330}}}, {16, 200}, true},
+        {"no margin beside at all: above", {{20, 200}, {780, 300}},
+         {{{20, 170}, {780, 190}}, {{20, 310}, {780, 330}}}, {20, 156}},
         {"no room above in the view", {{100, 20}, {400, 120}}, {}, {100, 128}},
         {"no room below and a title above: beside", {{100, 200}, {400, 590}}, {title_wide}, {408, 200}},
     };
     for (const Case& c : cases) {
-        const ScreenPoint at = format_bar_corner(c.outline, 200, 36, 8, view, c.around);
-        EXPECT_EQ(at.x, c.corner.x) << c.what;
-        EXPECT_EQ(at.y, c.corner.y) << c.what;
+        const FormatBarPlace at = format_bar_place(c.outline, 200, 36, 8, view, c.around);
+        EXPECT_EQ(at.corner.x, c.corner.x) << c.what;
+        EXPECT_EQ(at.corner.y, c.corner.y) << c.what;
+        EXPECT_EQ(at.upright, c.upright) << c.what;
     }
 }
 

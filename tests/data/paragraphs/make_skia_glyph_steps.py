@@ -16,10 +16,20 @@ What sets it apart from the pages newer Chromium prints (chromium-sidebar.pdf):
     under its words, with a link annotation) break a line into several text objects, each
     starting with its own matrix.
 
+skia-word-gaps.pdf is the same kind of page in the form Skia writes when the page's text came
+with no space glyphs at all: every glyph is shown alone with a `dx 0 Td` from the previous
+glyph's origin, and a word gap is only a larger step (no space glyph, none in the ToUnicode
+maps); the subsets renumber their glyph ids; glyph advances are whole CSS pixels, as a browser
+with hinted metrics lays them out, and a justified line's extra room is spread over its gaps in
+fractions of a pixel; the body is two justified paragraphs (one with a bold word, an italic
+span and a link) and a ragged one.
+
 Needs python3-fonttools, fonts-liberation2 (or LIBERATION_DIR pointing at its TTFs) and
 fonts-dejavu-core. Run from this folder; the PDF is committed, so tests never need them."""
 import io
 import os
+import re
+import struct
 import zlib
 
 from fontTools import subset
@@ -71,6 +81,32 @@ DOCUMENT = [
          "F1", False)]),
 ]
 
+GAPS_DOCUMENT = [
+    ("heading", "Dredging the Inner Basin"),
+    ("para", [
+        ("Every spring the harbour board sends a dredger into the inner basin, where silt from "
+         "the river settles against the old quay. The work takes about three weeks and is done "
+         "at night, when the tide is high and the fishing boats are out, so that the channel is "
+         "clear again before the summer traffic begins. Records of each season are kept in the "
+         "board's office beside the harbour master's logs.", "F1", False)]),
+    ("para", [
+        ("The board's engineers measure the depth of the channel at forty marked places before "
+         "and after the work, and their figures are ", "F1", False),
+        ("printed", "F2", False),
+        (" each autumn in the annual report. In the ", "F1", False),
+        ("wettest years", "F3", False),
+        (" the river brings down twice the usual load, and the dredger must return in the "
+         "autumn to finish the channel. The reports of the last twenty years may be ", "F1", False),
+        ("read online", "F1", True),
+        (" or in the office.", "F1", False)]),
+    ("heading", "Notes for Visiting Skippers"),
+    ("ragged", [
+        ("Skippers who plan to enter the basin during the dredging season should call the "
+         "harbour office on the working channel before they pass the outer light. The office "
+         "will tell them which berths are free and where the dredger is working that night, "
+         "and will warn them of any buoys that have been moved since the charts were printed.",
+         "F1", False)]),
+]
 
 FONTS = {name: TTFont(path) for name, (path, _, _) in FACES.items()}
 
@@ -130,18 +166,26 @@ KERNING = {name: pair_kerning(name) for name in FACES}
 USED = {name: set() for name in FACES}
 
 
+ROUNDED = False  # advances in whole CSS pixels, as hinted metrics give them
+GAPS = False  # no space glyph shown: a word gap is only the step over it
+
+
 def shaped(face, text, size):
     """[(gid, char, step)]: each glyph with the distance to the next one's origin, kerned."""
     font = FONTS[face]
     out = []
     for i, ch in enumerate(text):
         gid = glyph_id(face, ch)
-        USED[face].add((gid, ch))
+        if not (GAPS and ch == " "):
+            USED[face].add((gid, ch))
         step = advance(face, gid)
         if i + 1 < len(text):
             right = font.getGlyphName(glyph_id(face, text[i + 1]))
             step += KERNING[face].get((font.getGlyphName(gid), right), 0)
-        out.append((gid, ch, step * size))
+        step *= size
+        if ROUNDED:
+            step = round(step / PX) * PX
+        out.append((gid, ch, step))
     return out
 
 
@@ -202,6 +246,29 @@ def lines_of(spans, size, measure):
     return lines
 
 
+def f32(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def fmt32(value):
+    """A single float as Skia writes it: the fewest digits that read back as the same float."""
+    for digits in range(1, 10):
+        text = "%.*g" % (digits, value)
+        if f32(float(text)) == value:
+            return fmt(float(text))
+    return fmt(value)
+
+
+RENUMBERED = False  # the subsets number their glyphs afresh; the content names the new ids
+NEW_GIDS = {}  # face: {old gid: new gid}, known once the subsets are made
+
+
+def gid_text(face, gid):
+    if RENUMBERED:
+        return "{%s:%d}" % (face, gid)  # filled in after subsetting
+    return "%04x" % gid
+
+
 class Page:
     def __init__(self):
         self.ops = ["1 0 0 -1 0 %d cm" % PAGE_H, "q", "/G1 gs"]
@@ -217,21 +284,41 @@ class Page:
         self.ops.append("BT")
         self.ops.append("/%s %s Tf" % (face, fmt(size * px)))
         self.ops.append("1 0 0 -1 %s %s Tm" % (fmt(x * px), fmt(y * px)))
-        pending = None
-        for gid, _, step in glyphs:
-            if pending is not None:
-                self.ops.append("%s 0 Td <%04x> Tj" % (fmt(pending * px), gid))
-            else:
-                self.ops.append("<%04x> Tj" % gid)
-            pending = step
+        if GAPS:
+            self.glyphs_at_positions(face, glyphs)
+        else:
+            pending = None
+            for gid, _, step in glyphs:
+                if pending is not None:
+                    self.ops.append("%s 0 Td <%s> Tj" % (fmt(pending * px), gid_text(face, gid)))
+                else:
+                    self.ops.append("<%s> Tj" % gid_text(face, gid))
+                pending = step
         self.ops.append("ET")
         self.ops.append("Q")
+
+    def glyphs_at_positions(self, face, glyphs):
+        """The drawn glyphs as Skia places them from the positions it is given (single floats,
+        from the run's origin): a step from the last glyph's origin before each, the first
+        too when it doesn't stand at the origin (a run that starts with a space)."""
+        position, last = f32(0), f32(0)
+        for gid, ch, step in glyphs:
+            if ch != " ":
+                move = f32(position - last)
+                if move != 0 or last != 0:
+                    self.ops.append("%s 0 Td <%s> Tj" % (fmt32(move), gid_text(face, gid)))
+                else:
+                    self.ops.append("<%s> Tj" % gid_text(face, gid))
+                last = position
+            position = f32(position + f32(step / PX))
 
     def marked(self, tag):
         self.ops.append("/%s <</MCID %d >>BDC" % (tag, self.mcid))
         self.mcid += 1
 
     def paragraph(self, spans, top, justify=True):
+        """The paragraph's lines from `top`; the extra room of each line but the last goes to its
+        word spaces when justified."""
         lines = lines_of(spans, BODY_SIZE, RIGHT - LEFT)
         ascent = FONTS["F1"]["hhea"].ascent / upem("F1") * BODY_SIZE
         self.marked("P")
@@ -292,7 +379,7 @@ def font_objects(face, first_object):
     name = "%s+%s" % (tag, ps_name)
     used = sorted(USED[face])
     options = subset.Options()
-    options.retain_gids = True
+    options.retain_gids = not RENUMBERED
     options.notdef_outline = True
     options.layout_features = []
     options.name_IDs = []
@@ -305,6 +392,14 @@ def font_objects(face, first_object):
     program.save(buffer)
     data = buffer.getvalue()
     packed = zlib.compress(data)
+    order = {name: index for index, name in enumerate(program.getGlyphOrder())}
+    original = FONTS[face].getGlyphOrder()
+    NEW_GIDS[face] = {gid: order[original[gid]] if RENUMBERED else gid for gid, _ in used}
+    NEW_GIDS[face][0] = 0
+    # /W and ToUnicode name the glyphs by their new ids, with the widths of the old ones.
+    old_of = {NEW_GIDS[face][gid]: gid for gid, _ in used}
+    old_of[0] = 0
+    used = sorted((NEW_GIDS[face][gid], ch) for gid, ch in used)
 
     units = upem(face)
     head = FONTS[face]["head"]
@@ -313,7 +408,7 @@ def font_objects(face, first_object):
     # /W: a width array for each stretch of neighbouring glyph ids, as Skia groups them.
     widths = {0: advance(face, 0) * 1000}
     for gid, _ in used:
-        widths[gid] = advance(face, gid) * 1000
+        widths[gid] = advance(face, old_of[gid]) * 1000
     groups, last = [], None
     for gid in sorted(widths):
         if last is not None and gid == last + 1:
@@ -359,16 +454,17 @@ def font_objects(face, first_object):
     return objects, n
 
 
-def main():
+def write(document, file_name):
+    for face in FACES:
+        USED[face] = set()
     page = Page()
     top = 72.0
-    for kind, body in DOCUMENT:
+    for kind, body in document:
         if kind == "heading":
             top = page.heading(body, top) + 6
         else:
-            top = page.paragraph(body, top) + PARAGRAPH_GAP
+            top = page.paragraph(body, top, justify=kind == "para") + PARAGRAPH_GAP
     page.ops.append("Q")
-    content = zlib.compress(("\n".join(page.ops) + "\n").encode())
 
     # 1 catalog, 2 pages, 3 page, 4 content, 5 graphics state, 6 info, 7.. links, then fonts.
     objects = [None] * 6
@@ -383,6 +479,9 @@ def main():
         objs, number = font_objects(face, len(objects) + 1)
         objects += objs
         font_refs.append(b"/%s %d 0 R" % (face.encode(), number))
+    text = re.sub(r"\{(F\d):(\d+)\}",
+                  lambda m: "%04x" % NEW_GIDS[m.group(1)][int(m.group(2))], "\n".join(page.ops))
+    content = zlib.compress((text + "\n").encode())
     objects[0] = b"<< /Type /Catalog /Pages 2 0 R >>"
     objects[1] = b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>"
     objects[2] = (b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Resources << "
@@ -408,8 +507,10 @@ def main():
     out += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
     out += b"trailer\n<< /Size %d /Root 1 0 R /Info 6 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
         len(objects) + 1, xref)
-    with open("skia-glyph-steps.pdf", "wb") as f:
+    with open(file_name, "wb") as f:
         f.write(out)
 
 
-main()
+write(DOCUMENT, "skia-glyph-steps.pdf")
+ROUNDED = GAPS = RENUMBERED = True
+write(GAPS_DOCUMENT, "skia-word-gaps.pdf")

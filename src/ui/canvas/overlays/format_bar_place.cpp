@@ -13,8 +13,8 @@ bool overlaps(const ScreenRect& a, const ScreenRect& b) {
 
 }  // namespace
 
-ScreenPoint format_bar_corner(const ScreenRect& outline, float bar_width, float bar_height, float gap,
-                              const ScreenRect& view, std::span<const ScreenRect> around) {
+FormatBarPlace format_bar_place(const ScreenRect& outline, float bar_width, float bar_height,
+                                float gap, const ScreenRect& view, std::span<const ScreenRect> around) {
     const float left = outline.min.x;
     const float right = std::max(outline.max.x - bar_width, left);
     const float above = outline.min.y - gap - bar_height;
@@ -22,30 +22,38 @@ ScreenPoint format_bar_corner(const ScreenRect& outline, float bar_width, float 
     const std::array<ScreenPoint, 4> corners = {
         ScreenPoint{left, above}, ScreenPoint{right, above}, ScreenPoint{left, below},
         ScreenPoint{right, below}};
-    const auto placed = [&](ScreenPoint at) {
-        return ScreenRect{at, {at.x + bar_width, at.y + bar_height}};
+    const auto placed = [&](ScreenPoint at, bool upright) {
+        return upright ? ScreenRect{at, {at.x + bar_height, at.y + bar_width}}
+                       : ScreenRect{at, {at.x + bar_width, at.y + bar_height}};
     };
-    const auto inside = [&](ScreenPoint at) {
-        const ScreenRect r = placed(at);
+    const auto inside = [&](ScreenPoint at, bool upright = false) {
+        const ScreenRect r = placed(at, upright);
         return r.min.y >= view.min.y && r.max.y <= view.max.y;
     };
-    const auto free = [&](ScreenPoint at) {
-        const ScreenRect r = placed(at);
+    const auto free = [&](ScreenPoint at, bool upright = false) {
+        const ScreenRect r = placed(at, upright);
         return std::ranges::none_of(around, [&](const ScreenRect& other) { return overlaps(r, other); });
     };
     for (const ScreenPoint& at : corners)
-        if (inside(at) && free(at)) return at;
+        if (inside(at) && free(at)) return {at};
     // Text close above and below (a body paragraph): the margin beside the paragraph's first
-    // lines, right then left, covers none of it.
-    const std::array<ScreenPoint, 2> beside = {ScreenPoint{outline.max.x + gap, outline.min.y},
-                                               ScreenPoint{outline.min.x - gap - bar_width, outline.min.y}};
-    for (const ScreenPoint& at : beside) {
-        const ScreenRect r = placed(at);
-        if (inside(at) && r.min.x >= view.min.x && r.max.x <= view.max.x && free(at)) return at;
+    // lines, right then left, covers none of it; where the margin is too narrow for the row of
+    // buttons, it may still hold them in a column.
+    for (const bool upright : {false, true}) {
+        const float across = upright ? bar_height : bar_width;
+        const std::array<ScreenPoint, 2> beside = {
+            ScreenPoint{outline.max.x + gap, outline.min.y},
+            ScreenPoint{outline.min.x - gap - across, outline.min.y}};
+        for (const ScreenPoint& at : beside) {
+            const ScreenRect r = placed(at, upright);
+            if (inside(at, upright) && r.min.x >= view.min.x && r.max.x <= view.max.x &&
+                free(at, upright))
+                return {at, upright};
+        }
     }
-    if (inside(corners[0])) return corners[0];
-    if (inside(corners[2])) return corners[2];
-    return corners[0];
+    if (inside(corners[0])) return {corners[0]};
+    if (inside(corners[2])) return {corners[2]};
+    return {corners[0]};
 }
 
 }  // namespace folionix::ui::canvas

@@ -63,6 +63,7 @@ struct ParagraphEditing {
     HeldKeys held_keys;
     bool asking_discard = false;  // Escape asked whether the typed text may go
     std::array<float, 4> format_bar{};  // its screen rectangle in the last frame
+    std::array<float, 2> format_row_size{};  // the bar's size when last drawn as a row
     // The paragraph's options in the tools panel, on screen in the last frame: a press there
     // keeps the paragraph open as one on the format bar does.
     std::array<float, 4> options_area{};

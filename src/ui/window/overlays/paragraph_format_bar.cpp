@@ -23,12 +23,13 @@ constexpr float format_bar_padding = 6;
 void paragraph_format_bar(std::uint64_t document_id, ParagraphEditing& editing,
                           const ScreenRect& outline, const ScreenRect& view,
                           std::span<const ScreenRect> around) {
-    // The bar's size as last drawn decides where it fits.
-    const float last_width = editing.format_bar[2] - editing.format_bar[0];
-    const float last_height = editing.format_bar[3] - editing.format_bar[1];
-    const ScreenPoint corner =
-        format_bar_corner(outline, last_width, last_height, format_bar_gap, view, around);
-    ImGui::SetNextWindowPos(ImVec2(corner.x, corner.y), ImGuiCond_Always);
+    // The bar's size as a row, as last drawn so, decides where it fits (stood upright it is as
+    // wide as the row is high): the size of an upright bar never decides, or the two forms
+    // would take turns frame by frame.
+    const FormatBarPlace place = format_bar_place(outline, editing.format_row_size[0],
+                                                  editing.format_row_size[1], format_bar_gap, view,
+                                                  around);
+    ImGui::SetNextWindowPos(ImVec2(place.corner.x, place.corner.y), ImGuiCond_Always);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(format_bar_padding, format_bar_padding));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
@@ -46,7 +47,7 @@ void paragraph_format_bar(std::uint64_t document_id, ParagraphEditing& editing,
         {
             // The buttons' tips go off the paragraph, not over the line being typed.
             const widgets::TipsClearOf clear({outline.min.x, outline.min.y, outline.max.x, outline.max.y});
-            content::format_toolbar(bold, italic, align);
+            content::format_toolbar(bold, italic, align, place.upright);
         }
         editing.style.bold = bold;
         editing.style.italic = italic;
@@ -54,6 +55,8 @@ void paragraph_format_bar(std::uint64_t document_id, ParagraphEditing& editing,
         const ImVec2 pos = ImGui::GetWindowPos();
         const ImVec2 size = ImGui::GetWindowSize();
         editing.format_bar = {pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+        // The window takes its new size a frame after its buttons change form.
+        if (!place.upright && size.x > size.y) editing.format_row_size = {size.x, size.y};
     }
     ImGui::End();
     ImGui::PopStyleVar(3);

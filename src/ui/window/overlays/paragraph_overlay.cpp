@@ -785,9 +785,11 @@ enum class OverflowAnswer : std::uint8_t { None, Keep, Undo };
 // below it), so it covers neither the paragraph it talks about nor the text its end runs into
 // more than it must; above the frame (and bar) when it would leave the view there; always
 // inside the view.
+constexpr float notice_margin = 6;  // between the notice and the frame or the view's edge
+
 ImVec2 notice_place(const ScreenRect& frame, const std::array<float, 4>& bar, const ScreenRect& view,
                     ImVec2 size) {
-    constexpr float gap = 6;
+    constexpr float gap = notice_margin;
     const bool bar_below = bar[3] > bar[1] && bar[1] >= frame.max.y - 1;
     const bool bar_above = bar[3] > bar[1] && bar[3] <= frame.min.y + 1;
     float y = (bar_below ? bar[3] : frame.max.y) + gap;
@@ -814,8 +816,17 @@ OverflowAnswer overflow_notice(const DocumentTab& tab, const ScreenRect& frame,
                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                          ImGuiWindowFlags_NoNav)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        // The whole question, never shortened: Keep leaves the text over what lies below.
-        widgets::label(i18n::tr("The text no longer fits its box and runs into the text below."));
+        // The whole question, never shortened: Keep leaves the text over what lies below. A view
+        // narrower than it has it in several lines, not cut at its edge.
+        const std::string_view question =
+            i18n::tr("The text no longer fits its box and runs into the text below.");
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const float room = tab.view_rect.width() - 2 * style.WindowPadding.x - 2 * notice_margin;
+        const bool wraps =
+            room > 0 && ImGui::CalcTextSize(question.data(), question.data() + question.size()).x > room;
+        if (wraps) ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + room);
+        widgets::label(question);
+        if (wraps) ImGui::PopTextWrapPos();
         if (widgets::button(std::string(i18n::tr("Keep")).append("##overflow-keep").c_str()))
             answer = OverflowAnswer::Keep;
         ImGui::SameLine();

@@ -44,21 +44,30 @@ void letter_toggle(const char* id, std::string_view hover, bool& value) {
 
 }  // namespace
 
-void format_toolbar(bool& bold, bool& italic, TextAlign& align) {
+void format_toolbar(bool& bold, bool& italic, TextAlign& align, bool upright) {
+    const auto next = [&] {
+        if (!upright) ImGui::SameLine();
+    };
     ImGui::BeginGroup();
     letter_toggle("B##format-bold", "Bold", bold);
-    ImGui::SameLine();
+    next();
     letter_toggle("I##format-italic", "Italic", italic);
-    ImGui::SameLine();
+    next();
     {
         const ImVec2 at = ImGui::GetCursorScreenPos();
-        ImGui::GetWindowDrawList()->AddLine(ImVec2(at.x + 3, at.y + 2),
-                                            ImVec2(at.x + 3, at.y + format_button_size - 2),
-                                            ImGui::GetColorU32(ImGuiCol_Separator));
-        ImGui::Dummy(ImVec2(6, format_button_size));
+        const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Separator);
+        if (upright) {
+            ImGui::GetWindowDrawList()->AddLine(ImVec2(at.x + 2, at.y + 3),
+                                                ImVec2(at.x + format_button_size - 2, at.y + 3), colour);
+            ImGui::Dummy(ImVec2(format_button_size, 6));
+        } else {
+            ImGui::GetWindowDrawList()->AddLine(ImVec2(at.x + 3, at.y + 2),
+                                                ImVec2(at.x + 3, at.y + format_button_size - 2), colour);
+            ImGui::Dummy(ImVec2(6, format_button_size));
+        }
     }
     for (const AlignButton& button : align_buttons) {
-        ImGui::SameLine();
+        next();
         const bool selected = align == button.value;
         bool clicked = false;
         if (icons::icon_set().icons.contains(std::string(button.icon))) {

@@ -8,6 +8,7 @@ namespace folionix::ui::content {
 
 enum class TextAlign : std::uint8_t { Left = 0, Centre = 1, Right = 2, Justify = 3 };
 
-void format_toolbar(bool& bold, bool& italic, TextAlign& align);
+// `upright` stacks the buttons in a column (for a narrow margin) instead of a row.
+void format_toolbar(bool& bold, bool& italic, TextAlign& align, bool upright = false);
 
 }  // namespace folionix::ui::content
