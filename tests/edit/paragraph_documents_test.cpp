@@ -1525,8 +1525,8 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
     }
 
     // A line that would run past the page's edge is refused, the page left as it was (one of
-    // one run, and one with a keyword in a face of its own), and so is a line break, which
-    // would need the code below moved down.
+    // one run, one with a keyword in a face of its own, and two lines joined), and so is a line
+    // break, which would need the code below moved down.
     struct Refusal {
         const char* path;
         const char* paragraph;
@@ -1540,6 +1540,8 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         {kListing, "double angle", "phase;",
          "phase; /* the angle of each component at this hour of the year */", "page's edge"},
         {kListing, "double angle", "hours -", "hours\n-", "broken in two"},
+        // Two long lines joined would pass the page's edge.
+        {kTides, "static double", "} static double", "double", "page's edge"},
     };
     for (const Refusal& c : refusals) {
         SCOPED_TRACE(std::string(c.path) + ": " + c.paragraph);

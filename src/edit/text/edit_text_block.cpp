@@ -217,17 +217,26 @@ std::optional<FirstCharacter> first_character(const TextRun& run) {
 }
 
 // The indentation of a listing's line, in characters: how far its text starts right of the
-// listing's left column, the leftmost start of a line in the same face and size on the page.
-std::size_t listing_indent(const std::vector<TextRun>& runs, const TextRun& line) {
+// listing's left column, the leftmost start of a listing's line in the same face and size on the
+// page (a word of prose in that face is left out).
+std::size_t listing_indent(const std::vector<TextBlock>& blocks, const std::vector<TextRun>& runs,
+                           const TextRun& line) {
     const auto own = first_character(line);
     if (!own)
         return 0;
     double column = own->x;
-    for (const TextRun& run : runs) {
-        if (run.font_name != line.font_name || std::abs(run.font_size - line.font_size) > 0.01)
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        if (!is_listing(blocks, b, runs))
             continue;
-        if (const auto start = first_character(run))
-            column = std::min(column, start->x);
+        for (const auto& runs_of_line : blocks[b].lines) {
+            if (runs_of_line.empty() || runs_of_line.front() >= runs.size())
+                continue;
+            const TextRun& run = runs[runs_of_line.front()];
+            if (run.font_name != line.font_name || std::abs(run.font_size - line.font_size) > 0.01)
+                continue;
+            if (const auto start = first_character(run))
+                column = std::min(column, start->x);
+        }
     }
     return static_cast<std::size_t>(std::max(0.0, std::round((own->x - column) / own->pitch)));
 }
@@ -267,26 +276,33 @@ namespace {
 // row is emptied and the first says what both now say, every character not deleted kept, the
 // spaces too, as a code editor joins them. The lines below stay where they are.
 Result<void> write_joined_lines(cos::Document& document, std::size_t page_index,
-                                const std::vector<TextRun>& runs, const TextBlock& block,
+                                const std::vector<TextRun>& runs,
+                                const std::vector<TextBlock>& blocks, const TextBlock& block,
                                 JoinedLines joined, const TextBlockEdit& request) {
     const std::size_t second = joined.index + 1;
+    const Error refused = Error::message("the two lines of code can't be joined here");
+    if (second >= block.lines.size() || block.lines[joined.index].empty() ||
+        block.lines[second].empty() || block.lines[joined.index].front() >= runs.size() ||
+        block.lines[second].front() >= runs.size())
+        return std::unexpected(refused);
     const TextRun& first_run = runs[block.lines[joined.index].front()];
     const TextRun& second_run = runs[block.lines[second].front()];
     // Only the break went: the second line's text follows on after its indentation.
     if (joined.break_at)
         joined.text.insert(*joined.break_at,
-                           std::string(listing_indent(runs, second_run), ' '));
+                           std::string(listing_indent(blocks, runs, second_run), ' '));
     const auto without = text_without_line(block, second);
     const auto emptied = without ? emptied_line(block, runs, *without) : std::nullopt;
     if (!emptied)
-        return std::unexpected(Error::message("the two lines of code can't be joined here"));
+        return std::unexpected(refused);
     const PagePoint start = first_run.origin;
-    FOLIONIX_TRY_VOID(write_block(document, page_index, runs, emptied->block, std::string(),
-                                  request, LineBreaking::KeepOneLine));
+    // Written in two steps; the page changes only when both hold.
+    cos::Document work = document.clone();
+    FOLIONIX_TRY_VOID(write_block(work, page_index, runs, emptied->block, std::string(), request,
+                                  LineBreaking::KeepOneLine));
     // The first line as the page now groups it.
-    const std::vector<TextRun> now = FOLIONIX_TRY(collect_text_runs(document, page_index));
-    const std::vector<TextBlock> blocks = group_text_runs(now, true);
-    for (const TextBlock& b : blocks) {
+    const std::vector<TextRun> now = FOLIONIX_TRY(collect_text_runs(work, page_index));
+    for (const TextBlock& b : group_text_runs(now, true)) {
         for (std::size_t i = 0; i < b.lines.size(); ++i) {
             if (b.lines[i].empty() || b.lines[i].front() >= now.size())
                 continue;
@@ -295,12 +311,14 @@ Result<void> write_joined_lines(cos::Document& document, std::size_t page_index,
                 continue;
             const auto line = line_block(b, now, i);
             if (!line)
-                break;
-            return write_block(document, page_index, now, *line, joined.text, request,
-                               LineBreaking::KeepOneLine);
+                return std::unexpected(refused);
+            FOLIONIX_TRY_VOID(write_block(work, page_index, now, *line, joined.text, request,
+                                          LineBreaking::KeepOneLine));
+            document = std::move(work);
+            return {};
         }
     }
-    return std::unexpected(Error::message("the two lines of code can't be joined here"));
+    return std::unexpected(refused);
 }
 
 }  // namespace
@@ -335,8 +353,8 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
             return write_block(document, page_index, runs, line->block, line->new_text, request,
                                LineBreaking::KeepOneLine);
         if (auto joined = joined_lines(block, *new_text))
-            return write_joined_lines(document, page_index, runs, block, std::move(*joined),
-                                      request);
+            return write_joined_lines(document, page_index, runs, blocks, block,
+                                      std::move(*joined), request);
     }
     return write_block(document, page_index, runs, block, new_text, request);
 }
