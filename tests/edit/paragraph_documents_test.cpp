@@ -1494,7 +1494,8 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         const std::size_t indent = new_lines[row].find_first_not_of(' ');
         EXPECT_EQ(indent, old_lines[row].find_first_not_of(' '));
         EXPECT_EQ(indent == std::string::npos ? "" : new_lines[row].substr(indent), c.joined);
-        EXPECT_EQ(new_lines[row + 1].find_first_not_of(' '), std::string::npos) << new_lines[row + 1];
+        EXPECT_EQ(new_lines[row + 1].find_first_not_of(' '), std::string::npos)
+            << new_lines[row + 1];
         for (std::size_t i = 0; i < new_lines.size(); ++i) {
             if (i != row && i != row + 1)
                 EXPECT_EQ(split_words_joined(new_lines[i]), split_words_joined(old_lines[i]));
@@ -1513,10 +1514,12 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         ASSERT_TRUE(baseline);
         std::vector<Box> boxes{bounds_on_baseline(before.runs, *baseline),
                                bounds_on_baseline(after.runs, *baseline)};
+        // and the second line's, emptied
         for (std::size_t l = 0; l + 1 < block.lines.size(); ++l) {
-            if (before.runs[block.lines[l].front()].origin[1] == *baseline)
-                boxes.push_back(
-                    bounds_on_baseline(before.runs, before.runs[block.lines[l + 1].front()].origin[1]));
+            if (before.runs[block.lines[l].front()].origin[1] != *baseline)
+                continue;
+            const double below = before.runs[block.lines[l + 1].front()].origin[1];
+            boxes.push_back(bounds_on_baseline(before.runs, below));
         }
         const auto old_pages = testing::render_pages(old_file, 1, 72);
         const auto new_pages = testing::render_pages(new_file, 1, 72);

@@ -353,8 +353,8 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
             return write_block(document, page_index, runs, line->block, line->new_text, request,
                                LineBreaking::KeepOneLine);
         if (auto joined = joined_lines(block, *new_text))
-            return write_joined_lines(document, page_index, runs, blocks, block,
-                                      std::move(*joined), request);
+            return write_joined_lines(document, page_index, runs, blocks, block, std::move(*joined),
+                                      request);
     }
     return write_block(document, page_index, runs, block, new_text, request);
 }

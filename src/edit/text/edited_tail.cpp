@@ -308,10 +308,9 @@ std::optional<TextBlock> line_block(const TextBlock& block, const std::vector<Te
     if (!starts || line >= block.lines.size())
         return std::nullopt;
     const bool last = line + 1 == block.lines.size();
-    const std::size_t end = last ? block.text.size()
-                                 : starts->text[line + 1] - (starts->spaced[line + 1] ? 1 : 0);
-    const std::size_t layout_end =
-        last ? block.layout_text.size() : starts->layout[line + 1] - 1;
+    const std::size_t end =
+        last ? block.text.size() : starts->text[line + 1] - (starts->spaced[line + 1] ? 1 : 0);
+    const std::size_t layout_end = last ? block.layout_text.size() : starts->layout[line + 1] - 1;
     return cut_lines(block, runs, line, line + 1, starts->layout[line], layout_end,
                      block.text.substr(starts->text[line], end - starts->text[line]));
 }
