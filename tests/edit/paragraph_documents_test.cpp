@@ -1151,7 +1151,9 @@ TEST(ProducerParagraphs, AReSetLastLineKeepsItsOwnSpaces) {
         const char* old_part;
         const char* new_part;
         const char* last_line;  // the paragraph's last line after the edit
-        const char* old_last = "tide turned.";  // a line whose spaces the old last line had
+        // A line whose spaces the old last line had; none where that line was one word: the
+        // paragraph's narrowest gap, the producer's unstretched word space, is the one to keep.
+        const char* old_last = "tide turned.";
     };
     const char* survey = "tests/data/paragraphs/tex-times-survey.pdf";
     const Case cases[] = {
@@ -1165,6 +1167,9 @@ TEST(ProducerParagraphs, AReSetLastLineKeepsItsOwnSpaces) {
         {"tests/data/paragraphs/tex-times-sentences.pdf", "The harbour master", "a few",
          "a very very few", "by hand for the almanac of the next year.",
          "hand for the almanac of the next year."},
+        // The old last line is "ledger.", one word; the edited line holds an italic word.
+        {"tests/data/paragraphs/tex-times-last-word.pdf", "The survey boat", "near the bar",
+         "near the sandy bar", "harbour ledger.", nullptr},
     };
     const auto mean_gap = [](const testing::WordLine& line) {
         double sum = 0;
@@ -1180,16 +1185,25 @@ TEST(ProducerParagraphs, AReSetLastLineKeepsItsOwnSpaces) {
         EXPECT_TRUE(testing::qpdf_accepts(new_file));
 
         const auto old_lines = testing::word_lines(old_file);
-        const auto old_last =
-            std::ranges::find(old_lines, std::string(c.old_last), &testing::WordLine::words);
-        ASSERT_NE(old_last, old_lines.end());
+        double spacing = 1e9;
+        if (c.old_last) {
+            const auto old_last =
+                std::ranges::find(old_lines, std::string(c.old_last), &testing::WordLine::words);
+            ASSERT_NE(old_last, old_lines.end());
+            spacing = mean_gap(*old_last);
+        } else {
+            for (const testing::WordLine& line : old_lines) {
+                for (const double gap : line.gaps)
+                    spacing = std::min(spacing, gap);
+            }
+        }
         const auto new_lines = testing::word_lines(new_file);
         const auto new_last =
             std::ranges::find(new_lines, std::string(c.last_line), &testing::WordLine::words);
         ASSERT_NE(new_last, new_lines.end());
-        EXPECT_NEAR(mean_gap(*new_last), mean_gap(*old_last), 0.1);
+        EXPECT_NEAR(mean_gap(*new_last), spacing, 0.1);
         for (const double gap : new_last->gaps)
-            EXPECT_NEAR(gap, mean_gap(*old_last), 0.1);
+            EXPECT_NEAR(gap, spacing, 0.1);
     }
 }
 
@@ -1448,6 +1462,9 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         // A line that opens with a keyword in a face of its own, grown past the margin.
         {kListing, "double angle", "phase;", "phase; /* the component's angle */",
          "double angle = table[i].speed * hours - table[i].phase; /* the component's angle */"},
+        // The spaces that line up a comment stay as many as they were (pdftotext reads the
+        // three as four).
+        {kTides, "struct reading", "since", "from", "double hours;    /* from midnight */"},
         // A comment that is a block of one line, between code lines, grown past the margin.
         {kListing, "/* The height", "year.", "year, in metres above datum.",
          "/* The height of the tide at \u2018hours\u2018 after the start of the year, in metres "
@@ -1508,9 +1525,88 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         EXPECT_EQ(pixels_changed_outside(old_pages[0], new_pages[0], boxes), 0u);
     }
 
+    // A deletion across a line's end joins the two lines as a code editor does: the characters
+    // deleted go, the rest stays as it was, spaces too; the second line's row is left empty and
+    // the lines below where they were.
+    struct Join {
+        const char* path;
+        const char* paragraph;
+        const char* old_part;
+        const char* new_part;
+        const char* joined;  // the first line's row after the edit, trimmed
+    };
+    const Join joins[] = {
+        // Across the break, into the second line's text: the space after what was deleted stays.
+        {kTexListing, "double now", "; /*", "",
+         "double now = read_gauge(hour) A falling tide turns at low water. */"},
+        // The break alone (a Delete at the line's end): the next line's indentation stays, eight
+        // characters, and the spaces that line up its comment.
+        {kTides, "struct reading", "{ double", "{double",
+         "struct reading {         double hours;   /* since midnight */"},
+    };
+    for (const Join& c : joins) {
+        SCOPED_TRACE(std::string(c.path) + ": " + c.old_part);
+        auto doc = open_producer_file(c.path);
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, c.paragraph);
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        const std::size_t at = text.find(c.old_part);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, std::string_view(c.old_part).size(), c.new_part);
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        const std::vector<std::string> old_lines = layout_lines(old_file);
+        const std::vector<std::string> new_lines = layout_lines(new_file);
+        ASSERT_EQ(new_lines.size(), old_lines.size());
+        // The first of the two lines opens the paragraph.
+        const std::string_view first_part = c.paragraph;
+        std::size_t row = 0;
+        while (row < old_lines.size() && old_lines[row].find(first_part) == std::string::npos)
+            ++row;
+        ASSERT_LT(row + 1, old_lines.size());
+        const std::size_t indent = new_lines[row].find_first_not_of(' ');
+        EXPECT_EQ(indent, old_lines[row].find_first_not_of(' '));
+        EXPECT_EQ(indent == std::string::npos ? "" : new_lines[row].substr(indent), c.joined);
+        EXPECT_EQ(new_lines[row + 1].find_first_not_of(' '), std::string::npos)
+            << new_lines[row + 1];
+        for (std::size_t i = 0; i < new_lines.size(); ++i) {
+            if (i != row && i != row + 1)
+                EXPECT_EQ(split_words_joined(new_lines[i]), split_words_joined(old_lines[i]));
+        }
+        // Nothing is drawn anew outside the two lines.
+        const PageRuns after = read_runs(*doc);
+        const TextBlock& block = before.blocks[*index];
+        std::optional<double> baseline;
+        for (std::size_t l = 0; l + 1 < block.lines.size() && !baseline; ++l) {
+            std::string line_text;
+            for (const std::size_t r : block.lines[l])
+                line_text += before.runs[r].text;
+            if (line_text.find(first_part) != std::string::npos)
+                baseline = before.runs[block.lines[l].front()].origin[1];
+        }
+        ASSERT_TRUE(baseline);
+        std::vector<Box> boxes{bounds_on_baseline(before.runs, *baseline),
+                               bounds_on_baseline(after.runs, *baseline)};
+        // and the second line's, emptied
+        for (std::size_t l = 0; l + 1 < block.lines.size(); ++l) {
+            if (before.runs[block.lines[l].front()].origin[1] != *baseline)
+                continue;
+            const double below = before.runs[block.lines[l + 1].front()].origin[1];
+            boxes.push_back(bounds_on_baseline(before.runs, below));
+        }
+        const auto old_pages = testing::render_pages(old_file, 1, 72);
+        const auto new_pages = testing::render_pages(new_file, 1, 72);
+        ASSERT_FALSE(old_pages.empty() || new_pages.empty());
+        EXPECT_EQ(pixels_changed_outside(old_pages[0], new_pages[0], boxes), 0u);
+    }
+
     // A line that would run past the page's edge is refused, the page left as it was (one of
-    // one run, and one with a keyword in a face of its own), and so is a line break, which
-    // would need the code below moved down.
+    // one run, one with a keyword in a face of its own, and two lines joined), and so is a line
+    // break, which would need the code below moved down.
     struct Refusal {
         const char* path;
         const char* paragraph;
@@ -1524,6 +1620,8 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         {kListing, "double angle", "phase;",
          "phase; /* the angle of each component at this hour of the year */", "page's edge"},
         {kListing, "double angle", "hours -", "hours\n-", "broken in two"},
+        // Two long lines joined would pass the page's edge.
+        {kTides, "static double", "} static double", "double", "page's edge"},
     };
     for (const Refusal& c : refusals) {
         SCOPED_TRACE(std::string(c.path) + ": " + c.paragraph);

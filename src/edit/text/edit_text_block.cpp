@@ -26,6 +26,7 @@
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "edit/text/word_decorations.hpp"
+#include "edit/text/word_gap_rules.hpp"
 #include "edit/text/wrap_lines.hpp"
 #include "fonts/builtin_fonts.hpp"
 #include "fonts/font_program.hpp"
@@ -115,6 +116,8 @@ std::optional<Result<void>> rewrite_from_edited_line(
     // Set again as a justifying typesetter sets it, spaces narrowed before a word goes down, the
     // tail keeps nearer to the lines it had and rarely grows by one.
     keep.spaces_may_shrink = align == ParagraphAlign::Justify;
+    // A last line of one word shows no spacing of its own; the lines above the tail do.
+    keep.last_line_spacing = last_line_spacing(block, runs);
     const TextRun& first = runs[tail->block.runs.front()];
     // One line has no pitch of its own: lines it grows by follow the paragraph's.
     if (tail->block.lines.size() == 1 && tail->pitch > 0 && first.font_size > 0)
@@ -185,6 +188,59 @@ bool runs_differ(const std::vector<const TextRun*>& runs, const TextRun& first) 
 }
 
 namespace {
+
+// Where a run's first visible character starts on its baseline, and the pitch of its face (the
+// advance of one character); none for a run of spaces or one whose characters aren't placed.
+struct FirstCharacter {
+    double x = 0;
+    double pitch = 0;
+};
+
+std::optional<FirstCharacter> first_character(const TextRun& run) {
+    std::size_t chars = 0, first = 0;
+    bool found = false;
+    for (std::size_t at = 0; at < run.text.size(); ++at) {
+        if ((static_cast<unsigned char>(run.text[at]) & 0xC0) == 0x80)
+            continue;
+        if (!found && run.text[at] != ' ') {
+            first = chars;
+            found = true;
+        }
+        ++chars;
+    }
+    if (!found || run.char_origins.size() < chars || chars == 0)
+        return std::nullopt;
+    const double pitch = (run.text_end[0] - run.char_origins[0][0]) / static_cast<double>(chars);
+    if (!(pitch > 0))
+        return std::nullopt;
+    return FirstCharacter{run.char_origins[first][0], pitch};
+}
+
+// The indentation of a listing's line, in characters: how far its text starts right of the
+// listing's left column, the leftmost start of a listing's line in the same face and size on the
+// page (a word of prose in that face is left out).
+std::size_t listing_indent(const std::vector<TextBlock>& blocks, const std::vector<TextRun>& runs,
+                           const TextRun& line) {
+    const auto own = first_character(line);
+    if (!own)
+        return 0;
+    double column = own->x;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        if (!is_listing(blocks, b, runs))
+            continue;
+        for (const auto& runs_of_line : blocks[b].lines) {
+            if (runs_of_line.empty() || runs_of_line.front() >= runs.size())
+                continue;
+            const TextRun& run = runs[runs_of_line.front()];
+            if (run.font_name != line.font_name || std::abs(run.font_size - line.font_size) > 0.01)
+                continue;
+            if (const auto start = first_character(run))
+                column = std::min(column, start->x);
+        }
+    }
+    return static_cast<std::size_t>(std::max(0.0, std::round((own->x - column) / own->pitch)));
+}
+
 Result<void> write_block(cos::Document& document, std::size_t page_index,
                          const std::vector<TextRun>& runs, const TextBlock& block,
                          const std::optional<std::string>& new_text, const TextBlockEdit& request,
@@ -213,6 +269,59 @@ Result<void> edit_text_block(cos::Document& document, std::size_t page_index,
     document = std::move(work);
     return {};
 }
+
+namespace {
+
+// Two lines of a listing joined by a deletion across the break between them: the second line's
+// row is emptied and the first says what both now say, every character not deleted kept, the
+// spaces too, as a code editor joins them. The lines below stay where they are.
+Result<void> write_joined_lines(cos::Document& document, std::size_t page_index,
+                                const std::vector<TextRun>& runs,
+                                const std::vector<TextBlock>& blocks, const TextBlock& block,
+                                JoinedLines joined, const TextBlockEdit& request) {
+    const std::size_t second = joined.index + 1;
+    const Error refused = Error::message("the two lines of code can't be joined here");
+    if (second >= block.lines.size() || block.lines[joined.index].empty() ||
+        block.lines[second].empty() || block.lines[joined.index].front() >= runs.size() ||
+        block.lines[second].front() >= runs.size())
+        return std::unexpected(refused);
+    const TextRun& first_run = runs[block.lines[joined.index].front()];
+    const TextRun& second_run = runs[block.lines[second].front()];
+    // Only the break went: the second line's text follows on after its indentation.
+    if (joined.break_at)
+        joined.text.insert(*joined.break_at,
+                           std::string(listing_indent(blocks, runs, second_run), ' '));
+    const auto without = text_without_line(block, second);
+    const auto emptied = without ? emptied_line(block, runs, *without) : std::nullopt;
+    if (!emptied)
+        return std::unexpected(refused);
+    const PagePoint start = first_run.origin;
+    // Written in two steps; the page changes only when both hold.
+    cos::Document work = document.clone();
+    FOLIONIX_TRY_VOID(write_block(work, page_index, runs, emptied->block, std::string(), request,
+                                  LineBreaking::KeepOneLine));
+    // The first line as the page now groups it.
+    const std::vector<TextRun> now = FOLIONIX_TRY(collect_text_runs(work, page_index));
+    for (const TextBlock& b : group_text_runs(now, true)) {
+        for (std::size_t i = 0; i < b.lines.size(); ++i) {
+            if (b.lines[i].empty() || b.lines[i].front() >= now.size())
+                continue;
+            const PagePoint at = now[b.lines[i].front()].origin;
+            if (std::abs(at[0] - start[0]) > 0.5 || std::abs(at[1] - start[1]) > 0.5)
+                continue;
+            const auto line = line_block(b, now, i);
+            if (!line)
+                return std::unexpected(refused);
+            FOLIONIX_TRY_VOID(write_block(work, page_index, now, *line, joined.text, request,
+                                          LineBreaking::KeepOneLine));
+            document = std::move(work);
+            return {};
+        }
+    }
+    return std::unexpected(refused);
+}
+
+}  // namespace
 
 Result<void> write_text_block(cos::Document& document, std::size_t page_index,
                               const std::vector<TextRun>& runs, std::size_t block_index,
@@ -250,6 +359,9 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
         if (line)
             return write_block(document, page_index, runs, line->block, line->new_text, request,
                                LineBreaking::KeepOneLine);
+        if (auto joined = joined_lines(block, *new_text))
+            return write_joined_lines(document, page_index, runs, blocks, block, std::move(*joined),
+                                      request);
     }
     return write_block(document, page_index, runs, block, new_text, request);
 }

@@ -263,4 +263,73 @@ std::optional<EditedLines> emptied_line(const TextBlock& block, const std::vecto
     return std::nullopt;
 }
 
+std::optional<JoinedLines> joined_lines(const TextBlock& block, std::string_view new_text) {
+    const auto starts = line_starts(block);
+    if (!starts || block.lines.size() < 2 || new_text.find('\n') != std::string_view::npos)
+        return std::nullopt;
+    const std::string_view old_text = block.text;
+    const std::size_t prefix = shared_prefix(old_text, new_text);
+    std::size_t suffix = 0;
+    while (suffix < old_text.size() - prefix && suffix < new_text.size() - prefix &&
+           old_text[old_text.size() - 1 - suffix] == new_text[new_text.size() - 1 - suffix])
+        ++suffix;
+    while (suffix > 0 && (continues_character(old_text, old_text.size() - suffix) ||
+                          continues_character(new_text, new_text.size() - suffix)))
+        --suffix;
+    const std::size_t old_end = old_text.size() - suffix;
+    const std::size_t count = block.lines.size();
+    const auto line_end = [&](std::size_t j) {
+        return j + 1 < count ? starts->text[j + 1] - (starts->spaced[j + 1] ? 1 : 0)
+                             : old_text.size();
+    };
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        // The break between lines k and k + 1 is the space that joined them.
+        const std::size_t separator = starts->text[k + 1] - 1;
+        if (!starts->spaced[k + 1] || !starts->hyphens[k].empty() || prefix > separator ||
+            old_end <= separator || prefix < starts->text[k] || old_end > line_end(k + 1))
+            continue;
+        const std::size_t first = starts->text[k];
+        const std::size_t after = old_text.size() - line_end(k + 1);
+        if (new_text.size() < first + after)
+            return std::nullopt;
+        JoinedLines out;
+        out.index = k;
+        out.text = std::string(new_text.substr(first, new_text.size() - after - first));
+        if (prefix == separator && old_end == separator + 1)
+            out.break_at = new_text.size() - suffix - first;
+        return out;
+    }
+    return std::nullopt;
+}
+
+std::optional<TextBlock> line_block(const TextBlock& block, const std::vector<TextRun>& runs,
+                                    std::size_t line) {
+    const auto starts = line_starts(block);
+    if (!starts || line >= block.lines.size())
+        return std::nullopt;
+    const bool last = line + 1 == block.lines.size();
+    const std::size_t end =
+        last ? block.text.size() : starts->text[line + 1] - (starts->spaced[line + 1] ? 1 : 0);
+    const std::size_t layout_end = last ? block.layout_text.size() : starts->layout[line + 1] - 1;
+    return cut_lines(block, runs, line, line + 1, starts->layout[line], layout_end,
+                     block.text.substr(starts->text[line], end - starts->text[line]));
+}
+
+std::optional<std::string> text_without_line(const TextBlock& block, std::size_t line) {
+    const auto starts = line_starts(block);
+    if (!starts || line >= block.lines.size() || block.lines.size() < 2)
+        return std::nullopt;
+    const bool last = line + 1 == block.lines.size();
+    const bool spaced = line > 0 ? starts->spaced[line] : starts->spaced[1];
+    if (!spaced)
+        return std::nullopt;
+    const std::size_t words_end =
+        last ? block.text.size() : starts->text[line + 1] - (starts->spaced[line + 1] ? 1 : 0);
+    const std::size_t from = line > 0 ? starts->text[line] - 1 : 0;
+    const std::size_t to = line > 0 ? words_end : starts->text[1];
+    std::string out = block.text;
+    out.erase(from, to - from);
+    return out;
+}
+
 }  // namespace folionix::edit

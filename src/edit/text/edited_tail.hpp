@@ -41,4 +41,27 @@ std::optional<EditedLines> edited_lines(const TextBlock& block, const std::vecto
 std::optional<EditedLines> emptied_line(const TextBlock& block, const std::vector<TextRun>& runs,
                                         std::string_view new_text);
 
+// A deletion across the break between two neighbouring lines, as a code editor makes it: the
+// lines join into the first, every character not deleted kept as it was.
+struct JoinedLines {
+    std::size_t index = 0;  // the first of the two lines
+    std::string text;       // what it now says
+    // Where in `text` the second line's text follows on when the deletion took the break alone
+    // (a Delete at the first line's end): its indentation stays there. None when the deletion
+    // reached past it, over the indentation too.
+    std::optional<std::size_t> break_at;
+};
+
+// None for any other change, or when the paragraph's text is not its lines joined as grouping
+// joins them.
+std::optional<JoinedLines> joined_lines(const TextBlock& block, std::string_view new_text);
+
+// The paragraph's line `line` as a block of its own, saying what it says.
+std::optional<TextBlock> line_block(const TextBlock& block, const std::vector<TextRun>& runs,
+                                    std::size_t line);
+
+// The paragraph's text with line `line` taken out, with the space that joined it to the line
+// before (to the one after, for the first line).
+std::optional<std::string> text_without_line(const TextBlock& block, std::size_t line);
+
 }  // namespace folionix::edit

@@ -410,15 +410,21 @@ std::map<std::size_t, double> line_wide_gaps(const RetypeContext& c, const OldRe
 }
 
 // The line's words, each with the wide gap after it that `wide` holds at its space's offset.
-NewRetypeLine words_and_gaps(std::string_view text, const std::map<std::size_t, double>& wide) {
+// `repeated_space`: what each space after a gap's first adds to it (a line of code keeps every
+// space it holds, its columns lined up); 0 sets a run of spaces as one gap.
+NewRetypeLine words_and_gaps(std::string_view text, const std::map<std::size_t, double>& wide,
+                             double repeated_space = 0) {
     NewRetypeLine out;
     std::size_t from = 0;
     while (from < text.size()) {
         const std::size_t end = std::min(text.find(' ', from), text.size());
         if (end > from) {
             const auto found = wide.find(end);
-            out.push_back(std::string(text.substr(from, end - from)),
-                          found == wide.end() ? 0.0 : found->second);
+            double extra = found == wide.end() ? 0.0 : found->second;
+            const std::size_t next = std::min(text.find_first_not_of(' ', end), text.size());
+            if (next < text.size() && next > end + 1)
+                extra += static_cast<double>(next - end - 1) * repeated_space;
+            out.push_back(std::string(text.substr(from, end - from)), extra);
         }
         from = end + 1;
     }
@@ -875,7 +881,9 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             }
             wide = std::move(kept);
         }
-        NewRetypeLine line = words_and_gaps(i == k ? std::string_view(changed) : c.lines[i].text, wide);
+        NewRetypeLine line =
+            words_and_gaps(i == k ? std::string_view(changed) : c.lines[i].text, wide,
+                           one_line ? plain_space(c, *c.lines[i].run) : 0.0);
         line.glued_first = i > 0 && c.lines[i - 1].glued_to_next;
         words.push_back(std::move(line));
     }

@@ -1056,7 +1056,8 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
     // The spacing the producer set the paragraph's ragged last line at.
     const std::optional<double> ragged_gap =
         align == ParagraphAlign::Justify && !request.paragraph_continues && !block.lines.empty()
-            ? narrowest_line_gap(block, block.lines.size() - 1, runs)
+            ? (request.last_line_spacing ? request.last_line_spacing
+                                         : last_line_spacing(block, runs))
             : std::nullopt;
     const auto offset = request.offset.value_or(std::pair{0.0, 0.0});
     const auto moved = emit.to_user_vector(offset.first, offset.second);

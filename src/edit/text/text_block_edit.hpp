@@ -66,6 +66,9 @@ struct TextBlockEdit {
     // the word goes to the next line: lines set again among lines a typesetter squeezed keep
     // their words.
     bool spaces_may_shrink = false;
+    // The word spacing a justified paragraph's ragged last line is set at, read from the whole
+    // paragraph when only its lines from an edited one are written; else read from those.
+    std::optional<double> last_line_spacing;
     // The lines written stay where the page has them: each starts where it started, and one
     // beside a box the paragraph flows around reaches no further than before it.
     bool lines_in_place = false;

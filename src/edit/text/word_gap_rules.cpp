@@ -240,4 +240,18 @@ std::optional<double> narrowest_line_gap(const TextBlock& block, std::size_t lin
     return out;
 }
 
+std::optional<double> last_line_spacing(const TextBlock& block, const std::vector<TextRun>& runs) {
+    if (block.lines.empty())
+        return std::nullopt;
+    const std::size_t last = block.lines.size() - 1;
+    if (const std::optional<double> own = narrowest_line_gap(block, last, runs))
+        return own;
+    std::optional<double> out;
+    for (std::size_t line = 0; line < last; ++line) {
+        if (const std::optional<double> gap = narrowest_line_gap(block, line, runs))
+            out = std::min(out.value_or(*gap), *gap);
+    }
+    return out;
+}
+
 }  // namespace folionix::edit

@@ -69,4 +69,9 @@ std::map<std::size_t, double> kept_wide_gaps(const TextBlock& block, std::string
 std::optional<double> narrowest_line_gap(const TextBlock& block, std::size_t line,
                                          const std::vector<TextRun>& runs);
 
+// The spacing the producer set the paragraph's ragged last line at: the narrowest gap of that
+// line; where it is one word and shows none, the narrowest gap of the paragraph's other lines
+// (the word space before any stretching). None where no line shows a gap: the font's space.
+std::optional<double> last_line_spacing(const TextBlock& block, const std::vector<TextRun>& runs);
+
 }  // namespace folionix::edit

@@ -180,6 +180,10 @@ mv "$work/times-emphasis.pdf" "$here/tex-times-emphasis.pdf"
 # before "Both" the space is neither run's).
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-sentences.tex" >/dev/null)
 mv "$work/times-sentences.pdf" "$here/tex-times-sentences.pdf"
+# The same column, a paragraph with italic words whose last line is one word: that line shows no
+# word space of its own.
+(cd "$work" && pdflatex -interaction=batchmode "$here/times-last-word.tex" >/dev/null)
+mv "$work/times-last-word.pdf" "$here/tex-times-last-word.pdf"
 # A wider column in Times with two words in italics on a line whose spaces TeX shrank to 0.18 em.
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-locks.tex" >/dev/null)
 mv "$work/times-locks.pdf" "$here/tex-times-locks.pdf"
