@@ -281,10 +281,10 @@ TEST(ScriptHost, RegularExpressionsBacktrackAndAStopEndsTheirMatch) {
     EXPECT_EQ(run("6 * 7").completion, "42");
 }
 
-// One native step of more than a second (the engine's reading of a BigInt from 80,000 decimal
-// digits, which multiplies the whole number once for each digit) that does not look at the
-// interrupt and allocates only at its start.
-const std::string kLongStep = "var d = '9'.repeat(80000); BigInt(d) > 0n";
+// One native step of about a second that does not look at the interrupt and allocates only at
+// its start: the engine's reading of the text of 80,000 decimal digits a BigInt is compared with
+// (which multiplies the whole number once for each digit, inside the comparison).
+const std::string kLongStep = "var d = '9'.repeat(80000); d == 0n";
 
 TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
     // The reading never reaches the interrupt: the caller gives the run up once the grace after

@@ -217,5 +217,114 @@ TEST(ScriptLongSteps, AStopEndsTheDigitsOfALongNumber) {
     EXPECT_EQ(answer("6 * 7"), "42");
 }
 
+// A long text of digits is read by the host in pieces: as the engine reads it, whatever its
+// radix, sign, white space and leading zeros, and refused with the engine's own errors.
+const std::string kReading =
+    "var x = 3n ** 200000n + 7n, d = String(x), h = x.toString(16);"
+    "function errors(f, values) { return values.map(function (v) {"
+    "  try { return f(v); } catch (e) { return e.name + ': ' + e.message; }"
+    "}).join(); }";
+
+TEST(ScriptLongSteps, ALongTextIsReadAsTheEngineReadsIt) {
+    struct Case {
+        const char* script;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"BigInt(d) === x && BigInt('-' + d) === -x && BigInt('+' + d) === x", "true"},
+        // Both sides of the length the host takes over at and of its pieces' seams.
+        {"[8192, 8193, 10240, 10241, 16385, 40961, 95000].every(function (n) {"
+         "  return BigInt(d.slice(0, n)) === x / 10n ** BigInt(d.length - n); })",
+         "true"},
+        {"BigInt('1' + '0'.repeat(50000) + '1') === 10n ** 50001n + 1n &&"
+         "BigInt('-' + '9'.repeat(30000)) === 1n - 10n ** 30000n",
+         "true"},
+        {"BigInt('0x' + h) === x && BigInt('0X' + h.toUpperCase()) === x &&"
+         "BigInt('0o' + x.toString(8)) === x && BigInt('0B' + x.toString(2)) === x",
+         "true"},
+        {"BigInt(' \\n\\u2028\\ufeff' + '0'.repeat(20000) + d + '\\u3000\\t') === x &&"
+         "BigInt('0x' + '0'.repeat(20000) + 'ff') === 255n && BigInt('-' + '0'.repeat(20000))"
+         " === 0n && BigInt(' '.repeat(20000)) === 0n",
+         "true"},
+        // The longest texts the engine reads; one digit more it refuses before reading.
+        {"BigInt('9'.repeat(313592)) === 10n ** 313592n - 1n &&"
+         "BigInt('0x' + 'f'.repeat(262144)).toString(16) === 'f'.repeat(262144)",
+         "true"},
+        {"BigInt('9'.repeat(313593))", "the script ran out of memory"},
+        {"errors(BigInt, [d + 'x', d + ' 1', '-0x' + h, '0x' + h + 'g', d + 'n', d + '.0',"
+         "  '0b' + '2'.repeat(9000), '+-' + d, d.replace('5', '\\u0665'), ' '.repeat(9000) + '0x',"
+         "  ' '.repeat(9000) + '-', '1_' + d]) === Array(12).fill("
+         "  'SyntaxError: invalid BigInt syntax').join()",
+         "true"},
+        // An object is made a primitive once; anything but a text is the engine's.
+        {"var n = 0, o = { valueOf: function () { n++; return d; } };"
+         "(BigInt(o) === x) + ' ' + n + ' ' +"
+         "(BigInt({ valueOf: undefined, toString: function () { return '-' + d; } }) === -x)",
+         "true 1 true"},
+        {"[true, 5, -0, 2 ** 60, '12', Object(7n)].map(BigInt).join()",
+         "1,5,0,1152921504606846976,12,7"},
+        {"errors(BigInt, [1.5, undefined, Symbol(), NaN, null, {}])",
+         "RangeError: 1.5 can't be converted to BigInt because it isn't an integer,"
+         "TypeError: can't convert undefined to BigInt,TypeError: can't convert Symbol() to "
+         "BigInt,RangeError: NaN can't be converted to BigInt because it isn't an integer,"
+         "TypeError: can't convert null to BigInt,SyntaxError: invalid BigInt syntax"},
+        {"try { new BigInt(d) } catch (e) { e.name + ': ' + e.message }",
+         "TypeError: BigInt is not a constructor"},
+        {"BigInt.name + BigInt.length + (BigInt.prototype.constructor === BigInt) +"
+         "(Object(1n) instanceof BigInt) + typeof BigInt(d) +"
+         "Object.getOwnPropertyNames(BigInt).sort().join()",
+         "BigInt1truetruebigintasIntN,asUintN,length,name,prototype"},
+        {"JSON.stringify(Object.getOwnPropertyDescriptor(BigInt, 'prototype')) +"
+         "JSON.stringify(Object.getOwnPropertyDescriptor(globalThis, 'BigInt')) +"
+         "JSON.stringify(Object.getOwnPropertyDescriptor(BigInt, 'asIntN'))",
+         "{\"value\":{},\"writable\":false,\"enumerable\":false,\"configurable\":false}"
+         "{\"writable\":true,\"enumerable\":false,\"configurable\":true}"
+         "{\"writable\":true,\"enumerable\":false,\"configurable\":true}"},
+        // BigInt.asIntN and asUintN read their number the same way, after the count of bits.
+        {"BigInt.asIntN(64, d) === BigInt.asIntN(64, x) &&"
+         "BigInt.asUintN(100, '-' + d) === BigInt.asUintN(100, -x) && BigInt.asIntN(0, d) === 0n"
+         "&& BigInt.asUintN(9000, { toString: function () { return d; } }) ==="
+         "BigInt.asUintN(9000, x)",
+         "true"},
+        {"var n = 0;"
+         "try { BigInt.asIntN(-1, { valueOf: function () { n++; return d; } }) }"
+         "catch (e) { e.name + ' ' + n }",
+         "RangeError 0"},
+        {"errors(function (a) { return BigInt.asIntN(a[0], a[1]); },"
+         "  [[8, d + 'x'], [8, 5], [2 ** 53, d], [Symbol(), d]])",
+         "SyntaxError: invalid BigInt syntax,TypeError: can't convert 5 to BigInt,"
+         "RangeError: invalid or out-of-range index,TypeError: can't convert symbol to number"},
+        {"BigInt.asIntN.length + BigInt.asIntN.name + BigInt.asUintN.length + BigInt.asUintN.name",
+         "2asIntN2asUintN"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(answer(kReading + c.script), c.expected) << c.script;
+    }
+}
+
+// The engine's own reading of these texts takes seconds; the host's ends within a short grace of
+// the stop, three readings to a statement.
+TEST(ScriptLongSteps, AStopEndsTheReadingOfALongText) {
+    RunLimits limits;
+    limits.loop_limit = UINT64_MAX;
+    limits.time_limit_ms = 50;
+    limits.stop_grace_ms = 500;
+    const char* readings[] = {
+        "BigInt(d)",
+        "BigInt('-' + d)",
+        "BigInt('0x' + h)",
+        "BigInt('0b' + '1'.repeat(1 << 20))",
+        "BigInt.asIntN(64, d)",
+        "BigInt.asUintN(64, { valueOf: function () { return d; } })",
+    };
+    for (const char* reading : readings) {
+        const std::string step =
+            std::string("var d = '9'.repeat(300000), h = 'f'.repeat(262144); for (;;) ") + reading +
+            " + " + reading + " + " + reading + ";";
+        EXPECT_EQ(answer(step, limits), "the script ran too long") << step;
+    }
+    EXPECT_EQ(answer("6 * 7"), "42");
+}
+
 }  // namespace
 }  // namespace folionix::js

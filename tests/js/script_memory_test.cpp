@@ -156,6 +156,11 @@ TEST(ScriptMemory, AStoppedRunEndsInsideItsStepAndGivesItsMemoryBack) {
         {"var s = 'a'.repeat(150 << 20); s.indexOf('b'); var b = 2n ** 1048575n - 1n;"
          "for (;;) String(b) + `${b}` + ('' + b)",
          1000},
+        // Readings of a number from 300,000 decimal digits, which the engine makes in a dozen
+        // seconds each, beside 150 MiB.
+        {"var s = 'a'.repeat(150 << 20); s.indexOf('b'); var d = '9'.repeat(300000);"
+         "for (;;) BigInt(d) + BigInt(d) + BigInt(d)",
+         1000},
     };
     for (const Step& step : steps) {
         EXPECT_EXIT(stop_in_one_step(step.script, step.time_limit_ms), testing::ExitedWithCode(0),

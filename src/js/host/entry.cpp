@@ -8,6 +8,7 @@
 #include <string>
 
 #include "js/host/big_int_digits.hpp"
+#include "js/host/big_int_reading.hpp"
 #include "js/host/engine_allocations.hpp"
 #include "js/host/install.hpp"
 #include "js/host/stoppable_division.hpp"
@@ -183,7 +184,7 @@ bool evaluate(JSContext* cx, std::string_view source, const char* name,
 bool run_scripts(JSContext* cx, JS::HandleObject global, const ScriptJob& job,
                  ScriptOutcome& out) {
     if (!JS::InitRealmStandardClasses(cx) || !install_bounded_searches(cx) ||
-        !install_bounded_big_int_digits(cx))
+        !install_bounded_big_int_digits(cx) || !install_bounded_big_int_reading(cx))
         return false;
     JS::RootedObject event(cx);
     if (!install_host(cx, global, job.event, &event)) return false;
