@@ -3,6 +3,7 @@
 // letters of ligatures and the words broken at line ends as words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -146,14 +147,15 @@ TEST(OfficeWords, LigaturesAndBrokenWordsReadAsLetters) {
     fs::remove_all(folder);
 }
 
-// The blue ink of the first page of a PDF as pdftoppm draws it at 36 pixels an inch: how many
-// pixels, and their mean place in points from the top left.
+// The ink of one hue on the first page of a PDF as pdftoppm draws it at 36 pixels an inch:
+// how many pixels, and their mean place in points from the top left.
 struct Ink {
     std::size_t pixels = 0;
     double x = 0, y = 0;
 };
 
-Ink blue_ink(const fs::path& pdf, const fs::path& folder) {
+template <typename Hue>
+Ink ink_of(const fs::path& pdf, const fs::path& folder, Hue hue) {
     const fs::path ppm = folder / (pdf.stem().string() + pdf.extension().string() + "-ink");
     folionix::testing::command_output(fmt::format("pdftoppm -r 36 -f 1 -l 1 -singlefile '{}' '{}'",
                                                   pdf.string(), ppm.string()));
@@ -166,8 +168,7 @@ Ink blue_ink(const fs::path& pdf, const fs::path& folder) {
     in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
     Ink ink;
     for (std::size_t p = 0; p < width * height && in; ++p) {
-        const int r = rgb[p * 3], b = rgb[p * 3 + 2];
-        if (b - r < 40) continue;
+        if (!hue(rgb[p * 3], rgb[p * 3 + 1], rgb[p * 3 + 2])) continue;
         ++ink.pixels;
         ink.x += static_cast<double>(p % width) * 2;
         ink.y += static_cast<double>(p / width) * 2;
@@ -177,6 +178,10 @@ Ink blue_ink(const fs::path& pdf, const fs::path& folder) {
         ink.y /= static_cast<double>(ink.pixels);
     }
     return ink;
+}
+
+Ink blue_ink(const fs::path& pdf, const fs::path& folder) {
+    return ink_of(pdf, folder, [](int r, int, int b) { return b - r >= 40; });
 }
 
 // A diagram drawn with paths comes out as a picture where it stood: as much of its blue as the
@@ -199,6 +204,49 @@ TEST(OfficeFigures, AVectorDiagramIsAPictureAtItsPlace) {
         blue_ink(converted(exported(document, OfficeKind::Docx, folder, "docx"), "pdf"), folder);
     EXPECT_GT(word.pixels, page.pixels * 8 / 10);
     EXPECT_LT(word.pixels, page.pixels * 12 / 10);
+    fs::remove_all(folder);
+}
+
+
+// The paragraphs of a Word file as python-docx reads them, one per line.
+std::string docx_paragraphs(const fs::path& docx) {
+    return folionix::testing::command_output(
+        "/usr/bin/python3 -c \"import docx, sys\n"
+        "print('\\n'.join(p.text for p in docx.Document(sys.argv[1]).paragraphs if p.text))\" '" +
+        docx.string() + "' 2>&1");
+}
+
+// A TeX paper's figures: a plot's tick figures and axis titles, set outside its frame, go into
+// its picture and leave the text; a shaded ball, painted by a shading and no path, is drawn.
+TEST(OfficeFigures, APlotTakesItsLabelsAndAShadingIsDrawn) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("office-tex-figures");
+    fs::create_directories(folder);
+    const fs::path document = "tests/data/paragraphs/tex-figures.pdf";
+    // The ball's green, apart from the pale green of a node's fill.
+    const auto green = [](int r, int g, int b) { return g - r > 100 && g - b > 100; };
+    const Ink page = ink_of(document, folder, green);
+    ASSERT_GT(page.pixels, 20u);
+    const Ink slide = ink_of(converted(exported(document, OfficeKind::Pptx, folder, "pptx"), "pdf"),
+                             folder, green);
+    EXPECT_GT(slide.pixels, page.pixels * 7 / 10);
+    EXPECT_NEAR(slide.x, page.x, 6);
+    EXPECT_NEAR(slide.y, page.y, 6);
+    const fs::path docx = exported(document, OfficeKind::Docx, folder, "docx");
+    const Ink word = ink_of(converted(docx, "pdf"), folder, green);
+    EXPECT_GT(word.pixels, page.pixels * 7 / 10);
+    const std::string paragraphs = docx_paragraphs(docx);
+    if (paragraphs.find("No module named") != std::string::npos)
+        GTEST_SKIP() << "python-docx is not installed";
+    std::istringstream lines(paragraphs);
+    std::vector<std::string> read;
+    for (std::string line; std::getline(lines, line);) read.push_back(line);
+    for (const char* label :
+         {"month", "catch", "0 2 4 6 8 10 12", "10 8 6 4 2 0", "office", "fleet"})
+        EXPECT_EQ(std::count(read.begin(), read.end(), label), 0) << label << "\n" << paragraphs;
+    const std::string caption = "Figure 1: Catch per month, a filled plot over a grid.";
+    EXPECT_EQ(std::count(read.begin(), read.end(), caption), 1) << paragraphs;
     fs::remove_all(folder);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,6 +22,7 @@
 #include "engine/session/engine.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "support/command_output.hpp"
+#include "support/corpus.hpp"
 #include "support/temp_path.hpp"
 
 namespace folionix::engine {
@@ -324,6 +326,67 @@ TEST(OfficeSlides, SideTableCellsKeepTheirTextOnOneLine) {
             EXPECT_NEAR(top - *previous, 12, 1);
         }
         previous = top;
+    }
+    fs::remove_all(folder);
+}
+
+
+// The tables python-docx reads in an exported Word file, -1 when python-docx is missing.
+int docx_table_count(const fs::path& path) {
+    const std::string out = folionix::testing::command_output(
+        "/usr/bin/python3 -c \"import docx, sys\n"
+        "print(len(docx.Document(sys.argv[1]).tables))\" '" +
+        path.string() + "' 2>&1");
+    return out.find("No module named") == std::string::npos ? std::atoi(out.c_str()) : -1;
+}
+
+// A list whose markers stand in a column of their own and lines of a formula whose pieces line
+// up with the next line's come out as paragraphs; a list of symbols beside their meanings
+// stays a table.
+TEST(OfficeExport, ListsAndFormulasAreNoTables) {
+    FOLIONIX_REQUIRE_CORPUS();
+    struct Case {
+        fs::path document;
+        const char* pages;  // cut out by qpdf, or all of them
+        bool tables;
+    };
+    const Case cases[] = {
+        // Bullets set further from their items' text than an em.
+        {folionix::testing::kCorpus / "annots/stamp-with-ap.pdf", nullptr, false},
+        // Headings whose numbers stand apart, and a list of dashes before one word each.
+        {folionix::testing::kCorpus / "damaged/issue-202-damaged.pdf", nullptr, false},
+        // Display formulas: fractions, sums with their limits, cases.
+        {folionix::testing::kCorpus / "big/geotopo-117-pages.pdf", "45-50", false},
+        // Figure credits: "Abb." and a number before each credit, dashes before its parts.
+        {folionix::testing::kCorpus / "big/geotopo-117-pages.pdf", "109", false},
+        {folionix::testing::kCorpus / "big/geotopo-117-pages.pdf", "112-114", true},
+    };
+    const fs::path folder = folionix::testing::unique_temp_path("office-no-tables");
+    fs::create_directories(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", c.document.string(), c.pages ? c.pages : ""));
+        fs::path path = c.document;
+        if (c.pages) {
+            path = folder / fmt::format("pages-{}.pdf", c.pages);
+            folionix::testing::command_output(fmt::format("qpdf --empty --pages '{}' {} -- '{}'",
+                                                          c.document.string(), c.pages,
+                                                          path.string()));
+        }
+        const Opened document(path);
+        ASSERT_NE(document.open, nullptr);
+        const auto file = export_office_document(*document.open, OfficeKind::Docx, &document.text);
+        ASSERT_TRUE(file) << file.error().to_string();
+        const fs::path docx = folder / "read.docx";
+        std::ofstream(docx, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file->data()),
+                   static_cast<std::streamsize>(file->size()));
+        const int tables = docx_table_count(docx);
+        if (tables < 0)
+            GTEST_SKIP() << "python-docx is not installed";
+        if (c.tables)
+            EXPECT_GT(tables, 0);
+        else
+            EXPECT_EQ(tables, 0);
     }
     fs::remove_all(folder);
 }

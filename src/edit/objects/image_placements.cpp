@@ -141,6 +141,9 @@ struct DeepWalk {
             const content::Operation& op = operations[index];
             if (painted != nullptr && paints_path(op.op))
                 record_painted(scan);
+            // A shading fills the clip in force: a shaded ball or a gradient of a figure.
+            if (painted != nullptr && op.op == "sh" && painted->size() < kMaxPaintedPaths)
+                painted->push_back(scan.clip_rect);
             if (auto fed = scan.path_op(op); !fed)
                 return fed;
             if (op.op != "Do" || op.operands.empty())

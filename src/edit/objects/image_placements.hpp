@@ -49,7 +49,8 @@ Result<std::vector<ImagePlacement>> page_images_deep(const cos::Document& docume
 inline constexpr std::size_t kMaxPaintedPaths = 100000;
 
 // The boxes of the paths the page strokes or fills, also inside (nested) forms, in page space
-// and clipped to the clip rectangle in force; a stroke's box leaves out its width.
+// and clipped to the clip rectangle in force; a stroke's box leaves out its width. A shading
+// painted with `sh` gives the clip rectangle it fills.
 Result<std::vector<geom::Rect>> page_painted_paths(const cos::Document& document,
                                                    std::uint64_t page_index);
 

@@ -16,6 +16,7 @@ namespace {
 
 struct Box {
     double x0, y0, x1, y1;
+    std::size_t paths = 1;  // painted paths it holds
     double width() const { return x1 - x0; }
     double height() const { return y1 - y0; }
 };
@@ -32,7 +33,8 @@ bool near(const Box& a, const Box& b) {
 }
 
 Box joined(const Box& a, const Box& b) {
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1),
+            a.paths + b.paths};
 }
 
 // The boxes of the paths that are linked by nearness, each group taken whole: one look at each
@@ -99,6 +101,81 @@ bool holds_text(const Box& box, const std::vector<TextRun>& runs) {
     return text > 0.4 * box.width() * box.height();
 }
 
+// A label set beside a drawing (a plot's tick figures and axis titles, which lie outside the
+// paths of its frame) stands this many type sizes from it at most; a caption or the text
+// before and after a figure stands further off.
+constexpr double kLabelReach = 0.6;
+
+// A drawing of fewer paths (a frame, a field's box, a few buttons) has no labels around it: a
+// plot draws its axes, ticks, grid and curves.
+constexpr std::size_t kLabelledPaths = 5;
+
+// A label holds a few words: a figure, a symbol, an axis title. A line of text holds more.
+constexpr std::size_t kLabelWords = 3;
+
+std::size_t words_in(std::string_view text) {
+    std::size_t words = 0;
+    bool in_word = false;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\t';
+        if (!blank && !in_word) ++words;
+        in_word = !blank;
+    }
+    return words;
+}
+
+// The most words between two wide gaps of the run (tick figures set far apart on one line).
+std::size_t label_words(const TextRun& run) {
+    std::size_t most = 0, start = 0;
+    const std::string_view text = run.text;
+    for (const TextRun::WideGap& gap : run.wide_gaps) {
+        if (gap.at <= start || gap.at > text.size()) continue;
+        most = std::max(most, words_in(text.substr(start, gap.at - start)));
+        start = gap.at;
+    }
+    return std::max(most, words_in(text.substr(start)));
+}
+
+// The box grown by the labels around it: text of a few words close to one of its sides whose
+// whole line lies along that side (a body line beside or under the drawing runs past it, or
+// holds more words), and the rest of a label set inside it (an exponent that sticks out).
+Box with_labels(Box box, const std::vector<TextRun>& runs) {
+    struct Line {
+        Box extent;
+        std::size_t words = 0;  // the most words of a piece
+        bool inside = false;    // a piece of it lies inside the drawing (a label set in it)
+    };
+    std::map<std::uint32_t, Line> lines;  // by extraction line
+    for (const TextRun& run : runs) {
+        if (run.line == 0) continue;
+        const Box b{run.x0, run.y0, run.x1, run.y1};
+        auto [at, fresh] = lines.try_emplace(run.line, Line{b});
+        Line& line = at->second;
+        if (!fresh) line.extent = joined(line.extent, b);
+        line.words = std::max(line.words, label_words(run));
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const TextRun& run : runs)
+            if (run.line != 0 && centre_inside(run, box)) lines.at(run.line).inside = true;
+        for (const TextRun& run : runs) {
+            if (run.line == 0 || centre_inside(run, box)) continue;
+            const double reach = kLabelReach * run.font_size;
+            const auto& [line, words, inside] = lines.at(run.line);
+            if (words > kLabelWords && !inside) continue;
+            const bool across = line.x0 >= box.x0 - reach && line.x1 <= box.x1 + reach;
+            const bool along = line.y0 >= box.y0 - reach && line.y1 <= box.y1 + reach &&
+                               line.width() <= box.width() / 3;
+            const bool close = line.x0 - box.x1 <= reach && box.x0 - line.x1 <= reach &&
+                               line.y0 - box.y1 <= reach && box.y0 - line.y1 <= reach;
+            if (!close || !(across || along)) continue;
+            box = joined(box, line);
+            grew = true;
+        }
+    }
+    return box;
+}
+
 std::optional<PageImage> drawn(render::PdfContext& context, std::size_t page_index, const PageInfo& page,
                                const Box& box) {
     const double s = kFigureScale;
@@ -146,8 +223,10 @@ std::vector<PageImage> page_figures(const cos::Document& document, std::size_t p
         if (!(b.width() * b.height() < 0.5 * page_area)) continue;
         boxes.push_back(b);
     }
-    for (const Box& figure : grouped(linked(boxes))) {
-        if (figure.width() < kSmallest || figure.height() < kSmallest || holds_text(figure, runs)) continue;
+    for (const Box& paths : grouped(linked(boxes))) {
+        if (paths.width() < kSmallest || paths.height() < kSmallest || holds_text(paths, runs))
+            continue;
+        const Box figure = paths.paths >= kLabelledPaths ? with_labels(paths, runs) : paths;
         auto image = drawn(context, page_index, page, figure);
         if (!image) continue;
         std::erase_if(runs, [&](const TextRun& run) { return centre_inside(run, figure); });

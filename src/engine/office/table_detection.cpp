@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/white_space.hpp"
+#include "edit/text/list_marker.hpp"
 
 namespace folionix::engine::office {
 namespace {
@@ -45,6 +46,12 @@ std::size_t word_count(std::string_view text) {
         in_word = !blank;
     }
     return words;
+}
+
+// A piece that holds a list item's marker and nothing else.
+bool list_marker(std::string_view text) {
+    const std::string marker(base::trim_white_space(text));
+    return !marker.empty() && edit::list_marker_end(marker + " x") == marker.size();
 }
 
 struct Group {
@@ -260,6 +267,28 @@ PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>
                 continuation[r] = true;
                 break;
             }
+    }
+
+    // Pieces the text extraction reads as one line with no wide gap between them are one text
+    // run on, though each starts where a piece of a like line starts: the pieces of a formula
+    // (a superscript, a fraction, a word set in another face). So is the text after a list
+    // item's marker, however far the marker stands out: a column of bullets, dashes or item
+    // numbers makes a list, not a table.
+    for (const Row& row : rows) {
+        std::vector<std::size_t> sorted = row;
+        std::stable_sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
+            return order_key(pieces[a].x0) < order_key(pieces[b].x0);
+        });
+        for (std::size_t k = 1; k < sorted.size(); ++k) {
+            const Piece& left = pieces[sorted[k - 1]];
+            const Piece& right = pieces[sorted[k]];
+            if (left.line == 0 || (right.line != left.line && right.line != left.line + 1))
+                continue;
+            if ((left.line == right.line &&
+                 right.x0 - left.x1 <= std::max(left.font_size, right.font_size)) ||
+                list_marker(left.text))
+                continuation[sorted[k]] = true;
+        }
     }
 
     // 4. Rows that look like table rows. A run cut into cells goes into a table whole or not at
@@ -508,6 +537,22 @@ PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>
                 ++j;
             return j;
         };
+        // A table's columns each start cells of several rows. Rows whose cells fall in columns of
+        // their own are lines laid out apart, such as the pieces of a display formula, which
+        // line up with the next line's pieces only here and there.
+        std::vector<std::size_t> rows_in(count, 0);
+        for (const std::size_t r : table_rows) {
+            std::vector<bool> starts(count, false);
+            for (const std::size_t piece : rows[r])
+                if (!continuation[piece])
+                    if (const std::optional<std::size_t> column = column_of(piece))
+                        starts[*column] = true;
+            for (std::size_t j = 0; j < count; ++j)
+                rows_in[j] += starts[j] ? 1 : 0;
+        }
+        if (std::count_if(rows_in.begin(), rows_in.end(), [](std::size_t n) { return n >= 2; }) <
+            2)
+            continue;
         Table table;
         table.columns = columns;
         table.x0 = columns.front();

@@ -14,7 +14,7 @@
 # once more without ToUnicode maps, as older pdfTeX wrote it, so that readers take the
 # ligatures' text from their glyph names.
 # Needs: libreoffice-writer-nogui, fonts-noto-cjk, groff, chromium, texlive-latex-base,
-# texlive-fonts-recommended, ghostscript, enscript (Debian 12).
+# texlive-pictures, texlive-fonts-recommended, ghostscript, enscript (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -191,3 +191,10 @@ mv "$work/times-locks.pdf" "$here/tex-times-locks.pdf"
 # clone (NimbusMonL), a Type 1 subset whose descriptor leaves the FixedPitch flag unset.
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-listing.tex" >/dev/null)
 mv "$work/times-listing.pdf" "$here/tex-times-listing.pdf"
+# Two columns in Computer Modern around figures drawn with paths (needs texlive-pictures): a
+# pgfplots plot whose tick figures and axis titles lie outside its frame, with a
+# half-transparent area; a TikZ diagram of labelled nodes, a shaded ball and a half-transparent
+# box; a clipped drawing; and a chart drawn in PostScript, made a PDF by Ghostscript, included.
+(cd "$work" && ps2pdf -dEPSCrop "$here/tex-figures-plot.eps" tex-figures-plot.pdf &&
+    cp "$here/tex-figures.tex" . && pdflatex -interaction=batchmode tex-figures.tex >/dev/null)
+mv "$work/tex-figures.pdf" "$here/tex-figures.pdf"
