@@ -12,6 +12,7 @@
 
 #include "cos/incremental_save.hpp"
 #include "cos/save_options.hpp"
+#include "engine/exchange/form_data_files.hpp"
 #include "engine/session/detached_save.hpp"
 #include "forms/appearance_refresh.hpp"
 #include "forms/field_list.hpp"
@@ -433,6 +434,32 @@ TEST(DeferredAppearances, AWideViewGetsThePagesNearestTheShownOneFirst) {
     settle_until_drawn(engine, id, 13);
     complete(engine, id);
     EXPECT_EQ(pages_drawn(*engine.find(id)->document).size(), 14u);
+}
+
+// The field list of the state shown is read off the window's thread, by the opening and by the
+// completions taken in, and is that state's own.
+TEST(DeferredAppearances, TheStateShownComesWithItsFieldList) {
+    Engine engine = testing::fixed_clock_engine();
+    const std::uint64_t id = open_large(engine);
+    const OpenDocument& doc = *engine.find(id);
+    const auto expect_read_of_this_state = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(doc.fields_read);
+        EXPECT_EQ(doc.fields_read_state, doc.state);
+        EXPECT_EQ(doc.fields_read->fields, document_fields(*doc.document).fields);
+        EXPECT_EQ(doc.fields_read->fields.size(), std::size_t{kPages * kFieldsPerPage});
+    };
+    expect_read_of_this_state("opened");
+    engine.note_shown_page(id, 2);
+    settle_until_drawn(engine, id, 2);
+    expect_read_of_this_state("its shown page taken in");
+    complete(engine, id);
+    EXPECT_FALSE(doc.owes_appearances());
+    expect_read_of_this_state("completed");
+    // An edit's state is not the one read: the window reads its own.
+    ASSERT_TRUE(engine.apply_change(
+        id, EditOp{EditOp::FillField{"p1f0", {FieldValue::Text{"Ann Author"}}}}));
+    EXPECT_NE(engine.find(id)->fields_read_state, engine.find(id)->state);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ void OpenDocument::take_made_appearances(const AppearanceCompletion::Made& made)
         bytes_cache_ = made.bytes;
         bytes_cache_state_ = state;
     }
+    fields_read = made.fields;
+    fields_read_state = made.fields ? state : 0;
     // Only fields drawn from their values got appearances: no signature field changed.
     refresh_read(false);
 }

@@ -109,6 +109,11 @@ struct OpenDocument {
     // Fields whose values no installed face draws whole, left to other readers at opening (the
     // form's NeedAppearances stays for them): the screen draws them from a copy.
     std::vector<std::string> fields_left_to_readers;
+    // The field list of state `fields_read_state`, read off the window's thread (by the opening,
+    // or by a completion of appearances taken in); the window takes it rather than read a large
+    // form's every field again on its frame. Another state reads its own.
+    std::shared_ptr<const forms::FieldList> fields_read;
+    std::uint64_t fields_read_state = 0;
     // The state may lack field appearances its opening left for later: a large form that asks
     // viewers to make them (NeedAppearances) got those of the page shown first only. A completion
     // on a thread makes the rest for the state shown (settle_appearances takes it in), and a save
