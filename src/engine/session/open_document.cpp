@@ -202,10 +202,10 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
         took_data_values = exchange::take_xfa_data_values(*doc.document);
         doc.form_session = open_form_session(*doc.document);
         doc.refresh_derived();
-        // Reading the fields walks every page's annotations: a document with no form, such as a
-        // long manual full of links, is spared it at open.
         made_appearances = make_asked_appearances(doc, options);
-        // Read of the opened state, appearances made: the window's first frame takes it.
+        // Reading the fields walks every page's annotations: a document with no form, such as a
+        // long manual full of links, is spared it at open. The list is of the opened state, its
+        // appearances made: the window's first frame takes it.
         if (forms::acro_form(*doc.document)) {
             doc.fields_read =
                 std::make_shared<const forms::FieldList>(document_fields(*doc.document));
