@@ -123,6 +123,66 @@ void BM_PageScrolledToEarly(benchmark::State& state) {
 }
 BENCHMARK(BM_PageScrolledToEarly)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The same scroll in a continuous view showing three pages: the page noted as shown and the
+// pages above and below it in the window, handed over together. From the noting to the fields of
+// the shown page, and of all three, being in the state the window draws.
+void BM_PagesInViewScrolledTo(benchmark::State& state) {
+    constexpr std::uint32_t kFields = 10000;
+    constexpr std::uint32_t kPerPage = 20;
+    constexpr std::uint64_t kPage = 250;
+    const std::uint64_t in_view[] = {kPage, kPage - 1, kPage + 1};
+    const cos::SharedBuffer bytes =
+        cos::make_buffer(bench::need_appearances_form(kFields, kPerPage));
+    const auto first_widget = [](std::uint64_t page) {
+        return 5 + 2 * (kFields / kPerPage) + static_cast<std::uint32_t>(page) * kPerPage;
+    };
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    double shown_s = 0, in_view_s = 0, all_s = 0, slowest_frame_s = 0;
+    for (auto _ : state) {
+        engine::Engine session;
+        auto doc = engine::OpenDocument::open({}, "form.pdf", std::nullopt, bytes, std::nullopt);
+        if (!doc) {
+            state.SkipWithError("the form did not open");
+            return;
+        }
+        const std::uint64_t id = session.add(std::move(*doc));
+        session.settle_appearances();
+        session.note_shown_page(id, kPage, in_view);
+        const auto asked = Clock::now();
+        std::optional<double> shown, all_three;
+        for (;;) {
+            const auto frame = Clock::now();
+            session.settle_appearances();
+            slowest_frame_s = std::max(slowest_frame_s, seconds(Clock::now() - frame));
+            const engine::OpenDocument& open = *session.find(id);
+            const auto drawn = [&](std::uint64_t page) {
+                const cos::SharedObject object = open.document->get_object(first_widget(page));
+                const cos::Dictionary* dict = object ? object->as_dict() : nullptr;
+                return dict && dict->get("AP");
+            };
+            if (!shown && drawn(kPage)) shown = seconds(Clock::now() - asked);
+            if (!all_three && std::ranges::all_of(in_view, drawn))
+                all_three = seconds(Clock::now() - asked);
+            if (all_three && !open.owes_appearances() && !session.completing_appearances()) break;
+            if (seconds(Clock::now() - asked) > 120) {
+                state.SkipWithError("the appearances did not arrive");
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        shown_s += *shown;
+        in_view_s += *all_three;
+        all_s += seconds(Clock::now() - asked);
+    }
+    using benchmark::Counter;
+    state.counters["shown_drawn_s"] = Counter(shown_s, Counter::kAvgIterations);
+    state.counters["in_view_drawn_s"] = Counter(in_view_s, Counter::kAvgIterations);
+    state.counters["all_in_s"] = Counter(all_s, Counter::kAvgIterations);
+    state.counters["slowest_frame_ms"] = slowest_frame_s * 1000;
+}
+BENCHMARK(BM_PagesInViewScrolledTo)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

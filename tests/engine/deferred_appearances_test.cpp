@@ -12,6 +12,7 @@
 
 #include "cos/incremental_save.hpp"
 #include "cos/save_options.hpp"
+#include "engine/exchange/form_data_files.hpp"
 #include "engine/session/detached_save.hpp"
 #include "forms/appearance_refresh.hpp"
 #include "forms/field_list.hpp"
@@ -368,6 +369,97 @@ TEST(DeferredAppearances, APageScrolledToDuringTheCompletionComesFirst) {
     EXPECT_EQ(pages_drawn(*doc.document).size(), 50u);
     EXPECT_FALSE(forms::need_appearances(*doc.document));
     EXPECT_FALSE(doc.modified);
+}
+
+// In a continuous view the pages above and below the shown one are on screen too: all of them
+// get their fields before the rest of the form, noted before the first frame or scrolled to
+// while the rest is being made.
+TEST(DeferredAppearances, ThePagesInViewAreDrawnBeforeTheRest) {
+    Engine engine = testing::fixed_clock_engine();
+    auto opened = OpenDocument::open(engine.open_options(), "form.pdf", std::nullopt,
+                                     form_file({50, 200, std::nullopt}), std::nullopt);
+    ASSERT_TRUE(opened);
+    const std::uint64_t id = engine.add(std::move(*opened));
+    const std::uint64_t first_view[] = {29, 30, 31};
+    engine.note_shown_page(id, 30, first_view);
+    settle_until_drawn(engine, id, 30);
+    const OpenDocument& doc = *engine.find(id);
+    // Before the first frame no completion of the rest was under way: only these were made.
+    EXPECT_EQ(pages_drawn(*doc.document), (std::vector<std::uint64_t>{0, 29, 30, 31}));
+    EXPECT_FALSE(doc.modified);
+    const int pages[] = {30, 31, 32, 33};
+    const std::vector<std::string> text = flattened_text(*doc.document, pages);
+    ASSERT_EQ(text.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        for (const int f : {0, 101, 199})
+            EXPECT_EQ(text[i].find(value_of(pages[i] - 1, f)) != std::string::npos, i < 3)
+                << "page " << pages[i] << ":\n" << text[i];
+
+    // Scrolled on while the rest is made: the new view's neighbours come with its shown page.
+    ASSERT_TRUE(doc.appearance_completion);
+    const std::uint64_t second_view[] = {42, 40, 41};
+    engine.note_shown_page(id, 41, second_view);
+    settle_until_drawn(engine, id, 41);
+    const std::vector<std::uint64_t> drawn = pages_drawn(*doc.document);
+    for (const std::uint64_t page : second_view)
+        EXPECT_NE(std::ranges::find(drawn, page), drawn.end()) << "page " << page;
+    if (doc.owes_appearances())
+        EXPECT_EQ(drawn, (std::vector<std::uint64_t>{0, 29, 30, 31, 40, 41, 42}));
+    complete(engine, id);
+    EXPECT_EQ(pages_drawn(*doc.document).size(), 50u);
+    EXPECT_FALSE(forms::need_appearances(*doc.document));
+    EXPECT_FALSE(doc.modified);
+    EXPECT_TRUE(doc.undo.empty());
+}
+
+// A view zoomed out over many pages: those nearest the shown page come first, the farthest in
+// a later round.
+TEST(DeferredAppearances, AWideViewGetsThePagesNearestTheShownOneFirst) {
+    Engine engine = testing::fixed_clock_engine();
+    OpenOptions options = engine.open_options();
+    options.fields_drawn_at_open = 0;
+    auto opened = OpenDocument::open(options, "form.pdf", std::nullopt, form_file({14}),
+                                     std::nullopt);
+    ASSERT_TRUE(opened);
+    const std::uint64_t id = engine.add(std::move(*opened));
+    std::vector<std::uint64_t> view(14);
+    for (std::uint64_t page = 0; page < view.size(); ++page) view[page] = page;
+    engine.note_shown_page(id, 3, view);
+    settle_until_drawn(engine, id, 3);
+    std::vector<std::uint64_t> drawn = pages_drawn(*engine.find(id)->document);
+    std::ranges::sort(drawn);
+    // The first page was drawn at opening; the eight nearest the shown page besides it came
+    // together, the five farthest wait.
+    EXPECT_EQ(drawn, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    settle_until_drawn(engine, id, 13);
+    complete(engine, id);
+    EXPECT_EQ(pages_drawn(*engine.find(id)->document).size(), 14u);
+}
+
+// The field list of the state shown is read off the window's thread, by the opening and by the
+// completions taken in, and is that state's own.
+TEST(DeferredAppearances, TheStateShownComesWithItsFieldList) {
+    Engine engine = testing::fixed_clock_engine();
+    const std::uint64_t id = open_large(engine);
+    const OpenDocument& doc = *engine.find(id);
+    const auto expect_read_of_this_state = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(doc.fields_read);
+        EXPECT_EQ(doc.fields_read_state, doc.state);
+        EXPECT_EQ(doc.fields_read->fields, document_fields(*doc.document).fields);
+        EXPECT_EQ(doc.fields_read->fields.size(), std::size_t{kPages * kFieldsPerPage});
+    };
+    expect_read_of_this_state("opened");
+    engine.note_shown_page(id, 2);
+    settle_until_drawn(engine, id, 2);
+    expect_read_of_this_state("its shown page taken in");
+    complete(engine, id);
+    EXPECT_FALSE(doc.owes_appearances());
+    expect_read_of_this_state("completed");
+    // An edit's state is not the one read: the window reads its own.
+    ASSERT_TRUE(engine.apply_change(
+        id, EditOp{EditOp::FillField{"p1f0", {FieldValue::Text{"Ann Author"}}}}));
+    EXPECT_NE(engine.find(id)->fields_read_state, engine.find(id)->state);
 }
 
 }  // namespace

@@ -198,8 +198,20 @@ bool Engine::scripts_may_run(const OpenDocument& document) const {
     return !javascript_off && !document.scripts_off && !document.scripts_timed_out;
 }
 
-void Engine::note_shown_page(std::uint64_t id, std::uint64_t page) {
-    if (OpenDocument* doc = find(id)) doc->shown_page = page;
+void Engine::note_shown_page(std::uint64_t id, std::uint64_t page,
+                              std::span<const std::uint64_t> in_view) {
+    OpenDocument* doc = find(id);
+    if (!doc) return;
+    doc->shown_page = page;
+    // Nearest the shown page first, the page above before the one below at the same distance.
+    const auto distance = [page](std::uint64_t p) { return p > page ? p - page : page - p; };
+    std::vector<std::uint64_t>& view = doc->pages_in_view;
+    view.assign(in_view.begin(), in_view.end());
+    view.push_back(page);
+    std::ranges::sort(view, [&](std::uint64_t a, std::uint64_t b) {
+        return distance(a) != distance(b) ? distance(a) < distance(b) : a < b;
+    });
+    view.erase(std::unique(view.begin(), view.end()), view.end());
 }
 
 js::ScriptReport Engine::take_script_report(std::uint64_t id) {

@@ -6,7 +6,9 @@
 
 #include "cos/incremental_save.hpp"
 #include "cos/save_options.hpp"
+#include "engine/exchange/form_data_files.hpp"
 #include "forms/appearance_refresh.hpp"
+#include "forms/field_list.hpp"
 
 namespace folionix::engine {
 
@@ -45,8 +47,15 @@ std::shared_ptr<AppearanceCompletion> AppearanceCompletion::start(
     std::shared_ptr<AppearanceCompletion> completion(new AppearanceCompletion(state, serial));
     auto held = std::make_shared<cos::Document>(std::move(state));
     auto run = [completion, held, pages = std::move(pages)] {
-        completion->finish(
-            std::make_shared<const Made>(complete_state_appearances(std::move(*held), pages)));
+        Made made = complete_state_appearances(std::move(*held), pages);
+        try {
+            if (made.document)
+                made.fields =
+                    std::make_shared<const forms::FieldList>(document_fields(*made.document));
+        } catch (const std::exception&) {
+            // The window reads the list itself, as for any other state.
+        }
+        completion->finish(std::make_shared<const Made>(std::move(made)));
     };
     try {
         std::thread(run).detach();

@@ -11,6 +11,10 @@
 
 #include "cos/document.hpp"
 
+namespace folionix::forms {
+struct FieldList;
+}  // namespace folionix::forms
+
 namespace folionix::engine {
 
 // The appearances that the opening of a large form asking viewers to make them
@@ -25,6 +29,9 @@ class AppearanceCompletion {
         std::optional<cos::Document> document;
         std::vector<std::string> kept;  // fields whose values no installed face draws whole
         cos::SharedBuffer bytes;        // the completed state as file bytes; null when not made
+        // Its field list, read on the completion's thread: the window's next frame would
+        // otherwise read every field again (a large form's walk over all its pages).
+        std::shared_ptr<const forms::FieldList> fields;
     };
 
     // Starts completing `state` (a clone of the state numbered `serial`) on a thread, or on

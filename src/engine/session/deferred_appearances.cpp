@@ -24,6 +24,8 @@ void OpenDocument::take_made_appearances(const AppearanceCompletion::Made& made)
         bytes_cache_ = made.bytes;
         bytes_cache_state_ = state;
     }
+    fields_read = made.fields;
+    fields_read_state = made.fields ? state : 0;
     // Only fields drawn from their values got appearances: no signature field changed.
     refresh_read(false);
 }
@@ -63,6 +65,14 @@ bool OpenDocument::settle_appearances() {
     return changed;
 }
 
+namespace {
+
+// The pages one page completion makes at most. A view zoomed far out holds many: those nearest
+// the shown page come in without waiting for the farthest, which follow in the next one.
+constexpr std::size_t kPagesMadeTogether = 8;
+
+}  // namespace
+
 bool OpenDocument::settle_shown_page() {
     if (page_completion) {
         const std::shared_ptr<const AppearanceCompletion::Made> made = page_completion->finished();
@@ -70,9 +80,10 @@ bool OpenDocument::settle_shown_page() {
         const bool of_this_state = page_completion->made_from(*document, state);
         page_completion.reset();
         if (of_this_state) {
-            // Also when nothing was drawn (no field there, or none a face draws whole): the page
-            // is not asked for again.
-            owed_pages_made.push_back(page_completion_of);
+            // Also when nothing was drawn (no field there, or none a face draws whole): the pages
+            // are not asked for again.
+            owed_pages_made.insert(owed_pages_made.end(), page_completion_of.begin(),
+                                   page_completion_of.end());
             for (const std::string& name : made->kept)
                 if (std::ranges::find(fields_left_to_readers, name) == fields_left_to_readers.end())
                     fields_left_to_readers.push_back(name);
@@ -87,11 +98,24 @@ bool OpenDocument::settle_shown_page() {
             }
         }
     }
-    if (shown_page >= pages.size()) return false;
-    const cos::ObjectId page = pages[shown_page].id;
-    if (std::ranges::find(owed_pages_made, page) != owed_pages_made.end()) return false;
-    page_completion = AppearanceCompletion::start(document->clone(), state, {shown_page});
-    page_completion_of = page;
+    // The shown page, then the others in view nearest it first; a page moved since the window
+    // told is found by its index all the same until the next frame tells again.
+    std::vector<std::uint64_t> wanted;
+    std::vector<cos::ObjectId> wanted_of;
+    const auto want = [&](std::uint64_t index) {
+        if (index >= pages.size() || wanted.size() == kPagesMadeTogether) return;
+        const cos::ObjectId page = pages[index].id;
+        if (std::ranges::find(owed_pages_made, page) != owed_pages_made.end() ||
+            std::ranges::find(wanted_of, page) != wanted_of.end())
+            return;
+        wanted.push_back(index);
+        wanted_of.push_back(page);
+    };
+    want(shown_page);
+    for (const std::uint64_t index : pages_in_view) want(index);
+    if (wanted.empty()) return false;
+    page_completion = AppearanceCompletion::start(document->clone(), state, std::move(wanted));
+    page_completion_of = std::move(wanted_of);
     return false;
 }
 

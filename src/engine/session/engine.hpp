@@ -117,8 +117,11 @@ public:
     // document.
     js::ScriptReport take_script_report(std::uint64_t id);
     // The page (0-based) the window shows of the document, which its scripts read as the
-    // current page; an unknown document is ignored.
-    void note_shown_page(std::uint64_t id, std::uint64_t page);
+    // current page, and the other pages in its view (any order; the shown page may be among
+    // them); an unknown document is ignored. Only kept here: a large form's fields of those
+    // pages are made first by the next settle_appearances.
+    void note_shown_page(std::uint64_t id, std::uint64_t page,
+                         std::span<const std::uint64_t> in_view = {});
     // Steps back or forward one revision; gives the undo name of the revision stepped over.
     Result<std::string> undo(std::uint64_t id);
     Result<std::string> redo(std::uint64_t id);

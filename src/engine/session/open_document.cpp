@@ -17,6 +17,7 @@
 #include "crypt/secret_bytes.hpp"
 #include "engine/document/page_list.hpp"
 #include "engine/document/permissions.hpp"
+#include "engine/exchange/form_data_files.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
 #include "engine/session/xfa_layout_on_open.hpp"
 #include "forms/appearance_refresh.hpp"
@@ -201,16 +202,21 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
         took_data_values = exchange::take_xfa_data_values(*doc.document);
         doc.form_session = open_form_session(*doc.document);
         doc.refresh_derived();
-        // Reading the fields walks every page's annotations: a document with no form, such as a
-        // long manual full of links, is spared it at open.
-        doc.form_too_deep =
-            forms::acro_form(*doc.document) && forms::fields(*doc.document).too_deep;
         made_appearances = make_asked_appearances(doc, options);
+        // Reading the fields walks every page's annotations: a document with no form, such as a
+        // long manual full of links, is spared it at open. The list is of the opened state, its
+        // appearances made: the window's first frame takes it.
+        if (forms::acro_form(*doc.document)) {
+            doc.fields_read =
+                std::make_shared<const forms::FieldList>(document_fields(*doc.document));
+            doc.form_too_deep = doc.fields_read->too_deep;
+        }
     } catch (const std::exception& e) {
         return std::unexpected(
             OpenError::not_pdf(std::string("reading it failed unexpectedly (") + e.what() + ")"));
     }
     doc.state = next_state_serial();
+    if (doc.fields_read) doc.fields_read_state = doc.state;
     // The file lacks the values the fields were given (or the laid-out pages), so its bytes are
     // not this state's.
     doc.saved_state = took_data_values || laid_out.changed || made_appearances ? 0 : doc.state;

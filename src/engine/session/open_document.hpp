@@ -99,6 +99,9 @@ struct OpenDocument {
     bool scripts_timed_out = false;
     // The page the window shows, 0-based: form scripts read it as the current page.
     std::uint64_t shown_page = 0;
+    // The pages in the window's view, the shown one first and the others by their distance
+    // from it (Engine::note_shown_page); empty before the window told.
+    std::vector<std::uint64_t> pages_in_view;
     // The opening action was handed to the window; it runs once per opening.
     bool open_action_taken = false;
     // Its form nests fields deeper than the field tree is read: those fields cannot be filled.
@@ -106,6 +109,11 @@ struct OpenDocument {
     // Fields whose values no installed face draws whole, left to other readers at opening (the
     // form's NeedAppearances stays for them): the screen draws them from a copy.
     std::vector<std::string> fields_left_to_readers;
+    // The field list of state `fields_read_state`, read off the window's thread (by the opening,
+    // or by a completion of appearances taken in); the window takes it rather than read a large
+    // form's every field again on its frame. Another state reads its own.
+    std::shared_ptr<const forms::FieldList> fields_read;
+    std::uint64_t fields_read_state = 0;
     // The state may lack field appearances its opening left for later: a large form that asks
     // viewers to make them (NeedAppearances) got those of the page shown first only. A completion
     // on a thread makes the rest for the state shown (settle_appearances takes it in), and a save
@@ -114,11 +122,11 @@ struct OpenDocument {
     std::shared_ptr<AppearanceCompletion> appearance_completion;
     // While it owes them, the pages whose fields the state has appearances for all the same
     // (the page opening showed, pages taken in since), by page object so that moving pages
-    // keeps them; and the page being made now: a page the window shows that has none gets its
-    // own fields made at once, on a thread, rather than waiting for the whole completion.
+    // keeps them; and the pages being made now: pages in the window's view that have none get
+    // their own fields made at once, on a thread, rather than waiting for the whole completion.
     std::vector<cos::ObjectId> owed_pages_made;
     std::shared_ptr<AppearanceCompletion> page_completion;
-    cos::ObjectId page_completion_of;
+    std::vector<cos::ObjectId> page_completion_of;
     // What the form's opening scripts changed; none when nothing. The notice bar words it.
     std::optional<ScriptChanges> opening_script_changes;
     // What the document's scripts showed and asked for, until the interface takes it.

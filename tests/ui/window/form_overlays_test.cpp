@@ -208,6 +208,22 @@ TEST_F(FormOverlays, ReadOnlyButtonOnlySaysSo) {
     EXPECT_EQ(value_of("name"), std::vector<std::string>{"Ann"});
 }
 
+// The opening read the listing off the window's thread: the frame takes it rather than walk
+// the form again; an edited state gets a listing of its own.
+TEST_F(FormOverlays, TheOpenedStatesListingIsTheOpeningsOwn) {
+    open();
+    ASSERT_TRUE(doc().fields_read);
+    EXPECT_EQ(&canvas::form_fields_of(view(), doc()), doc().fields_read.get());
+    ASSERT_TRUE(app.engine.apply_change(
+        app.tabs[0].document_id,
+        engine::EditOp{engine::EditOp::FillField{"name", {engine::FieldValue::Text{"Bo"}}}}));
+    const folionix::forms::FieldList& edited = canvas::form_fields_of(view(), doc());
+    EXPECT_NE(&edited, doc().fields_read.get());
+    const auto name = std::ranges::find(edited.fields, "name", &folionix::forms::Field::name);
+    ASSERT_NE(name, edited.fields.end());
+    EXPECT_EQ(name->value, std::vector<std::string>{"Bo"});
+}
+
 TEST_F(FormOverlays, ComboChoiceFromTheOptionsListIsOneEdit) {
     open();
     EXPECT_TRUE(click(100, 650));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "i18n/lookup.hpp"
 #include "js/script_wait.hpp"
@@ -175,8 +176,16 @@ void note_shown_pages(App& app) {
     // The front tab speaks for its document, over another tab of the same document behind it.
     for (const settings::DocumentTab& tab : app.tabs)
         app.engine.note_shown_page(tab.document_id, tab.current_page);
-    if (const settings::DocumentTab* front = app.current_tab())
-        app.engine.note_shown_page(front->document_id, front->current_page);
+    if (const settings::DocumentTab* front = app.current_tab()) {
+        // The pages its view showed in the last frame too: a large form's fields on them are
+        // made before the rest. Only handed over; the session's frames start that work.
+        std::vector<std::uint64_t> in_view;
+        if (const auto view = app.tab_views.find(front->document_id);
+            view != app.tab_views.end() && view->second)
+            in_view.assign(view->second->tab.visible_pages.begin(),
+                           view->second->tab.visible_pages.end());
+        app.engine.note_shown_page(front->document_id, front->current_page, in_view);
+    }
     // After the session knows the page, so that the page's scripts read it as the current one.
     run_shown_page_actions(app);
 }

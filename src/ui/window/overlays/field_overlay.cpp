@@ -114,6 +114,11 @@ bool date_picker_step(const folionix::forms::Field& field, const ScreenRect& box
 
 const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::OpenDocument& doc) {
     if (!view.form_fields || view.form_fields_revision != doc.revision()) {
+        if (doc.fields_read && doc.fields_read_state == doc.state) {
+            view.form_fields = doc.fields_read;
+            view.form_fields_revision = doc.revision();
+            return *view.form_fields;
+        }
         // Listing fields walks every page for widgets outside the form's list; the counts kept
         // per page already say when there is neither a listed field nor a widget anywhere.
         const std::optional<engine::ContentFacts> facts = engine::content_facts_now(doc);
