@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace folionix::ui::edit_text {
@@ -231,11 +232,14 @@ TEST(PreviewPlacement, RandomEditsMatchAWholeLayout) {
         job.centred = pick(3) == 0;
         job.page_lines_end = job.text.size();
         const std::vector<LineAnchor> anchors = pick(2) == 0 ? page_lines(1 + static_cast<int>(pick(6))) : std::vector<LineAnchor>{};
-        const auto place = [&](const PreviewJob& j, const PlacedPreview* last) {
+        // Each placement after the first written into the room of the one before the last.
+        const auto place = [&](const PreviewJob& j, const PlacedPreview* last, PlacedPreview spare = {}) {
             return place_preview_after(j, metrics, anchors, {0, 600, 100, 708}, 12, 1.5f, 1, 150,
-                                       last ? &last->layout : nullptr, last ? &last->memo : nullptr);
+                                       last ? &last->layout : nullptr, last ? &last->memo : nullptr,
+                                       std::move(spare));
         };
         PlacedPreview last = place(job, nullptr);
+        PlacedPreview older;
         for (int step = 0; step < 12; ++step) {
             std::size_t at = pick(job.text.size() + 1);
             while (at < job.text.size() && (static_cast<unsigned char>(job.text[at]) & 0xC0) == 0x80) ++at;
@@ -247,7 +251,8 @@ TEST(PreviewPlacement, RandomEditsMatchAWholeLayout) {
                     ++removed;
             }
             job = edited(job, initial, at, removed, some(pick(3)));
-            last = place(job, &last);
+            PlacedPreview next = place(job, &last, std::move(older));
+            older = std::exchange(last, std::move(next));
             const PlacedPreview whole = place(job, nullptr);
             ASSERT_NO_FATAL_FAILURE(expect_same(last.layout, whole.layout)) << "step " << step;
             if (::testing::Test::HasFailure()) return;

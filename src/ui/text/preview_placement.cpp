@@ -307,6 +307,26 @@ std::size_t cluster_at(const std::vector<PreviewCluster>& clusters, std::size_t 
         std::ranges::lower_bound(clusters, byte, {}, &PreviewCluster::byte) - clusters.begin());
 }
 
+// Room for `n` with some to spare, so that typing on fits in the room the placement before the
+// last left.
+template <typename T>
+void make_room(std::vector<T>& v, std::size_t n) {
+    if (v.capacity() < n) v.reserve(n + n / 8 + 64);
+}
+
+// Empties what the rows are placed into, keeping the room it had: a long paragraph's vectors are
+// large, and memory taken anew is memory the system must hand over page by page.
+void empty_rows(PlacedPreview& out) {
+    out.layout.glyphs.clear();
+    out.layout.rows.clear();
+    out.layout.width = 0;
+    out.layout.height = 0;
+    for (std::vector<float>* v : {&out.memo.widths, &out.memo.spacing, &out.memo.joined, &out.memo.ascents})
+        v->clear();
+    out.memo.clusters.clear();
+    out.memo.breaks.clear();
+}
+
 void finish_box(PreviewLayout& layout) {
     for (const PreviewRow& row : layout.rows) {
         layout.width = std::max(layout.width, row.left + row.width);
@@ -318,7 +338,9 @@ void finish_box(PreviewLayout& layout) {
 void place_all(const PreviewJob& job, const GlyphMetrics& metrics, PlacedPreview& out) {
     PlacementMemo& m = out.memo;
     m.clusters = preview_clusters(job);
+    make_room(m.clusters, m.clusters.size());
     const std::size_t n = m.clusters.size();
+    for (std::vector<float>* v : {&m.widths, &m.spacing, &m.joined}) make_room(*v, n);
     m.widths.resize(n);
     m.spacing.resize(n);
     m.joined.resize(n);
@@ -329,9 +351,9 @@ void place_all(const PreviewJob& job, const GlyphMetrics& metrics, PlacedPreview
     if (!job.planned_rows.empty()) m.breaks = planned_breaks(m.clusters, job.planned_rows);
     else break_rows(m, 0, false, m.breaks, [](std::size_t, bool) { return false; });
     RowPlacer placer(job, metrics, m);
-    out.layout.glyphs.reserve(n);
-    out.layout.rows.reserve(m.breaks.size());
-    m.ascents.reserve(m.breaks.size());
+    make_room(out.layout.glyphs, n);
+    make_room(out.layout.rows, m.breaks.size());
+    make_room(m.ascents, m.breaks.size());
     for (std::size_t k = 0; k < m.breaks.size(); ++k) {
         m.ascents.push_back(placer.ascent_of(m.breaks[k]));
         out.layout.rows.push_back(placer.place(k, m.breaks[k], m.ascents.back(), out.layout.glyphs));
@@ -363,7 +385,7 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
         const std::size_t to = std::min(job.sections[s].end, edit.new_end);
         for (std::size_t b = from; b < to; ++b) owner[b - edit.at] = s;
     }
-    m.clusters.reserve(before.clusters.size() + typed_bytes);
+    make_room(m.clusters, before.clusters.size() + typed_bytes);
     m.clusters.assign(before.clusters.begin(), before.clusters.begin() + static_cast<std::ptrdiff_t>(c0));
     for (std::size_t i = edit.at; i < edit.new_end;) {
         const base::Utf8Step step = base::next_utf8(job.text, i);
@@ -377,7 +399,7 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
         m.clusters.push_back(c);
     }
     const auto splice = [&](const std::vector<float>& old, std::vector<float>& now) {
-        now.reserve(m.clusters.size());
+        make_room(now, m.clusters.size());
         now.assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(c0));
         now.resize(after);
         now.insert(now.end(), old.begin() + static_cast<std::ptrdiff_t>(ce), old.end());
@@ -423,7 +445,9 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
         return true;
     });
 
-    m.breaks.reserve(r + fresh.size() + before.breaks.size() - resumed);
+    make_room(m.breaks, r + fresh.size() + before.breaks.size() - resumed);
+    make_room(m.ascents, m.breaks.capacity());
+    make_room(out.layout.rows, m.breaks.capacity());
     m.breaks.assign(before.breaks.begin(), before.breaks.begin() + static_cast<std::ptrdiff_t>(r));
     m.breaks.insert(m.breaks.end(), fresh.begin(), fresh.end());
     m.ascents.assign(before.ascents.begin(), before.ascents.begin() + static_cast<std::ptrdiff_t>(r));
@@ -431,7 +455,7 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
     placer.skip(r);
     PreviewLayout& now = out.layout;
     const std::size_t kept_glyphs = layout.rows[r].first;
-    now.glyphs.reserve(layout.glyphs.size() + typed_bytes);
+    make_room(now.glyphs, layout.glyphs.size() + typed_bytes);
     now.glyphs.assign(layout.glyphs.begin(), layout.glyphs.begin() + static_cast<std::ptrdiff_t>(kept_glyphs));
     now.rows.assign(layout.rows.begin(), layout.rows.begin() + static_cast<std::ptrdiff_t>(r));
     for (std::size_t k = r; k < m.breaks.size(); ++k) {
@@ -484,25 +508,27 @@ PlacedPreview place_preview_after(const PreviewJob& job, const GlyphMetrics& met
                                   std::span<const LineAnchor> anchors,
                                   const std::array<double, 4>& block_box, double line_spacing,
                                   float scale, float size_ratio, float box_width,
-                                  const PreviewLayout* before_layout, const PlacementMemo* before) {
-    PlacementMemo from;
-    from.reusable = job.planned_rows.empty();
-    from.text = job.text;
-    from.sections = job.sections;
-    from.page_lines_end = job.page_lines_end;
-    from.wrap_width = job.wrap_width;
-    from.centred = job.centred;
-    from.anchors.assign(anchors.begin(), anchors.end());
-    from.block_box = block_box;
-    from.line_spacing = line_spacing;
-    from.scale = scale;
-    from.size_ratio = size_ratio;
-    from.box_width = box_width;
-    if (from.reusable && before_layout != nullptr && before != nullptr) {
-        PlacedPreview out{{}, from};
+                                  const PreviewLayout* before_layout, const PlacementMemo* before,
+                                  PlacedPreview spare) {
+    PlacedPreview out = std::move(spare);
+    PlacementMemo& m = out.memo;
+    m.reusable = job.planned_rows.empty();
+    m.text.assign(job.text);
+    m.sections.assign(job.sections.begin(), job.sections.end());
+    m.page_lines_end = job.page_lines_end;
+    m.wrap_width = job.wrap_width;
+    m.centred = job.centred;
+    m.anchors.assign(anchors.begin(), anchors.end());
+    m.block_box = block_box;
+    m.line_spacing = line_spacing;
+    m.scale = scale;
+    m.size_ratio = size_ratio;
+    m.box_width = box_width;
+    empty_rows(out);
+    if (m.reusable && before_layout != nullptr && before != nullptr) {
         if (place_from_edit(job, metrics, *before_layout, *before, out)) return out;
+        empty_rows(out);
     }
-    PlacedPreview out{{}, std::move(from)};
     place_all(job, metrics, out);
     return out;
 }

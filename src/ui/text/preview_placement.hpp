@@ -65,11 +65,13 @@ struct PlacedPreview {
 // `place_preview` that takes from `before` (laid out with the same metrics) the rows ahead of the
 // one holding the first changed character, and those after the first new row break that falls
 // where an old one did (shifted by the edit's length) in the same state. Without `before`, or
-// when anything else the rows hang on changed, every row is placed anew.
+// when anything else the rows hang on changed, every row is placed anew. The result is written
+// into `spare`'s storage (a placement no longer drawn), whatever it held.
 PlacedPreview place_preview_after(const PreviewJob& job, const GlyphMetrics& metrics,
                                   std::span<const LineAnchor> anchors,
                                   const std::array<double, 4>& block_box, double line_spacing,
                                   float scale, float size_ratio, float box_width,
-                                  const PreviewLayout* before_layout, const PlacementMemo* before);
+                                  const PreviewLayout* before_layout, const PlacementMemo* before,
+                                  PlacedPreview spare = {});
 
 }  // namespace folionix::ui::edit_text

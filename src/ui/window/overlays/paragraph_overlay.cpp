@@ -498,7 +498,8 @@ LaidFrom laid_from(const ParagraphEditing& editing, float scale, float box_width
     return from;
 }
 
-LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float box_width) {
+LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float box_width,
+                           edit_text::PlacedPreview spare) {
     const EditorFonts& fonts = editor_fonts();
     std::shared_ptr<KnownWidths> widths = editing.laid ? editing.laid->widths : nullptr;
     if (!widths || widths->faces() != fonts.faces_shown())
@@ -549,7 +550,7 @@ LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float b
     const LaidParagraph* before = editing.laid && editing.laid->widths == widths ? editing.laid.get() : nullptr;
     edit_text::PlacedPreview placed = edit_text::place_preview_after(
         out.job, metrics, anchors, editing.rect, spacing, scale, ratio, box_width,
-        before ? &before->layout : nullptr, before ? &before->memo : nullptr);
+        before ? &before->layout : nullptr, before ? &before->memo : nullptr, std::move(spare));
     out.layout = std::move(placed.layout);
     out.memo = std::move(placed.memo);
     return out;
@@ -560,9 +561,17 @@ LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float b
 std::shared_ptr<const LaidParagraph> lay_out(ParagraphEditing& editing, float scale, float box_width) {
     LaidFrom from = laid_from(editing, scale, box_width);
     if (editing.laid && editing.laid->from == from) return editing.laid;
-    auto laid = std::make_shared<LaidParagraph>(lay_out_anew(editing, scale, box_width));
+    // Every layout is made here, never const: the one before the last, held by nothing else now,
+    // lends its room to the new one.
+    edit_text::PlacedPreview spare;
+    if (editing.retired && editing.retired.use_count() == 1) {
+        const auto old = std::const_pointer_cast<LaidParagraph>(std::exchange(editing.retired, nullptr));
+        spare.layout = std::move(old->layout);
+        spare.memo = std::move(old->memo);
+    }
+    auto laid = std::make_shared<LaidParagraph>(lay_out_anew(editing, scale, box_width, std::move(spare)));
     laid->from = std::move(from);
-    editing.laid = laid;
+    editing.retired = std::exchange(editing.laid, laid);
     return laid;
 }
 
