@@ -310,7 +310,7 @@ std::size_t cluster_at(const std::vector<PreviewCluster>& clusters, std::size_t 
 // Room for `n` with some to spare, so that typing on fits in the room the placement before the
 // last left.
 template <typename T>
-void make_room(std::vector<T>& v, std::size_t n) {
+void room_for(std::vector<T>& v, std::size_t n) {
     if (v.capacity() < n) v.reserve(n + n / 8 + 64);
 }
 
@@ -327,7 +327,7 @@ void empty_rows(PlacedPreview& out) {
     out.memo.breaks.clear();
 }
 
-void finish_box(PreviewLayout& layout) {
+void bound_rows(PreviewLayout& layout) {
     for (const PreviewRow& row : layout.rows) {
         layout.width = std::max(layout.width, row.left + row.width);
         layout.height = std::max(layout.height, row.top + row.height);
@@ -338,9 +338,9 @@ void finish_box(PreviewLayout& layout) {
 void place_all(const PreviewJob& job, const GlyphMetrics& metrics, PlacedPreview& out) {
     PlacementMemo& m = out.memo;
     m.clusters = preview_clusters(job);
-    make_room(m.clusters, m.clusters.size());
+    room_for(m.clusters, m.clusters.size());
     const std::size_t n = m.clusters.size();
-    for (std::vector<float>* v : {&m.widths, &m.spacing, &m.joined}) make_room(*v, n);
+    for (std::vector<float>* v : {&m.widths, &m.spacing, &m.joined}) room_for(*v, n);
     m.widths.resize(n);
     m.spacing.resize(n);
     m.joined.resize(n);
@@ -351,14 +351,14 @@ void place_all(const PreviewJob& job, const GlyphMetrics& metrics, PlacedPreview
     if (!job.planned_rows.empty()) m.breaks = planned_breaks(m.clusters, job.planned_rows);
     else break_rows(m, 0, false, m.breaks, [](std::size_t, bool) { return false; });
     RowPlacer placer(job, metrics, m);
-    make_room(out.layout.glyphs, n);
-    make_room(out.layout.rows, m.breaks.size());
-    make_room(m.ascents, m.breaks.size());
+    room_for(out.layout.glyphs, n);
+    room_for(out.layout.rows, m.breaks.size());
+    room_for(m.ascents, m.breaks.size());
     for (std::size_t k = 0; k < m.breaks.size(); ++k) {
         m.ascents.push_back(placer.ascent_of(m.breaks[k]));
         out.layout.rows.push_back(placer.place(k, m.breaks[k], m.ascents.back(), out.layout.glyphs));
     }
-    finish_box(out.layout);
+    bound_rows(out.layout);
 }
 
 // Places the rows from the edited one on, taking the old ones before it and, once a row break
@@ -385,7 +385,7 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
         const std::size_t to = std::min(job.sections[s].end, edit.new_end);
         for (std::size_t b = from; b < to; ++b) owner[b - edit.at] = s;
     }
-    make_room(m.clusters, before.clusters.size() + typed_bytes);
+    room_for(m.clusters, before.clusters.size() + typed_bytes);
     m.clusters.assign(before.clusters.begin(), before.clusters.begin() + static_cast<std::ptrdiff_t>(c0));
     for (std::size_t i = edit.at; i < edit.new_end;) {
         const base::Utf8Step step = base::next_utf8(job.text, i);
@@ -399,7 +399,7 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
         m.clusters.push_back(c);
     }
     const auto splice = [&](const std::vector<float>& old, std::vector<float>& now) {
-        make_room(now, m.clusters.size());
+        room_for(now, m.clusters.size());
         now.assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(c0));
         now.resize(after);
         now.insert(now.end(), old.begin() + static_cast<std::ptrdiff_t>(ce), old.end());
@@ -445,9 +445,9 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
         return true;
     });
 
-    make_room(m.breaks, r + fresh.size() + before.breaks.size() - resumed);
-    make_room(m.ascents, m.breaks.capacity());
-    make_room(out.layout.rows, m.breaks.capacity());
+    room_for(m.breaks, r + fresh.size() + before.breaks.size() - resumed);
+    room_for(m.ascents, m.breaks.capacity());
+    room_for(out.layout.rows, m.breaks.capacity());
     m.breaks.assign(before.breaks.begin(), before.breaks.begin() + static_cast<std::ptrdiff_t>(r));
     m.breaks.insert(m.breaks.end(), fresh.begin(), fresh.end());
     m.ascents.assign(before.ascents.begin(), before.ascents.begin() + static_cast<std::ptrdiff_t>(r));
@@ -455,7 +455,7 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
     placer.skip(r);
     PreviewLayout& now = out.layout;
     const std::size_t kept_glyphs = layout.rows[r].first;
-    make_room(now.glyphs, layout.glyphs.size() + typed_bytes);
+    room_for(now.glyphs, layout.glyphs.size() + typed_bytes);
     now.glyphs.assign(layout.glyphs.begin(), layout.glyphs.begin() + static_cast<std::ptrdiff_t>(kept_glyphs));
     now.rows.assign(layout.rows.begin(), layout.rows.begin() + static_cast<std::ptrdiff_t>(r));
     for (std::size_t k = r; k < m.breaks.size(); ++k) {
@@ -498,7 +498,7 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
             now.rows.push_back(row);
         }
     }
-    finish_box(now);
+    bound_rows(now);
     return true;
 }
 
