@@ -9,6 +9,9 @@ namespace folionix::edit {
 
 TextCharacters characters_of(std::string_view text) {
     TextCharacters out;
+    // At most a character a byte: one allocation however long the text.
+    out.chars.reserve(text.size());
+    out.offsets.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         const base::Utf8Step step = base::next_utf8(text, pos);
         out.chars.push_back(step.code_point);
@@ -235,32 +238,50 @@ std::vector<std::optional<std::size_t>> matched_characters(
     return out;
 }
 
+DiffOrigin diff_origin(const TextBlock& block) {
+    DiffOrigin origin;
+    origin.first_run = block.runs.empty() ? 0 : block.runs.front();
+    if (block.layout_text.size() > kMaxDiffTextBytes) {
+        origin.too_long = true;
+        return origin;
+    }
+    origin.text = characters_of(block.layout_text);
+    std::size_t cursor = 0;
+    for (const std::size_t offset : origin.text.offsets) {
+        while (cursor < block.run_spans.size() && block.run_spans[cursor].end <= offset)
+            ++cursor;
+        if (block.run_spans.empty())
+            origin.runs.push_back(0);
+        else if (cursor < block.run_spans.size())
+            origin.runs.push_back(block.run_spans[cursor].run);
+        else
+            origin.runs.push_back(block.run_spans.back().run);
+    }
+    origin.words = split_words(origin.text.chars);
+    return origin;
+}
+
 std::vector<RunSpan> diff_text(const TextBlock& block, std::string_view new_text) {
     if (block.layout_text.size() > kMaxDiffTextBytes || new_text.size() > kMaxDiffTextBytes) {
         const std::size_t run = block.runs.empty() ? 0 : block.runs.front();
         return {RunSpan{0, new_text.size(), run}};
     }
-    const TextCharacters old_text = characters_of(block.layout_text);
-    std::vector<std::size_t> old_runs;
-    std::size_t cursor = 0;
-    for (const std::size_t offset : old_text.offsets) {
-        while (cursor < block.run_spans.size() && block.run_spans[cursor].end <= offset)
-            ++cursor;
-        if (block.run_spans.empty())
-            old_runs.push_back(0);
-        else if (cursor < block.run_spans.size())
-            old_runs.push_back(block.run_spans[cursor].run);
-        else
-            old_runs.push_back(block.run_spans.back().run);
-    }
+    return diff_text(diff_origin(block), new_text);
+}
+
+std::vector<RunSpan> diff_text(const DiffOrigin& origin, std::string_view new_text) {
+    if (origin.too_long || new_text.size() > kMaxDiffTextBytes)
+        return {RunSpan{0, new_text.size(), origin.first_run}};
+    const std::vector<std::size_t>& old_runs = origin.runs;
     const TextCharacters typed = characters_of(new_text);
-    const std::span<const char32_t> old_chars(old_text.chars);
+    const std::span<const char32_t> old_chars(origin.text.chars);
     const std::span<const char32_t> new_chars(typed.chars);
-    const WordRanges old_words = split_words(old_chars);
+    const WordRanges& old_words = origin.words;
     const WordRanges new_words = split_words(new_chars);
     const std::size_t limit = std::min(old_words.size() + new_words.size(), kMaxWordEdits);
 
     std::vector<std::size_t> new_runs;
+    new_runs.reserve(new_chars.size());
     const auto script = word_script(old_chars, old_words, new_chars, new_words, limit);
     if (!script) {
         align_region(old_runs, 0, old_chars, new_chars, new_runs);

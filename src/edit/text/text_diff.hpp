@@ -27,6 +27,17 @@ TextCharacters characters_of(std::string_view text);
 // Adjacent spans covering the new text, neighbours never on the same run.
 std::vector<RunSpan> diff_text(const TextBlock& block, std::string_view new_text);
 
+// The old side of `diff_text`, read once for the many texts typed into the same paragraph.
+struct DiffOrigin {
+    bool too_long = false;  // past kMaxDiffTextBytes: every new character takes `first_run`
+    std::size_t first_run = 0;
+    TextCharacters text;
+    std::vector<std::size_t> runs;  // of each character
+    std::vector<std::pair<std::size_t, std::size_t>> words;
+};
+DiffOrigin diff_origin(const TextBlock& block);
+std::vector<RunSpan> diff_text(const DiffOrigin& origin, std::string_view new_text);
+
 // Character ranges of the words: visible characters with the white space after them.
 std::vector<std::pair<std::size_t, std::size_t>> split_words(std::span<const char32_t> chars);
 

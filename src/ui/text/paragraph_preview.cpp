@@ -12,6 +12,7 @@
 #include "edit/text/text_diff.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/content/pdf_font_style.hpp"
+#include "ui/text/preview_placement.hpp"
 
 namespace folionix::ui::edit_text {
 
@@ -126,7 +127,7 @@ std::size_t unchanged_lines_end(std::string_view page_text, std::string_view tex
 }
 
 PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float scale,
-                          float wrap_width, const MeasureText& measure) {
+                          float wrap_width, const MeasureText& measure, RunFormats* kept) {
     PreviewJob job;
     job.text = std::string(text);
     job.wrap_width = preview_unchanged(edit, text) ? std::numeric_limits<float>::infinity() : wrap_width;
@@ -154,8 +155,19 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
     const bool colour_changed = now.colour != was.colour;
     const bool size_changed = now.size != was.size;
 
-    for (const edit::RunSpan& range : edit::diff_text(source.block, text)) {
+    const std::vector<edit::RunSpan> ranges =
+        source.diff ? edit::diff_text(*source.diff, text) : edit::diff_text(source.block, text);
+    if (kept != nullptr) kept->of_run.resize(source.runs.size());
+    for (const edit::RunSpan& range : ranges) {
         if (range.run >= source.runs.size()) continue;
+        const bool valid = range.start <= range.end && range.end <= text.size() &&
+                           preview_boundary(text, range.start) && preview_boundary(text, range.end);
+        if (kept != nullptr && kept->of_run[range.run]) {
+            const PreviewFormat& format = *kept->of_run[range.run];
+            job.sections.push_back(valid ? PreviewSection{range.start, range.end, format}
+                                         : PreviewSection{range.start, range.start, format});
+            continue;
+        }
         const PreviewRun& run = source.runs[range.run];
         content::TextStyle look =
             content::style_from_pdf_font(run.font_name, run.font_flags, run.font_size, run.colour,
@@ -221,8 +233,7 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
             format.word_spacing = finite ? static_cast<float>(words) : 0.0f;
         }
         format.letter_spacing += spacing;
-        const bool valid = range.start <= range.end && range.end <= text.size() &&
-                           preview_boundary(text, range.start) && preview_boundary(text, range.end);
+        if (kept != nullptr) kept->of_run[range.run] = format;
         job.sections.push_back(valid ? PreviewSection{range.start, range.end, format}
                                      : PreviewSection{range.start, range.start, format});
     }
@@ -239,119 +250,6 @@ double preview_line_spacing(std::span<const LineAnchor> anchors, double block_fo
     }
     return spacing;
 }
-
-namespace {
-
-struct PreviewCluster {
-    std::size_t byte;
-    std::size_t bytes;
-    char32_t code;
-    std::size_t section;
-};
-
-// The job's characters in text order, each with the section that draws it (the last section
-// covering it; characters outside every section are drawn in the first section's format).
-std::vector<PreviewCluster> preview_clusters(const PreviewJob& job) {
-    std::vector<std::size_t> owner(job.text.size(), 0);
-    for (std::size_t s = 0; s < job.sections.size(); ++s) {
-        const PreviewSection& section = job.sections[s];
-        for (std::size_t b = section.start; b < section.end && b < owner.size(); ++b) owner[b] = s;
-    }
-    std::vector<PreviewCluster> out;
-    for (std::size_t i = 0; i < job.text.size();) {
-        const base::Utf8Step step = base::next_utf8(job.text, i);
-        out.push_back({i, step.length, step.code_point, owner[i]});
-        i += step.length;
-    }
-    return out;
-}
-
-struct PreviewRowSpan {
-    std::size_t first;
-    std::size_t end;  // clusters [first, end), the row's line feed excluded
-    std::size_t next;  // first cluster of the next row
-};
-
-bool preview_breakable(char32_t c) {
-    return c == U' ' || c == U'\t';
-}
-
-// Rows broken at line feeds and, past the wrap width, after the last space that fits; a word
-// longer than the width stays whole on its own row. A glyph reaches as far as its advance: the
-// letter spacing after it is no ink, so a line fitted to the page's width stays whole. Rows that
-// start before `kept_until` are the page's untouched lines and never wrap. A row that begins with
-// words carried from the row above joins the next line at its line feed, which then takes
-// `joined_widths`' width, as the commit carries words down until a line has room for them.
-std::vector<PreviewRowSpan> preview_rows(const std::vector<PreviewCluster>& clusters,
-                                         const std::vector<float>& widths,
-                                         const std::vector<float>& spacing,
-                                         const std::vector<float>& joined_widths, float wrap_width,
-                                         std::size_t kept_until) {
-    std::vector<PreviewRowSpan> rows;
-    std::size_t start = 0;
-    bool carried = false;
-    while (true) {
-        float width = 0;
-        std::optional<std::size_t> last_space;
-        std::size_t i = start;
-        bool broke = false;
-        bool may_join = carried;
-        const bool kept = start < clusters.size() && clusters[start].byte < kept_until;
-        for (; i < clusters.size(); ++i) {
-            if (clusters[i].code == U'\n') {
-                if (may_join && i + 1 < clusters.size()) {
-                    may_join = false;
-                    last_space = i;
-                    width += joined_widths[i];
-                    // A hyphen breaking a word at the line's end goes when its halves join.
-                    if (i > start && clusters[i - 1].code == U'-') width -= widths[i - 1];
-                    continue;
-                }
-                rows.push_back({start, i, i + 1});
-                start = i + 1;
-                carried = false;
-                broke = true;
-                break;
-            }
-            const float next = width + widths[i];
-            if (!kept && next - spacing[i] > wrap_width && !preview_breakable(clusters[i].code) &&
-                i > start && last_space) {
-                rows.push_back({start, *last_space + 1, *last_space + 1});
-                start = *last_space + 1;
-                carried = true;
-                broke = true;
-                break;
-            }
-            if (preview_breakable(clusters[i].code)) last_space = i;
-            width = next;
-        }
-        if (broke) continue;
-        rows.push_back({start, clusters.size(), clusters.size()});
-        return rows;
-    }
-}
-
-// Rows starting at the planned bytes; a row's trailing line feed ends it.
-std::vector<PreviewRowSpan> planned_spans(const std::vector<PreviewCluster>& clusters,
-                                          std::span<const PlannedRow> planned) {
-    std::vector<std::size_t> starts;
-    std::size_t c = 0;
-    for (const PlannedRow& row : planned) {
-        while (c < clusters.size() && clusters[c].byte < row.byte) ++c;
-        if (starts.empty() || c > starts.back()) starts.push_back(c);
-    }
-    if (starts.empty() || starts.front() != 0) starts.insert(starts.begin(), 0);
-    std::vector<PreviewRowSpan> rows;
-    for (std::size_t k = 0; k < starts.size(); ++k) {
-        const std::size_t next = k + 1 < starts.size() ? starts[k + 1] : clusters.size();
-        std::size_t end = next;
-        while (end > starts[k] && clusters[end - 1].code == U'\n') --end;
-        rows.push_back({starts[k], end, next});
-    }
-    return rows;
-}
-
-}  // namespace
 
 std::vector<PlannedRow> planned_rows(std::string_view text,
                                      std::span<const std::string> planned_lines) {
@@ -380,123 +278,9 @@ PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
                             std::span<const LineAnchor> anchors,
                             const std::array<double, 4>& block_box, double line_spacing,
                             float scale, float size_ratio, float box_width) {
-    PreviewLayout out;
-    const std::vector<PreviewCluster> clusters = preview_clusters(job);
-    const PreviewFormat fallback;
-    const auto format_of = [&](std::size_t s) -> const PreviewFormat& {
-        return s < job.sections.size() ? job.sections[s].format : fallback;
-    };
-    std::vector<float> widths;
-    std::vector<float> spacing;
-    widths.reserve(clusters.size());
-    spacing.reserve(clusters.size());
-    for (const PreviewCluster& c : clusters) {
-        const PreviewFormat& f = format_of(c.section);
-        const float word = c.code == U' ' ? f.word_spacing : 0;
-        widths.push_back(c.code == U'\n' ? 0 : metrics.advance(c.code, f) + f.letter_spacing + word);
-        spacing.push_back(c.code == U'\n' ? 0 : f.letter_spacing);
-    }
-    const bool planned = !job.planned_rows.empty();
-    // A page line's end inside a row is a word space; after a hyphen it joins the word's halves.
-    std::vector<float> joined(clusters.size(), 0);
-    for (std::size_t i = 0; i < clusters.size(); ++i) {
-        if (clusters[i].code != U'\n' || (i > 0 && clusters[i - 1].code == U'-')) continue;
-        const PreviewFormat& f = format_of(clusters[i].section);
-        joined[i] = metrics.advance(U' ', f) + f.letter_spacing + f.word_spacing;
-    }
-    const std::vector<PreviewRowSpan> spans =
-        planned ? planned_spans(clusters, job.planned_rows)
-                : preview_rows(clusters, widths, spacing, joined, job.wrap_width, job.page_lines_end);
-    out.glyphs.reserve(clusters.size());
-    out.rows.reserve(spans.size());
-    for (const PreviewRowSpan& span : spans) {
-        for (std::size_t i = span.first; i < span.end; ++i) {
-            if (clusters[i].code != U'\n') continue;
-            widths[i] = joined[i];
-            spacing[i] = format_of(clusters[i].section).letter_spacing;
-            if (i > span.first && clusters[i - 1].code == U'-') widths[i - 1] = 0;
-        }
-    }
-    float max_size = 1;
-    for (const PreviewSection& s : job.sections) max_size = std::max(max_size, s.format.size);
-    float natural_top = 0;
-    for (std::size_t k = 0; k < spans.size(); ++k) {
-        const PreviewRowSpan& span = spans[k];
-        PreviewRow row;
-        row.first = out.glyphs.size();
-        row.byte_start = span.first < clusters.size() ? clusters[span.first].byte : job.text.size();
-        row.byte_end = span.end < clusters.size() ? clusters[span.end].byte : job.text.size();
-        // Trailing spaces at a wrap do not count towards the row's width (centring).
-        float width = 0;
-        for (std::size_t i = span.first; i < span.end; ++i) width += widths[i];
-        float visible = width;
-        for (std::size_t i = span.end; i > span.first && preview_breakable(clusters[i - 1].code); --i)
-            visible -= widths[i - 1];
-        row.width = visible;
-        if (!anchors.empty()) {
-            const std::size_t count = anchors.size();
-            LineAnchor anchor = anchors[std::min(k, count - 1)];
-            if (k >= count) {
-                const double down = static_cast<double>(k - count + 1) * line_spacing;
-                anchor.baseline -= down;
-                anchor.box[1] -= down;
-                anchor.box[3] -= down;
-            }
-            const double ascent = anchor.box[3] - anchor.baseline;
-            const double descent = anchor.baseline - anchor.box[1];
-            row.baseline = static_cast<float>((block_box[3] - anchor.baseline) * scale);
-            row.top = row.baseline - static_cast<float>(ascent * scale * size_ratio);
-            row.height = std::max(static_cast<float>((ascent + descent) * scale * size_ratio), 1.0f);
-            row.left = static_cast<float>((anchor.box[0] - block_box[0]) * scale);
-        } else {
-            // A box of its own: rows one size apart, each on its tallest section's ascent.
-            row.top = natural_top;
-            row.height = max_size;
-            float ascent = 0;
-            for (std::size_t i = span.first; i < span.end; ++i)
-                ascent = std::max(ascent, metrics.ascent(format_of(clusters[i].section)));
-            if (span.first == span.end) ascent = metrics.ascent(format_of(0));
-            row.baseline = row.top + ascent;
-            natural_top += max_size;
-        }
-        if (job.centred) row.left = (box_width - row.width) / 2;
-        // A stretched row's word spaces share what it lacks of the paragraph's edge.
-        float stretch = 0;
-        std::size_t visible_end = span.end;
-        while (visible_end > span.first && preview_breakable(clusters[visible_end - 1].code))
-            --visible_end;
-        const auto word_space = [&](std::size_t i) {
-            return i < visible_end &&
-                   (preview_breakable(clusters[i].code) || (clusters[i].code == U'\n' && joined[i] > 0));
-        };
-        if (planned && k < job.planned_rows.size() && job.planned_rows[k].right) {
-            std::size_t spaces = 0;
-            for (std::size_t i = span.first; i < visible_end; ++i) spaces += word_space(i) ? 1 : 0;
-            if (spaces > 0)
-                stretch = (*job.planned_rows[k].right - row.left - row.width) / static_cast<float>(spaces);
-            row.width = *job.planned_rows[k].right - row.left;
-        }
-        float x = row.left;
-        for (std::size_t i = span.first; i < span.next && i < clusters.size(); ++i) {
-            const PreviewCluster& c = clusters[i];
-            const bool inside = i < span.end;
-            // A line feed inside a row is drawn and hit as the space it stands for; a hyphen that
-            // broke a word at the page line's end goes with the break, as the text joins it.
-            const bool joining_hyphen = inside && is_line_hyphen(c.code) && i + 1 < span.end &&
-                                        clusters[i + 1].code == U'\n';
-            const char32_t code = (inside && c.code == U'\n') || joining_hyphen ? U' ' : c.code;
-            const float advance = widths[i] + (word_space(i) ? stretch : 0);
-            out.glyphs.push_back({c.byte, c.bytes, code, c.section, x, advance});
-            x += advance;
-        }
-        row.end = out.glyphs.size();
-        out.rows.push_back(row);
-    }
-    for (const PreviewRow& row : out.rows) {
-        out.width = std::max(out.width, row.left + row.width);
-        out.height = std::max(out.height, row.top + row.height);
-    }
-    return out;
+    return place_preview_after(job, metrics, anchors, block_box, line_spacing, scale, size_ratio,
+                               box_width, nullptr, nullptr)
+        .layout;
 }
 
 std::optional<PreviewLayout> place_laid_preview(const PreviewJob& job, const GlyphMetrics& metrics,

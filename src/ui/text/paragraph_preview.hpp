@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "edit/text/laid_lines.hpp"
+#include "edit/text/text_diff.hpp"
 #include "edit/text/text_run.hpp"
 
 // The look of a paragraph retyped in place: each character takes the font, size, colour and
@@ -108,6 +109,8 @@ struct PreviewSource {
     std::vector<LineAnchor> anchors;
     std::vector<edit::TextRun> page_runs;  // as read: where the page draws each character
     std::vector<edit::LaidLine> lines;     // the paragraph's characters as the page sets them
+    // The block's side of the diff with a typed text, read once; none: read at each layout.
+    std::optional<edit::DiffOrigin> diff;
     // How the page sets the paragraph, in the format bar's numbering (0 left, 1 centred, 2 right,
     // 3 justified): what the bar and the Tools panel show until an alignment is chosen.
     std::uint8_t alignment = 0;
@@ -127,8 +130,15 @@ struct PreviewEdit {
 // Width of a text set alone in a format, without letter spacing and wrapping.
 using MeasureText = std::function<float(std::string_view, const PreviewFormat&)>;
 
+// The format each page run gives its characters, kept by the caller from one layout to the next
+// while the edit's style and spacing, the scale, the faces and the source stay: a long paragraph
+// has many runs, and each run's format measures the run's whole text.
+struct RunFormats {
+    std::vector<std::optional<PreviewFormat>> of_run;
+};
+
 PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float scale,
-                          float wrap_width, const MeasureText& measure);
+                          float wrap_width, const MeasureText& measure, RunFormats* kept = nullptr);
 
 // Where the lines of `text` that are still the page's own lines end: all of it when the two are
 // the same, else just after the last line feed before the first changed byte.

@@ -118,6 +118,8 @@ struct ParagraphEditing {
     // Laying out grows with the paragraph: a frame that changed nothing it is laid out from
     // draws the last layout again.
     std::shared_ptr<const LaidParagraph> laid;
+    // The layout before `laid`: once nothing draws it, the next layout is written into its room.
+    std::shared_ptr<const LaidParagraph> retired;
 };
 
 // The edit a committed paragraph makes: its text with its lines joined as the editing library

@@ -35,6 +35,7 @@
 #include "ui/window/overlays/editor_fonts.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/paragraph_format_bar.hpp"
+#include "ui/text/preview_placement.hpp"
 #include "ui/text/text_edit_start.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -116,6 +117,7 @@ std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::Paragraph
     if (!read.block.invisible) source->lines = edit::laid_lines(read.block, read.runs);
     source->block = std::move(read.block);
     source->page_runs = std::move(read.runs);
+    source->diff = edit::diff_origin(source->block);
     return source;
 }
 
@@ -321,6 +323,20 @@ struct LaidParagraph {
     edit_text::PreviewLayout layout;
     // Handed on to the next layout while the same faces are shown.
     std::shared_ptr<KnownWidths> widths;
+    // What the rows were placed from: the next layout places only those an edit changed.
+    edit_text::PlacementMemo memo;
+    // The formats of the page's runs, handed on while what they are made from stays.
+    struct RunFormatsFrom {
+        edit_text::ParagraphStyle style;
+        edit_text::ParagraphStyle initial_style;
+        double char_spacing = 0;
+        float scale = 0;
+        const edit_text::PreviewSource* source = nullptr;
+        const KnownWidths* widths = nullptr;
+        bool operator==(const RunFormatsFrom&) const = default;
+    };
+    RunFormatsFrom run_formats_from;
+    std::shared_ptr<edit_text::RunFormats> run_formats;
 };
 
 namespace {
@@ -482,7 +498,8 @@ LaidFrom laid_from(const ParagraphEditing& editing, float scale, float box_width
     return from;
 }
 
-LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float box_width) {
+LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float box_width,
+                           edit_text::PlacedPreview spare) {
     const EditorFonts& fonts = editor_fonts();
     std::shared_ptr<KnownWidths> widths = editing.laid ? editing.laid->widths : nullptr;
     if (!widths || widths->faces() != fonts.faces_shown())
@@ -500,7 +517,12 @@ LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float b
     };
     LaidParagraph out;
     out.widths = widths;
-    out.job = edit_text::layout_preview(edit, editing.text, scale, box_width, measure);
+    out.run_formats_from = {editing.style, editing.initial_style, editing.options.char_spacing, scale,
+                            editing.source.get(), widths.get()};
+    out.run_formats = editing.laid && editing.laid->run_formats_from == out.run_formats_from
+                          ? editing.laid->run_formats
+                          : std::make_shared<edit_text::RunFormats>();
+    out.job = edit_text::layout_preview(edit, editing.text, scale, box_width, measure, out.run_formats.get());
     if (editing.alignment) out.job.centred = *editing.alignment == 1;
     follow_plan(out.job, editing, scale);
     const edit_text::GlyphMetrics metrics{
@@ -524,8 +546,13 @@ LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float b
             return out;
         }
     }
-    out.layout = edit_text::place_preview(out.job, metrics, anchors, editing.rect, spacing, scale,
-                                          ratio, box_width);
+    // The last rows serve from the edited one on while the same faces measure them.
+    const LaidParagraph* before = editing.laid && editing.laid->widths == widths ? editing.laid.get() : nullptr;
+    edit_text::PlacedPreview placed = edit_text::place_preview_after(
+        out.job, metrics, anchors, editing.rect, spacing, scale, ratio, box_width,
+        before ? &before->layout : nullptr, before ? &before->memo : nullptr, std::move(spare));
+    out.layout = std::move(placed.layout);
+    out.memo = std::move(placed.memo);
     return out;
 }
 
@@ -534,9 +561,17 @@ LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float b
 std::shared_ptr<const LaidParagraph> lay_out(ParagraphEditing& editing, float scale, float box_width) {
     LaidFrom from = laid_from(editing, scale, box_width);
     if (editing.laid && editing.laid->from == from) return editing.laid;
-    auto laid = std::make_shared<LaidParagraph>(lay_out_anew(editing, scale, box_width));
+    // Every layout is made here, never const: the one before the last, held by nothing else now,
+    // lends its room to the new one.
+    edit_text::PlacedPreview spare;
+    if (editing.retired && editing.retired.use_count() == 1) {
+        const auto old = std::const_pointer_cast<LaidParagraph>(std::exchange(editing.retired, nullptr));
+        spare.layout = std::move(old->layout);
+        spare.memo = std::move(old->memo);
+    }
+    auto laid = std::make_shared<LaidParagraph>(lay_out_anew(editing, scale, box_width, std::move(spare)));
     laid->from = std::move(from);
-    editing.laid = laid;
+    editing.retired = std::exchange(editing.laid, laid);
     return laid;
 }
 

@@ -1,0 +1,77 @@
+#pragma once
+
+// The wrapped rows of a paragraph's preview, placed again after an edit from the changed row on:
+// a keystroke into a long paragraph must not wait for work that grows with the paragraph.
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ui/text/paragraph_preview.hpp"
+
+namespace folionix::ui::edit_text {
+
+struct PreviewCluster {
+    std::size_t byte;
+    std::size_t bytes;
+    char32_t code;
+    std::size_t section;
+    bool operator==(const PreviewCluster&) const = default;
+};
+
+// The job's characters in text order, each with the section that draws it (the last section
+// covering it; characters outside every section are drawn in the first section's format).
+std::vector<PreviewCluster> preview_clusters(const PreviewJob& job);
+
+// A row as the wrapping broke it.
+struct RowBreak {
+    std::size_t first = 0;
+    std::size_t end = 0;   // clusters [first, end), the row's line feed excluded
+    std::size_t next = 0;  // first cluster of the next row
+    bool carried = false;  // it begins with words carried from the row above
+};
+
+// What a placement was placed from, kept so that the next text can take the rows the edit left
+// as they were. `reusable` is false for rows that follow a plan: those are placed whole.
+struct PlacementMemo {
+    bool reusable = false;
+    std::string text;
+    std::vector<PreviewSection> sections;
+    std::size_t page_lines_end = 0;
+    float wrap_width = 0;
+    bool centred = false;
+    std::vector<LineAnchor> anchors;
+    std::array<double, 4> block_box{};
+    double line_spacing = 0;
+    float scale = 0;
+    float size_ratio = 0;
+    float box_width = 0;
+    std::vector<PreviewCluster> clusters;
+    // Each character's width, letter spacing and width as a joined line's word space, before a
+    // row's line feeds take theirs.
+    std::vector<float> widths;
+    std::vector<float> spacing;
+    std::vector<float> joined;
+    std::vector<RowBreak> breaks;
+    std::vector<float> ascents;  // of each row, for rows without page lines to sit on
+};
+
+struct PlacedPreview {
+    PreviewLayout layout;
+    PlacementMemo memo;
+};
+
+// `place_preview` that takes from `before` (laid out with the same metrics) the rows ahead of the
+// one holding the first changed character, and those after the first new row break that falls
+// where an old one did (shifted by the edit's length) in the same state. Without `before`, or
+// when anything else the rows hang on changed, every row is placed anew. The result is written
+// into `spare`'s storage (a placement no longer drawn), whatever it held.
+PlacedPreview place_preview_after(const PreviewJob& job, const GlyphMetrics& metrics,
+                                  std::span<const LineAnchor> anchors,
+                                  const std::array<double, 4>& block_box, double line_spacing,
+                                  float scale, float size_ratio, float box_width,
+                                  const PreviewLayout* before_layout, const PlacementMemo* before,
+                                  PlacedPreview spare = {});
+
+}  // namespace folionix::ui::edit_text
