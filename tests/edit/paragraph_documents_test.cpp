@@ -110,6 +110,8 @@ const Producer kProducers[] = {
     // a footnote mark closing the first paragraph.
     {"tests/data/paragraphs/lualatex-termes.pdf", "The first fishing", true},
     {"tests/data/paragraphs/lualatex-termes.pdf", "Each spring the", true},
+    // XeLaTeX's map gives the ffi ligature's glyph as "ﬀ" and "i".
+    {"tests/data/paragraphs/xelatex-termes.pdf", "The first fishing", true},
     // cairo through pango-view: a simple TrueType font beside a CID one for the ligatures.
     {"tests/data/paragraphs/cairo-pango.pdf", "The first fishing", true},
     // PostScript justified by widthshow, the TrueType face embedded by Ghostscript as Type 42.
