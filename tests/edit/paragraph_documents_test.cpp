@@ -106,6 +106,17 @@ const Producer kProducers[] = {
     // Japanese from a browser: the serif face as many small Type 3 fonts, some ideographs mapped
     // to Kangxi radicals and read through an ActualText span around their show.
     {"tests/data/paragraphs/chromium-japanese.pdf", "この港の防波堤", true, {}, true},
+    // LuaLaTeX with an OpenType face: CFF CID fonts in Identity-H, ligatures, an italic span and
+    // a footnote mark closing the first paragraph.
+    {"tests/data/paragraphs/lualatex-termes.pdf", "The first fishing", true},
+    {"tests/data/paragraphs/lualatex-termes.pdf", "Each spring the", true},
+    // XeLaTeX's map gives the ffi ligature's glyph as "ﬀ" and "i".
+    {"tests/data/paragraphs/xelatex-termes.pdf", "The first fishing", true},
+    // cairo through pango-view: a simple TrueType font beside a CID one for the ligatures.
+    {"tests/data/paragraphs/cairo-pango.pdf", "The first fishing", true},
+    // PostScript justified by widthshow, the TrueType face embedded by Ghostscript as Type 42.
+    {"tests/data/paragraphs/ghostscript-type42.pdf", "The first fishing", true},
+    {"tests/data/paragraphs/ghostscript-type42.pdf", "Each spring the", true},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
@@ -666,10 +677,14 @@ TEST(ProducerParagraphs, ALetterTheFontLacksComesFromASubsetOfAFallbackFace) {
         const char* path;
         const char* paragraph;
         const char* after;  // the word the typed one follows
+        bool serif = false;  // the page's face is a serif one its name alone tells
     };
     const Case cases[] = {
         {"tests/data/paragraphs/ghostscript-latex.pdf", "Reading the books", "notices"},
         {"tests/data/paragraphs/chromium-picture-beside.pdf", "The walk starts", "railway"},
+        // An OpenType serif whose descriptor says nothing of serifs: a serif face, not a sans.
+        {"tests/data/paragraphs/lualatex-termes.pdf", "Each spring the", "silt", true},
+        {"tests/data/paragraphs/xelatex-termes.pdf", "Each spring the", "silt", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -704,6 +719,8 @@ TEST(ProducerParagraphs, ALetterTheFontLacksComesFromASubsetOfAFallbackFace) {
                   std::string::npos);
         // MuPDF draws the typed "Z" with the added face itself, not a substitute of its own.
         const std::string face = added.front()[0].substr(7);
+        if (c.serif)
+            EXPECT_EQ(face.find("Sans"), std::string::npos) << face;
         const std::string stext = folionix::testing::command_output(
             "mutool draw -q -F stext -o - " + file.path() + " 1 2>/dev/null");
         bool z_in_face = false;

@@ -41,8 +41,9 @@ std::optional<StandardFamily> family_named_by(std::string_view family_name) {
         return StandardFamily::Courier;
     if (contains_any(lower, {"sans"}))
         return StandardFamily::Helvetica;
+    // TeX Gyre's and Libertinus' serif faces go by names of their own.
     if (contains_any(lower, {"times", "serif", "roman", "mincho", "cambria", "georgia", "palatino",
-                             "garamond"}))
+                             "garamond", "termes", "pagella", "bonum", "schola", "libertinus"}))
         return StandardFamily::Times;
     return std::nullopt;
 }

@@ -261,6 +261,12 @@ Result<void> place_cjk_in_installed_subsets(cos::Document& document, StyledFonts
     return {};
 }
 
+// The letters of a Latin ligature character (U+FB00 to U+FB06); empty for any other.
+std::string_view latin_ligature_letters(char32_t ch) {
+    static constexpr std::string_view kLetters[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
+    return ch >= 0xFB00 && ch <= 0xFB06 ? kLetters[ch - 0xFB00] : std::string_view{};
+}
+
 // A font of the face and the compatibility form of `ch` it draws, when no font of the page maps
 // `ch` itself: first the font the old text showed `ch` in (a run read from its ActualText), then
 // the run's own, then the face's other fonts.
@@ -421,6 +427,16 @@ Result<std::vector<Placement>> place_characters(
                                                     key, step.code_point)) {
                     placement.font = std::move(form->first);
                     placement.shown = std::move(form->second);
+                    placements.push_back(std::move(placement));
+                    continue;
+                }
+            }
+            // A ligature character no font maps alone (a map that gives the ffi glyph as "ﬀ"
+            // and "i"): its letters in the run's own font, the character kept as ActualText.
+            if (!found) {
+                const std::string_view letters = latin_ligature_letters(step.code_point);
+                if (!letters.empty() && coverage.can_show(run.font_resource, letters)) {
+                    placement.shown = std::string(letters);
                     placements.push_back(std::move(placement));
                     continue;
                 }

@@ -14,7 +14,8 @@
 # once more without ToUnicode maps, as older pdfTeX wrote it, so that readers take the
 # ligatures' text from their glyph names.
 # Needs: libreoffice-writer-nogui, fonts-noto-cjk, groff, chromium, texlive-latex-base,
-# texlive-pictures, texlive-fonts-recommended, ghostscript, enscript (Debian 12).
+# texlive-pictures, texlive-fonts-recommended, ghostscript, enscript, texlive-luatex, texlive-xetex,
+# pango1.0-tools (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -198,3 +199,18 @@ mv "$work/times-listing.pdf" "$here/tex-times-listing.pdf"
 (cd "$work" && ps2pdf -dEPSCrop "$here/tex-figures-plot.eps" tex-figures-plot.pdf &&
     cp "$here/tex-figures.tex" . && pdflatex -interaction=batchmode tex-figures.tex >/dev/null)
 mv "$work/tex-figures.pdf" "$here/tex-figures.pdf"
+# LuaLaTeX and XeLaTeX with fontspec and TeX Gyre Termes: CFF CID fonts in Identity-H whose
+# descriptors carry no serif flag, two justified paragraphs with fi and fl ligatures, an italic
+# phrase and a footnote (needs texlive-luatex, texlive-xetex).
+(cd "$work" && lualatex -interaction=batchmode "$here/lua-harbour.tex" >/dev/null)
+mv "$work/lua-harbour.pdf" "$here/lualatex-termes.pdf"
+(cd "$work" && xelatex -interaction=batchmode "$here/lua-harbour.tex" >/dev/null)
+mv "$work/lua-harbour.pdf" "$here/xelatex-termes.pdf"
+# cairo through pango-view (pango1.0-tools): a justified paragraph in DejaVu Serif, a simple
+# TrueType subset with a CID one beside it.
+pango-view --no-display --justify --width=400 --font="DejaVu Serif 11" --margin=40 \
+    --output="$here/cairo-pango.pdf" "$here/pango-harbour.txt"
+# PostScript that justifies its lines with widthshow, in DejaVu Serif found on Ghostscript's
+# font path and embedded as Type 42.
+ps2pdf -sFONTPATH=/usr/share/fonts/truetype/dejavu -dDEVICEWIDTHPOINTS=480 -dDEVICEHEIGHTPOINTS=300 \
+    "$here/type42-harbour.ps" "$here/ghostscript-type42.pdf"
