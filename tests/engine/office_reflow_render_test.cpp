@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "engine/office/export_office.hpp"
+#include "engine/output/page_export.hpp"
 #include "engine/session/engine.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "support/command_output.hpp"
@@ -248,6 +250,72 @@ TEST(OfficeFigures, APlotTakesItsLabelsAndAShadingIsDrawn) {
     const std::string caption = "Figure 1: Catch per month, a filled plot over a grid.";
     EXPECT_EQ(std::count(read.begin(), read.end(), caption), 1) << paragraphs;
     fs::remove_all(folder);
+}
+
+
+// The words of a text, a word broken at a line end ("offi-" "cially") read as one.
+std::vector<std::string> words_of(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        const bool joins = !words.empty() && words.back().size() > 1 &&
+                           words.back().back() == '-' &&
+                           std::isalpha(static_cast<unsigned char>(words.back().end()[-2])) &&
+                           std::islower(static_cast<unsigned char>(word.front()));
+        if (joins) {
+            words.back().pop_back();
+            words.back() += word;
+        } else {
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
+// The share of `original`'s words that `read` gives in the same order (longest common run).
+double ordered_share(const std::vector<std::string>& original, const std::vector<std::string>& read) {
+    std::vector<std::size_t> row(read.size() + 1, 0), next(read.size() + 1, 0);
+    for (const std::string& word : original) {
+        for (std::size_t j = 0; j < read.size(); ++j)
+            next[j + 1] = word == read[j] ? row[j] + 1 : std::max(row[j + 1], next[j]);
+        std::swap(row, next);
+    }
+    return original.empty() ? 0.0 : static_cast<double>(row.back()) / static_cast<double>(original.size());
+}
+
+// Two TeX columns, the right one ending high, a figure lower in the left one and the page
+// number across the gutter: the text reads the left column whole, then the right one (the
+// order TeX wrote them, as `pdftotext -raw` gives it), and Word keeps the paragraph that a
+// figure interrupts mid-word as one.
+TEST(OfficeFigures, ColumnsReadWholeAroundAFigureOfOneColumn) {
+    const fs::path document = "tests/data/paragraphs/tex-figures.pdf";
+    if (folionix::testing::command_output("command -v pdftotext").empty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    Engine engine;
+    const cos::SharedBuffer bytes = read_bytes(document);
+    const auto id = engine.open_bytes(document.filename().string(), std::nullopt, bytes);
+    ASSERT_TRUE(id);
+    PageRenderSource source;
+    source.page_count = engine.find(*id)->pages.size();
+    source.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(), bytes,
+                                                          render::RenderSettings{});
+    const auto text = export_text(source, std::vector<std::uint64_t>{0});
+    ASSERT_TRUE(text) << text.error();
+    const std::vector<std::string> original = words_of(folionix::testing::command_output(
+        "pdftotext -raw '" + document.string() + "' - 2>/dev/null"));
+    ASSERT_GT(original.size(), 200u);
+    // Read in the old order, the right column amid the left one, about 0.82 came back.
+    EXPECT_GT(ordered_share(original, words_of(*text)), 0.95) << *text;
+
+    const fs::path folder = folionix::testing::unique_temp_path("office-tex-columns");
+    fs::create_directories(folder);
+    const std::string paragraphs =
+        docx_paragraphs(exported(document, OfficeKind::Docx, folder, "docx"));
+    fs::remove_all(folder);
+    if (paragraphs.find("No module named") != std::string::npos)
+        GTEST_SKIP() << "python-docx is not installed";
+    EXPECT_NE(paragraphs.find("were officially reaffirmed by the staff"), std::string::npos)
+        << paragraphs;
 }
 
 }  // namespace

@@ -230,6 +230,28 @@ bool runs_on_in_next_column(const std::vector<Line>& lines, std::size_t i, const
     return indent >= tolerance && std::abs(here - indent) <= tolerance;
 }
 
+// The paragraph, among the last few, that line `i` carries on after a figure or its caption
+// set in between: one whose last line breaks a word that line `i`, lower down in the same
+// column, ends. A figure floats amid a paragraph; a broken word tells the paragraph goes on.
+std::optional<std::size_t> resumed_paragraph(const std::vector<Line>& lines, std::size_t i,
+                                             const std::vector<std::size_t>& last_lines,
+                                             const std::vector<double>& lefts) {
+    const Line& next = lines[i];
+    constexpr std::size_t kLookBack = 3;
+    const std::size_t from = last_lines.size() > kLookBack ? last_lines.size() - kLookBack : 0;
+    for (std::size_t p = last_lines.size(); p-- > from;) {
+        const Line& last = lines[last_lines[p]];
+        const double size = std::max(last.size, next.size);
+        if (last.heading != 0 || next.heading != 0 || std::abs(last.size - next.size) > 0.15 * size)
+            continue;
+        // Lower down by more than a line: something stands between.
+        if (breaks_word(*last.runs.back(), *next.runs.front()) && last.y0 - next.y1 > 2 * size &&
+            std::abs(next.x0 - lefts[p]) <= 2.5 * size)
+            return p;
+    }
+    return std::nullopt;
+}
+
 // Runs that carry the text extraction's reading order: its lines are taken as they come, and
 // a line joins the paragraph before it when it follows it in its column. The extraction has
 // already put the word spaces into the runs' text, so only line ends add one.
@@ -257,6 +279,9 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
     double right = 0;
     std::size_t first = 0;
     std::optional<Item> item;  // the open paragraph's, when it is a list item
+    std::size_t open = 0;      // the paragraph lines join
+    std::vector<std::size_t> last_lines;  // per paragraph: its last line and its left edge
+    std::vector<double> lefts;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
         // A list item's first line starts a paragraph of its own.
@@ -275,8 +300,19 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
         } else if (joins && item && !item->hang) {
             item->hang = line.x0;
         }
+        std::optional<std::size_t> resumed;
+        if (may_join && !joins && !item)
+            resumed = resumed_paragraph(lines, i, last_lines, lefts);
+        if (resumed) {
+            open = *resumed;
+            left = lefts[open];
+            joins = true;
+        }
         if (!joins) {
             out.push_back(Paragraph{{}, line.heading});
+            open = out.size() - 1;
+            last_lines.push_back(i);
+            lefts.push_back(line.x0);
             left = line.x0;
             right = line.x1;
             first = i;
@@ -286,11 +322,13 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
         }
         left = std::min(left, line.x0);
         right = std::max(right, line.x1);
+        last_lines[open] = i;
+        lefts[open] = left;
         for (std::size_t k = 0; k < line.runs.size(); ++k) {
             if (joins && k == 0)
-                add_line_start(out.back().spans, line.runs[k]);
+                add_line_start(out[open].spans, line.runs[k]);
             else
-                out.back().spans.push_back(Span{line.runs[k], false});
+                out[open].spans.push_back(Span{line.runs[k], false});
         }
     }
     return out;
