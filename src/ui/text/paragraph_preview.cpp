@@ -351,6 +351,28 @@ std::vector<PreviewRowSpan> planned_spans(const std::vector<PreviewCluster>& clu
     return rows;
 }
 
+// Puts a row's letters where the commit's show starts them: a letter reaches to the next one of
+// its word, a space from the letter before it to the letter after it. The row keeps its own
+// widths when it holds other letters than those placed.
+void place_letters(std::span<PlacedGlyph> glyphs, std::span<const float> letter_x) {
+    const auto letter = [](const PlacedGlyph& g) { return !base::is_white_space(g.code); };
+    if (static_cast<std::size_t>(std::ranges::count_if(glyphs, letter)) != letter_x.size()) return;
+    std::size_t n = 0;
+    for (PlacedGlyph& g : glyphs) {
+        if (letter(g)) g.x = letter_x[n++];
+    }
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        PlacedGlyph& g = glyphs[i];
+        const bool next_letter = i + 1 < glyphs.size() && letter(glyphs[i + 1]);
+        if (letter(g)) {
+            if (next_letter) g.advance = std::max(glyphs[i + 1].x - g.x, 0.0f);
+            continue;
+        }
+        if (i > 0) g.x = glyphs[i - 1].x + glyphs[i - 1].advance;
+        if (next_letter) g.advance = std::max(glyphs[i + 1].x - g.x, 0.0f);
+    }
+}
+
 }  // namespace
 
 std::vector<PlannedRow> planned_rows(std::string_view text,
@@ -365,7 +387,7 @@ std::vector<PlannedRow> planned_rows(std::string_view text,
     std::size_t seen = 0;
     for (const std::string& line : planned_lines) {
         if (seen >= marks.size() && !line.empty()) return {};
-        rows.push_back({rows.empty() ? 0 : marks[seen], std::nullopt});
+        rows.push_back({rows.empty() ? 0 : marks[seen], std::nullopt, {}});
         for (std::size_t i = 0; i < line.size();) {
             const base::Utf8Step step = base::next_utf8(line, i);
             if (!base::is_white_space(step.code_point)) ++seen;
@@ -373,6 +395,22 @@ std::vector<PlannedRow> planned_rows(std::string_view text,
         }
     }
     if (seen != marks.size()) return {};
+    return rows;
+}
+
+std::vector<PlannedRow> planned_rows(std::string_view text,
+                                     std::span<const edit::PlannedLine> planned_lines, double left,
+                                     float scale) {
+    std::vector<std::string> lines;
+    for (const edit::PlannedLine& line : planned_lines) lines.push_back(line.text);
+    std::vector<PlannedRow> rows = planned_rows(text, lines);
+    if (rows.size() != lines.size()) return {};
+    const auto to_row = [&](double x) { return static_cast<float>((x - left) * scale); };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const edit::PlannedLine& line = planned_lines[i];
+        if (line.stretched) rows[i].right = to_row(line.right);
+        for (const double x : line.letter_x) rows[i].letter_x.push_back(to_row(x));
+    }
     return rows;
 }
 
@@ -490,6 +528,10 @@ PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
             x += advance;
         }
         row.end = out.glyphs.size();
+        if (planned && k < job.planned_rows.size() && !job.planned_rows[k].letter_x.empty()) {
+            place_letters(std::span(out.glyphs).subspan(row.first, span.end - span.first),
+                          job.planned_rows[k].letter_x);
+        }
         out.rows.push_back(row);
     }
     for (const PreviewRow& row : out.rows) {
