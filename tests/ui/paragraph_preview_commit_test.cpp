@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <regex>
 #include <string>
 
 #include "base/utf8.hpp"
+#include "base/white_space.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "engine/session/edit_previews.hpp"
 #include "engine/session/engine.hpp"
 #include "engine/session/paragraph_source.hpp"
+#include "support/command_output.hpp"
 #include "support/corpus.hpp"
+#include "support/temp_files.hpp"
 #include "ui/text/paragraph_preview.hpp"
 
 namespace folionix::ui::edit_text {
@@ -168,6 +173,116 @@ TEST(ParagraphPreviewCommit, GlyphsAndLineBreaksAreTheCommittedPages) {
             EXPECT_GT(widest_space, 2.0f);
             EXPECT_LT(widest_inside, 0.3f);
         }
+    }
+}
+
+struct SavedWord {
+    std::string text;
+    double x = 0;  // page x its box starts at
+};
+
+// The first page's words as pdftotext reads the file.
+std::vector<SavedWord> saved_words(const cos::Document& doc) {
+    const testing::TempFile file(doc.write_full(cos::SaveOptions{}).value_or(cos::Bytes{}));
+    static const std::regex word_re(
+        R"re(<word xMin="([-\d.]+)" yMin="[-\d.]+" xMax="[-\d.]+" yMax="[-\d.]+">([^<]*)</word>)re");
+    const std::string xml =
+        testing::command_output("pdftotext -f 1 -l 1 -bbox " + file.path() + " -");
+    std::vector<SavedWord> out;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word_re);
+         it != std::sregex_iterator(); ++it) {
+        std::string text = (*it)[2];
+        for (const auto& [entity, plain] : {std::pair{"&apos;", "'"}, {"&quot;", "\""},
+                                            {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+            for (std::size_t at; (at = text.find(entity)) != std::string::npos;)
+                text.replace(at, std::strlen(entity), plain);
+        }
+        out.push_back({text, std::stod((*it)[1])});
+    }
+    return out;
+}
+
+// Before the commit on a copy is known, the rows follow the commit's plan: a line the typing
+// sets anew draws its words where the saved file has them, whatever widths the preview's face
+// gives its letters (a page whose glyphs stand wider than the font's widths, and TeX's glue).
+TEST(ParagraphPreviewCommit, PlannedRowsPutWordsWhereTheSavedFileHasThem) {
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftotext";
+    struct Planned {
+        const char* path;
+        const char* paragraph;
+        const char* after;
+        const char* typed;
+    };
+    const Planned cases[] = {
+        {"tests/data/paragraphs/skia-word-gaps.pdf", "Every spring the", "when the tide",
+         " rising"},
+        {"tests/data/paragraphs/tex-times-survey.pdf", "The survey boats", "measured the",
+         " mean"},
+    };
+    for (const Planned& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::Engine engine;
+        const auto id = engine.open_bytes(c.path, std::nullopt,
+                                          cos::make_buffer(testing::read_file_bytes(c.path)));
+        ASSERT_TRUE(id);
+        const engine::OpenDocument& doc = *engine.find(*id);
+        std::optional<engine::ParagraphSource> source;
+        std::size_t block = 0;
+        for (;; ++block) {
+            auto read = engine::paragraph_source(doc, 0, block);
+            ASSERT_TRUE(read) << "no paragraph holding " << c.paragraph;
+            if (read->block.text.starts_with(c.paragraph)) {
+                source = std::move(*read);
+                break;
+            }
+        }
+        std::string text = source->block.layout_text;
+        const std::size_t at = text.find(c.after);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at + std::string_view(c.after).size(), c.typed);
+        const std::string joined = join_paragraph_lines(text);
+        const auto plan = engine::paragraph_retype_plan(doc, 0, block, joined);
+        ASSERT_TRUE(plan);
+
+        const auto& box = source->block.bounds;
+        PreviewJob job;
+        job.text = text;
+        job.sections.push_back({0, text.size(), PreviewFormat{}});
+        job.wrap_width = static_cast<float>(box[2] - box[0]);
+        job.planned_rows = planned_rows(text, plan->lines, box[0], 1.0f);
+        ASSERT_EQ(job.planned_rows.size(), plan->lines.size());
+        const PreviewLayout layout = place_preview(job, sized_metrics, {}, box, 12, 1.0f, 1.0f,
+                                                   job.wrap_width);
+        ASSERT_EQ(layout.rows.size(), plan->lines.size());
+
+        cos::Document copy = doc.document->clone();
+        ASSERT_TRUE(edit::edit_text_block(copy, 0, block, joined, edit::TextBlockEdit{}));
+        const std::vector<SavedWord> saved = saved_words(copy);
+
+        std::size_t checked = 0;
+        bool typed_checked = false;
+        for (std::size_t r = 0; r < layout.rows.size(); ++r) {
+            if (plan->lines[r].letter_x.empty()) continue;
+            const PreviewRow& row = layout.rows[r];
+            for (std::size_t g = row.first; g < row.end;) {
+                if (base::is_white_space(layout.glyphs[g].code)) {
+                    ++g;
+                    continue;
+                }
+                const double x = box[0] + layout.glyphs[g].x;
+                std::string word;
+                for (; g < row.end && !base::is_white_space(layout.glyphs[g].code); ++g)
+                    base::append_utf8(word, layout.glyphs[g].code);
+                const auto same = std::ranges::find_if(saved, [&](const SavedWord& s) {
+                    return s.text == word && std::abs(s.x - x) < 0.5;
+                });
+                EXPECT_NE(same, saved.end()) << "row " << r << ": " << word << " at " << x;
+                ++checked;
+                typed_checked |= word == std::string_view(c.typed).substr(1);
+            }
+        }
+        EXPECT_GT(checked, 5u);
+        EXPECT_TRUE(typed_checked);
     }
 }
 

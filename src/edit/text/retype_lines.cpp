@@ -567,6 +567,48 @@ std::optional<Ops> line_show(const RetypeContext& c, const TextRun& run, std::st
     return ops;
 }
 
+// Where the show of `text` (as `line_show` writes it, from page x `start`) starts each character
+// but its spaces: the width of the text before it, and the extras of the spaces passed.
+std::vector<double> letter_starts(const RetypeContext& c, const TextRun& run, std::string_view text,
+                                  const std::vector<double>& extras, double start) {
+    std::vector<double> out;
+    double added = 0;
+    std::size_t spaces = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = std::max<std::size_t>(base::next_utf8(text, at).length, 1);
+        if (text[at] == ' ') {
+            added += spaces < extras.size() ? extras[spaces] : 0;
+            ++spaces;
+        } else {
+            out.push_back(start + natural_width(c, run, text.substr(0, at)) + added);
+        }
+        at += length;
+    }
+    return out;
+}
+
+// Where the page starts each character of a line it keeps, but its spaces; none when the run
+// holds other characters than `text`.
+std::vector<double> kept_letter_starts(const TextRun& run, std::string_view text) {
+    std::vector<double> out;
+    std::size_t n = 0;
+    for (std::size_t at = 0; at < run.text.size(); ++n) {
+        const base::Utf8Step step = base::next_utf8(run.text, at);
+        if (!base::is_white_space(step.code_point)) {
+            if (n >= run.char_origins.size())
+                return {};
+            out.push_back(run.char_origins[n][0]);
+        }
+        at += std::max<std::size_t>(step.length, 1);
+    }
+    const auto letters = std::ranges::count_if(text, [&](char ch) {
+        return ch != ' ' && ch != '\t' && (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    });
+    if (static_cast<std::size_t>(letters) != out.size())
+        return {};
+    return out;
+}
+
 // The run's show operations; marks of marked content among its operations stay.
 std::vector<std::size_t> show_operations(const RetypeContext& c, const TextRun& run) {
     std::vector<std::size_t> out;
@@ -1108,6 +1150,8 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
             }
         } else {
             planned.text = std::string(c.lines[i].leading) + std::string(c.lines[i].text);
+            if (c.lines[i].single)
+                planned.letter_x = kept_letter_starts(*c.lines[i].run, planned.text);
         }
         built.plan.lines.push_back(std::move(planned));
         planning.step(i + 1, new_count);
@@ -1150,6 +1194,8 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         const auto show = line_show(c, state, text, extras);
         if (!show)
             return std::nullopt;
+        if (!c.fallback)
+            built.plan.lines[i].letter_x = letter_starts(c, state, text, extras, start);
         if (i < c.lines.size()) {
             const TextRun& run = *c.lines[i].run;
             if (!rewritable(c, run))

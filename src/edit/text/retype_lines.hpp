@@ -34,6 +34,11 @@ struct PlannedLine {
     double right = 0;  // page x the stretched line ends at
     // Letters the line's font can't draw, set in an installed face of its family.
     std::vector<FallbackLetters> fallback_letters;
+    // Page x each character of `text` but its spaces starts at: for a line the retyping sets
+    // anew in the line's own font, by its widths and word gaps as the show written has them; for
+    // a line kept, where the page draws them. Empty for a line with letters of another face, or
+    // a kept line of several runs.
+    std::vector<double> letter_x;
 };
 
 struct RetypePlan {

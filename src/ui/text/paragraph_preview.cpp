@@ -263,7 +263,7 @@ std::vector<PlannedRow> planned_rows(std::string_view text,
     std::size_t seen = 0;
     for (const std::string& line : planned_lines) {
         if (seen >= marks.size() && !line.empty()) return {};
-        rows.push_back({rows.empty() ? 0 : marks[seen], std::nullopt});
+        rows.push_back({rows.empty() ? 0 : marks[seen], std::nullopt, {}});
         for (std::size_t i = 0; i < line.size();) {
             const base::Utf8Step step = base::next_utf8(line, i);
             if (!base::is_white_space(step.code_point)) ++seen;
@@ -271,6 +271,22 @@ std::vector<PlannedRow> planned_rows(std::string_view text,
         }
     }
     if (seen != marks.size()) return {};
+    return rows;
+}
+
+std::vector<PlannedRow> planned_rows(std::string_view text,
+                                     std::span<const edit::PlannedLine> planned_lines, double left,
+                                     float scale) {
+    std::vector<std::string> lines;
+    for (const edit::PlannedLine& line : planned_lines) lines.push_back(line.text);
+    std::vector<PlannedRow> rows = planned_rows(text, lines);
+    if (rows.size() != lines.size()) return {};
+    const auto to_row = [&](double x) { return static_cast<float>((x - left) * scale); };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const edit::PlannedLine& line = planned_lines[i];
+        if (line.stretched) rows[i].right = to_row(line.right);
+        for (const double x : line.letter_x) rows[i].letter_x.push_back(to_row(x));
+    }
     return rows;
 }
 

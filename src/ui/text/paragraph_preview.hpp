@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "edit/text/laid_lines.hpp"
+#include "edit/text/retype_lines.hpp"
 #include "edit/text/text_diff.hpp"
 #include "edit/text/text_run.hpp"
 
@@ -59,6 +60,10 @@ struct PreviewSection {
 struct PlannedRow {
     std::size_t byte = 0;
     std::optional<float> right;
+    // The x each of the row's characters but its white space starts at where the commit sets
+    // the line anew (same side and units): the row then draws them there, as the written show
+    // will, rather than stretching its own widths to `right`.
+    std::vector<float> letter_x;
 };
 
 struct PreviewJob {
@@ -235,6 +240,13 @@ std::vector<std::array<float, 4>> selection_rects(const PreviewLayout& layout, s
 // in order. Empty when the two don't hold the same characters.
 std::vector<PlannedRow> planned_rows(std::string_view text,
                                      std::span<const std::string> planned_lines);
+
+// The rows of `text` as the commit's plan sets its lines, x from page x `left` at `scale`
+// screen points a point: where each breaks, a stretched line's right end, and the letters'
+// places of the lines it sets anew. Empty when the plan holds other characters.
+std::vector<PlannedRow> planned_rows(std::string_view text,
+                                     std::span<const edit::PlannedLine> planned_lines, double left,
+                                     float scale);
 
 // The paragraph's text as the editing library joins its lines: each line trimmed, a line
 // ending in a hyphen joined without it, other lines with one space.

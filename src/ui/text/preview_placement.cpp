@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 #include "base/utf8.hpp"
+#include "base/white_space.hpp"
 
 namespace folionix::ui::edit_text {
 
@@ -26,6 +28,28 @@ namespace {
 
 bool row_breakable(char32_t c) {
     return c == U' ' || c == U'\t';
+}
+
+// Puts a row's letters where the commit's show starts them: a letter reaches to the next one of
+// its word, a space from the letter before it to the letter after it. The row keeps its own
+// widths when it holds other letters than those placed.
+void place_letters(std::span<PlacedGlyph> glyphs, std::span<const float> letter_x) {
+    const auto letter = [](const PlacedGlyph& g) { return !base::is_white_space(g.code); };
+    if (static_cast<std::size_t>(std::ranges::count_if(glyphs, letter)) != letter_x.size()) return;
+    std::size_t n = 0;
+    for (PlacedGlyph& g : glyphs) {
+        if (letter(g)) g.x = letter_x[n++];
+    }
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        PlacedGlyph& g = glyphs[i];
+        const bool next_letter = i + 1 < glyphs.size() && letter(glyphs[i + 1]);
+        if (letter(g)) {
+            if (next_letter) g.advance = std::max(glyphs[i + 1].x - g.x, 0.0f);
+            continue;
+        }
+        if (i > 0) g.x = glyphs[i - 1].x + glyphs[i - 1].advance;
+        if (next_letter) g.advance = std::max(glyphs[i + 1].x - g.x, 0.0f);
+    }
 }
 
 // A hyphen, or soft hyphen, that breaks a word when it ends a line of the page.
@@ -233,6 +257,10 @@ public:
             x += advance;
         }
         row.end = glyphs.size();
+        if (planned && k < job_.planned_rows.size() && !job_.planned_rows[k].letter_x.empty()) {
+            place_letters(std::span(glyphs).subspan(row.first, span.end - span.first),
+                          job_.planned_rows[k].letter_x);
+        }
         return row;
     }
 

@@ -417,10 +417,9 @@ const std::vector<edit::LaidLine>* laid_lines_of(const ParagraphEditing& editing
 // are drawn in the face that stands in for it.
 void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, float scale) {
     if (!editing.plan || !only_words_changed(editing) || !std::isfinite(job.wrap_width)) return;
-    std::vector<std::string> lines;
-    for (const edit::PlannedLine& line : editing.plan->lines) lines.push_back(line.text);
-    std::vector<edit_text::PlannedRow> rows = edit_text::planned_rows(job.text, lines);
-    if (rows.size() != lines.size()) return;
+    std::vector<edit_text::PlannedRow> rows =
+        edit_text::planned_rows(job.text, editing.plan->lines, editing.rect[0], scale);
+    if (rows.size() != editing.plan->lines.size()) return;
     const std::size_t plain_sections = job.sections.size();
     // In the page's own face the characters take their own widths: a run's width on the page no
     // longer holds once words moved between its lines, and the stretched rows take up the rest.
@@ -432,8 +431,6 @@ void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, fl
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const edit::PlannedLine& line = editing.plan->lines[i];
-        if (line.stretched)
-            rows[i].right = static_cast<float>((line.right - editing.rect[0]) * scale);
         if (line.fallback_letters.empty()) continue;
         const std::size_t end = i + 1 < rows.size() ? rows[i + 1].byte : job.text.size();
         std::size_t at = rows[i].byte;
