@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <span>
 #include <thread>
 
 #include "engine/session/engine.hpp"
@@ -70,22 +71,25 @@ void BM_TakeCompletedForm(benchmark::State& state) {
 }
 BENCHMARK(BM_TakeCompletedForm)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The user scrolls to a page far down the form right after its tab shows, before the other
-// pages' appearances have arrived: from the page being noted as shown to its fields' appearances
-// being in the state the window draws, with the window's frames (one every 16 ms) going on
+// The user scrolls to a page far down the form (the 251st of 500) right after its tab shows,
+// before the other pages' appearances have arrived, the window handing over `in_view` with it
+// (the shown page first): from the noting to the fields of the shown page, and of every page in
+// view, being in the state the window draws, with the window's frames (one every 16 ms) going on
 // meanwhile; also the slowest frame's own work and when every appearance is in.
-void BM_PageScrolledToEarly(benchmark::State& state) {
+void scroll_to_early(benchmark::State& state, std::span<const std::uint64_t> in_view,
+                     const char* shown_counter, const char* in_view_counter) {
     constexpr std::uint32_t kFields = 10000;
     constexpr std::uint32_t kPerPage = 20;
-    constexpr std::uint64_t kPage = 250;  // 0-based, half way down
+    const std::uint64_t shown_page = in_view.front();
     const cos::SharedBuffer bytes =
         cos::make_buffer(bench::need_appearances_form(kFields, kPerPage));
-    // The first widget of that page (objects: four, then a page and its contents per page).
-    const std::uint32_t widget =
-        5 + 2 * (kFields / kPerPage) + static_cast<std::uint32_t>(kPage) * kPerPage;
+    // The first widget of a page (objects: four, then a page and its contents per page).
+    const auto first_widget = [](std::uint64_t page) {
+        return 5 + 2 * (kFields / kPerPage) + static_cast<std::uint32_t>(page) * kPerPage;
+    };
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-    double drawn_s = 0, all_s = 0, slowest_frame_s = 0;  // the sums of the rounds, and the worst
+    double shown_s = 0, in_view_s = 0, all_s = 0, slowest_frame_s = 0;  // sums, and the worst
     for (auto _ : state) {
         engine::Engine session;
         auto doc = engine::OpenDocument::open({}, "form.pdf", std::nullopt, bytes, std::nullopt);
@@ -95,62 +99,9 @@ void BM_PageScrolledToEarly(benchmark::State& state) {
         }
         const std::uint64_t id = session.add(std::move(*doc));
         session.settle_appearances();  // the tab's first frame, at the first page
-        session.note_shown_page(id, kPage);
+        session.note_shown_page(id, shown_page, in_view);
         const auto asked = Clock::now();
-        std::optional<double> drawn;
-        for (;;) {
-            const auto frame = Clock::now();
-            session.settle_appearances();
-            slowest_frame_s = std::max(slowest_frame_s, seconds(Clock::now() - frame));
-            const engine::OpenDocument& open = *session.find(id);
-            const cos::SharedObject object = open.document->get_object(widget);
-            const cos::Dictionary* dict = object ? object->as_dict() : nullptr;
-            if (!drawn && dict && dict->get("AP")) drawn = seconds(Clock::now() - asked);
-            if (drawn && !open.owes_appearances() && !session.completing_appearances()) break;
-            if (seconds(Clock::now() - asked) > 120) {
-                state.SkipWithError("the appearances did not arrive");
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        }
-        drawn_s += *drawn;
-        all_s += seconds(Clock::now() - asked);
-    }
-    using benchmark::Counter;
-    state.counters["page_drawn_s"] = Counter(drawn_s, Counter::kAvgIterations);
-    state.counters["all_in_s"] = Counter(all_s, Counter::kAvgIterations);
-    state.counters["slowest_frame_ms"] = slowest_frame_s * 1000;
-}
-BENCHMARK(BM_PageScrolledToEarly)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// The same scroll in a continuous view showing three pages: the page noted as shown and the
-// pages above and below it in the window, handed over together. From the noting to the fields of
-// the shown page, and of all three, being in the state the window draws.
-void BM_PagesInViewScrolledTo(benchmark::State& state) {
-    constexpr std::uint32_t kFields = 10000;
-    constexpr std::uint32_t kPerPage = 20;
-    constexpr std::uint64_t kPage = 250;
-    const std::uint64_t in_view[] = {kPage, kPage - 1, kPage + 1};
-    const cos::SharedBuffer bytes =
-        cos::make_buffer(bench::need_appearances_form(kFields, kPerPage));
-    const auto first_widget = [](std::uint64_t page) {
-        return 5 + 2 * (kFields / kPerPage) + static_cast<std::uint32_t>(page) * kPerPage;
-    };
-    using Clock = std::chrono::steady_clock;
-    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-    double shown_s = 0, in_view_s = 0, all_s = 0, slowest_frame_s = 0;
-    for (auto _ : state) {
-        engine::Engine session;
-        auto doc = engine::OpenDocument::open({}, "form.pdf", std::nullopt, bytes, std::nullopt);
-        if (!doc) {
-            state.SkipWithError("the form did not open");
-            return;
-        }
-        const std::uint64_t id = session.add(std::move(*doc));
-        session.settle_appearances();
-        session.note_shown_page(id, kPage, in_view);
-        const auto asked = Clock::now();
-        std::optional<double> shown, all_three;
+        std::optional<double> shown, all_in_view;
         for (;;) {
             const auto frame = Clock::now();
             session.settle_appearances();
@@ -161,10 +112,10 @@ void BM_PagesInViewScrolledTo(benchmark::State& state) {
                 const cos::Dictionary* dict = object ? object->as_dict() : nullptr;
                 return dict && dict->get("AP");
             };
-            if (!shown && drawn(kPage)) shown = seconds(Clock::now() - asked);
-            if (!all_three && std::ranges::all_of(in_view, drawn))
-                all_three = seconds(Clock::now() - asked);
-            if (all_three && !open.owes_appearances() && !session.completing_appearances()) break;
+            if (!shown && drawn(shown_page)) shown = seconds(Clock::now() - asked);
+            if (!all_in_view && std::ranges::all_of(in_view, drawn))
+                all_in_view = seconds(Clock::now() - asked);
+            if (all_in_view && !open.owes_appearances() && !session.completing_appearances()) break;
             if (seconds(Clock::now() - asked) > 120) {
                 state.SkipWithError("the appearances did not arrive");
                 return;
@@ -172,14 +123,27 @@ void BM_PagesInViewScrolledTo(benchmark::State& state) {
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
         shown_s += *shown;
-        in_view_s += *all_three;
+        in_view_s += *all_in_view;
         all_s += seconds(Clock::now() - asked);
     }
     using benchmark::Counter;
-    state.counters["shown_drawn_s"] = Counter(shown_s, Counter::kAvgIterations);
-    state.counters["in_view_drawn_s"] = Counter(in_view_s, Counter::kAvgIterations);
+    state.counters[shown_counter] = Counter(shown_s, Counter::kAvgIterations);
+    if (in_view_counter) state.counters[in_view_counter] = Counter(in_view_s, Counter::kAvgIterations);
     state.counters["all_in_s"] = Counter(all_s, Counter::kAvgIterations);
     state.counters["slowest_frame_ms"] = slowest_frame_s * 1000;
+}
+
+// A single page shown.
+void BM_PageScrolledToEarly(benchmark::State& state) {
+    const std::uint64_t shown[] = {250};  // 0-based, half way down
+    scroll_to_early(state, shown, "page_drawn_s", nullptr);
+}
+BENCHMARK(BM_PageScrolledToEarly)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A continuous view showing three pages: the one noted as shown and those above and below it.
+void BM_PagesInViewScrolledTo(benchmark::State& state) {
+    const std::uint64_t in_view[] = {250, 249, 251};
+    scroll_to_early(state, in_view, "shown_drawn_s", "in_view_drawn_s");
 }
 BENCHMARK(BM_PagesInViewScrolledTo)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include "codec/encode.hpp"
 #include "edit/objects/image_placements.hpp"
 #include "engine/office/export_office.hpp"
+#include "engine/office/table_detection.hpp"
 #include "render/page_job.hpp"
 
 namespace folionix::engine::office {
@@ -113,27 +114,16 @@ constexpr std::size_t kLabelledPaths = 5;
 // A label holds a few words: a figure, a symbol, an axis title. A line of text holds more.
 constexpr std::size_t kLabelWords = 3;
 
-std::size_t words_in(std::string_view text) {
-    std::size_t words = 0;
-    bool in_word = false;
-    for (const char c : text) {
-        const bool blank = c == ' ' || c == '\t';
-        if (!blank && !in_word) ++words;
-        in_word = !blank;
-    }
-    return words;
-}
-
 // The most words between two wide gaps of the run (tick figures set far apart on one line).
 std::size_t label_words(const TextRun& run) {
     std::size_t most = 0, start = 0;
     const std::string_view text = run.text;
     for (const TextRun::WideGap& gap : run.wide_gaps) {
         if (gap.at <= start || gap.at > text.size()) continue;
-        most = std::max(most, words_in(text.substr(start, gap.at - start)));
+        most = std::max(most, word_count(text.substr(start, gap.at - start)));
         start = gap.at;
     }
-    return std::max(most, words_in(text.substr(start)));
+    return std::max(most, word_count(text.substr(start)));
 }
 
 // The box grown by the labels around it: text of a few words close to one of its sides whose

@@ -36,18 +36,6 @@ double max_of(double a, double b) {
 // of a table row, but a cell seldom holds this many words.
 constexpr std::size_t kMaxCellWords = 8;
 
-std::size_t word_count(std::string_view text) {
-    std::size_t words = 0;
-    bool in_word = false;
-    for (const char c : text) {
-        const bool blank = c == ' ' || c == '\t';
-        if (!blank && !in_word)
-            ++words;
-        in_word = !blank;
-    }
-    return words;
-}
-
 // A piece that holds a list item's marker and nothing else.
 bool list_marker(std::string_view text) {
     const std::string marker(base::trim_white_space(text));
@@ -636,6 +624,18 @@ PageTables detect_tables(const std::vector<TextRun>& runs) {
     if (confirmed == cut)
         return first;
     return find_tables(runs, confirmed, nullptr);
+}
+
+std::size_t word_count(std::string_view text) {
+    std::size_t words = 0;
+    bool in_word = false;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\t';
+        if (!blank && !in_word)
+            ++words;
+        in_word = !blank;
+    }
+    return words;
 }
 
 }  // namespace folionix::engine::office

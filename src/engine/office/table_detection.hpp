@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/office/office_model.hpp"
@@ -33,5 +34,8 @@ struct PageTables {
 };
 
 PageTables detect_tables(const std::vector<TextRun>& runs);
+
+// Words of a run's text, parted by spaces and tabs.
+std::size_t word_count(std::string_view text);
 
 }  // namespace folionix::engine::office
