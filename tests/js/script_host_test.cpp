@@ -282,9 +282,9 @@ TEST(ScriptHost, RegularExpressionsBacktrackAndAStopEndsTheirMatch) {
 }
 
 // One native step of about a second that does not look at the interrupt and allocates only at
-// its start: the engine's reading of the text of 80,000 decimal digits a BigInt is compared with
-// (which multiplies the whole number once for each digit, inside the comparison).
-const std::string kLongStep = "var d = '9'.repeat(80000); d == 0n";
+// its start: the engine's reading of a BigInt literal of 80,000 decimal digits as it compiles
+// the source holding it (which multiplies the whole number once for each digit).
+const std::string kLongStep = "var d = '9'.repeat(80000); eval(d + 'n')";
 
 TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
     // The reading never reaches the interrupt: the caller gives the run up once the grace after

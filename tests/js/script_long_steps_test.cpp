@@ -302,6 +302,63 @@ TEST(ScriptLongSteps, ALongTextIsReadAsTheEngineReadsIt) {
     }
 }
 
+// The readings the engine makes of a text without a call the host could take: comparisons of a
+// BigInt with it, BigInt typed arrays' elements and DataView's BigInt writes. A long text is
+// read in pieces as well; each row is a text and the number it stands for.
+const std::string kTextReadings =
+    "var x = 3n ** 60000n + 7n, d = String(x), h = x.toString(16);"
+    "function same(t, v) {"
+    "  var a = new BigInt64Array(1), u = new DataView(new ArrayBuffer(8));"
+    "  a[0] = t; u.setBigUint64(0, t);"
+    "  return t == v && v == t && !(t != v) && !(t < v) && !(v < t) && t <= v && v >= t &&"
+    "    t < v + 1n && v - 1n < t && Object(v) == t &&"
+    "    a[0] === BigInt.asIntN(64, v) && u.getBigUint64(0) === BigInt.asUintN(64, v) &&"
+    "    BigUint64Array.of(t)[0] === BigInt.asUintN(64, v); }"
+    "function wrong(rows) { return rows.filter(function (r) { return !same(r[0], r[1]); })"
+    "  .map(function (r) { return r[0].length; }).join() || 'none'; }";
+
+TEST(ScriptLongSteps, TheEnginesOtherReadingsOfALongTextAreAsBefore) {
+    struct Case {
+        const char* script;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"wrong([[d, x], ['-' + d, -x], ['+' + d, x], ['0x' + h, x], ['0X' + h.toUpperCase(), x],"
+         "  ['0o' + x.toString(8), x], ['0B' + x.toString(2), x],"
+         "  ['1' + '0'.repeat(50000) + '1', 10n ** 50001n + 1n]])",
+         "none"},
+        // Both sides of the length the host takes over at and of its pieces' seams.
+        {"wrong([8192, 8193, 10240, 10241, 16385, 20481].map(function (n) {"
+         "  return [d.slice(0, n), x / 10n ** BigInt(d.length - n)]; }))",
+         "none"},
+        // White space (some of it two-byte characters, the engine's other reading), leading
+        // zeros, nothing but zeros or white space.
+        {"wrong([[' \\n\\u2028\\ufeff' + '0'.repeat(20000) + d + '\\u3000\\t', x],"
+         "  ['\\u3000-' + d, -x], ['\\u00a00x' + h, x], ['0x' + '0'.repeat(20000) + 'ff', 255n],"
+         "  ['-' + '0'.repeat(20000), 0n], [' '.repeat(20000), 0n], ['0'.repeat(20000), 0n]])",
+         "none"},
+        // The longest texts the engine reads; one digit more it refuses before reading.
+        {"'9'.repeat(313592) == 10n ** 313592n - 1n &&"
+         "'\\u3000' + 'f'.repeat(262144).replace(/^/, '0x') == ((2n ** 1048575n - 1n) << 1n | 1n)"
+         " && new BigInt64Array(['9'.repeat(313592)])[0] === BigInt.asIntN(64, 10n ** 313592n - 1n)",
+         "true"},
+        {"'9'.repeat(313593) == 0n", "the script ran out of memory"},
+        {"new BigInt64Array(1)[0] = '\\u3000' + '9'.repeat(313593)", "the script ran out of memory"},
+        // A text without a number is no number to compare with, and a SyntaxError to write.
+        {"var bad = [d + 'x', d + ' 1', '-0x' + h, '0x' + h + 'g', d + 'n', d + '.0',"
+         "  '0b' + '2'.repeat(9000), '+-' + d, d.replace('5', '\\u0665'), '1_' + d];"
+         "bad.filter(function (t) { return t == x || t < x || t >= x || x <= t; }).length + ' ' +"
+         "bad.map(function (t) {"
+         "  try { new DataView(new ArrayBuffer(8)).setBigInt64(0, t); return 'written'; }"
+         "  catch (e) { return e.name; } }).join()",
+         "0 SyntaxError,SyntaxError,SyntaxError,SyntaxError,SyntaxError,SyntaxError,SyntaxError,"
+         "SyntaxError,SyntaxError,SyntaxError"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(answer(kTextReadings + c.script), c.expected) << c.script;
+    }
+}
+
 // The engine's own reading of these texts takes seconds; the host's ends within a short grace of
 // the stop, three readings to a statement.
 TEST(ScriptLongSteps, AStopEndsTheReadingOfALongText) {
@@ -316,6 +373,13 @@ TEST(ScriptLongSteps, AStopEndsTheReadingOfALongText) {
         "BigInt('0b' + '1'.repeat(1 << 20))",
         "BigInt.asIntN(64, d)",
         "BigInt.asUintN(64, { valueOf: function () { return d; } })",
+        // The engine's readings, without a call: comparisons, typed arrays, DataView.
+        "(d == 0n)",
+        "(0n < d)",
+        "(Object(1n) != '\\u3000' + d)",
+        "(new BigInt64Array(1)[0] = d)",
+        "BigInt64Array.of(d)",
+        "new DataView(new ArrayBuffer(8)).setBigUint64(0, d)",
     };
     for (const char* reading : readings) {
         const std::string step =

@@ -161,6 +161,10 @@ TEST(ScriptMemory, AStoppedRunEndsInsideItsStepAndGivesItsMemoryBack) {
         {"var s = 'a'.repeat(150 << 20); s.indexOf('b'); var d = '9'.repeat(300000);"
          "for (;;) BigInt(d) + BigInt(d) + BigInt(d)",
          1000},
+        // The engine's own readings of the same digits, in a comparison and a typed array.
+        {"var s = 'a'.repeat(150 << 20); s.indexOf('b'); var d = '9'.repeat(300000);"
+         "for (;;) (d == 0n) + (new BigInt64Array(1)[0] = d) + (0n < d)",
+         1000},
     };
     for (const Step& step : steps) {
         EXPECT_EXIT(stop_in_one_step(step.script, step.time_limit_ms), testing::ExitedWithCode(0),

@@ -8,8 +8,10 @@
 // rest (a shift and an or for a power of two), halving the digits each time, with the interrupt
 // looked at between steps: each step is a few milliseconds, the whole a fraction of the engine's
 // time. A text the engine refuses at once (too many digits) is handed to it as it came.
-// Comparisons with a text (b == t, b < t) are the engine's own, without a call the host could
-// take, and still read a long text in one step.
+// Comparisons with a text (b == t, b < t), typed arrays' elements and DataView's BigInt writes
+// are the engine's own readings, without a call the host could take: the engine's reading of the
+// digits is made stoppable for them the same way (stoppable_reading.cpp), when its build is the
+// known one; this function needs no such build.
 #include "js/host/big_int_reading.hpp"
 
 #include <array>

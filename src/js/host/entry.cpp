@@ -12,6 +12,7 @@
 #include "js/host/engine_allocations.hpp"
 #include "js/host/install.hpp"
 #include "js/host/stoppable_division.hpp"
+#include "js/host/stoppable_reading.hpp"
 #include "js/host/string_search.hpp"
 #include "js/host/support.hpp"
 #include "js/host/xfa_run.hpp"
@@ -131,9 +132,11 @@ void on_out_of_memory(JSContext* cx, void*) {
 bool init() {
     // Before the engine's start, so that every block it makes for a run is seen by the wrappers.
     route_engine_allocations();
-    // Before any engine code runs, since its code is rewritten; without it (another build of the
-    // engine) a long conversion of a BigInt outlasts a stop and is given up on after the grace.
+    // Before any engine code runs, since its code is rewritten; without them (another build of
+    // the engine) a long conversion of a BigInt to its digits or from a text (in a comparison, a
+    // typed array's element) outlasts a stop and is given up on after the grace.
     install_stoppable_division();
+    install_stoppable_reading();
     return JS_Init();
 }
 

@@ -11,6 +11,15 @@ inline constexpr std::size_t kMaxListLength = 1048576;
 
 RunSlot* run_slot(JSContext* cx) { return static_cast<RunSlot*>(JS_GetContextPrivate(cx)); }
 
+bool run_told_to_stop(JSContext* cx) {
+    RunSlot* slot = run_slot(cx);
+    if (slot == nullptr) return false;
+    if (slot->stopped != StopReason::None) return true;
+    if (!slot->clock_expired.load(std::memory_order_relaxed)) return false;
+    slot->stopped = StopReason::Clock;
+    return true;
+}
+
 namespace {
 
 // One message format, "{0}", raising a TypeError: the engine then fills in the error's stack,

@@ -17,6 +17,9 @@ template <bool (*Body)(JSContext*, JS::CallArgs&)>
 bool native(JSContext* cx, unsigned argc, JS::Value* vp);
 
 RunSlot* run_slot(JSContext* cx);
+// Whether the run of `cx` is told to stop, an expired clock made the slot's stop: for the
+// engine's own steps the host ends from inside, where no interrupt is looked at.
+bool run_told_to_stop(JSContext* cx);
 // Why a run ended without its value: a stop of the slot, running out of memory, or the pending
 // exception as the engine renders it (taken from the context).
 std::string failure_text(JSContext* cx, const RunSlot& slot);

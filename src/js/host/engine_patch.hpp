@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace folionix::js {
+
+// The address of a function the engine exports, or nullptr.
+void* engine_symbol(const char* symbol);
+
+// Makes the engine's exported function `symbol` begin with a jump to `replacement`, when its
+// code begins with `known` (of at least `moved` bytes: whole instructions, none of which
+// depends on where it sits, then whatever else the replacement relies on). Gives the engine's
+// own function, the one to call for what it did before: the `moved` bytes copied, then a jump
+// back behind them. nullptr, with nothing changed, when the bytes differ or the code cannot be
+// written. Once for each function, before any engine code runs, since its code is rewritten.
+void* patch_engine_function(const char* symbol, std::span<const std::uint8_t> known,
+                            std::size_t moved, const void* replacement);
+
+}  // namespace folionix::js
