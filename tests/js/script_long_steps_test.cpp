@@ -337,8 +337,12 @@ TEST(ScriptLongSteps, TheEnginesOtherReadingsOfALongTextAreAsBefore) {
          "  ['\\u3000-' + d, -x], ['\\u00a00x' + h, x], ['0x' + '0'.repeat(20000) + 'ff', 255n],"
          "  ['-' + '0'.repeat(20000), 0n], [' '.repeat(20000), 0n], ['0'.repeat(20000), 0n]])",
          "none"},
-        // The longest texts the engine reads; one digit more it refuses before reading.
-        {"'9'.repeat(313592) == 10n ** 313592n - 1n &&"
+        // Texts long enough that the products of their parts are made in steps, then the
+        // longest texts the engine reads; one digit more it refuses before reading.
+        {"var L = BigInt(d.length), f = x * (10n ** (4n * L) + 10n ** (3n * L) + 10n ** (2n * L) +"
+         "  10n ** L + 1n);"
+         "d.repeat(5) == f && '\\u3000-' + d.repeat(5) == -f && f == d.repeat(5) &&"
+         "'9'.repeat(313592) == 10n ** 313592n - 1n &&"
          "'\\u3000' + 'f'.repeat(262144).replace(/^/, '0x') == ((2n ** 1048575n - 1n) << 1n | 1n)"
          " && new BigInt64Array(['9'.repeat(313592)])[0] === BigInt.asIntN(64, 10n ** 313592n - 1n)",
          "true"},

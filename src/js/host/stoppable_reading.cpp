@@ -13,9 +13,10 @@
 // engine's own function as it was. A long range it checks itself as the engine does (its bound
 // on the length first, then every digit) and reads as the engine's readings of pieces of 2,048
 // digits, put together by multiplying the more significant part by a power of the radix and
-// adding the rest (a shift and an or for a power of two), halving the digits each time, and it
-// fails once the run is told to stop between any two of these steps: without a pending
-// exception, which ends the run as the interrupt callback's refusal does.
+// adding the rest (a shift and an or for a power of two), halving the digits each time; a long
+// product is itself made of the products of one factor with parts of the other. It fails once
+// the run is told to stop between any two of these steps (each some milliseconds): without a
+// pending exception, which ends the run as the interrupt callback's refusal does.
 #include "js/host/stoppable_reading.hpp"
 
 #include <array>
@@ -34,6 +35,10 @@ constexpr std::size_t kLongDigits = 8192;
 constexpr std::size_t kDigitsPerPiece = 2048;
 // The engine's heap for a number that lives as long as the script holding it.
 constexpr std::uint8_t kTenuredHeap = 1;
+// The engine multiplies word by word: a product of more word products than this (some
+// milliseconds) is made in steps, one factor taken a part at a time.
+constexpr std::size_t kWordProductsPerStep = std::size_t{1} << 21;
+constexpr std::size_t kWordBits = 64;
 
 // The engine's range of characters: where its digits begin and end.
 template <typename CharT>
@@ -74,6 +79,8 @@ struct Arithmetic {
     Binary lsh = nullptr;
     Binary bit_or = nullptr;
     Binary pow = nullptr;
+    Binary rsh = nullptr;
+    JS::BigInt* (*as_uint_n)(JSContext*, JS::HandleBigInt, std::uint64_t bits) = nullptr;
     JS::BigInt* (*neg)(JSContext*, JS::HandleBigInt) = nullptr;
     JS::BigInt* (*from_digit)(JSContext*, std::uint64_t, bool negative) = nullptr;
     // Reports the engine's error for a number of more bits than it allows.
@@ -86,6 +93,8 @@ struct Arithmetic {
                load(lsh, "_ZN2JS6BigInt3lshEP9JSContextNS_6HandleIPS0_EES5_") &&
                load(bit_or, "_ZN2JS6BigInt5bitOrEP9JSContextNS_6HandleIPS0_EES5_") &&
                load(pow, "_ZN2JS6BigInt3powEP9JSContextNS_6HandleIPS0_EES5_") &&
+               load(rsh, "_ZN2JS6BigInt3rshEP9JSContextNS_6HandleIPS0_EES5_") &&
+               load(as_uint_n, "_ZN2JS6BigInt7asUintNEP9JSContextNS_6HandleIPS0_EEm") &&
                load(neg, "_ZN2JS6BigInt3negEP9JSContextNS_6HandleIPS0_EE") &&
                load(from_digit, "_ZN2JS6BigInt15createFromDigitEP9JSContextmb") &&
                load(digits_required,
@@ -156,9 +165,10 @@ class PieceReading {
             if (!shifted || run_told_to_stop(cx_)) return nullptr;
             return arithmetic.bit_or(cx_, shifted, low);
         }
-        JS::RootedBigInt product(cx_, arithmetic.mul(cx_, high, scale));
-        if (!product || run_told_to_stop(cx_)) return nullptr;
-        return arithmetic.add(cx_, product, low);
+        JS::RootedBigInt scaled(
+            cx_, product(high, words_of(count - low_digits), scale, words_of(low_digits + 1)));
+        if (!scaled || run_told_to_stop(cx_)) return nullptr;
+        return arithmetic.add(cx_, scaled, low);
     }
 
   private:
@@ -184,11 +194,52 @@ class PieceReading {
             } else {
                 if (run_told_to_stop(cx_)) return nullptr;
                 JS::RootedBigInt last(cx_, powers_.back());
-                power = arithmetic.mul(cx_, last, last);
+                const std::size_t words = words_of((kDigitsPerPiece << (powers_.length() - 1)) + 1);
+                power = product(last, words, last, words);
             }
             if (!power || !powers_.append(power)) return nullptr;
         }
         return powers_[level];
+    }
+
+    // At most the words of a number of this many digits of the radix, as the engine estimates.
+    static std::size_t words_of(std::size_t digits) {
+        return (digits * 107 / 32 + kWordBits - 1) / kWordBits + 1;
+    }
+
+    // a × b, each of at most so many words. The engine's product takes the time of the product
+    // of their lengths in one step: a long one is the sum of the longer factor's products with
+    // parts of the shorter, each shifted to its place, the stop looked at between them.
+    JS::BigInt* product(JS::HandleBigInt a, std::size_t a_words, JS::HandleBigInt b,
+                        std::size_t b_words) {
+        if (a_words < b_words) return product(b, b_words, a, a_words);
+        if (a_words * b_words <= kWordProductsPerStep) return arithmetic.mul(cx_, a, b);
+        const std::uint64_t part_bits = kWordProductsPerStep / a_words * kWordBits;
+        JS::RootedBigInt sum(cx_);
+        JS::RootedBigInt shift(cx_);
+        JS::RootedBigInt part(cx_);
+        for (std::uint64_t offset = 0; offset < b_words * kWordBits; offset += part_bits) {
+            if (run_told_to_stop(cx_)) return nullptr;
+            // The engine makes no number of one digit 0: the first part is not shifted.
+            part = b;
+            if (offset != 0) {
+                shift = arithmetic.from_digit(cx_, offset, false);
+                if (!shift) return nullptr;
+                part = arithmetic.rsh(cx_, b, shift);
+                if (!part) return nullptr;
+            }
+            part = arithmetic.as_uint_n(cx_, part, part_bits);
+            if (!part) return nullptr;
+            part = arithmetic.mul(cx_, a, part);
+            if (!part) return nullptr;
+            if (offset != 0) {
+                part = arithmetic.lsh(cx_, part, shift);
+                if (!part) return nullptr;
+            }
+            sum = sum ? arithmetic.add(cx_, sum, part) : part.get();
+            if (!sum) return nullptr;
+        }
+        return sum;
     }
 
     JSContext* cx_;
