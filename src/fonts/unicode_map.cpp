@@ -52,6 +52,15 @@ void paint(Pieces& pieces, std::uint32_t low, std::uint32_t high, std::uint32_t 
     pieces.emplace(low, std::make_pair(high, entry));
 }
 
+// A glyph mapped to a tab alone is a word space: a tab in shown text only advances by its
+// glyph's width, and some producers (Qt's PDF writer) map their space glyph to U+0009. Read as
+// a space, the glyph is what typed spaces are encoded with, and lines read with word spaces.
+std::u16string read_destination(std::u16string dest) {
+    if (dest == u"\t")
+        dest = u" ";
+    return dest;
+}
+
 }  // namespace
 
 std::string utf16_mapping_text(const ToUnicodeEntry& entry, std::uint32_t code) {
@@ -76,7 +85,9 @@ UnicodeMap UnicodeMap::from_cmap(const ParsedCmap& cmap) {
     Pieces pieces;
     for (const CmapTextRange& range : cmap.text_ranges) {
         const auto index = static_cast<std::uint32_t>(map.entries.size());
-        map.entries.push_back({range.dest, range.low, range.order});
+        // A range from a tab over several codes runs on into the line breaks, which it keeps.
+        map.entries.push_back({range.low == range.high ? read_destination(range.dest) : range.dest,
+                               range.low, range.order});
         paint(pieces, range.low, range.high, index);
     }
     if (!map.entries.empty()) {
@@ -114,8 +125,9 @@ UnicodeMap UnicodeMap::from_cmap(const ParsedCmap& cmap) {
         map.override_bits.assign(0x10000 / 64, 0);
     }
     for (const auto& [code, c] : latest) {
+        const std::u16string dest = read_destination(c->dest);
         map.overrides.push_back(
-            {code, c->order, decode_units(std::u32string(c->dest.begin(), c->dest.end()))});
+            {code, c->order, decode_units(std::u32string(dest.begin(), dest.end()))});
         if (code < 0x10000) {
             map.override_bits[code / 64] |= std::uint64_t{1} << (code % 64);
         }

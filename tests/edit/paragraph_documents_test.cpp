@@ -117,6 +117,24 @@ const Producer kProducers[] = {
     // PostScript justified by widthshow, the TrueType face embedded by Ghostscript as Type 42.
     {"tests/data/paragraphs/ghostscript-type42.pdf", "The first fishing", true},
     {"tests/data/paragraphs/ghostscript-type42.pdf", "Each spring the", true},
+    // WeasyPrint: each line one TJ in CID TrueType subsets, a word gap an empty string and an
+    // offset before the space glyph and another after it; the last paragraph hyphenated.
+    {"tests/data/paragraphs/weasyprint-ferry.pdf", "The ferry across", true},
+    {"tests/data/paragraphs/weasyprint-ferry.pdf", "Nobody remembers", true},
+    // wkhtmltopdf (Qt): every glyph its own show after a step, the space glyph mapped to a tab.
+    {"tests/data/paragraphs/wkhtmltopdf-ferry.pdf", "The ferry across", true},
+    {"tests/data/paragraphs/wkhtmltopdf-ferry.pdf", "The harbour master", true},
+    {"tests/data/paragraphs/wkhtmltopdf-ferry.pdf", "Nobody remembers", true},
+    // ReportLab: a line one string justified by its own word spacing, in the standard Times
+    // (not embedded) with an italic word, and in an embedded TrueType subset.
+    {"tests/data/paragraphs/reportlab-ledgers.pdf", "The ferry across", true},
+    {"tests/data/paragraphs/reportlab-ledgers.pdf", "The harbour master", true},
+    {"tests/data/paragraphs/reportlab-ledgers.pdf", "Nobody remembers", true},
+    // Prawn (Asciidoctor PDF): a text object a line, its word spacing set before it, kerns as
+    // TJ offsets, in simple TrueType subsets with an italic and a bold word.
+    {"tests/data/paragraphs/prawn-ferry.pdf", "The ferry across", true},
+    {"tests/data/paragraphs/prawn-ferry.pdf", "The harbour master", true},
+    {"tests/data/paragraphs/prawn-ferry.pdf", "Nobody remembers", true},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
@@ -193,12 +211,17 @@ std::vector<std::string> split_words(const std::string& line) {
 }
 
 // Words as compared: white space squeezed, and a word hyphenated at a line's end read as one
-// (a reflow may bring its halves onto one line, where the hyphen stays).
+// (a reflow may bring its halves onto one line, where the hyphen stays), the hyphen a
+// hyphen-minus or U+2010.
 std::string unhyphenated(const std::string& text) {
     std::string out = testing::squeezed(text);
-    for (std::size_t at; (at = out.find("- ")) != std::string::npos;)
-        out.erase(at, 2);
-    std::erase(out, '-');
+    for (const std::string_view hyphen : {"-", "\u2010"}) {
+        const std::string broken = std::string(hyphen) + " ";
+        for (std::size_t at; (at = out.find(broken)) != std::string::npos;)
+            out.erase(at, broken.size());
+        for (std::size_t at; (at = out.find(hyphen)) != std::string::npos;)
+            out.erase(at, hyphen.size());
+    }
     return out;
 }
 
@@ -678,6 +701,7 @@ TEST(ProducerParagraphs, ALetterTheFontLacksComesFromASubsetOfAFallbackFace) {
         const char* paragraph;
         const char* after;  // the word the typed one follows
         bool serif = false;  // the page's face is a serif one its name alone tells
+        const char* face = nullptr;  // the installed face of the page's family, when there is one
     };
     const Case cases[] = {
         {"tests/data/paragraphs/ghostscript-latex.pdf", "Reading the books", "notices"},
@@ -685,6 +709,11 @@ TEST(ProducerParagraphs, ALetterTheFontLacksComesFromASubsetOfAFallbackFace) {
         // An OpenType serif whose descriptor says nothing of serifs: a serif face, not a sans.
         {"tests/data/paragraphs/lualatex-termes.pdf", "Each spring the", "silt", true},
         {"tests/data/paragraphs/xelatex-termes.pdf", "Each spring the", "silt", true},
+        // WeasyPrint writes the family's words with hyphens: "DejaVu-Serif", "DejaVu-Serif-Italic".
+        {"tests/data/paragraphs/weasyprint-ferry.pdf", "The ferry across", "chalk", true,
+         "DejaVuSerif"},
+        {"tests/data/paragraphs/wkhtmltopdf-ferry.pdf", "The ferry across", "chalk", true,
+         "DejaVuSerif"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -721,6 +750,8 @@ TEST(ProducerParagraphs, ALetterTheFontLacksComesFromASubsetOfAFallbackFace) {
         const std::string face = added.front()[0].substr(7);
         if (c.serif)
             EXPECT_EQ(face.find("Sans"), std::string::npos) << face;
+        if (c.face)
+            EXPECT_TRUE(face.starts_with(c.face)) << face;
         const std::string stext = folionix::testing::command_output(
             "mutool draw -q -F stext -o - " + file.path() + " 1 2>/dev/null");
         bool z_in_face = false;

@@ -95,25 +95,29 @@ TEST(EditedLines, AProducersHyphenStaysAtItsLineEndOrGoesWithItsWord) {
         "BT 12 TL /F1 10 Tf 1 0 0 1 72 700 Tm (alpha iota beta gamma delta infer\\255) Tj T* "
         "(ence lambda kappa mu nu xi omicron pi rho sigma upsilon) Tj T* (tau phi chi) Tj ET"};
     struct Case {
-        bool soft;          // the font's code 255 is a soft hyphen
-        const char* typed;  // after "beta"
-        bool fits;          // the edited line keeps its words after the typed ones
+        const char* hyphen;  // what the font's code 255 shows: a hyphen, a soft one or U+2010
+        const char* typed;   // after "beta"
+        bool fits;           // the edited line keeps its words after the typed ones
     };
     const Case cases[] = {
-        {false, " zeta", true},
-        {true, " zeta", true},
-        {false, " zeta eta theta omega epsilon", false},
-        {true, " zeta eta theta omega epsilon", false},
+        {"-", " zeta", true},
+        {"\u00AD", " zeta", true},
+        {"\u2010", " zeta", true},
+        {"-", " zeta eta theta omega epsilon", false},
+        {"\u00AD", " zeta eta theta omega epsilon", false},
+        {"\u2010", " zeta eta theta omega epsilon", false},
     };
     for (const char* content : contents) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(content).substr(0, 40) + (c.soft ? " soft" : " hyphen") + c.typed);
+            const std::string hyphen = c.hyphen;
+            SCOPED_TRACE(std::string(content).substr(0, 40) + " " + hyphen + c.typed);
             cos::Dictionary fonts = testing::text_fonts();
-            if (c.soft) {
+            if (hyphen != "-") {
                 cos::Dictionary f1 = testing::standard_font("Helvetica");
+                const char* glyph = hyphen == "\u00AD" ? "sfthyphen" : "uni2010";
                 f1.set("Encoding",
                        cos::Dictionary{{"BaseEncoding", cos::Object::name("WinAnsiEncoding")},
-                                       {"Differences", cos::Array{173, cos::Object::name("sfthyphen")}}});
+                                       {"Differences", cos::Array{173, cos::Object::name(glyph)}}});
                 fonts.set("F1", std::move(f1));
             }
             testing::TextPage page({content}, cos::Dictionary{{"Font", fonts}});
@@ -122,7 +126,6 @@ TEST(EditedLines, AProducersHyphenStaysAtItsLineEndOrGoesWithItsWord) {
             const auto blocks = group_text_runs(runs, true);
             ASSERT_EQ(blocks.size(), 1u);
             const TextBlock& block = blocks[0];
-            const std::string hyphen = c.soft ? "\u00AD" : "-";
             ASSERT_EQ(line_texts(block)[0], "alpha iota beta gamma delta infer" + hyphen);
             std::string text = block.text;
             text.insert(text.find("beta") + 4, c.typed);

@@ -262,6 +262,36 @@ TEST_F(PdfFontTest, CompositeFontWithToUnicodeAndWidths) {
     EXPECT_FALSE(font.encode_text("Z"));
 }
 
+// Qt's PDF writer maps its space glyph to a tab: the glyph reads as a word space and is the
+// code a typed space is shown with. A range from a tab over several codes keeps its line breaks.
+TEST_F(PdfFontTest, AGlyphMappedToATabIsAWordSpace) {
+    constexpr std::string_view kTabSpace = R"(
+1 begincodespacerange <0000> <FFFF> endcodespacerange
+1 beginbfrange
+<0001> <0003> [<0054> <0009> <0065>]
+endbfrange
+1 beginbfchar
+<0010> <0009>
+endbfchar
+1 beginbfrange
+<0020> <0021> <0009>
+endbfrange
+)";
+    const Object cid_font = add(cos::Dictionary{{"Subtype", name("CIDFontType2")}});
+    const cos::Dictionary dict{
+        {"Subtype", name("Type0")},
+        {"Encoding", name("Identity-H")},
+        {"DescendantFonts", Object(cos::Array{cid_font})},
+        {"ToUnicode", add(stream_of(kTabSpace))},
+    };
+    const PdfFont font = PdfFont::from_dictionary(doc, dict);
+    EXPECT_EQ(font.code_text(0x02), " ");
+    EXPECT_EQ(font.code_text(0x10), " ");
+    EXPECT_EQ(font.code_text(0x20), "\t");
+    EXPECT_EQ(font.code_text(0x21), "\n");
+    EXPECT_EQ(font.encode_text("T e").value(), std::string("\x00\x01\x00\x02\x00\x03", 6));
+}
+
 TEST_F(PdfFontTest, EmbeddedEncodingCmapWithUseCmap) {
     constexpr std::string_view kEncoding = R"(
 /Identity-H usecmap

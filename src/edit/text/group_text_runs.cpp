@@ -382,10 +382,13 @@ bool joins_cjk(std::string_view before, std::string_view next) {
 }
 
 std::size_t joining_hyphen_length(std::string_view line) {
-    constexpr std::string_view kSoftHyphen = "\u00AD";
-    if (line.ends_with('-'))
-        return 1;
-    return line.ends_with(kSoftHyphen) ? kSoftHyphen.size() : 0;
+    // Browsers that hyphenate (WeasyPrint) draw the break as U+2010, the hyphen proper.
+    constexpr std::string_view kBreakHyphens[] = {"-", "\u00AD", "\u2010"};
+    for (const std::string_view hyphen : kBreakHyphens) {
+        if (line.ends_with(hyphen))
+            return hyphen.size();
+    }
+    return 0;
 }
 
 bool same_style(const TextRun& a, const TextRun& b) {

@@ -15,8 +15,9 @@ namespace folionix::edit {
 // text never do; without it (text export) a run joins only a paragraph of its own style.
 std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool allow_mixed_styles);
 
-// The bytes of the hyphen (or soft hyphen) a line of text ends in, which a paragraph's text
-// leaves out when it joins the word the hyphen broke; 0 when the line ends otherwise.
+// The bytes of the hyphen (a hyphen-minus, a soft hyphen or U+2010) a line of text ends in,
+// which a paragraph's text leaves out when it joins the word the hyphen broke; 0 when the line
+// ends otherwise.
 std::size_t joining_hyphen_length(std::string_view line);
 
 // Whether a paragraph's text joins a line to the text before it without a space: when either

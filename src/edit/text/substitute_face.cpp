@@ -1,5 +1,6 @@
 #include "edit/text/substitute_face.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -127,10 +128,27 @@ fonts::FaceRequest face_request_for_run(const cos::Document& document, const cos
 }
 
 std::string family_in_font_name(std::string_view font_name) {
-    std::string name(font_name);
+    std::string_view name = font_name;
     if (name.size() > 7 && name[6] == '+')
-        name.erase(0, 7);
-    return name.substr(0, name.find_first_of("-,"));
+        name.remove_prefix(7);
+    name = name.substr(0, name.find(','));
+    // The style follows the first hyphen ("Times-Roman", "Arial-BoldMT"), but some producers
+    // write a family of several words with hyphens for its spaces ("DejaVu-Serif-Bold", from
+    // WeasyPrint): words that name a kind of face belong to the family.
+    constexpr std::string_view kFamilyWords[] = {"Serif", "Sans", "Mono"};
+    std::size_t end = name.find('-');
+    std::string family(name.substr(0, end));
+    while (end != std::string_view::npos) {
+        const std::size_t next = name.find('-', end + 1);
+        const std::string_view word =
+            name.substr(end + 1, next == std::string_view::npos ? next : next - end - 1);
+        if (std::ranges::find(kFamilyWords, word) == std::end(kFamilyWords))
+            break;
+        family += ' ';
+        family += word;
+        end = next;
+    }
+    return family;
 }
 
 }  // namespace folionix::edit

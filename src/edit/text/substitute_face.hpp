@@ -49,7 +49,8 @@ fonts::FaceRequest face_request_for_run(const cos::Document& document, const cos
                                         std::string_view font_name, std::uint32_t descriptor_flags,
                                         bool bold, bool italic);
 
-// A font's family as its PostScript name gives it: without the subset tag and the style.
+// A font's family as its PostScript name gives it: without the subset tag and the style, the
+// words of a hyphenated family name ("DejaVu-Serif-Bold") joined by spaces.
 std::string family_in_font_name(std::string_view font_name);
 
 }  // namespace folionix::edit

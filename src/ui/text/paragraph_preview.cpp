@@ -18,9 +18,10 @@ namespace folionix::ui::edit_text {
 
 namespace {
 
-// A hyphen, or soft hyphen, that breaks a word when it ends a line of the page.
+// A hyphen (a hyphen-minus, a soft hyphen or U+2010) that breaks a word when it ends a line
+// of the page.
 bool is_line_hyphen(char32_t code) {
-    return code == U'-' || code == U'\u00AD';
+    return code == U'-' || code == U'\u00AD' || code == U'\u2010';
 }
 
 std::size_t preview_code_points(std::string_view text) {

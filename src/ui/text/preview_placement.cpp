@@ -52,9 +52,10 @@ void place_letters(std::span<PlacedGlyph> glyphs, std::span<const float> letter_
     }
 }
 
-// A hyphen, or soft hyphen, that breaks a word when it ends a line of the page.
+// A hyphen (a hyphen-minus, a soft hyphen or U+2010) that breaks a word when it ends a line
+// of the page.
 bool hyphen_at_line_end(char32_t code) {
-    return code == U'-' || code == U'\u00AD';
+    return code == U'-' || code == U'\u00AD' || code == U'\u2010';
 }
 
 const PreviewFormat& format_in(const PreviewJob& job, std::size_t section) {

@@ -15,7 +15,7 @@
 # ligatures' text from their glyph names.
 # Needs: libreoffice-writer-nogui, fonts-noto-cjk, groff, chromium, texlive-latex-base,
 # texlive-pictures, texlive-fonts-recommended, ghostscript, enscript, texlive-luatex, texlive-xetex,
-# pango1.0-tools (Debian 12).
+# pango1.0-tools, weasyprint, wkhtmltopdf, python3-reportlab, ruby-asciidoctor-pdf (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -214,3 +214,21 @@ pango-view --no-display --justify --width=400 --font="DejaVu Serif 11" --margin=
 # font path and embedded as Type 42.
 ps2pdf -sFONTPATH=/usr/share/fonts/truetype/dejavu -dDEVICEWIDTHPOINTS=480 -dDEVICEHEIGHTPOINTS=300 \
     "$here/type42-harbour.ps" "$here/ghostscript-type42.pdf"
+# Three justified paragraphs about a ferry (one with an italic word, the last hyphenated by
+# `hyphens: auto`) through WeasyPrint: DejaVu Serif as CID TrueType subsets, each line one TJ
+# whose word gaps are an empty string with an offset before the space glyph and a second offset
+# after it, fi and fl as ligature glyphs.
+weasyprint "$here/ferry-notes.html" "$here/weasyprint-ferry.pdf" 2>/dev/null
+# The same page through wkhtmltopdf (Qt WebKit): a flipped matrix and every glyph its own show
+# after a step from the previous one, in CID TrueType fonts renumbered in the order of use whose
+# ToUnicode maps the space glyph to a tab.
+wkhtmltopdf -q --page-size A5 -T 20mm -B 20mm -L 20mm -R 20mm "$here/ferry-notes.html" \
+    "$here/wkhtmltopdf-ferry.pdf" 2>/dev/null
+# ReportLab's Paragraph justified in a SimpleDocTemplate: each line one string with its own word
+# spacing (Tw, negative where a line is tightened), in the standard Times (not embedded) with an
+# italic word, and in DejaVu Serif embedded as a simple TrueType subset.
+/usr/bin/python3 "$here/make_reportlab_ledgers.py" "$here/reportlab-ledgers.pdf"
+# Asciidoctor PDF (Prawn) with its default theme, which justifies prose: Noto Serif as simple
+# TrueType subsets, each line its own text object with its word spacing set before it and
+# kerning as TJ offsets, an italic and a bold word.
+asciidoctor-pdf -o "$here/prawn-ferry.pdf" "$here/ferry-notes.adoc"
