@@ -22,15 +22,12 @@
 #include <string_view>
 
 #include "js/host/string_slices.hpp"
+#include "js/host/big_int_pieces.hpp"
 #include "js/host/support.hpp"
 
 namespace folionix::js {
 namespace {
 
-// Below this many characters the engine reads a text in a few milliseconds at most.
-constexpr std::size_t kLongText = 8192;
-// The digits of one piece the engine reads itself: well under a millisecond.
-constexpr std::size_t kPieceDigits = 2048;
 // The function that puts two parts together, beside the engine's function in the slots.
 constexpr std::size_t kCombineSlot = 1;
 

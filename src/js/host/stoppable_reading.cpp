@@ -24,15 +24,12 @@
 #include <cstdint>
 
 #include "js/host/engine_patch.hpp"
+#include "js/host/big_int_pieces.hpp"
 #include "js/host/support.hpp"
 
 namespace folionix::js {
 namespace {
 
-// Below this many significant digits the engine reads a text in a few milliseconds at most.
-constexpr std::size_t kLongDigits = 8192;
-// The digits of one piece the engine reads itself: well under a millisecond.
-constexpr std::size_t kDigitsPerPiece = 2048;
 // The engine's heap for a number that lives as long as the script holding it.
 constexpr std::uint8_t kTenuredHeap = 1;
 // The engine multiplies word by word: a product of more word products than this (some
@@ -142,11 +139,11 @@ class PieceReading {
 
     JS::BigInt* read(std::size_t begin, std::size_t end) {
         const std::size_t count = end - begin;
-        if (count <= kDigitsPerPiece) return read_piece(begin, end);
+        if (count <= kPieceDigits) return read_piece(begin, end);
         // The less significant part has a piece's digits times the largest power of two below
         // the count, at least half of them: the powers of the radix it needs are then few, each
         // the square of the one before.
-        std::size_t low_digits = kDigitsPerPiece;
+        std::size_t low_digits = kPieceDigits;
         std::size_t level = 0;
         while (low_digits * 2 < count) {
             low_digits *= 2;
@@ -182,19 +179,20 @@ class PieceReading {
     // What the more significant part is multiplied by, for a less significant one of `digits`
     // digits: a shift's count for a power of two, else radix^digits, kept for the next part.
     JS::BigInt* scale_of(std::size_t level, std::size_t digits) {
-        if (bits_per_digit_ != 0) return arithmetic.from_digit(cx_, digits * bits_per_digit_, false);
+        if (bits_per_digit_ != 0)
+            return arithmetic.from_digit(cx_, digits * bits_per_digit_, false);
         while (powers_.length() <= level) {
             JS::RootedBigInt power(cx_);
             if (powers_.empty()) {
                 JS::RootedBigInt radix(cx_, arithmetic.from_digit(cx_, radix_, false));
                 if (!radix) return nullptr;
-                JS::RootedBigInt exponent(cx_, arithmetic.from_digit(cx_, kDigitsPerPiece, false));
+                JS::RootedBigInt exponent(cx_, arithmetic.from_digit(cx_, kPieceDigits, false));
                 if (!exponent) return nullptr;
                 power = arithmetic.pow(cx_, radix, exponent);
             } else {
                 if (run_told_to_stop(cx_)) return nullptr;
                 JS::RootedBigInt last(cx_, powers_.back());
-                const std::size_t words = words_of((kDigitsPerPiece << (powers_.length() - 1)) + 1);
+                const std::size_t words = words_of((kPieceDigits << (powers_.length() - 1)) + 1);
                 power = product(last, words, last, words);
             }
             if (!power || !powers_.append(power)) return nullptr;
@@ -245,7 +243,7 @@ class PieceReading {
     JSContext* cx_;
     const CharT* digits_;
     unsigned radix_;
-    JS::RootedVector<JS::BigInt*> powers_;  // radix^(kDigitsPerPiece * 2^level)
+    JS::RootedVector<JS::BigInt*> powers_;  // radix^(kPieceDigits * 2^level)
     unsigned bits_per_digit_ = 0;
 };
 
@@ -255,7 +253,7 @@ JS::BigInt* stoppable_reading(JSContext* cx, const DigitRange<CharT>* range, uns
     const CharT* first = range->begin;
     while (first != range->end && *first == '0') ++first;
     const auto count = static_cast<std::size_t>(range->end - first);
-    if (count <= kLongDigits || heap == kTenuredHeap || cx == nullptr || run_slot(cx) == nullptr)
+    if (count <= kLongText || heap == kTenuredHeap || cx == nullptr || run_slot(cx) == nullptr)
         return engine_reading<CharT>()(cx, range, radix, negative, parse_error, heap);
     // The engine's order: a text of too many digits refused before any is looked at, then one
     // with a character that is not a digit of the radix.
