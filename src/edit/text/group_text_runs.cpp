@@ -381,8 +381,11 @@ bool joins_cjk(std::string_view before, std::string_view next) {
     return last > 0 && is_cjk_text(base::next_utf8(before, last - 1).code_point);
 }
 
+bool is_break_hyphen(char32_t code) {
+    return code == U'-' || code == U'\u00AD' || code == U'\u2010';
+}
+
 std::size_t joining_hyphen_length(std::string_view line) {
-    // Browsers that hyphenate (WeasyPrint) draw the break as U+2010, the hyphen proper.
     constexpr std::string_view kBreakHyphens[] = {"-", "\u00AD", "\u2010"};
     for (const std::string_view hyphen : kBreakHyphens) {
         if (line.ends_with(hyphen))

@@ -15,6 +15,10 @@ namespace folionix::edit {
 // text never do; without it (text export) a run joins only a paragraph of its own style.
 std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool allow_mixed_styles);
 
+// A hyphen that breaks a word at a line's end: a hyphen-minus, a soft hyphen or U+2010 (the
+// hyphen proper, which browsers that hyphenate draw).
+bool is_break_hyphen(char32_t code);
+
 // The bytes of the hyphen (a hyphen-minus, a soft hyphen or U+2010) a line of text ends in,
 // which a paragraph's text leaves out when it joins the word the hyphen broke; 0 when the line
 // ends otherwise.

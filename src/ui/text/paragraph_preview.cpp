@@ -18,12 +18,6 @@ namespace folionix::ui::edit_text {
 
 namespace {
 
-// A hyphen (a hyphen-minus, a soft hyphen or U+2010) that breaks a word when it ends a line
-// of the page.
-bool is_line_hyphen(char32_t code) {
-    return code == U'-' || code == U'\u00AD' || code == U'\u2010';
-}
-
 std::size_t preview_code_points(std::string_view text) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < text.size(); i += base::next_utf8(text, i).length) ++n;
@@ -326,7 +320,8 @@ std::optional<PreviewLayout> place_laid_preview(const PreviewJob& job, const Gly
             laid[i] = &lines[line].chars[at++];
             continue;
         }
-        const bool joining_hyphen = is_line_hyphen(code) && i + 1 < clusters.size() && clusters[i + 1].code == U'\n';
+        const bool joining_hyphen = edit::is_break_hyphen(code) && i + 1 < clusters.size() &&
+                                    clusters[i + 1].code == U'\n';
         if (!joining_hyphen) return std::nullopt;
     }
     while (line < lines.size() && at >= lines[line].chars.size()) {

@@ -6,6 +6,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "edit/text/group_text_runs.hpp"
 
 namespace folionix::ui::edit_text {
 
@@ -50,12 +51,6 @@ void place_letters(std::span<PlacedGlyph> glyphs, std::span<const float> letter_
         if (i > 0) g.x = glyphs[i - 1].x + glyphs[i - 1].advance;
         if (next_letter) g.advance = std::max(glyphs[i + 1].x - g.x, 0.0f);
     }
-}
-
-// A hyphen (a hyphen-minus, a soft hyphen or U+2010) that breaks a word when it ends a line
-// of the page.
-bool hyphen_at_line_end(char32_t code) {
-    return code == U'-' || code == U'\u00AD' || code == U'\u2010';
 }
 
 const PreviewFormat& format_in(const PreviewJob& job, std::size_t section) {
@@ -250,8 +245,8 @@ public:
             const bool inside = i < span.end;
             // A line feed inside a row is drawn and hit as the space it stands for; a hyphen that
             // broke a word at the page line's end goes with the break, as the text joins it.
-            const bool joining_hyphen = inside && hyphen_at_line_end(c.code) && i + 1 < span.end &&
-                                        clusters[i + 1].code == U'\n';
+            const bool joining_hyphen = inside && edit::is_break_hyphen(c.code) &&
+                                        i + 1 < span.end && clusters[i + 1].code == U'\n';
             const char32_t code = (inside && c.code == U'\n') || joining_hyphen ? U' ' : c.code;
             const float advance = width_of(i) + (word_space(i) ? stretch : 0);
             glyphs.push_back({c.byte, c.bytes, code, c.section, x, advance});
