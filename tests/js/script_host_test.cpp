@@ -281,13 +281,16 @@ TEST(ScriptHost, RegularExpressionsBacktrackAndAStopEndsTheirMatch) {
     EXPECT_EQ(run("6 * 7").completion, "42");
 }
 
-// One native step of about a second that does not look at the interrupt and allocates only at
-// its start: the engine's reading of a BigInt literal of 80,000 decimal digits as it compiles
-// the source holding it (which multiplies the whole number once for each digit).
-const std::string kLongStep = "var d = '9'.repeat(80000); eval(d + 'n')";
+// One native step of a second or two that does not look at the interrupt and allocates only at
+// its start: the canonical decomposition of a text whose one letter carries 65,536 combining
+// marks of two alternating classes, which the engine puts in order by moving each mark of the
+// lower class past all the higher ones before it (the time grows with the square of the marks;
+// some hundred kilobytes held).
+const std::string kLongStep =
+    "'a'.concat('\\u0301\\u0316'.repeat(1 << 15)).normalize('NFD')";
 
 TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
-    // The reading never reaches the interrupt: the caller gives the run up once the grace after
+    // The step never reaches the interrupt: the caller gives the run up once the grace after
     // the stop is over.
     RunLimits limits;
     limits.time_limit_ms = 100;
@@ -372,6 +375,15 @@ TEST(ScriptHost, TheWaitingThreadIsCalledBackAndCanStopTheRun) {
     EXPECT_GE(native.last, std::chrono::milliseconds(300)) << "called during the grace too";
     EXPECT_EQ(native.ends, 1);
     EXPECT_EQ(run("6 * 7").completion, "42");
+
+    // A long BigInt literal, which the engine reads as it compiles the eval's source: told as a
+    // stop once the stop comes, well within the grace.
+    StoppingWait compiling(std::chrono::milliseconds(100));
+    const ScriptOutcome literal =
+        run_waiting(compiling, "var d = '9'.repeat(300000); eval(d + 'n')").first;
+    EXPECT_EQ(literal.error, kStoppedText);
+    EXPECT_LT(compiling.last, std::chrono::milliseconds(300)) << "ended before the grace's end";
+    EXPECT_EQ(compiling.ends, 1);
 
     // A wait that never asks to stop changes nothing of a run.
     StoppingWait patient(std::chrono::hours(1));

@@ -251,6 +251,19 @@ TEST(ScriptLongSteps, ALongTextIsReadAsTheEngineReadsIt) {
          "BigInt('0x' + 'f'.repeat(262144)).toString(16) === 'f'.repeat(262144)",
          "true"},
         {"BigInt('9'.repeat(313593))", "the script ran out of memory"},
+        // A literal of the script's own source, read as it is compiled: at the seams, in every
+        // radix, with separators, in a function's body and in the longest the engine takes.
+        {"[8192, 8193, 10240, 10241, 16385, 95000].every(function (n) {"
+         "  var t = d.slice(0, n); return eval(t + 'n') === BigInt(t); }) &&"
+         "eval(d + 'n') === x && eval('0x' + h + 'n') === x &&"
+         "eval('0X' + h.toUpperCase() + 'n') === x && eval('0o' + x.toString(8) + 'n') === x &&"
+         "eval('0b' + x.toString(2) + 'n') === x &&"
+         "eval(d.replace(/(\\d{7})(?=\\d)/g, '$1_') + 'n') === x &&"
+         "Function('return -' + d + 'n')() === -x &&"
+         "eval('(function () { return 0x' + h + 'n; })')() === x &&"
+         "eval('9'.repeat(313592) + 'n') === 10n ** 313592n - 1n",
+         "true"},
+        {"eval('9'.repeat(313593) + 'n')", "the script ran out of memory"},
         {"errors(BigInt, [d + 'x', d + ' 1', '-0x' + h, '0x' + h + 'g', d + 'n', d + '.0',"
          "  '0b' + '2'.repeat(9000), '+-' + d, d.replace('5', '\\u0665'), ' '.repeat(9000) + '0x',"
          "  ' '.repeat(9000) + '-', '1_' + d]) === Array(12).fill("
@@ -384,6 +397,9 @@ TEST(ScriptLongSteps, AStopEndsTheReadingOfALongText) {
         "(new BigInt64Array(1)[0] = d)",
         "BigInt64Array.of(d)",
         "new DataView(new ArrayBuffer(8)).setBigUint64(0, d)",
+        // A literal of the script's own source, read as it is compiled.
+        "eval(d + 'n')",
+        "eval('0b' + '1'.repeat(1 << 20) + 'n')",
     };
     for (const char* reading : readings) {
         const std::string step =

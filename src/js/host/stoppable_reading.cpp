@@ -6,17 +6,21 @@
 // BigInt with a text (b == t, b < t), a BigInt typed array's element (ta[0] = t), DataView's
 // setBigInt64 and setBigUint64. A stop then waited for the reading's end, or gave the run up.
 //
+// The same reading makes a BigInt literal of the script's own source, as the compiled script is
+// made from what the parser left: eval('9'.repeat(80000) + 'n') kept the thread over a second.
+//
 // Every one of them goes through one of the engine's two exported readings of a range of digits
 // (Latin-1 and two-byte), whose callers are all ready for it to fail. Their first instructions
 // are replaced by a jump to the host's function below (engine_patch.cpp), which hands a short
-// range, or one read for the script's own source (a literal, kept in the tenured heap), to the
-// engine's own function as it was. A long range it checks itself as the engine does (its bound
-// on the length first, then every digit) and reads as the engine's readings of pieces of 2,048
-// digits, put together by multiplying the more significant part by a power of the radix and
-// adding the rest (a shift and an or for a power of two), halving the digits each time; a long
-// product is itself made of the products of one factor with parts of the other. It fails once
-// the run is told to stop between any two of these steps (each some milliseconds): without a
-// pending exception, which ends the run as the interrupt callback's refusal does.
+// range, or one read outside a run, to the engine's own function as it was. A long range it
+// checks itself as the engine does (its bound on the length first, then every digit) and reads
+// as the engine's readings of pieces of 2,048 digits, put together by multiplying the more
+// significant part by a power of the radix and adding the rest (a shift and an or for a power
+// of two), halving the digits each time; a long product is itself made of the products of one
+// factor with parts of the other. It fails once the run is told to stop between any two of
+// these steps (each some milliseconds): without a pending exception, which ends the run as the
+// interrupt callback's refusal does. For a literal, the script holding it then fails to be
+// made, and with it the compilation or eval, which no catch sees.
 #include "js/host/stoppable_reading.hpp"
 
 #include <array>
@@ -80,6 +84,7 @@ struct Arithmetic {
     JS::BigInt* (*as_uint_n)(JSContext*, JS::HandleBigInt, std::uint64_t bits) = nullptr;
     JS::BigInt* (*neg)(JSContext*, JS::HandleBigInt) = nullptr;
     JS::BigInt* (*from_digit)(JSContext*, std::uint64_t, bool negative) = nullptr;
+    JS::BigInt* (*copy)(JSContext*, JS::HandleBigInt, std::uint8_t heap) = nullptr;
     // Reports the engine's error for a number of more bits than it allows.
     bool (*digits_required)(JSContext*, std::uint8_t radix, std::size_t characters,
                             std::size_t* words) = nullptr;
@@ -94,6 +99,8 @@ struct Arithmetic {
                load(as_uint_n, "_ZN2JS6BigInt7asUintNEP9JSContextNS_6HandleIPS0_EEm") &&
                load(neg, "_ZN2JS6BigInt3negEP9JSContextNS_6HandleIPS0_EE") &&
                load(from_digit, "_ZN2JS6BigInt15createFromDigitEP9JSContextmb") &&
+               load(copy,
+                    "_ZN2JS6BigInt4copyEP9JSContextNS_6HandleIPS0_EEN2js2gc11InitialHeapE") &&
                load(digits_required,
                     "_ZN2JS6BigInt30calculateMaximumDigitsRequiredEP9JSContexthmPm");
     }
@@ -253,7 +260,7 @@ JS::BigInt* stoppable_reading(JSContext* cx, const DigitRange<CharT>* range, uns
     const CharT* first = range->begin;
     while (first != range->end && *first == '0') ++first;
     const auto count = static_cast<std::size_t>(range->end - first);
-    if (count <= kLongText || heap == kTenuredHeap || cx == nullptr || run_slot(cx) == nullptr)
+    if (count <= kLongText || cx == nullptr || run_slot(cx) == nullptr)
         return engine_reading<CharT>()(cx, range, radix, negative, parse_error, heap);
     // The engine's order: a text of too many digits refused before any is looked at, then one
     // with a character that is not a digit of the radix.
@@ -268,9 +275,15 @@ JS::BigInt* stoppable_reading(JSContext* cx, const DigitRange<CharT>* range, uns
     }
     PieceReading<CharT> reading(cx, first, radix);
     JS::RootedBigInt magnitude(cx, reading.read(0, count));
-    if (!magnitude || !negative) return magnitude;
+    if (magnitude && negative) {
+        if (run_told_to_stop(cx)) return nullptr;
+        magnitude = arithmetic.neg(cx, magnitude);
+    }
+    // A literal's number is held by its script, which lives in the tenured heap and is not
+    // looked at by a collection of the nursery: the pieces' sum is moved there.
+    if (!magnitude || heap != kTenuredHeap) return magnitude;
     if (run_told_to_stop(cx)) return nullptr;
-    return arithmetic.neg(cx, magnitude);
+    return arithmetic.copy(cx, magnitude, kTenuredHeap);
 }
 
 }  // namespace
