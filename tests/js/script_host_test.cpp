@@ -281,13 +281,13 @@ TEST(ScriptHost, RegularExpressionsBacktrackAndAStopEndsTheirMatch) {
     EXPECT_EQ(run("6 * 7").completion, "42");
 }
 
-// One native step of a second or two that does not look at the interrupt and allocates only at
-// its start: the canonical decomposition of a text whose one letter carries 65,536 combining
+// One native step of about three seconds that does not look at the interrupt and allocates only
+// at its start: the canonical decomposition of a text whose one letter carries 92,000 combining
 // marks of two alternating classes, which the engine puts in order by moving each mark of the
 // lower class past all the higher ones before it (the time grows with the square of the marks;
 // some hundred kilobytes held).
 const std::string kLongStep =
-    "'a'.concat('\\u0301\\u0316'.repeat(1 << 15)).normalize('NFD')";
+    "'a'.concat('\\u0301\\u0316'.repeat(46000)).normalize('NFD')";
 
 TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
     // The step never reaches the interrupt: the caller gives the run up once the grace after
@@ -366,13 +366,14 @@ TEST(ScriptHost, TheWaitingThreadIsCalledBackAndCanStopTheRun) {
     EXPECT_EQ(looping.ends, 1);
 
     // One native step the interrupt does not reach: the caller gives it up after the grace,
-    // still drawing meanwhile, and the next run is served.
-    StoppingWait native(std::chrono::milliseconds(100));
+    // still drawing meanwhile, and the next run is served. The stop comes late enough that a
+    // loaded machine has begun the step by then (a stop before it ends the run at once).
+    StoppingWait native(std::chrono::milliseconds(300));
     const auto [abandoned, waited] =
         run_waiting(native, kLongStep + "; for (;;) {}");
     EXPECT_EQ(abandoned.error, kStoppedText);
     EXPECT_LT(waited, std::chrono::seconds(2));
-    EXPECT_GE(native.last, std::chrono::milliseconds(300)) << "called during the grace too";
+    EXPECT_GE(native.last, std::chrono::milliseconds(550)) << "called during the grace too";
     EXPECT_EQ(native.ends, 1);
     EXPECT_EQ(run("6 * 7").completion, "42");
 
