@@ -281,13 +281,13 @@ TEST(ScriptHost, RegularExpressionsBacktrackAndAStopEndsTheirMatch) {
     EXPECT_EQ(run("6 * 7").completion, "42");
 }
 
-// One native step of about three seconds that does not look at the interrupt and allocates only
-// at its start: the canonical decomposition of a text whose one letter carries 92,000 combining
+// One native step of about a second that does not look at the interrupt and allocates only at
+// its start: the canonical decomposition of a text whose one letter carries 50,000 combining
 // marks of two alternating classes, which the engine puts in order by moving each mark of the
 // lower class past all the higher ones before it (the time grows with the square of the marks;
 // some hundred kilobytes held).
 const std::string kLongStep =
-    "'a'.concat('\\u0301\\u0316'.repeat(46000)).normalize('NFD')";
+    "'a'.concat('\\u0301\\u0316'.repeat(25000)).normalize('NFD')";
 
 TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
     // The step never reaches the interrupt: the caller gives the run up once the grace after
@@ -343,7 +343,7 @@ TEST(ScriptHost, TheWaitingThreadIsCalledBackAndCanStopTheRun) {
     RunLimits endless;
     endless.loop_limit = std::numeric_limits<std::uint64_t>::max();
     endless.time_limit_ms = 20'000;
-    endless.stop_grace_ms = 300;
+    endless.stop_grace_ms = 150;
     const auto run_waiting = [&](StoppingWait& wait, std::string_view script) {
         set_script_wait(&wait);
         const auto started = std::chrono::steady_clock::now();
@@ -367,13 +367,14 @@ TEST(ScriptHost, TheWaitingThreadIsCalledBackAndCanStopTheRun) {
 
     // One native step the interrupt does not reach: the caller gives it up after the grace,
     // still drawing meanwhile, and the next run is served. The stop comes late enough that a
-    // loaded machine has begun the step by then (a stop before it ends the run at once).
-    StoppingWait native(std::chrono::milliseconds(300));
+    // loaded machine has begun the step by then (a stop before it ends the run at once), and the
+    // run is given up well before the step ends even on a fast one.
+    StoppingWait native(std::chrono::milliseconds(250));
     const auto [abandoned, waited] =
         run_waiting(native, kLongStep + "; for (;;) {}");
     EXPECT_EQ(abandoned.error, kStoppedText);
     EXPECT_LT(waited, std::chrono::seconds(2));
-    EXPECT_GE(native.last, std::chrono::milliseconds(550)) << "called during the grace too";
+    EXPECT_GE(native.last, std::chrono::milliseconds(350)) << "called during the grace too";
     EXPECT_EQ(native.ends, 1);
     EXPECT_EQ(run("6 * 7").completion, "42");
 
@@ -383,7 +384,7 @@ TEST(ScriptHost, TheWaitingThreadIsCalledBackAndCanStopTheRun) {
     const ScriptOutcome literal =
         run_waiting(compiling, "var d = '9'.repeat(300000); eval(d + 'n')").first;
     EXPECT_EQ(literal.error, kStoppedText);
-    EXPECT_LT(compiling.last, std::chrono::milliseconds(300)) << "ended before the grace's end";
+    EXPECT_LT(compiling.last, std::chrono::milliseconds(250)) << "ended before the grace's end";
     EXPECT_EQ(compiling.ends, 1);
 
     // A wait that never asks to stop changes nothing of a run.
