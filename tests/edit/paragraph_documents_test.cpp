@@ -1042,6 +1042,14 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // The line a word shorter takes the next line's first word up.
         {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", "cargo ", "", 2},
         {"tests/data/producers/caret/ghostscript-groff.pdf", "The lock keeper", "cargo", "stone"},
+        // Lines in two fonts, set again by the styled rewrite: a word deleted takes the next
+        // line's first two up rather than stretching the line to 12.9 pt gaps (the producer's
+        // loosest is 6.2), and that line takes the last line's first words; the lines keep at
+        // least the producer's tightest gaps (3.05 pt), so a word that would fit only tighter
+        // stays below and the line keeps its words.
+        {"tests/data/paragraphs/libreoffice-library-note.pdf", "The municipal", "electronic ", "",
+         3, "", false, 3.0},
+        {"tests/data/paragraphs/libreoffice-library-note.pdf", "The municipal", "borrow", "stone"},
         // The gaps of "whenever a ship" and "water, the" are spacing over their glyphs.
         {"tests/data/producers/caret/groff-ps2pdf.pdf", "The harbour at", "whenever",
          "whenever and depth", 2},
