@@ -1,7 +1,7 @@
 // Typing in a paragraph the line-by-line retyping can't take (lines of several fonts): only the
-// edited line, and the lines below it the change carries words into, are set again (to the
-// paragraph's edge when it is justified), so the lines after them keep their words, places and
-// word gaps.
+// edited line, and the lines below it the change carries words into or takes words up from, are
+// set again (to the paragraph's edge when it is justified), so the lines after them keep their
+// words, places and word gaps.
 #pragma once
 
 #include <optional>
