@@ -12,6 +12,7 @@
 #include "base/shared_library.hpp"
 #include "js/clip_text.hpp"
 #include "js/field_values.hpp"
+#include "js/normal_forms.hpp"
 #include "js/util_format.hpp"
 #include "js/xfa/scope_names.hpp"
 
@@ -22,7 +23,8 @@ const char* module_file = kEngineModuleFile;
 
 [[gnu::used]] const auto kHostImports =
     std::make_tuple(&util_printd, &util_printf, &util_printx, &printd_fixed_format, &value_number,
-                    &decimal_number, &clip_to_4096_chars, &xfa::scope_names);
+                    &decimal_number, &clip_to_4096_chars, &normal_forms_available,
+                    &normal_form_segment_end, &append_segment_normal_form, &xfa::scope_names);
 
 }  // namespace
 

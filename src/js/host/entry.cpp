@@ -13,6 +13,7 @@
 #include "js/host/install.hpp"
 #include "js/host/stoppable_division.hpp"
 #include "js/host/stoppable_reading.hpp"
+#include "js/host/string_normalize.hpp"
 #include "js/host/string_search.hpp"
 #include "js/host/support.hpp"
 #include "js/host/xfa_run.hpp"
@@ -187,7 +188,8 @@ bool evaluate(JSContext* cx, std::string_view source, const char* name,
 bool run_scripts(JSContext* cx, JS::HandleObject global, const ScriptJob& job,
                  ScriptOutcome& out) {
     if (!JS::InitRealmStandardClasses(cx) || !install_bounded_searches(cx) ||
-        !install_bounded_big_int_digits(cx) || !install_bounded_big_int_reading(cx))
+        !install_bounded_big_int_digits(cx) || !install_bounded_big_int_reading(cx) ||
+        !install_bounded_normalize(cx))
         return false;
     JS::RootedObject event(cx);
     if (!install_host(cx, global, job.event, &event)) return false;
