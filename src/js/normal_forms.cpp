@@ -62,8 +62,7 @@ const UNormalizer2* boundaries_of(NormalForm form) {
 bool known(UChar32 c, UnicodeVersion version) {
     UVersionInfo age{};
     u_charAge(c, age);
-    if (age[0] == 0 && age[1] == 0)
-        return false;
+    if (age[0] == 0 && age[1] == 0) return false;
     return age[0] < version.major || (age[0] == version.major && age[1] <= version.minor);
 }
 
@@ -97,8 +96,7 @@ bool for_each_decomposed(const UNormalizer2* decomposition, UnicodeVersion versi
         U16_NEXT(text.data(), i, text.size(), c);
         if (++since_look == kCharactersBetweenLooks) {
             since_look = 0;
-            if (stopped())
-                return false;
+            if (stopped()) return false;
         }
         UErrorCode status = U_ZERO_ERROR;
         const bool is_known = known(c, version);
@@ -139,11 +137,9 @@ void sort_run(std::vector<Mark>& marks, std::size_t from, std::size_t to,
     std::array<std::size_t, 257> starts{};
     for (std::size_t i = from; i < to; ++i)
         ++starts[class_of(marks[i]) + 1u];
-    for (std::size_t k = 1; k < starts.size(); ++k)
-        starts[k] += starts[k - 1];
+    for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
     scratch.resize(to - from);
-    for (std::size_t i = from; i < to; ++i)
-        scratch[starts[class_of(marks[i])]++] = marks[i];
+    for (std::size_t i = from; i < to; ++i) scratch[starts[class_of(marks[i])]++] = marks[i];
     std::copy(scratch.begin(), scratch.end(), marks.begin() + static_cast<std::ptrdiff_t>(from));
 }
 
@@ -156,14 +152,12 @@ bool put_in_canonical_order(std::vector<Mark>& marks, const std::function<bool()
             continue;
         }
         std::size_t end = i;
-        while (end < marks.size() && class_of(marks[end]) != 0)
-            ++end;
+        while (end < marks.size() && class_of(marks[end]) != 0) ++end;
         sort_run(marks, i, end, scratch);
         since_look += end - i;
         if (since_look >= kCharactersBetweenLooks) {
             since_look = 0;
-            if (stopped())
-                return false;
+            if (stopped()) return false;
         }
         i = end;
     }
@@ -179,8 +173,7 @@ bool compose(std::vector<Mark>& marks, UnicodeVersion version,
     std::size_t starter = SIZE_MAX;
     int last_class = -1;  // of the last character kept after the starter; -1: none
     for (std::size_t i = 0; i < marks.size(); ++i) {
-        if ((i + 1) % kCharactersBetweenLooks == 0 && stopped())
-            return false;
+        if ((i + 1) % kCharactersBetweenLooks == 0 && stopped()) return false;
         const Mark mark = marks[i];
         const int mark_class = class_of(mark);
         if (starter != SIZE_MAX &&
@@ -231,8 +224,7 @@ std::size_t normal_form_segment_end(NormalForm form, UnicodeVersion known_versio
     while (i < text.size()) {
         std::size_t next = i;
         U16_NEXT(text.data(), next, text.size(), c);
-        if (boundary_before(boundaries, c, known_version))
-            return i;
+        if (boundary_before(boundaries, c, known_version)) return i;
         i = next;
     }
     return text.size();
@@ -250,8 +242,7 @@ bool append_segment_normal_form(NormalForm form, UnicodeVersion version,
     if (!for_each_decomposed(decomposition, version, segment, work.stopped,
                              [&count](Mark) { ++count; }))
         return false;
-    if (!work.hold(count * (2 * sizeof(Mark) + 2 * sizeof(char16_t))))
-        return false;
+    if (!work.hold(count * (2 * sizeof(Mark) + 2 * sizeof(char16_t)))) return false;
     std::vector<Mark> marks;
     marks.reserve(count);
     if (!for_each_decomposed(decomposition, version, segment, work.stopped,

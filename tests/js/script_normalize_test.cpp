@@ -127,6 +127,9 @@ TEST(ScriptNormalize, ArgumentsAndErrorsAreTheEngines) {
         {"error(function () { String.prototype.normalize.call(null, 'NFD'); }).split(':')[0]",
          "TypeError"},
         {"String.prototype.normalize.length + String.prototype.normalize.name", "0normalize"},
+        // What the host holds of a run is charged to the run's memory bound.
+        {"'a'.concat('\\u0301\\u0316'.repeat(1 << 23)).normalize('NFD').length",
+         "the script ran out of memory"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(answer(texts + c.script), c.expected) << c.script;

@@ -53,15 +53,13 @@ class Held {
   public:
     explicit Held(JSContext* cx) : cx_(cx) {}
     ~Held() {
-        if (bytes_ != 0)
-            keep_for_run(cx_, -bytes_);
+        if (bytes_ != 0) keep_for_run(cx_, -bytes_);
     }
     Held(const Held&) = delete;
     Held& operator=(const Held&) = delete;
     bool hold(std::size_t bytes) {
         const auto wanted = static_cast<std::int64_t>(bytes);
-        if (!keep_for_run(cx_, wanted - bytes_))
-            return false;
+        if (!keep_for_run(cx_, wanted - bytes_)) return false;
         bytes_ = wanted;
         return true;
     }
@@ -84,8 +82,7 @@ bool form_named(JSContext* cx, JSString* name, NormalForm& form, bool& named) {
     named = false;
     for (const Name& candidate : kNames) {
         bool match = false;
-        if (!JS_StringEqualsAscii(cx, name, candidate.text, &match))
-            return false;
+        if (!JS_StringEqualsAscii(cx, name, candidate.text, &match)) return false;
         if (match) {
             form = candidate.form;
             named = true;
@@ -129,8 +126,7 @@ class LongNormalization {
             if (start >= window_end()) {
                 window_.clear();
                 window_start_ = start;
-                if (!read_more())
-                    return false;
+                if (!read_more()) return false;
             }
             const std::u16string_view view(window_);
             const std::size_t end =
@@ -138,8 +134,7 @@ class LongNormalization {
                 normal_form_segment_end(form_, kEngineUnicode, view, search_from - window_start_);
             if (end == window_end() && end < length_) {
                 // The run may go on after the window: the window keeps it and reads on.
-                if (!keep_from(start) || !read_more() || run_told_to_stop(cx_))
-                    return false;
+                if (!keep_from(start) || !read_more() || run_told_to_stop(cx_)) return false;
                 // The last character read before is passed over, its boundary looked at.
                 search_from = std::max(start, end - 1);
                 continue;
@@ -150,17 +145,14 @@ class LongNormalization {
                     return false;
                 piece_start = end;
             } else if (end - piece_start >= kPieceChars) {
-                if (!engine_piece(piece_start, end))
-                    return false;
+                if (!engine_piece(piece_start, end)) return false;
                 piece_start = end;
             }
             start = end;
             search_from = end;
-            if (++runs % kRunsBetweenLooks == 0 && run_told_to_stop(cx_))
-                return false;
+            if (++runs % kRunsBetweenLooks == 0 && run_told_to_stop(cx_)) return false;
         }
-        if (!engine_piece(piece_start, length_))
-            return false;
+        if (!engine_piece(piece_start, length_)) return false;
         out.setString(answer_);
         return true;
     }
@@ -184,16 +176,12 @@ class LongNormalization {
         std::size_t to = std::min(length_, from + kWindowChars);
         if (to < length_) {
             char16_t last = 0;
-            if (!JS_GetStringCharAt(cx_, text_, to - 1, &last))
-                return false;
-            if (last >= 0xD800 && last <= 0xDBFF)
-                ++to;
+            if (!JS_GetStringCharAt(cx_, text_, to - 1, &last)) return false;
+            if (last >= 0xD800 && last <= 0xDBFF) ++to;
         }
-        if (!window_held_.hold((window_.size() + to - from) * sizeof(char16_t)))
-            return false;
+        if (!window_held_.hold((window_.size() + to - from) * sizeof(char16_t))) return false;
         JS::RootedString part(cx_, JS_NewDependentString(cx_, text_, from, to - from));
-        if (!part)
-            return false;
+        if (!part) return false;
         const std::size_t kept = window_.size();
         window_.resize(kept + (to - from));
         return JS_CopyStringChars(cx_, mozilla::Range<char16_t>(window_.data() + kept, to - from),
@@ -202,22 +190,18 @@ class LongNormalization {
 
     bool append(JS::HandleString part) {
         JSString* joined = JS_ConcatStrings(cx_, answer_, part);
-        if (!joined)
-            return false;
+        if (!joined) return false;
         answer_ = joined;
         return JS_CheckForInterrupt(cx_);
     }
 
     // The engine's normalization of text[from, to), whose runs are all short.
     bool engine_piece(std::size_t from, std::size_t to) {
-        if (from == to)
-            return true;
+        if (from == to) return true;
         JS::RootedString part(cx_, JS_NewDependentString(cx_, text_, from, to - from));
-        if (!part)
-            return false;
+        if (!part) return false;
         JS::RootedValue normalized(cx_);
-        if (!engine_normalize(cx_, function_, part, form_value_, &normalized))
-            return false;
+        if (!engine_normalize(cx_, function_, part, form_value_, &normalized)) return false;
         JS::RootedString done(cx_, normalized.toString());
         return append(done);
     }
@@ -228,8 +212,7 @@ class LongNormalization {
         const SegmentWork work{[cx] { return run_told_to_stop(cx); },
                                [&held](std::size_t bytes) { return held.hold(bytes); }};
         std::u16string normalized;
-        if (!append_segment_normal_form(form_, kEngineUnicode, run, normalized, work))
-            return false;
+        if (!append_segment_normal_form(form_, kEngineUnicode, run, normalized, work)) return false;
         JS::RootedString done(cx_, JS_NewUCStringCopyN(cx_, normalized.data(), normalized.size()));
         return done && append(done);
     }
@@ -247,22 +230,18 @@ class LongNormalization {
 };
 
 bool bounded_normalize(JSContext* cx, JS::CallArgs& args) {
-    if (args.thisv().isNullOrUndefined())
-        return call_engine_as_given(cx, args);
+    if (args.thisv().isNullOrUndefined()) return call_engine_as_given(cx, args);
     JS::RootedValue function(cx, callee_slot(args, kEngineFunctionSlot));
     JS::RootedString text(cx, JS::ToString(cx, args.thisv()));
-    if (!text)
-        return false;
+    if (!text) return false;
     JS::RootedValue form_value(cx, args.get(0));
     NormalForm form = NormalForm::C;
     bool named = true;
     if (!form_value.isUndefined()) {
         JSString* name = JS::ToString(cx, form_value);
-        if (!name)
-            return false;
+        if (!name) return false;
         form_value.setString(name);
-        if (!form_named(cx, name, form, named))
-            return false;
+        if (!form_named(cx, name, form, named)) return false;
     }
     if (!named || JS_GetStringLength(text) < kLongText || JS::StringHasLatin1Chars(text) ||
         !normal_forms_available())
@@ -275,15 +254,12 @@ bool bounded_normalize(JSContext* cx, JS::CallArgs& args) {
 
 bool install_bounded_normalize(JSContext* cx) {
     JS::RootedObject prototype(cx);
-    if (!JS_GetClassPrototype(cx, JSProto_String, &prototype))
-        return false;
+    if (!JS_GetClassPrototype(cx, JSProto_String, &prototype)) return false;
     JS::RootedValue engine(cx);
-    if (!JS_GetProperty(cx, prototype, "normalize", &engine))
-        return false;
+    if (!JS_GetProperty(cx, prototype, "normalize", &engine)) return false;
     JSFunction* function =
         ::js::NewFunctionWithReserved(cx, native<bounded_normalize>, 0, 0, "normalize");
-    if (!function)
-        return false;
+    if (!function) return false;
     JS::RootedObject object(cx, JS_GetFunctionObject(function));
     ::js::SetFunctionNativeReserved(object, kEngineFunctionSlot, engine);
     JS::RootedValue value(cx, JS::ObjectValue(*object));
