@@ -229,11 +229,22 @@ class LongNormalization {
     JS::RootedString answer_;
 };
 
+// Whether the engine's own normalization of the text is short: a text of one-byte characters
+// has no combining marks.
+bool engine_is_quick(JSString* text) {
+    return JS_GetStringLength(text) < kLongText || JS::StringHasLatin1Chars(text) ||
+           !normal_forms_available();
+}
+
 bool bounded_normalize(JSContext* cx, JS::CallArgs& args) {
-    if (args.thisv().isNullOrUndefined()) return call_engine_as_given(cx, args);
+    if (args.thisv().isNullOrUndefined() ||
+        (args.thisv().isString() && engine_is_quick(args.thisv().toString())))
+        return call_engine_as_given(cx, args);
     JS::RootedValue function(cx, callee_slot(args, kEngineFunctionSlot));
     JS::RootedString text(cx, JS::ToString(cx, args.thisv()));
     if (!text) return false;
+    // The engine converts the form itself.
+    if (engine_is_quick(text)) return engine_normalize(cx, function, text, args.get(0), args.rval());
     JS::RootedValue form_value(cx, args.get(0));
     NormalForm form = NormalForm::C;
     bool named = true;
@@ -243,9 +254,7 @@ bool bounded_normalize(JSContext* cx, JS::CallArgs& args) {
         form_value.setString(name);
         if (!form_named(cx, name, form, named)) return false;
     }
-    if (!named || JS_GetStringLength(text) < kLongText || JS::StringHasLatin1Chars(text) ||
-        !normal_forms_available())
-        return engine_normalize(cx, function, text, form_value, args.rval());
+    if (!named) return engine_normalize(cx, function, text, form_value, args.rval());
     LongNormalization normalization(cx, function, text, form_value, form);
     return normalization.run(args.rval());
 }
