@@ -36,6 +36,7 @@ FORWARD_ICU(int8_t, u_charType, (UChar32 c), (c))
 FORWARD_ICU(UChar32, u_getBidiPairedBracket, (UChar32 c), (c))
 FORWARD_ICU(uint8_t, u_getCombiningClass, (UChar32 c), (c))
 FORWARD_ICU(int32_t, u_getIntPropertyValue, (UChar32 c, UProperty which), (c, which))
+FORWARD_ICU(void, u_charAge, (UChar32 c, UVersionInfo versionArray), (c, versionArray))
 FORWARD_ICU(UBool, u_hasBinaryProperty, (UChar32 c, UProperty which), (c, which))
 FORWARD_ICU(UBool, u_isUAlphabetic, (UChar32 c), (c))
 FORWARD_ICU(UBool, u_isUWhiteSpace, (UChar32 c), (c))
@@ -120,7 +121,17 @@ FORWARD_ICU(int32_t, uidna_nameToUnicodeUTF8,
             (idna, name, length, dest, capacity, pInfo, pErrorCode))
 FORWARD_ICU(UIDNA*, uidna_openUTS46, (uint32_t options, UErrorCode* pErrorCode),
             (options, pErrorCode))
+FORWARD_ICU(UChar32, unorm2_composePair, (const UNormalizer2* norm2, UChar32 a, UChar32 b),
+            (norm2, a, b))
+FORWARD_ICU(int32_t, unorm2_getDecomposition,
+            (const UNormalizer2* norm2, UChar32 c, UChar* decomposition, int32_t capacity,
+             UErrorCode* pErrorCode),
+            (norm2, c, decomposition, capacity, pErrorCode))
+FORWARD_ICU(const UNormalizer2*, unorm2_getNFCInstance, (UErrorCode* pErrorCode), (pErrorCode))
+FORWARD_ICU(const UNormalizer2*, unorm2_getNFDInstance, (UErrorCode* pErrorCode), (pErrorCode))
+FORWARD_ICU(const UNormalizer2*, unorm2_getNFKCInstance, (UErrorCode* pErrorCode), (pErrorCode))
 FORWARD_ICU(const UNormalizer2*, unorm2_getNFKDInstance, (UErrorCode* pErrorCode), (pErrorCode))
+FORWARD_ICU(UBool, unorm2_hasBoundaryBefore, (const UNormalizer2* norm2, UChar32 c), (norm2, c))
 FORWARD_ICU(int32_t, unorm2_normalize,
             (const UNormalizer2* norm2, const UChar* src, int32_t length, UChar* dest,
              int32_t capacity, UErrorCode* pErrorCode),

@@ -3,8 +3,9 @@
 // headers (js/host) are a module of our own, linked against the engine and loaded here by the
 // first JavaScript run, so that no other run maps and relocates the engine at start. The module
 // gives one table of function pointers (js/engine_entry.hpp); the few program functions the
-// host calls by name (util formatting, field values, the XFA arena) are exported by every program
-// that links js (js/host_imports.list), and the table below links their files into each of them.
+// host calls by name (util formatting, field values, the XFA arena, normal forms, the tests'
+// native step) are exported by every program that links js (js/host_imports.list), and the
+// table below links their files into each of them.
 #include "js/engine_module.hpp"
 
 #include <tuple>
@@ -12,6 +13,8 @@
 #include "base/shared_library.hpp"
 #include "js/clip_text.hpp"
 #include "js/field_values.hpp"
+#include "js/native_test_step.hpp"
+#include "js/normal_forms.hpp"
 #include "js/util_format.hpp"
 #include "js/xfa/scope_names.hpp"
 
@@ -22,7 +25,9 @@ const char* module_file = kEngineModuleFile;
 
 [[gnu::used]] const auto kHostImports =
     std::make_tuple(&util_printd, &util_printf, &util_printx, &printd_fixed_format, &value_number,
-                    &decimal_number, &clip_to_4096_chars, &xfa::scope_names);
+                    &decimal_number, &clip_to_4096_chars, &normal_forms_available,
+                    &normal_form_segment_end, &append_segment_normal_form, &native_test_step,
+                    &xfa::scope_names);
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <limits>
 #include <string>
+#include <thread>
 
+#include "js/native_test_step.hpp"
 #include "js/run_script.hpp"
 #include "js/script_wait.hpp"
 
@@ -281,17 +283,24 @@ TEST(ScriptHost, RegularExpressionsBacktrackAndAStopEndsTheirMatch) {
     EXPECT_EQ(run("6 * 7").completion, "42");
 }
 
-// One native step of about a second that does not look at the interrupt and allocates only at
-// its start: the canonical decomposition of a text whose one letter carries 50,000 combining
-// marks of two alternating classes, which the engine puts in order by moving each mark of the
-// lower class past all the higher ones before it (the time grows with the square of the marks;
-// some hundred kilobytes held).
-const std::string kLongStep =
-    "'a'.concat('\\u0301\\u0316'.repeat(25000)).normalize('NFD')";
+// One native step of about a second that does not look at the interrupt, the tests' own: the
+// program's steps all look at it or are ended from inside.
+const std::string kLongStep = "nativeTestStep()";
+
+void sleep_a_second() { std::this_thread::sleep_for(std::chrono::seconds(1)); }
+
+// Sets the long step for the runs a test starts while it lasts.
+struct LongStepSet {
+    LongStepSet() { set_native_test_step(&sleep_a_second); }
+    ~LongStepSet() { set_native_test_step(nullptr); }
+    LongStepSet(const LongStepSet&) = delete;
+    LongStepSet& operator=(const LongStepSet&) = delete;
+};
 
 TEST(ScriptHost, AScriptStuckInOneNativeStepIsAbandoned) {
     // The step never reaches the interrupt: the caller gives the run up once the grace after
     // the stop is over.
+    const LongStepSet long_step;
     RunLimits limits;
     limits.time_limit_ms = 100;
     limits.stop_grace_ms = 100;
@@ -370,8 +379,10 @@ TEST(ScriptHost, TheWaitingThreadIsCalledBackAndCanStopTheRun) {
     // loaded machine has begun the step by then (a stop before it ends the run at once), and the
     // run is given up well before the step ends even on a fast one.
     StoppingWait native(std::chrono::milliseconds(250));
-    const auto [abandoned, waited] =
-        run_waiting(native, kLongStep + "; for (;;) {}");
+    const auto [abandoned, waited] = [&] {
+        const LongStepSet long_step;
+        return run_waiting(native, kLongStep + "; for (;;) {}");
+    }();
     EXPECT_EQ(abandoned.error, kStoppedText);
     EXPECT_LT(waited, std::chrono::seconds(2));
     EXPECT_GE(native.last, std::chrono::milliseconds(350)) << "called during the grace too";

@@ -183,6 +183,12 @@ TEST(ScriptLongSteps, AStopEndsTheRunInsideTheStep) {
         text + "t.match(/[^b]*b/g)",
         "/(a+)+b/.test('a'.repeat(40))",
         "var a = []; a.length = 2 ** 32 - 1; a.join('').length",
+        // Normalizing a letter with a long run of marks of alternating classes, which the
+        // engine orders in time that grows with the square of the run; and a long text of
+        // short runs.
+        "var m = 'a'.concat('\\u0301\\u0316'.repeat(1 << 20)); for (;;) m.normalize('NFD')",
+        "var m = 'a'.concat('\\u0301\\u0316'.repeat(1 << 20)); for (;;) m.normalize()",
+        "var m = 'e\\u0316\\u0301\\uac00'.repeat(1 << 22); for (;;) m.normalize('NFKD')",
     };
     RunLimits limits;
     limits.loop_limit = UINT64_MAX;  // the join looks at the interrupt at every element
@@ -212,6 +218,22 @@ TEST(ScriptLongSteps, AStopEndsTheDigitsOfALongNumber) {
     for (const char* conversion : conversions) {
         const std::string step = std::string("var b = 2n ** 1048575n - 1n; for (;;) ") +
                                  conversion + " + " + conversion + " + " + conversion + ";";
+        EXPECT_EQ(answer(step, limits), "the script ran too long") << step;
+    }
+    EXPECT_EQ(answer("6 * 7"), "42");
+}
+
+// The engine's own normalization of one such run takes hours; the host's ends within a short
+// grace of the stop, in any form, three to a statement.
+TEST(ScriptLongSteps, AStopEndsTheNormalizationOfALongRunOfMarks) {
+    RunLimits limits;
+    limits.loop_limit = UINT64_MAX;
+    limits.time_limit_ms = 50;
+    limits.stop_grace_ms = 500;
+    for (const char* form : {"NFC", "NFD", "NFKC", "NFKD"}) {
+        const std::string normalize = std::string("m.normalize('") + form + "')";
+        const std::string step = "var m = 'a'.concat('\\u0301\\u0316'.repeat(1 << 21)); for (;;) " +
+                                 normalize + " + " + normalize + " + " + normalize + ";";
         EXPECT_EQ(answer(step, limits), "the script ran too long") << step;
     }
     EXPECT_EQ(answer("6 * 7"), "42");

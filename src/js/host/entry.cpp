@@ -13,9 +13,11 @@
 #include "js/host/install.hpp"
 #include "js/host/stoppable_division.hpp"
 #include "js/host/stoppable_reading.hpp"
+#include "js/host/string_normalize.hpp"
 #include "js/host/string_search.hpp"
 #include "js/host/support.hpp"
 #include "js/host/xfa_run.hpp"
+#include "js/native_test_step.hpp"
 
 namespace folionix::js {
 namespace {
@@ -183,14 +185,28 @@ bool evaluate(JSContext* cx, std::string_view source, const char* name,
     return JS::Evaluate(cx, options, text, result);
 }
 
+// The tests' step (js/native_test_step.hpp), as it is set when the run calls it.
+bool call_native_test_step(JSContext*, JS::CallArgs& args) {
+    if (NativeTestStep step = native_test_step()) step();
+    args.rval().setUndefined();
+    return true;
+}
+
+bool install_native_test_step(JSContext* cx, JS::HandleObject global) {
+    return native_test_step() == nullptr ||
+           JS_DefineFunction(cx, global, "nativeTestStep", native<call_native_test_step>, 0, 0);
+}
+
 // The scripts of one run in its global; false with the failure pending or the slot stopped.
 bool run_scripts(JSContext* cx, JS::HandleObject global, const ScriptJob& job,
                  ScriptOutcome& out) {
     if (!JS::InitRealmStandardClasses(cx) || !install_bounded_searches(cx) ||
-        !install_bounded_big_int_digits(cx) || !install_bounded_big_int_reading(cx))
+        !install_bounded_big_int_digits(cx) || !install_bounded_big_int_reading(cx) ||
+        !install_bounded_normalize(cx))
         return false;
     JS::RootedObject event(cx);
-    if (!install_host(cx, global, job.event, &event)) return false;
+    if (!install_host(cx, global, job.event, &event) || !install_native_test_step(cx, global))
+        return false;
     JS_RequestInterruptCallbackCanWait(cx);
     JS::RootedValue result(cx);
     for (const std::string& script : job.document.scripts) {

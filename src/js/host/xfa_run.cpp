@@ -5,6 +5,7 @@
 #include "js/host/big_int_digits.hpp"
 #include "js/host/big_int_reading.hpp"
 #include "js/host/natives.hpp"
+#include "js/host/string_normalize.hpp"
 #include "js/host/string_search.hpp"
 #include "js/host/support.hpp"
 #include "js/host/xfa_host.hpp"
@@ -167,7 +168,8 @@ bool bind_scope(JSContext* cx, JS::HandleObject global, const std::vector<ScopeN
 bool evaluate_request(JSContext* cx, JS::HandleObject global, const Request& request, Dom& dom,
                       const std::function<void()>& started, Answer& answer) {
     if (!JS::InitRealmStandardClasses(cx) || !install_bounded_searches(cx) ||
-        !install_bounded_big_int_digits(cx) || !install_bounded_big_int_reading(cx))
+        !install_bounded_big_int_digits(cx) || !install_bounded_big_int_reading(cx) ||
+        !install_bounded_normalize(cx))
         return false;
     HostRoots roots(cx);
     if (!make_host_roots(cx, roots)) return false;
