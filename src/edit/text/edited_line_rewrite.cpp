@@ -58,28 +58,6 @@ std::optional<ReadBack> read_in_its_lines(const cos::Document& document, std::si
     return std::nullopt;
 }
 
-// The mean word gap of the paragraph's line `line` as the page draws it (page units), from the
-// gaps inside its runs; none for a line without one. A gap of two ems or more is a column the run
-// reads across, not a word space.
-std::optional<double> mean_gap(const TextBlock& block, const std::vector<TextRun>& runs,
-                               std::size_t line) {
-    double sum = 0;
-    std::size_t count = 0;
-    for (const std::size_t r : block.lines[line]) {
-        if (r >= runs.size())
-            continue;
-        for (const auto& [at, gap] : placed_word_gaps(runs[r])) {
-            if (gap >= 2 * runs[r].font_size)
-                continue;
-            sum += gap;
-            ++count;
-        }
-    }
-    if (count == 0)
-        return std::nullopt;
-    return sum / static_cast<double>(count);
-}
-
 // The text of the paragraph's line `line`, its runs' texts one after another.
 std::string line_text(const TextBlock& block, const std::vector<TextRun>& runs, std::size_t line) {
     std::string out;
@@ -99,7 +77,7 @@ struct LineGaps {
 std::optional<LineGaps> justified_gaps(const TextBlock& block, const std::vector<TextRun>& runs) {
     std::optional<LineGaps> out;
     for (std::size_t l = 0; l + 1 < block.lines.size(); ++l) {
-        const auto gap = mean_gap(block, runs, l);
+        const auto gap = mean_line_gap(block, l, runs);
         if (!gap)
             continue;
         if (!out)
@@ -150,13 +128,13 @@ std::optional<Result<void>> rewrite_edited_line(cos::Document& document, std::si
             bool worse = stretched &&
                          line_text(read->block, read->runs, lines->index) == stretched_line;
             for (std::size_t l = lines->index; stretched && l < kept_break; ++l) {
-                const auto gap = mean_gap(read->block, read->runs, l);
+                const auto gap = mean_line_gap(read->block, l, read->runs);
                 worse = worse || (gap && *gap < producer->tightest - kGapSlack);
             }
             if (worse)
                 break;
             const auto gap = keep.paragraph_continues && producer
-                                 ? mean_gap(read->block, read->runs, kept_break)
+                                 ? mean_line_gap(read->block, kept_break, read->runs)
                                  : std::nullopt;
             if (!gap || *gap <= producer->loosest + kLooseSlack) {
                 document = std::move(work);

@@ -240,6 +240,25 @@ std::optional<double> narrowest_line_gap(const TextBlock& block, std::size_t lin
     return out;
 }
 
+std::optional<double> mean_line_gap(const TextBlock& block, std::size_t line,
+                                    const std::vector<TextRun>& runs) {
+    if (line >= block.lines.size() || block.lines[line].empty() ||
+        block.lines[line].front() >= runs.size())
+        return std::nullopt;
+    const double em = runs[block.lines[line].front()].font_size;
+    double sum = 0;
+    std::size_t count = 0;
+    for (const auto& [at, gap] : line_word_gaps(block, line, runs)) {
+        if (gap >= 2 * em)
+            continue;
+        sum += gap;
+        ++count;
+    }
+    if (count == 0)
+        return std::nullopt;
+    return sum / static_cast<double>(count);
+}
+
 std::optional<double> last_line_spacing(const TextBlock& block, const std::vector<TextRun>& runs) {
     if (block.lines.empty())
         return std::nullopt;

@@ -69,6 +69,11 @@ std::map<std::size_t, double> kept_wide_gaps(const TextBlock& block, std::string
 std::optional<double> narrowest_line_gap(const TextBlock& block, std::size_t line,
                                          const std::vector<TextRun>& runs);
 
+// The mean word gap of the paragraph's line `line` across its runs (see line_word_gaps), leaving
+// out gaps of two ems or more (a column the line reads across); none for a line without a gap.
+std::optional<double> mean_line_gap(const TextBlock& block, std::size_t line,
+                                    const std::vector<TextRun>& runs);
+
 // The spacing the producer set the paragraph's ragged last line at: the narrowest gap of that
 // line; where it is one word and shows none, the narrowest gap of the paragraph's other lines
 // (the word space before any stretching). None where no line shows a gap: the font's space.
