@@ -117,7 +117,10 @@ class PrintServer:
                   "-P", os.path.join(folder, "ppd", "file.ppd"))
 
     def tool(self, *args):
-        env = dict(os.environ, CUPS_SERVER=self.socket)
+        # The queue tools read no default printer of the user's or the machine's own.
+        home = os.path.join(self.dir, "home")
+        os.makedirs(home, exist_ok=True)
+        env = dict(os.environ, CUPS_SERVER=self.socket, CUPS_SERVERROOT=self.dir, HOME=home)
         return subprocess.run(args, env=env, check=True, capture_output=True, text=True).stdout
 
     def job_attributes(self):

@@ -2,7 +2,10 @@
 
 // A print server of the test's own: cupsd in a temporary folder, listening on a socket there,
 // with its queues, logs and spool files inside the folder. CUPS_SERVER points this process (and
-// the queue tools it runs) at it; the machine's own print server is never asked.
+// the queue tools it runs) at it; the machine's own print server is never asked. HOME and
+// CUPS_SERVERROOT point into the folder too, so that neither the user's ~/.cups/lpoptions (a
+// default printer set with `lpoptions -d`) nor the machine's /etc/cups/lpoptions and client.conf
+// reach the tests' clients.
 
 #include <cups/cups.h>
 #include <fmt/format.h>
@@ -159,7 +162,13 @@ class PrivateCups {
             pid_ = 0;
             return;
         }
-        if (const char* before = std::getenv("CUPS_SERVER")) server_before_ = before;
+        for (const char* name : kClientSettings) {
+            const char* before = std::getenv(name);
+            before_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+        }
+        std::filesystem::create_directories(dir_ / "home");
+        ::setenv("HOME", (dir_ / "home").c_str(), 1);
+        ::setenv("CUPS_SERVERROOT", d.c_str(), 1);
         ::setenv("CUPS_SERVER", socket().c_str(), 1);
         // The client library keeps, per thread, the server it read first and its connection to
         // it: this thread's (the test's own requests) is pointed here too.
@@ -172,10 +181,12 @@ class PrivateCups {
             ::kill(pid_, SIGTERM);
             ::waitpid(pid_, nullptr, 0);
             // A later server of the program's, or the machine's, is not met through this one.
-            if (server_before_)
-                ::setenv("CUPS_SERVER", server_before_->c_str(), 1);
-            else
-                ::unsetenv("CUPS_SERVER");
+            for (const auto& [name, value] : before_) {
+                if (value)
+                    ::setenv(name, value->c_str(), 1);
+                else
+                    ::unsetenv(name);
+            }
             cupsSetServer(nullptr);
         }
         std::error_code ignored;
@@ -210,7 +221,9 @@ class PrivateCups {
   private:
     std::filesystem::path dir_;
     pid_t pid_ = 0;
-    std::optional<std::string> server_before_;
+    // What the client side reads its settings from, as it was before the server started.
+    static constexpr const char* kClientSettings[] = {"CUPS_SERVER", "CUPS_SERVERROOT", "HOME"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> before_;
 };
 
 }  // namespace folionix::testing
