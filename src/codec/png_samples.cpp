@@ -16,7 +16,7 @@ namespace {
 struct PngSampleReader {
     std::span<const std::uint8_t> bytes;
     std::size_t at = 0;
-    std::string message;
+    std::string message{};
 };
 
 void png_sample_read(png_structp png, png_bytep out, png_size_t length) {

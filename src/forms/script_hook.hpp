@@ -15,8 +15,8 @@ enum class FieldEventKind : std::uint8_t { Keystroke, Validate, Calculate, Forma
 // One change a script made to some field.
 struct FieldChange {
     std::string field_name;
-    std::optional<std::vector<std::string>> value;  // none: the value was not set
-    std::optional<std::uint32_t> display;           // 0 visible, 1 hidden, 2 noPrint, 3 noView
+    std::optional<std::vector<std::string>> value{};  // none: the value was not set
+    std::optional<std::uint32_t> display{};           // 0 visible, 1 hidden, 2 noPrint, 3 noView
     std::uint8_t read_only = 2;                     // 0 clear, 1 set, 2 leave as is
     std::uint8_t required = 2;
 

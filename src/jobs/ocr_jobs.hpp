@@ -55,7 +55,7 @@ void recognize_pages_job(OcrPagesJob job);
 struct OcrFile {
     std::string name;
     cos::SharedBuffer bytes;
-    std::filesystem::path path;
+    std::filesystem::path path{};
 };
 
 // Shared between the files job and the window; every field behind the mutex.

@@ -49,7 +49,7 @@ struct Event {
     bool will_commit = false;
     // A chosen list item's export value, which `event.changeEx` reads while `change` holds the
     // item's text; absent, `changeEx` is the same as `change`.
-    std::optional<std::string> change_ex;
+    std::optional<std::string> change_ex{};
 
     // A field event: type "Field", no change, will commit.
     static Event field(std::string name, std::string target, std::string value) {

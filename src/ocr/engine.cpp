@@ -1,3 +1,5 @@
+// FOLIONIX_ALONE: a class of its header holds a type local to this file, which a unity batch
+// would read as a header's own (GCC warns of its linkage there).
 #include "ocr/engine.hpp"
 
 #include <array>

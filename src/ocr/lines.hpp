@@ -34,7 +34,7 @@ struct LineChar {
 // number of its paragraph on the page, counted in reading order.
 struct EngineLine {
     std::vector<LineChar> chars;
-    std::optional<std::array<float, 4>> baseline;
+    std::optional<std::array<float, 4>> baseline{};
     std::uint32_t paragraph = 0;
 };
 

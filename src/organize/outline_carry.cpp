@@ -14,7 +14,7 @@ struct OutlineReading {
     std::size_t budget = MAX_CARRIED_OUTLINE_ITEMS;
     // One set for the whole walk: an item reached twice (a loop across levels, a child that is
     // also a sibling elsewhere) is carried once, so crafted outlines cannot multiply the work.
-    cos::ObjectIdSet visited;
+    cos::ObjectIdSet visited{};
 };
 
 std::optional<cos::Object> followed_entry(const cos::Document& document,

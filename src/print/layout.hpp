@@ -135,10 +135,10 @@ struct PaperDimensions {
 // One print request as the planner and the imposition read it.
 struct Layout {
     std::vector<std::uint64_t> pages;                       // 0-based, in print order
-    std::vector<std::optional<PrintedArea>> printed_areas;  // by page index; may be short
-    std::optional<ImagePrintOptions> as_image;
+    std::vector<std::optional<PrintedArea>> printed_areas{};  // by page index; may be short
+    std::optional<ImagePrintOptions> as_image{};
     LayoutMode mode = SizeMode{};
-    PaperDimensions paper;  // either side first
+    PaperDimensions paper{};  // either side first
     Orientation orientation = Orientation::Auto;
     AnnotationChoice annotations = AnnotationChoice::Document;
     bool grayscale = false;  // every sheet turned to grey

@@ -53,16 +53,16 @@ struct SharedParser {
 
 // The job a worker runs, for the interface thread's time limit.
 struct WorkerSlot {
-    std::optional<PageJob> job;
-    std::chrono::steady_clock::time_point started;
+    std::optional<PageJob> job{};
+    std::chrono::steady_clock::time_point started{};
     // The worker thread's processor clock, and its reading when the timed phase began.
     std::optional<ThreadClock> clock;
     std::chrono::nanoseconds used_at_start{0};
-    SharedCancel cancel;
-    SharedFlag valid;
+    SharedCancel cancel{};
+    SharedFlag valid{};
     std::uint8_t timing = 0;  // 0 not timed, 1 on the shared document, 2 on a private one
     std::shared_ptr<std::atomic<bool>> finished;  // the slot's thread has ended
-    bool extra = false;     // started for a waiting job; ends once the queue is empty
+    bool extra = false;     // started for a waiting job{}; ends once the queue is empty
     bool given_up = false;  // its job ran past the time limit and was cancelled
 
     // Whether the slot's thread has ended, so that a new worker may take its place.

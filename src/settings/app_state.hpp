@@ -40,7 +40,7 @@ struct DocumentTab {
     std::uint64_t document_id = 0;
     std::uint64_t current_page = 0;
     std::uint64_t page_count = 1;
-    std::set<std::uint64_t> selection;
+    std::set<std::uint64_t> selection{};
     float zoom = 1;
     bool two_page = false;
     bool continuous = true;
@@ -51,17 +51,17 @@ struct DocumentTab {
     bool highlight_fields = true;
     bool fields_notice_hidden = false;
     bool script_timeout_noticed = false;  // the "scripts turned off" notice was shown once
-    std::optional<std::uint64_t> page_actions_page;  // the page whose open actions ran last
-    std::optional<FindState> find;
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_comment;
+    std::optional<std::uint64_t> page_actions_page{};  // the page whose open actions ran last
+    std::optional<FindState> find{};
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_comment{};
     bool scroll_to_comment = false;
-    std::optional<std::uint64_t> pending_scroll;  // page the view is asked to show
+    std::optional<std::uint64_t> pending_scroll{};  // page the view is asked to show
     bool layout_cached = true;
     std::uint64_t renders_invalidated = 0;
-    std::vector<std::uint64_t> back_history;
+    std::vector<std::uint64_t> back_history{};
     // The tool this tab works with while another tab is in front; the application's tool fields
     // hold the front tab's.
-    QuickTool parked_tool;
+    QuickTool parked_tool{};
     std::uint8_t parked_base_tool = 0;  // 0 Select, 1 Hand
 
     void go_to_page(std::uint64_t page);

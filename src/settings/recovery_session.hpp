@@ -25,8 +25,8 @@ using OpenParagraphs = std::map<std::uint64_t, engine::EditOp::EditParagraph>;
 struct RecoverySession {
     RecoveryStore store;
     AutosaveState autosave;             // each document's snapshot key
-    std::vector<RecoveryMeta> offered;  // snapshots of earlier runs still to recover or discard
-    OpenParagraphs snapshotted_paragraphs;  // the open paragraph's edit each snapshot holds
+    std::vector<RecoveryMeta> offered{};  // snapshots of earlier runs still to recover or discard
+    OpenParagraphs snapshotted_paragraphs{};  // the open paragraph's edit each snapshot holds
 };
 
 // Where the saves of the program note themselves while they run (platform::set_save_journal).

@@ -18,8 +18,8 @@ struct RemovalReport {
     // Non-blank data values no field shows; none when the packets, the data or the template
     // could not be read.
     std::optional<std::uint64_t> dropped_values;
-    std::vector<std::string> removed_packets;  // in the order found
-    std::vector<std::string> layout_notes;     // the layout marker's, kept for the user
+    std::vector<std::string> removed_packets{};  // in the order found
+    std::vector<std::string> layout_notes{};     // the layout marker's, kept for the user
     std::uint64_t script_buttons = 0;          // fields that carried FXXfaClick
     std::uint64_t image_fields = 0;            // fields that carried FXXfaImage
     std::uint64_t private_keys_removed = 0;

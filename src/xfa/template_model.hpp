@@ -95,11 +95,11 @@ struct Script {
 
 struct RichSpan {
     std::string text;
-    std::optional<double> size;  // above 0
+    std::optional<double> size{};  // above 0
     TriState bold = TriState::Inherit;
     TriState italic = TriState::Inherit;
     TriState underline = TriState::Inherit;
-    std::optional<std::string> embed;  // id of the field shown in its place, without "#"
+    std::optional<std::string> embed{};  // id of the field shown in its place, without "#"
     bool operator==(const RichSpan&) const = default;
 };
 

@@ -109,8 +109,8 @@ struct ExportCase {
     std::string dictionary;
     std::string data;
     std::string refusal;  // when refused
-    Px rgb;               // the PNG's colours
-    Px alpha;             // its alpha channel; empty for an RGB PNG
+    Px rgb{};               // the PNG's colours
+    Px alpha{};             // its alpha channel; empty for an RGB PNG
 };
 
 TEST(ImageExport, SamplesColourSpacesMasksAndRefusals) {

@@ -130,8 +130,9 @@ TEST(CorpusFlattening, PagesLookTheSameWithoutTheirAnnotations) {
         EXPECT_EQ(items_left_undrawn(*doc), 0u) << file;
         // Fields go with their last widget.
         const auto [widgets, fields] = widgets_and_fields(*doc);
-        if (widgets == 0)
+        if (widgets == 0) {
             EXPECT_EQ(fields, 0u) << file;
+        }
         const auto unflattened = testing::render_pages(before, page_count);
         const auto flattened = testing::render_pages(after, page_count);
         for (std::size_t p = 1; p <= page_count; ++p) {

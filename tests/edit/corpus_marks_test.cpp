@@ -94,8 +94,9 @@ TEST(CorpusMarks, HeadersAndFootersSitInTheMarginsAndGoAgain) {
         ASSERT_TRUE(add_header_footer(o->doc, o->pages, settings, false, MarkDate{2024, 3, 5}))
             << file;
         const testing::TempFile pdf(testing::saved(o->doc));
-        if (o->qpdf_ok)
+        if (o->qpdf_ok) {
             EXPECT_TRUE(testing::qpdf_accepts(pdf)) << file;
+        }
         // Margins of 10 and a size of 10: everything lies within 30 points of the edges.
         const int band = 30 * testing::kRenderDpi / 72;
         const auto pictures = testing::render_pages(pdf, o->pictures.size());
@@ -144,8 +145,9 @@ TEST(CorpusMarks, WatermarksAndBackgroundsDrawWherePlacedAndGoAgain) {
         ASSERT_TRUE(add_watermark(o->doc, o->pages, watermark, false)) << file;
         ASSERT_TRUE(add_background(o->doc, o->pages, background, false)) << file;
         const testing::TempFile pdf(testing::saved(o->doc));
-        if (o->qpdf_ok)
+        if (o->qpdf_ok) {
             EXPECT_TRUE(testing::qpdf_accepts(pdf)) << file;
+        }
         const auto pictures = testing::render_pages(pdf, o->pictures.size());
         for (std::size_t p = 0; p < o->pictures.size(); ++p) {
             const testing::Picture& before = o->pictures[p];

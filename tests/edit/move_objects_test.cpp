@@ -80,8 +80,9 @@ TEST(MoveObjects, MovedObjectsShiftAndTheRestStays) {
                     ++shifted_checked;
                 }
             }
-            if (!touched)
+            if (!touched) {
                 ASSERT_EQ(std::memcmp(before.at(x, y), after.at(x, y), 3), 0) << x << "," << y;
+            }
         }
     }
     EXPECT_GT(shifted_checked, 1000u);

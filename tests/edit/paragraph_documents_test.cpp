@@ -748,10 +748,12 @@ TEST(ProducerParagraphs, ALetterTheFontLacksComesFromASubsetOfAFallbackFace) {
                   std::string::npos);
         // MuPDF draws the typed "Z" with the added face itself, not a substitute of its own.
         const std::string face = added.front()[0].substr(7);
-        if (c.serif)
+        if (c.serif) {
             EXPECT_EQ(face.find("Sans"), std::string::npos) << face;
-        if (c.face)
+        }
+        if (c.face) {
             EXPECT_TRUE(face.starts_with(c.face)) << face;
+        }
         const std::string stext = folionix::testing::command_output(
             "mutool draw -q -F stext -o - " + file.path() + " 1 2>/dev/null");
         bool z_in_face = false;
@@ -950,9 +952,10 @@ TEST(ProducerParagraphs, TypingLeavesTheLinesAboveAlone) {
                 EXPECT_NE(run_text.find_first_not_of(' '), std::string::npos)
                     << "a space drawn in a font of its own on line " << line;
             }
-            if (c.justified && line + 1 < now.lines.size())
+            if (c.justified && line + 1 < now.lines.size()) {
                 EXPECT_NEAR(after.runs[now.lines[line].back()].bounds[2], block.bounds[2], 1.0)
                     << new_lines[line];
+            }
         }
         if (*c.joined) {
             EXPECT_NE(now.text.find(c.joined), std::string::npos) << now.layout_text;
@@ -1141,8 +1144,9 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
                     if (!std::ispunct(static_cast<unsigned char>(words[g].back())))
                         plain.push_back(line.gaps[g]);
                 }
-                if (!plain.empty())
+                if (!plain.empty()) {
                     EXPECT_LT(std::ranges::max(plain) - std::ranges::min(plain), 0.1) << line.words;
+                }
                 continue;
             }
             for (std::size_t g = 0; g < line.gaps.size(); ++g)
@@ -1630,8 +1634,9 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         EXPECT_EQ(new_lines[row + 1].find_first_not_of(' '), std::string::npos)
             << new_lines[row + 1];
         for (std::size_t i = 0; i < new_lines.size(); ++i) {
-            if (i != row && i != row + 1)
+            if (i != row && i != row + 1) {
                 EXPECT_EQ(split_words_joined(new_lines[i]), split_words_joined(old_lines[i]));
+            }
         }
         // Nothing is drawn anew outside the two lines.
         const PageRuns after = read_runs(*doc);

@@ -190,8 +190,9 @@ TEST(ProducerFonts, TypedWordsReadBackAndEveryFontIsEmbedded) {
         for (const char32_t ch : characters_of(new_words)) ++letters[ch];
         for (const char32_t ch : characters_of(removed)) ++letters[ch];
         for (const char32_t ch : characters_of(old_words)) {
-            if (ch > U' ')  // a code without text (a ligature) reads as a control character
+            if (ch > U' ') {  // a code without text (a ligature) reads as a control character
                 EXPECT_GE(--letters[ch], 0) << "lost U+" << std::hex << std::uint32_t(ch);
+            }
         }
         // A line the edit leaves its words keeps its word gaps, however the font spaces them.
         const std::vector<testing::WordLine> old_lines = testing::word_lines(old_file);
@@ -588,9 +589,10 @@ TEST(ProducerFonts, EditedChineseLinesReachTheRightEdge) {
                 EXPECT_NEAR(new_lines[i].words[w].box[0], new_lines[i].words[w - 1].box[2], 1.0)
                     << "line " << i << " " << new_lines[i].words[w].text;
             EXPECT_LE(new_lines[i].box[2], edge + 1.0) << "line " << i << " past the edge";
-            if (i + 1 < new_lines.size())
+            if (i + 1 < new_lines.size()) {
                 EXPECT_NEAR(new_lines[i].box[2], edge, 1.0)
                     << "line " << i << " " << new_lines[i].text;
+            }
         }
     }
 }
@@ -652,8 +654,9 @@ TEST(ProducerFonts, LettersWithoutAWidthComeFromAFallbackFace) {
             ASSERT_GE(w.size(), 6u) << line;
             ++fonts;
             EXPECT_EQ(w[w.size() - 5], "yes") << line;
-            if (w.front() != "NimbusRoman-Regular")
+            if (w.front() != "NimbusRoman-Regular") {
                 EXPECT_EQ(w[w.size() - 4], "yes") << line;
+            }
         }
         EXPECT_GE(fonts, 2u);
     }

@@ -98,9 +98,10 @@ TEST(ExportWalk, CorpusFormTextMatchesTheReferenceExtraction) {
         while (from < reference.size()) {
             const std::size_t end = std::min(reference.find(' ', from), reference.size());
             const std::string word = reference.substr(from, end - from);
-            if (!word.empty())
+            if (!word.empty()) {
                 EXPECT_NE(ours.find(word), std::string::npos)
                     << file << ": " << word << " in " << ours;
+            }
             from = end + 1;
         }
     }

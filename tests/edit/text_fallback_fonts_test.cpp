@@ -106,7 +106,7 @@ TEST(FallbackFonts, RefusalsAndTheHebrewFace) {
 
     // 241 distinct characters need two fonts.
     std::string many;
-    for (const auto [first, last] : {std::pair<char32_t, char32_t>{0x410, 0x44F},
+    for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0x410, 0x44F},
                                      {0x391, 0x3A1},
                                      {0x3A3, 0x3A9},
                                      {0x3B1, 0x3C9},

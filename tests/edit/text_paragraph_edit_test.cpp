@@ -345,8 +345,9 @@ TEST(EditTextBlock, SuccessiveRecognisedLinesShareOneFont) {
         ASSERT_EQ(fonts.size(), 2u);
         const cos::Object* helvetica = fonts.get("FXEdHelvetica");
         ASSERT_TRUE(helvetica && helvetica->as_reference());
-        if (font)
+        if (font) {
             EXPECT_EQ(*helvetica->as_reference(), *font);
+        }
         font = helvetica->as_reference();
         const cos::Bytes saved = doc.save(cos::SaveOptions{}).value();
         const std::string bytes(saved.begin(), saved.end());

@@ -74,8 +74,9 @@ TEST(PreparePageText, WhichArraysSplit) {
         TextPage page({std::string("BT /F1 10 Tf ") + c.tj + " ET"});
         const cos::Array before = contents_of(page.doc(), page.page);
         EXPECT_EQ(prepare_page_text(page.doc(), 0), Result<bool>(c.splits)) << c.tj;
-        if (!c.splits)
+        if (!c.splits) {
             EXPECT_EQ(contents_of(page.doc(), page.page), before) << c.tj;
+        }
     }
 }
 

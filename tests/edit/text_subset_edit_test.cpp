@@ -21,8 +21,8 @@ using testing::TempFile;
 // One line of mutool's structured text: its box (y downwards) and its characters' x.
 struct ReadLine {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    std::string text;
-    std::vector<double> xs;
+    std::string text{};
+    std::vector<double> xs{};
 };
 
 std::vector<ReadLine> read_lines(const TempFile& pdf) {

@@ -224,12 +224,12 @@ TEST(AskedAppearances, AFormWhoseValuesItsFacesDrawNoLongerAsksForAppearances) {
         EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes((*saved)->bytes()));
         const std::string mutool = mutool_text(*saved);
         EXPECT_EQ(mutool.find("Ann \xF4\x8F\xBF\xBD"), std::string::npos) << mutool;
-        if (!shown.empty()) EXPECT_NE(mutool.find(shown), std::string::npos) << mutool;
+        if (!shown.empty()) { EXPECT_NE(mutool.find(shown), std::string::npos) << mutool; }
         // Poppler draws the field's own appearance too rather than making one: as much ink.
         const std::array<double, 4> box{123.499, 689.901, 260.801, 704.699};
         const folionix::testing::TempFile written((*saved)->bytes(), "filled-form.pdf");
         const auto ink = folionix::testing::box_ink(written.path(), box, 792);
-        if (!shown.empty()) EXPECT_GT(ink.mutool, 40u);
+        if (!shown.empty()) { EXPECT_GT(ink.mutool, 40u); }
         EXPECT_NEAR(static_cast<double>(ink.poppler), static_cast<double>(ink.mutool),
                     0.25 * static_cast<double>(ink.mutool) + 2);
     }

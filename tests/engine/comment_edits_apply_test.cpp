@@ -276,8 +276,9 @@ TEST(CommentEdits, AClickedPictureStampIsCentredAndStandsUprightOnATurnedPage) {
         EXPECT_EQ(matrix ? std::optional<cos::Array>(*matrix->as_array()) : std::nullopt, c.matrix);
         const auto saved = engine.save_rewritten(*id);
         ASSERT_TRUE(saved);
-        if (std::system("qpdf --version >/dev/null 2>&1") == 0)
+        if (std::system("qpdf --version >/dev/null 2>&1") == 0) {
             EXPECT_TRUE(qpdf_accepts(write_in(folder, *saved, "turned.pdf")));
+        }
     }
 }
 

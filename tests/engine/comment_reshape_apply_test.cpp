@@ -96,8 +96,9 @@ TEST(CommentReshape, CorpusEditsKeepOtherEntriesPassQpdfAndUndo) {
             ASSERT_TRUE(now) << entry.key << " was dropped";
             EXPECT_EQ(*now, entry.value) << entry.key << " was changed";
         }
-        if (qpdf)
+        if (qpdf) {
             EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(saved_bytes(engine, *id)));
+        }
         ASSERT_TRUE(engine.undo(*id));
         EXPECT_EQ(saved_bytes(engine, *id), original);
     }
@@ -125,8 +126,9 @@ TEST(CommentReshape, ErasingACorpusDrawing) {
     EXPECT_NE(*after.get("InkList"), *before.get("InkList"));
     EXPECT_EQ(*after.get("NM"), *before.get("NM"));
     EXPECT_EQ(*after.get("Border"), *before.get("Border"));
-    if (std::system("qpdf --version >/dev/null 2>&1") == 0)
+    if (std::system("qpdf --version >/dev/null 2>&1") == 0) {
         EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(saved_bytes(engine, *id)));
+    }
     ASSERT_TRUE(engine.undo(*id));
     // The miss may or may not have made an undo step; undo to the start either way.
     while (engine.undo(*id)) {

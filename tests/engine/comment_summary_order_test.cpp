@@ -10,9 +10,9 @@ namespace {
 // The fields of a listed comment that the order reads.
 struct Comment {
     std::string subtype = "Text";
-    std::optional<std::string> author;
-    std::optional<std::string> modified;
-    std::optional<std::string> intent;
+    std::optional<std::string> author{};
+    std::optional<std::string> modified{};
+    std::optional<std::string> intent{};
     std::uint64_t page = 0;
 };
 

@@ -34,7 +34,7 @@ std::string value_of(int page, int field) { return fmt::format("page{}value{}", 
 struct FormShape {
     int pages = kPages;
     int fields_per_page = kFieldsPerPage;
-    std::optional<int> open_page;
+    std::optional<int> open_page{};
 };
 
 // Text fields with values and no appearances, fields_per_page to each page.
@@ -263,8 +263,9 @@ TEST(DeferredAppearances, TheOpeningActionsPageIsTheOneDrawnAtOnce) {
         const std::string extracted = folionix::testing::command_output(fmt::format(
             "pdftotext -f {0} -l {0} '{1}' - 2>/dev/null", page, flat.path()));
         for (const int f : {0, 101, 199}) {
-            if (page == 40)
+            if (page == 40) {
                 EXPECT_NE(drawn.find(value_of(39, f)), std::string::npos) << "mutool:\n" << drawn;
+            }
             // The first page's fields wait for the completion.
             EXPECT_EQ(extracted.find(value_of(page - 1, f)) != std::string::npos, page == 40)
                 << "pdftotext, page " << page << ":\n" << extracted;
@@ -403,8 +404,9 @@ TEST(DeferredAppearances, ThePagesInViewAreDrawnBeforeTheRest) {
     const std::vector<std::uint64_t> drawn = pages_drawn(*doc.document);
     for (const std::uint64_t page : second_view)
         EXPECT_NE(std::ranges::find(drawn, page), drawn.end()) << "page " << page;
-    if (doc.owes_appearances())
+    if (doc.owes_appearances()) {
         EXPECT_EQ(drawn, (std::vector<std::uint64_t>{0, 29, 30, 31, 40, 41, 42}));
+    }
     complete(engine, id);
     EXPECT_EQ(pages_drawn(*doc.document).size(), 50u);
     EXPECT_FALSE(forms::need_appearances(*doc.document));

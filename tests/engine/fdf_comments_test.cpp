@@ -284,8 +284,9 @@ TEST(FdfComments, ForeignCommentsLandWhereTheirPageSays) {
         ASSERT_TRUE(count) << count.error().to_string();
         const std::string lines = fdf_test_comments(target);
         EXPECT_EQ(*count, c.expected.empty() ? 0u : 1u) << lines;
-        if (!c.expected.empty())
+        if (!c.expected.empty()) {
             EXPECT_TRUE(lines.starts_with(c.expected)) << lines;
+        }
         EXPECT_EQ(lines.find("reply-to"), std::string::npos) << lines;
         EXPECT_EQ(lines.find("AP="), std::string::npos);
     }

@@ -106,7 +106,9 @@ TEST(FormDataExport, ExportedValuesFillTheFormInPdftk) {
     forms::NoScripts no_scripts;
     const auto set = [&](std::string_view name, const forms::FieldValue& value) {
         for (const forms::Field& field : forms::fields(form).fields)
-            if (field.name == name) ASSERT_TRUE(forms::apply_value(form, field, value, no_scripts));
+            if (field.name == name) {
+                ASSERT_TRUE(forms::apply_value(form, field, value, no_scripts));
+            }
     };
     set("text", forms::TextValue{"line one\nsaid \"hi\" & <left>"});
     set("checkbox1", forms::CheckValue{true});
@@ -116,8 +118,9 @@ TEST(FormDataExport, ExportedValuesFillTheFormInPdftk) {
         auto data = export_form_data(form, format, false, true, "field-types.pdf");
         ASSERT_TRUE(data) << data.error().to_string();
         const auto data_file = write_temp(format == DataFormat::Fdf ? "data.fdf" : "data.xfdf", *data);
-        if (format == DataFormat::Xfdf)
+        if (format == DataFormat::Xfdf) {
             EXPECT_EQ(command_output("xmllint --noout '" + data_file.string() + "' 2>&1"), "");
+        }
         const auto filled = folionix::testing::unique_temp_path("filled.pdf");
         const std::string dump = command_output("pdftk '" + original + "' fill_form '" +
                                                 data_file.string() + "' output '" +

@@ -80,8 +80,9 @@ TEST(LinkEditsApply, OnlySafeAddressesAreWritten) {
     ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::DeleteLink{0, 0}}));
     EXPECT_EQ(first_page_annots(engine, *id).size(), links_before - 1);
     ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::RemoveAllLinks{std::nullopt}}));
-    if (std::system("qpdf --version >/dev/null 2>&1") == 0)
+    if (std::system("qpdf --version >/dev/null 2>&1") == 0) {
         EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(link_file_bytes(engine, *id)));
+    }
     const auto none_left = engine.apply_change(*id, EditOp{EditOp::RemoveAllLinks{std::nullopt}});
     ASSERT_FALSE(none_left);
     EXPECT_EQ(none_left.error().to_string(), "there are no links to remove");

@@ -88,7 +88,7 @@ TEST(OfficeFieldValues, AValueItsAppearanceLeavesToReadersIsInEveryExport) {
         "soffice -env:UserInstallation=file://{0}/profile --headless --convert-to pdf --outdir "
         "slides form.pptx >/dev/null 2>&1; pdftotext -raw slides/form.pdf slides/form.txt",
         folder.string()));
-    for (const fs::path read : {folder / "t-form.docx/form.txt", folder / "t-form.rtf/form.txt",
+    for (const fs::path& read : {folder / "t-form.docx/form.txt", folder / "t-form.rtf/form.txt",
                                 folder / "t-form.html/form.txt", folder / "slides/form.txt"}) {
         SCOPED_TRACE(read.string());
         const std::string back = file_text(read);

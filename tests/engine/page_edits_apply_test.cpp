@@ -187,8 +187,9 @@ TEST(PageEdits, ApplyKeepOrderAndBookmarksAndUndoToTheSameBytes) {
     const auto original = engine.save_rewritten(*id);
     ASSERT_TRUE(original);
     const QpdfReading before = qpdf ? read_with_qpdf(*original) : QpdfReading{};
-    if (qpdf)
+    if (qpdf) {
         ASSERT_EQ(before.pages.size(), 30u);
+    }
     for (const Case& c : cases(same_file)) {
         const auto applied = engine.apply_change(*id, c.op);
         ASSERT_TRUE(applied) << c.what << ": " << applied.error().to_string();
@@ -244,8 +245,9 @@ TEST(PageEdits, LinksLeadWhereTheyDid) {
                 << what << ": " << link.first << " -> " << link.second;
         }
         // Links to the deleted page are gone, not pointing at a freed object.
-        if (std::string(what) == "delete")
+        if (std::string(what) == "delete") {
             EXPECT_EQ(after.links.size(), 9u);
+        }
         ASSERT_TRUE(engine.undo(*id));
     }
 }

@@ -61,8 +61,9 @@ TEST(ParagraphFonts, ThePreviewDrawsCompositeFontsByCharacter) {
     const std::vector<edit::DocumentFont> fonts = page_font_programs(*doc, 0);
     ASSERT_EQ(fonts.size(), 1u);
     for (const char32_t c : U"The winter harbour") {
-        if (c != 0)
+        if (c != 0) {
             EXPECT_TRUE(fonts::glyph_outline(fonts.front().program, c)) << std::uint32_t(c);
+        }
     }
     // A letter the page never shows has no glyph in the subset, and none is made up.
     EXPECT_FALSE(fonts::glyph_outline(fonts.front().program, U'Q'));
@@ -81,8 +82,9 @@ TEST(ParagraphFonts, ThePreviewDrawsCidKeyedCffFontsByCharacter) {
     const std::vector<edit::DocumentFont> fonts = page_font_programs(*engine.find(*id), 0);
     ASSERT_EQ(fonts.size(), 1u);  // Times-Roman is not embedded
     for (const char32_t c : U"\u30C6\u30B9\u30C8") {
-        if (c != 0)
+        if (c != 0) {
             EXPECT_TRUE(fonts::glyph_outline(fonts.front().program, c)) << std::uint32_t(c);
+        }
     }
     EXPECT_FALSE(fonts::glyph_outline(fonts.front().program, U'\u6F22'));  // not on the page
 }
@@ -117,8 +119,9 @@ TEST(ParagraphFonts, ThePreviewDrawsType1AndType1CFontsByCharacter) {
             fonts, [&](const edit::DocumentFont& f) { return f.name.contains(c.font); });
         ASSERT_NE(font, fonts.end());
         for (const char32_t ch : c.shown) {
-            if (ch != U' ')
+            if (ch != U' ') {
                 EXPECT_TRUE(fonts::glyph_outline(font->program, ch)) << std::uint32_t(ch);
+            }
         }
         EXPECT_FALSE(fonts::glyph_outline(font->program, c.absent));
     }

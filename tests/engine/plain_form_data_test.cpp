@@ -180,7 +180,7 @@ TEST(PlainFormData, ImportSummaryAndFinalCheck) {
     EXPECT_EQ(summary.not_set, std::vector<std::string>{"r1"});
     EXPECT_EQ(summary.fields_set, 2u);
     for (const FieldData& field : collect_field_data(*document))
-        if (field.name == "text") EXPECT_EQ(field.values, std::vector<std::string>{"second"});
+        if (field.name == "text") { EXPECT_EQ(field.values, std::vector<std::string>{"second"}); }
 
     Engine engine = testing::fixed_clock_engine();
     const auto id = engine.open_bytes("field-types.pdf", std::nullopt, testing::read_file(form));

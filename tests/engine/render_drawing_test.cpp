@@ -69,11 +69,13 @@ TEST(RenderDrawing, LargeDocumentsAreDrawnOnAThreadSmallOnesAtOnce) {
             EXPECT_FALSE(facts) << "a frame does not read every page";
             // The drawing runs on a thread of its own, which a fast machine may have finished
             // between the two asks; until it has, the state's own bytes are drawn.
-            if (!first.final) EXPECT_EQ(first.bytes, current) << "the state's own bytes meanwhile";
+            if (!first.final) {
+                EXPECT_EQ(first.bytes, current) << "the state's own bytes meanwhile";
+            }
         }
         const OpenDocument::RenderBytesNow last = final_render_bytes(doc);
         ASSERT_TRUE(last.final);
-        if (first.final) EXPECT_EQ(first.bytes, last.bytes);
+        if (first.final) { EXPECT_EQ(first.bytes, last.bytes); }
         EXPECT_NE(last.bytes, current) << "the note got an appearance in a copy";
         EXPECT_EQ(doc.render_bytes().value(), last.bytes) << "drawn once per state";
         EXPECT_EQ(content_facts_now(doc), content_facts(doc));

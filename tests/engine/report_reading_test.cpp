@@ -56,12 +56,12 @@ TEST(ReportReading, ReadWhenAskedOnceForEachState) {
         const OpenDocument& doc = *engine.find(id);
 
         const auto first = doc.report_now();
-        if (pages < 10) ASSERT_TRUE(first) << "a small document is read at once";
+        if (pages < 10) { ASSERT_TRUE(first) << "a small document is read at once"; }
         const auto arrived = report_arriving(doc);
         ASSERT_TRUE(arrived);
         EXPECT_FALSE(doc.report_under_way());
         EXPECT_EQ(doc.report(), arrived) << "read once per state";
-        if (first) EXPECT_EQ(first, arrived);
+        if (first) { EXPECT_EQ(first, arrived); }
         EXPECT_EQ(arrived->pages.size(), pages);
         EXPECT_EQ(arrived->comments.size(), 1u);
         EXPECT_EQ(arrived->file_size, doc.file_bytes->size());

@@ -174,8 +174,9 @@ TEST_F(SaveSupport, ReadBackFailuresLeaveTheDocumentAsItWas) {
         auto checked = engine.reopen_saved(id, c.bytes);
         ASSERT_FALSE(checked);
         EXPECT_EQ(checked.error().kind(), Error::Kind::ReopenFailed);
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_EQ(checked.error().to_string(), c.message);
+        }
     }
     auto adopted = engine.adopt_saved(id, cases[0].bytes, "/tmp/x.pdf");
     ASSERT_FALSE(adopted);

@@ -149,7 +149,7 @@ TEST(CollectionFace, TheLicenceTablesFromTheFileJudgeAsTheWholeFace) {
         std::filesystem::path file;
         std::uint32_t faces;  // faces checked, the last one past the file's own
     };
-    for (const Case c : {Case{kCjkCollection, 11},
+    for (const Case& c : {Case{kCjkCollection, 11},
                          Case{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 2},
                          Case{"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", 1},
                          Case{cut, 1}}) {

@@ -42,7 +42,7 @@ TEST(GlyphOutline, LettersOfEmbeddedPrograms) {
                     EXPECT_TRUE(p.y >= outline->ymin && p.y <= outline->ymax);
                 }
             }
-            if (c == U'O') EXPECT_GE(outline->contours.size(), 2u);
+            if (c == U'O') { EXPECT_GE(outline->contours.size(), 2u); }
         }
         EXPECT_EQ(glyph_outline(program, 0x10FFFD).error(), OutlineRefusal::NoGlyph);
     }

@@ -166,8 +166,9 @@ TEST(CheckEmbeddable, FollowsTheFontsEmbeddingPermissions) {
     for (const auto& [fs_type, accepted] : permissions) {
         const auto result = check_embeddable(sfnt({{kOs2, os2_table(fs_type)}, {kName, names}}));
         EXPECT_EQ(result.has_value(), accepted) << std::hex << fs_type;
-        if (!accepted && !result)
+        if (!accepted && !result) {
             EXPECT_EQ(result.error().kind(), Error::Kind::NotEmbeddable);
+        }
     }
 }
 

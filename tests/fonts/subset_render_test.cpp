@@ -118,7 +118,7 @@ TEST(SubsetRendering, ShapedSubsetDrawsLikeTheWholeFont) {
             *row,
             [&](cos::Document& doc, cos::Dictionary& fonts) {
                 auto name = embed_shaped_subset(doc, fonts, program, "TestFace", row->glyphs);
-                if (name) EXPECT_TRUE(check_font_program(embedded_program(doc, fonts, *name)));
+                if (name) { EXPECT_TRUE(check_font_program(embedded_program(doc, fonts, *name))); }
                 return name;
             },
             [](std::size_t index, const ShapedGlyph&) { return index + 1; });

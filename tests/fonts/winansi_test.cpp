@@ -31,8 +31,9 @@ TEST(WinAnsi, BytesOfCharacters) {
 // ranges, and the 27 characters the standard places at 0x80 to 0x9F.
 TEST(WinAnsi, EveryPrintableByteHasItsCharacter) {
     for (char32_t c = 0x20; c <= 0xFF; ++c) {
-        if (c <= 0x7E || c >= 0xA0)
+        if (c <= 0x7E || c >= 0xA0) {
             EXPECT_EQ(winansi_byte(c), c) << std::hex << static_cast<std::uint32_t>(c);
+        }
     }
     const std::pair<char32_t, std::uint8_t> high_row[] = {
         {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85},

@@ -308,8 +308,9 @@ TEST(FieldTree, DepthLimitIsReportedAsTooDeep) {
         const FieldList list = fields(f.doc);
         EXPECT_EQ(list.too_deep, c.too_deep) << c.levels;
         EXPECT_EQ(list.fields.size(), c.too_deep ? 0u : 1u) << c.levels;
-        if (!c.too_deep && !list.fields.empty())
+        if (!c.too_deep && !list.fields.empty()) {
             EXPECT_EQ(list.fields.front().name.size(), 64 * 2 + 4u);  // "n.n. … .leaf"
+        }
     }
 }
 

@@ -109,7 +109,7 @@ TEST(UtilObject, PrintxMasksTexts) {
         {"util.printx('<*', '\\u00c4B')", "\u00e4b"},
         {"util.printx('>?', '\\u00df')", "SS"},
         {"util.printx('9*', 'a1b2')", "1b2"},
-        {"util.printx('??', 'a')", "a"},
+        {"util.printx('?" "?', 'a')", "a"},
         {"util.printx('\\\\9', 'x')", "9"},
         {"util.printx('XX', '-\\u0661z')", "\u0661z"},
     };

@@ -119,8 +119,9 @@ TEST(ImageRecompression, WhichImagesAreTouched) {
         ASSERT_TRUE(run.outcome);
         const bool replaced = run.report.images_downsampled + run.report.images_recompressed == 1;
         EXPECT_EQ(replaced, c.replaced) << c.what;
-        if (!c.replaced)
+        if (!c.replaced) {
             EXPECT_EQ(*b.doc.get_object(id.number)->as_stream(), c.image) << c.what;
+        }
     }
 }
 

@@ -49,14 +49,16 @@ TEST(PageLabelEditing, LaterPagesKeepTheirLabels) {
     };
     for (const LabelCase& c : cases) {
         OutlineDoc doc(10);
-        if (!c.stored.empty())
+        if (!c.stored.empty()) {
             ASSERT_TRUE(write_page_labels(doc.b.doc, c.stored)) << c.what;
+        }
         const auto result =
             set_page_labels(doc.b.doc, c.first, c.last, c.style, c.prefix, c.number);
         ASSERT_TRUE(result) << c.what << ": " << result.error().to_string();
         EXPECT_EQ(read_page_labels(doc.b.doc), c.expected) << c.what;
-        if (c.expected.empty())
+        if (c.expected.empty()) {
             EXPECT_FALSE(testing::dict_of(doc.b.doc, {2, 0}).contains_key("PageLabels")) << c.what;
+        }
     }
 }
 

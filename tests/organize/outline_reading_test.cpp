@@ -286,10 +286,12 @@ TEST(OutlineCorpus, AgreesWithMutoolAndQpdf) {
         if (!std::filesystem::exists(file))
             continue;
         const auto ours = our_items(file);
-        if (mutool)
+        if (mutool) {
             EXPECT_EQ(ours, mutool_items(file)) << name << " against mutool";
-        if (qpdf)
+        }
+        if (qpdf) {
             EXPECT_EQ(ours, qpdf_items(file)) << name << " against qpdf";
+        }
         ++compared;
     }
     if (compared == 0)

@@ -75,7 +75,7 @@ TEST_F(MappedFileTest, KeepsTheBytesItWasMadeOf) {
         EXPECT_EQ(text(*mapped), original_);
         EXPECT_GT(release_mapped_pages(), 0u);
         run(c.command);
-        if (c.after != nullptr) EXPECT_EQ(on_disk(), c.after) << c.command;
+        if (c.after != nullptr) { EXPECT_EQ(on_disk(), c.after) << c.command; }
         EXPECT_EQ(mapped->copied(), c.copied) << c.command;
         release_mapped_pages();
         EXPECT_TRUE(text(*mapped) == original_) << c.command;

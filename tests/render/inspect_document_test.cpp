@@ -234,7 +234,7 @@ TEST(InspectDocument, AttachmentsFromCommentsThenTheNameTree) {
     EXPECT_EQ(attachments[1].size, 1000);
     EXPECT_EQ(attachments[2].name, "b.txt");
     EXPECT_EQ(attachments[2].size, 5000);
-    EXPECT_EQ(attachments[2].origin, (AttachmentOrigin{AttachmentOrigin::EmbeddedFile{"b"}}));
+    EXPECT_EQ(attachments[2].origin, (AttachmentOrigin{AttachmentOrigin::EmbeddedFile{"b", 0}}));
 }
 
 // --- agreement with poppler's tools on corpus files ---

@@ -29,6 +29,8 @@ bool locked_elsewhere(const fs::path& path) {
     return held;
 }
 
+}  // namespace
+
 class InstanceLock : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -41,8 +43,6 @@ class InstanceLock : public ::testing::Test {
     void TearDown() override { fs::remove_all(root_); }
     fs::path root_;
 };
-
-}  // namespace
 
 TEST_F(InstanceLock, TwoHoldersEachLockTheirOwnFileAndSeeTheOtherAlive) {
     const fs::path dir = root_ / "a" / "b" / "Recovery";  // parents made as well

@@ -34,6 +34,8 @@ namespace {
 
 const fs::path kCorpus = "../shared/corpus";
 
+}  // namespace
+
 class RecoveryAcrossRuns : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -106,6 +108,8 @@ class RecoveryAcrossRuns : public ::testing::Test {
     std::optional<std::string> old_state_;
     std::vector<pid_t> children_;
 };
+
+namespace {
 
 RecoverySession session_here() {
     return RecoverySession{RecoveryStore(*recovery_dir()), {}, {}};

@@ -15,8 +15,6 @@
 using namespace folionix::settings::recovery;
 namespace fs = std::filesystem;
 
-namespace {
-
 class Recovery : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -35,6 +33,8 @@ class Recovery : public ::testing::Test {
 
     fs::path dir_;
 };
+
+namespace {
 
 RecoveryMeta meta(std::string key, std::uint64_t saved_at,
                   std::optional<std::string> instance = {}) {

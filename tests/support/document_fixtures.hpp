@@ -13,17 +13,17 @@ namespace folionix::engine::testing {
 
 struct FixtureSpec {
     int pages = 1;
-    std::vector<int> page_widths;  // the MediaBox width of each page in turn; 612 beyond the list
-    std::vector<std::string> annotation_subtypes;  // all on the first page
+    std::vector<int> page_widths{};  // the MediaBox width of each page in turn; 612 beyond the list
+    std::vector<std::string> annotation_subtypes{};  // all on the first page
     bool form_field = false;
     bool signed_field = false;
-    std::string content;                         // the first page's content stream; none when empty
-    std::optional<std::string> properties_mark;  // /Properties /MC0 << /FXMark /name >>
+    std::string content{};                         // the first page's content stream; none when empty
+    std::optional<std::string> properties_mark{};  // /Properties /MC0 << /FXMark /name >>
     bool helvetica = false;                      // /Font /F1: Helvetica, not embedded
-    std::optional<std::string> title;
+    std::optional<std::string> title{};
     bool display_doc_title = false;
     // Encryption with user password "user" and owner password "owner".
-    std::optional<crypt::Algorithm> algorithm;
+    std::optional<crypt::Algorithm> algorithm{};
     std::int32_t permissions = -4;
 };
 

@@ -128,8 +128,9 @@ TEST(DockModel, ActionsOnSmallLayouts) {
         Layout l = c.start;
         EXPECT_EQ(outcome(l.apply_checked(c.action)), c.outcome) << c.what;
         EXPECT_EQ(picture(l), c.picture) << c.what;
-        if (std::string_view(c.outcome) != "ok")
+        if (std::string_view(c.outcome) != "ok") {
             EXPECT_EQ(l, c.start) << c.what;
+        }
     }
 }
 

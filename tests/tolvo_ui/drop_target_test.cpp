@@ -82,8 +82,9 @@ TEST(FindDropTarget, BodyDocksBesideOrJoinsAndRefusesWhatTheGroupCannotTake) {
         const std::vector<DropTarget> targets{c.target};
         const auto choice = find_drop_target(targets, T, c.at);
         ASSERT_EQ(choice.has_value(), c.wanted.has_value()) << c.what;
-        if (choice)
+        if (choice) {
             EXPECT_EQ(choice->action, *c.wanted) << c.what;
+        }
     }
     // The left preview covers the left half.
     const std::vector<DropTarget> one{docked({C})};

@@ -73,7 +73,7 @@ TEST(CommandPalette, DisabledRowsCarryTheirReason) {
     EXPECT_FALSE(refused->enabled);
     EXPECT_EQ(refused->reason, "Refused: page.rotate");
     for (const Entry& e : entries) {
-        if (e.enabled) EXPECT_EQ(e.reason, "") << e.label;
+        if (e.enabled) { EXPECT_EQ(e.reason, "") << e.label; }
     }
 }
 

@@ -52,7 +52,7 @@ TEST(NarrowWindow, PanelsNarrowThenCollapseInOrderAndComeBackAsTheWindowGrows) {
             EXPECT_EQ(fits[i].rail, c.fits[i].rail) << c.window << " panel " << i;
             EXPECT_NEAR(fits[i].width, c.fits[i].width, 0.01) << c.window << " panel " << i;
         }
-        if (c.window >= 720) EXPECT_GE(page(c.window, fits) + 0.01, c.window / 2) << c.window;
+        if (c.window >= 720) { EXPECT_GE(page(c.window, fits) + 0.01, c.window / 2) << c.window; }
     }
 }
 

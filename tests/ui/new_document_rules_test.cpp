@@ -38,7 +38,7 @@ TEST(FitVisibleRules, InkIsNeitherTransparentNorNearWhite) {
         picture.paint(3, 4, c.pixel);
         const auto box = ink_box(picture.rgba, picture.width, picture.height);
         EXPECT_EQ(box.has_value(), c.ink) << int(c.pixel[0]) << " alpha " << int(c.pixel[3]);
-        if (box) EXPECT_EQ(*box, (InkBox{0.3, 0.4, 0.4, 0.5}));
+        if (box) { EXPECT_EQ(*box, (InkBox{0.3, 0.4, 0.4, 0.5})); }
     }
 }
 

@@ -148,7 +148,7 @@ TEST(ParagraphPreviewCommit, GlyphsAndLineBreaksAreTheCommittedPages) {
             i += step.length;
         }
         EXPECT_EQ(drawn, letters);
-        if (std::string_view(c.name).starts_with("footnote")) EXPECT_GT(raised, 0u);
+        if (std::string_view(c.name).starts_with("footnote")) { EXPECT_GT(raised, 0u); }
         if (c.keeps_its_lines) {
             EXPECT_EQ(layout->rows.size(), source->block.lines.size());
             // Each row is one of the text's lines, its indent with it: End goes to its end.

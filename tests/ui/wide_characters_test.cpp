@@ -39,8 +39,9 @@ TEST(WideCharacters, FieldTextHoldsOneSixteenBitCharacterForEachAndComesBack) {
         ASSERT_EQ(held.size(), in.size()) << text;
         for (std::size_t i = 0; i < in.size(); ++i) {
             EXPECT_LE(held[i], 0xFFFFu) << text << " at " << i;
-            if (in[i] <= 0xFFFF)
+            if (in[i] <= 0xFFFF) {
                 EXPECT_EQ(held[i], in[i]) << text << " at " << i;
+            }
         }
         EXPECT_EQ(from_field_text(field), text);
     }

@@ -117,7 +117,7 @@ TEST(IconTable, LooksNamesUpByteForByteFromTheStart) {
     for (const Case& c : cases) {
         const auto found = find_icon(c.name);
         ASSERT_EQ(found.has_value(), c.position.has_value()) << c.name;
-        if (found) EXPECT_EQ(found->svg.data(), ICON_TABLE[*c.position].svg.data()) << c.name;
+        if (found) { EXPECT_EQ(found->svg.data(), ICON_TABLE[*c.position].svg.data()) << c.name; }
     }
     // The first of two equal names wins.
     const IconSource twice[] = {{"a", "first"}, {"a", "second"}};

@@ -109,8 +109,9 @@ TEST(XfaPictures, HeaderSizes) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const auto size = image_size(cases[i].first);
         ASSERT_EQ(size.has_value(), cases[i].second.has_value()) << i;
-        if (size)
+        if (size) {
             EXPECT_EQ((std::pair<int, int>(size->width, size->height)), *cases[i].second);
+        }
     }
 }
 

@@ -34,7 +34,7 @@ TEST(XfaValues, MeasurementsColoursAndIntegers) {
     for (const auto& [text, points] : measurements) {
         const auto value = parse_measurement(text);
         ASSERT_EQ(value.has_value(), points.has_value()) << text;
-        if (value) EXPECT_DOUBLE_EQ(*value, *points) << text;
+        if (value) { EXPECT_DOUBLE_EQ(*value, *points) << text; }
     }
     EXPECT_EQ(parse_color("255,0,0"), (Rgb{1, 0, 0}));
     EXPECT_EQ(parse_color("300, -5, 127.5"), (Rgb{1, 0, 0.5}));

@@ -174,7 +174,7 @@ struct RetypeContext {
     std::optional<std::vector<Box>> drawings;  // the page's pictures and forms, read when asked
     LineBreaking breaking = LineBreaking::Wrap;
     bool past_room = false;  // a line kept to one line would pass the page's edge or text beside
-    ProgressStretch progress;  // told as the lines are set; empty for a plan
+    ProgressStretch progress{};  // told as the lines are set; empty for a plan
 };
 
 bool turned_run(const TextRun& run) {
@@ -1083,8 +1083,8 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
                     rest.push_back(below[n], below_line.wide[n]);
                 const double left = gap_of(j + 1, rest);
                 return too_loose ||
-                       left <= loosest + kLooseSlack &&
-                       left <= std::max(old_gaps[j + 1] + kLooseSlack, gap_without);
+                       (left <= loosest + kLooseSlack &&
+                        left <= std::max(old_gaps[j + 1] + kLooseSlack, gap_without));
             };
             while (taken < may_take) {
                 const double gap = gap_of(j, line);

@@ -42,7 +42,7 @@ struct TextWalk {
     std::vector<ActualTextSpan> spans;
     std::vector<ShownText> records;
     // Each font's space advance per unit of font size, found at its first string shown.
-    std::unordered_map<const fonts::PdfFont*, double> space_widths;
+    std::unordered_map<const fonts::PdfFont*, double> space_widths{};
 };
 
 // q, Q, cm, BT, T*, Td, TD, Tm, text state, Tf, fill colour and Do; false for other operators.

@@ -51,22 +51,22 @@ struct EditOp {
     struct BookmarksFromStructure { static constexpr std::uint8_t number = 16; };
     struct SetPageLabels { static constexpr std::uint8_t number = 17; std::string prefix; std::uint64_t first_page = 0; std::uint64_t last_page = 0; std::uint32_t start = 1; std::uint8_t style = 0; };
     // Measurements
-    struct AddMeasurement { static constexpr std::uint8_t number = 18; CommentStyle style; std::vector<Point> vertices; MeasureScale scale; std::string label; std::string author; std::uint64_t page = 0; std::uint8_t measure_kind = 0; };
+    struct AddMeasurement { static constexpr std::uint8_t number = 18; CommentStyle style{}; std::vector<Point> vertices{}; MeasureScale scale{}; std::string label{}; std::string author{}; std::uint64_t page = 0; std::uint8_t measure_kind = 0; };
     struct SetMeasurementScale { static constexpr std::uint8_t number = 19; std::string name; MeasureScale scale; std::uint64_t page = 0; Rect area; };
     // Comments
     struct AddComment { static constexpr std::uint8_t number = 20; NewComment comment; };
-    struct AddStamp { static constexpr std::uint8_t number = 21; std::string label; PictureSource picture; std::string author; std::uint64_t page = 0; Point corner_a; Point corner_b; };
+    struct AddStamp { static constexpr std::uint8_t number = 21; std::string label{}; PictureSource picture{}; std::string author{}; std::uint64_t page = 0; Point corner_a{}; Point corner_b{}; };
     struct DeleteComment { static constexpr std::uint8_t number = 22; CommentRef comment; };
     struct EditCommentText { static constexpr std::uint8_t number = 23; std::string text; CommentRef comment; };
     struct ReplyToComment { static constexpr std::uint8_t number = 24; std::string text; std::string author; CommentRef comment; };
     struct SetReviewStatus { static constexpr std::uint8_t number = 25; std::string author; CommentRef comment; std::uint8_t status = 0; };
     struct EraseInk { static constexpr std::uint8_t number = 26; std::vector<Point> path; CommentRef comment; double width = 0; };
-    struct ReplaceTextComment { static constexpr std::uint8_t number = 27; CommentStyle strike_style; CommentStyle caret_style; std::vector<Quad> quads; std::string replacement; std::string author; std::uint64_t page = 0; };
+    struct ReplaceTextComment { static constexpr std::uint8_t number = 27; CommentStyle strike_style{}; CommentStyle caret_style{}; std::vector<Quad> quads{}; std::string replacement{}; std::string author{}; std::uint64_t page = 0; };
     struct SetCheckmark { static constexpr std::uint8_t number = 28; std::string author; CommentRef comment; bool marked = false; };
     struct SetCommentLocked { static constexpr std::uint8_t number = 29; CommentRef comment; bool locked = false; };
     struct MoveComment { static constexpr std::uint8_t number = 30; CommentRef comment; double dx = 0; double dy = 0; };
     struct ResizeComment { static constexpr std::uint8_t number = 31; CommentRef comment; Rect rect; };
-    struct RestyleComment { static constexpr std::uint8_t number = 32; std::optional<Colour> colour; std::optional<double> opacity; std::optional<double> width; std::optional<std::vector<std::uint8_t>> line_endings; CommentRef comment; };
+    struct RestyleComment { static constexpr std::uint8_t number = 32; std::optional<Colour> colour{}; std::optional<double> opacity{}; std::optional<double> width{}; std::optional<std::vector<std::uint8_t>> line_endings{}; CommentRef comment; };
     struct SetFillColour { static constexpr std::uint8_t number = 33; std::optional<Colour> colour; CommentRef comment; };
     struct SetFontSize { static constexpr std::uint8_t number = 34; CommentRef comment; double size = 12; };
     struct SetNoteProperties { static constexpr std::uint8_t number = 35; std::optional<std::string> author; std::optional<std::string> subject; CommentRef comment; std::uint8_t icon = 255; };
@@ -112,14 +112,14 @@ struct EditOp {
     struct RemovePageMarks { static constexpr std::uint8_t number = 67; std::uint8_t mark = 0; };
     // Added content
     struct AddTextBox { static constexpr std::uint8_t number = 68; AddedItemSpec item; std::uint64_t page = 0; };
-    struct AddPicture { static constexpr std::uint8_t number = 69; std::optional<Rect> placement; std::string file_name; SharedBytes bytes; std::uint64_t page = 0; };
+    struct AddPicture { static constexpr std::uint8_t number = 69; std::optional<Rect> placement{}; std::string file_name{}; SharedBytes bytes{}; std::uint64_t page = 0; };
     struct EditAddedItem { static constexpr std::uint8_t number = 70; std::variant<AddedItemSpec, PictureGeometry> change; std::uint64_t page = 0; std::uint64_t item = 0; };
     struct DeleteAddedItem { static constexpr std::uint8_t number = 71; std::uint64_t page = 0; std::uint64_t item = 0; };
-    struct ReplaceImage { static constexpr std::uint8_t number = 72; std::string file_name; SharedBytes bytes; std::uint64_t page = 0; std::uint64_t item = 0; };
+    struct ReplaceImage { static constexpr std::uint8_t number = 72; std::string file_name{}; SharedBytes bytes{}; std::uint64_t page = 0; std::uint64_t item = 0; };
     // Redaction, links, form data, clean-up and flattening
     struct ApplyRedactions { static constexpr std::uint8_t number = 73; std::optional<PageList> pages; };
     struct RemoveRedactionMarks { static constexpr std::uint8_t number = 74; };
-    struct AddLink { static constexpr std::uint8_t number = 75; LinkTarget target; LinkStyle look; std::uint64_t page = 0; Rect rect; };
+    struct AddLink { static constexpr std::uint8_t number = 75; LinkTarget target{}; LinkStyle look{}; std::uint64_t page = 0; Rect rect{}; };
     struct ChangeLinkProperties { static constexpr std::uint8_t number = 76; std::optional<Rect> rect; std::optional<LinkTarget> target; std::optional<LinkStyle> look; std::uint64_t page = 0; std::uint64_t index = 0; };
     struct DeleteLink { static constexpr std::uint8_t number = 77; std::uint64_t page = 0; std::uint64_t index = 0; };
     struct RemoveAllLinks { static constexpr std::uint8_t number = 78; std::optional<PageList> pages; };

@@ -244,8 +244,8 @@ struct FieldChange {
     std::optional<std::vector<std::string>> values;
     bool display_changed = false;
     std::uint32_t display = 0;  // 0 visible, 1 hidden, 2 noPrint, 3 noView
-    std::optional<bool> read_only;
-    std::optional<bool> required;
+    std::optional<bool> read_only{};
+    std::optional<bool> required{};
 };
 }  // namespace js
 
@@ -284,13 +284,13 @@ struct StandardFace {
 // setting left empty keeps what the characters have.
 struct StyleRange {
     std::uint64_t start = 0, end = 0;
-    std::optional<double> font_size;
-    std::optional<Colour> colour;
-    std::optional<double> char_spacing;      // points
-    std::optional<double> horizontal_scale;  // percent
-    std::optional<std::string> replacement;
-    std::optional<StandardFace> standard_face;
-    std::optional<bool> underline;
+    std::optional<double> font_size{};
+    std::optional<Colour> colour{};
+    std::optional<double> char_spacing{};      // points
+    std::optional<double> horizontal_scale{};  // percent
+    std::optional<std::string> replacement{};
+    std::optional<StandardFace> standard_face{};
+    std::optional<bool> underline{};
     bool operator==(const StyleRange&) const = default;
 };
 

@@ -12,7 +12,7 @@ struct FontFile {
     std::filesystem::path path;
     std::string family;
     std::string postscript_name;
-    std::string style;        // "Regular", "Bold Italic"
+    std::string style{};        // "Regular", "Bold Italic"
     std::uint32_t index = 0;  // the face within a collection (.ttc)
     bool operator==(const FontFile&) const = default;
 };

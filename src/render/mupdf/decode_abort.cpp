@@ -35,6 +35,7 @@ void drop_watched(fz_context* ctx, void* state) {
 // Takes `filter` over; dropped with the returned stream.
 fz_stream* watch(fz_context* ctx, fz_stream* filter) {
     Watched* watched = nullptr;
+    fz_var(watched);
     fz_try(ctx) {
         watched = fz_malloc_struct(ctx, Watched);
     }

@@ -61,6 +61,7 @@ std::optional<std::pair<std::uint16_t, cos::Object>> reader_object(fz_context* c
         pdf_xref_entry* entry = pdf_get_xref_entry_no_null(ctx, doc, number);
         if (entry->type == 'n' || entry->type == 'o') {
             const std::uint16_t generation = entry->type == 'n' ? entry->gen : 0;
+            fz_var(generation);
             pdf_obj* object = pdf_load_object(ctx, doc, number);
             cos::Object value;
             fz_try(ctx) {

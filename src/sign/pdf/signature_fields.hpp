@@ -19,9 +19,9 @@ struct SignatureWidget {
 // One signature field of a document.
 struct SignatureField {
     std::string full_name;       // the partial names of its ancestors and its own, joined by "."
-    cos::Dictionary dictionary;  // a copy of the field's dictionary (a stream's dictionary)
-    std::vector<SignatureWidget> widgets;  // the field first when it is its own widget
-    std::optional<cos::ObjectId> id;       // none for a direct field
+    cos::Dictionary dictionary{};  // a copy of the field's dictionary (a stream's dictionary)
+    std::vector<SignatureWidget> widgets{};  // the field first when it is its own widget
+    std::optional<cos::ObjectId> id{};       // none for a direct field
     bool is_signed = false;                // its /V is a signature dictionary
 
     bool operator==(const SignatureField&) const = default;

@@ -48,7 +48,7 @@ struct ComposerPost {
     const std::vector<settings::CommentStyle>* styles = nullptr;
     std::uint16_t page_rotation = 0;  // of the composer's page; 0 past the page list
     // ReplacementText: the struck-out text kept since the Replace text action (taken).
-    std::optional<std::pair<std::uint64_t, std::vector<engine::Quad>>> replace_quads;
+    std::optional<std::pair<std::uint64_t, std::vector<engine::Quad>>> replace_quads{};
 };
 
 // The edit a posted composer becomes; none for a replacement with nothing kept.

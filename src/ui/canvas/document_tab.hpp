@@ -127,7 +127,7 @@ struct PendingAction {
 
     std::uint8_t code = 0;
     std::uint8_t argument = 0;
-    std::string text;  // a command identifier for the codes that run one
+    std::string text{};  // a command identifier for the codes that run one
     std::uint64_t position = 0;
 
     bool operator==(const PendingAction&) const = default;

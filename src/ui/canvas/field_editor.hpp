@@ -19,7 +19,7 @@ struct FieldEditorText {
     std::string full_name;  // of the field
     std::uint64_t widget = 0;
     std::string text;
-    std::string opened;  // the value the edit began with: what typing is measured against
+    std::string opened{};  // the value the edit began with: what typing is measured against
 };
 
 // What a document tab keeps of an edit between frames.

@@ -17,7 +17,7 @@ struct MiddlePan {
 // What the toolkit saw of the pointer this frame.
 struct MiddlePanInput {
     std::optional<ScreenPoint> pointer;  // the latest position, when both coordinates are finite
-    std::optional<ScreenPoint> press;    // the first middle press at a finite position
+    std::optional<ScreenPoint> press{};    // the first middle press at a finite position
     bool released = false;
     bool held = false;
     bool window_has_pointer = true;

@@ -20,7 +20,7 @@ struct RecentMarkups {
     static constexpr auto last_kind = static_cast<std::uint8_t>(CommentKind::Squiggly);
 
     struct Entry {
-        std::vector<std::array<float, 4>> rects;
+        std::vector<std::array<float, 4>> rects{};
         std::uint64_t page = 0;
         double time = 0;
         bool settled = false;  // a rendering that includes it was asked for

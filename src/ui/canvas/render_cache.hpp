@@ -32,7 +32,7 @@ struct TileRequest {
 struct RenderRequest {
     std::uint64_t page = 0;
     std::uint64_t key = 0;
-    std::optional<TileRequest> tile;
+    std::optional<TileRequest> tile{};
     float scale = 1;  // pixels per page unit; compared as a float, so NaN never matches
     bool text = false;
     std::uint8_t option = 0;  // handed to the renderer; thumbnails and grid cells use 1

@@ -23,12 +23,12 @@ struct CommentView {
 
 // The comments panel's narrowing: a search text and the values hidden by its filter menus.
 struct CommentFilter {
-    std::optional<std::string> search;
-    std::vector<std::string> hidden_kinds;
-    std::vector<std::string> hidden_authors;
-    std::vector<std::string> hidden_statuses;
-    std::vector<std::string> hidden_colours;
-    std::vector<std::string> hidden_check_states;
+    std::optional<std::string> search{};
+    std::vector<std::string> hidden_kinds{};
+    std::vector<std::string> hidden_authors{};
+    std::vector<std::string> hidden_statuses{};
+    std::vector<std::string> hidden_colours{};
+    std::vector<std::string> hidden_check_states{};
 };
 
 // Whether a comment's author, text or kind contains the search text, ignoring case.

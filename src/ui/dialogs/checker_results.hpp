@@ -28,9 +28,9 @@ struct CheckerAction {
     };
     Kind kind = Kind::CheckAgain;
     checker::RuleId rule = 0;                   // Fix and SkipRule
-    std::optional<std::uint64_t> page;          // SelectTag and GoToPage
-    std::optional<std::array<double, 4>> area;  // left, bottom, right, top
-    std::optional<cos::ObjectId> element;       // SelectTag
+    std::optional<std::uint64_t> page{};          // SelectTag and GoToPage
+    std::optional<std::array<double, 4>> area{};  // left, bottom, right, top
+    std::optional<cos::ObjectId> element{};       // SelectTag
 };
 
 struct StatusCounts {

@@ -22,7 +22,7 @@ void follow_selection(RangeField& field, const std::set<std::uint64_t>& selectio
 
 // What the range row reported this frame.
 struct RowOutcome {
-    std::optional<std::vector<std::uint64_t>> picked;  // a page set chosen from the menu
+    std::optional<std::vector<std::uint64_t>> picked{};  // a page set chosen from the menu
     bool escape = false;
     bool committed = false;
 };

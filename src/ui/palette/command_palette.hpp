@@ -30,7 +30,7 @@ struct Entry {
     std::optional<std::string_view> group;  // tool group id (tool groups and tools)
     std::optional<std::string_view> id;     // command id; none for a tool group
     bool enabled = true;
-    std::string reason;  // why a disabled row cannot run now, translated; empty when enabled
+    std::string reason{};  // why a disabled row cannot run now, translated; empty when enabled
 
     bool operator==(const Entry&) const = default;
 };
@@ -71,7 +71,7 @@ struct State {
     // The selected row and the folded query it belongs to: typing resets the selection, reopening
     // with the same query restores it.
     std::size_t selected = 0;
-    std::string selected_query;
+    std::string selected_query{};
 };
 
 struct Point {

@@ -124,8 +124,9 @@ TEST(SignDialogIds, RemovalRepairsTheSelection) {
         EXPECT_EQ(remove_digital_id(ids, &state, c.removed), c.removes);
         EXPECT_EQ(state.selection, c.selected_after);
         EXPECT_EQ(state.page, c.page_after);
-        if (c.removes)
+        if (c.removes) {
             EXPECT_FALSE(state.pending_removal);
+        }
     }
     DigitalIds store = {file_entry("nss:ab")};
     EXPECT_FALSE(remove_digital_id(store, nullptr, 0));

@@ -91,8 +91,9 @@ TEST(FieldDialogPdftk, EveryCorpusFieldReadsAsPdftkSeesIt) {
             EXPECT_EQ(dialog->full_name, field.name);
             // pdftk leaves out the tooltip of a radio group, whose widgets are its kids.
             constexpr std::uint32_t radio = 1u << 15;
-            if ((found->second.flags & radio) == 0)
+            if ((found->second.flags & radio) == 0) {
                 EXPECT_EQ(dialog->tooltip, found->second.tooltip);
+            }
             EXPECT_EQ(dialog->flags, found->second.flags);
             EXPECT_EQ(dialog->read_only, (found->second.flags & 1) != 0);
             EXPECT_EQ(dialog->required, (found->second.flags & 2) != 0);

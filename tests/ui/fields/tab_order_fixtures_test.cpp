@@ -96,8 +96,9 @@ TEST(TabOrderFixtures, ThePanelFollowsTabsAndAMoveKeepsEveryOtherAnnotationInPla
         EXPECT_EQ(page.find("/Tabs"), std::string::npos) << page;
         const std::string annots = c.indirect ? shown_object(file, 8) : page;
         EXPECT_NE(annots.find(c.annots_after), std::string::npos) << annots;
-        if (c.indirect)
+        if (c.indirect) {
             EXPECT_NE(page.find("/Annots 8 0 R"), std::string::npos) << page;
+        }
 
         // Opened again, the saved file lists the moved order.
         const auto reopened = engine.open_bytes("saved.pdf", std::nullopt, *saved);

@@ -35,7 +35,7 @@ TEST(TabStripLayout, SharesRoomAndScrollsWhenTabsWouldDropBelowTheMinimum) {
         EXPECT_EQ(layout.overflows, c.overflows);
         EXPECT_FLOAT_EQ(layout.tab_area, c.tab_area);
         EXPECT_EQ(layout.cap.capped, c.cap.capped);
-        if (c.cap.capped) EXPECT_FLOAT_EQ(layout.cap.width, c.cap.width);
+        if (c.cap.capped) { EXPECT_FLOAT_EQ(layout.cap.width, c.cap.width); }
     }
 }
 

@@ -100,8 +100,9 @@ TEST(MeasureSnap, ToleranceFollowsTheZoomAndTheDrawingIsReadOncePerRevision) {
         const SnappedPoint p =
             snap_measure_point(f.session, f.page.drawn, f.document, f.page.screen(c.x, 100));
         EXPECT_EQ(p.kind.has_value(), c.snapped);
-        if (c.snapped)
+        if (c.snapped) {
             EXPECT_EQ(p.point, (geom::Point{100, 100}));
+        }
     }
     MeasureFixture f;
     f.session.snap.to_drawing = true;

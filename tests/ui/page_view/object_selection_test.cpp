@@ -195,8 +195,9 @@ TEST(ObjectSelect, ADragMovesOnceAtReleaseOnlyBeyondThreePoints) {
         const auto* move =
             f.pending ? std::get_if<engine::EditOp::MoveObjects>(&f.pending->data) : nullptr;
         ASSERT_EQ(move != nullptr, c.moved);
-        if (c.something_pending)
+        if (c.something_pending) {
             EXPECT_EQ(f.pending->kind(), engine::EditOp::DeletePages::number);
+        }
         if (move != nullptr) {
             EXPECT_EQ(move->objects, (std::vector<engine::ObjectKey>{{0, 2}, {0, 0}}));
             EXPECT_NEAR(move->dx, c.dx, 1e-4);

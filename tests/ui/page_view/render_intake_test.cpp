@@ -31,7 +31,7 @@ struct FakeSink : TextureSink {
     int repaints = 0;
     double tick = 0;  // seconds each clock reading advances
     std::uint32_t max_side = 16384;
-    TextureRef create_texture(const std::string& name, std::vector<std::uint32_t> pixels,
+    TextureRef create_texture(const std::string& name, std::vector<std::uint32_t> /*pixels*/,
                               std::uint32_t width, std::uint32_t height) override {
         names.push_back(name);
         return std::make_shared<const Texture>(Texture{names.size(), width, height});

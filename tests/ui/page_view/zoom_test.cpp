@@ -65,8 +65,9 @@ TEST(Zoom, SetZoomClampsAndIgnoresNonNumbers) {
         SCOPED_TRACE(c.asked);
         EXPECT_FLOAT_EQ(tab.zoom, c.expected_zoom);
         EXPECT_EQ(tab.zoom_anchor.has_value(), c.anchored);
-        if (c.anchored)
+        if (c.anchored) {
             EXPECT_EQ(tab.fit_mode, FitMode::Manual);
+        }
     }
 }
 
@@ -117,8 +118,9 @@ TEST(Zoom, ParsesPercentages) {
         SCOPED_TRACE(text);
         const std::optional<float> parsed = parse_zoom_percent(text);
         ASSERT_EQ(parsed.has_value(), expected.has_value());
-        if (expected)
+        if (expected) {
             EXPECT_FLOAT_EQ(*parsed, *expected);
+        }
     }
 }
 

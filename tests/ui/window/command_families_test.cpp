@@ -234,7 +234,7 @@ TEST(BookmarkCommands, TheNewRowWaitsForItsCountWithoutHoldingTheFrame) {
         editing::settle_counted_bookmark_row(app, app.side_panels);
         EXPECT_FALSE(app.side_panels.bookmark_rename);
         ASSERT_TRUE(app.side_panels.counted_bookmark_row);
-        if (changed_meanwhile) ASSERT_TRUE(app.engine.undo(id));
+        if (changed_meanwhile) { ASSERT_TRUE(app.engine.undo(id)); }
         count.set_value(7);
         editing::settle_counted_bookmark_row(app, app.side_panels);
         EXPECT_FALSE(app.side_panels.counted_bookmark_row);
@@ -270,7 +270,7 @@ TEST(QueuedTabActions, RunAtTheNextFrameOnceAndOnlyInTheActiveTab) {
 TEST(QueuedTabActions, LeavingTheCameraToolKeepsAnyOtherTool) {
     App app;
     open_widths(app, {100}, "a.pdf");
-    for (const auto [tool, after] :
+    for (const auto& [tool, after] :
          {std::pair{settings::QuickTool::Kind::EnhanceCamera, settings::QuickTool::Kind::Select},
           std::pair{settings::QuickTool::Kind::Crop, settings::QuickTool::Kind::Crop}}) {
         app.quick_tool = settings::QuickTool{tool, 0, 0};

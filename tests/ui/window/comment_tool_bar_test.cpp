@@ -101,8 +101,9 @@ TEST_F(CommentBarFrames, ToolMenuListsTheGroupAndChecksTheActiveTool) {
                                          "Connected lines", "Polygon", "Cloud", "Eraser"};
     EXPECT_EQ(labels_in_order(menu, group), group);
     for (const auto& [id, node] : menu.nodes) {
-        if (node.label && std::find(group.begin(), group.end(), *node.label) != group.end())
+        if (node.label && std::find(group.begin(), group.end(), *node.label) != group.end()) {
             EXPECT_EQ(node.selected, *node.label == "Rectangle") << *node.label;
+        }
     }
     // Running the chosen tool's command is covered end to end: it needs an open document.
 }
@@ -120,8 +121,9 @@ TEST_F(CommentBarFrames, FillAndSignMenuListsSixMarksThenTheSavedMarks) {
                                         "Add signature", "Add initials"};
     EXPECT_EQ(labels_in_order(menu, rows), rows);
     for (const auto& [id, node] : menu.nodes)
-        if (node.label && std::find(rows.begin(), rows.end(), *node.label) != rows.end())
+        if (node.label && std::find(rows.begin(), rows.end(), *node.label) != rows.end()) {
             EXPECT_FALSE(node.selected.value_or(false)) << *node.label;
+        }
 
     // A saved mark is a card with its change and remove buttons; the other stays an "Add".
     app_.settings.initials = settings::Typed{"AL"};

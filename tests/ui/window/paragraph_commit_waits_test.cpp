@@ -295,7 +295,7 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
          true, true},
         // Last: the signed file becomes the document's.
         {"sign", false,
-         [](ParagraphCommitWaits& t, App& app) {
+         [](ParagraphCommitWaits& t, App&) {
              const fs::path out = t.answer_with("signed.pdf");
              EXPECT_TRUE(t.sign_with_id()) << "the dialog closes";
              return out;
@@ -320,7 +320,7 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
         EXPECT_TRUE(frames_until([&] { return fs::exists(out) && fs::file_size(out) > 0; }))
             << app.status_text.value_or("");
         const std::string written = caller.pdf ? pdf_text(out) : read_text(out);
-        if (caller.pdf) EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(read_bytes(out)));
+        if (caller.pdf) { EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(read_bytes(out))); }
         if (caller.holds_page_text) EXPECT_NE(written.find(word.substr(1)), std::string::npos) << written;
         else EXPECT_NE(written.find("Ann"), std::string::npos) << written;
     }

@@ -113,7 +113,7 @@ TEST_F(PrintDialogFrames, DriverSettingsShowByGroupAndTheChoiceGoesWithTheJob) {
     for (const char* setting : {"Finish", "Quality", "Staple", "Tray"})
         EXPECT_EQ(count(boxes, setting), 1u) << setting;
     for (const auto& [id, node] : tree.nodes)
-        if (node.role == "ComboBox" && node.label == "Staple") EXPECT_EQ(node.value, "Off");
+        if (node.role == "ComboBox" && node.label == "Staple") { EXPECT_EQ(node.value, "Off"); }
 
     choose("Staple", "On");
     EXPECT_EQ(app_.printing.dialog.printer_options,

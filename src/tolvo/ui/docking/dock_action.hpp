@@ -25,13 +25,13 @@ struct DockAction {
     };
     Kind kind = Kind::Close;
     PanelId panel = PanelId::Canvas;
-    std::optional<PanelId> anchor;
-    Placement placement;
+    std::optional<PanelId> anchor{};
+    Placement placement{};
     Rect rect{};
-    std::vector<bool> path;
-    SplitSize size;
+    std::vector<bool> path{};
+    SplitSize size{};
     bool open = false;
-    std::optional<float> height;
+    std::optional<float> height{};
     bool operator==(const DockAction&) const = default;
 
     // The common requests, spelt out.

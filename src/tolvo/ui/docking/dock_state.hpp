@@ -55,7 +55,7 @@ using Rect = std::array<float, 4>;  // x, y, width, height in interface points
 struct Placement {
     enum class Kind : std::uint8_t { Tab, Split };
     Kind kind = Kind::Tab;
-    std::optional<PanelId> before;  // Tab: join the group before this panel, or at its end
+    std::optional<PanelId> before{};  // Tab: join the group before this panel, or at its end
     Zone zone = Zone::Center;       // Split: beside the group, or right after the target
     bool operator==(const Placement&) const = default;
 
@@ -91,12 +91,12 @@ struct Stack {
 
 // Where a hidden panel goes back to.
 struct Location {
-    std::optional<Rect> floating;
-    std::optional<PanelId> anchor;
+    std::optional<Rect> floating{};
+    std::optional<PanelId> anchor{};
     Placement placement;
-    std::optional<SplitSize> size;
-    std::optional<std::pair<bool, std::optional<float>>> stack;  // open flag, height
-    std::vector<PanelId> sibling;
+    std::optional<SplitSize> size{};
+    std::optional<std::pair<bool, std::optional<float>>> stack{};  // open flag, height
+    std::vector<PanelId> sibling{};
     bool operator==(const Location&) const = default;
 };
 

@@ -64,10 +64,10 @@ struct CommentComposer {
     geom::Point position;
     bool open = true;
     bool focus_requested = true;  // the text field takes the keyboard focus on its next frame
-    engine::CommentRef edited;    // EditComment: the comment whose contents change
-    std::string opened_text;      // the text it opened with: what typing is measured against
+    engine::CommentRef edited{};    // EditComment: the comment whose contents change
+    std::string opened_text{};      // the text it opened with: what typing is measured against
     bool asking_discard = false;  // Escape asked whether the typed text may go
-    std::optional<ScreenRect> shown;  // where it was drawn last, for presses outside it
+    std::optional<ScreenRect> shown{};  // where it was drawn last, for presses outside it
     bool operator==(const CommentComposer&) const = default;
 };
 

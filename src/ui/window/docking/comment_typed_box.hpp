@@ -21,7 +21,7 @@ struct TypedBox {
     std::uint64_t document = 0;
     comments::CommentKey card{};
     bool reply = false;
-    ImRect area;  // the box with its buttons and question
+    ImRect area{};  // the box with its buttons and question
     bool asking = false;
     bool refocus = false;
 };

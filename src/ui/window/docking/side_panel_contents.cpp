@@ -236,8 +236,8 @@ struct SignaturePanelRequest {
     };
     Kind kind = Kind::ValidateAll;
     std::uint64_t value = 0;  // the page, or the signed length
-    std::string field;
-    std::vector<sign::x509::Certificate> certificates;
+    std::string field{};
+    std::vector<sign::x509::Certificate> certificates{};
     std::uint64_t revision = 0;  // of the signed version
 };
 

@@ -70,16 +70,16 @@ struct UnlockPrompt {
 // The open-password prompt a protected document leaves behind.
 struct PasswordPrompt {
     std::string name;
-    std::string password;
-    std::optional<std::string> path;
-    std::optional<std::string> message;
-    std::optional<settings::recovery::RecoveryMeta> recovery;
-    FileRecord file_record;
-    std::optional<LinkDestination> destination;
-    cos::SharedBuffer source;  // a retry does not read the file again
-    std::optional<std::string> then_command;
+    std::string password{};
+    std::optional<std::string> path{};
+    std::optional<std::string> message{};
+    std::optional<settings::recovery::RecoveryMeta> recovery{};
+    FileRecord file_record{};
+    std::optional<LinkDestination> destination{};
+    cos::SharedBuffer source{};  // a retry does not read the file again
+    std::optional<std::string> then_command{};
     bool show_panel = false;
-    std::optional<files::SessionPlace> session_place;
+    std::optional<files::SessionPlace> session_place{};
 };
 
 inline constexpr const char* wrong_password_message = "Incorrect password. Try again.";
