@@ -121,4 +121,11 @@ bool App::set_layer_visible(std::uint64_t document_id, std::size_t layer, bool v
     return true;
 }
 
+void App::take_comment_settings(CommentSettings comments) {
+    settings.author = std::move(comments.author);
+    settings.comment_styles = std::move(comments.comment_styles);
+    settings.hide_empty_highlight_hover = comments.hide_empty_highlight_hover;
+    last_comment_tool = comments.last_comment_tool;
+}
+
 }  // namespace folionix::settings

@@ -129,6 +129,8 @@ struct App {
     void leave_organize_tools_for_tab_without_grid();
     // True when the layer's visibility changed.
     bool set_layer_visible(std::uint64_t document_id, std::size_t layer, bool visible);
+    // Puts the author, the styles, the hover flag and the remembered tools in their places.
+    void take_comment_settings(CommentSettings comments);
 };
 
 }  // namespace folionix::settings

@@ -44,6 +44,9 @@ App::App()
       command_families{commands::run_file_command, commands::run_dialog_command},
       view_menus{menus::canvas_context_menu, menus::tool_strip} {
     run_command = run_window_command;
+    // The stored settings are read over these: a style they hold replaces its tool's default, and
+    // a fresh start draws with the defaults and signs with the login name.
+    take_comment_settings(settings::CommentSettings::defaults());
 }
 
 App::~App() {

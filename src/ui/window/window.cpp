@@ -244,6 +244,15 @@ void upload_fonts(bool gpu, bool dark) {
     theme::drop_uploaded_colour_pixels(*io.Fonts);
 }
 
+// GLFW copies the pixels, so the options keep their own.
+void set_window_icon(GLFWwindow* window, const WindowIcon& icon) {
+    if (icon.width <= 0 || icon.height <= 0 ||
+        icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4)
+        return;
+    GLFWimage image{icon.width, icon.height, const_cast<unsigned char*>(icon.rgba.data())};
+    glfwSetWindowIcon(window, 1, &image);
+}
+
 std::uint8_t held_modifiers(GLFWwindow* w) {
     auto down = [w](int a, int b) {
         return glfwGetKey(w, a) == GLFW_PRESS || glfwGetKey(w, b) == GLFW_PRESS;
@@ -312,6 +321,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         glfwTerminate();
         return std::unexpected(WindowRunError{options.gpu, std::move(text)});
     }
+    if (options.icon) set_window_icon(window, *options.icon);
     if (placement) glfwSetWindowPos(window, (*placement)[0], (*placement)[1]);
     glfwSetWindowSizeLimits(window, static_cast<int>(options.min_width),
                             static_cast<int>(options.min_height), GLFW_DONT_CARE, GLFW_DONT_CARE);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "settings/app_storage.hpp"
 
@@ -15,6 +16,13 @@
 namespace folionix::ui {
 
 struct App;
+
+// A picture for the window's icon: 8-bit RGBA with straight alpha, rows top first.
+struct WindowIcon {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
 
 struct WindowOptions {
     std::string title = "Quib Pro";
@@ -25,6 +33,7 @@ struct WindowOptions {
     std::string app_id = "org.quib.folionix";
     bool drag_and_drop = true;
     std::optional<std::filesystem::path> storage_file;  // "app.ron" in the data folder
+    std::optional<WindowIcon> icon;  // none: the window system's own
     bool gpu = true;  // false: the OpenGL 2 back end
 };
 

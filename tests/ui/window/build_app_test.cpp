@@ -2,8 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
+
 #include "app/create_app.hpp"
 #include "settings/app_storage.hpp"
+#include "settings/comment_settings.hpp"
+#include "settings/settings_json.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/native/software_adapter.hpp"
 #include "ui/window/window.hpp"
@@ -24,6 +30,70 @@ TEST(BuildApp, StoredSettingsAndTheSoftwareDrawingNotice) {
     // The OpenGL 2 back end names no adapter: no notice.
     auto gl = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr);
     EXPECT_FALSE(gl->status_text);
+}
+
+// The login variables as a test sets them; the process's own come back afterwards.
+class LoginVariables {
+public:
+    LoginVariables() {
+        for (const char* name : names) {
+            if (const char* v = ::getenv(name)) saved_.emplace_back(name, v);
+            ::unsetenv(name);
+        }
+    }
+    ~LoginVariables() {
+        for (const char* name : names) ::unsetenv(name);
+        for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    LoginVariables(const LoginVariables&) = delete;
+    LoginVariables& operator=(const LoginVariables&) = delete;
+
+private:
+    static constexpr const char* names[] = {"USER", "USERNAME", "LOGNAME"};
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+settings::CommentStyle& style_of(ui::App& app, settings::CommentToolKind tool) {
+    auto& styles = app.settings.comment_styles;
+    auto it = std::find_if(styles.begin(), styles.end(),
+                           [&](const settings::CommentStyle& s) { return s.tool == tool; });
+    EXPECT_NE(it, styles.end()) << settings::tool_identifier(tool);
+    static settings::CommentStyle none{};
+    return it == styles.end() ? none : *it;
+}
+
+TEST(BuildApp, AFreshStartDrawsWithTheDefaultStylesAndSignsWithTheLoginName) {
+    LoginVariables login;
+    ::setenv("USER", "  ", 1);
+    ::setenv("LOGNAME", "lena", 1);
+    auto fresh = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr);
+    EXPECT_EQ(fresh->settings.author, "lena");
+    EXPECT_EQ(fresh->settings.comment_styles, settings::default_comment_styles());
+    EXPECT_EQ(fresh->last_comment_tool,
+              (std::array{settings::CommentToolKind::Note, settings::CommentToolKind::Highlight,
+                          settings::CommentToolKind::Ink}));
+    const settings::CommentStyle& square = style_of(*fresh, settings::CommentToolKind::Square);
+    EXPECT_EQ(square.color, (settings::Rgb{0.89, 0.13, 0.13}));
+    EXPECT_EQ(square.width, 2);
+}
+
+TEST(BuildApp, AStoredStyleAndAuthorSurviveARestart) {
+    LoginVariables login;
+    ::setenv("USER", "lena", 1);
+    auto first = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr);
+    style_of(*first, settings::CommentToolKind::Circle) =
+        settings::CommentStyle{settings::CommentToolKind::Circle, {0, 0, 1}, 0.5, 4, settings::Rgb{1, 1, 0}};
+    const std::string stored = settings::settings_json(*first);
+
+    ::setenv("USER", "otto", 1);
+    auto restarted = app::build_app({}, stored, std::nullopt, std::nullopt, nullptr);
+    EXPECT_EQ(restarted->settings.comment_styles, first->settings.comment_styles);
+    const settings::CommentStyle& circle = style_of(*restarted, settings::CommentToolKind::Circle);
+    EXPECT_EQ(circle.color, (settings::Rgb{0, 0, 1}));
+    EXPECT_EQ(circle.width, 4);
+    EXPECT_EQ(circle.fill, (settings::Rgb{1, 1, 0}));
+    // The stored author is read over the login name of the new start.
+    EXPECT_EQ(restarted->settings.author, "lena");
 }
 
 TEST(BuildApp, OlderStorageKeyIsReadOnlyWithoutTheCurrentOne) {
