@@ -3,8 +3,9 @@
 
 Run by CTest from the repository root: signature_details_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb or the shared corpus is missing. A certified document's signature shows its Signer, Issued
-by and Valid lines within the panel's width rather than cut at its right edge. Screenshots are
-saved in the build folder as e2e_signature_details_*.png.
+by and Valid lines within the panel's width rather than cut at its right edge, and its detail
+lines in the details' smaller size. Screenshots are saved in the build folder as
+e2e_signature_details_*.png.
 """
 
 import os
@@ -44,6 +45,13 @@ def run(program, temp, display):
         right = panel["rect"][2] + 4
         cut = [(w["label"], w["rect"]) for w in detail_rows(driver) if w["rect"][2] > right]
         check(not cut, f"detail lines past the panel's edge at {right}: {cut}")
+        # One line of details is a line of the 11.5 pt details text, below the panel's 13 pt.
+        single = [w for w in widgets(driver) if (w.get("label") or "").startswith(
+            ("Signing time: ", "Algorithm: "))]
+        check(len(single) == 2, f"the one-line details: {single}")
+        tall = [(w["label"], w["rect"][3] - w["rect"][1]) for w in single
+                if w["rect"][3] - w["rect"][1] > 12.5]
+        check(not tall, f"detail lines in the panel's text size: {tall}")
         driver.ok("ui.quit")
 
 

@@ -141,6 +141,38 @@ TEST(ReplaceRunText, StandardFontKeepsClearOfANameHoldingAnotherFont) {
     EXPECT_NE(listed.find("Helvetica "), std::string::npos) << listed;
 }
 
+// The nearest Tf before an operation decides alone: an earlier one never stands in for it.
+TEST(ReplaceRunText, LastFontSizeBeforeReadsOnlyTheNearestTf) {
+    using content::Operation;
+    const auto tf = [](std::vector<cos::Object> operands) {
+        return Operation::make("Tf", std::move(operands));
+    };
+    const Operation text = Operation::make("Tj", {cos::Object::string("a")});
+    const Operation f1_12 = tf({cos::Object::name("F1"), 12});
+    struct Case {
+        const char* what;
+        std::vector<Operation> operations;
+        std::size_t index;
+        std::optional<double> size;
+    };
+    const std::vector<Case> cases = {
+        {"no Tf before", {text, f1_12}, 1, std::nullopt},
+        {"an Integer size", {f1_12, text}, 1, 12.0},
+        {"a Real size, past other operations", {tf({cos::Object::name("F1"), 9.5}), text, text},
+         2, 9.5},
+        {"the nearest of two", {f1_12, text, tf({cos::Object::name("F2"), 30}), text}, 3, 30.0},
+        {"a size that is no number", {f1_12, tf({cos::Object::name("F2"), cos::Object::name("x")}),
+         text}, 2, std::nullopt},
+        {"a Tf with one operand", {f1_12, tf({cos::Object::name("F2")}), text}, 2, std::nullopt},
+        {"the operation at the index is not before it", {text, f1_12}, 1, std::nullopt},
+        {"the index at the end", {text, f1_12}, 2, 12.0},
+        {"another operator named like Tf", {Operation::make("TF", {cos::Object::name("F1"), 8}),
+         text}, 1, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(last_font_size_before(c.operations, c.index), c.size) << c.what;
+}
+
 TEST(ReplaceRunText, SubstituteFontUsesTheSizeInForce) {
     // The last Tf before the text belongs to an earlier q...Q; the size in force is 12.
     TextPage page({"BT /F1 12 Tf ET q BT /F1 30 Tf ET Q BT 1 0 0 1 10 50 Tm (Hi) Tj ET"});

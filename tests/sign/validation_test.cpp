@@ -31,8 +31,7 @@ cos::Document open_bytes(const Bytes& bytes) {
 // A validation with a fresh cache, as the session starts one for a newly opened document.
 std::vector<SignatureReport> validate_document(const cos::Document& document, const Bytes& file,
                                                const std::vector<x509::Certificate>& trusted) {
-    ValidationCache cache;
-    return validate_signatures(document, file, trusted, cache);
+    return validate_signatures_once(document, file, trusted);
 }
 
 std::vector<SignatureReport> validate(const Bytes& file,
@@ -394,10 +393,16 @@ TEST(SignatureValidation, CacheGivesTheSameReports) {
     const std::vector<SignatureReport> second = validate_signatures(document, file, {}, cache);
     EXPECT_EQ(cache.digest_count(), digests);
     EXPECT_EQ(cache.document_count(), documents);
+    // Validated once, without a cache kept: the same reports again.
+    const std::vector<SignatureReport> once = validate_signatures_once(document, file, {});
     ASSERT_EQ(first.size(), second.size());
+    ASSERT_EQ(first.size(), once.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i].status, second[i].status);
         EXPECT_EQ(first[i].messages, second[i].messages);
+        EXPECT_EQ(first[i].status, once[i].status);
+        EXPECT_EQ(first[i].messages, once[i].messages);
+        EXPECT_EQ(first[i].signed_length, once[i].signed_length);
     }
 
     // Once no field names the time stamp any more, the search finds it; it is reported after

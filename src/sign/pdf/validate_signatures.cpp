@@ -335,4 +335,11 @@ std::vector<SignatureReport> validate_signatures(const cos::Document& document, 
     return reports;
 }
 
+std::vector<SignatureReport> validate_signatures_once(const cos::Document& document,
+                                                      ByteView file,
+                                                      const std::vector<x509::Certificate>& trusted) {
+    ValidationCache cache;
+    return validate_signatures(document, file, trusted, cache);
+}
+
 }  // namespace folionix::sign::pdf

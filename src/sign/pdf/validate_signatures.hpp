@@ -18,4 +18,9 @@ std::vector<SignatureReport> validate_signatures(const cos::Document& document, 
                                                  const std::vector<x509::Certificate>& trusted,
                                                  ValidationCache& cache);
 
+// The same for a document validated only once: the cache lives for this call alone.
+std::vector<SignatureReport> validate_signatures_once(const cos::Document& document,
+                                                      ByteView file,
+                                                      const std::vector<x509::Certificate>& trusted);
+
 }  // namespace folionix::sign::pdf

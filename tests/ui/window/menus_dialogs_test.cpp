@@ -2,10 +2,13 @@
 // menu's arrange rows, in headless frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/dialog_frames.hpp"
 #include "sign/x509/pem.hpp"
@@ -18,6 +21,7 @@
 #include "ui/window/menus/field_menu.hpp"
 #include "ui/window/widgets/small_rows.hpp"
 #include "ui/window/frame/toasts.hpp"
+#include "ui/theme/theme.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -293,6 +297,72 @@ TEST_F(ActionRowFrames, GreyedRowKeepsTheSlotAndAClickReplacesIt) {
     opened_ = false;
     click_row(true);
     EXPECT_EQ(slot_, 7);
+}
+
+// One property row in a grid: which colours its cells are drawn in and how wide its value is.
+class PropertyRowFrames : public folionix::testing::DialogFrames {
+  protected:
+    struct Drawn {
+        WidgetTree tree;
+        float value_width = 0;
+        std::vector<ImU32> colours;  // of every vertex drawn
+        bool has(theme::Color c) const {
+            return std::ranges::find(colours, theme::packed(c)) != colours.end();
+        }
+    };
+
+    // The second of two frames: a new window is drawn from its second frame on.
+    Drawn row_frame(const std::string& value) {
+        one_row_frame(value);
+        return one_row_frame(value);
+    }
+
+    Drawn one_row_frame(std::string value) {
+        Drawn drawn;
+        widgets::registry().begin_frame();
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(800, 200));
+        ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoBackground);
+        if (ImGui::BeginTable("grid", 2)) {
+            ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed, 140);
+            ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
+            menus::property_row(label_colour, dim_colour, "Title", std::move(value));
+            drawn.value_width = ImGui::GetItemRectSize().x;
+            ImGui::EndTable();
+        }
+        ImGui::End();
+        ImGui::Render();
+        const ImDrawData& data = *ImGui::GetDrawData();
+        for (int i = 0; i < data.CmdListsCount; ++i)
+            for (const ImDrawVert& vertex : data.CmdLists[i]->VtxBuffer)
+                drawn.colours.push_back(vertex.col);
+        drawn.tree = widgets::registry().end_frame();
+        return drawn;
+    }
+
+    static constexpr theme::Color label_colour = theme::rgb(0x123456);
+    static constexpr theme::Color dim_colour = theme::rgb(0x654321);
+};
+
+TEST_F(PropertyRowFrames, EmptyValueIsADimDashAndTheValueCellKeepsItsWidth) {
+    const Drawn empty = row_frame("");
+    EXPECT_TRUE(find(empty.tree, "Title", "Label"));
+    EXPECT_TRUE(find(empty.tree, "\u2014", "Label"));
+    EXPECT_TRUE(empty.has(label_colour));
+    EXPECT_TRUE(empty.has(dim_colour));
+    EXPECT_GE(empty.value_width, 420.0f);
+
+    // A value of one space is a value: drawn as it is, no dash.
+    const Drawn space = row_frame(" ");
+    EXPECT_TRUE(find(space.tree, " ", "Label"));
+    EXPECT_FALSE(find(space.tree, "\u2014", "Label"));
+    EXPECT_FALSE(space.has(dim_colour));
+
+    const Drawn short_value = row_frame("1.7");
+    EXPECT_TRUE(find(short_value.tree, "1.7", "Label"));
+    EXPECT_FALSE(short_value.has(dim_colour));
+    EXPECT_GE(short_value.value_width, 420.0f);
 }
 
 }  // namespace

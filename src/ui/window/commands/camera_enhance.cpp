@@ -190,10 +190,11 @@ void propose_frame(AppCore& app, std::size_t tab) {
     DocumentTab* view = canvas_tab(app, tab);
     if (view == nullptr || view->tools.camera.state != canvas::CameraFrame::State::NotSetUp) return;
     const engine::OpenDocument* doc = app.engine.find(app.tabs[tab].document_id);
-    if (doc == nullptr || !engine::can_modify(*doc) || view->current_page >= doc->pages.size())
-        return;
+    if (doc == nullptr || !engine::can_modify(*doc)) return;
     const std::uint64_t page = view->current_page;
-    const engine::PageInfo& info = doc->pages[page];
+    const std::optional<engine::PageInfo> found_page = commands::page_info(page, *doc);
+    if (!found_page) return;
+    const engine::PageInfo& info = *found_page;
     canvas::CameraFrame& frame = view->tools.camera;
     frame.page = page;
     frame.corners = canvas::default_camera_corners(info.width, info.height);
@@ -215,8 +216,10 @@ void start_enhance(AppCore& app, std::size_t tab) {
     if (frame.state == canvas::CameraFrame::State::NotSetUp) return;
     const std::uint64_t document_id = app.tabs[tab].document_id;
     const engine::OpenDocument* doc = app.engine.find(document_id);
-    if (doc == nullptr || frame.page >= doc->pages.size()) return;
-    const PageFrame page = frame_of(doc->pages[frame.page]);
+    if (doc == nullptr) return;
+    const std::optional<engine::PageInfo> info = commands::page_info(frame.page, *doc);
+    if (!info) return;
+    const PageFrame page = frame_of(*info);
     Corners corners{};
     for (std::size_t i = 0; i < 4; ++i)
         corners[i] = frame_corner_to_page(frame.corners[i].x, frame.corners[i].y, page);

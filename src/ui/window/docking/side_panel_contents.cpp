@@ -46,6 +46,7 @@
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/widgets/bookmark_rows.hpp"
 #include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/small_rows.hpp"
 #include "ui_services/icon_set.hpp"
 
 namespace folionix::ui::panels {
@@ -253,7 +254,7 @@ std::string_view status_heading(sign::SignatureStatus status) {
 void detail_line(std::string_view label, const std::optional<std::string>& value) {
     if (!value) return;
     ImGui::PushTextWrapPos(0);
-    widgets::label(fmt::format("{}: {}", i18n::tr(label), *value));
+    menus::detail_line(label, *value);
     ImGui::PopTextWrapPos();
 }
 

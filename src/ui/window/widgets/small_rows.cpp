@@ -1,6 +1,9 @@
 #include "ui/window/widgets/small_rows.hpp"
 
+#include <algorithm>
 #include <bit>
+
+#include <imgui_internal.h>
 
 #include "ui/canvas/render_cache.hpp"
 #include "ui/menus/small_pieces.hpp"
@@ -13,6 +16,15 @@ namespace {
 
 // Pixels per point of a grey preview picture: a letter page is about as wide as the preview.
 constexpr float kGreyPreviewScale = 0.6f;
+
+// The value cell of a property row: wide enough for a path or a title to read at a glance.
+constexpr float kPropertyValueWidth = 420;
+
+void coloured_label(theme::Color colour, std::string_view text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(colour));
+    widgets::label(text);
+    ImGui::PopStyleColor();
+}
 
 }  // namespace
 
@@ -38,6 +50,29 @@ std::function<std::optional<ImTextureID>(std::uint64_t)> tab_thumbnail(DocumentT
             return reinterpret_cast<ImTextureID>(thumb->second.texture->id);
         return std::nullopt;
     };
+}
+
+void property_row(theme::Color label_colour, theme::Color dim_colour, std::string_view english,
+                  std::string value) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    // Rows of text share the grid's rhythm with its rows of fields.
+    ImGui::AlignTextToFramePadding();
+    coloured_label(label_colour, i18n::tr(english));
+    ImGui::TableNextColumn();
+    ImGui::BeginGroup();
+    const float left = ImGui::GetCursorScreenPos().x;
+    if (value.empty()) {
+        coloured_label(dim_colour, "\u2014");
+    } else {
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kPropertyValueWidth);
+        widgets::label(value);
+        ImGui::PopTextWrapPos();
+    }
+    // The group's extent is what the cell measures: a short value still claims the full width.
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->DC.CursorMaxPos.x = std::max(window->DC.CursorMaxPos.x, left + kPropertyValueWidth);
+    ImGui::EndGroup();
 }
 
 void detail_line(std::string_view english, std::string_view value) {

@@ -11,6 +11,7 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
 
 // Small rows that menus, panels and dialogs of other parts draw: a menu row that chooses an
@@ -33,6 +34,12 @@ void action_menu_item(std::optional<Action>& slot, std::string_view english, boo
 // call marks the page's thumbnail as wanted; pages past the last mark nothing.
 std::function<std::optional<ImTextureID>(std::uint64_t)> tab_thumbnail(DocumentTab& tab,
                                                                         bool grey = false);
+
+// One row of a two-column grid: the label in `label_colour`, then the value in the text colour,
+// in a cell at least 420 points wide that wraps a longer value at that width. An empty value
+// shows as an em dash in `dim_colour`; a value of spaces is drawn as it is.
+void property_row(theme::Color label_colour, theme::Color dim_colour, std::string_view english,
+                  std::string value);
 
 // "Label: value" as one label at 11.5 points.
 void detail_line(std::string_view english, std::string_view value);

@@ -22,6 +22,7 @@
 #include "ui/window/dialogs/document/properties_dialogs.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/editing/edit_path.hpp"
+#include "ui/window/widgets/small_rows.hpp"
 
 // The Document Properties dialog: a tab row over a two-column grid of rows, with working
 // copies of the description and the initial view that OK commits as one change.
@@ -60,21 +61,14 @@ void props_row_label(std::string_view shown) {
 }
 
 // A read-only row: an empty value shows as an em dash in the faint colour.
-void props_value_row(std::string_view label_shown, std::string_view value) {
-    props_row_label(label_shown);
-    if (value.empty()) {
-        ImGui::PushStyleColor(ImGuiCol_Text, props_colour(theme::palette().text_secondary));
-        widgets::label("\u2014");
-        ImGui::PopStyleColor();
-        return;
-    }
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + props_info_field_width);
-    widgets::label(value);
-    ImGui::PopTextWrapPos();
+void props_value_row(std::string_view label_english, std::string_view value) {
+    const theme::Palette& palette = theme::palette();
+    menus::property_row(palette.text_muted, palette.text_secondary, label_english,
+                        std::string(value));
 }
 
 void props_tr_row(std::string_view label_english, std::string_view value_english) {
-    props_value_row(i18n::tr(label_english), i18n::tr(value_english));
+    props_value_row(label_english, i18n::tr(value_english));
 }
 
 void props_heading_row(std::string_view english) {
@@ -116,7 +110,7 @@ void keep_property_drafts(PropertyDialogs& state, const engine::OpenDocument& do
 
 void description_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
     const DocumentFacts& facts = *state.facts;
-    props_value_row(i18n::tr("File"), doc.name);
+    props_value_row("File", doc.name);
     const bool editable = state.doc_info && doc.loaded() && engine::can_modify(doc);
     struct Entry {
         std::string_view label;
@@ -132,7 +126,7 @@ void description_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
     }};
     for (const Entry& entry : entries) {
         if (!editable) {
-            props_value_row(i18n::tr(entry.label), entry.stored->value_or(""));
+            props_value_row(entry.label, entry.stored->value_or(""));
             continue;
         }
         props_row_label(i18n::tr(entry.label));
@@ -142,8 +136,8 @@ void description_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
                                     props_info_field_width);
         ImGui::PopStyleColor();
     }
-    props_value_row(i18n::tr("Application"), facts.creator.value_or(""));
-    props_value_row(i18n::tr("PDF producer"), facts.producer.value_or(""));
+    props_value_row("Application", facts.creator.value_or(""));
+    props_value_row("PDF producer", facts.producer.value_or(""));
 }
 
 bool props_magnification_combo(folionix::organize::Magnification& magnification) {
@@ -245,7 +239,7 @@ void security_tab(const engine::OpenDocument& doc, DialogOutcome& outcome) {
     }
     const SecurityRows rows = security_rows(*info);
     props_tr_row("Security method", "Password security");
-    props_value_row(i18n::tr("Encryption"), info->label);
+    props_value_row("Encryption", info->label);
     props_tr_row("Opened with", rows.opened_with);
     if (doc.loaded()) {
         ImGui::TableNextRow();
@@ -269,7 +263,7 @@ void security_tab(const engine::OpenDocument& doc, DialogOutcome& outcome) {
     }
     props_tr_row("Printing", rows.printing);
     for (std::size_t i = 0; i < security_row_labels.size(); ++i)
-        props_value_row(i18n::tr(security_row_labels[i]), menus::permission_text(rows.allowed[i]));
+        props_value_row(security_row_labels[i], menus::permission_text(rows.allowed[i]));
 }
 
 void fonts_tab(const DocumentFacts& facts) {
@@ -284,22 +278,22 @@ void fonts_tab(const DocumentFacts& facts) {
 void advanced_tab(const AppCore& app, PropertyDialogs& state, const engine::OpenDocument& doc,
                   DialogOutcome& outcome) {
     const DocumentFacts& facts = *state.facts;
-    props_value_row(i18n::tr("PDF version"), facts.version);
-    props_value_row(i18n::tr("Location"), doc.path.value_or(""));
-    props_value_row(i18n::tr("File size"), file_size_text(facts.file_size));
+    props_value_row("PDF version", facts.version);
+    props_value_row("Location", doc.path.value_or(""));
+    props_value_row("File size", file_size_text(facts.file_size));
     const std::string page_size =
         facts.page_sizes.empty()
             ? std::string()
             : page_size_text(facts.page_sizes.front().first, facts.page_sizes.front().second,
                              app.settings.units);
-    props_value_row(i18n::tr("Page size"), page_size);
-    props_value_row(i18n::tr("Number of pages"), fmt::format("{}", facts.page_sizes.size()));
-    props_value_row(i18n::tr("Tagged PDF"), props_yes_no(facts.tagged));
-    props_value_row(i18n::tr("Form fields"), fmt::format("{}", facts.form_fields));
-    props_value_row(i18n::tr("Comments"), fmt::format("{}", facts.comments));
-    props_value_row(i18n::tr("Layers"), fmt::format("{}", facts.layers));
-    props_value_row(i18n::tr("Attachments"), fmt::format("{}", facts.attachments));
-    props_value_row(i18n::tr("JavaScript"), props_yes_no(facts.has_javascript));
+    props_value_row("Page size", page_size);
+    props_value_row("Number of pages", fmt::format("{}", facts.page_sizes.size()));
+    props_value_row("Tagged PDF", props_yes_no(facts.tagged));
+    props_value_row("Form fields", fmt::format("{}", facts.form_fields));
+    props_value_row("Comments", fmt::format("{}", facts.comments));
+    props_value_row("Layers", fmt::format("{}", facts.layers));
+    props_value_row("Attachments", fmt::format("{}", facts.attachments));
+    props_value_row("JavaScript", props_yes_no(facts.has_javascript));
     if (doc.loaded() && facts.revisions > 1) {
         props_row_label(i18n::tr("Revisions"));
         widgets::label(fmt::format("{}", facts.revisions));
@@ -343,7 +337,7 @@ void advanced_tab(const AppCore& app, PropertyDialogs& state, const engine::Open
         ImGui::EndDisabled();
     }
     const std::vector<std::string>& notes = doc.repair_notes();
-    props_value_row(i18n::tr("Repairs"),
+    props_value_row("Repairs",
                     notes.empty() ? std::string(i18n::tr("None")) : fmt::format("{}", notes.size()));
     if (!notes.empty()) {
         ImGui::TableNextRow();
