@@ -11,6 +11,7 @@
 #include "pages/page_geometry.hpp"
 #include "print/numbers.hpp"
 #include "print/page_form.hpp"
+#include "print/page_transparency.hpp"
 #include "print/plan_sheets.hpp"
 
 namespace folionix::print {
@@ -142,12 +143,16 @@ Result<cos::Bytes> impose(const cos::Document& document, const Layout& layout,
             const cos::Dictionary& page = page_list[placement.page].dict;
             auto form = forms.find(placement.page);
             // On grey sheets the page lies on the painted paper: isolated, it blends only with
-            // itself, as it does printed in colour.
-            if (form == forms.end())
-                form =
-                    forms.emplace(placement.page, page_form(copy, page, layout.annotations,
-                                                            layout.grayscale))
-                        .first;
+            // itself, as it does printed in colour. An opaque page is left as it is, since a
+            // group would only change how readers draw it (poppler draws hairlines lighter in
+            // one).
+            if (form == forms.end()) {
+                const bool isolated = layout.grayscale && page_uses_transparency(copy, page);
+                form = forms
+                           .emplace(placement.page,
+                                    page_form(copy, page, layout.annotations, isolated))
+                           .first;
+            }
             auto undo = undo_display.find(placement.page);
             if (undo == undo_display.end())
                 undo = undo_display

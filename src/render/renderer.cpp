@@ -162,6 +162,19 @@ std::chrono::nanoseconds WorkerSlot::worked(std::chrono::steady_clock::time_poin
     return now > started ? now - started : std::chrono::nanoseconds(0);
 }
 
+bool WorkerSlot::overran(std::chrono::steady_clock::time_point now,
+                         std::chrono::nanoseconds limit) const {
+    if (worked(now) > limit) return true;
+    return clock && now > started && now - started > wall_ceiling(limit);
+}
+
+std::chrono::nanoseconds wall_ceiling(std::chrono::nanoseconds limit) {
+    constexpr int kLimitsOnTheWall = 5;
+    return limit > std::chrono::nanoseconds::max() / kLimitsOnTheWall
+               ? std::chrono::nanoseconds::max()
+               : limit * kLimitsOnTheWall;
+}
+
 void WorkerSlot::start_clocks() {
     started = std::chrono::steady_clock::now();
     used_at_start = clock ? clock->used() : std::chrono::nanoseconds(0);
@@ -374,7 +387,7 @@ std::optional<RenderResult> Renderer::request() {
     if (c.inline_context) return request_inline();
 
     // Time limit: only jobs whose worker already holds a parsed document are timed, by the
-    // processor time their work took.
+    // processor time their work took, and by the wall past a ceiling of several limits.
     std::vector<PageJob> abandoned;
     std::vector<bool> abandoned_by_extra;
     std::vector<std::pair<WorkerHandle, std::chrono::steady_clock::time_point>> given_up;
@@ -384,7 +397,7 @@ std::optional<RenderResult> Renderer::request() {
         for (std::size_t i = 0; i < c.shared->slots.size(); ++i) {
             WorkerSlot& s = c.shared->slots[i];
             if (!s.job || s.timing == 0) continue;
-            if (!(s.worked(now) > c.time_limit)) continue;
+            if (!s.overran(now, c.time_limit)) continue;
             abandoned.push_back(*s.job);
             abandoned_by_extra.push_back(s.extra);
             s.given_up = true;

@@ -73,6 +73,11 @@ struct WorkerSlot {
     // machine's queue for a processor counts; the wall time where threads have no clock.
     std::chrono::nanoseconds worked(std::chrono::steady_clock::time_point now) const;
 
+    // Whether the running job is to be given up: it worked past `limit`, or it has held its
+    // worker past `wall_ceiling(limit)` on the wall, working or not (blocked on a lock or a read
+    // that never returns uses no processor time).
+    bool overran(std::chrono::steady_clock::time_point now, std::chrono::nanoseconds limit) const;
+
     // Starts the job's clocks, wall and processor, at their current readings.
     void start_clocks();
 
@@ -111,6 +116,11 @@ std::uint32_t document_worker_count();
 // budgets than fit in half of `memory`; never fewer than twice the workers, never more than 16.
 std::size_t renderer_thread_bound(std::uint32_t workers, std::uint64_t page_budget,
                                   std::uint64_t memory);
+
+// How long on the wall a job may hold its worker, whatever processor time it used: several
+// page limits, so that a page held up by a busy machine is still drawn, and one that blocks
+// gives its worker back.
+std::chrono::nanoseconds wall_ceiling(std::chrono::nanoseconds limit);
 
 struct RendererOptions {
     std::chrono::nanoseconds time_limit = std::chrono::seconds(20);

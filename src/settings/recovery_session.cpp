@@ -21,31 +21,25 @@ const engine::EditOp::EditParagraph* typed_paragraph(const OpenParagraphs& open,
 }
 
 // What a crash should leave of the document: with its open paragraph's typing when the page
-// takes it, else what the document itself holds.
-struct SnapshotBytes {
-    cos::SharedBuffer bytes;
-    bool with_typing = false;
-};
-
-// `changed` holds the document's current bytes when the session reported it changed since its
-// last snapshot, and is empty otherwise.
-std::optional<SnapshotBytes> snapshot_bytes(const engine::OpenDocument& doc,
-                                            const engine::EditOp::EditParagraph* typed,
-                                            cos::SharedBuffer changed) {
+// takes it, else what the document itself holds. `changed` holds the document's current bytes
+// when the session reported it changed since its last snapshot, and is empty otherwise.
+std::optional<cos::SharedBuffer> snapshot_bytes(const engine::OpenDocument& doc,
+                                                const engine::EditOp::EditParagraph* typed,
+                                                cos::SharedBuffer changed) {
     if (typed != nullptr) {
         // Typing the page refuses stays in the window, where its commit will say why.
         if (auto with = engine::preview_paragraph(doc, *typed); with && with->bytes)
-            return SnapshotBytes{std::move(with->bytes), true};
+            return std::move(with->bytes);
     }
     if (changed)
-        return SnapshotBytes{std::move(changed), false};
+        return changed;
     if (!doc.modified)
         return std::nullopt;
     // A state that can't be written out yet is tried again at the next pass.
     auto bytes = doc.current_bytes();
     if (!bytes || !*bytes)
         return std::nullopt;
-    return SnapshotBytes{std::move(*bytes), false};
+    return std::move(*bytes);
 }
 
 }  // namespace
@@ -63,7 +57,7 @@ bool start_recovery(RecoverySession& session) {
 std::size_t autosave_session(RecoverySession& session, engine::Engine& engine,
                              std::uint64_t now_seconds, std::uint64_t pid,
                              const OpenParagraphs& open) {
-    // The session counts each of these as snapshotted now; a write that fails hands it back.
+    // The session counts each of these as snapshotted now, whether or not the write succeeds.
     std::map<std::uint64_t, cos::SharedBuffer> changed;
     for (engine::AutosaveItem& item : engine.autosave_candidates())
         changed.emplace(item.id, std::move(item.bytes));
@@ -90,19 +84,17 @@ std::size_t autosave_session(RecoverySession& session, engine::Engine& engine,
                 engine.autosave_failed(doc.id);
             continue;
         }
-        due.push_back(AutosaveDocument{doc.id, doc.name, doc.path, std::move(bytes->bytes),
+        due.push_back(AutosaveDocument{doc.id, doc.name, doc.path, std::move(*bytes),
                                        doc.password_protected()});
-        due_typing.push_back(bytes->with_typing ? typed : nullptr);
+        // Typing the page refused is left out of the snapshot, but counts as tried all the same.
+        due_typing.push_back(typed);
     }
     const std::vector<std::uint64_t> failed =
         autosave(session.store, due, session.autosave, now_seconds, pid);
+    // A snapshot that failed to write counts as taken, as one that was written: a folder that
+    // refuses writes would otherwise be written to, and warned of, at every pass. The next
+    // change of the document or of its typing tries again.
     for (std::size_t i = 0; i < due.size(); ++i) {
-        if (std::ranges::find(failed, due[i].id) != failed.end()) {
-            // Tried again at the next pass, not only after the next change.
-            if (changed.contains(due[i].id))
-                engine.autosave_failed(due[i].id);
-            continue;
-        }
         if (due_typing[i] != nullptr) {
             session.snapshotted_paragraphs.insert_or_assign(due[i].id, *due_typing[i]);
         } else {

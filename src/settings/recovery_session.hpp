@@ -26,7 +26,7 @@ struct RecoverySession {
     RecoveryStore store;
     AutosaveState autosave;             // each document's snapshot key
     std::vector<RecoveryMeta> offered{};  // snapshots of earlier runs still to recover or discard
-    OpenParagraphs snapshotted_paragraphs{};  // the open paragraph's edit each snapshot holds
+    OpenParagraphs snapshotted_paragraphs{};  // the typing each snapshot was taken with
 };
 
 // Where the saves of the program note themselves while they run (platform::set_save_journal).
@@ -41,8 +41,9 @@ bool start_recovery(RecoverySession& session);
 
 // Snapshots every document whose unsaved changes changed since its last snapshot, as the
 // session reports them (`engine::Engine::autosave_candidates`); a snapshot that could not be
-// written is tried again at the next pass. The bytes are the session's own buffer, or, for a document with an open paragraph
-// among `open`, the document with that paragraph's edit applied to a copy: the typing is kept
+// written is not tried again until the document or its typing changes. The bytes are the
+// session's own buffer, or, for a document with an open paragraph among `open`, the document
+// with that paragraph's edit applied to a copy: the typing is kept
 // without touching the document or its undo history. A document left with nothing unsaved loses
 // its snapshot. Gives the number of failed snapshots.
 std::size_t autosave_session(RecoverySession& session, engine::Engine& engine,

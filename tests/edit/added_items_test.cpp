@@ -257,6 +257,10 @@ TEST(AddedItemChecks, RefusalsComeInOrder) {
         {text_box("\xF4\x8F\xBF\xBD", 0, 0, 100, 100),
          "the standard fonts can't draw \"\xF4\x8F\xBF\xBD\" (U+10FFFD); only Western European "
          "characters can be added as text for now"},
+        // A carriage return breaks no line: the standard face has nothing to draw it with.
+        {text_box("one\r\ntwo", 0, 0, 100, 100),
+         "the standard fonts can't draw \"\r\" (U+000D); only Western European characters can "
+         "be added as text for now"},
     };
     for (const Case& c : cases) {
         auto written = write_added_item(b.doc, 0, c.item, std::nullopt);

@@ -75,7 +75,8 @@ TEST(TextFontDrawable, EachScriptAgainstItsFace) {
         {"", {}, {}},
         {"Stra\u00DFe\tund \u20AC", {}, {}},
         {"a \u2192 b", U'\u2192', U'\u2192'},
-        {"line\r\nbreak", {}, {}},
+        {"line\nbreak", {}, {}},
+        {"line\r\nbreak", U'\r', U'\r'},
         {"\u0393", U'\u0393', U'\u0393'},
         // Thai is checked first and on its own; what is left is checked without it.
         {"\u0E01\u0E32", {}, U'\u0E01'},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ocr/text_layer.hpp"
@@ -31,10 +32,23 @@ TEST(TextLayer, SetsEachWordInItsLinesBandWhateverItsLetters) {
         {{"gnu", {100, 200}, {50, 0}, {0, 9.28}}, "29.976 0 0 10 100 202.1 Tm (gnu) Tj\n"},
         {{"--", {10, 20}, {8, 0}, {0, 9.28}}, "12.012 0 0 10 10 22.1 Tm (--) Tj\n"},
         {{"Hello", {300, 100}, {0, 40}, {-9.28, 0}}, "0 17.5593 -10 0 297.9 100 Tm (Hello) Tj\n"},
+        // Parentheses are escaped in the string, and set in the band as any other mark.
+        {{"(note)", {10, 20}, {8, 0}, {0, 9.28}}, "3.0628 0 0 10 10 22.1 Tm (\\(note\\)) Tj\n"},
         // Nothing to stretch over: left out.
         {{"flat", {10, 20}, {8, 0}, {0, 0}}, ""},
+        {{"", {10, 20}, {8, 0}, {0, 9.28}}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(one_word(c.word), c.line) << c.word.text;
+    // No words at all: the frame alone.
+    EXPECT_EQ(text_layer_content({}), std::string(kStart) + std::string(kEnd));
+}
+
+TEST(TextLayer, WritesNumbersWithFourDecimalsAtMost) {
+    const std::pair<double, const char*> cases[] = {
+        {-0.00001, "0"}, {12.5, "12.5"}, {-0.00004, "0"}, {1e-10, "0"},
+        {21.94906, "21.9491"}, {-13.92757, "-13.9276"}, {100, "100"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(layer_number(value), text) << value;
 }
 
 }  // namespace

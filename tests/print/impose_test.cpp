@@ -308,38 +308,97 @@ std::vector<double> luminances(const std::string& samples) {
     return out;
 }
 
-TEST(Impose, GreySheetsMatchTheColourSheetsTurnedGrey) {
-    // A pdfTeX page: text and a colour photograph on paper nothing was painted on, which the
-    // grey cover once turned black.
+// The readers that draw a sheet in RGB, in the form fmt fills with the file's quoted path.
+const char* const kRgbReaders[] = {
+    "mutool draw -q -r 72 -c rgb -F ppm -o - {} 1",
+    "pdftoppm -r 72 -f 1 -l 1 {}",
+    "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 -dFirstPage=1 -dLastPage=1 "
+    "-sOutputFile=- {}",
+};
+
+// Two sheets drawn by `reader` (its command with "{}" for the file) compared by luminance.
+struct SheetComparison {
+    std::size_t pixels = 0;
+    double mean_difference = 0;
+    double mean_lightness = 0;  // of the second sheet
+};
+
+// Empty (no pixels) when either drawing is missing or the two differ in size.
+SheetComparison compare_sheets(const std::string& reader, const SavedPdf& a, const SavedPdf& b) {
+    const auto render = [&](const SavedPdf& pdf) {
+        return luminances(ppm_samples(testing::command_output(
+            fmt::format(fmt::runtime(reader), pdf.quoted()) + " 2>/dev/null")));
+    };
+    const std::vector<double> first = render(a);
+    const std::vector<double> second = render(b);
+    if (first.empty() || first.size() != second.size())
+        return {};
+    SheetComparison out;
+    out.pixels = first.size();
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        out.mean_difference += std::abs(first[i] - second[i]);
+        out.mean_lightness += second[i];
+    }
+    out.mean_difference /= static_cast<double>(out.pixels);
+    out.mean_lightness /= static_cast<double>(out.pixels);
+    return out;
+}
+
+// Whether the page forms drawn on the first sheet are transparency groups: none when the file
+// can't be read or the sheet draws no form.
+std::optional<bool> first_sheet_forms_grouped(const cos::Bytes& bytes) {
+    auto out = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
+    if (!out)
+        return std::nullopt;
+    const auto sheets = pages::catalog_pages(*out);
+    const cos::Object* resources = sheets.empty() ? nullptr : sheets[0].dict.get("Resources");
+    const auto names = resources ? out->resolve_dict(*resources) : std::nullopt;
+    const cos::Object* xobjects = names ? names->get("XObject") : nullptr;
+    const auto forms = xobjects ? out->resolve_dict(*xobjects) : std::nullopt;
+    if (!forms || forms->empty())
+        return std::nullopt;
+    const auto form = out->resolve_dict(forms->begin()->value);
+    return form && form->get("Group") != nullptr;
+}
+
+TEST(Impose, GreySheetsOfPapersMatchTheColourSheetsTurnedGrey) {
+    // A pdfTeX page of text and a colour photograph on paper nothing was painted on (which the
+    // grey cover once turned black), a paper's title page of text and rules, both opaque and so
+    // drawn as they are (a reader draws hairlines lighter inside a transparency group), and the
+    // paper's bar chart, whose bars are soft-masked images and so isolated.
     FOLIONIX_REQUIRE_CORPUS();
-    const cos::Document doc = open_corpus("filters/dct-jpeg.pdf");
-    Layout layout = imposed_layout(SizeMode{Fit::ActualSize}, {0});
-    layout.paper = {612, 792};
-    auto colour = impose(doc, layout);
-    layout.grayscale = true;
-    auto grey = impose(doc, layout);
-    ASSERT_TRUE(colour && grey);
-    const SavedPdf coloured(*colour, "print-colour.pdf");
-    const SavedPdf greyed(*grey, "print-grey.pdf");
-    EXPECT_TRUE(qpdf_checks(greyed));
-    for (const std::string& reader :
-         {std::string("mutool draw -q -r 36 -c rgb -F ppm -o - {} 1 2>/dev/null"),
-          std::string("pdftoppm -r 36 -f 1 -l 1 {} 2>/dev/null")}) {
-        SCOPED_TRACE(reader);
-        const std::vector<double> expected = luminances(
-            ppm_samples(testing::command_output(fmt::format(fmt::runtime(reader), coloured.quoted()))));
-        const std::vector<double> drawn = luminances(
-            ppm_samples(testing::command_output(fmt::format(fmt::runtime(reader), greyed.quoted()))));
-        ASSERT_EQ(drawn.size(), expected.size());
-        ASSERT_GT(drawn.size(), 100000u);
-        double difference = 0;
-        double sum = 0;
-        for (std::size_t i = 0; i < drawn.size(); ++i) {
-            difference += std::abs(drawn[i] - expected[i]);
-            sum += drawn[i];
+    const struct {
+        const char* name;
+        std::size_t page;
+        bool grouped;
+    } pages[] = {
+        {"filters/dct-jpeg.pdf", 0, false},
+        {"from-users/tracemonkey.pdf", 0, false},
+        {"from-users/tracemonkey.pdf", 10, true},
+    };
+    for (const auto& [name, page, grouped] : pages) {
+        SCOPED_TRACE(fmt::format("{} page {}", name, page + 1));
+        const cos::Document doc = open_corpus(name);
+        Layout layout = imposed_layout(SizeMode{Fit::ActualSize}, {page});
+        layout.paper = {612, 792};
+        auto colour = impose(doc, layout);
+        layout.grayscale = true;
+        auto grey = impose(doc, layout);
+        ASSERT_TRUE(colour && grey);
+        const SavedPdf coloured(*colour, "print-colour.pdf");
+        const SavedPdf greyed(*grey, "print-grey.pdf");
+        EXPECT_TRUE(qpdf_checks(greyed));
+        EXPECT_EQ(first_sheet_forms_grouped(*grey), grouped);
+        for (const std::string reader : kRgbReaders) {
+            SCOPED_TRACE(reader);
+            const SheetComparison sheets = compare_sheets(reader, coloured, greyed);
+            ASSERT_EQ(sheets.pixels, 612u * 792);
+            RecordProperty(
+                fmt::format("{} p{} {}", name, page + 1, reader.substr(0, reader.find(' '))),
+                fmt::format("{:.2f}", sheets.mean_difference));
+            EXPECT_LE(sheets.mean_difference, 1.0);
+            EXPECT_GT(sheets.mean_lightness, 200) << "the sheet is mostly white paper";
         }
-        EXPECT_LT(difference / drawn.size(), 1.0);
-        EXPECT_GT(sum / drawn.size(), 200) << "the sheet is mostly white paper";
     }
 }
 
@@ -348,12 +407,6 @@ TEST(Impose, GreySheetsOfBlendedPagesMatchTheirColourSheetsTurnedGrey) {
     // paper: a page blends inside its own group, so bare paper is no backdrop to blend with.
     // Both sheets are drawn in RGB and taken to grey with the weights the grey cover keeps: a
     // renderer drawing straight to grey also blends in grey, which no RGB page group asks for.
-    const std::string readers[] = {
-        "mutool draw -q -r 72 -c rgb -F ppm -o - {} 1",
-        "pdftoppm -r 72 -f 1 -l 1 {}",
-        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 -dFirstPage=1 -dLastPage=1 "
-        "-sOutputFile=- {}",
-    };
     for (const char* name : {"blend-difference.pdf", "knockout-group.pdf", "soft-mask.pdf"}) {
         SCOPED_TRACE(name);
         const auto bytes = testing::read_file_bytes(fs::path("tests/data/print") / name);
@@ -368,25 +421,14 @@ TEST(Impose, GreySheetsOfBlendedPagesMatchTheirColourSheetsTurnedGrey) {
         const SavedPdf coloured(*colour, "print-colour.pdf");
         const SavedPdf greyed(*grey, "print-grey.pdf");
         EXPECT_TRUE(qpdf_checks(greyed));
-        for (const std::string& reader : readers) {
+        EXPECT_EQ(first_sheet_forms_grouped(*grey), true);
+        for (const std::string reader : kRgbReaders) {
             SCOPED_TRACE(reader);
-            const auto render = [&](const SavedPdf& pdf) {
-                return luminances(ppm_samples(testing::command_output(
-                    fmt::format(fmt::runtime(reader), pdf.quoted()) + " 2>/dev/null")));
-            };
-            const std::vector<double> expected = render(coloured);
-            const std::vector<double> drawn = render(greyed);
-            EXPECT_EQ(expected.size(), 200u * 150);
-            EXPECT_EQ(drawn.size(), expected.size());
-            if (expected.size() != 200u * 150 || drawn.size() != expected.size())
-                continue;
-            double difference = 0;
-            for (std::size_t i = 0; i < drawn.size(); ++i)
-                difference += std::abs(drawn[i] - expected[i]);
-            difference /= static_cast<double>(drawn.size());
+            const SheetComparison sheets = compare_sheets(reader, coloured, greyed);
+            EXPECT_EQ(sheets.pixels, 200u * 150);
             RecordProperty(fmt::format("{} {}", name, reader.substr(0, reader.find(' '))),
-                           fmt::format("{:.2f}", difference));
-            EXPECT_LE(difference, 1.0);
+                           fmt::format("{:.2f}", sheets.mean_difference));
+            EXPECT_LE(sheets.mean_difference, 1.0);
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <future>
 #include <map>
 #include <set>
 #include <thread>
@@ -204,9 +205,10 @@ TEST(Renderer, TimeLimitSkipsThePageAtTheLimitThenGivesUp) {
     EXPECT_TRUE(engine->worker_names.contains("folionix-render-1"));
 }
 
-// The limit counts the work a job does, not the time it spends waiting: jobs held up far past
-// the limit without working (behind another job's reading of the document, or for a processor
-// on a busy machine) are drawn, and a text job waiting so is not skipped either.
+// The limit counts the work a job does, not the time it spends waiting: jobs held up past the
+// limit without working (behind another job's reading of the document, or for a processor on a
+// busy machine) are drawn, and a text job waiting so is not skipped either, while the wait stays
+// under the ceiling on the wall.
 TEST(Renderer, JobsHeldWithoutWorkingPastTheLimitAreNotSkipped) {
     auto engine = std::make_shared<FakeEngine>();
     std::atomic<bool> release{false};
@@ -216,12 +218,13 @@ TEST(Renderer, JobsHeldWithoutWorkingPastTheLimitAreNotSkipped) {
         while (!release) std::this_thread::sleep_for(1ms);
         return image_of(job);
     };
-    constexpr auto limit = 50ms;
+    constexpr auto limit = 100ms;
     Renderer r(engine, some_bytes(), 2, {}, false, RendererOptions{.time_limit = limit});
     r.sync_requests({image(0), text_job(0)});
     ASSERT_TRUE(eventually([&] { return waiting == 2; }));
-    // Held for ten limits while the interface keeps asking, as the window does every frame.
-    const auto until = std::chrono::steady_clock::now() + 10 * limit;
+    // Held for three limits while the interface keeps asking, as the window does every frame.
+    ASSERT_GT(wall_ceiling(limit), 4 * limit);
+    const auto until = std::chrono::steady_clock::now() + 3 * limit;
     while (std::chrono::steady_clock::now() < until) {
         const std::optional<RenderResult> early = r.request();
         ASSERT_FALSE(early.has_value()) << early->error.value_or("an image");
@@ -236,6 +239,35 @@ TEST(Renderer, JobsHeldWithoutWorkingPastTheLimitAreNotSkipped) {
     EXPECT_EQ(got[false], std::nullopt);
     EXPECT_EQ(got[true], std::nullopt);
     EXPECT_EQ(r.timed_out(), 0u);
+}
+
+// A job blocked without using the processor (a lock never let go, a read that never returns)
+// is given up at the ceiling on the wall, so it can't hold its worker for ever; the pages after
+// it are drawn by the replacement.
+TEST(Renderer, AJobBlockedPastTheWallCeilingIsGivenUp) {
+    auto engine = std::make_shared<FakeEngine>();
+    std::promise<void> release;
+    engine->runner = [held = release.get_future().share()](const PageJob& job,
+                                                             const InterpreterSettings&) {
+        // Asleep and deaf to its cancel, like a read blocked in the system.
+        if (job.page == 0) held.wait();
+        return image_of(job);
+    };
+    constexpr auto limit = 40ms;
+    Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = limit});
+    const auto asked = std::chrono::steady_clock::now();
+    r.sync_requests({image(0), image(1)});
+    std::map<std::uint64_t, std::optional<std::string>> got;  // by page
+    ASSERT_TRUE(eventually([&] {
+        if (auto result = r.request()) got[result->job.page] = result->error;
+        return got.size() == 2;
+    }));
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, wall_ceiling(limit));
+    EXPECT_EQ(got[0], "page 1 took longer than 1 s and was skipped; the page may be damaged or "
+                      "extremely complex");
+    EXPECT_EQ(got[1], std::nullopt);
+    EXPECT_EQ(r.timed_out(), 1u);
+    release.set_value();
 }
 
 // Slow pages whose work stops when cancelled give their worker back at the limit: the pages after

@@ -220,9 +220,10 @@ TEST_F(RecoveryAcrossRuns, DiscardingDeletesSnapshotsAndForgetsKeys) {
     EXPECT_EQ(snapshot_files(), 0u);
 }
 
-// A changed document whose snapshot could not be written is written at the next pass, without
-// waiting for another change; once written it is left alone until it changes again.
-TEST_F(RecoveryAcrossRuns, AFailedSnapshotIsWrittenAgainAtTheNextPass) {
+// A changed document whose snapshot could not be written is not tried again until it changes,
+// and then under the key of its first try; once written it is left alone until it changes again.
+// Typing that failed to write waits for the typing to change in the same way.
+TEST_F(RecoveryAcrossRuns, AFailedSnapshotIsTriedAgainOnlyAfterTheDocumentChanges) {
     std::ifstream in(kCorpus / "structure/minimal.pdf", std::ios::binary);
     std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
     engine::Engine engine;
@@ -235,18 +236,32 @@ TEST_F(RecoveryAcrossRuns, AFailedSnapshotIsWrittenAgainAtTheNextPass) {
     RecoverySession session = session_here();
     EXPECT_EQ(autosave_session(session, engine, 1000, 4242), 1u);
 
+    EXPECT_EQ(autosave_session(session, engine, 1030, 4242), 0u) << "unchanged: not tried";
+
     fs::remove(dir);
     EXPECT_EQ(autosave_session(session, engine, 1060, 4242), 0u);
+    EXPECT_TRUE(session.store.list_snapshots().empty()) << "unchanged since the failed try";
+    ASSERT_TRUE(folionix::testing::commit(engine, *id, "Title", set_title("Changed again")));
+    EXPECT_EQ(autosave_session(session, engine, 1120, 4242), 0u);
     auto listed = session.store.list_snapshots();
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].key, snapshot_key(1000, 4242, *id)) << "the key of the first try";
-    EXPECT_EQ(listed[0].saved_at, 1060u);
+    EXPECT_EQ(listed[0].saved_at, 1120u);
 
-    EXPECT_EQ(autosave_session(session, engine, 1120, 4242), 0u);
-    EXPECT_EQ(session.store.list_snapshots().at(0).saved_at, 1060u) << "unchanged: not rewritten";
-    ASSERT_TRUE(folionix::testing::commit(engine, *id, "Title", set_title("Changed again")));
     EXPECT_EQ(autosave_session(session, engine, 1180, 4242), 0u);
-    EXPECT_EQ(session.store.list_snapshots().at(0).saved_at, 1180u);
+    EXPECT_EQ(session.store.list_snapshots().at(0).saved_at, 1120u) << "unchanged: not rewritten";
+
+    // The same for typing: a failed write of it waits for the typing to change.
+    engine::EditOp::EditParagraph edit;
+    edit.text = "Typed";
+    fs::remove_all(dir);
+    std::ofstream(dir) << "a plain file where the folder goes";
+    EXPECT_EQ(autosave_session(session, engine, 1240, 4242, {{*id, edit}}), 1u);
+    EXPECT_EQ(autosave_session(session, engine, 1300, 4242, {{*id, edit}}), 0u) << "not tried";
+    fs::remove(dir);
+    edit.text = "Typed on";
+    EXPECT_EQ(autosave_session(session, engine, 1360, 4242, {{*id, edit}}), 0u);
+    EXPECT_EQ(session.store.list_snapshots().at(0).saved_at, 1360u);
 }
 
 // An open paragraph's typing goes into the snapshot, written again only when the typing changes

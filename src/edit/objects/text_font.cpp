@@ -195,10 +195,10 @@ std::optional<char32_t> first_undrawable_char(const AddedText& box) {
             (is_hebrew_char(c) && !fonts::hebrew_fallback_has_char(c)))
             return c;
     }
-    // Arabic and Hebrew letters the faces have are drawn by them, not by the standard face.
+    // Arabic and Hebrew letters the faces have are drawn by them, not by the standard face. A
+    // carriage return is no line break here: the standard face would draw it as "?".
     for (const char32_t c : text) {
-        if (line_break(c) || c == U'\t' || (is_arabic_char(c) && c != 0x061C) ||
-            is_hebrew_char(c))
+        if (c == U'\n' || c == U'\t' || (is_arabic_char(c) && c != 0x061C) || is_hebrew_char(c))
             continue;
         if (!fonts::winansi_byte(c))
             return c;
