@@ -53,7 +53,7 @@ void props_row_label(std::string_view shown) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     ImGui::AlignTextToFramePadding();
-    ImGui::PushStyleColor(ImGuiCol_Text, props_colour(theme::palette().text_muted));
+    ImGui::PushStyleColor(ImGuiCol_Text, props_colour(theme::palette().text_secondary));
     widgets::label(shown);
     ImGui::PopStyleColor();
     ImGui::TableNextColumn();
@@ -63,7 +63,7 @@ void props_row_label(std::string_view shown) {
 void props_value_row(std::string_view label_shown, std::string_view value) {
     props_row_label(label_shown);
     if (value.empty()) {
-        ImGui::PushStyleColor(ImGuiCol_Text, props_colour(theme::palette().text_secondary));
+        ImGui::PushStyleColor(ImGuiCol_Text, props_colour(theme::palette().text_muted));
         widgets::label("\u2014");
         ImGui::PopStyleColor();
         return;
