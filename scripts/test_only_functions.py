@@ -10,15 +10,21 @@ A member defined as `T Class::name(` at the start of a line counts as defined th
 Overloads and namesakes: each declaration is told apart by how many arguments it takes
 (defaults and `...` widen the range), and a call counts only for the declarations its argument
 count fits, so an overload nothing calls is found, and so is a function whose only namesake
-calls pass another number of arguments. A use that is no call (`&name`, a `using`, a name
-passed on) counts for all of them. An overload is reported as `name (N arguments)`.
+calls pass another number of arguments. Only a call-shaped mention is a use: a call
+(`name(`, `obj.name(`), an address (`&name`) or a qualified name (`ns::name`, a `using`); the
+last two count for all overloads. A variable, field or parameter of the same name
+(`defaults.size()`, `int count`) is no use. A bare mention (`{"abs", abs_page}`) counts only for
+a name that no variable, field or parameter in src bears: a table of functions is a use, and a
+variable's mentions never hide an uncalled function of its name. A class's constructors are not
+listed. An overload is reported as `name (N arguments)`.
 
 What it still can't tell:
 - functions of the same name in different classes or namespaces that take as many arguments:
   a call of any of them counts for all, so a common name (`size`, `apply`) is rarely listed;
 - overloads that take as many arguments as each other and differ only in their types;
-- a call through a macro whose body is not the call itself, or through a name built at run time.
-The list therefore errs on the side of missing a function rather than naming a used one.
+- a call through a macro whose body is not the call itself, or through a name built at run time;
+- a function passed on by its bare name (`std::sort(v, by_name)`) is not seen as used, so it is
+  listed though it is called: such a listing is checked by reading the code.
 
 Run from the repository root: scripts/test_only_functions.py [--count] [PREFIX...]. PREFIX
 limits the report to headers under those folders (src/ui, src/edit/...).
@@ -166,8 +172,34 @@ def declarations(text):
         if name in KEYWORDS or name.isupper() or name.startswith("~"):
             continue
         parameters = bracketed(text, start + match.end() - 1)
+        if parameters and any(is_expression(p) for p in parameters):
+            continue  # an object built in a body: `std::lock_guard lock(mutex_);`
         names.setdefault(name, []).append(parameter_range(parameters) if parameters else ANY_COUNT)
     return names
+
+
+BUILTIN_TYPES = {"int", "bool", "char", "double", "float", "void", "long", "short", "unsigned",
+                 "signed", "auto", "size_t", "wchar_t", "char8_t", "char16_t", "char32_t"}
+
+
+def is_expression(parameter):
+    """Whether a parenthesised item reads as a value passed rather than a parameter declared:
+    a call or cast inside it, `this`, a literal, or one lower-case name that is no type
+    (`mutex_`); a parameter names a type (`int`, `Foo`, `const T& x`)."""
+    parameter = parameter.split("=", 1)[0].strip()  # a default argument is no sign either way
+    if not parameter or parameter == "...":
+        return False
+    while True:  # a template's arguments may hold parentheses: `std::function<void()> f`
+        plain = re.sub(r"<[^<>]*>", "", parameter)
+        if plain == parameter:
+            break
+        parameter = plain
+    parameter = parameter.replace("...", " ")  # a pack: `Args&&... args`
+    parameter = re.sub(r"\(\s*[*&]\s*\w*\s*\)\s*\(.*\)", " f", parameter)  # `void (*hook)()`
+    if ("(" in parameter or "." in parameter or "->" in parameter
+            or "this" in WORD.findall(parameter) or parameter[0] in "0123456789\"'-!"):
+        return True
+    return bool(re.fullmatch(r"[a-z_]\w*", parameter)) and parameter not in BUILTIN_TYPES
 
 
 def qualified_definition(name):
@@ -193,7 +225,7 @@ def declares(line, name):
             and not any(mark in before for mark in (",", "(", "&&", "||", "!")))
 
 
-def uses_in(name, texts):
+def uses_in(name, texts, name_is_a_variable=False):
     """The name's uses in these texts beyond its declarations and definitions: the argument
     count of each call, ANY_COUNT for a use that is no call."""
     pattern = re.compile(r"\b" + re.escape(name) + r"\b")
@@ -210,8 +242,43 @@ def uses_in(name, texts):
                 declaring_line = line_start
                 continue
             count = argument_count(text, match.end())
-            uses.append(ANY_COUNT if count is None else count)
+            if count is not None:
+                uses.append(count)
+            elif named_as_function(text, match.start(), name_is_a_variable):
+                uses.append(ANY_COUNT)
     return uses
+
+
+def named_as_function(text, start, name_is_a_variable):
+    """Whether a mention that is no call names the function itself: its address (`&name`), a
+    qualified name (`ns::name`, `using ns::name`), or the bare name handed on (`{"abs", abs_page}`)
+    when no variable, field or parameter anywhere bears the name. A mention after `.` or `->`
+    is a member's, and a bare mention of a name that some variable bears is taken as that
+    variable's (`defaults.size()`, `int count`)."""
+    end = start + len(WORD.match(text, start).group(0))
+    after = text[end:end + 2].lstrip()[:1] if end < len(text) else ""
+    if after in (".", "[") or text[end:end + 2] == "->":
+        return False  # an object's member or element: the name is a variable's
+    i = start
+    while i > 0 and text[i - 1] in " \t\n":
+        i -= 1
+    if text[i - 2:i] == "::":
+        return True
+    if text[i - 1:i] == "." or text[i - 2:i] == "->":
+        return False
+    if text[i - 1:i] == "&" and text[i - 2:i] != "&&":
+        # `f(&name)` takes the address; `Type& name` declares a reference.
+        j = i - 1
+        while j > 0 and text[j - 1] in " \t\n":
+            j -= 1
+        return not (text[j - 1:j].isalnum() or text[j - 1:j] in ("_", ">", ")", "]"))
+    return not name_is_a_variable
+
+
+# A name declared as a variable, field or parameter: a type (or `*`, `&`) before it and `=`, `;`,
+# `,`, `)`, `[`, `{` or a range-for's `:` after it.
+VARIABLE = re.compile(r"(?:[\w>\]]\s*[*&]*|[*&])\s+([A-Za-z_]\w*)\s*(?:[=;,)\[{]|:(?!:))")
+TYPE = re.compile(r"\b(?:struct|class|union|enum(?:\s+class)?)\s+([A-Za-z_]\w*)")
 
 
 def fits(use, declared):
@@ -236,9 +303,12 @@ def main(argv):
         with open(path, encoding="utf-8", errors="replace") as f:
             code[path] = strip_code(f.read())
     index = {}
+    variables, types = set(), set()
     for path, text in code.items():
         for word in set(WORD.findall(text)):
             index.setdefault(word, set()).add(path)
+        variables.update(VARIABLE.findall(text))
+        types.update(TYPE.findall(text))
     found = []
     for path in files:
         if not path.endswith(".hpp") or (prefixes and not path.startswith(tuple(prefixes))):
@@ -246,10 +316,13 @@ def main(argv):
         stem = path[:-len(".hpp")]
         own = {path, stem + ".cpp"}
         for name, ranges in sorted(declarations(code[path]).items()):
+            if name in types:  # a constructor: its uses are declarations of objects
+                continue
             # A member may be defined in another source file than its header's namesake: that
             # definition is not a use.
             others = sorted(index.get(name, set()) - own)
-            uses = uses_in(name, [code[p] for p in others] + [code.get(p, "") for p in own])
+            uses = uses_in(name, [code[p] for p in others] + [code.get(p, "") for p in own],
+                           name in variables)
             # A call whose argument count fits none of the header's declarations is a call of
             # another function of that name (`commit()` of a dialog beside `Engine::commit`).
             distinct = sorted(set(ranges))

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 
+#include "base/version.hpp"
 #include "i18n/environment.hpp"
 #include "log/log.hpp"
 #include "platform/save_journal.hpp"
@@ -15,7 +16,6 @@
 #include "ui/theme/platform_theme.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/new_documents.hpp"
-#include "ui/window/dialogs/prompts/update_dialog.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/commands/script_runner.hpp"
@@ -68,7 +68,7 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
 
     app->theme.motion_probe = motion::animation_probe();
     app->update_checker = ui::updates::service_checker(
-        update_service_stub, std::string(ui::dialogs::running_version));
+        update_service_stub, std::string(base::program_version));
     app->printing.printer_list = ui::print_ui::system_printers;
     app->printing.driver_reader = ui::print_ui::system_driver_settings;
     app->run_script = ui::js::document_script_runner(app->engine);

@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "app/version.hpp"
+#include "engine/session/version.hpp"
 #include "platform/error.hpp"
 #include "platform/thread_name.hpp"
 
@@ -169,7 +169,7 @@ void Logger::open_log_file(const fs::path& data_folder) {
             dropped_ = 0;
         }
     }
-    log::info(program_log_target, "Quib Pro {}, log file {}", version_text,
+    log::info(program_log_target, "Quib Pro {}, log file {}", engine::version(),
               log_file_name(logs, 0).string());
 }
 

@@ -7,7 +7,7 @@
 #include "app/native_options.hpp"
 #include "app/logger.hpp"
 #include "app/panic_report.hpp"
-#include "app/version.hpp"
+#include "engine/session/version.hpp"
 
 namespace folionix::app {
 
@@ -17,7 +17,7 @@ int main_routine(std::span<const std::string> arguments, engine::ReadableCheck r
 
     CommandLine command_line = parse_command_line(arguments);
     if (command_line.version) {
-        fmt::print("Quib Pro {}\n", version_text);
+        fmt::print("Quib Pro {}\n", engine::version());
         std::fflush(stdout);
         return 0;
     }

@@ -209,11 +209,6 @@ bool EmbeddedGlyphs::draws_text(std::string_view text) const {
     return true;
 }
 
-bool embedded_program_draws_text(const cos::Document& document, const cos::Dictionary& font_dict,
-                                 const PdfFont& font, std::string_view text) {
-    return EmbeddedGlyphs(document, font_dict, font).draws_text(text);
-}
-
 UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font) {
     UnicodeGlyphs out;
     if (font.kind == FontKind::Type3)

@@ -17,19 +17,8 @@ std::optional<cos::Dictionary> font_descriptor(const cos::Document& doc, const c
 // font, of its first descendant's), whatever kind of program it holds; none without one.
 std::optional<cos::Bytes> any_embedded_program(const cos::Document& doc, const cos::Dictionary& font);
 
-// Whether the font's embedded program (Type 1, CFF, TrueType or OpenType; simple or composite)
-// has a glyph for every character of the text, through the code PdfFont::encode_text picks and
-// found as a viewer finds it: a Type 1 or CFF program by the code's glyph name, a TrueType
-// program through its character maps, a composite font's program by CID, a Type 3 font by a
-// procedure for the code's glyph name in CharProcs. A character other than
-// white space needs a glyph with an outline, since subsetters often keep an unused glyph's slot
-// but empty it. Characters without a code are left to the caller. True when the font embeds no
-// program FreeType can open: nothing then says a glyph is missing.
-bool embedded_program_draws_text(const cos::Document& document, const cos::Dictionary& font_dict,
-                                 const PdfFont& font, std::string_view text);
-
-// The same question asked many times of one font: its program is decoded and opened once. The
-// document, dictionary and font must outlive it.
+// Whether a font's embedded program draws a text, asked many times of one font: its program is
+// decoded and opened once. The document, dictionary and font must outlive it.
 class EmbeddedGlyphs {
   public:
     EmbeddedGlyphs(const cos::Document& document, const cos::Dictionary& font_dict,
@@ -38,7 +27,14 @@ class EmbeddedGlyphs {
     EmbeddedGlyphs(const EmbeddedGlyphs&) = delete;
     EmbeddedGlyphs& operator=(const EmbeddedGlyphs&) = delete;
 
-    // As embedded_program_draws_text.
+    // Whether the program (Type 1, CFF, TrueType or OpenType; simple or composite) has a glyph
+    // for every character of the text, through the code PdfFont::encode_text picks and found as
+    // a viewer finds it: a Type 1 or CFF program by the code's glyph name, a TrueType program
+    // through its character maps, a composite font's program by CID, a Type 3 font by a
+    // procedure for the code's glyph name in CharProcs. A character other than white space
+    // needs a glyph with an outline, since subsetters often keep an unused glyph's slot but
+    // empty it. Characters without a code are left to the caller. True when the font embeds no
+    // program FreeType can open: nothing then says a glyph is missing.
     bool draws_text(std::string_view text) const;
 
   private:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -61,6 +62,25 @@ class DialogFrames : public ::testing::Test {
             if (node.label == label && (role.empty() || node.role == role)) return id;
         }
         return std::nullopt;
+    }
+
+    // The colours the last rendered frame gave the glyphs inside the widget's bounds: text
+    // vertices are the ones that sample the font atlas rather than its white pixel.
+    static std::set<ImU32> glyph_colours(const ui::WidgetNode& node) {
+        std::set<ImU32> colours;
+        const ImDrawData* data = ImGui::GetDrawData();
+        if (data == nullptr || !node.bounds) return colours;
+        const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+        const ui::WidgetRect& b = *node.bounds;
+        for (int l = 0; l < data->CmdListsCount; ++l) {
+            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+                const bool glyph = v.uv.x != white.x || v.uv.y != white.y;
+                if (glyph && v.pos.x >= b.x0 && v.pos.x <= b.x1 && v.pos.y >= b.y0 &&
+                    v.pos.y <= b.y1)
+                    colours.insert(v.col);
+            }
+        }
+        return colours;
     }
 
     void click(std::string_view label, std::string_view role = "Button") {

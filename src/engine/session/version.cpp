@@ -1,9 +1,11 @@
 #include "engine/session/version.hpp"
 
+#include "base/version.hpp"
+
 namespace folionix::engine {
 
 std::string version() {
-    return "0.10.4";
+    return std::string(base::program_version);
 }
 
 }  // namespace folionix::engine

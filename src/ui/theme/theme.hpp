@@ -58,6 +58,9 @@ struct Palette {
     Color border;          // outlines of windows, dialogs and cards
     Color separator;       // separator lines
     Color text;            // primary text
+    // Two greys, the second a step lighter. Dialogs call the first their muted text (hints,
+    // notes, counts, row labels) and the second their faint text (secondary notes, the dash of
+    // an empty value): a dialog's "muted" is `text_secondary`, not `text_muted`.
     Color text_secondary;  // secondary text
     Color text_muted;      // muted text, section headings
     Color icon;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "engine/document/document_facts.hpp"
 #include "organize/info_entries.hpp"
@@ -15,6 +16,7 @@
 #include "support/dialog_frames.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/dialogs/properties.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
@@ -147,6 +149,22 @@ TEST_F(PropertiesDialog, TabsShowTheDocumentsFacts) {
     press("Protect using password\u2026");
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::Protect))
         << "the command closed Properties and opened protection";
+}
+
+// Row labels are drawn in the darker grey, the dash of an empty value in the lighter one.
+TEST_F(PropertiesDialog, RowLabelsAreMutedAndTheEmptyValueDashFaint) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("structure/minimal.pdf");
+    app_.dialog.open(PropertiesTab::Description);
+    const WidgetTree tree = show();
+    const auto label = find(tree, "Author", "Label");
+    const auto dash = find(tree, "\u2014", "Label");
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(dash) << "the minimal file has empty rows";
+    EXPECT_EQ(glyph_colours(tree.nodes.at(*label)),
+              std::set<ImU32>{theme::packed(theme::palette().text_secondary)});
+    EXPECT_EQ(glyph_colours(tree.nodes.at(*dash)),
+              std::set<ImU32>{theme::packed(theme::palette().text_muted)});
 }
 
 TEST_F(PropertiesDialog, FontsAndRevisionsOfRealFiles) {

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <set>
+
 #include "engine/document/document_facts.hpp"
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
@@ -148,6 +151,31 @@ TEST_F(ToolDialogs, RemoveHiddenListsEveryKindAndDisablesRemoveWithNothingChecke
     EXPECT_TRUE(find(tree, "None found", "Label"));
     click("Cancel");
     EXPECT_FALSE(app_.dialog.is_open());
+}
+
+// Hints and counts are drawn in the darker of the two greys, the note under the rows in the
+// lighter one: swapped, the counts fade next to their labels.
+TEST_F(ToolDialogs, RemoveHiddenDrawsHintAndCountsMutedAndTheNoteFaint) {
+    open_pages(1);
+    app_.dialog.open(Dialog::RemoveHidden);
+    const WidgetTree tree = show();
+    const std::uint32_t muted = theme::packed(theme::palette().text_secondary);
+    const std::uint32_t faint = theme::packed(theme::palette().text_muted);
+    ASSERT_NE(muted, faint);
+    const struct {
+        std::string_view label;
+        std::uint32_t colour;
+    } cases[] = {
+        {"Select the items to remove from this document.", muted},
+        {"None found", muted},
+        {"Form fields are flattened: their values stay visible. Saving rewrites the whole file.",
+         faint},
+    };
+    for (const auto& c : cases) {
+        const auto id = find(tree, c.label, "Label");
+        ASSERT_TRUE(id) << c.label;
+        EXPECT_EQ(glyph_colours(tree.nodes.at(*id)), std::set<ImU32>{c.colour}) << c.label;
+    }
 }
 
 TEST_F(ToolDialogs, JsConsoleEchoesTheInputAndSaysWhyNothingRan) {

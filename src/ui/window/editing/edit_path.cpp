@@ -14,7 +14,6 @@
 #include "ui/commands/command_rules.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/wait/wait_work.hpp"
-#include "ui/combine/combine_state.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/certified_edit.hpp"
 #include "ui/window/editing/page_refresh_after_edit.hpp"
@@ -196,35 +195,16 @@ void revert_to_saved(AppCore& app) {
 
 namespace folionix::ui::commands {
 
-namespace {
-
-// The combine workspace keeps no history of its own yet: its undo and redo find nothing.
-bool combine_shown(const AppCore& app, const combine::CombineState& combine) {
-    return !app.active_tab && combine.open && combine.active;
-}
-
-}  // namespace
-
-void undo(AppCore& app, const combine::CombineState& combine) {
+void undo(AppCore& app) {
     // A polygon, polyline or cloud half placed takes its last vertex back first, as Backspace
     // does: the click just made is what the user means to take back, not the last change.
     if (const settings::DocumentTab* tab = app.current_tab()) {
         const auto view = app.tab_views.find(tab->document_id);
         if (view != app.tab_views.end() && view->second->tab.remove_last_vertex()) return;
     }
-    if (combine_shown(app, combine)) {
-        app.set_status_tr("Nothing to undo");
-        return;
-    }
     editing::undo_redo(app, true);
 }
 
-void redo(AppCore& app, const combine::CombineState& combine) {
-    if (combine_shown(app, combine)) {
-        app.set_status_tr("Nothing to redo");
-        return;
-    }
-    editing::undo_redo(app, false);
-}
+void redo(AppCore& app) { editing::undo_redo(app, false); }
 
 }  // namespace folionix::ui::commands

@@ -12,10 +12,6 @@ struct AppCore;
 struct WaitCard;
 }
 
-namespace folionix::ui::combine {
-struct CombineState;
-}
-
 // The one road by which the interface changes a document: each edit is one undoable revision of
 // the active tab's document, and the tab's view state follows the changed document.
 namespace folionix::ui::editing {
@@ -57,10 +53,11 @@ void clamp_tab_to_document(AppCore& app, std::size_t tab);
 
 namespace folionix::ui::commands {
 
-// `edit.undo` and `edit.redo`: the combine workspace's own history while it is shown without a
-// tab, else the active document's. Undo first takes back the last vertex of a polygon, polyline
-// or cloud being placed on the active tab, and then does nothing more.
-void undo(AppCore& app, const combine::CombineState& combine);
-void redo(AppCore& app, const combine::CombineState& combine);
+// `edit.undo` and `edit.redo` on the active document. The combine workspace has its own history,
+// which the command runner reaches before these while the workspace is shown. Undo first takes
+// back the last vertex of a polygon, polyline or cloud being placed on the active tab, and then
+// does nothing more.
+void undo(AppCore& app);
+void redo(AppCore& app);
 
 }  // namespace folionix::ui::commands

@@ -183,9 +183,9 @@ bool run_file_command(App& app, std::string_view id) {
     } else if ((id == "edit.undo" || id == "edit.redo") && files::combine_showing(app)) {
         files::combine_undo_redo(app, id == "edit.undo");
     } else if (id == "edit.undo") {
-        undo(app, app.combine);
+        undo(app);
     } else if (id == "edit.redo") {
-        redo(app, app.combine);
+        redo(app);
     } else if (files::run_data_exchange_command(app, id)) {
     } else {
         return false;

@@ -585,11 +585,6 @@ std::vector<EditorFonts::BakedFace> EditorFonts::baked_faces() const {
     return out;
 }
 
-std::pair<int, int> EditorFonts::atlas_pixels() const {
-    if (!ready()) return {0, 0};
-    return {faces_->atlas->TexWidth, faces_->atlas->TexHeight};
-}
-
 float EditorFonts::advance(char32_t c, const edit_text::PreviewFormat& format) const {
     if (!ready()) return format.size * 0.5f;
     const Choice choice = choose(c, format);

@@ -84,14 +84,13 @@ public:
 
     // The name of the face a character of the format is drawn in ("pdf-source-0" for a page's
     // own face, the family of an installed or interface face), and how many glyphs each face
-    // holds in the atlas, with the atlas's size in pixels: what the preview shows, and costs.
+    // holds in the atlas: what the preview shows, and costs.
     std::string face_of(char32_t c, const edit_text::PreviewFormat& format) const;
     struct BakedFace {
         std::string name;
         std::size_t glyphs = 0;
     };
     std::vector<BakedFace> baked_faces() const;
-    std::pair<int, int> atlas_pixels() const;
 
     // The width of a character in the format; characters the page's face lacks come from the
     // installed face of its family, weight and slant, else the face of the format's fallback

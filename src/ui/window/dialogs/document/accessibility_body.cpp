@@ -46,7 +46,7 @@ void option_section(std::string_view heading_text, const std::function<void()>& 
     ImGui::EndGroup();
     const float bottom = ImGui::GetItemRectMax().y + pad;
     list->ChannelsSetCurrent(0);
-    list->AddRectFilled(top, ImVec2(top.x + width, bottom), theme::packed(theme::palette().input_bg),
+    list->AddRectFilled(top, ImVec2(top.x + width, bottom), theme::packed(theme::palette().hover_bg),
                         6);
     list->ChannelsMerge();
     ImGui::SetCursorScreenPos(ImVec2(top.x, bottom));
@@ -203,7 +203,7 @@ void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* d
                          "the Debian package tesseract-ocr with its language packs (such as "
                          "tesseract-ocr-eng), or set FOLIONIX_MODELS to the folder that holds "
                          "them."),
-                theme::rgba(theme::palette().text_muted));
+                theme::rgba(theme::palette().text_secondary));
         gap(6);
     }
     gap(6);

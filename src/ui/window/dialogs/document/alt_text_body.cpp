@@ -22,11 +22,11 @@ void alt_preview_box() {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ImVec2 size(380 + 16, 220 + 16);
     ImDrawList* list = ImGui::GetWindowDrawList();
-    list->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y), theme::packed(p.input_bg), 6);
+    list->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y), theme::packed(p.hover_bg), 6);
     const std::string text(i18n::tr("No preview"));
     const ImVec2 extent = ImGui::CalcTextSize(text.c_str());
     list->AddText(ImVec2(at.x + (size.x - extent.x) / 2, at.y + (size.y - extent.y) / 2),
-                  theme::packed(p.text_muted), text.c_str());
+                  theme::packed(p.text_secondary), text.c_str());
     ImGui::Dummy(size);
 }
 
@@ -37,7 +37,7 @@ void alt_text_body(ToolRecords& records, const engine::Engine& engine,
     if (!records.alt_text_loaded) tool_jobs::load_alt_text(records, engine, tab);
     alt::AltTextState& state = records.alt_text;
     dialog_title("Set Alternate Text");
-    const std::uint32_t muted = theme::rgba(theme::palette().text_muted);
+    const std::uint32_t muted = theme::rgba(theme::palette().text_secondary);
     if (state.figures.empty()) {
         message(i18n::tr("This document has no tagged figures."), muted);
         gap(10);

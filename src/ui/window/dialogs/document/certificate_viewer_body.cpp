@@ -138,7 +138,7 @@ void certificate_rows_area(std::uint8_t key, std::span<const CertificateField> r
 void certificate_viewer_body(AppCore& app, DialogOutcome& outcome) {
     dialog_title("Certificate Viewer");
     message(i18n::tr("This dialog shows the details of a certificate and its chain."),
-            theme::rgba(theme::palette().text_muted));
+            theme::rgba(theme::palette().text_secondary));
     gap(8);
     sign_ui::CertificateViewerState empty;
     sign_ui::CertificateViewerState& state =

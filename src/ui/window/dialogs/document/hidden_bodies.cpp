@@ -23,6 +23,9 @@ RowButton hidden_button(std::string_view label) {
 }
 
 std::uint32_t hidden_muted() {
+    return theme::rgba(theme::palette().text_secondary);
+}
+std::uint32_t hidden_faint() {
     return theme::rgba(theme::palette().text_muted);
 }
 
@@ -61,7 +64,7 @@ void remove_hidden_body(std::vector<HiddenItem>& items, std::span<const HiddenIn
     gap(6);
     message(i18n::tr("Form fields are flattened: their values stay visible. Saving rewrites the "
                      "whole file."),
-            theme::rgba(theme::palette().text_secondary));
+            hidden_faint());
     gap(12);
     std::array<RowButton, 2> buttons{hidden_button("Remove"), hidden_button("Cancel")};
     buttons[0].enabled = can_remove_hidden(items);

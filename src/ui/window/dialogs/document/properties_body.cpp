@@ -54,7 +54,7 @@ void props_row_label(std::string_view shown) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     ImGui::AlignTextToFramePadding();
-    ImGui::PushStyleColor(ImGuiCol_Text, props_colour(theme::palette().text_muted));
+    ImGui::PushStyleColor(ImGuiCol_Text, props_colour(theme::palette().text_secondary));
     widgets::label(shown);
     ImGui::PopStyleColor();
     ImGui::TableNextColumn();
@@ -63,7 +63,7 @@ void props_row_label(std::string_view shown) {
 // A read-only row: an empty value shows as an em dash in the faint colour.
 void props_value_row(std::string_view label_english, std::string_view value) {
     const theme::Palette& palette = theme::palette();
-    menus::property_row(palette.text_muted, palette.text_secondary, label_english,
+    menus::property_row(palette.text_secondary, palette.text_muted, label_english,
                         std::string(value));
 }
 

@@ -176,7 +176,7 @@ void protect_body(ProtectForm& form, DialogOutcome& outcome) {
     const std::optional<std::string_view> problem = check_new_password(form);
     if (problem && (!form.password.empty() || !form.confirmation.empty())) {
         ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 12));
-        message(i18n::tr(*problem), protect_rgba(palette.text_muted));
+        message(i18n::tr(*problem), protect_rgba(palette.text_secondary));
         ImGui::PopFont();
     }
     message(i18n::tr(form.for_viewing
@@ -184,7 +184,7 @@ void protect_body(ProtectForm& form, DialogOutcome& outcome) {
                            "when you save."
                          : "The document opens without a password; this password is needed to "
                            "change the restrictions. It's applied when you save."),
-            protect_rgba(palette.text_secondary));
+            protect_rgba(palette.text_muted));
     gap(12);
     std::array<RowButton, 2> buttons;
     buttons[0].label = "Apply";

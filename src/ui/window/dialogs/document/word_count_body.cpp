@@ -84,7 +84,7 @@ void wc_totals_grid(const WordCountTotals& totals) {
         }
         ImGui::EndTable();
     }
-    const std::uint32_t muted = theme::rgba(theme::palette().text_muted);
+    const std::uint32_t muted = theme::rgba(theme::palette().text_secondary);
     if (totals.pages_without_text != 0)
         message(i18n::tr("Some pages contain no countable text. Scanned images need OCR first."), muted);
     if (totals.unclassified_kept)
@@ -126,7 +126,7 @@ void word_count_body(WordCountState& state, const engine::Engine& engine,
     wc_option("Exclude image/OCR text", state.exclude_images);
     message(i18n::tr("Exclusions use PDF tags. Untagged tables and code remain included. Image "
                      "exclusion also removes invisible text."),
-            theme::rgba(theme::palette().text_muted));
+            theme::rgba(theme::palette().text_secondary));
 
     WordCountRequest current;
     current.current_page_only = state.current_page_only;

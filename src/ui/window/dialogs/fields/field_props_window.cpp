@@ -133,7 +133,7 @@ void field_position_tab(fp::FieldDialog& d) {
     }
     ImGui::PopStyleVar();
     message(i18n::tr("Points from the page's bottom-left corner."),
-            theme::rgba(theme::palette().text_secondary));
+            theme::rgba(theme::palette().text_muted));
     gap(8);
     static constexpr std::array<std::string_view, 4> degrees{"0°", "90°", "180°", "270°"};
     ImGui::AlignTextToFramePadding();

@@ -427,7 +427,7 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
     marks_preview(s, kind, page_w, page_h, p);
     for (const std::string& note :
          marks::preview_notes(current, page_count, s.page_range, s.is_update))
-        message(note, theme::rgba(p.text_muted));
+        message(note, theme::rgba(p.text_secondary));
     const std::optional<char32_t> undrawable = marks::undrawable_char(s, kind);
     if (undrawable) {
         gap(6);

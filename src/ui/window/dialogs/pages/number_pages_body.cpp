@@ -58,7 +58,7 @@ void number_pages_body(NumberPagesForm& form, const settings::DocumentTab* tab,
     // A first page typed past the last one carries the last one with it.
     form.last_page = std::max(form.last_page, form.first_page);
     gap(8);
-    message(number_pages_line(form), theme::rgba(theme::palette().text_muted));
+    message(number_pages_line(form), theme::rgba(theme::palette().text_secondary));
     outcome.final_edit = number_pages_edit(form);
 }
 

@@ -69,7 +69,7 @@ void preview(const organize::boxes::PageBoxes& boxes, const PageBoxChoices& choi
     const std::string caption = i18n::fill_placeholders(
         i18n::tr("Page {label}"), {{"label", std::to_string(current_page + 1)}});
     const ImVec2 text = ImGui::CalcTextSize(caption.c_str());
-    list.AddText(ImVec2(min.x + (size.x - text.x) / 2, max.y + 6), theme::packed(p.text_muted),
+    list.AddText(ImVec2(min.x + (size.x - text.x) / 2, max.y + 6), theme::packed(p.text_secondary),
                  caption.c_str());
 }
 

@@ -205,7 +205,7 @@ void split_body(SplitChoices& choices, const engine::Engine& engine,
     // The choices may have changed this frame: the summary and plan follow at once.
     view = split_view(choices, scope.page_count, scope.selection, bookmark_pages);
     gap(8);
-    message(view.summary, theme::rgba(theme::palette().text_muted));
+    message(view.summary, theme::rgba(theme::palette().text_secondary));
     outcome.split_plan = std::move(view.plan);
 }
 

@@ -36,7 +36,7 @@ void tool_of_count(std::uint64_t count) {
     ImGui::AlignTextToFramePadding();
     ImGui::PushStyleColor(ImGuiCol_Text,
                           ImGui::ColorConvertU32ToFloat4(
-                              theme::packed(theme::rgba(theme::palette().text_muted))));
+                              theme::packed(theme::rgba(theme::palette().text_secondary))));
     widgets::label(
         i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", std::to_string(count)}}));
     ImGui::PopStyleColor();

@@ -23,7 +23,7 @@ void replace_muted_label(const std::string& text) {
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(
-                                             theme::rgba(theme::palette().text_muted))));
+                                             theme::rgba(theme::palette().text_secondary))));
     widgets::label(text);
     ImGui::PopStyleColor();
 }

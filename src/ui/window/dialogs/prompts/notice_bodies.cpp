@@ -3,6 +3,7 @@
 
 #include <imgui.h>
 
+#include "base/version.hpp"
 #include "engine/session/engine.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -20,8 +21,6 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
-constexpr std::string_view program_version = "0.10.4";
-
 std::uint32_t secondary(const theme::Palette& p) {
     return theme::rgba(p.text_secondary);
 }
@@ -34,7 +33,7 @@ void about_body(App&, DialogOutcome&) {
     gap(12);
     heading("Quib Pro", 24);  // the product's name is the same in every language
     widgets::label(i18n::fill_placeholders(i18n::tr("Version {v}"),
-                                           {{"v", std::string(program_version)}}));
+                                           {{"v", std::string(base::program_version)}}));
     gap(10);
     widgets::label("A desktop program to read, organise, comment and sign PDF documents.");
     gap(24);

@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "base/version.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/dialogs/update_rules.hpp"
@@ -66,7 +67,7 @@ void update_dialog_content(const AppCore& app, std::optional<std::string>& open_
     gap(8);
     const ShownCheck shown = shown_check(app.prompts.update_check);
     const UpdateStage stage = shown.stage;
-    const UpdateView view = update_view(stage, shown.detail, running_version, shown.page);
+    const UpdateView view = update_view(stage, shown.detail, base::program_version, shown.page);
     if (stage == UpdateStage::Checking) {
         checking_row();
     } else if (view.strong) {

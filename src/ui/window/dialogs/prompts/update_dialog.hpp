@@ -14,7 +14,6 @@ struct AppCore;
 namespace folionix::ui::dialogs {
 
 inline constexpr float update_dialog_width = 420;
-inline constexpr std::string_view running_version = "0.10.4";
 
 // Opens a release page in the browser; a failure is reported in the status line.
 void open_release_page(AppCore& app, std::string_view address);

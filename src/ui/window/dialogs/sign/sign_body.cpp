@@ -152,7 +152,7 @@ std::string second_line(const settings::DigitalIdEntry& entry) {
 void id_rows(SignDialogState& state, const DigitalIds& ids) {
     const theme::Palette& palette = theme::palette();
     if (ids.empty()) {
-        message(i18n::tr("No digital IDs yet."), theme::rgba(palette.text_muted));
+        message(i18n::tr("No digital IDs yet."), theme::rgba(palette.text_secondary));
         return;
     }
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -171,10 +171,10 @@ void id_rows(SignDialogState& state, const DigitalIds& ids) {
         const float width = ImGui::GetItemRectSize().x;
         const std::string second = second_line(entry);
         ImDrawList* draw = ImGui::GetWindowDrawList();
-        const std::uint32_t title = theme::packed(usable ? palette.text : palette.text_muted);
-        const std::uint32_t muted = theme::packed(palette.text_muted);
+        const std::uint32_t title = theme::packed(usable ? palette.text : palette.text_secondary);
+        const std::uint32_t muted = theme::packed(palette.text_secondary);
         draw->AddCircleFilled(ImVec2(top.x + 20, top.y + 25), 7,
-                              theme::packed(usable ? palette.accent : palette.text_muted));
+                              theme::packed(usable ? palette.accent : palette.text_secondary));
         ImGui::PushClipRect(top, ImVec2(top.x + width - 10, top.y + kRowHeight), true);
         draw->AddText(theme::font(theme::FontFamily::Semibold, 13), 13,
                       ImVec2(top.x + 40, top.y + 9), title, entry.name.c_str());

@@ -68,7 +68,7 @@ void compare_files_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& out
     ImGui::PopStyleVar();
     gap(4);
     message(i18n::tr("Text is compared word by word; the differences are shown on the new file."),
-            theme::rgba(theme::palette().text_muted));
+            theme::rgba(theme::palette().text_secondary));
     gap(10);
     std::array<RowButton, 2> buttons{RowButton{"Compare"}, RowButton{"Cancel"}};
     buttons[0].enabled = selection.has_value();

@@ -22,7 +22,7 @@ namespace {
 
 void image_note(std::string_view english) {
     ImGui::Indent(24);
-    message(i18n::tr(english), theme::rgba(theme::palette().text_muted));
+    message(i18n::tr(english), theme::rgba(theme::palette().text_secondary));
     ImGui::Unindent(24);
 }
 
@@ -59,7 +59,7 @@ void create_images_body(PageToolDialogs& tools, DialogOutcome& outcome) {
     ImGui::EndDisabled();
     gap(4);
     message(i18n::tr("DPI sets the printed page size without resampling the image."),
-            theme::rgba(theme::palette().text_muted));
+            theme::rgba(theme::palette().text_secondary));
     gap(12);
     const std::array<RowButton, 2> buttons{RowButton{"Create"}, RowButton{"Cancel"}};
     if (const auto clicked = button_row(buttons)) {

@@ -142,7 +142,7 @@ void opt_panel_body(OptimizerForm& form) {
         opt_image_section(form.gray_images, "Grayscale Images", "gray");
         message(i18n::tr("Each image is measured where pages draw it; an image is replaced only "
                          "if the result is smaller."),
-                theme::rgba(theme::palette().text_muted));
+                theme::rgba(theme::palette().text_secondary));
         break;
     case Panel::DiscardObjects:
         opt_kind_box(form, "Discard all links, actions and JavaScript", optimize::HiddenInfoKind::LinksActionsScripts);
@@ -206,9 +206,9 @@ void optimize_body(ToolRecords& records, const engine::OpenDocument* doc, Dialog
 void space_audit_body(const std::vector<optimize::SpaceUsage>& usage, DialogOutcome& outcome) {
     dialog_title("Space Audit");
     message(i18n::tr("What takes up the space in this file, by kind of content."),
-            theme::rgba(theme::palette().text_muted));
+            theme::rgba(theme::palette().text_secondary));
     gap(8);
-    const std::uint32_t muted = theme::packed(theme::palette().text_muted);
+    const std::uint32_t muted = theme::packed(theme::palette().text_secondary);
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(12, 2));
     if (ImGui::BeginTable("space-audit", 3, ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableSetupColumn("description", ImGuiTableColumnFlags_WidthStretch);

@@ -24,7 +24,7 @@ namespace {
 
 void pdfa_findings_view(const pdfa::PdfaState& state) {
     const theme::Palette p = theme::palette();
-    ImGui::PushStyleColor(ImGuiCol_ChildBg, theme::packed(p.input_bg));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, theme::packed(p.hover_bg));
     ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 8));
     // As tall as the findings, up to 260 points; a longer list scrolls inside. Two lines a
@@ -77,7 +77,7 @@ void pdfa_body(AppCore& app, pdfa::PdfaState& state, DialogOutcome& outcome) {
         std::string list;
         for (const std::string& name : id.output_conditions) list += (list.empty() ? "" : ", ") + name;
         message(i18n::fill_placeholders(i18n::tr("Output intent: {list}"), {{"list", list}}),
-                theme::rgba(theme::palette().text_muted));
+                theme::rgba(theme::palette().text_secondary));
     }
     gap(6);
     ImGui::AlignTextToFramePadding();

@@ -34,10 +34,10 @@ RowButton redact_button(std::string_view label) {
 }
 
 std::uint32_t redact_muted() {
-    return theme::rgba(theme::palette().text_muted);
+    return theme::rgba(theme::palette().text_secondary);
 }
 std::uint32_t redact_faint() {
-    return theme::rgba(theme::palette().text_secondary);
+    return theme::rgba(theme::palette().text_muted);
 }
 
 std::string redact_label(std::string_view english) {

@@ -64,7 +64,7 @@ void js_console_body(AppCore& app, JsConsole& console, DialogOutcome& outcome) {
     gap(6);
     if (app.engine.javascript_off)
         message(i18n::tr("JavaScript is turned off (Preferences ▸ JavaScript)."),
-                theme::rgba(palette.text_muted));
+                theme::rgba(palette.text_secondary));
     js_console_output_pane(console.output, palette);
     gap(6);
     const bool ctrl_enter = script_field("##js-console-input", "js-console-input", console.input, 4,
@@ -97,7 +97,7 @@ void document_js_body(AppCore& app, DocumentScriptEditor& editor, DialogOutcome&
     if (split)
         message(i18n::tr("This document keeps its scripts in a split name tree, which can't be "
                          "changed here."),
-                theme::rgba(palette.text_muted));
+                theme::rgba(palette.text_secondary));
     gap(6);
     script_field("##doc-js-script", "doc-js-script", editor.text, 8, {});
     gap(8);

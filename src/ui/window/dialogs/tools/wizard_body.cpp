@@ -39,7 +39,7 @@ ImVec4 wizard_colour(theme::Color c) {
 template <typename Content>
 void wizard_frame(const char* id, ImVec2 size, Content&& content) {
     const theme::Palette p = theme::palette();
-    ImGui::PushStyleColor(ImGuiCol_ChildBg, wizard_colour(p.panel_bg));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, wizard_colour(p.hover_bg));
     ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 6));
     if (widgets::begin_child(id, size, false, ImGuiWindowFlags_AlwaysUseWindowPadding))
@@ -50,7 +50,7 @@ void wizard_frame(const char* id, ImVec2 size, Content&& content) {
 }
 
 void wizard_muted_line(std::string_view text) {
-    ImGui::PushStyleColor(ImGuiCol_Text, wizard_colour(theme::palette().text_muted));
+    ImGui::PushStyleColor(ImGuiCol_Text, wizard_colour(theme::palette().text_secondary));
     ImGui::PushTextWrapPos(0);
     widgets::label(text);
     ImGui::PopTextWrapPos();
