@@ -25,6 +25,9 @@ void set_script_wait(ScriptWait* wait);
 inline constexpr const char* kStoppedText = "the script was stopped";
 // The message of a run stopped by its memory bound, which the window also tells as a notice.
 inline constexpr const char* kOutOfMemoryText = "the script ran out of memory";
+// The message of a run stopped by its loop limit (JavaScript and FormCalc alike), which the
+// window also tells as a notice.
+inline constexpr const char* kLoopLimitText = "the script looped too many times";
 
 // Called at the end of the program with its exit status: a script given up on that is still
 // inside the engine (one long native step) is waited for a moment, and when it still runs the

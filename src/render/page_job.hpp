@@ -30,7 +30,7 @@ struct JobExtra {
 // Asks for the image of a whole page or a tile, or for the page's text.
 struct PageJob {
     std::uint64_t page = 0;
-    std::uint64_t tag = 0;  // caller's own; bit 60 asks for the document's own colours
+    std::uint64_t tag = 0;  // caller's own; bits 60 and 59 ask for own colours, print layers
     std::optional<Tile> area;
     float scale = 1;
     bool text = false;
@@ -67,6 +67,9 @@ struct PageJobHash {
 };
 
 inline constexpr std::uint64_t own_colours_tag_bit = std::uint64_t{1} << 60;
+// A tag bit asking for the layers as they print rather than as the screen shows them (a print
+// preview's pages), whatever the renderer's own settings say.
+inline constexpr std::uint64_t print_usage_tag_bit = std::uint64_t{1} << 59;
 
 // What one page job produced.
 struct PageOutput {

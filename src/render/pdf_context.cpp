@@ -50,7 +50,8 @@ RenderResult PdfContext::render_page(const PageJob& job) {
         return RenderResult::finish(job, start, PageOutput::failure(unparsable_message), {});
     }
     auto collector = std::make_shared<WarningCollector>();
-    const InterpreterSettings settings = job_settings(interpreter_settings_, collector);
+    InterpreterSettings settings = job_settings(interpreter_settings_, collector);
+    if (job.tag & print_usage_tag_bit) settings.print_usage = true;
     const std::optional<ReadingColors> colors =
         (job.tag & own_colours_tag_bit) ? std::nullopt : render_settings_.reading_colors;
     PageOutput output;

@@ -160,6 +160,7 @@ PageOutput Worker::run_job(const PageJob& job, const SharedCancel& cancel) {
         settings.cancel = cancel;
         settings.backlog = state_->queued();
         settings = job_settings(settings, warnings_);
+        if (job.tag & print_usage_tag_bit) settings.print_usage = true;
         warnings_->take();
         const std::optional<ReadingColors> colors =
             (job.tag & own_colours_tag_bit) ? std::nullopt : settings_.reading_colors;

@@ -71,9 +71,11 @@ def walk_group(driver, program, title, commands):
               "the JavaScript group announced for a milestone")
     for tool in rows:
         pill = tool["value"]
-        command = tool["description"].rsplit(" \u2014 ", 1)[1]
-        if pill in ("Ready", "AI"):
-            check(pill != "Ready" or command in commands, f"{command} ready without a command")
+        # The first line names the command; a refused one's reason follows on the next.
+        command = tool["description"].split("\n")[0].rsplit(" \u2014 ", 1)[1]
+        # "Unavailable": a command the document refuses (no comments to flatten, say).
+        if pill in ("Ready", "AI", "Unavailable"):
+            check(pill == "AI" or command in commands, f"{command} {pill} without a command")
             continue
         label = folded(tool["label"])
         for other, other_label in commands.items():

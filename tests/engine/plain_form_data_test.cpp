@@ -39,8 +39,10 @@ TEST(PlainFormData, TextReadsNamesRowAndValuesRow) {
          {{" a ", {" 1 "}}, {"b", {""}}, {"c", {"3"}}}},
         {"tab, fewer values drop the extra names", "a\tb\tc\n1\t2\n", {{"a", {"1"}}, {"b", {"2"}}}},
         {"tab, blank second line is one empty value", "a\tb\n\n1\t2\n", {{"a", {""}}}},
-        {"tab, carriage return kept without a line feed", "a\tb\n1\t2\r",
-         {{"a", {"1"}}, {"b", {"2\r"}}}},
+        {"tab, a lone carriage return ends a line", "a\tb\r1\t2\r",
+         {{"a", {"1"}}, {"b", {"2"}}}},
+        {"tab, carriage returns and line feeds mixed", "a\tb\r\n1\t2\r3\t4\n",
+         {{"a", {"1"}}, {"b", {"2"}}}},
         // Comma-separated.
         {"comma rows", "a,b\n1,2", {{"a", {"1"}}, {"b", {"2"}}}},
         {"comma, blank lines skipped and a third row ignored", "\r\n\na,b\n\r\n1,2\n3,4\n",
@@ -166,6 +168,55 @@ TEST(PlainFormData, RefusedFilesSayWhy) {
         << broken.error().to_string();
 }
 
+// A file named as tab-separated text is split at tabs, so a one-column file's quotes stay text,
+// unless its first line is plainly comma-separated names; other names leave it to the content.
+TEST(PlainFormData, TextFileNamesMeanTabs) {
+    const struct {
+        const char* file_name;
+        std::string contents;
+        Entries entries;
+    } cases[] = {
+        {"values.txt", "Name\n\"Bob\" Smith\n", {{"Name", {"\"Bob\" Smith"}}}},
+        {"values.TSV", "Name\n\"\n", {{"Name", {"\""}}}},
+        {"values.tab", "a,b\tc\n1,2\t\"3\"\n", {{"a,b", {"1,2"}}, {"c", {"\"3\""}}}},
+        {"values.txt", "Name\n\"Smith, John\"\n", {{"Name", {"\"Smith, John\""}}}},
+        // Several comma-separated names: a CSV file saved under a text name.
+        {"values.txt", "a,\"b\"\n1,\"x, y\"\n", {{"a", {"1"}}, {"b", {"x, y"}}}},
+        {"values.csv", "Name\n\"Bob\" Smith\n", {{"Name", {"Bob Smith"}}}},
+        // XML stays XML whatever the name.
+        {"values.txt", "<r><a>1</a></r>", {{"a", {"1"}}}},
+    };
+    for (const auto& c : cases) {
+        const auto read = read_field_data(plain_data_view(c.contents), text_reading_for(c.file_name));
+        ASSERT_TRUE(read) << c.file_name << ": " << read.error().to_string();
+        EXPECT_EQ(*read, c.entries) << c.file_name << " " << c.contents;
+    }
+}
+
+TEST(PlainFormData, Utf16TextBecomesUtf8) {
+    const auto utf16 = [](std::u16string_view text, bool big_endian, bool marked) {
+        std::string out = marked ? (big_endian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (const char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            out += big_endian ? std::string{high, low} : std::string{low, high};
+        }
+        return out;
+    };
+    const std::u16string text = u"Name\tCity\r\nZo\u00eb\tK\u00f8benhavn \U0001F600\r\n";
+    const std::string expected = "Name\tCity\r\nZo\xC3\xAB\tK\xC3\xB8" "benhavn \xF0\x9F\x98\x80\r\n";
+    for (const bool big_endian : {false, true})
+        for (const bool marked : {false, true}) {
+            const std::string bytes = utf16(text, big_endian, marked);
+            const auto decoded = utf16_as_utf8(plain_data_view(bytes));
+            ASSERT_TRUE(decoded) << big_endian << marked;
+            EXPECT_EQ(std::string(decoded->begin(), decoded->end()), expected) << big_endian << marked;
+        }
+    // UTF-8, FDF and one-letter texts are left alone.
+    for (const std::string_view other : {"a\tb\n1\t2\n", "%FDF-1.2\n", "a", "\xEF\xBB\xBFx\ty"})
+        EXPECT_FALSE(utf16_as_utf8(plain_data_view(other))) << other;
+}
+
 // Refused values are listed, not fatal; repeated names set the field again; only a file that
 // shares nothing with the document is refused.
 TEST(PlainFormData, ImportSummaryAndFinalCheck) {
@@ -192,6 +243,12 @@ TEST(PlainFormData, ImportSummaryAndFinalCheck) {
     };
     // The only value is refused, yet the file matched the form.
     EXPECT_TRUE(import("r1\nno such state\n"));
+    // Spreadsheets' "Unicode text": UTF-16 with its mark, tab-separated, CR LF line ends.
+    const std::string unicode_text("\xFF\xFEt\0e\0x\0t\0\r\0\n\0\xEB\0\r\0\n\0", 20);
+    EXPECT_TRUE(import(unicode_text));
+    for (const FieldData& field : collect_field_data(*engine.find(*id)->document)) {
+        if (field.name == "text") EXPECT_EQ(field.values, std::vector<std::string>{"\xC3\xAB"});
+    }
     for (const std::string_view nothing :
          {"<xfdf xmlns=\"http://ns.adobe.com/xfdf/\"/>", "<r><elsewhere>1</elsewhere></r>",
           "elsewhere\tother\n1\t2\n"}) {

@@ -1,9 +1,11 @@
-// Reads arbitrary bytes as a form-data file (FDF, XFDF, XML, comma- or tab-separated text):
-// nothing may crash or hang, and text the export writes must read back to the same entries, each
-// tab and line break turned into a space.
+// Reads arbitrary bytes as a form-data file (FDF, XFDF, XML, comma- or tab-separated text, UTF-16
+// turned into UTF-8 first, as the import does), by content and as a file named .txt: nothing may
+// crash or hang, and text the export writes must read back to the same entries, each tab and
+// line break turned into a space.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/exchange/field_data.hpp"
@@ -11,7 +13,11 @@
 using namespace folionix;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto read = engine::exchange::read_field_data(cos::ByteView(data, size));
+    namespace exchange = engine::exchange;
+    const std::optional<cos::Bytes> utf16 = exchange::utf16_as_utf8(cos::ByteView(data, size));
+    const cos::ByteView bytes = utf16 ? cos::ByteView(*utf16) : cos::ByteView(data, size);
+    (void)exchange::read_field_data(bytes, exchange::TextReading::Tabs);
+    const auto read = exchange::read_field_data(bytes);
     if (!read || read->empty()) return 0;
     // Several values of one field share a cell, so only single values come back as they were.
     for (const engine::exchange::FieldData& entry : *read)

@@ -1,6 +1,6 @@
 // The import-form-data edit: the file's contents and name travel in the edit, so undo and
-// replay need no access to the file itself. The name only labels the edit; what the file holds
-// is read from its content.
+// replay need no access to the file itself. What the file holds is read from its content; the
+// name only says whether text in it is tab-separated.
 #include "base/try.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/exchange/data_kind.hpp"
@@ -14,25 +14,28 @@ Result<void> apply_kind(cos::Document& document, const EditOp::ImportFormData& o
                         ChangeContext& context) {
     if (!op.bytes) return std::unexpected(Error::message("the data file is empty"));
     exchange::ImportSummary summary;
-    const exchange::DataKind kind = exchange::recognise_data(*op.bytes);
+    const std::optional<cos::Bytes> utf16 = exchange::utf16_as_utf8(*op.bytes);
+    const cos::ByteView bytes = utf16 ? cos::ByteView(*utf16) : cos::ByteView(*op.bytes);
+    const exchange::TextReading reading = exchange::text_reading_for(op.file_name);
+    const exchange::DataKind kind = exchange::recognise_data(bytes, reading);
     // XFA data (an XDP, a datasets packet or the form's data root) replaces an XFA form's data;
     // the fields then show it.
     if (kind == exchange::DataKind::Xml && exchange::has_xfa(document)) {
-        const std::string_view text = exchange::xml_text(*op.bytes);
-        if (is_xfa_data(text)) return exchange::import_xfa_data(document, *op.bytes, summary, context);
+        const std::string_view text = exchange::xml_text(bytes);
+        if (is_xfa_data(text)) return exchange::import_xfa_data(document, bytes, summary, context);
     }
     // Comments first, then field values: a file of comments alone is a good import too.
     switch (kind) {
         case exchange::DataKind::Xfdf:
-            summary.comments = FOLIONIX_TRY(exchange::import_xfdf_comments(document, *op.bytes));
+            summary.comments = FOLIONIX_TRY(exchange::import_xfdf_comments(document, bytes));
             break;
         case exchange::DataKind::Fdf:
-            summary.comments = FOLIONIX_TRY(exchange::import_fdf_comments(document, *op.bytes));
+            summary.comments = FOLIONIX_TRY(exchange::import_fdf_comments(document, bytes));
             break;
         default: break;
     }
     const std::vector<exchange::FieldData> data =
-        FOLIONIX_TRY(exchange::read_field_data(*op.bytes));
+        FOLIONIX_TRY(exchange::read_field_data(bytes, reading));
     FOLIONIX_TRY_VOID(exchange::import_field_data(document, data, summary));
     // Values the form refused still make a change worth keeping; only a file that shares
     // nothing with the document is refused, so an import never records an empty change.

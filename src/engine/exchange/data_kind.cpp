@@ -2,7 +2,9 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "cos/text_string.hpp"
 #include "engine/exchange/fdf_file.hpp"
+#include "engine/exchange/field_data.hpp"
 
 namespace folionix::engine::exchange {
 namespace {
@@ -84,6 +86,33 @@ DataKind text_kind(std::string_view text) {
     return first_line.find('\t') != first_line.npos ? DataKind::TabText : DataKind::CommaText;
 }
 
+// Whether the first row, read with comma-separated quoting, holds a comma outside quotes.
+bool first_row_has_comma(std::string_view text) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            if (quoted && i + 1 < text.size() && text[i + 1] == '"')
+                ++i;
+            else
+                quoted = !quoted;
+        } else if (!quoted && c == ',') {
+            return true;
+        } else if (!quoted && (c == '\n' || c == '\r')) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// A file named as text is tab-separated unless it is plainly comma-separated instead, a
+// spreadsheet's CSV saved under a text name: no tab before its first line break and a comma
+// between its names. A one-column file has no such comma, so its quotes stay text.
+DataKind named_text_kind(std::string_view text) {
+    if (text_kind(text) == DataKind::TabText) return DataKind::TabText;
+    return first_row_has_comma(text) ? DataKind::CommaText : DataKind::TabText;
+}
+
 }  // namespace
 
 std::string_view skip_byte_order_marks(std::string_view text) {
@@ -96,12 +125,36 @@ std::string_view xml_text(cos::ByteView bytes) {
     return skip_leading_white_space(skip_byte_order_marks(text));
 }
 
-DataKind recognise_data(cos::ByteView bytes) {
+DataKind recognise_data(cos::ByteView bytes, TextReading reading) {
     if (starts_as_fdf(bytes)) return DataKind::Fdf;
     const std::string_view trimmed = xml_text(bytes);
     if (trimmed.starts_with('<')) return is_xfdf_root(trimmed) ? DataKind::Xfdf : DataKind::Xml;
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return text_kind(skip_byte_order_marks(text));
+    const std::string_view text =
+        skip_byte_order_marks({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    return reading == TextReading::Tabs ? named_text_kind(text) : text_kind(text);
+}
+
+TextReading text_reading_for(std::string_view file_name) {
+    return format_for_file_name(file_name) == DataFormat::Text ? TextReading::Tabs
+                                                               : TextReading::ByContent;
+}
+
+std::optional<cos::Bytes> utf16_as_utf8(cos::ByteView bytes) {
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string marked;
+    if (raw.starts_with("\xFE\xFF") || raw.starts_with("\xFF\xFE")) {
+        marked = raw;
+    } else if (raw.size() >= 4) {
+        const auto zero = [&](std::size_t i) { return raw[i] == '\0'; };
+        if (!zero(0) && zero(1) && !zero(2) && zero(3))
+            marked = "\xFF\xFE" + std::string(raw);
+        else if (zero(0) && !zero(1) && zero(2) && !zero(3))
+            marked = "\xFE\xFF" + std::string(raw);
+    }
+    if (marked.empty()) return std::nullopt;
+    // The decoder of text strings reads either byte order behind its mark.
+    const std::string text = cos::decode_text_string(marked);
+    return cos::Bytes(text.begin(), text.end());
 }
 
 }  // namespace folionix::engine::exchange

@@ -113,16 +113,19 @@ std::vector<CsvRow> csv_rows(std::string_view text) {
 namespace {
 
 // The cells of the first `wanted` lines of tab-separated text, each split at every tab (empty
-// cells kept); quotes are text like any other. A line ends at a line feed, a carriage return
-// before it dropped; a final line without a line feed counts, a line feed at the very end starts
-// none.
+// cells kept); quotes are text like any other. A line ends at a line feed, a carriage return and
+// line feed, or a lone carriage return; a final line without a line break counts, a line break at
+// the very end starts none.
 std::vector<std::vector<std::string>> tab_lines(std::string_view text, std::size_t wanted) {
     std::vector<std::vector<std::string>> lines;
     while (!text.empty() && lines.size() < wanted) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view line = text.substr(0, end);
+        std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() &&
+            text[next] == '\n')
+            ++next;
+        text.remove_prefix(next);
         std::vector<std::string>& cells = lines.emplace_back();
         for (std::size_t from = 0;;) {
             const std::size_t tab = line.find('\t', from);

@@ -176,8 +176,8 @@ Result<cos::Bytes> export_form_data(const cos::Document& document, DataFormat fo
     return export_values(document, format);
 }
 
-Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes) {
-    const DataKind kind = recognise_data(bytes);
+Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes, TextReading reading) {
+    const DataKind kind = recognise_data(bytes, reading);
     if (kind == DataKind::Fdf) return read_fdf(bytes);
     const std::string text = base::to_valid_utf8(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

@@ -8,6 +8,7 @@
 #include "cos/byte_buffer.hpp"
 #include "cos/document.hpp"
 #include "engine/error.hpp"
+#include "engine/exchange/data_kind.hpp"
 #include "forms/field.hpp"
 
 // Form data as it travels between documents: each field's full name with its value texts, the
@@ -116,12 +117,15 @@ std::vector<CsvRow> csv_rows(std::string_view text);
 // over several values is a one-column tab-separated file whose value holds commas.
 Result<std::vector<FieldData>> read_csv(std::string_view text);
 // The first line names, the second holds values, both split at every tab; quotes have no meaning
-// and stay in the text, and nothing is trimmed.
+// and stay in the text, and nothing is trimmed. A line ends at a line feed, a carriage return
+// and line feed, or a carriage return alone (as older spreadsheets on the Mac write them).
 Result<std::vector<FieldData>> read_tab_separated(std::string_view text);
 
-// Reads form data in whichever format its content is (recognise_data); the file's name plays no
-// part, so a misnamed file still reads. Bytes that are not UTF-8 read as U+FFFD.
-Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes);
+// Reads form data in whichever format its content is (recognise_data), so a misnamed file still
+// reads; only the splitting of text may follow the file's name. Bytes that are not UTF-8 read
+// as U+FFFD (UTF-16 is turned into UTF-8 before, by utf16_as_utf8).
+Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes,
+                                               TextReading reading = TextReading::ByContent);
 
 // What an import did: comments placed, entries whose value was set, and the names of entries
 // whose value the document refused (once per refused entry).

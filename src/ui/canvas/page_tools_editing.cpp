@@ -139,12 +139,12 @@ void draw_form_editor(ImDrawList* draw, const DocumentTab& tab, const PageToolCo
         else outline_inside(draw, r, look.primary ? selection_blue : widget_grey, 1);
         const std::string_view name = short_field_name(widgets[i].field->name);
         const ImVec2 size = font->CalcTextSizeA(text_size, 1e9f, 0, name.data(), name.data() + name.size());
-        const ScreenPoint c = r.centre();
-        const ImVec2 label_min{c.x - size.x / 2 - 6, c.y - size.y / 2 - 6};
-        const ImVec2 label_max{c.x + size.x / 2 + 6, c.y + size.y / 2 + 6};
-        draw->AddRectFilled(label_min, label_max, im_colour(look.primary ? selection_blue : label_black), 1);
+        const ScreenRect label = field_label_box(r, size.x, size.y, drawn.placement.screen);
+        draw->AddRectFilled(im_point(label.min), im_point(label.max),
+                            im_colour(look.primary ? selection_blue : label_black), 1);
         // Centred in its box: drawn at the box's corner the name sat high in the dark label.
         if (!name.empty()) {
+            const ScreenPoint c = label.centre();
             draw->AddText(font, text_size, {c.x - size.x / 2, c.y - size.y / 2}, im_colour(white),
                           name.data(), name.data() + name.size());
         }

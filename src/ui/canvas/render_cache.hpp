@@ -16,6 +16,10 @@ inline constexpr std::uint64_t thumbnail_key_bit = std::uint64_t{1} << 63;
 inline constexpr std::uint64_t text_key_bit = std::uint64_t{1} << 62;
 inline constexpr std::uint64_t grid_key_bit = std::uint64_t{1} << 61;
 inline constexpr std::uint64_t print_key_bit = std::uint64_t{1} << 60;
+// Beside print_key_bit: the page drawn with its layers as they print (the renderer reads the
+// bit), and turned grey once drawn.
+inline constexpr std::uint64_t print_layers_key_bit = std::uint64_t{1} << 59;
+inline constexpr std::uint64_t print_grey_key_bit = std::uint64_t{1} << 58;
 // Never requested; stored with an image it marks the image stale: drawn until replaced.
 inline constexpr std::uint64_t stale_render_key = ~std::uint64_t{0};
 

@@ -111,7 +111,7 @@ void apply_image(DocumentTab& tab, RenderResult& result, TextureSink& sink,
     const std::uint32_t width = result.width;
     const std::uint32_t height = result.height;
     if (request.key & print_key_bit) {
-        greyscale_image(result.pixels);
+        if (request.key & print_grey_key_bit) greyscale_image(result.pixels);
         tab.print_renders[page] = {request.key,
                                    sink.create_texture(texture_name("print", tab, page),
                                                        std::move(result.pixels), width, height)};

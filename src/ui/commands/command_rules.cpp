@@ -50,6 +50,16 @@ Refusal refusal_for(const engine::CommandCondition& condition, const RefusalCont
         return {kOpenFirst, {}, {}, false};
     }
     switch (condition.kind) {
+        case K::ManageComments:
+        case K::ManageFormFields:
+        case K::RedactionMarks:
+        case K::PageMark:
+            if (!context.may_modify) return {kNotAllowed, {}, {}, false};
+            break;
+        default:
+            break;
+    }
+    switch (condition.kind) {
         case K::AssemblePages:
         case K::ModifyContent:
         case K::Comment:

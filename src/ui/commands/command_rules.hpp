@@ -20,6 +20,9 @@ struct RefusalContext {
     // The document's file name when it was opened without full rights: security changes are
     // then refused as read-only rather than as unprotected.
     std::optional<std::string> read_only_name;
+    // The document's permissions allow changing it. When they don't, that is the reason a
+    // command on its fields, comments, marks or redactions is refused, whatever it holds.
+    bool may_modify = true;
 };
 
 // A refusal message: an English template with at most one placeholder. A value marked for

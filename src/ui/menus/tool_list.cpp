@@ -30,6 +30,11 @@ EntryLook entry_look(const engine::ToolStatus& status, std::uint32_t accent_rgb,
             palette.pressed_bg};
 }
 
+EntryLook unavailable_look(const theme::Palette& palette) {
+    return {"Unavailable", palette.text_secondary, palette.text_muted, palette.text_secondary,
+            palette.pressed_bg};
+}
+
 theme::Color row_fill(const theme::Palette& palette, float hover, float press) {
     return frame::mix(frame::mix(theme::Color{0, 0, 0, 0}, palette.hover_bg, hover),
                       palette.pressed_bg, press);

@@ -37,6 +37,9 @@ struct EntryLook {
 };
 EntryLook entry_look(const engine::ToolStatus& status, std::uint32_t accent_rgb,
                      const theme::Palette& palette);
+// An available tool whose command the shown document refuses (its permissions, say): greyed
+// with the pill "Unavailable", so that it doesn't read as ready to run.
+EntryLook unavailable_look(const theme::Palette& palette);
 
 // Transparent moved towards `hover` by h, then towards `pressed` by p (premultiplied).
 theme::Color row_fill(const theme::Palette& palette, float hover, float press);

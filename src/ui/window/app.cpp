@@ -95,6 +95,20 @@ void AppCore::set_status(std::string text, widgets::StatusKind kind) {
     status_since = 0;
     status_kind = kind;
     status_is_summary = false;
+    const engine::OpenDocument* shown = current_document();
+    status_document = shown != nullptr ? std::optional(shown->id) : std::nullopt;
+}
+
+void AppCore::end_standing_error() {
+    if (status_kind == widgets::StatusKind::Error && !status_is_summary) status_text.reset();
+}
+
+void AppCore::drop_error_of_other_document() {
+    if (!status_text || status_kind != widgets::StatusKind::Error || status_is_summary) return;
+    const engine::OpenDocument* shown = current_document();
+    const std::optional<std::uint64_t> now =
+        shown != nullptr ? std::optional(shown->id) : std::nullopt;
+    if (now != status_document) status_text.reset();
 }
 
 void AppCore::set_job_summary(std::string text) {

@@ -84,6 +84,9 @@ struct AppCore : settings::App {
     bool status_history_open = false;
     // The message is a finished job's summary: no job's progress replaces it while it shows.
     bool status_is_summary = false;
+    // The document shown when the message was set: an error belongs to it, and to the command
+    // that made it, so it goes when another document is shown or the next command runs.
+    std::optional<std::uint64_t> status_document;
     std::uint64_t dialog_generation = 0;
     // The small prompts and notices waiting for an answer.
     dialogs::Prompts prompts;
@@ -151,6 +154,12 @@ struct AppCore : settings::App {
     // A new job starts: the message standing (the last job's summary, say) gives way to its
     // progress.
     void begin_job_status();
+    // A command starts: an error an earlier command left is no longer news, whatever this one
+    // ends with (a job's summary stays: it tells of work that went on meanwhile).
+    void end_standing_error();
+    // An error set over another document than the one now shown is dropped: it would read as
+    // this document's.
+    void drop_error_of_other_document();
 
     bool tab_has_unsaved_changes(std::size_t tab) const;
     bool any_unsaved_changes() const;

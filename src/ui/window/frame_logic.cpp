@@ -205,6 +205,8 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     }
     apply_picked_files(*this);
     drain_picker_results(*this);
+    // After everything that may switch the shown tab this frame.
+    drop_error_of_other_document();
 }
 
 }  // namespace folionix::ui

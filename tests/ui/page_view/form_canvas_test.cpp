@@ -262,6 +262,31 @@ TEST(FormEditor, LabelsShowTheLastNamePartAtSevenToThirteenPoints) {
     EXPECT_FLOAT_EQ(form_label_size(1), 9);
 }
 
+// A name label that would cover its widget goes above it (below at the page's top edge); one
+// that fits stays centred in it.
+TEST(FormEditor, ALabelNeverHidesASmallWidget) {
+    const ScreenRect page{{0, 0}, {600, 800}};
+    const struct {
+        const char* what;
+        ScreenRect widget;
+        ScreenRect label;
+    } cases[] = {
+        {"wide text field", {{100, 100}, {300, 130}}, {{170, 104}, {230, 126}}},
+        {"check box", {{100, 100}, {114, 114}}, {{100, 76}, {160, 98}}},
+        {"check box at the top edge", {{100, 5}, {114, 19}}, {{100, 21}, {160, 43}}},
+    };
+    for (const auto& c : cases) {
+        const ScreenRect label = field_label_box(c.widget, 48, 10, page);
+        EXPECT_EQ(label.min.x, c.label.min.x) << c.what;
+        EXPECT_EQ(label.min.y, c.label.min.y) << c.what;
+        EXPECT_EQ(label.max.x, c.label.max.x) << c.what;
+        EXPECT_EQ(label.max.y, c.label.max.y) << c.what;
+        const bool overlaps = label.min.x < c.widget.max.x && c.widget.min.x < label.max.x &&
+                              label.min.y < c.widget.max.y && c.widget.min.y < label.max.y;
+        EXPECT_EQ(overlaps, std::string_view(c.what) == "wide text field") << c.what;
+    }
+}
+
 // --- Filling ---
 
 FillOutcome click_field(const Field& f, ScreenPoint at, Modifiers modifiers = {},

@@ -108,16 +108,30 @@ TEST(ScriptEffects, TheTimeOutNoticeIsShownOncePerTab) {
     EXPECT_FALSE(app.status_text);
 }
 
-TEST(ScriptEffects, AScriptOutOfMemoryIsANotice) {
-    App app;
-    const std::uint64_t id = open_fixture(app, {});
-    engine::js::ScriptReport effects;
-    effects.errors = {"the script ran out of memory"};
-    js::apply_script_effects(app, id, effects);
-    EXPECT_EQ(app.status_text.value_or(""),
-              "A script of this form ran out of memory and was stopped.");
-    EXPECT_EQ(app.tool_dialogs.js_console.output,
-              (std::vector<std::string>{"Error: the script ran out of memory"}));
+// A script stopped by a limit is told on the status line, after its alerts, which the history
+// keeps; the console holds the engine's words.
+TEST(ScriptEffects, AScriptStoppedByALimitIsANotice) {
+    const struct {
+        const char* error;
+        const char* notice;
+    } cases[] = {
+        {"the script ran out of memory", "A script of this form ran out of memory and was stopped."},
+        {"the script looped too many times",
+         "A script of this form looped too many times and was stopped."},
+    };
+    for (const auto& c : cases) {
+        App app;
+        const std::uint64_t id = open_fixture(app, {});
+        engine::js::ScriptReport effects;
+        effects.alerts = {"Welcome"};
+        effects.errors = {c.error};
+        js::apply_script_effects(app, id, effects);
+        EXPECT_EQ(app.status_text.value_or(""), c.notice);
+        ASSERT_GE(app.status_history.size(), 2u);
+        EXPECT_EQ(app.status_history[app.status_history.size() - 2].text, "Welcome") << c.error;
+        EXPECT_EQ(app.tool_dialogs.js_console.output,
+                  (std::vector<std::string>{std::string("Error: ") + c.error}));
+    }
 }
 
 // The console's Run through a stand-in script host that records what it was asked to run.

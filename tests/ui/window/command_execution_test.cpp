@@ -71,6 +71,38 @@ TEST(CommandExecution, RefusalsGiveTheReasonOfTheConditionAndChangeNothing) {
     EXPECT_FALSE(app.status_text);
 }
 
+// A failed edit's error is its document's and its command's: another document shown, or the
+// next command run, and it is gone, so a later success never shows under an earlier failure.
+TEST(CommandExecution, AnErrorBelongsToItsDocumentAndItsCommand) {
+    App app;
+    open_pages(app, {612}, "a.pdf");
+    open_pages(app, {500}, "b.pdf");
+    const auto fail_on = [&](std::size_t tab) {
+        app.active_tab = tab;
+        ASSERT_FALSE(editing::apply_edit(app, engine::EditOp{engine::EditOp::RemoveAllLinks{}}));
+        ASSERT_EQ(app.status_kind, widgets::StatusKind::Error);
+        ASSERT_TRUE(app.status_text.value_or("").find("failed") != std::string::npos)
+            << app.status_text.value_or("");
+    };
+    fail_on(0);
+    testing::step(app, 1);
+    EXPECT_TRUE(app.status_text) << "the error of the shown document stays";
+    app.active_tab = 1;
+    testing::step(app, 1.1);
+    EXPECT_FALSE(app.status_text) << *app.status_text;
+
+    fail_on(1);
+    testing::step(app, 1.2);
+    EXPECT_TRUE(commands::execute(app, "page.rotate"));
+    EXPECT_EQ(app.status_text.value_or("").find("failed"), std::string::npos)
+        << *app.status_text;
+    EXPECT_TRUE(app.engine.find(shown(app).document_id)->modified);
+    // A refusal is the new command's own answer.
+    fail_on(1);
+    EXPECT_FALSE(commands::execute(app, "redact.apply"));
+    EXPECT_EQ(app.status_text, "There are no redaction marks (mark text, areas or pages first)");
+}
+
 TEST(CommandExecution, UnknownIdsAreAnsweredFromTheToolsCatalogue) {
     App app;
     run_window_command(app, "export.xlsx");

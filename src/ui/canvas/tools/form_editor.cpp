@@ -345,4 +345,19 @@ float form_label_size(float zoom) {
     return std::clamp(9 * std::clamp(zoom, 0.5f, 3.0f), 7.0f, 13.0f);
 }
 
+ScreenRect field_label_box(const ScreenRect& widget, float text_width, float text_height,
+                           const ScreenRect& page) {
+    constexpr float margin = 6;
+    constexpr float gap = 2;
+    const float w = text_width + 2 * margin;
+    const float h = text_height + 2 * margin;
+    if (w <= widget.width() && h <= widget.height()) {
+        const ScreenPoint c = widget.centre();
+        return {{c.x - w / 2, c.y - h / 2}, {c.x + w / 2, c.y + h / 2}};
+    }
+    const float top = widget.min.y - gap - h >= page.min.y ? widget.min.y - gap - h
+                                                           : widget.max.y + gap;
+    return {{widget.min.x, top}, {widget.min.x + w, top + h}};
+}
+
 }  // namespace folionix::ui::canvas

@@ -115,4 +115,11 @@ std::vector<FormWidgetLook> form_editor_looks(const FormEditState& state,
 // Label text size: 9 points at actual size, between 7 and 13.
 float form_label_size(float zoom);
 
+// The dark box of a field's name label for a widget on screen and a name `text_width` by
+// `text_height`: centred in the widget when it fits inside with its 6-point margins; otherwise
+// (a check box, a radio button) just above it, or below when the page's top is too near, so
+// that the label never hides the widget it names.
+ScreenRect field_label_box(const ScreenRect& widget, float text_width, float text_height,
+                           const ScreenRect& page);
+
 }  // namespace folionix::ui::canvas

@@ -5,6 +5,7 @@
 
 #include "engine/commands/command_registry.hpp"
 #include "engine/commands/tools_catalogue.hpp"
+#include "engine/document/document_facts.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "log/log.hpp"
@@ -74,6 +75,7 @@ std::string refusal_text(const App& app, const engine::CommandSpec& spec) {
     if (tab != nullptr) {
         const engine::OpenDocument* doc = app.engine.find(tab->document_id);
         if (doc != nullptr && doc->has_restrictions()) context.read_only_name = doc->name;
+        if (doc != nullptr) context.may_modify = engine::can_modify(*doc);
     }
     // With a document open, an empty history is the reason, not a missing document.
     if (tab != nullptr && (spec.id == "view.previous_view" || spec.id == "view.next_view")) {
@@ -140,6 +142,7 @@ void not_available_yet(App& app, std::string_view id) {
 bool execute(App& app, std::string_view id) {
     const engine::CommandSpec* spec = engine::find_command(id);
     if (spec == nullptr) return false;
+    app.end_standing_error();
     if (!is_enabled(app, *spec)) {
         show_refusal(app, *spec);
         return false;

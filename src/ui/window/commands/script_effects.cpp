@@ -78,6 +78,21 @@ void refresh_tab(App& app, std::uint64_t document_id) {
     editing::clamp_tab_to_document(app, *index);
 }
 
+// The console says which script it was; the notice says that a limit stopped one, as the
+// console is not where the user looks. It comes after the script's alerts, which the status
+// history keeps: the stop is what the user must not miss.
+void show_stopped_script(App& app, const std::vector<std::string>& errors) {
+    const auto stopped_by = [&](const char* text) {
+        return std::ranges::any_of(errors, [text](const std::string& error) {
+            return error.find(text) != std::string::npos;
+        });
+    };
+    if (stopped_by(::folionix::js::kOutOfMemoryText))
+        app.set_status_tr("A script of this form ran out of memory and was stopped.");
+    else if (stopped_by(::folionix::js::kLoopLimitText))
+        app.set_status_tr("A script of this form looped too many times and was stopped.");
+}
+
 }  // namespace
 
 void apply_action_run(App& app, std::uint64_t document_id, engine::js::ActionRun run) {
@@ -100,11 +115,6 @@ void apply_script_effects(App& app, std::uint64_t document_id,
                 "to run them again.");
         }
     }
-    // The console says which script it was; the notice says that the bound stopped one.
-    if (std::ranges::any_of(effects.errors, [](const std::string& error) {
-            return error.find(::folionix::js::kOutOfMemoryText) != std::string::npos;
-        }))
-        app.set_status_tr("A script of this form ran out of memory and was stopped.");
     std::vector<std::string>& console = app.tool_dialogs.js_console.output;
     console.insert(console.end(), effects.messages.begin(), effects.messages.end());
     for (const std::string& error : effects.errors) console.push_back("Error: " + error);
@@ -115,6 +125,7 @@ void apply_script_effects(App& app, std::uint64_t document_id,
     for (const engine::js::ScriptEffect& effect : effects.effects)
         std::visit(ScriptRequestVisitor{app, document_id}, effect.request);
     if (!effects.alerts.empty()) app.set_status(effects.alerts.back());
+    show_stopped_script(app, effects.errors);
 }
 
 void run_console_input(App& app) {

@@ -140,6 +140,15 @@ void message(std::string_view shown, std::uint32_t colour) {
     ImGui::PopTextWrapPos();
 }
 
+void footer_message(std::string shown, std::uint32_t colour) {
+    const std::string key = "footer-message\n" + shown;
+    footer_row(ImGui::GetID(key.c_str()), [shown = std::move(shown), colour] {
+        message(shown, colour);
+        ImGui::Dummy(ImVec2(0, 4));
+        return std::optional<std::size_t>();
+    });
+}
+
 bool prompt_header(std::string_view icon, std::uint32_t tint, std::string_view title,
                    float title_size) {
     const ImVec2 start = ImGui::GetCursorScreenPos();

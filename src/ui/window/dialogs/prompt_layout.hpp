@@ -66,6 +66,10 @@ void draw_text_line(const LaidOutText& laid);
 
 // A label that wraps within the content; `colour` 0 keeps the text colour.
 void message(std::string_view shown, std::uint32_t colour = 0);
+// The same label kept beside the dialog's buttons (drawn with the rows under a scrolled body):
+// the reason a button is greyed stays in sight however far the body scrolls. Call it before
+// button_row.
+void footer_message(std::string shown, std::uint32_t colour = 0);
 
 // A tinted 22-point icon ("square" when the set lacks it) and a semibold title, in one row.
 // True while the title is hovered.

@@ -20,7 +20,9 @@
 #include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/app_core.hpp"
+#include "ui/window/commands/executor.hpp"
 #include "ui/window/dialogs/fields/field_rows.hpp"
 #include "ui/window/menus/all_tools_list.hpp"
 #include "ui/window/menus/organize_panel.hpp"
@@ -54,8 +56,16 @@ void tool_subcommands(const engine::ToolEntry& entry, std::optional<std::string_
     }
 }
 
+// Why the shown document refuses a tool's registered command; none while it would run (or when
+// the registry doesn't know the command, which the catalogue answers itself).
+std::optional<std::string> refusal_here(const App& app, std::string_view command) {
+    const engine::CommandSpec* spec = engine::find_command(command);
+    if (spec == nullptr || commands::is_enabled(app, *spec)) return std::nullopt;
+    return commands::refusal_text(app, *spec);
+}
+
 // One 34-point row; true when clicked (pointer or keyboard).
-bool tool_row(const engine::ToolGroup& group, const engine::ToolEntry& entry,
+bool tool_row(const App& app, const engine::ToolGroup& group, const engine::ToolEntry& entry,
               std::optional<std::string_view>& chosen) {
     const theme::Palette palette = theme::palette();
     ImGuiWindow* window = ImGui::GetCurrentWindow();
@@ -77,7 +87,12 @@ bool tool_row(const engine::ToolGroup& group, const engine::ToolEntry& entry,
     const theme::Color fill = tl::row_fill(palette, f.hover, f.press);
     if (fill.a > 0) painter.AddRectFilled(rect.Min, rect.Max, straight_colour(fill), tl::row_radius);
 
-    const tl::EntryLook look = tl::entry_look(engine::tools_catalogue::status_of(entry), group.accent, palette);
+    const engine::ToolStatus status = engine::tools_catalogue::status_of(entry);
+    const std::optional<std::string> refused =
+        status.kind == engine::ToolStatus::Kind::Available ? refusal_here(app, entry.command)
+                                                           : std::nullopt;
+    const tl::EntryLook look =
+        refused ? tl::unavailable_look(palette) : tl::entry_look(status, group.accent, palette);
     const ImVec2 icon_min(rect.Min.x + 6, rect.Min.y + 8 + p);
     icons::paint_icon(painter, icon_min, ImVec2(icon_min.x + tl::icon_box, icon_min.y + tl::icon_box),
                       entry.icon, tl::icon_side, theme::packed(look.icon));
@@ -102,7 +117,8 @@ bool tool_row(const engine::ToolGroup& group, const engine::ToolEntry& entry,
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         if (GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
-            const std::string tip = tl::row_tooltip(label, entry.command);
+            std::string tip = tl::row_tooltip(label, entry.command);
+            if (refused) tip += "\n" + *refused;
             widgets::tooltip(tip);
         }
     }
@@ -113,7 +129,9 @@ bool tool_row(const engine::ToolGroup& group, const engine::ToolEntry& entry,
     node.label = label;
     // The pill as shown ("Ready", a milestone, "AI") and the command the row runs.
     node.value = pill_text;
-    node.description = tl::row_tooltip(label, entry.command);
+    std::string description = tl::row_tooltip(label, entry.command);
+    if (refused) description += "\n" + *refused;
+    node.description = std::move(description);
     node.clickable = node.focusable = true;
     node.disabled = widgets::item_disabled();
     const bool disabled = node.disabled;
@@ -158,7 +176,7 @@ void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& 
         for (const engine::ToolEntry& entry : section.tools) {
             if (!tl::listed(group.id, entry)) continue;
             ImGui::PushID(&entry);
-            if (tool_row(group, entry, chosen)) chosen = entry.command;
+            if (tool_row(app.whole(), group, entry, chosen)) chosen = entry.command;
             ImGui::PopID();
         }
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <fmt/format.h>
+
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -155,6 +157,17 @@ void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
         hf.start_number = static_cast<std::uint32_t>(start);
 }
 
+// A 200-point slider of a fraction shown as a percentage, the value written after the track:
+// inside it, the grip would cover the number it sets.
+void marks_percent_slider(const char* id, double& fraction, float lowest_percent) {
+    ImGui::SetNextItemWidth(200);
+    float percent = static_cast<float>(fraction * 100);
+    if (ImGui::SliderFloat(id, &percent, lowest_percent, 100, "", ImGuiSliderFlags_AlwaysClamp))
+        fraction = percent / 100;
+    ImGui::SameLine();
+    widgets::label(fmt::format("{:.0f}%", percent));
+}
+
 // Browse, the chosen file and, for a PDF, its page; then the scale. True when Browse was pressed.
 bool marks_source_file_rows(MarksDialogState& s, double& scale) {
     const bool browse = widgets::button(marks_tr_id("Browse…", "marks_browse").c_str());
@@ -172,10 +185,7 @@ bool marks_source_file_rows(MarksDialogState& s, double& scale) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Scale relative to target page"));
     ImGui::SameLine();
-    ImGui::SetNextItemWidth(200);
-    float percent = static_cast<float>(scale * 100);
-    if (ImGui::SliderFloat("##marks_scale", &percent, 5, 100, "%.0f%%", ImGuiSliderFlags_AlwaysClamp))
-        scale = percent / 100;
+    marks_percent_slider("##marks_scale", scale, 5);
     return browse;
 }
 
@@ -183,10 +193,7 @@ void marks_opacity_row(double& opacity) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Opacity"));
     ImGui::SameLine(marks_label_column);
-    ImGui::SetNextItemWidth(200);
-    float percent = static_cast<float>(opacity * 100);
-    if (ImGui::SliderFloat("##marks_opacity", &percent, 0, 100, "%.0f%%", ImGuiSliderFlags_AlwaysClamp))
-        opacity = percent / 100;
+    marks_percent_slider("##marks_opacity", opacity, 0);
 }
 
 void marks_row_label(std::string_view english) {
@@ -428,12 +435,10 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
     for (const std::string& note :
          marks::preview_notes(current, page_count, s.page_range, s.is_update))
         message(note, theme::rgba(p.text_secondary));
-    const std::optional<char32_t> undrawable = marks::undrawable_char(s, kind);
-    if (undrawable) {
-        gap(6);
-        message(marks::undrawable_message(*undrawable), marks_undrawable_red);
-    }
     gap(10);
+    // Why OK is greyed, beside it rather than under a preview the body may scroll away.
+    if (const std::optional<char32_t> undrawable = marks::undrawable_char(s, kind))
+        footer_message(marks::undrawable_message(*undrawable), marks_undrawable_red);
     std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
     buttons[0].enabled = marks::marks_valid(s, kind, page_count);
     if (const auto clicked = button_row(buttons)) {
