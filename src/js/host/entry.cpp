@@ -81,10 +81,14 @@ bool on_interrupt(JSContext* cx) {
     if (AllocationAccount* account = thread_account()) {
         if (slot->ticks % kCellLookEvery == 1)
             account->set_cell_bytes(JS_GetGCParameter(cx, JSGC_BYTES));
-        if (account->wants_collection()) {
+        if (account->wants_collection() || account->over_limit()) {
             JS_GC(cx);
             account->set_cell_bytes(JS_GetGCParameter(cx, JSGC_BYTES));
             account->collected();
+        }
+        if (account->over_limit()) {
+            slot->stopped = StopReason::Memory;
+            return false;
         }
     }
     if (native_stack_used(*slot) > kShallowStack &&
@@ -139,7 +143,9 @@ bool init() {
     // typed array's element) outlasts a stop and is given up on after the grace.
     install_stoppable_division();
     install_stoppable_reading();
-    return JS_Init();
+    if (!JS_Init()) return false;
+    mark_value_arenas();
+    return true;
 }
 
 void shut_down() { JS_ShutDown(); }
