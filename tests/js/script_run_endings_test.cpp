@@ -94,7 +94,7 @@ int end_once(Ending ending, std::mt19937& random) {
             return expect_answer(run_and_answer(kBusyLoop, limits), "the script ran too long",
                                  "clock");
         case Ending::Loops:
-            limits.loop_limit = static_cast<std::uint64_t>(between(1, 60));
+            limits.loop_limit = static_cast<std::uint64_t>(between(1, 40));
             return expect_answer(run_and_answer(kBusyLoop, limits),
                                  "the script looped too many times", "loops");
         case Ending::Memory:

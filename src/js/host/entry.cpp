@@ -58,9 +58,9 @@ bool calls_deeper_than(JSContext* cx, std::size_t limit) {
     return depth > limit;
 }
 
-// Fires at loop heads and function entries while it keeps asking to be called again: the
-// count of calls is the run's loop budget, the caller's flag its clock, and the stack at each
-// call its depth.
+// Fires at loop heads and function entries while it keeps asking to be called again: the count
+// of the script's own calls is the run's loop budget (loop_count.hpp), the caller's flag its
+// clock, and the stack at each call its depth.
 //
 // The run asks for its next call without urgency: a regular expression gives up its match at
 // an urgent request and starts it again, and after a few such restarts fails as too much
@@ -74,7 +74,8 @@ bool on_interrupt(JSContext* cx) {
         slot->stopped = StopReason::Clock;
         return false;
     }
-    if (++slot->ticks > slot->limits.loop_limit) {
+    ++slot->ticks;
+    if (slot->loops.passed(cx, slot->limits.loop_limit)) {
         slot->stopped = StopReason::Loops;
         return false;
     }
