@@ -11,6 +11,7 @@
 #include "js/host/big_int_reading.hpp"
 #include "js/host/engine_allocations.hpp"
 #include "js/host/install.hpp"
+#include "js/host/json_parse.hpp"
 #include "js/host/stoppable_division.hpp"
 #include "js/host/stoppable_reading.hpp"
 #include "js/host/string_normalize.hpp"
@@ -209,7 +210,7 @@ bool run_scripts(JSContext* cx, JS::HandleObject global, const ScriptJob& job,
                  ScriptOutcome& out) {
     if (!JS::InitRealmStandardClasses(cx) || !install_bounded_searches(cx) ||
         !install_bounded_big_int_digits(cx) || !install_bounded_big_int_reading(cx) ||
-        !install_bounded_normalize(cx))
+        !install_bounded_normalize(cx) || !install_bounded_json_parse(cx))
         return false;
     JS::RootedObject event(cx);
     if (!install_host(cx, global, job.event, &event) || !install_native_test_step(cx, global))
