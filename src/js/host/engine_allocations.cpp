@@ -198,8 +198,8 @@ void* arena_malloc(arena_id_t arena, std::size_t bytes) {
     return counted_malloc(bytes, arena_refusable(arena, bytes));
 }
 void* arena_calloc(arena_id_t arena, std::size_t count, std::size_t size) {
-    std::size_t bytes = SIZE_MAX;
-    __builtin_mul_overflow(count, size, &bytes);
+    std::size_t bytes = 0;
+    if (__builtin_mul_overflow(count, size, &bytes)) bytes = SIZE_MAX;
     return counted_calloc(count, size, arena_refusable(arena, bytes));
 }
 void* arena_realloc(arena_id_t arena, void* pointer, std::size_t bytes) {

@@ -6,8 +6,12 @@
 //
 // The engine library's own calls of malloc, calloc, realloc, posix_memalign, memalign and free
 // are routed through wrappers of this file (its table of imported functions is rewritten once,
-// before the engine starts). The wrappers call the ordinary functions, so that a sanitizer's
-// allocator stays the one that owns every block. A block is charged to the account of the
+// before the engine starts), and so are its arena functions, which name the kind of block. Only
+// a block whose failure the engine reports as the script's out-of-memory error is ever refused
+// (a string's characters, an array buffer's contents, a large block of its general arena); the
+// rest, its bookkeeping among them, is counted and never refused, since the engine ends the
+// process where such a block fails. The wrappers call the ordinary functions, so that a
+// sanitizer's allocator stays the one that owns every block. A block is charged to the account of the
 // thread that made it, whichever thread frees it later; a thread without an account (the
 // engine's helper threads) is not bounded.
 #include <atomic>
