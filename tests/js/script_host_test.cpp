@@ -232,8 +232,15 @@ TEST(ScriptHost, BuiltInsOverManyElementsAreNotTheScriptsLoops) {
         {"var a = new Array(10).fill(0); for (;;) a.fill(1);",
          "error: the script looped too many times"},
     };
+    // A limit far below the elements' count, so that the script's own loop ends soon.
+    RunLimits limits;
+    limits.loop_limit = 10'000;
     for (const HostCase& c : cases) {
-        EXPECT_EQ(completion_or_error(c.script), c.expected) << c.script;
+        const ScriptOutcome outcome =
+            run_script(c.script, Event::console(), sample_document(), {}, limits);
+        const std::string answer =
+            outcome.error ? "error: " + *outcome.error : outcome.completion.value_or("-");
+        EXPECT_EQ(answer, c.expected) << c.script;
     }
 }
 
