@@ -222,6 +222,28 @@ TEST(ScriptHost, EachRunStartsFromAFreshGlobal) {
     EXPECT_EQ(run("2 * 3").completion, "6");
 }
 
+// The loop limit counts the script's own loops and calls: one call of a built-in over millions
+// of elements is not the script looping, and a loop of the script around a built-in still is.
+TEST(ScriptHost, BuiltInsOverManyElementsAreNotTheScriptsLoops) {
+    const HostCase cases[] = {
+        {"new Float64Array(2e6).fill(1.5)[1999999]", "1.5"},
+        {"new Array(3e6).fill(0.5).lastIndexOf(0.5)", "2999999"},
+        {"Array.from(new Int8Array(3e6).fill(7).subarray(1e6)).length", "2000000"},
+        {"var a = new Array(10).fill(0); for (;;) a.fill(1);",
+         "error: the script looped too many times"},
+    };
+    // A limit far below the elements' count, so that the script's own loop ends soon.
+    RunLimits limits;
+    limits.loop_limit = 10'000;
+    for (const HostCase& c : cases) {
+        const ScriptOutcome outcome =
+            run_script(c.script, Event::console(), sample_document(), {}, limits);
+        const std::string answer =
+            outcome.error ? "error: " + *outcome.error : outcome.completion.value_or("-");
+        EXPECT_EQ(answer, c.expected) << c.script;
+    }
+}
+
 TEST(ScriptHost, RunawayScriptsEndWithinTheirBudgets) {
     const HostCase cases[] = {
         {"app.alert('kept'); while (true) {}", "error: the script looped too many times"},

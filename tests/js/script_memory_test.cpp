@@ -93,6 +93,10 @@ TEST(ScriptMemory, OneNativeStepCannotPassTheBudget) {
          "a 1 GiB join"},
         // A 2 GiB array buffer in one call.
         {"new ArrayBuffer(2 ** 31).byteLength", "a 2 GiB array buffer"},
+        // JSON nested twenty million deep, and a 40 MB text of nested objects: the reading's
+        // stack of small blocks, one for each level still open.
+        {"JSON.parse('['.repeat(2e7) + ']'.repeat(2e7)).length", "20 million nested arrays"},
+        {"JSON.parse('{\"a\":'.repeat(8e6) + '1' + '}'.repeat(8e6)).a", "8 million nested objects"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -184,6 +188,30 @@ TEST(ScriptMemory, ConversionsOfANumberRunOutOfMemoryAsAnyStepDoes) {
             ");";
         const ScriptOutcome outcome = run_script(script, Event::console(), {}, {}, limits);
         EXPECT_EQ(outcome.error, "the script ran out of memory") << conversion;
+    }
+}
+
+// The reading of JSON that the bound measures first answers as the engine's own does.
+TEST(ScriptMemory, JsonWithinTheBudgetReadsAsTheEngineReadsIt) {
+    struct Case {
+        const char* script;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"JSON.parse('['.repeat(1e5) + ']'.repeat(1e5)).length", "1"},
+        // Brackets and escaped quotes inside strings open nothing.
+        {"JSON.parse('[\"[[\\\\\\\"[\", {\"a\": \"{{\"}]')[0]", "[[\"["},
+        {"JSON.parse('[1, 2]', function (k, v) { return typeof v == 'number' ? v * 2 : v; })"
+         ".join()",
+         "2,4"},
+        {"JSON.parse({toString: function () { return '[7]'; }})[0]", "7"},
+        {"JSON.parse.length + JSON.parse.name", "2parse"},
+        {"try { JSON.parse('[') } catch (e) { e.name }", "SyntaxError"},
+    };
+    for (const Case& c : cases) {
+        const ScriptOutcome outcome = run_script(c.script, Event::console(), {}, {});
+        EXPECT_EQ(outcome.error.value_or(outcome.completion.value_or("-")), c.expected)
+            << c.script;
     }
 }
 

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "js/host/engine_patch.hpp"
+#include "js/host/jsapi.hpp"
 
 namespace folionix::js {
 namespace {
@@ -84,9 +86,15 @@ std::optional<Charged> release(void* pointer) {
     return charged;
 }
 
-bool refused(std::size_t bytes) {
+// Whether this allocation is refused. Only where the engine's caller reports a failure as the
+// script's out-of-memory error may it be: much of the engine's bookkeeping (its store buffer,
+// cell sets, the tables of a collection) may not fail and ends the process when it does, so
+// those blocks are counted and never refused; a run past its bound then ends at its next
+// interrupt. Nothing is refused while the engine collects.
+bool refused(std::size_t bytes, bool refusable) {
     AllocationAccount* account = current_account;
-    return account != nullptr && bytes >= kCounted && account->refuses(bytes);
+    return refusable && account != nullptr && bytes >= kCounted && account->refuses(bytes) &&
+           !JS::RuntimeHeapIsBusy();
 }
 
 void* made(void* pointer, std::size_t bytes) {
@@ -95,19 +103,19 @@ void* made(void* pointer, std::size_t bytes) {
     return pointer;
 }
 
-void* counted_malloc(std::size_t bytes) {
-    if (refused(bytes)) {
+void* counted_malloc(std::size_t bytes, bool refusable) {
+    if (refused(bytes, refusable)) {
         errno = ENOMEM;
         return nullptr;
     }
     return made(std::malloc(bytes), bytes);
 }
 
-void* counted_calloc(std::size_t count, std::size_t size) {
+void* counted_calloc(std::size_t count, std::size_t size, bool refusable) {
     std::size_t bytes = 0;
     if (__builtin_mul_overflow(count, size, &bytes))
         return std::calloc(count, size);
-    if (refused(bytes)) {
+    if (refused(bytes, refusable)) {
         errno = ENOMEM;
         return nullptr;
     }
@@ -120,16 +128,16 @@ void counted_free(void* pointer) {
     std::free(pointer);
 }
 
-void* counted_realloc(void* pointer, std::size_t bytes) {
+void* counted_realloc(void* pointer, std::size_t bytes, bool refusable) {
     if (pointer == nullptr)
-        return counted_malloc(bytes);
+        return counted_malloc(bytes, refusable);
     const std::optional<Charged> old = release(pointer);
     const std::size_t old_bytes = old ? old->bytes : 0;
     const auto restore = [&] {
         if (old && old->account)
             record(pointer, old->account, old->bytes);
     };
-    if (bytes > old_bytes && refused(bytes - old_bytes)) {
+    if (bytes > old_bytes && refused(bytes - old_bytes, refusable)) {
         restore();
         errno = ENOMEM;
         return nullptr;
@@ -146,21 +154,59 @@ void* counted_realloc(void* pointer, std::size_t bytes) {
     return moved;
 }
 
-int counted_posix_memalign(void** out, std::size_t alignment, std::size_t bytes) {
-    if (refused(bytes))
-        return ENOMEM;
+void* counted_memalign(std::size_t alignment, std::size_t bytes, bool refusable) {
+    if (refused(bytes, refusable)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return made(::memalign(alignment, bytes), bytes);
+}
+
+// The engine library's plain calls of the C allocator: the engine's own code reaches them
+// through its arenas (below) or where it cannot take a failure, so none is refused.
+void* imported_malloc(std::size_t bytes) { return counted_malloc(bytes, false); }
+void* imported_calloc(std::size_t count, std::size_t size) {
+    return counted_calloc(count, size, false);
+}
+void* imported_realloc(void* pointer, std::size_t bytes) {
+    return counted_realloc(pointer, bytes, false);
+}
+void* imported_memalign(std::size_t alignment, std::size_t bytes) {
+    return counted_memalign(alignment, bytes, false);
+}
+int imported_posix_memalign(void** out, std::size_t alignment, std::size_t bytes) {
     const int failed = ::posix_memalign(out, alignment, bytes);
     if (failed == 0)
         made(*out, bytes);
     return failed;
 }
 
-void* counted_memalign(std::size_t alignment, std::size_t bytes) {
-    if (refused(bytes)) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    return made(::memalign(alignment, bytes), bytes);
+// The engine names an arena with each allocation of its own. Its builds on the C allocator give
+// every arena the same id; the host gives the arenas of a script's values ids of their own
+// (mark_value_arenas), so that the allocation can tell them apart.
+constexpr arena_id_t kStringArena = 1;       // string characters, string builders
+constexpr arena_id_t kBufferArena = 2;       // array buffer contents
+// Beyond this size a block of the engine's general arena is a value's (an array's elements,
+// a vector a script filled): its bookkeeping blocks stay far smaller.
+constexpr std::size_t kLargeGeneralBlock = std::size_t{1} << 20;
+
+bool arena_refusable(arena_id_t arena, std::size_t bytes) {
+    return arena == kStringArena || arena == kBufferArena || bytes >= kLargeGeneralBlock;
+}
+
+void* arena_malloc(arena_id_t arena, std::size_t bytes) {
+    return counted_malloc(bytes, arena_refusable(arena, bytes));
+}
+void* arena_calloc(arena_id_t arena, std::size_t count, std::size_t size) {
+    std::size_t bytes = 0;
+    if (__builtin_mul_overflow(count, size, &bytes)) bytes = SIZE_MAX;
+    return counted_calloc(count, size, arena_refusable(arena, bytes));
+}
+void* arena_realloc(arena_id_t arena, void* pointer, std::size_t bytes) {
+    return counted_realloc(pointer, bytes, arena_refusable(arena, bytes));
+}
+void* arena_memalign(arena_id_t arena, std::size_t alignment, std::size_t bytes) {
+    return counted_memalign(alignment, bytes, arena_refusable(arena, bytes));
 }
 
 struct Route {
@@ -168,12 +214,12 @@ struct Route {
     void* wrapper;
 };
 const Route kRoutes[] = {
-    {"malloc", reinterpret_cast<void*>(&counted_malloc)},
-    {"calloc", reinterpret_cast<void*>(&counted_calloc)},
-    {"realloc", reinterpret_cast<void*>(&counted_realloc)},
+    {"malloc", reinterpret_cast<void*>(&imported_malloc)},
+    {"calloc", reinterpret_cast<void*>(&imported_calloc)},
+    {"realloc", reinterpret_cast<void*>(&imported_realloc)},
     {"free", reinterpret_cast<void*>(&counted_free)},
-    {"posix_memalign", reinterpret_cast<void*>(&counted_posix_memalign)},
-    {"memalign", reinterpret_cast<void*>(&counted_memalign)},
+    {"posix_memalign", reinterpret_cast<void*>(&imported_posix_memalign)},
+    {"memalign", reinterpret_cast<void*>(&imported_memalign)},
 };
 
 // Writes `value` into an entry of the import table, which may lie in the part made read-only
@@ -265,6 +311,28 @@ int route_object(dl_phdr_info* info, std::size_t, void* found) {
     return 1;
 }
 
+// The engine's arena functions, each a stub that drops the arena and jumps to the C allocator;
+// the bytes after the jump fill the space up to the next function.
+constexpr std::int16_t kAnyByte = -1;
+constexpr std::int16_t kShiftedOnce[] = {0x48, 0x89, 0xf7, 0xe9, kAnyByte, kAnyByte, kAnyByte,
+                                         kAnyByte, 0x0f, 0x1f, 0x84, 0x00, 0x00, 0x00, 0x00,
+                                         0x00};
+constexpr std::int16_t kShiftedTwice[] = {0x48, 0x89, 0xf7, 0x48, 0x89, 0xd6, 0xe9, kAnyByte,
+                                          kAnyByte, kAnyByte, kAnyByte, 0x0f, 0x1f, 0x44, 0x00,
+                                          0x00};
+
+bool route_arenas() {
+    bool routed = redirect_engine_function("moz_arena_malloc", kShiftedOnce,
+                                           reinterpret_cast<void*>(&arena_malloc));
+    routed &= redirect_engine_function("moz_arena_calloc", kShiftedTwice,
+                                       reinterpret_cast<void*>(&arena_calloc));
+    routed &= redirect_engine_function("moz_arena_realloc", kShiftedTwice,
+                                       reinterpret_cast<void*>(&arena_realloc));
+    routed &= redirect_engine_function("moz_arena_memalign", kShiftedTwice,
+                                       reinterpret_cast<void*>(&arena_memalign));
+    return routed;
+}
+
 }  // namespace
 
 void AllocationAccount::start_run(std::uint64_t limit, const std::atomic<bool>* stop) {
@@ -320,7 +388,13 @@ bool route_engine_allocations() {
         dl_iterate_phdr(route_object, &count);
         return count;
     }();
-    return routed > 0;
+    static const bool arenas = route_arenas();
+    return routed > 0 && arenas;
+}
+
+void mark_value_arenas() {
+    ::js::StringBufferArena = kStringArena;
+    ::js::ArrayBufferContentsArena = kBufferArena;
 }
 
 void set_thread_account(AllocationAccount* account) {

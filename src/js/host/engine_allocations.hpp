@@ -6,8 +6,12 @@
 //
 // The engine library's own calls of malloc, calloc, realloc, posix_memalign, memalign and free
 // are routed through wrappers of this file (its table of imported functions is rewritten once,
-// before the engine starts). The wrappers call the ordinary functions, so that a sanitizer's
-// allocator stays the one that owns every block. A block is charged to the account of the
+// before the engine starts), and so are its arena functions, which name the kind of block. Only
+// a block whose failure the engine reports as the script's out-of-memory error is ever refused
+// (a string's characters, an array buffer's contents, a large block of its general arena); the
+// rest, its bookkeeping among them, is counted and never refused, since the engine ends the
+// process where such a block fails. The wrappers call the ordinary functions, so that a
+// sanitizer's allocator stays the one that owns every block. A block is charged to the account of the
 // thread that made it, whichever thread frees it later; a thread without an account (the
 // engine's helper threads) is not bounded.
 #include <atomic>
@@ -26,6 +30,10 @@ class AllocationAccount {
     // the engine takes its collector's lock, which an allocation must not wait for.
     void set_cell_bytes(std::uint64_t bytes) { cell_bytes_ = bytes; }
 
+    // Whether the run holds more than its bound: blocks that may not be refused are counted all
+    // the same, and the run's interrupt ends it.
+    bool over_limit() const { return limit_ != UINT64_MAX && used() > limit_; }
+
     // Whether `bytes` more fit beside what is held now; the natives ask before they copy a
     // script's value into memory of their own.
     bool fits(std::uint64_t bytes) const;
@@ -40,7 +48,7 @@ class AllocationAccount {
     // After that collection: the next one waits until the run has grown again.
     void collected();
 
-    // Used by the wrappers.
+    // Used by the wrappers, for the blocks that may be refused.
     bool refuses(std::size_t bytes) const;
     void add(std::int64_t bytes) { held_.fetch_add(bytes, std::memory_order_relaxed); }
 
@@ -55,8 +63,13 @@ class AllocationAccount {
     const std::atomic<bool>* stop_ = nullptr;
 };
 
-// Rewrites the engine library's imports once; false when the library was not found loaded.
+// Rewrites the engine library's imports and its arena functions once; false when the library
+// was not found loaded or its arena functions are not the ones this was made for (then nothing
+// is refused, and a run past its bound ends at its next interrupt).
 bool route_engine_allocations();
+// After the engine's start, which gives its arenas their ids: the arenas of strings and array
+// buffers get ids of their own.
+void mark_value_arenas();
 
 // The account the engine's allocations on this thread are charged to; null for none.
 void set_thread_account(AllocationAccount* account);

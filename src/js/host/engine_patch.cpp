@@ -49,6 +49,14 @@ bool overwrite_code(std::uint8_t* at, const std::uint8_t* bytes, std::size_t cou
     return true;
 }
 
+// Whether the code at `at` is `known`, -1 matching any byte.
+bool code_matches(const std::uint8_t* at, std::span<const std::int16_t> known) {
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        if (known[i] >= 0 && at[i] != known[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void* engine_symbol(const char* symbol) {
@@ -93,6 +101,16 @@ void* patch_engine_function(const char* symbol, std::span<const std::uint8_t> kn
         return nullptr;
     }
     return page;
+}
+
+bool redirect_engine_function(const char* symbol, std::span<const std::int16_t> known,
+                              const void* replacement) {
+    if (known.size() < kJumpBytes) return false;
+    auto* function = static_cast<std::uint8_t*>(engine_symbol(symbol));
+    if (function == nullptr || !code_matches(function, known)) return false;
+    std::vector<std::uint8_t> entry(kJumpBytes);
+    write_jump(entry.data(), replacement);
+    return overwrite_code(function, entry.data(), entry.size());
 }
 
 }  // namespace folionix::js

@@ -18,4 +18,12 @@ void* engine_symbol(const char* symbol);
 void* patch_engine_function(const char* symbol, std::span<const std::uint8_t> known,
                             std::size_t moved, const void* replacement);
 
+// Makes the engine's exported function `symbol`, a stub that only passes its arguments on to
+// another function, jump to `replacement` instead, for good: the stub is not kept. `known` is
+// the stub's code up to the next function, -1 where a byte may differ between builds (the
+// target of its jump); it must span the 13 bytes the jump takes. False, with nothing changed,
+// when the code differs or cannot be written. Before any engine code runs.
+bool redirect_engine_function(const char* symbol, std::span<const std::int16_t> known,
+                              const void* replacement);
+
 }  // namespace folionix::js

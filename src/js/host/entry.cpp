@@ -11,6 +11,7 @@
 #include "js/host/big_int_reading.hpp"
 #include "js/host/engine_allocations.hpp"
 #include "js/host/install.hpp"
+#include "js/host/json_parse.hpp"
 #include "js/host/stoppable_division.hpp"
 #include "js/host/stoppable_reading.hpp"
 #include "js/host/string_normalize.hpp"
@@ -58,9 +59,9 @@ bool calls_deeper_than(JSContext* cx, std::size_t limit) {
     return depth > limit;
 }
 
-// Fires at loop heads and function entries while it keeps asking to be called again: the
-// count of calls is the run's loop budget, the caller's flag its clock, and the stack at each
-// call its depth.
+// Fires at loop heads and function entries while it keeps asking to be called again: the count
+// of the script's own calls is the run's loop budget (loop_count.hpp), the caller's flag its
+// clock, and the stack at each call its depth.
 //
 // The run asks for its next call without urgency: a regular expression gives up its match at
 // an urgent request and starts it again, and after a few such restarts fails as too much
@@ -74,17 +75,22 @@ bool on_interrupt(JSContext* cx) {
         slot->stopped = StopReason::Clock;
         return false;
     }
-    if (++slot->ticks > slot->limits.loop_limit) {
+    ++slot->ticks;
+    if (slot->loops.passed(cx, slot->limits.loop_limit)) {
         slot->stopped = StopReason::Loops;
         return false;
     }
     if (AllocationAccount* account = thread_account()) {
         if (slot->ticks % kCellLookEvery == 1)
             account->set_cell_bytes(JS_GetGCParameter(cx, JSGC_BYTES));
-        if (account->wants_collection()) {
+        if (account->wants_collection() || account->over_limit()) {
             JS_GC(cx);
             account->set_cell_bytes(JS_GetGCParameter(cx, JSGC_BYTES));
             account->collected();
+        }
+        if (account->over_limit()) {
+            slot->stopped = StopReason::Memory;
+            return false;
         }
     }
     if (native_stack_used(*slot) > kShallowStack &&
@@ -139,7 +145,9 @@ bool init() {
     // typed array's element) outlasts a stop and is given up on after the grace.
     install_stoppable_division();
     install_stoppable_reading();
-    return JS_Init();
+    if (!JS_Init()) return false;
+    mark_value_arenas();
+    return true;
 }
 
 void shut_down() { JS_ShutDown(); }
@@ -202,7 +210,7 @@ bool run_scripts(JSContext* cx, JS::HandleObject global, const ScriptJob& job,
                  ScriptOutcome& out) {
     if (!JS::InitRealmStandardClasses(cx) || !install_bounded_searches(cx) ||
         !install_bounded_big_int_digits(cx) || !install_bounded_big_int_reading(cx) ||
-        !install_bounded_normalize(cx))
+        !install_bounded_normalize(cx) || !install_bounded_json_parse(cx))
         return false;
     JS::RootedObject event(cx);
     if (!install_host(cx, global, job.event, &event) || !install_native_test_step(cx, global))

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "js/host/loop_count.hpp"
 #include "js/script_records.hpp"
 
 namespace folionix::js {
@@ -50,7 +51,8 @@ enum class StopReason : std::uint8_t { None, Clock, Loops, Recursion, Internal, 
 struct RunSlot {
     HostState state;
     RunLimits limits;
-    std::uint64_t ticks = 0;
+    std::uint64_t ticks = 0;  // calls of the run's interrupt
+    LoopCount loops;
     std::uintptr_t stack_base = 0;  // the native stack's position when the run began
     std::atomic<bool> clock_expired{false};  // set by the waiting caller
     StopReason stopped = StopReason::None;
