@@ -164,6 +164,15 @@ std::optional<std::string> annotation_drawing(const cos::Document& document,
                        mark_number(rect->y0 - rh * ty0 / th), name);
 }
 
+// The optional-content group or membership dictionary an annotation's /OC names, as a
+// reference or the dictionary itself; none when it names none.
+std::optional<cos::Object> layer_of(const cos::Document& document, const cos::Object& element) {
+    const auto annot = document.resolve_dict(element);
+    const cos::Object* layer = annot ? annot->get("OC") : nullptr;
+    if (!layer || !(layer->as_reference() || layer->as_dict())) return std::nullopt;
+    return *layer;
+}
+
 }  // namespace
 
 cos::Bytes page_content(const cos::Document& document, const cos::Dictionary& page) {
@@ -236,6 +245,8 @@ std::uint32_t page_form(cos::Document& document, const cos::Dictionary& page,
             cos::append_text(content, "\nQ\n");
         }
     }
+    cos::Dictionary properties =
+        dictionary_of(document, resources.get("Properties")).value_or(cos::Dictionary{});
     std::size_t drawn = 0;
     for (const cos::Object& element : annotations) {
         const std::string name = fmt::format("FXPrA{}", drawn);
@@ -243,12 +254,23 @@ std::uint32_t page_form(cos::Document& document, const cos::Dictionary& page,
         const auto drawing = annotation_drawing(document, element, choice, name, appearance);
         if (!drawing)
             continue;
+        // Drawn into the page, a comment would lose the layer its /OC puts it in: marked as
+        // that layer's content, it prints or not as the sheets' layer configuration says.
+        const std::optional<cos::Object> layer = layer_of(document, element);
+        const std::string layer_name = fmt::format("FXPrOC{}", drawn);
+        if (layer) cos::append_text(content, fmt::format("/OC /{} BDC\n", layer_name));
         cos::append_text(content, *drawing);
+        if (layer) {
+            cos::append_text(content, "EMC\n");
+            properties.set(layer_name, *layer);
+        }
         xobjects.set(name, cos::Object(appearance));
         ++drawn;
     }
     if (!xobjects.empty())
         resources.set("XObject", cos::Object(std::move(xobjects)));
+    if (!properties.empty())
+        resources.set("Properties", cos::Object(std::move(properties)));
 
     cos::Dictionary form{
         {"Type", cos::Object::name("XObject")},

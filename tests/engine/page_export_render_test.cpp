@@ -18,6 +18,7 @@
 #include "render/page_job.hpp"
 #include "render_mupdf/pdf_builder.hpp"
 #include "support/command_output.hpp"
+#include "support/corpus.hpp"
 #include "support/picture_files.hpp"
 #include "support/temp_files.hpp"
 #include "support/temp_path.hpp"
@@ -187,6 +188,26 @@ TEST_F(PageExport, TextOfPagesInTheGivenOrderWithPageSeparators) {
 
     const std::uint64_t with_missing[] = {0, 5, 1};
     EXPECT_EQ(export_text(source, with_missing).error(), "page 6 does not exist");
+}
+
+// A pdfTeX paper's ligature glyphs ("ﬃ" in "difficult") come out as their letters, so a search
+// of the exported text finds the words.
+TEST(PageTextExport, LigaturesAreWrittenAsLetters) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const cos::SharedBuffer bytes = cos::make_buffer(
+        folionix::testing::read_file_bytes(folionix::testing::kCorpus / "from-users/tracemonkey.pdf"));
+    PageRenderSource source;
+    source.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(), bytes,
+                                                          render::RenderSettings{});
+    source.page_count = 14;
+    std::vector<std::uint64_t> all(14);
+    for (std::uint64_t i = 0; i < all.size(); ++i) all[i] = i;
+    const std::string text = export_text(source, all).value();
+    for (const char* ligature : {"\uFB00", "\uFB01", "\uFB02", "\uFB03", "\uFB04", "\uFB05",
+                                 "\uFB06"})
+        EXPECT_EQ(text.find(ligature), std::string::npos) << ligature;
+    EXPECT_NE(text.find("difficult"), std::string::npos);
+    EXPECT_NE(text.find("identifies"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // screen and on in print is printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,6 +49,28 @@ std::size_t ink_between(const cos::Bytes& bytes, int low, int high) {
         for (int x = 0; x < width; ++x)
             if (static_cast<unsigned char>(pgm[start + row * width + x]) < 128) ++dark;
     return dark;
+}
+
+// Magenta pixels of a 72 dpi colour rendering (a P6 picture from `command`) in the rows between
+// two heights on the page.
+std::size_t magenta_between(const std::string& command, const cos::Bytes& bytes, int low,
+                            int high) {
+    const std::string ppm = read_by(command, bytes);
+    std::istringstream header(ppm);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    header >> magic >> width >> height >> maximum;
+    const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
+    if (magic != "P6" || ppm.size() < start + static_cast<std::size_t>(width * height * 3))
+        return 0;
+    std::size_t count = 0;
+    for (int row = std::max(0, height - high); row < height - low; ++row)
+        for (int x = 0; x < width; ++x) {
+            const auto* p =
+                reinterpret_cast<const unsigned char*>(&ppm[start + (row * width + x) * 3]);
+            if (p[0] > 200 && p[1] < 80 && p[2] > 200) ++count;
+        }
+    return count;
 }
 
 class PrintLayers : public ::testing::Test {
@@ -105,6 +128,22 @@ TEST_F(PrintLayers, APrintReadySheetLeavesOffWhatDoesNotPrint) {
         EXPECT_NE(text.find("PaperOnly"), std::string::npos) << reader << text;
         EXPECT_EQ(text.find("ScreenOnly"), std::string::npos) << reader << text;
         EXPECT_EQ(text.find("FormOnScreen"), std::string::npos) << reader << text;
+    }
+}
+
+// A comment drawn into the sheets keeps its layer: the one in the layer off in print is on no
+// sheet, the one in the layer on in print is, whichever reader draws the sheets.
+TEST_F(PrintLayers, CommentsInLayersPrintByTheLayersPrintState) {
+    print::Layout layout;
+    layout.pages = {0};
+    layout.annotations = print::AnnotationChoice::DocumentAndMarkups;
+    layout.mode = print::SizeMode{print::Fit::ActualSize, 100};
+    auto ready = print_ready_pdf(engine, id, layout, render::mupdf::mupdf_engine());
+    ASSERT_TRUE(ready) << ready.error().to_string();
+    EXPECT_TRUE(testing::qpdf_accepts_bytes(*ready));
+    for (const char* reader : {"pdftoppm -r 72 -f 1 -l 1 {}", "mutool draw -r 72 -c rgb -F pnm -o - {} 1"}) {
+        EXPECT_EQ(magenta_between(reader, *ready, 395, 445), 0u) << reader << ": screen-only comment";
+        EXPECT_GT(magenta_between(reader, *ready, 295, 345), 5000u) << reader << ": paper-only comment";
     }
 }
 

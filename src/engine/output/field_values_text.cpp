@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "base/ligatures.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "forms/field_list.hpp"
@@ -218,7 +219,9 @@ std::string text_with_field_values(const render::PageText& text,
             out += '\n';
         else if (i > 0 && entered.space_before[i])
             out += ' ';
-        out += entered.chars[i].text;
+        // A ligature is spelled out: a search of the text for "difficult" must find "diﬃcult".
+        const std::string_view letters = base::ligature_letters(entered.chars[i].text);
+        out += letters.empty() ? std::string_view(entered.chars[i].text) : letters;
     }
     return out;
 }

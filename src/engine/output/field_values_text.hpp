@@ -31,7 +31,8 @@ std::vector<std::vector<FieldText>> field_texts_by_page(const cos::Document& doc
 render::PageText page_text_with_field_values(const render::PageText& text,
                                              std::span<const FieldText> fields);
 
-// That text read in reading order: lines parted by line feeds, words by spaces.
+// That text read in reading order: lines parted by line feeds, words by spaces, ligatures
+// spelled out in their letters.
 std::string text_with_field_values(const render::PageText& text,
                                    std::span<const FieldText> fields);
 

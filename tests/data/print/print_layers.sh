@@ -1,7 +1,8 @@
 #!/bin/sh
 # Writes print-layers.pdf for the printing tests: one page with a word outside any layer, a word
 # and a form in a layer shown on screen and off in print (its /Usage /Print /PrintState /OFF,
-# applied by the Print event of /AS), and a word in a layer hidden on screen and on in print.
+# applied by the Print event of /AS), and a word in a layer hidden on screen and on in print;
+# a printing magenta square comment in each of the two layers (rows 400-440 and 300-340).
 #     tests/data/print/print_layers.sh
 set -e
 cd "$(dirname "$0")"
@@ -16,7 +17,8 @@ endobj
 2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
 3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R
   /Resources << /Font << /F1 7 0 R >> /Properties << /Screen 5 0 R /Paper 6 0 R >>
-                /XObject << /Fm 8 0 R >> >> >>
+                /XObject << /Fm 8 0 R >> >>
+  /Annots [9 0 R 10 0 R] >>
 endobj
 4 0 obj << >> stream
 BT /F1 24 Tf 72 700 Td (Always) Tj ET
@@ -37,7 +39,17 @@ endobj
 BT /F1 24 Tf 0 10 Td (FormOnScreen) Tj ET
 endstream
 endobj
-trailer << /Root 1 0 R /Size 9 >>
+9 0 obj << /Type /Annot /Subtype /Square /Rect [72 400 272 440] /F 4 /OC 5 0 R /C [1 0 1]
+  /AP << /N 11 0 R >> >>
+endobj
+10 0 obj << /Type /Annot /Subtype /Square /Rect [72 300 272 340] /F 4 /OC 6 0 R /C [1 0 1]
+  /AP << /N 11 0 R >> >>
+endobj
+11 0 obj << /Type /XObject /Subtype /Form /BBox [0 0 200 40] >> stream
+1 0 1 rg 0 0 200 40 re f
+endstream
+endobj
+trailer << /Root 1 0 R /Size 12 >>
 %%EOF
 PDF
 # qpdf writes the lengths and the cross-reference table.
