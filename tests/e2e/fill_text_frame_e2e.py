@@ -31,7 +31,7 @@ def point_on(page, fx, fy):
 
 
 def fill_sign_text(path):
-    listed = subprocess.run(["qpdf", "--json", "--json-key=objects", path], check=True,
+    listed = subprocess.run(["qpdf", "--json=1", "--json-key=objects", path], check=True,
                             capture_output=True, text=True).stdout
     for value in json.loads(listed)["objects"].values():
         if isinstance(value, dict) and value.get("/Subtype") == "/FreeText":
@@ -40,7 +40,7 @@ def fill_sign_text(path):
 
 
 def page_height(path):
-    listed = subprocess.run(["qpdf", "--json", "--json-key=pages", "--json-key=objects", path],
+    listed = subprocess.run(["qpdf", "--json=1", "--json-key=pages", "--json-key=objects", path],
                             check=True, capture_output=True, text=True).stdout
     data = json.loads(listed)
     page = data["objects"][data["pages"][0]["object"]]

@@ -45,17 +45,25 @@ def ok_enabled(driver):
 def retype(driver, text):
     """The field emptied and `text` typed into it, key by key, as a user types."""
     driver.ok("ui.focus", {"label": "Web address"})
+    driver.ok("ui.key", {"key": "A", "modifiers": ["ctrl"]})
     driver.ok("ui.key", {"key": "Delete"})
+    poll("the emptied field", lambda: address_field(driver)["value"] == "")
     driver.ok("ui.type", {"text": text})
 
 
 def saved_uris(path):
-    listed = subprocess.run(["qpdf", "--json", "--json-key=objects", path], check=True,
+    listed = subprocess.run(["qpdf", "--json=1", "--json-key=objects", path], check=True,
                             capture_output=True, text=True).stdout
     found = []
+
+    def walk(value):
+        if isinstance(value, dict):
+            if value.get("/S") == "/URI":
+                found.append(value["/URI"])
+            for inner in value.values():
+                walk(inner)
     for value in json.loads(listed)["objects"].values():
-        if isinstance(value, dict) and value.get("/S") == "/URI":
-            found.append(value["/URI"])
+        walk(value)
     return found
 
 

@@ -37,7 +37,7 @@ def undo_label(driver):
 
 
 def saved_subtypes(path):
-    listed = subprocess.run(["qpdf", "--json", "--json-key=objects", path], check=True,
+    listed = subprocess.run(["qpdf", "--json=1", "--json-key=objects", path], check=True,
                             capture_output=True, text=True).stdout
     found = []
     for value in json.loads(listed)["objects"].values():
@@ -46,15 +46,25 @@ def saved_subtypes(path):
     return sorted(found)
 
 
-def edit_menu_rows(driver):
-    """The Edit menu opened from the menu bar: its Undo row's label; the menu closed again."""
-    edit = poll("the Edit menu", lambda: labelled(driver, "Edit"))
-    rect = edit[0]["rect"]
+def menu_rows(driver):
+    return driver.ok("ui.inspect", {"role": "menuitem"})["widgets"]
+
+
+def edit_menu_rows(driver, program):
+    """Menu › Edit opened: its rows' labels, a screenshot of it; the menus closed again."""
+    driver.ok("ui.click", {"label": "Menu"})
+    edit = poll("the Edit entry", lambda: next(
+        (w for w in driver.ok("ui.inspect", {"role": "menu"})["widgets"]
+         if w.get("label") == "Edit"), None))
+    rect = edit["rect"]
     driver.ok("ui.click", {"x": (rect[0] + rect[2]) / 2, "y": (rect[1] + rect[3]) / 2})
-    found = poll("the Undo row", lambda: [w for w in driver.ok("ui.inspect", {"query": "Undo"})
-                                          ["widgets"] if (w.get("label") or "").startswith("Undo")])
-    driver.ok("ui.key", {"key": "Escape"})
-    return [w["label"] for w in found]
+    rows = poll("the Edit rows", lambda: [w["label"] for w in menu_rows(driver)
+                                          if (w.get("label") or "").startswith("Redo")]
+                and [w["label"] for w in menu_rows(driver)])
+    save_screenshot(driver, program, "e2e_placing_keys_edit_menu.png")
+    driver.ok("ui.click", {"x": 2, "y": 2})
+    poll("the menus closed", lambda: not menu_rows(driver))
+    return rows
 
 
 def run(program, temp, display):
@@ -79,7 +89,7 @@ def run(program, temp, display):
             driver.ok("ui.click", {"x": at[0], "y": at[1]})
         wait_for(driver, "three vertices", lambda a: a["canvas"]["drawing_vertices"] == 3)
         check(active(driver)["selected_comment"], "placing the polygon dropped the selection")
-        rows = edit_menu_rows(driver)
+        rows = edit_menu_rows(driver, program)
         check("Undo Add vertex" in rows, f"the Edit menu's Undo row reads {rows}")
         save_screenshot(driver, program, "e2e_placing_keys_three_vertices.png")
 

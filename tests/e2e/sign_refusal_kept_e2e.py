@@ -5,7 +5,7 @@ keeps what was typed, under Xvfb.
 Run by CTest from the repository root: sign_refusal_kept_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb, qpdf or the shared corpus is missing. A click on the empty field Sig1 of a copy of
 signatures/pyhanko-unsigned-field.pdf opens the Sign dialog; a new self-signed ID is made for
-"Γιώργος Παπαδόπουλος". With a reason, a location and the password typed, Sign is refused: the
+"Γιώργος Παπαδόπουλος" on the page the dialog opens with. With a reason, a location and the password typed, Sign is refused: the
 dialog stays open on its details with the reason for the refusal, the typed reason and location
 are still there, no file is asked for or written, and the document is unchanged (qpdf --check
 passes on it, it still has no signature value). Screenshots are saved in the build folder as
@@ -75,7 +75,7 @@ def run(program, temp, display):
         at = page_to_screen(page, 150, 40, PAGE)
         driver.ok("ui.click", {"x": at[0], "y": at[1]})
         poll("the Sign dialog", lambda: dialog(driver) == "Sign" or None)
-        click(driver, "Configure New Digital ID", "Button")
+        # With no digital ID yet the dialog opens on making one.
         type_into(driver, "Name", SIGNER)
         type_into(driver, "Country/Region", "gr")
         type_into(driver, "Password", PASSWORD)

@@ -57,7 +57,7 @@ def tabs(driver):
 def shown_tab(driver, start):
     """The text the first tab whose label starts with `start` shows."""
     found = [w for w in tabs(driver) if (w.get("label") or "").startswith(start)]
-    return found[0].get("value") if found else None
+    return found[0].get("value", found[0]["label"]) if found else None
 
 
 def window_names(display):
