@@ -330,6 +330,8 @@ void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& 
         app.set_status(std::move(*message));
     }
     if (tab.tools.measure.notice) app.set_status(*tab.tools.measure.notice);
+    if (auto message = std::exchange(tab.tools.comments.message, std::nullopt))
+        app.set_status_tr(*message);
 }
 
 // After an edit in this frame: a document that lost pages never leaves the current page past
