@@ -38,14 +38,25 @@ bool plain_openable_address(std::string_view address) {
     return true;
 }
 
+// A mail address's subject or body may hold spaces; the mail program reads them written %20.
+std::string with_spaces_escaped(std::string_view address) {
+    std::string out;
+    for (const char c : address) {
+        if (c == ' ') out += "%20";
+        else out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 platform::Result<void> open_web_address(std::string_view address) {
-    if (!plain_openable_address(address)) {
+    std::string argument = starts_with_scheme(address, "mailto:") ? with_spaces_escaped(address)
+                                                                   : std::string(address);
+    if (!plain_openable_address(argument)) {
         return std::unexpected(platform::Error::from_errno(EINVAL));
     }
     std::string program = "xdg-open";
-    std::string argument(address);
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
     if (const int rc = ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);

@@ -40,6 +40,10 @@ TEST(FormatBarPlace, AboveUnlessThatCoversAnotherParagraphOrLeavesTheView) {
          {{{20, 170}, {780, 190}}, {{20, 310}, {780, 330}}}, {20, 156}},
         {"no room above in the view", {{100, 20}, {400, 120}}, {}, {100, 128}},
         {"no room below and a title above: beside", {{100, 200}, {400, 590}}, {title_wide}, {408, 200}},
+        // A paragraph zoomed past the view's sides: the bar stays over the view, not the panels.
+        {"a paragraph reaching past the left edge", {{-300, 200}, {500, 300}}, {}, {0, 156}},
+        {"a paragraph reaching past the right edge, title above", {{700, 200}, {1400, 300}},
+         {{{700, 170}, {1400, 190}}}, {600, 308}},
     };
     for (const Case& c : cases) {
         const FormatBarPlace at = format_bar_place(c.outline, 200, 36, 8, view, c.around);

@@ -42,19 +42,35 @@ bool starts_with_lower(std::string_view text, std::string_view prefix) {
            });
 }
 
+// The text without the white space it starts with; the end is kept, the user may be typing.
+std::string_view leading_space_removed(std::string_view text) {
+    const std::string_view trimmed = base::trim_white_space(text);
+    if (trimmed.empty()) return trimmed;
+    return text.substr(static_cast<std::size_t>(trimmed.data() - text.data()));
+}
+
 }  // namespace
 
 std::string without_doubled_preset(std::string_view address) {
     constexpr std::string_view preset = "https://";
     const std::string_view text = base::trim_white_space(address);
     if (text.starts_with(preset)) {
-        const std::string_view rest = text.substr(preset.size());
+        // A paste after the preset often brings the spaces around the copied address along.
+        const std::string_view rest = leading_space_removed(text.substr(preset.size()));
         for (const std::string_view scheme : {"https://", "http://", "mailto:"}) {
             if (starts_with_lower(rest, scheme))
                 return std::string(rest);
         }
+        if (rest.size() + preset.size() != text.size() && !rest.empty())
+            return std::string(preset).append(rest);
     }
     return std::string(address);
+}
+
+bool web_address_with_space(std::string_view address) {
+    const std::string_view text = base::trim_white_space(address);
+    return (starts_with_lower(text, "https:") || starts_with_lower(text, "http:")) &&
+           text.find(' ') != std::string_view::npos;
 }
 
 LinkDialogState new_link_state(std::uint64_t page, const std::array<double, 4>& rect) {
@@ -98,6 +114,9 @@ std::optional<std::string> address_problem(std::string_view address) {
     if (link_has_www_prefix(candidate))
         candidate = "https://" + candidate;
     const auto checked = engine::check_link_uri(candidate);
+    // The browser is handed the address as one word: a space inside would not reach it.
+    if (checked && web_address_with_space(candidate))
+        return std::string(i18n::tr("A web address can't hold a space: write it as %20."));
     if (checked)
         return std::nullopt;
     using Kind = engine::LinkUriError::Kind;

@@ -47,8 +47,13 @@ std::optional<std::string> address_problem(std::string_view address);
 
 // The address field starts with "https://" typed in; a user who types or pastes a whole address
 // after it gets "https://https://…" or "https://mailto:…". The field's text with that preset
-// dropped when another web or e-mail scheme follows it; any other text as it stands.
+// dropped when another web or e-mail scheme follows it, or the spaces a paste put after it;
+// any other text as it stands.
 std::string without_doubled_preset(std::string_view address);
+
+// True for an http or https address holding a space after trimming: the browser could not be
+// handed it as one address.
+bool web_address_with_space(std::string_view address);
 
 bool link_valid(const LinkDialogState& state);
 

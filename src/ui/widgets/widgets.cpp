@@ -217,6 +217,23 @@ bool menu_item(const char* label, const char* shortcut, bool selected, bool enab
     return (clicked_by_driver(id) && !disabled) || pressed;
 }
 
+namespace {
+
+// What a text field shows: while it is being typed in, its own copy of the text, which the
+// bound string only follows on the next change.
+std::string shown_text(ImGuiID id, const std::string& text) {
+    const ImGuiInputTextState* state = ImGui::GetInputTextState(id);
+    if (state == nullptr || state->TextW.Size == 0) return text;
+    const ImWchar* begin = state->TextW.Data;
+    const ImWchar* end = begin + state->CurLenW;
+    std::string shown(static_cast<std::size_t>(ImTextCountUtf8BytesFromStr(begin, end)) + 1, '\0');
+    shown.resize(static_cast<std::size_t>(
+        ImTextStrToUtf8(shown.data(), static_cast<int>(shown.size()), begin, end)));
+    return shown;
+}
+
+}  // namespace
+
 bool input_text(const char* label, std::string& text, ImGuiInputTextFlags flags,
                 const char* hint) {
     const ImGuiID id = ImGui::GetID(label);
@@ -238,8 +255,50 @@ bool input_text(const char* label, std::string& text, ImGuiInputTextFlags flags,
     WidgetNode node = describe(id, "TextInput", shown_label(label));
     node.clickable = node.focusable = true;
     if ((flags & ImGuiInputTextFlags_Password) == 0) {
-        node.value = text;
+        node.value = shown_text(id, text);
     }
+    record(std::move(node), true);
+    return changed;
+}
+
+namespace {
+
+struct MendedText {
+    std::string* target;
+    std::string (*mend)(std::string_view);
+};
+
+int mended_text_callback(ImGuiInputTextCallbackData* data) {
+    auto* mended = static_cast<MendedText*>(data->UserData);
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+        mended->target->resize(static_cast<std::size_t>(data->BufTextLen));
+        data->Buf = mended->target->data();
+    } else if (data->EventFlag == ImGuiInputTextFlags_CallbackEdit) {
+        // The field edits its own copy of the text: the correction goes into that copy.
+        const std::string_view typed(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+        const std::string fixed = mended->mend(typed);
+        if (fixed != typed) {
+            data->DeleteChars(0, data->BufTextLen);
+            data->InsertChars(0, fixed.data(), fixed.data() + fixed.size());
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool input_text_mended(const char* label, std::string& text,
+                       std::string (*mend)(std::string_view text)) {
+    const ImGuiID id = ImGui::GetID(label);
+    focus_if_asked(id);
+    MendedText mended{&text, mend};
+    const bool changed =
+        ImGui::InputText(label, text.data(), text.capacity() + 1,
+                         ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackEdit,
+                         mended_text_callback, &mended);
+    WidgetNode node = describe(id, "TextInput", shown_label(label));
+    node.clickable = node.focusable = true;
+    node.value = shown_text(id, text);
     record(std::move(node), true);
     return changed;
 }

@@ -37,6 +37,10 @@ bool menu_item(const char* label, const char* shortcut = nullptr, bool selected 
 // Single-line text field over a std::string; `hint` (already translated) shows while it is empty.
 bool input_text(const char* label, std::string& text, ImGuiInputTextFlags flags = 0,
                 const char* hint = nullptr);
+// A text field whose text `mend` corrects as it is typed: the field itself shows the corrected
+// text at once, not only the string it writes to.
+bool input_text_mended(const char* label, std::string& text,
+                       std::string (*mend)(std::string_view text));
 bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags = 0);
 // Plain text, listed with the role Label.
 void label(std::string_view text);

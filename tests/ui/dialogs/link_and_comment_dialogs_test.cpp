@@ -34,6 +34,12 @@ TEST(LinkAddress, OnlyCompleteWebAndMailAddressesPass) {
     for (const Case& c : cases)
         EXPECT_EQ(!links::address_problem(c.address), c.accepted) << c.address;
     EXPECT_EQ(links::address_problem("https://"), "Type the web address.");
+    // The browser gets the address as one word: a space inside a web address is refused with
+    // its reason, while a mail address's subject may hold spaces.
+    EXPECT_EQ(links::address_problem("https://example.org/annual report.pdf"),
+              "A web address can't hold a space: write it as %20.");
+    EXPECT_FALSE(links::address_problem("https://example.org/annual%20report.pdf"));
+    EXPECT_FALSE(links::address_problem("mailto:a@example.org?subject=Annual report"));
     const auto refused = links::address_problem("javascript:alert(1)");
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->find("javascript"), std::string::npos) << *refused;
@@ -52,6 +58,9 @@ TEST(LinkDialog, AWholeAddressTypedAfterThePresetReplacesIt) {
         {" https://https://example.org ", "https://example.org"},
         {"https://example.org/https://x", "https://example.org/https://x"},
         {"https://example.org:8080/", "https://example.org:8080/"},
+        // Pasted after the preset with the spaces around the copied address.
+        {"https://  https://example.org/report  ", "https://example.org/report"},
+        {"https:// example.org/report ", "https://example.org/report"},
         {"www.example.org", "https://www.example.org"},
     };
     for (const auto& c : cases) {

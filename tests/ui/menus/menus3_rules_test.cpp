@@ -171,12 +171,19 @@ TEST(FillSignCommit, TrimsTurnsWithThePageAndDropsBlankEntries) {
     const auto& box = std::get<engine::comment_tool::Typewriter>(added.geometry).rect;
     EXPECT_GT(box.y1 - box.y0, box.x1 - box.x0) << "a quarter-turned page swaps the box's sides";
 
+    // Typed text has no frame, and its box holds the line's descenders: 1.2 times the size and
+    // 3 points above and below.
+    EXPECT_EQ(added.style.width, 0);
+    EXPECT_DOUBLE_EQ(box.x1 - box.x0, 10 * 1.2 + 6);
+
     entry.page = 9;  // past the page list: upright
     const auto past = canvas::commit_text_entry(entry, rotations, "me");
     ASSERT_TRUE(past);
     const auto& upright = std::get<engine::comment_tool::Typewriter>(
         std::get<engine::EditOp::AddComment>(past->data).comment.geometry).rect;
     EXPECT_GT(upright.x1 - upright.x0, upright.y1 - upright.y0);
+    EXPECT_DOUBLE_EQ(upright.y1 - upright.y0, 10 * 1.2 + 6);
+    EXPECT_DOUBLE_EQ(upright.y1, 700) << "the entry's point is the box's top";
 
     entry.text = " \u00a0 ";
     EXPECT_FALSE(canvas::commit_text_entry(entry, rotations, "me"));

@@ -126,6 +126,20 @@ TEST(PageKeys, EscapeBeforeDeleteAndTheFocusWins) {
     EXPECT_FALSE(page_keys(locked).edit);
 }
 
+// Backspace and Delete take back a vertex of the shape being placed; the comment selected
+// before it stays, whether or not the key ended the shape.
+TEST(PageKeys, AShapeBeingPlacedKeepsDeleteFromTheSelectedComment) {
+    PageKeyInput in;
+    in.may_change_comments = true;
+    in.comment_tool = true;
+    in.comment = engine::CommentRef{0, 3};
+    in.drawing_comment = true;
+    in.del = true;
+    const PageKeyOutcome out = page_keys(in);
+    EXPECT_FALSE(out.edit);
+    EXPECT_FALSE(out.clear_comment);
+}
+
 TEST(PageKeys, EscapeLeavesTheCommentToolOnlyWithNothingSelected) {
     PageKeyInput in;
     in.escape = true;

@@ -52,6 +52,37 @@ TEST(TabTitle, SnapshotsSayWhichVersionTheyShowBesideTheDocumentsOwnTitle) {
         EXPECT_EQ(tab_title_for(c.title, c.name, c.snapshot), c.shown) << c.title;
 }
 
+TEST(TabTitle, ALongTitleIsCutBeforeTheVersionItShows) {
+    const std::string long_title(40, 'a');
+    EXPECT_EQ(shorten_tab_title(long_title + " (revision 12)"),
+              std::string(27, 'a') + "\u2026 (revision 12)");
+    EXPECT_EQ(shorten_tab_title(long_title + " (signed version)"),
+              std::string(27, 'a') + "\u2026 (signed version)");
+    // Only a revision number counts as a version: other brackets are the title's own.
+    EXPECT_EQ(tab_version_suffix_size("Notes (revision B)"), 0u);
+    EXPECT_EQ(tab_version_suffix_size("Notes (revision 3)"), 13u);
+}
+
+TEST(TabTitle, ControlAndBidiCharactersNeitherBreakNorReorderTheTitle) {
+    const Snapshot revision{"report.pdf", 3, true};
+    struct Case {
+        std::string title;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"Annual\nreport", "Annual report"},
+        {"Annual\r\n\treport\n", "Annual report"},
+        {"bidi \u202Eevil.pdf", "bidi evil.pdf"},
+        {"\u2067isolated\u2069 \u200Fmark", "isolated mark"},
+        {std::string("before\0after", 12), "beforeafter"},
+        {"bell\x07 and \xC2\x85next", "bell and next"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tab_title_for(c.title, "report.pdf", nullptr), c.shown) << c.title;
+        EXPECT_EQ(tab_title_for(c.title, "report.pdf", &revision), c.shown + " (revision 3)");
+    }
+}
+
 TEST(PageDisplayMenu, ItemsMirrorTheTab) {
     DocumentTab tab;
     tab.two_page = false;

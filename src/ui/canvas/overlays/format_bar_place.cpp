@@ -11,10 +11,8 @@ bool overlaps(const ScreenRect& a, const ScreenRect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-}  // namespace
-
-FormatBarPlace format_bar_place(const ScreenRect& outline, float bar_width, float bar_height,
-                                float gap, const ScreenRect& view, std::span<const ScreenRect> around) {
+FormatBarPlace chosen_place(const ScreenRect& outline, float bar_width, float bar_height, float gap,
+                            const ScreenRect& view, std::span<const ScreenRect> around) {
     const float left = outline.min.x;
     const float right = std::max(outline.max.x - bar_width, left);
     const float above = outline.min.y - gap - bar_height;
@@ -54,6 +52,24 @@ FormatBarPlace format_bar_place(const ScreenRect& outline, float bar_width, floa
     if (inside(corners[0])) return {corners[0]};
     if (inside(corners[2])) return {corners[2]};
     return {corners[0]};
+}
+
+float kept_between(float at, float length, float low, float high) {
+    return std::max(std::min(at, high - length), low);
+}
+
+}  // namespace
+
+FormatBarPlace format_bar_place(const ScreenRect& outline, float bar_width, float bar_height,
+                                float gap, const ScreenRect& view, std::span<const ScreenRect> around) {
+    FormatBarPlace place = chosen_place(outline, bar_width, bar_height, gap, view, around);
+    // A paragraph reaching past the view's edge (zoomed in, scrolled) would take the bar over the
+    // panels beside the view: the bar stays inside the view, whatever it then covers.
+    const float across = place.upright ? bar_height : bar_width;
+    const float down = place.upright ? bar_width : bar_height;
+    place.corner.x = kept_between(place.corner.x, across, view.min.x, view.max.x);
+    place.corner.y = kept_between(place.corner.y, down, view.min.y, view.max.y);
+    return place;
 }
 
 }  // namespace folionix::ui::canvas

@@ -20,7 +20,7 @@ struct FormatBarPlace {
 // each covers one, beside the outline's top (right, then left) where the view has room and no
 // paragraph lies; then the same beside places for the bar stood upright (its buttons in a
 // column), which a page margin too narrow for the row still holds; else the first inside the
-// view, above first.
+// view, above first. The place found is then moved into the view where it reaches past an edge.
 FormatBarPlace format_bar_place(const ScreenRect& outline, float bar_width, float bar_height,
                                 float gap, const ScreenRect& view, std::span<const ScreenRect> around);
 

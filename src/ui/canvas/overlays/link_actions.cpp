@@ -28,6 +28,12 @@ std::string uri_refusal_status(const engine::LinkUriError& error, dialogs::LinkS
         {{"who", who_text}, {"e", reason}});
 }
 
+std::string space_refusal_status(dialogs::LinkSource who) {
+    return filled("{who} in this document tried to open an address Quib Pro won't open: {e}.",
+                  {{"who", std::string(i18n::tr(dialogs::source_text(who)))},
+                   {"e", std::string(i18n::tr("the web address holds a space"))}});
+}
+
 std::vector<std::string> fields_matching(const std::vector<std::string>& fields,
                                          const std::vector<std::string>& listed, bool exclude) {
     std::vector<std::string> out;

@@ -19,6 +19,9 @@ namespace folionix::ui::canvas {
 // The status line for an address the link check refused, translated and filled; `who` names
 // what in the document asked.
 std::string uri_refusal_status(const engine::LinkUriError& error, dialogs::LinkSource who);
+// The status line for a web address that holds a space: no browser can be handed it whole, so
+// it is refused before the user is asked.
+std::string space_refusal_status(dialogs::LinkSource who);
 
 // A field matches a listed name when its full name is that name or a descendant of it ("a"
 // reaches "a.b", not "ab"). The full names of `fields` (document order) that match the list, or,

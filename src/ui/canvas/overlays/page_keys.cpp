@@ -20,7 +20,8 @@ PageKeyOutcome page_keys(const PageKeyInput& in) {
             comment = false;
         }
     }
-    if (in.del && in.may_change_comments && comment) {
+    // While a shape is being placed its vertices take Delete and Backspace, not the selection.
+    if (in.del && in.may_change_comments && comment && !in.drawing_comment) {
         out.clear_comment = true;
         out.edit = engine::EditOp{engine::EditOp::DeleteComment{*in.comment}};
     }

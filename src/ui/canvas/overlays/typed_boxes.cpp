@@ -68,12 +68,16 @@ engine::EditOp fill_text_item(std::uint64_t page, engine::Point at, double size,
     // Room beyond the text's own width: the mark's appearance insets its text, and a box cut
     // to the glyphs wraps the last word out of sight.
     const double width = folionix::fonts::helvetica_text_width(text, size) + 4 + size;
-    const double height = size * 1.2;
+    // One line of text at 1.2 times its size, and 3 points above and below it for the
+    // descenders and the appearance's inset: a box cut to the line crops "g" and "y".
+    const double height = size * 1.2 + 6;
     const bool sideways = page_rotation == 90 || page_rotation == 270;
     const double w = sideways ? height : width;
     const double h = sideways ? width : height;
     engine::NewComment comment;
     comment.style.colour = engine::Colour{0, 0, 0};
+    // Typed text on a form has no frame: the black colour is the text's, not a border's.
+    comment.style.width = 0;
     comment.page = page;
     comment.contents = text;
     comment.author = std::move(author);

@@ -87,6 +87,9 @@ struct CommentToolState {
     std::optional<CommentDrawing> drawing;
     std::optional<CommentComposer> composer;
     std::optional<AttachRequest> attach;
+    // What the tool tells the user about a drag that made nothing (English, for the status
+    // line); taken by the page view.
+    std::optional<std::string_view> message;
 };
 
 struct CommentKeys {

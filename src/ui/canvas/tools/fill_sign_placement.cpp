@@ -33,7 +33,8 @@ engine::EditOp new_comment(std::uint64_t page, engine::NewComment::Geometry geom
 }  // namespace
 
 engine::Point fill_text_anchor(engine::Point at, double size, std::uint16_t rotation) {
-    const double d = 0.6 * size;
+    // Half the height of the box fill_text_item makes, so the click stays at its middle.
+    const double d = 0.6 * size + 3;
     switch (rotation) {
     case 90: return {at.x - d, at.y};
     case 180: return {at.x, at.y - d};

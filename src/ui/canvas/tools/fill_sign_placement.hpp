@@ -41,7 +41,8 @@ struct FillSignOutcome {
 FillSignOutcome fill_sign_on_page(FillSignTool tool, const FillSignPage& page,
                                   const CanvasInput& in);
 
-// Where typed text starts for a click: 0.6 times the text size towards the top of the page as
+// Where typed text starts for a click: half its box (0.6 times the text size and 3 points)
+// towards the top of the page as
 // shown.
 engine::Point fill_text_anchor(engine::Point at, double size, std::uint16_t page_rotation);
 

@@ -131,8 +131,15 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
 
     const std::string shortened = shorten_tab_title(look.title);
     const float room = std::max(strip.cap.width - tab_title_extra_width, 0.0f);
-    const std::string shown = frame::elide_tab_title(
-        shortened, strip.cap, [room](std::string_view s) { return text_width(s) <= room; });
+    // A capped tab cuts the title, never the version a snapshot tab shows.
+    const std::string_view whole(shortened);
+    const std::string_view suffix = whole.substr(whole.size() - tab_version_suffix_size(whole));
+    const std::string shown =
+        frame::elide_tab_title(whole.substr(0, whole.size() - suffix.size()), strip.cap,
+                               [&](std::string_view s) {
+                                   return text_width(std::string(s).append(suffix)) <= room;
+                               }) +
+        std::string(suffix);
     // Right-to-left names are put into display order, and Arabic letters joined, because the
     // toolkit draws one glyph per character from left to right.
     const std::string drawn = i18n::bidi::as_drawn(shown);
@@ -175,6 +182,7 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
     node.role = "Tab";
     node.clickable = node.focusable = true;
     node.label = look.title + (look.unsaved ? " (edited)" : "");
+    node.value = shown;  // the title as the tab has room to show it
     node.selected = look.active;
     widgets::record_last_item(std::move(node), focused);
 

@@ -7,6 +7,7 @@
 #include "engine/commands/command_registry.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tools/comment_drawing.hpp"
 #include "ui/menus/command_group.hpp"
 #include "ui/menus/view_menu.hpp"
 #include "ui/widgets/menu_lists.hpp"
@@ -42,6 +43,18 @@ void recent_files_body(AppCore& app) {
         commands::run_guarded(app.whole(), "file.clear_recent");
 }
 
+// While a polygon, connected lines or a cloud is half placed, Undo takes back its last vertex
+// before any change of the document: the row says so, and is there even with no history.
+void name_vertex_undo(AppCore& app, MenuEntries& rows) {
+    const DocumentTab* tab = shown_view(app);
+    if (tab == nullptr || !canvas::placing_vertex_shape(tab->tools.comments)) return;
+    for (MenuEntry& row : rows) {
+        if (row.action != "edit.undo") continue;
+        row.label = "Undo Add vertex";
+        row.enabled = true;
+    }
+}
+
 void group_menu(AppCore& app, std::string_view group) {
     MenuEntries rows = command_group_entries(group, app.engine, shown_document(app),
                                              !app.settings.recent.empty());
@@ -49,6 +62,7 @@ void group_menu(AppCore& app, std::string_view group) {
     for (MenuEntry& row : rows)
         if (const engine::CommandSpec* spec = engine::find_command(row.action))
             row.enabled = row.enabled && commands::is_enabled(app.whole(), *spec);
+    name_vertex_undo(app, rows);
     const auto chosen = draw_menu_rows(rows, [&](std::string_view action) {
         if (action == "file.open_recent") recent_files_body(app);
     });

@@ -22,6 +22,7 @@
 #include "ui/canvas/page_view_helpers.hpp"
 #include "ui/canvas/selected_text.hpp"
 #include "ui/canvas/tab_view.hpp"
+#include "ui/dialogs/link_dialog.hpp"
 #include "ui/field_props/field_dialog.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -78,6 +79,10 @@ void check_and_open_uri(AppCore& app, std::string_view address, dialogs::LinkSou
     auto checked = engine::check_link_uri(address);
     if (!checked) {
         app.set_status(uri_refusal_status(checked.error(), who));
+        return;
+    }
+    if (links::web_address_with_space(*checked)) {
+        app.set_status(space_refusal_status(who));
         return;
     }
     // One document prompt at a time: the first request wins, later ones are dropped.
@@ -205,7 +210,8 @@ void leave_composer(AppCore& app, TabView& view, const engine::OpenDocument& doc
 }
 
 void page_view_keys(AppCore& app, field_props::FieldDialogs& field_dialogs, std::size_t index,
-                    TabView& view, const engine::OpenDocument& doc, const FrameInput& input) {
+                    TabView& view, const engine::OpenDocument& doc, const FrameInput& input,
+                    bool drawing_at_start) {
     if (index >= app.tabs.size()) return;
     settings::DocumentTab& stored = app.tabs[index];
     DocumentTab& tab = view.tab;
@@ -217,7 +223,7 @@ void page_view_keys(AppCore& app, field_props::FieldDialogs& field_dialogs, std:
                         tab.tools.comments.composer.has_value();
     in.may_change_comments = engine::can_comment(doc);
     in.comment_tool = app.quick_tool.kind == settings::QuickTool::Kind::Comment;
-    in.drawing_comment = tab.tools.comments.drawing.has_value();
+    in.drawing_comment = drawing_at_start || tab.tools.comments.drawing.has_value();
     if (stored.selected_comment) {
         in.comment = engine::CommentRef{stored.selected_comment->first, stored.selected_comment->second};
     }

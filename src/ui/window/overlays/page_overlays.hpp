@@ -55,8 +55,10 @@ bool composer_press_outside(AppCore& app, TabView& view, const engine::OpenDocum
 void leave_composer(AppCore& app, TabView& view, const engine::OpenDocument& doc);
 
 // Delete and Escape on the page view: the selected comment or link deleted or deselected (a
-// field selection also in the field dialogs' record).
+// field selection also in the field dialogs' record). `drawing_at_start` says whether a comment
+// was being drawn when the frame began: the canvas may have ended it on this very key.
 void page_view_keys(AppCore& app, field_props::FieldDialogs& field_dialogs, std::size_t index,
-                    TabView& view, const engine::OpenDocument& doc, const FrameInput& input);
+                    TabView& view, const engine::OpenDocument& doc, const FrameInput& input,
+                    bool drawing_at_start);
 
 }  // namespace folionix::ui::canvas

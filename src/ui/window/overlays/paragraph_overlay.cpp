@@ -1058,6 +1058,11 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
                          ImGuiWindowFlags_NoNav)) {
         ImGuiWindow* window = ImGui::GetCurrentWindow();
         ImGui::BringWindowToDisplayFront(window);
+        // Zoomed in, the paragraph reaches past the page view: what lies beyond is not drawn
+        // over the panels beside it.
+        const ImVec2 view_min(tab.view_rect.min.x, tab.view_rect.min.y);
+        const ImVec2 view_max(tab.view_rect.max.x, tab.view_rect.max.y);
+        ImGui::PushClipRect(view_min, view_max, true);
         ImDrawList& list = *ImGui::GetWindowDrawList();
         const ImVec2 origin = ImGui::GetCursorScreenPos();
         // The page's old text is covered where it stood and wherever the new text reaches: by
@@ -1154,11 +1159,13 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         follow_pointer(editing, typed.layout, doc, *placement, field, origin, hovered);
         move_by_rows(editing, typed.layout, field, row_keys);
         draw_paragraph(list, editing, typed, origin, field, tab.view_rect);
-        ImGui::GetForegroundDrawList()->AddRect(
-            ImVec2(origin.x - grow, origin.y - grow),
-            ImVec2(origin.x + std::max(width, typed.layout.width) + grow,
-                   origin.y + std::max(height, typed.layout.height) + grow),
-            paragraph_outline_blue, 0, 0, paragraph_outline_width);
+        ImDrawList& front = *ImGui::GetForegroundDrawList();
+        front.PushClipRect(view_min, view_max, true);
+        front.AddRect(ImVec2(origin.x - grow, origin.y - grow),
+                      ImVec2(origin.x + std::max(width, typed.layout.width) + grow,
+                             origin.y + std::max(height, typed.layout.height) + grow),
+                      paragraph_outline_blue, 0, 0, paragraph_outline_width);
+        front.PopClipRect();
         // Just outside the outline the pointer shows that the box is held there to be moved,
         // unless a change waits: then a press there does not pick the paragraph up.
         const ScreenRect outline{{origin.x - 2, origin.y - 2},
@@ -1168,6 +1175,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         if (!edit_text::edit_changed(view.paragraph_edit) &&
             in_paragraph_move_band(outline, {pointer.x, pointer.y}))
             ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);
+        ImGui::PopClipRect();
     }
     ImGui::End();
     ImGui::PopStyleColor(7);

@@ -340,6 +340,8 @@ void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& 
         app.set_status(std::move(*message));
     }
     if (tab.tools.measure.notice) app.set_status(*tab.tools.measure.notice);
+    if (auto message = std::exchange(tab.tools.comments.message, std::nullopt))
+        app.set_status_tr(*message);
 }
 
 // After an edit in this frame: a document that lost pages never leaves the current page past
@@ -552,6 +554,8 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     } else {
         view.middle_pan = {};
     }
+    // The canvas may end a shape on this frame's Backspace or Escape; the key was still the shape's.
+    const bool drawing_at_start = tab.tools.comments.drawing.has_value();
     const CanvasOutput output = canvas_body(tab, frame);
     view.scroll = {ImGui::GetScrollX(), ImGui::GetScrollY()};
     const float max_y = ImGui::GetScrollMaxY();
@@ -596,7 +600,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
                                    : std::nullopt);
     }
     if (active)
-        page_view_keys(app, app.field_dialogs, index, view, *doc, input);
+        page_view_keys(app, app.field_dialogs, index, view, *doc, input, drawing_at_start);
 
     scroll_outcome(view, output.visible, max_y, frame.visible.height(), input.time);
     FrameRenderInput render;

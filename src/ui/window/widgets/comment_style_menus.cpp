@@ -413,8 +413,10 @@ void comment_tool_bar(settings::App& app, commands::CommandState& command_state,
     const bool shown = widgets::begin_window("##comment-tool-bar", nullptr, flags);
     ImGui::PopStyleVar(3);
     if (shown) {
-        // Kept in front of the page view, which is drawn before it every frame.
-        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        // Kept in front of the page view, which is drawn before it every frame; not in front of
+        // an open menu or drop-down, which the bar would cover.
+        if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))
+            ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         style_buttons(app, command_state, bar, tool);
     }
     widgets::end_window();

@@ -110,9 +110,8 @@ void link_action_rows(LinkDialogState& s, std::uint64_t page_count, const theme:
     widgets::gated(s.web_choice, [&] {
         widgets::horizontal_row([&] {
             ImGui::SetNextItemWidth(360);
-            if (widgets::input_text(link_tr_id("Web address", "link_address").c_str(),
-                                    s.web_address))
-                s.web_address = links::without_doubled_preset(s.web_address);
+            widgets::input_text_mended(link_tr_id("Web address", "link_address").c_str(),
+                                       s.web_address, links::without_doubled_preset);
         });
     });
     ImGui::Unindent(24);

@@ -339,6 +339,11 @@ bool start_signing(App& app) {
     }
     sign::SignRequest request =
         make_sign_request(state, appearance_labels(i18n::tr).first, std::move(graphic));
+    // A refusal known now keeps the dialog, and everything typed into it, open with the reason.
+    if (auto drawable = sign::pdf::check_visible_texts(*id, request); !drawable) {
+        state.error = i18n::sentence_start(drawable.error().to_string());
+        return false;
+    }
     const std::uint64_t document = tab->document_id;
     const engine::OpenDocument* doc = app.engine.find(document);
     const std::string suggested = signed_file_name(doc != nullptr ? doc->name : std::string());
