@@ -1,10 +1,12 @@
 #include "ui/canvas/field_editor.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
@@ -391,6 +393,53 @@ TEST_F(FieldEditorFrames, AClickPutsTheCaretUnderThePointer) {
         draw();
         EXPECT_EQ(state.editor->text, c.typed);
         ImGui::ClearActiveID();
+    }
+}
+
+}  // namespace
+}  // namespace folionix::ui::canvas
+
+namespace folionix::ui::canvas {
+namespace {
+
+// A click into a long value, typing at the click and the commit, each frame timed: opening the
+// box and placing its caret once measured every prefix of the value.
+TEST_F(FieldEditorFrames, ALongValueOpensAtTheClickWithinAFrameAndCommitsWhole) {
+    for (const std::size_t length : {std::size_t{300} * 1024, std::size_t{1024} * 1024}) {
+        std::string value;
+        value.reserve(length);
+        while (value.size() < length) value += "quick brown fox ";
+        for (const std::uint32_t flags : {0u, kFieldMultilineFlag}) {
+            SCOPED_TRACE(fmt::format("{} bytes, flags {}", length, flags));
+            call.field_flags = flags;
+            call.rect_max = ImVec2(300, flags != 0 ? 160 : 120);
+            state = {};
+            state.editor = FieldEditorText{"name", 1, value, value};
+            state.click = ImVec2(100 + kFieldEditorMarginX + 7, 102);
+            committed.clear();
+            double slowest = 0;
+            const auto timed = [&] {
+                const auto began = std::chrono::steady_clock::now();
+                draw();
+                slowest = std::max(
+                    slowest,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+            };
+            timed();
+            timed();
+            ImGui::GetIO().AddInputCharacter('x');
+            timed();
+            ASSERT_TRUE(state.editor);
+            EXPECT_EQ(state.editor->text.size(), length + 1);
+            EXPECT_EQ(state.editor->text.substr(0, 3), "qxu") << "typed where the click fell";
+            EXPECT_EQ(state.editor->text.substr(3), value.substr(2));
+            ImGui::GetIO().KeysDown[kTab] = true;
+            timed();
+            ImGui::GetIO().KeysDown[kTab] = false;
+            EXPECT_EQ(call.tab, 1);
+            EXPECT_LE(slowest, 0.5) << "the slowest frame, in seconds";
+            ImGui::ClearActiveID();
+        }
     }
 }
 

@@ -43,6 +43,17 @@ std::optional<float> named_font_size(std::string_view da) {
     return size;
 }
 
+// The first bytes of `text`, at most `limit`, ending on a character boundary.
+std::string_view utf8_prefix(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+// Enough text to overflow any widget at the smallest size, yet quick to measure every frame.
+constexpr std::size_t kFontFitSample = 16 * 1024;
+
 }  // namespace
 
 float field_editor_font_size(std::string_view da, std::uint32_t field_flags,
@@ -59,12 +70,20 @@ float field_editor_font_size(std::string_view da, std::uint32_t field_flags,
     // A comb field spaces its characters over the cells: its text does not set the size.
     const bool comb = (field_flags & kFieldCombFlag) != 0 && max_length.value_or(0) != 0;
     const std::string_view measured = comb ? std::string_view() : text;
+    // Text only grows taller and wider as it goes on, so when a bounded start of a long value
+    // already overflows the box at the smallest size, the whole value does too, and the frame
+    // does not measure the rest of it.
+    constexpr float smallest = 4;
+    const std::string_view start = utf8_prefix(measured, kFontFitSample);
+    const bool sampled = start.size() < measured.size();
     if ((field_flags & kFieldMultilineFlag) != 0) {
+        if (sampled && measure.wrapped_height(start, smallest, w) > h) return smallest;
         float size = 12;
         while (size > 4 && measure.wrapped_height(measured, size, w) > h) size -= 0.5f;
         return std::max(size, 4.0f);
     }
     const float fitted = std::clamp(h / 1.15f, 4.0f, 12.0f);
+    if (sampled && measure.line_width(start, fitted) * smallest > w * fitted) return smallest;
     const float line = measure.line_width(measured, fitted);
     if (std::isfinite(line) && line > w) return std::min(std::max(w * fitted / line, 4.0f), largest);
     return std::min(fitted, largest);
@@ -124,15 +143,24 @@ std::size_t nearest_char_index(std::string_view text, float x, float y, float li
     }
     const std::size_t line_end = std::min(text.find('\n', line_start), text.size());
     const std::string_view line = text.substr(line_start, line_end - line_start);
-    const std::vector<std::size_t> bounds = char_boundaries(line);
+    // Widths add up glyph by glyph, so one pass sums them; a boundary right of the point is as
+    // near as any later one can be, so the walk stops there and a click near the start of a
+    // long value costs no more than a short one.
     std::size_t best = 0;
     float best_distance = std::abs(x);
-    for (std::size_t i = 1; i < bounds.size(); ++i) {
-        const float distance = std::abs(width_of(line.substr(0, bounds[i])) - x);
+    float width = 0;
+    std::size_t index = 0;
+    for (std::size_t pos = 0; pos < line.size();) {
+        const std::size_t length = base::next_utf8(line, pos).length;
+        width += width_of(line.substr(pos, length));
+        pos += length;
+        ++index;
+        const float distance = std::abs(width - x);
         if (distance < best_distance) {
-            best = i;
+            best = index;
             best_distance = distance;
         }
+        if (width > x) break;
     }
     return chars_before + best;
 }

@@ -74,7 +74,7 @@ std::optional<std::pair<std::size_t, std::size_t>> over_limit_span(std::string_v
 
 // The character position (in code points) nearest to a point given relative to the top-left
 // of the laid-out text: its line from `y` and `line_height`, then the boundary nearest to `x`.
-// `width_of` measures a run of one line's text.
+// `width_of` measures one character of a line; a run's width is the sum of its characters'.
 using TextWidth = std::function<float(std::string_view)>;
 std::size_t nearest_char_index(std::string_view text, float x, float y, float line_height,
                                const TextWidth& width_of);

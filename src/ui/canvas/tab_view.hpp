@@ -114,6 +114,10 @@ struct TabView {
     std::optional<FillTextEntry> fill_text;
     // The paragraph being retyped with the Edit text tool.
     std::optional<ParagraphEditing> paragraph_edit;
+    // Typing after a click opened a paragraph that can't be shown yet (its page's fonts are
+    // still being read, or the last commit is still being made): the paragraph takes it when
+    // it opens.
+    HeldKeys keys_before_paragraph;
     // The paragraph closed with its commit queued as the tab's edit, as the user left it: given
     // back should that commit, made on a worker, be cancelled.
     std::optional<ParagraphEditing> committed_paragraph;

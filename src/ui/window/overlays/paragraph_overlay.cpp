@@ -976,7 +976,10 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     }
     const bool waiting = view.paragraph_edit &&
                          (view.paragraph_edit->overflow_asked_for || view.paragraph_edit->closing);
-    if (!waiting && (!tool || !open)) return;
+    if (!waiting && (!tool || !open)) {
+        view.keys_before_paragraph = {};
+        return;
+    }
     welcome_wide_characters();
     const std::uint64_t shown_page = view.paragraph_edit ? view.paragraph_edit->page : open->first;
     // A page scrolled away keeps the paragraph open until it is shown again.
@@ -986,20 +989,27 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     // shown in its faces: the page stays as it is drawn, and the paragraph opens in the frame
     // that finds them read. An open paragraph is never skipped, since its text field would lose
     // the focus.
+    // What is typed meanwhile is the paragraph's, as it would be had it opened at once.
     if (!view.paragraph_edit && !editor_fonts().ready_for(doc, open->first)) {
         view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
+        hold_keys(view.keys_before_paragraph);
         return;
     }
     // While the last paragraph's commit is made on a worker the page is read as it was before
     // it: the next paragraph opens once the commit is in (the worker wakes the window).
-    if (!view.paragraph_edit && doc.being_changed) return;
+    if (!view.paragraph_edit && doc.being_changed) {
+        hold_keys(view.keys_before_paragraph);
+        return;
+    }
     if (!view.paragraph_edit) {
         view.paragraph_edit = read_paragraph(doc, *placement, tab.view_rect.max.x, open->first,
                                              open->second, &tab.tools.paragraphs.refusal);
+        HeldKeys early = std::exchange(view.keys_before_paragraph, {});
         if (!view.paragraph_edit) {
             tab.tools.paragraphs.open.reset();
             return;
         }
+        view.paragraph_edit->held_keys = std::move(early);
         if (const auto click = std::exchange(tab.tools.paragraphs.opened_at, std::nullopt))
             view.paragraph_edit->opening_click = std::array{click->x, click->y};
     }
