@@ -95,6 +95,23 @@ void App::enter_workspace_tool(WorkspaceMode chosen) {
     tool_group = mode_tool_group(chosen);
 }
 
+void App::set_workspace_mode(WorkspaceMode chosen, bool through_tool_panel) {
+    const WorkspaceMode old = mode;
+    if (through_tool_panel) enter_workspace_tool(chosen);
+    else mode = chosen;
+    if (chosen == WorkspaceMode::Read) {
+        // Choosing Read again keeps the page put aside the first time.
+        if (old == WorkspaceMode::Read) return;
+        right_panel_before_read = std::exchange(settings.docking_right, std::nullopt);
+        return;
+    }
+    if (old != WorkspaceMode::Read) return;
+    const std::optional<SidePanel> remembered = std::exchange(right_panel_before_read, std::nullopt);
+    if (!settings.docking_right) settings.docking_right = remembered;
+    if (!settings.docking_right) return;
+    panels_to_reveal.push_back(docking::PanelId::Inspector);
+}
+
 void App::leave_organize_tools_for_tab_without_grid() {
     const DocumentTab* tab = current_tab();
     if (tool_group == "organize" && tab != nullptr && !tab->organize)

@@ -94,6 +94,8 @@ struct App {
 
     WorkspaceMode mode = WorkspaceMode::All;
     std::optional<WorkspaceMode> mode_choice;
+    // The right-hand page Read mode put aside, given back when the workspace leaves Read.
+    std::optional<SidePanel> right_panel_before_read;
     bool tools_expanded = true;
     bool tools_list_expanded = false;  // the all-tools list shows every group, not the first 14
     std::optional<std::string> tool_group;
@@ -124,6 +126,10 @@ struct App {
     // group (Edit: edit, Convert: export, E-Sign: fill_sign) or, for All tools and Read, at the
     // list of all tool groups; an active tab leaves the page-organise grid.
     void enter_workspace_tool(WorkspaceMode chosen);
+    // Switches the workspace mode, through the tools panel when `through_tool_panel` is set.
+    // Entering Read puts the right-hand page aside and hides the area; leaving Read gives the
+    // page back unless the user opened one meanwhile, and brings the area forward.
+    void set_workspace_mode(WorkspaceMode chosen, bool through_tool_panel);
     // The organise tools belong to a tab showing its page grid: with another tab in front the
     // tools panel moves to the workspace mode's group, or to the list of all tool groups.
     void leave_organize_tools_for_tab_without_grid();

@@ -14,6 +14,11 @@ constexpr float edge_max_factor = 1.5f;
 constexpr float edge_speed = 700;
 constexpr double edge_max_frame = 0.05;
 
+constexpr float text_drag_band = 30;
+constexpr float text_drag_min_height = 120;
+constexpr float text_drag_speed = 20;
+constexpr float text_drag_max_depth = 1'000'000;
+
 float edge_speed_on(float low, float high, float p, float dt) {
     if (high - low < edge_min_view) return 0;
     const float a = std::clamp((low + edge_band - p) / edge_band, 0.0f, edge_max_factor);
@@ -114,6 +119,21 @@ ScreenPoint edge_auto_scroll(const ScreenRect& view, ScreenPoint pointer, double
     // Positive moves the content towards the low edge (the view scrolls back).
     return {-edge_speed_on(view.min.x, view.max.x, pointer.x, dt),
             -edge_speed_on(view.min.y, view.max.y, pointer.y, dt)};
+}
+
+float text_drag_scroll(const ScreenRect& visible, std::optional<ScreenPoint> pointer,
+                       double frame_seconds) {
+    if (!pointer || !std::isfinite(pointer->y) || !std::isfinite(frame_seconds)) return 0;
+    if (visible.max.y - visible.min.y < text_drag_min_height) return 0;
+    const float low_edge = visible.max.y - text_drag_band;
+    const float high_edge = visible.min.y + text_drag_band;
+    float depth = 0;
+    if (pointer->y > low_edge) depth = pointer->y - low_edge;
+    else if (pointer->y < high_edge) depth = pointer->y - high_edge;
+    else return 0;
+    depth = std::clamp(depth, -text_drag_max_depth, text_drag_max_depth);
+    const auto dt = static_cast<float>(std::clamp(frame_seconds, 0.0, edge_max_frame));
+    return dt * depth * text_drag_speed;
 }
 
 }  // namespace folionix::ui::canvas

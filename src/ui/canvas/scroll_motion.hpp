@@ -81,4 +81,11 @@ MotionOutcome track_motion(double& settle_until, FlingState& fling, ScreenPoint 
 // pointer is not within 32 points of the view or the view is shorter than 64 points on an axis.
 ScreenPoint edge_auto_scroll(const ScreenRect& view, ScreenPoint pointer, double frame_seconds);
 
+// The change of the vertical scroll offset this frame while a text selection is dragged into the
+// band 30 points deep along the top or bottom of the visible area: 20 × the depth × the frame
+// time (at most 0.05 s), positive towards the end of the document. 0 outside the bands, in an
+// area under 120 points high, or without a finite pointer and frame time.
+float text_drag_scroll(const ScreenRect& visible, std::optional<ScreenPoint> pointer,
+                       double frame_seconds);
+
 }  // namespace folionix::ui::canvas

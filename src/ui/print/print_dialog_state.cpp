@@ -4,8 +4,8 @@ namespace folionix::ui::print_ui {
 
 void refresh_for_opening(PrintDialogState& state, std::vector<std::uint64_t> selected_pages,
                          std::uint64_t current_page, LengthUnit unit) {
-    // One selected page is what a click or a secondary click on a thumbnail leaves behind, not a
-    // choice of pages to print; the radio still offers it.
+    // One selected page is what a secondary click or a drag on a thumbnail, or a click in the
+    // page grid, leaves behind, not a choice of pages to print; the radio still offers it.
     if (selected_pages.size() > 1)
         state.page_choice = PageChoice::SelectedPages;
     else if (state.page_choice == PageChoice::SelectedPages)

@@ -118,5 +118,36 @@ TEST(EdgeAutoScroll, SpeedGrowsTowardsAndPastTheEdgeOnlyNearIt) {
     EXPECT_EQ(edge_auto_scroll(view, {NAN, 684}, 0.02), (ScreenPoint{0, 0}));
 }
 
+TEST(TextDragScroll, OnlyTheThirtyPointBandsOfATallEnoughViewScroll) {
+    const ScreenRect view{{0, 100}, {800, 700}};
+    const struct {
+        ScreenRect visible;
+        float y;
+        double step;
+        float expected;
+    } cases[] = {
+        {view, 680, 0.05, 10},      // 10 points into the lower band: 200 points a second
+        {view, 680, 0.02, 4},
+        {view, 680, 1.0, 10},       // a long frame counts as 0.05 s
+        {view, 680, -0.1, 0},       // a clock going back scrolls nothing
+        {view, 670, 0.05, 0},       // the band's own edge
+        {view, 669, 0.05, 0},       // 31 points from the bottom
+        {view, 780, 0.05, 110},     // below the view the depth keeps growing
+        {view, 120, 0.05, -10},     // the upper band scrolls back
+        {view, 400, 0.05, 0},
+        {{{0, 0}, {800, 119}}, 100, 0.05, 0},  // under 120 points high: never
+        {{{0, 0}, {800, 120}}, 100, 0.05, 10},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(text_drag_scroll(c.visible, ScreenPoint{400, c.y}, c.step), c.expected, 1e-3)
+            << c.y << " at " << c.step << " in a view of " << c.visible.max.y - c.visible.min.y;
+    }
+    EXPECT_EQ(text_drag_scroll(view, std::nullopt, 0.05), 0);
+    EXPECT_EQ(text_drag_scroll(view, ScreenPoint{400, NAN}, 0.05), 0);
+    EXPECT_EQ(text_drag_scroll(view, ScreenPoint{400, 680}, NAN), 0);
+    // A pointer flung far away scrolls by a bounded amount.
+    EXPECT_NEAR(text_drag_scroll(view, ScreenPoint{400, 1e12f}, 0.05), 1e6f, 1);
+}
+
 }  // namespace
 }  // namespace folionix::ui::canvas

@@ -1,8 +1,10 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 #include "annot/comment_list.hpp"
@@ -49,6 +51,23 @@ protected:
         return drawing ? drawing->points.size() : 0;
     }
     std::vector<annot::Comment> comments() { return annot::list_comments(*doc().document); }
+    // The page view's scroll area inside its scroll bars, as the toolkit laid it out.
+    static ImRect scroll_area() {
+        for (ImGuiWindow* window : GImGui->Windows) {
+            if (std::string_view(window->Name).find("page-view-") != std::string_view::npos)
+                return window->InnerRect;
+        }
+        ADD_FAILURE() << "no page view";
+        return {};
+    }
+    // The page's text comes from a worker; the selection needs it.
+    void wait_for_text() {
+        for (int i = 0; i < 400 && !view().tab.page_texts.contains(0); ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(view().tab.page_texts.contains(0));
+    }
 };
 
 TEST_F(CanvasFrames, DrawingARectangleAddsOneSquareCommentThatTheSelectToolPicks) {
@@ -129,6 +148,31 @@ TEST_F(CanvasFrames, MeasuringADistanceAddsOneMeasurement) {
     ASSERT_EQ(after.size(), before + 1);
     EXPECT_EQ(after.back().subtype, "Line");
     EXPECT_TRUE(view().tab.tools.measure.vertices.empty());
+}
+
+TEST_F(CanvasFrames, TextDraggedIntoTheViewsEdgeBandsScrollsByTheDepthAtOnce) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    wait_for_text();
+    const ImRect area = scroll_area();
+    const ImVec2 start = on_page(0.3f, 0.2f);
+    frame(start);
+    frame(start, true);
+    // The scroll of each frame, 50 ms long, with the pointer held at `y`.
+    const auto scrolled_at = [&](float y) {
+        const float before = view().scroll.y;
+        frame(ImVec2(start.x, y), true);
+        return view().scroll.y - before;
+    };
+    const float lower = area.Max.y - 20;  // 10 points into the lower band
+    scrolled_at(lower);
+    ASSERT_TRUE(view().tab.text_select.drag_selecting);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(scrolled_at(lower), 10, 1) << i;
+    EXPECT_NEAR(scrolled_at(area.Max.y - 31), 0, 0.5);
+    EXPECT_NEAR(scrolled_at(area.Min.y + 10), -20, 1);  // 20 points into the upper band
+    frame(start, false);
+    frame(start);
+    EXPECT_FALSE(view().tab.text_select.drag_selecting);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 #include <imgui.h>
 
 #include <cfloat>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "frame_support.hpp"
+#include <nlohmann/json.hpp>
+#include "ui/window/commands/panel_ops.hpp"
 #include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "settings/option_parser.hpp"
@@ -68,6 +71,22 @@ class DockFrames : public ::testing::Test {
         button_down = false;
         frame(app);
         frame(app);
+    }
+
+    // A click on the widget of this role and label as the driver gives it, in one frame.
+    void click(App& app, std::string_view role, std::string_view label) {
+        std::optional<std::uint64_t> id;
+        for (const auto& [key, node] : tree.nodes) {
+            if (node.role == role && node.label == label) id = node.id;
+        }
+        ASSERT_TRUE(id) << label;
+        tree = folionix::testing::app_frame(
+            app, time_, {.actions = {{WidgetAction::Click, *id}}, .pointer = pointer, .step = 0.1});
+    }
+
+    // The page view's right edge: the window's own width less the rail while nothing is beside it.
+    static float view_right(App& app) {
+        return app.tab_views.at(app.tabs[0].document_id)->tab.view_rect.max.x;
     }
 
     static App& with_document(App& app) {
@@ -138,6 +157,86 @@ TEST_F(DockFrames, PanelNoneClosesTheRightHandAreaUntilAPageIsChosen) {
     ASSERT_TRUE(settings::parse_option(app, "panel", "pages"));
     frame(app);
     EXPECT_EQ(app.settings.docking_right, settings::SidePanel::Pages);
+    EXPECT_TRUE(app.settings.docking.layout.holds(PanelId::Inspector));
+}
+
+TEST_F(DockFrames, ReadModeHidesTheRightHandPageAndLeavingItBringsThePageBack) {
+    App app;
+    frame(with_document(app));
+    ASSERT_TRUE(settings::parse_option(app, "panel", "bookmarks"));
+    frame(app);
+    const float beside_panel = view_right(app);
+    click(app, "Tab", "Read");
+    frame(app);
+    EXPECT_EQ(app.mode, settings::WorkspaceMode::Read);
+    EXPECT_EQ(app.settings.docking_right, std::nullopt);
+    EXPECT_GT(view_right(app), beside_panel + 200);  // nothing beside the page any more
+    // Read chosen again, from the switcher, keeps the page put aside the first time.
+    click(app, "Tab", "Read");
+    frame(app);
+    click(app, "Tab", "All tools");
+    frame(app);
+    EXPECT_EQ(app.settings.docking_right, settings::SidePanel::Bookmarks);
+    EXPECT_TRUE(app.settings.docking.layout.holds(PanelId::Inspector));
+    EXPECT_FALSE(app.settings.right_panel_closed);
+    EXPECT_NEAR(view_right(app), beside_panel, 1);
+
+    // The Read mode command toggles back to All tools.
+    app.run_command(app, "view.read_mode");
+    frame(app);
+    EXPECT_EQ(app.settings.docking_right, std::nullopt);
+    app.run_command(app, "view.read_mode");
+    frame(app);
+    EXPECT_EQ(app.mode, settings::WorkspaceMode::All);
+    EXPECT_EQ(app.settings.docking_right, settings::SidePanel::Bookmarks);
+}
+
+TEST_F(DockFrames, WhatTheUserDoesWithTheRightHandAreaWhileReadingIsKept) {
+    App app;
+    frame(with_document(app));
+    const auto read_then = [&](const std::function<void()>& meanwhile) {
+        ASSERT_TRUE(settings::parse_option(app, "panel", "bookmarks"));
+        frame(app);
+        app.run_command(app, "view.read_mode");
+        frame(app);
+        meanwhile();
+        frame(app);
+        app.run_command(app, "view.read_mode");
+        frame(app);
+        frame(app);
+    };
+    // A page opened while reading stays when Read ends.
+    read_then([&] { ASSERT_TRUE(settings::parse_option(app, "panel", "pages")); });
+    EXPECT_EQ(app.settings.docking_right, settings::SidePanel::Pages);
+    EXPECT_TRUE(app.settings.docking.layout.holds(PanelId::Inspector));
+
+    // Closed while reading: nothing comes back.
+    read_then([&] {
+        ASSERT_TRUE(settings::parse_option(app, "panel", "layers"));
+        ASSERT_TRUE(settings::parse_option(app, "panel", "none"));
+    });
+    EXPECT_EQ(app.settings.docking_right, std::nullopt);
+    EXPECT_FALSE(app.settings.docking.layout.holds(PanelId::Inspector));
+
+    // The inspector closed by a docking change while it shows a page, in Read mode (a finished
+    // job may choose the page without a word to Read mode).
+    read_then([&] {
+        app.settings.docking_right = settings::SidePanel::Layers;
+        ASSERT_TRUE(docking::apply_panel_op(
+            app, false, nlohmann::json::parse(R"({"operation": "close", "panel": "inspector"})")));
+    });
+    EXPECT_EQ(app.settings.docking_right, std::nullopt);
+    EXPECT_TRUE(app.settings.right_panel_closed);
+
+    // With Read mode's area empty a docking change closes nothing: the page put aside comes back
+    // and the area is not marked as closed by the user.
+    read_then([&] {
+        ASSERT_TRUE(docking::apply_panel_op(
+            app, false, nlohmann::json::parse(R"({"operation": "close", "panel": "inspector"})")));
+        EXPECT_FALSE(app.settings.right_panel_closed);
+    });
+    EXPECT_EQ(app.settings.docking_right, settings::SidePanel::Bookmarks);
+    EXPECT_FALSE(app.settings.right_panel_closed);
     EXPECT_TRUE(app.settings.docking.layout.holds(PanelId::Inspector));
 }
 

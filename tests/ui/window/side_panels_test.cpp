@@ -9,6 +9,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -115,6 +116,43 @@ TEST_F(SidePanels, PagesPanelRowsShowTheirPageAndDeleteActsOnlyUnderThePointer) 
     frame();
     EXPECT_EQ(app_.current_document()->page_count(), 3u);
     EXPECT_TRUE(tab().page_selection.empty());
+}
+
+TEST_F(SidePanels, APlainThumbnailClickGoesToThePageAndModifierClicksOnlySelect) {
+    open_pages(5);
+    widgets::choose_side_panel(app_, settings::SidePanel::Pages);
+    frame();
+    frame();
+    const auto click = [&](std::string_view row, bool shift, bool ctrl) {
+        const WidgetNode* node = page_row(row);
+        ASSERT_NE(node, nullptr) << row;
+        ImGui::GetIO().KeyShift = shift;
+        ImGui::GetIO().KeyCtrl = ctrl;
+        frame({}, {{WidgetAction::Click, node->id}});
+        ImGui::GetIO().KeyShift = ImGui::GetIO().KeyCtrl = false;
+        frame();
+    };
+    using Pages = std::set<std::uint64_t>;
+    tab().page_selection = {3, 4};
+    tab().selection_anchor = 3;
+    click("Page 2", false, false);
+    EXPECT_EQ(tab().current_page, 1u);
+    EXPECT_EQ(tab().page_selection, Pages{});
+
+    // Shift extends from the page shown, and does not turn the page.
+    click("Page 1", true, false);
+    EXPECT_EQ(tab().page_selection, (Pages{0, 1}));
+    EXPECT_EQ(tab().current_page, 1u);
+
+    click("Page 1", false, false);
+    EXPECT_EQ(tab().current_page, 0u);
+    EXPECT_EQ(tab().page_selection, Pages{});
+    // Ctrl on an empty selection keeps the page shown as its first member, then toggles.
+    click("Page 2", false, true);
+    EXPECT_EQ(tab().page_selection, (Pages{0, 1}));
+    click("Page 1", false, true);
+    EXPECT_EQ(tab().page_selection, Pages{1});
+    EXPECT_EQ(tab().current_page, 0u);
 }
 
 TEST_F(SidePanels, FilesDroppedOnTheThumbnailsGoWhereThePointerLetGo) {

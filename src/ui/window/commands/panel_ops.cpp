@@ -14,13 +14,17 @@ void sync_tools_panel_flag(settings::App& app, const DockState& state) {
     settings::Settings& s = app.settings;
     s.docking_left_open = state.layout.holds(PanelId::Tools);
     const bool inspector = state.layout.holds(PanelId::Inspector);
-    if (!inspector) {
-        // Closed even when it showed nothing, so that later requests keep it closed.
+    // Closing or re-opening the area while reading is a choice of its own: leaving Read mode
+    // then brings back nothing.
+    const bool reading = app.mode == settings::WorkspaceMode::Read;
+    if (!inspector && s.docking_right) {
+        if (reading) app.right_panel_before_read.reset();
         if (s.docking_right == settings::SidePanel::Comments)
             s.comments_panel_closed = true;
         s.right_panel_closed = true;
         s.docking_right.reset();
     } else if (inspector && !s.docking_right) {
+        if (reading) app.right_panel_before_read.reset();
         s.docking_right = settings::SidePanel::Comments;
         s.comments_panel_closed = false;
         s.right_panel_closed = false;

@@ -70,9 +70,11 @@ bool selected_image_unchanged(App& app, const canvas::ImageSelection& image) {
     return object_bounds(*doc, image.page, image.image) == image.bounds;
 }
 
+// Toggles: leaving Read goes to All tools, not to the mode before Read.
 void set_read_mode(App& app) {
-    app.mode = app.mode == settings::WorkspaceMode::Read ? settings::WorkspaceMode::All
-                                                         : settings::WorkspaceMode::Read;
+    app.set_workspace_mode(app.mode == settings::WorkspaceMode::Read ? settings::WorkspaceMode::All
+                                                                     : settings::WorkspaceMode::Read,
+                           false);
 }
 
 }  // namespace

@@ -42,10 +42,19 @@ void draw_insertion_line(const RowSpans& rows, float left, float right, std::uin
     }
 }
 
-// Clicking selects the page and shows it; Shift and Ctrl extend or toggle the selection, which
-// keeps the page shown before as its first member.
-void click_row(DocumentTab& tab, std::uint64_t page, bool shift, bool ctrl) {
-    tab.select_page_click(page, shift, ctrl, true);
+// A plain click goes to the page and leaves no pages selected, so that browsing the thumbnails
+// never narrows what page commands act on. Shift and Ctrl only change the selection: Shift
+// extends it, Ctrl toggles the page and keeps the page shown before as its first member.
+void click_row(DocumentTab& tab, widgets::PagesPanelTab& state, std::uint64_t page, bool shift,
+               bool ctrl) {
+    if (shift || ctrl) {
+        tab.select_page_click(page, shift, ctrl, true);
+        return;
+    }
+    tab.page_selection.clear();
+    tab.selection_anchor.reset();
+    // The row is in sight already: the list need not scroll to it as to a page turned elsewhere.
+    state.seen_page = page;
     tab.go_to_page(page);
 }
 
@@ -167,7 +176,7 @@ void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& inp
         ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
         const bool clicked = widgets::selectable(id.c_str(), selected, 0, ImVec2(row_width, height));
         ImGui::PopStyleColor();
-        if (clicked) click_row(tab, page, ImGui::GetIO().KeyShift, ImGui::GetIO().KeyCtrl);
+        if (clicked) click_row(tab, state, page, ImGui::GetIO().KeyShift, ImGui::GetIO().KeyCtrl);
         page_context_menu(tab, page, editable);
         if (editable && !state.drag && ImGui::IsItemActive() &&
             ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {

@@ -180,7 +180,7 @@ void main_menu_row(AppCore& app, ImU32 divider) {
     for (const ModeTab& tab : mode_tabs) {
         centred(30);
         if (tab_button(std::string(i18n::tr(tab.label)), app.mode == tab.mode, 30))
-            app.enter_workspace_tool(tab.mode);
+            app.set_workspace_mode(tab.mode, true);
         ImGui::SameLine();
     }
 

@@ -168,7 +168,8 @@ ScreenPoint momentum_and_edge_scroll(const App& app, TabView& view, const FrameI
     if (key_scroll != 0 || pressed || view.drag.x != 0 || view.drag.y != 0) tab.fling.stop();
     ScreenPoint glide = fling_step(tab.fling, input.time);
     if (tab.fling.moving()) view.repaint_after = 0;
-    if (active && view.pointer_dragging && app.tool == 0) {
+    // A text selection's drag has a rule of its own, applied after the canvas.
+    if (active && view.pointer_dragging && app.tool == 0 && !tab.text_select.drag_selecting) {
         const ScreenPoint edge = edge_auto_scroll(tab.view_rect, pointer, ImGui::GetIO().DeltaTime);
         if (edge.x != 0 || edge.y != 0) {
             glide = {glide.x + edge.x, glide.y + edge.y};
@@ -176,6 +177,15 @@ ScreenPoint momentum_and_edge_scroll(const App& app, TabView& view, const FrameI
         }
     }
     return glide;
+}
+
+// A text selection dragged to the top or bottom of the view moves the pages at once: the next
+// frame starts from the moved offset.
+void text_drag_auto_scroll(TabView& view, const CanvasFrame& frame, float max_y) {
+    const float step = text_drag_scroll(frame.visible, frame.input->pointer, frame.input->time_step);
+    if (step == 0) return;
+    view.scroll.y = std::clamp(view.scroll.y + step, 0.0f, std::max(max_y, 0.0f));
+    view.repaint_after = 0;
 }
 
 // After the scroll area: the page-edge record the wheel's page flip reads, and the settle window
@@ -545,6 +555,8 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     const CanvasOutput output = canvas_body(tab, frame);
     view.scroll = {ImGui::GetScrollX(), ImGui::GetScrollY()};
     const float max_y = ImGui::GetScrollMaxY();
+    if (frame.input != nullptr && tab.text_select.drag_selecting)
+        text_drag_auto_scroll(view, frame, max_y);
     const bool canvas_hovered = canvas_in.hovered;
     ImGui::EndChild();
     if (view.middle_pan.active) {
