@@ -87,16 +87,6 @@ Result<void> ObjectCache::clear() {
     return lock_.run([&] { old.swap(objects_); });
 }
 
-Result<std::uint64_t> ObjectCache::total_footprint(const SharedBuffer& file_bytes) {
-    return lock_.run([&] {
-        std::uint64_t total = 0;
-        for (const auto& [n, object] : objects_) {
-            total = add_saturating(total, footprint(*object, file_bytes));
-        }
-        return total;
-    });
-}
-
 Result<void> ObjectCache::trim(std::uint32_t number, const Object& inserted,
                                const SharedBuffer& file_bytes) {
     const std::size_t count = FOLIONIX_TRY(size());

@@ -49,7 +49,6 @@ public:
     Result<void> insert(std::uint32_t number, SharedObject object);
     Result<std::size_t> size();
     Result<void> clear();
-    Result<std::uint64_t> total_footprint(const SharedBuffer& file_bytes);
 
     // After inserting `number`: cuts the cache back when it holds more than 1024 objects or
     // 32 MiB. Entries inserted by other threads after the snapshot survive, and so does `number`.

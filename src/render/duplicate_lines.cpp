@@ -99,10 +99,6 @@ bool DuplicateLineMap::probe_duplicate_line(const LineRef& line, Key key, int dx
     return false;
 }
 
-bool DuplicateLineMap::find_duplicate(const LineRef& line) const {
-    return find_duplicate(line, key_of(line));
-}
-
 bool DuplicateLineMap::find_duplicate(const LineRef& line, const Key& key) const {
     int budget = comparison_budget;
     for (int dx = -1; dx <= 1; ++dx) {

@@ -26,8 +26,6 @@ public:
 
     explicit DuplicateLineMap(const std::vector<TextItem>& items) : items_(items) {}
 
-    // True when a kept line with the same texts starts near `line`.
-    bool find_duplicate(const LineRef& line) const;
     // Records `line` as kept.
     void insert(const LineRef& line);
     // Both at once, hashing the line once: true when `line` was new and is now kept.

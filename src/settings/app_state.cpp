@@ -103,6 +103,9 @@ void App::set_workspace_mode(WorkspaceMode chosen, bool through_tool_panel) {
         // Choosing Read again keeps the page put aside the first time.
         if (old == WorkspaceMode::Read) return;
         right_panel_before_read = std::exchange(settings.docking_right, std::nullopt);
+        // Reading edits nothing: the canvas drops whatever tool it held. The page view commits
+        // a text box or paragraph left open once it sees the text tool gone.
+        quick_tool = QuickTool{};
         return;
     }
     if (old != WorkspaceMode::Read) return;

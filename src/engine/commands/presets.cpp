@@ -64,10 +64,6 @@ std::string_view ActionStep::name() const {
     return entry(kind).name;
 }
 
-bool ActionStep::takes_text() const {
-    return entry(kind).takes_text;
-}
-
 std::vector<GuidedAction> action_presets() {
     std::vector<GuidedAction> presets;
     presets.push_back(

@@ -35,7 +35,6 @@ struct ActionStep {
                                                std::optional<std::string_view> text = {});
 
     std::string_view name() const;
-    bool takes_text() const;
 
     bool operator==(const ActionStep&) const = default;
 };

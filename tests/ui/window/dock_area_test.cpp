@@ -191,6 +191,20 @@ TEST_F(DockFrames, ReadModeHidesTheRightHandPageAndLeavingItBringsThePageBack) {
     EXPECT_EQ(app.settings.docking_right, settings::SidePanel::Bookmarks);
 }
 
+TEST_F(DockFrames, EnteringReadDropsTheCanvasToolWhateverItWas) {
+    using Kind = settings::QuickTool::Kind;
+    for (const Kind held : {Kind::EditText, Kind::AddText, Kind::Hand, Kind::Redact}) {
+        App app;
+        frame(with_document(app));
+        app.quick_tool = settings::QuickTool{held, 0, 0};
+        frame(app);
+        click(app, "Tab", "Read");
+        frame(app);
+        EXPECT_EQ(app.mode, settings::WorkspaceMode::Read);
+        EXPECT_EQ(app.quick_tool, settings::QuickTool{}) << static_cast<int>(held);
+    }
+}
+
 TEST_F(DockFrames, WhatTheUserDoesWithTheRightHandAreaWhileReadingIsKept) {
     App app;
     frame(with_document(app));
