@@ -43,7 +43,7 @@ struct OcrPagesJob {
     engine::OcrPlan plan;
     std::shared_ptr<OcrPagesProgress> progress;
     std::shared_ptr<render::PageEngine> page_engine;
-    std::function<void()> wake;  // after each page and at the end; may be empty
+    std::function<void()> wake{};  // after each page and at the end; may be empty
 };
 
 // Recognises the plan's pages one by one, checking for a cancel before each. A cancelled job
@@ -75,7 +75,7 @@ struct OcrFilesJob {
     std::shared_ptr<render::PageEngine> page_engine;
     engine::ReadableCheck readable_check;  // how each saved file is read back (the window's)
     FolderFileWriter writer;  // empty: the atomic writer
-    std::function<void()> wake;  // after each file and at the end; may be empty
+    std::function<void()> wake{};  // after each file and at the end; may be empty
 };
 
 // Opens each file in a private session, adds the recognised words and writes the result into

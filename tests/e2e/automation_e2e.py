@@ -511,6 +511,23 @@ def settled_page(driver):
     return page if first_page_ready(driver) == page else None
 
 
+def write_pdf(path, objects):
+    """Writes the numbered objects (1 the catalogue) as a PDF with its cross-reference table."""
+    out = bytearray(b"%PDF-1.7\n")
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for offset in offsets:
+        out += b"%010d 00000 n \n" % offset
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
+        len(objects) + 1, xref)
+    with open(path, "wb") as f:
+        f.write(out)
+
+
 def program_environment(temp, display, **extra):
     """The program's environment: private folders under `temp`, the private X server, software
     OpenGL, no system fonts, and a desktop theme that gives no answer (so following it means the

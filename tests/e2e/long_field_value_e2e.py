@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen as screen, active, check, poll, qpdf_values,
+from automation_e2e import (write_pdf, page_to_screen as screen, active, check, poll, qpdf_values,
                             run_on_xvfb, running_program, save_screenshot, settled_page,
                             wait_for)  # noqa: E402
 
@@ -31,19 +31,7 @@ def write_form(path):
         b"/Type /Annot /Subtype /Widget /Rect [72 600 540 624] /P 3 0 R /F 4 >>",
         b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
     ]
-    out = bytearray(b"%PDF-1.7\n")
-    offsets = []
-    for number, body in enumerate(objects, 1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-    xref = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    for offset in offsets:
-        out += b"%010d 00000 n \n" % offset
-    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
-        len(objects) + 1, xref)
-    with open(path, "wb") as f:
-        f.write(out)
+    write_pdf(path, objects)
 
 
 def editor_text(driver):

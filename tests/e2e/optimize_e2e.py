@@ -18,7 +18,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, active_document, answer_unsaved_prompts, check, labelled, click_widget, poll,
+from automation_e2e import (write_pdf, CORPUS, active_document, answer_unsaved_prompts, check, labelled, click_widget, poll,
                             run_on_xvfb, running_program, save_screenshot)  # noqa: E402
 
 SOURCE = os.path.join(CORPUS, "big", "side-by-side-subfig.pdf")
@@ -45,19 +45,7 @@ def picture_pdf(path, pages, side):
                        b"/Resources << /XObject << /Im %d 0 R >> >> >>" % (contents, image))
     objects[1] = b"<< /Type /Pages /Kids [%s] /Count %d >>" % (
         b" ".join(b"%d 0 R" % k for k in kids), len(kids))
-    out = bytearray(b"%PDF-1.7\n")
-    offsets = []
-    for number, body in enumerate(objects, 1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-    xref = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    for offset in offsets:
-        out += b"%010d 00000 n \n" % offset
-    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
-        len(objects) + 1, xref)
-    with open(path, "wb") as f:
-        f.write(out)
+    write_pdf(path, objects)
 
 
 def compact_pdf(path):

@@ -247,7 +247,9 @@ TEST(PlainFormData, ImportSummaryAndFinalCheck) {
     const std::string unicode_text("\xFF\xFEt\0e\0x\0t\0\r\0\n\0\xEB\0\r\0\n\0", 20);
     EXPECT_TRUE(import(unicode_text));
     for (const FieldData& field : collect_field_data(*engine.find(*id)->document)) {
-        if (field.name == "text") EXPECT_EQ(field.values, std::vector<std::string>{"\xC3\xAB"});
+        if (field.name == "text") {
+            EXPECT_EQ(field.values, std::vector<std::string>{"\xC3\xAB"});
+        }
     }
     for (const std::string_view nothing :
          {"<xfdf xmlns=\"http://ns.adobe.com/xfdf/\"/>", "<r><elsewhere>1</elsewhere></r>",

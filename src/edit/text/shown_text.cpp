@@ -303,9 +303,10 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
                 !is_blank(*code_str) && !text.empty() && text.back() != ' ')
                 add_text(" ", tx - gap, tx);
             if (code_str) {
-                const bool widened = glyph_end && *glyph_end < tx && !text.empty() &&
-                                     text.back() != ' ' && is_blank(*code_str);
-                add_text(*code_str, widened ? *glyph_end : tx, tx + advance);
+                const double end = glyph_end.value_or(tx);
+                const bool widened =
+                    end < tx && !text.empty() && text.back() != ' ' && is_blank(*code_str);
+                add_text(*code_str, widened ? end : tx, tx + advance);
             }
             glyph_end.reset();
             if (space || (code_str && is_blank(*code_str))) {

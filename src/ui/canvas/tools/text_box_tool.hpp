@@ -101,7 +101,7 @@ struct TextBoxPage {
     engine::AddedItemSpec style;  // the tool's current text style
     // The items of another page: a box open there is compared with its own page's items when a
     // click on this page closes it.
-    std::function<std::span<const PageAddedItem>(std::uint64_t page)> items_on;
+    std::function<std::span<const PageAddedItem>(std::uint64_t page)> items_on{};
 };
 
 struct TextBoxOutcome {
