@@ -16,7 +16,7 @@
 namespace folionix::engine {
 
 class Engine;
-class OpenDocument;
+struct OpenDocument;
 
 // What printing reads of a document, taken on the interface thread for the print job's thread.
 struct PrintSource {
