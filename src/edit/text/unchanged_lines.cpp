@@ -3,21 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "base/utf8.hpp"
+#include "forms/af/text_classes.hpp"
 
 namespace folionix::edit {
 namespace {
-
-std::vector<char32_t> characters(std::string_view text) {
-    std::vector<char32_t> out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, pos);
-        out.push_back(step.code_point);
-        pos += step.length;
-    }
-    return out;
-}
 
 // Where each old line starts and how long it is, in characters.
 struct OldLine {
@@ -25,7 +14,7 @@ struct OldLine {
     std::int64_t length = 0;
 };
 
-std::vector<OldLine> old_lines(const std::vector<char32_t>& old) {
+std::vector<OldLine> old_lines(const std::u32string& old) {
     std::vector<OldLine> lines;
     std::int64_t start = 0;
     for (std::size_t i = 0; i <= old.size(); ++i) {
@@ -43,8 +32,8 @@ std::vector<OldLine> old_lines(const std::vector<char32_t>& old) {
 std::vector<bool> unchanged_lines(const TextBlock& block, std::string_view replacement,
                                   const std::vector<LineRange>& lines) {
     std::vector<bool> result(lines.size(), false);
-    const std::vector<char32_t> old = characters(block.layout_text);
-    const std::vector<char32_t> now = characters(replacement);
+    const std::u32string old = forms::code_points(block.layout_text);
+    const std::u32string now = forms::code_points(replacement);
     const auto m = static_cast<std::int64_t>(old.size());
     const auto n = static_cast<std::int64_t>(now.size());
     const std::int64_t shortest = std::min(m, n);
