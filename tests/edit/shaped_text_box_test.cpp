@@ -142,8 +142,11 @@ TEST(ShapedTextBox, PlainAndShapedRunsInOneTextObject) {
     content.clear();
     ASSERT_TRUE(
         write_shaped_text_box(b.doc, box, {plain, mixed}, {}, item_fonts, content, square_outline));
-    EXPECT_NE(content.find("<FEFF0628062A>"), std::string::npos) << content;
+    // The right-to-left line is drawn from its right end and carries its text in the glyphs'
+    // maps alone: a span's text would be laid out left to right and read back reversed.
+    EXPECT_EQ(content.find("<FEFF0628062A>"), std::string::npos) << content;
     EXPECT_NE(content.find("674.2 Tm"), std::string::npos) << content;  // 14.4 below line one
+    EXPECT_LT(content.find("(k) Tj"), content.find("(o) Tj")) << content;
     std::size_t tf = 0;
     for (std::size_t at = 0; (at = content.find(" Tf ", at)) != std::string::npos; ++at)
         ++tf;
@@ -229,6 +232,71 @@ TEST(ShapedTextBox, ArabicBoxThroughTheItemOperations) {
     EXPECT_EQ(shaped_fonts(), used);
     ASSERT_TRUE(remove_added_item(b.doc, 0, 0));
     EXPECT_EQ(shaped_fonts(), 0u);
+}
+
+}  // namespace
+}  // namespace folionix::edit
+
+namespace folionix::edit {
+namespace {
+
+// The text two outside readers extract from page 1, bidi controls dropped, white space squeezed.
+std::string without_bidi_controls(std::string text) {
+    for (const char* control : {"\u202A", "\u202B", "\u202C", "\u200F", "\u200E"})
+        for (std::size_t at; (at = text.find(control)) != std::string::npos;)
+            text.erase(at, std::string_view(control).size());
+    return testing::squeezed(text);
+}
+
+// Boxes in the standard faces are drawn glyph by glyph in visual order; readers must still
+// extract what was typed, letter by letter in logical order.
+TEST(ShapedTextBox, RightToLeftBoxesReadBackInLogicalOrder) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        fonts::FallbackScript script;
+        std::string text;
+        // pdftotext moves the space before a right-to-left word into the left-to-right run
+        // before it: only the letters' order is compared.
+        bool mixed = false;
+    } cases[] = {
+        {fonts::FallbackScript::Hebrew, "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"},
+        {fonts::FallbackScript::Arabic,
+         "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645"},
+        // A Latin word and digits keep their own order inside the right-to-left line.
+        {fonts::FallbackScript::Hebrew, "\u05E9\u05DC\u05D5\u05DD PDF 2024 \u05E2\u05D5\u05DC\u05DD",
+         true},
+    };
+    for (const Case& c : cases) {
+        if (!fonts::fallback_face_program(c.script)) {
+            ADD_FAILURE() << "this build lacks the face of " << c.text;
+            continue;
+        }
+        testing::Builder b;
+        b.add_page({{"MediaBox", cos::Array{0, 0, 612, 792}}});
+        AddedText box;
+        box.text = c.text;
+        box.x0 = 100, box.y0 = 700, box.x1 = 500, box.y1 = 650;
+        box.size = 24;
+        const auto added = add_item(b.doc, 0, box);
+        ASSERT_TRUE(added) << c.text << ": " << added.error().to_string();
+        const testing::TempFile pdf(testing::saved(b.doc));
+        EXPECT_TRUE(testing::qpdf_accepts(pdf)) << c.text;
+        const auto compared = [&c](std::string text) {
+            text = without_bidi_controls(std::move(text));
+            if (c.mixed)
+                std::erase(text, ' ');
+            return text;
+        };
+        std::string expected = c.text + " ";
+        if (c.mixed)
+            std::erase(expected, ' ');
+        EXPECT_EQ(compared(testing::document_text(pdf)), expected) << "pdftotext";
+        EXPECT_EQ(compared(folionix::testing::command_output("mutool draw -q -F txt -o - " +
+                                                             pdf.path() + " 1")),
+                  expected)
+            << "mutool";
+    }
 }
 
 }  // namespace

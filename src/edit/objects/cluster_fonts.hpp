@@ -27,11 +27,20 @@ struct ShapedLineRun {
 };
 using LineRun = std::variant<PlainLineRun, ShapedLineRun>;
 
+// Where a run stands in the typed text: readers extract glyphs in the order they are drawn, so
+// runs are written in logical order, a right-to-left run's glyphs from its right end.
+struct RunOrder {
+    std::size_t run = 0;  // index into the line's runs
+    bool right_to_left = false;
+};
+
 struct LinePlan {
     std::string text;
-    std::vector<LineRun> runs;  // drawing order
+    std::vector<LineRun> runs;  // left to right as placed
     bool right_to_left = false;
     double width = 0;
+    // The runs in logical order; empty: as placed, or all reversed on a right-to-left line.
+    std::vector<RunOrder> logical;
 };
 
 // Where each distinct cluster is drawn: cluster index i uses font i / 240 and code i % 240 + 1.

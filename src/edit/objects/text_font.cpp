@@ -105,6 +105,7 @@ PlanBidi analyse_bidi(const Utf16Text& text, UBiDiLevel level) {
 struct BidiLevelRun {
     std::u32string text;
     bool right_to_left = false;
+    std::size_t logical_start = 0;  // code point index of the run's first character
 };
 
 std::vector<BidiLevelRun> visual_runs(const std::u32string& text, bool right_to_left) {
@@ -113,7 +114,7 @@ std::vector<BidiLevelRun> visual_runs(const std::u32string& text, bool right_to_
     UErrorCode error = U_ZERO_ERROR;
     const int32_t count = bidi ? ubidi_countRuns(bidi.get(), &error) : -1;
     if (!bidi || U_FAILURE(error) || count < 0)
-        return {BidiLevelRun{text, right_to_left}};
+        return {BidiLevelRun{text, right_to_left, 0}};
     std::vector<BidiLevelRun> runs;
     for (int32_t r = 0; r < count; ++r) {
         int32_t start = 0, length = 0;
@@ -122,7 +123,8 @@ std::vector<BidiLevelRun> visual_runs(const std::u32string& text, bool right_to_
             continue;
         const std::size_t first = units.code_point_of[static_cast<std::size_t>(start)];
         const std::size_t last = units.code_point_of[static_cast<std::size_t>(start + length - 1)];
-        runs.push_back(BidiLevelRun{text.substr(first, last - first + 1), direction == UBIDI_RTL});
+        runs.push_back(
+            BidiLevelRun{text.substr(first, last - first + 1), direction == UBIDI_RTL, first});
     }
     return runs;
 }
@@ -211,8 +213,15 @@ Result<FallbackPlan> plan_line(const AddedText& box, std::string_view line, bool
     const std::u32string text = decode_code_points(line);
     if (text.empty())
         return plan;
+    // Each run placed is keyed by where its text stands in the line: its level run's start,
+    // then its place in that run (a right-to-left run's segments come reversed).
+    std::vector<std::pair<std::pair<std::size_t, std::size_t>, RunOrder>> keyed;
     for (const BidiLevelRun& run : visual_runs(text, right_to_left)) {
-        for (ScriptSegment& segment : segments_of(run)) {
+        std::vector<ScriptSegment> segments = segments_of(run);
+        for (std::size_t s = 0; s < segments.size(); ++s) {
+            const std::size_t place = run.right_to_left ? segments.size() - 1 - s : s;
+            keyed.push_back({{run.logical_start, place}, RunOrder{plan.runs.size(), run.right_to_left}});
+            ScriptSegment& segment = segments[s];
             if (segment.kind == StretchScript::Plain) {
                 if (run.right_to_left) {
                     std::reverse(segment.text.begin(), segment.text.end());
@@ -237,6 +246,9 @@ Result<FallbackPlan> plan_line(const AddedText& box, std::string_view line, bool
             plan.runs.push_back(ShapedLineRun{std::move(*clusters)});
         }
     }
+    std::ranges::stable_sort(keyed, {}, [](const auto& k) { return k.first; });
+    for (const auto& k : keyed)
+        plan.logical.push_back(k.second);
     return plan;
 }
 

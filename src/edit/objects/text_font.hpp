@@ -17,6 +17,7 @@ namespace folionix::edit {
 struct FallbackPlan {
     std::vector<LineRun> runs;
     double width = 0;  // points at the box's size
+    std::vector<RunOrder> logical;  // the runs in the order of the typed text
 };
 
 // The first character of the box's text its font can't draw, none when it draws them all; line
