@@ -24,6 +24,7 @@ constexpr CodeRange devanagari_blocks[] = {{0x0900, 0x097F}, {0x1CD0, 0x1CFF}, {
 constexpr CodeRange telugu_blocks[] = {{0x0C00, 0x0C7F}};
 constexpr CodeRange sinhala_blocks[] = {{0x0D80, 0x0DFF}};
 constexpr CodeRange tamil_blocks[] = {{0x0B80, 0x0BFF}};
+constexpr CodeRange thai_blocks[] = {{0x0E00, 0x0E7F}};
 constexpr CodeRange general_blocks[] = {
     {0x0590, 0x05FF}, {0x0600, 0x06FF}, {0x0750, 0x077F}, {0x08A0, 0x08FF},
     {0xFB1D, 0xFB4F}, {0xFB50, 0xFDFF}, {0xFE70, 0xFEFF},
@@ -70,6 +71,8 @@ Coverage script_coverage(std::string_view name) {
         return Coverage::Sinhala;
     if (name == "system-tamil-fallback")
         return Coverage::Tamil;
+    if (name == "system-thai-fallback")
+        return Coverage::Thai;
     if (name == "system-hebrew-fallback")
         return Coverage::Hebrew;
     if (name == "system-arabic-fallback")
@@ -126,6 +129,8 @@ std::span<const CodeRange> coverage_blocks(Coverage coverage) {
             return sinhala_blocks;
         case Coverage::Tamil:
             return tamil_blocks;
+        case Coverage::Thai:
+            return thai_blocks;
         case Coverage::General:
             return general_blocks;
         case Coverage::Hebrew:
@@ -214,6 +219,7 @@ Fallbacks installed_fallbacks(system_fonts::FallbackChoice choice) {
         {"system-telugu-fallback", system_fonts::telugu_fallback()},
         {"system-sinhala-fallback", system_fonts::sinhala_fallback()},
         {"system-tamil-fallback", system_fonts::tamil_fallback()},
+        {"system-thai-fallback", system_fonts::thai_fallback()},
     };
     result.general = system_fonts::language_fallback(choice);
     result.choice = choice;

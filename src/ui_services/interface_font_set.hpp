@@ -31,6 +31,7 @@ enum class Coverage : std::uint8_t {
     Telugu,
     Sinhala,
     Tamil,
+    Thai,
     General,  // right-to-left scripts: Arabic and Hebrew
     Hebrew,
     Arabic,

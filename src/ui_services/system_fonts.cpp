@@ -23,7 +23,7 @@ constexpr std::string_view system_fonts_log = "folionix::ui::system_fonts";
 
 constexpr std::uint64_t mib = 1024 * 1024;
 
-constexpr std::array<ScriptRow, 7> rows{{
+constexpr std::array<ScriptRow, 8> rows{{
     {Script::Tamil, "ta", U'\u0B95', 32 * mib},
     {Script::Telugu, "te", U'\u0C15', 32 * mib},
     {Script::Sinhala, "si", U'\u0D9A', 32 * mib},
@@ -31,6 +31,7 @@ constexpr std::array<ScriptRow, 7> rows{{
     {Script::Arabic, "ar", U'\u0627', 32 * mib},
     {Script::SimplifiedChinese, "zh-cn", U'\u6B22', 96 * mib},
     {Script::TraditionalChinese, "zh-tw", U'\u8AAA', 96 * mib},
+    {Script::Thai, "th", U'\u0E01', 32 * mib},
 }};
 
 // The whole regular file when it is no larger than the limit; checked before anything is read.
@@ -174,6 +175,11 @@ SharedFont sinhala_fallback() {
 SharedFont devanagari_fallback() {
     static const SharedFont slot =
         find_fallback(script_row(Script::Devanagari), installed_candidates);
+    return slot;
+}
+
+SharedFont thai_fallback() {
+    static const SharedFont slot = find_fallback(script_row(Script::Thai), installed_candidates);
     return slot;
 }
 

@@ -37,6 +37,7 @@ enum class Script : std::uint8_t {
     Arabic,  // the general fallback: right-to-left texts in any interface language
     SimplifiedChinese,
     TraditionalChinese,
+    Thai,
 };
 
 // How one script's font is looked for.
@@ -85,6 +86,7 @@ SharedFont tamil_fallback();
 SharedFont telugu_fallback();
 SharedFont sinhala_fallback();
 SharedFont devanagari_fallback();
+SharedFont thai_fallback();
 SharedFont language_fallback(FallbackChoice choice);
 
 }  // namespace folionix::ui::system_fonts

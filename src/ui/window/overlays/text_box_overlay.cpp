@@ -16,6 +16,7 @@
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/overlays/text_box_face.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
+#include "ui/canvas/overlays/wide_characters.hpp"
 #include "ui/canvas/tools/text_box_tool.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/item_record.hpp"
@@ -143,6 +144,8 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     DocumentTab& tab = view.tab;
     std::optional<TextBoxEdit>& box = tab.tools.text_boxes.box;
     if (!box) return;
+    // Typed characters above U+FFFF reach the box whole, as they reach an open paragraph.
+    welcome_wide_characters();
     // A box whose page went away with an edit is dropped, not kept waiting for that page.
     if (box->page >= doc.pages.size()) {
         box.reset();
@@ -203,8 +206,11 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         if (std::exchange(box->focus, false)) ImGui::SetKeyboardFocusHere();
         const ImVec2 size(std::max(r.width(), text_box_least_field), std::max(r.height(), 1.0f));
         const std::string hint(i18n::tr("Type text"));
-        ImGui::InputTextMultiline("##text-box", &box->text, size,
+        // The toolkit's field holds 16-bit characters: wider ones pass it as stand-ins.
+        std::string field_text = to_field_text(box->text);
+        ImGui::InputTextMultiline("##text-box", &field_text, size,
                                   ImGuiInputTextFlags_NoHorizontalScroll);
+        box->text = from_field_text(field_text);
         if (box->text.empty()) {
             // The toolkit's multi-line field has no hint of its own.
             list.AddText(nullptr, 0, ImGui::GetItemRectMin(), IM_COL32(140, 140, 140, 255),
