@@ -263,6 +263,8 @@ TEST(ShapedTextBox, RightToLeftBoxesReadBackInLogicalOrder) {
         {fonts::FallbackScript::Hebrew, "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"},
         {fonts::FallbackScript::Arabic,
          "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645"},
+        // A lam-alef ligature (one glyph for two letters) and a letter with its vowel mark.
+        {fonts::FallbackScript::Arabic, "\u0633\u0644\u0627\u0645 \u0628\u064E\u0627\u0628"},
         // A Latin word and digits keep their own order inside the right-to-left line.
         {fonts::FallbackScript::Hebrew, "\u05E9\u05DC\u05D5\u05DD PDF 2024 \u05E2\u05D5\u05DC\u05DD",
          true},

@@ -166,6 +166,38 @@ std::vector<ScriptSegment> segments_of(const BidiLevelRun& run) {
     return segments;
 }
 
+// A right-to-left cluster of several characters (a lam-alef, a letter with its marks) as one
+// part per character, the first drawing the whole outline: readers order what one glyph stands
+// for left to right before they reverse the line, and would read such a cluster backwards. The
+// parts come right to left as the characters read, in visual order like the clusters.
+void split_for_extraction(std::vector<fonts::FallbackCluster>& clusters) {
+    std::vector<fonts::FallbackCluster> out;
+    out.reserve(clusters.size());
+    for (fonts::FallbackCluster& cluster : clusters) {
+        const std::u32string chars = decode_code_points(cluster.text);
+        if (chars.size() < 2) {
+            out.push_back(std::move(cluster));
+            continue;
+        }
+        const double part = cluster.advance / static_cast<double>(chars.size());
+        std::vector<fonts::FallbackCluster> parts;
+        for (std::size_t k = 0; k < chars.size(); ++k) {
+            fonts::FallbackCluster piece{{}, encode_utf8_text({chars[k]}), part, cluster.script};
+            if (k == 0) {
+                // Placed at the cluster's right end, so its outline moves back to the start.
+                const double shift = cluster.advance - part;
+                piece.glyphs = cluster.glyphs;
+                for (fonts::ClusterGlyph& glyph : piece.glyphs)
+                    glyph.x -= shift;
+            }
+            parts.push_back(std::move(piece));
+        }
+        out.insert(out.end(), std::make_move_iterator(parts.rbegin()),
+                   std::make_move_iterator(parts.rend()));
+    }
+    clusters = std::move(out);
+}
+
 }  // namespace
 
 std::optional<char32_t> first_undrawable_char(const AddedText& box) {
@@ -241,6 +273,8 @@ Result<FallbackPlan> plan_line(const AddedText& box, std::string_view line, bool
             if (!clusters)
                 return std::unexpected(
                     cluster_outline_error(script, clusters.error(), shaped_text));
+            if (shaped_rtl)
+                split_for_extraction(*clusters);
             for (const fonts::FallbackCluster& cluster : *clusters)
                 plan.width += cluster.advance * box.size;
             plan.runs.push_back(ShapedLineRun{std::move(*clusters)});
