@@ -178,14 +178,14 @@ TEST(InterfaceFontSet, RangesAreTheScriptsBlocksThatTheFaceMaps) {
 
 // The process keeps the fallbacks it found, so this runs after the off-switch test and only judges
 // a set that holds installed faces at all.
-TEST(InterfaceFontSet, InstalledFacesShowHebrewAndArabicUnderEveryLanguage) {
+TEST(InterfaceFontSet, InstalledFacesShowHebrewArabicAndThaiUnderEveryLanguage) {
     for (auto choice : {system_fonts::FallbackChoice::General,
                         system_fonts::FallbackChoice::SimplifiedChinese}) {
         const FontSet installed = font_definitions(installed_fallbacks(choice));
         const bool any_installed = std::ranges::any_of(
             installed.fonts, [](const auto& font) { return font.first.starts_with("system-"); });
         if (!any_installed) continue;
-        for (char32_t probe : {U'\u05D0', U'\u0627'}) {
+        for (char32_t probe : {U'\u05D0', U'\u0627', U'\u0E01'}) {
             const bool have_installed = !system_fonts::installed_candidates(
                                        {system_fonts::Script::Arabic, "", probe, 32ull << 20})
                                        .empty();
