@@ -234,12 +234,6 @@ TEST(ShapedTextBox, ArabicBoxThroughTheItemOperations) {
     EXPECT_EQ(shaped_fonts(), 0u);
 }
 
-}  // namespace
-}  // namespace folionix::edit
-
-namespace folionix::edit {
-namespace {
-
 // The text two outside readers extract from page 1, bidi controls dropped, white space squeezed.
 std::string without_bidi_controls(std::string text) {
     for (const char* control : {"\u202A", "\u202B", "\u202C", "\u200F", "\u200E"})
@@ -266,7 +260,8 @@ TEST(ShapedTextBox, RightToLeftBoxesReadBackInLogicalOrder) {
         // A lam-alef ligature (one glyph for two letters) and a letter with its vowel mark.
         {fonts::FallbackScript::Arabic, "\u0633\u0644\u0627\u0645 \u0628\u064E\u0627\u0628"},
         // A Latin word and digits keep their own order inside the right-to-left line.
-        {fonts::FallbackScript::Hebrew, "\u05E9\u05DC\u05D5\u05DD PDF 2024 \u05E2\u05D5\u05DC\u05DD",
+        {fonts::FallbackScript::Hebrew,
+         "\u05E9\u05DC\u05D5\u05DD PDF 2024 \u05E2\u05D5\u05DC\u05DD",
          true},
     };
     for (const Case& c : cases) {

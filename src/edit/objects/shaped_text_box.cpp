@@ -118,7 +118,8 @@ Result<void> write_shaped_text_box(cos::Document& document, const AddedText& tex
                     if (reversed)
                         chunk_x = x;
                     chunk.push_back(b);
-                    x += text.size * widths[static_cast<unsigned char>(b)] / 1000 + (b == ' ' ? tw : 0);
+                    x += text.size * widths[static_cast<unsigned char>(b)] / 1000 +
+                         (b == ' ' ? tw : 0);
                     if (reversed) {
                         placed[r].push_back(PlacedShow{face_resource, chunk_x, chunk});
                         chunk.clear();

@@ -252,7 +252,8 @@ Result<FallbackPlan> plan_line(const AddedText& box, std::string_view line, bool
         std::vector<ScriptSegment> segments = segments_of(run);
         for (std::size_t s = 0; s < segments.size(); ++s) {
             const std::size_t place = run.right_to_left ? segments.size() - 1 - s : s;
-            keyed.push_back({{run.logical_start, place}, RunOrder{plan.runs.size(), run.right_to_left}});
+            keyed.push_back(
+                {{run.logical_start, place}, RunOrder{plan.runs.size(), run.right_to_left}});
             ScriptSegment& segment = segments[s];
             if (segment.kind == StretchScript::Plain) {
                 if (run.right_to_left) {
@@ -262,7 +263,7 @@ Result<FallbackPlan> plan_line(const AddedText& box, std::string_view line, bool
                 }
                 const std::string plain = encode_utf8_text(segment.text);
                 plan.width += standard_width(box, plain);
-                plan.runs.push_back(PlainLineRun{plain});
+                plan.runs.emplace_back(std::in_place_type<PlainLineRun>, plain);
                 continue;
             }
             const auto script = static_cast<fonts::FallbackScript>(segment.kind);
