@@ -6,7 +6,8 @@ Xvfb or the shared corpus is missing. from-users/tracemonkey.pdf at 160 %: with 
 tool a click opens a paragraph of the right column, which reaches past the view's right edge,
 and then the Abstract, which reaches past its left edge. Beside the view (the Tools panel and
 the Inspector) the window looks as it did before the paragraph opened, and the format bar's
-buttons lie inside the view. Screenshots are saved in the build folder as
+buttons lie inside the view; where the Abstract would reach over the Tools panel, the pointer
+belongs to the panel (its button there shows its hover text). Screenshots are saved in the build folder as
 e2e_paragraph_clip_*.png.
 """
 
@@ -54,7 +55,27 @@ def format_bar_bold(driver, at):
     return min(found, key=distance)
 
 
-def open_and_check(driver, program, at, name):
+def panel_button_beside(driver, view, at):
+    """The Tools panel's button left of the view at the height of `at`, and where on it the
+    paragraph opened at `at` would lie: its right end, which the paragraph reaches past the view."""
+    for w in driver.ok("ui.inspect", {"query": ""})["widgets"]:
+        r = w["rect"]
+        if w.get("role") == "Button" and r[2] <= view[0] and r[1] <= at[1] <= r[3] and w.get("label"):
+            return w["label"], [r[2] - 15, (r[1] + r[3]) / 2]
+    return None
+
+
+def check_panel_hover(driver, view, at):
+    label, point = poll("a Tools panel button beside the paragraph",
+                        lambda: panel_button_beside(driver, view, at))
+    driver.ok("ui.move", {"x": point[0], "y": point[1]})
+    poll(f"the hover text of {label!r}", lambda: any(
+        w.get("label", "").startswith(label + " \u2014") for w in
+        driver.ok("ui.inspect", {"query": label})["widgets"]))
+    driver.ok("ui.move", {"x": at[0], "y": at[1]})
+
+
+def open_and_check(driver, program, at, name, beside_left=False):
     view = active(driver)["viewport"]
     before = bands(driver, view)
     click_until_open_paragraph(driver, at, f"the {name} paragraph")
@@ -65,6 +86,8 @@ def open_and_check(driver, program, at, name):
     check(changed == 0, f"the {name} paragraph changed {changed} pixels beside the view")
     r = format_bar_bold(driver, at)["rect"]
     check(r[0] >= view[0] and r[2] <= view[2], f"the format bar's B at {r} leaves the view {view}")
+    if beside_left:
+        check_panel_hover(driver, view, at)
     driver.ok("ui.key", {"key": "Escape"})
     wait_for(driver, "the closed paragraph", lambda a: not a["canvas"]["open_paragraph"])
 
@@ -85,7 +108,8 @@ def run(program, temp, display):
         check(page[0] < view[0] and page[2] > view[2], f"the page {page} fits the view {view}")
         height = view[3] - view[1]
         open_and_check(driver, program, [view[2] - 100, view[1] + 0.52 * height], "right_column")
-        open_and_check(driver, program, [view[0] + 120, view[1] + 0.66 * height], "abstract")
+        open_and_check(driver, program, [view[0] + 120, view[1] + 0.66 * height], "abstract",
+                       beside_left=True)
 
 if __name__ == "__main__":
     sys.exit(run_on_xvfb("paragraph_clip", ("Xvfb",), True, run))

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "tolvo/print/media.hpp"
 #include "tolvo/print/printers.hpp"
 
@@ -37,6 +40,19 @@ TEST(PrinterMedia, TheJobsPaperWithinAQuarterMillimetre) {
 TEST(PrinterPreferences, RefusesWhatIsNoName) {
     EXPECT_EQ(open_printer_preferences("").error().text, "not a printer name");
     EXPECT_EQ(open_printer_preferences("a\"b").error().text, "not a printer name");
+}
+
+// Without the desktop's printer settings program the click says so at once, in those words.
+TEST(PrinterPreferences, AMissingSettingsProgramIsNamed) {
+    const char* path = std::getenv("PATH");
+    const std::string kept = path ? path : "";
+    setenv("PATH", "/nonexistent-folder", 1);
+    const auto opened = open_printer_preferences("Office");
+    setenv("PATH", kept.c_str(), 1);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().text,
+              "the printer's preferences could not be opened: the printer settings program "
+              "(system-config-printer) is not installed");
 }
 
 }  // namespace

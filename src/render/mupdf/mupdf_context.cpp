@@ -1,5 +1,9 @@
 #include "render/mupdf/mupdf_context.hpp"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <mutex>
 
@@ -39,6 +43,31 @@ struct ThreadContext {
 };
 
 }  // namespace
+
+static_assert(sizeof(std::atomic<int>) == sizeof(int), "the kernel waits on the lock word itself");
+
+void BriefLock::wait_for_holder() {
+    // Most holders let go within a few hundred instructions: not worth a sleep.
+    constexpr int spins = 64;
+    for (int i = 0; i < spins; ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        int free = 0;
+        if (state_.load(std::memory_order_relaxed) == 0 &&
+            state_.compare_exchange_weak(free, held, std::memory_order_acquire))
+            return;
+    }
+    // Taken as held by sleepers, since this waiter cannot tell whether others sleep too: the
+    // unlock that finds it so wakes one of them.
+    while (state_.exchange(held_with_sleepers, std::memory_order_acquire) != 0)
+        syscall(SYS_futex, reinterpret_cast<int*>(&state_), FUTEX_WAIT_PRIVATE, held_with_sleepers,
+                nullptr, nullptr, 0);
+}
+
+void BriefLock::wake_a_sleeper() {
+    syscall(SYS_futex, reinterpret_cast<int*>(&state_), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
 
 ContextLocks::ContextLocks() : callbacks{this, lock_fn, unlock_fn} {}
 

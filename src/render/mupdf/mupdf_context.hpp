@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstddef>
 #include <mutex>
-#include <thread>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -21,30 +20,30 @@ fz_context* thread_context();
 // compares keys across documents and follows them into their cross-reference tables.
 std::mutex& documents_mutex();
 
-// A lock for MuPDF's critical sections: a few dozen instructions each (one allocation, one
-// glyph cache look-up), taken tens of thousands of times per page and almost never
-// contended. One exchange takes it and a plain store gives it back, half the atomic operations
-// of a mutex; a waiter spins briefly, then yields its processor to the holder.
+// A lock for MuPDF's critical sections: mostly a few dozen instructions each (one allocation,
+// one glyph cache look-up), taken tens of thousands of times per page and seldom contended; but
+// a glyph is drawn under the font lock, and on a busy machine a holder may lose its processor
+// inside. A waiter spins briefly, then sleeps in the kernel until the holder lets go: a page's
+// time limit counts its worker's processor time, which waiting must not use up.
 class BriefLock {
 public:
     void lock() {
-        while (held_.exchange(true, std::memory_order_acquire)) {
-            for (int spins = 0; held_.load(std::memory_order_relaxed); ++spins) {
-                if (spins < 64) relax();
-                else std::this_thread::yield();
-            }
-        }
+        int free = 0;
+        if (!state_.compare_exchange_strong(free, held, std::memory_order_acquire))
+            wait_for_holder();
     }
-    void unlock() { held_.store(false, std::memory_order_release); }
+    void unlock() {
+        if (state_.exchange(0, std::memory_order_release) == held_with_sleepers) wake_a_sleeper();
+    }
 
 private:
-    static void relax() {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-    }
+    static constexpr int held = 1;
+    static constexpr int held_with_sleepers = 2;
 
-    std::atomic<bool> held_{false};
+    void wait_for_holder();
+    void wake_a_sleeper();
+
+    std::atomic<int> state_{0};  // 0 free, else held (and whether someone sleeps on it)
 };
 
 // The locks MuPDF asks for, for one family of contexts (a root and its clones). Must outlive

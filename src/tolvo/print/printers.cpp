@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <thread>
 
@@ -55,6 +56,11 @@ Result<void> open_printer_preferences(std::string_view name) {
     char* argv[] = {program.data(), option.data(), printer.data(), nullptr};
     pid_t pid = 0;
     const int status = posix_spawnp(&pid, kSettingsProgram, nullptr, nullptr, argv, environ);
+    if (status == ENOENT)
+        return std::unexpected(SpoolError{fmt::format(
+            "the printer's preferences could not be opened: the printer settings program ({}) "
+            "is not installed",
+            kSettingsProgram)});
     if (status != 0)
         return std::unexpected(SpoolError{fmt::format(
             "the printer's preferences could not be opened: {}", std::strerror(status))});

@@ -42,6 +42,7 @@ inline constexpr std::uint8_t kLabelPaper = 19;
 // next opening during the run; the printers themselves are kept with the print jobs.
 struct PrintDialogState {
     std::optional<std::string> preferences_error;
+    std::string preferences_printer;  // the printer whose preferences gave that error
     // The printer's own options, as chosen for the printer named here; kept across openings and
     // sent only with a job for that same printer.
     std::optional<std::string> options_printer;

@@ -326,6 +326,15 @@ void label(std::string_view text) {
     record(std::move(node));
 }
 
+void wrapped_label(std::string_view text) {
+    if (text.data() == nullptr) text = "";
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::PopTextWrapPos();
+    const ImGuiID id = ImGui::GetID(text.data(), text.data() + text.size());
+    record(describe(id, "Label", text));
+}
+
 bool begin_window(const char* name, bool* open, ImGuiWindowFlags flags) {
     const bool visible = ImGui::Begin(name, open, flags);
     open_container(ImGui::GetCurrentWindow()->ID, "Window", shown_label(name));

@@ -44,6 +44,8 @@ bool input_text_mended(const char* label, std::string& text,
 bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags = 0);
 // Plain text, listed with the role Label.
 void label(std::string_view text);
+// Text wrapped at the window's edge, listed with the role Label.
+void wrapped_label(std::string_view text);
 
 // Containers: what is drawn between begin and end becomes their children. The end call must be
 // made exactly when the toolkit's own rule says (end_window always; end_menu, end_tab_item,

@@ -1061,11 +1061,16 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     bool lost_focus = false;
     const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     const std::string area = fmt::format("##edit-text-line-{}", tab.document_id);
+    // The window reaches as far as the paragraph, past the view when zoomed in: beyond the view
+    // the pointer belongs to the panels there, which the window would otherwise take it from.
+    const ImVec2 at = ImGui::GetIO().MousePos;
+    const bool pointer_beyond_view = !tab.view_rect.contains({at.x, at.y});
     if (ImGui::Begin(area.c_str(), nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
                          ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing |
-                         ImGuiWindowFlags_NoNav)) {
+                         ImGuiWindowFlags_NoNav |
+                         (pointer_beyond_view ? ImGuiWindowFlags_NoMouseInputs : 0))) {
         ImGuiWindow* window = ImGui::GetCurrentWindow();
         ImGui::BringWindowToDisplayFront(window);
         // Zoomed in, the paragraph reaches past the page view: what lies beyond is not drawn

@@ -631,8 +631,11 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     // tab's half draws them (a second drawing in the same frame left an empty frame behind).
     if (active && app.active_tab == index) {
         const float strip_right = tool_palette_step(app, app.view_menus, app.mode, area);
+        // Read mode has no tool strip, so the bar's top corner lies on the page, over its
+        // title: there the bar stands at the view's foot.
+        const bool reading = app.mode == settings::WorkspaceMode::Read;
         comments::comment_tool_bar(app, app.command_state, app.comment_bar, strip_right,
-                                   area.min.y);
+                                   reading ? frame.visible.max.y : area.min.y, reading);
         if (app.comment_bar.chosen_colour && app.quick_tool.sub < settings::comment_tool_count) {
             recolour_selected_comment(app, static_cast<settings::CommentToolKind>(app.quick_tool.sub),
                                       *app.comment_bar.chosen_colour);

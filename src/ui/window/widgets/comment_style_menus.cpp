@@ -394,7 +394,7 @@ void style_buttons(settings::App& app, commands::CommandState& command_state,
 }  // namespace
 
 void comment_tool_bar(settings::App& app, commands::CommandState& command_state,
-                      swatches::CommentBarRecord& bar, float left, float top) {
+                      swatches::CommentBarRecord& bar, float left, float top, bool at_foot) {
     bar.chosen_colour.reset();
     if (app.quick_tool.kind != settings::QuickTool::Kind::Comment ||
         app.quick_tool.sub >= settings::comment_tool_count) {
@@ -403,7 +403,11 @@ void comment_tool_bar(settings::App& app, commands::CommandState& command_state,
     const auto tool = static_cast<CommentToolKind>(app.quick_tool.sub);
     // A settings file may hold no style for the tool: it starts from the tool's own look.
     comment_style::ensure_style(app.settings.comment_styles, tool);
-    ImGui::SetNextWindowPos(ImVec2(left + bar_gap, top + bar_gap));
+    if (at_foot)
+        ImGui::SetNextWindowPos(ImVec2(left + bar_gap, top - bar_gap), ImGuiCond_Always,
+                                ImVec2(0, 1));
+    else
+        ImGui::SetNextWindowPos(ImVec2(left + bar_gap, top + bar_gap));
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                                    ImGuiWindowFlags_NoNav;

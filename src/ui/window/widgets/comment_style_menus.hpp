@@ -63,8 +63,9 @@ void thickness_menu(double current, CommentToolKind tool, std::vector<CommentSty
 // The tool options bar over the pages while a comment tool is active: the pin that keeps the tool
 // selected, the tool's colour, fill (for tools with an interior), opacity and line thickness (for
 // tools that draw lines), each opening its menu. The colour picked there in this frame is left in
-// `bar.chosen_colour`; the pin is the command state's `keep_tool_selected`.
+// `bar.chosen_colour`; the pin is the command state's `keep_tool_selected`. It stands at the
+// view's top left, or with `at_foot` at its bottom left (`top` is then the view's bottom).
 void comment_tool_bar(settings::App& app, commands::CommandState& command_state,
-                      swatches::CommentBarRecord& bar, float left, float top);
+                      swatches::CommentBarRecord& bar, float left, float top, bool at_foot = false);
 
 }  // namespace folionix::ui::comments

@@ -15,6 +15,7 @@
 #include "ui/text/text_trims.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/gated.hpp"
+#include "ui/widgets/item_record.hpp"
 #include "ui/widgets/option_row_controls.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
@@ -159,11 +160,19 @@ void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
 
 // A 200-point slider of a fraction shown as a percentage, the value written after the track:
 // inside it, the grip would cover the number it sets.
-void marks_percent_slider(const char* id, double& fraction, float lowest_percent) {
+void marks_percent_slider(const char* id, std::string_view name, double& fraction,
+                          float lowest_percent) {
     ImGui::SetNextItemWidth(200);
     float percent = static_cast<float>(fraction * 100);
     if (ImGui::SliderFloat(id, &percent, lowest_percent, 100, "", ImGuiSliderFlags_AlwaysClamp))
         fraction = percent / 100;
+    WidgetNode node;
+    node.id = ImGui::GetItemID();
+    node.role = "Slider";
+    node.focusable = true;
+    node.label = std::string(name);
+    node.value = fmt::format("{:.0f}", percent);
+    widgets::record_last_item(std::move(node), ImGui::IsItemActive());
     ImGui::SameLine();
     widgets::label(fmt::format("{:.0f}%", percent));
 }
@@ -185,7 +194,7 @@ bool marks_source_file_rows(MarksDialogState& s, double& scale) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Scale relative to target page"));
     ImGui::SameLine();
-    marks_percent_slider("##marks_scale", scale, 5);
+    marks_percent_slider("##marks_scale", i18n::tr("Scale relative to target page"), scale, 5);
     return browse;
 }
 
@@ -193,7 +202,7 @@ void marks_opacity_row(double& opacity) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Opacity"));
     ImGui::SameLine(marks_label_column);
-    marks_percent_slider("##marks_opacity", opacity, 0);
+    marks_percent_slider("##marks_opacity", i18n::tr("Opacity"), opacity, 0);
 }
 
 void marks_row_label(std::string_view english) {

@@ -60,7 +60,7 @@ std::string item(std::string_view shown, std::string_view id) {
 
 void note(std::string_view shown) {
     ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_secondary));
-    ImGui::TextWrapped("%s", std::string(shown).c_str());
+    widgets::wrapped_label(shown);
     ImGui::PopStyleColor();
 }
 
@@ -138,6 +138,7 @@ void printer_row(printing::State& printing) {
         auto opened = print::open_printer_preferences(printing.printer);
         state.preferences_error =
             opened ? std::nullopt : std::optional(opened.error().localized(i18n::tr));
+        state.preferences_printer = printing.printer;
     }
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
         widgets::tooltip(
@@ -409,6 +410,10 @@ void settings_column(printing::State& printing,
         note(
             i18n::tr("This printer's driver doesn't take two-sided settings from other "
                      "programs, so its own setting applies. Change it in Properties…"));
+    // The printer also changes outside the row (the default one, chosen once the list
+    // arrives at an opening): the reason goes with the printer it was given for.
+    if (state.preferences_error && state.preferences_printer != printing.printer)
+        state.preferences_error.reset();
     if (state.preferences_error)
         note(i18n::fill_placeholders(i18n::tr("Couldn't open the printer's preferences: {e}"),
                                      {{"e", *state.preferences_error}}));
