@@ -10,6 +10,7 @@
 #include "edit/objects/added_placements.hpp"
 #include "edit/objects/move_added_items.hpp"
 #include "edit/objects/move_objects.hpp"
+#include "edit/objects/page_objects.hpp"
 #include "geom/rect.hpp"
 #include "mark_fixtures.hpp"
 
@@ -151,6 +152,23 @@ TEST(MoveObjects, AddedItemsMoveInPlaceFromTheirFirstPlacement) {
     // An item past the list is refused.
     EXPECT_EQ(move_added_items(doc, 0, {1}, 1, 1).error().to_string(),
               "a selected added item no longer exists");
+}
+
+// On a page turned a quarter the item sits in the turned display space; the group move's offset
+// is in page space all the same, and the listed rectangle follows it exactly.
+TEST(MoveObjects, AddedItemsOnATurnedPageMoveByThePageSpaceOffset) {
+    Builder b;
+    b.add_page({{"MediaBox", cos::Array{0, 0, 300, 200}}, {"Rotate", 90}});
+    AddedText box;
+    box.text = "Moved";
+    box.x0 = 20, box.y0 = 150, box.x1 = 120, box.y1 = 120;
+    ASSERT_TRUE(add_item(b.doc, 0, box));
+    const auto listed = [&] { return list_page_objects(b.doc, 0).value().at(0).rect; };
+    const std::array<double, 4> before = listed();
+    ASSERT_TRUE(move_objects(b.doc, 0, {{0, ObjectKind::AddedItem}}, 10, 4));
+    const std::array<double, 4> after = listed();
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(after[i], before[i] + (i % 2 == 0 ? 10 : 4), 1e-9) << i;
 }
 
 }  // namespace
