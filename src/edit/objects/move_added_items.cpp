@@ -66,7 +66,8 @@ Result<AddedItemMove> moved_placement(const AddedPlacement& item, double dx, dou
     const double rect[4] = {item.rect.x0 + u, item.rect.y0 + v, item.rect.x1 + u,
                             item.rect.y1 + v};
     for (const double value : rect) {
-        if (!item_value_fits(value, kItemRectLimit)) return std::unexpected(item_move_too_large());
+        if (!item_value_fits(value, kItemRectLimit))
+            return std::unexpected(item_move_too_large());
     }
     if (!(rect[0] < rect[2]) || !(rect[1] < rect[3])) return std::unexpected(item_move_too_large());
     const geom::Matrix& k = item.cm;
@@ -74,7 +75,8 @@ Result<AddedItemMove> moved_placement(const AddedPlacement& item, double dx, dou
     const double e = k.e + te;
     const double f = k.f + tf;
     for (const double value : {k.a, k.b, k.c, k.d, e, f}) {
-        if (!item_value_fits(value, kItemMatrixLimit)) return std::unexpected(item_move_too_large());
+        if (!item_value_fits(value, kItemMatrixLimit))
+            return std::unexpected(item_move_too_large());
     }
     AddedItemMove out;
     out.params = item.params;

@@ -130,7 +130,8 @@ std::optional<double> size_fitting_cell(const cos::Document& document, const Edi
     const ParagraphLayout layout = [&](double size) -> std::optional<LaidOutLine> {
         edit::TextBlockEdit trial = request;
         trial.font_size = size;
-        const auto measured = edit::measure_text_block_edit(document, op.page, op.block, text, trial);
+        const auto measured =
+            edit::measure_text_block_edit(document, op.page, op.block, text, trial);
         if (!measured || !measured->new_bounds)
             return std::nullopt;
         const edit::Box& runs = *measured->new_bounds;
