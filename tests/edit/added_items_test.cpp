@@ -7,6 +7,7 @@
 #include "corpus_tools.hpp"
 #include "edit/objects/added_items.hpp"
 #include "edit/objects/item_content.hpp"
+#include "edit/objects/move_added_items.hpp"
 #include "edit/objects/text_box_layout.hpp"
 #include "fonts/fallback_face.hpp"
 #include "fonts/glyph_outline.hpp"
@@ -322,7 +323,7 @@ TEST(AddedItemLifecycle, AddChangeMoveRemove) {
     EXPECT_EQ(refused.error().to_string(), "an item can't change between text and image");
     EXPECT_EQ(testing::saved(b.doc), before);
 
-    ASSERT_TRUE(move_added_item(b.doc, 0, 1, 50, -20));
+    ASSERT_TRUE(move_added_items(b.doc, 0, {1}, 50, -20));
     const auto moved = std::get<AddedPicture>(find_added_item(b.doc, 0, 1)->item);
     EXPECT_EQ(std::tie(moved.x0, moved.y0, moved.x1, moved.y1),
               std::make_tuple(150.0, 80.0, 250.0, 180.0));
@@ -372,7 +373,7 @@ TEST(AddedItemFiles, SavedItemsPassCheckAndRenderWherePlaced) {
     AddedText box = text_box("WWWWWWWW WWWWWWWW", 300, 700, 500, 600, 24);
     ASSERT_TRUE(add_item(b.doc, 0, box));
     ASSERT_TRUE(add_item(b.doc, 0, picture_at(image, 100, 300, 200, 400)));
-    ASSERT_TRUE(move_added_item(b.doc, 0, 1, 0, -200));
+    ASSERT_TRUE(move_added_items(b.doc, 0, {1}, 0, -200));
 
     const testing::TempFile pdf(testing::saved(b.doc));
     EXPECT_TRUE(testing::qpdf_accepts(pdf));

@@ -2,11 +2,15 @@
 // offset, everything else stays pixel-identical, and a refused move changes nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "corpus_tools.hpp"
 #include "edit/objects/added_items.hpp"
+#include "edit/objects/added_placements.hpp"
+#include "edit/objects/move_added_items.hpp"
 #include "edit/objects/move_objects.hpp"
+#include "edit/objects/page_objects.hpp"
 #include "geom/rect.hpp"
 #include "mark_fixtures.hpp"
 
@@ -117,6 +121,54 @@ TEST(MoveObjects, RefusalsChangeNothing) {
         EXPECT_EQ(moved.error().to_string(), c.message);
         EXPECT_EQ(testing::saved(page.b.doc), before);
     }
+}
+
+// An added item moves by its placing cm alone: the first move records the cm it had, and later
+// moves shift its Rect again in that same space, where the item's description reads it.
+TEST(MoveObjects, AddedItemsMoveInPlaceFromTheirFirstPlacement) {
+    GroupPage page;
+    cos::Document& doc = page.b.doc;
+    const auto before = find_added_placements(doc, 0);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->placements.size(), 1u);
+    const AddedPlacement first = before->placements[0];
+
+    for (const auto& [dx, dy, total_x, total_y] :
+         {std::array{10.0, 4.0, 10.0, 4.0}, std::array{5.0, -2.0, 15.0, 2.0}}) {
+        ASSERT_TRUE(move_objects(doc, 0, {{0, ObjectKind::AddedItem}}, dx, dy));
+        const auto after = find_added_placements(doc, 0);
+        ASSERT_TRUE(after);
+        ASSERT_EQ(after->placements.size(), 1u);
+        const AddedPlacement& moved = after->placements[0];
+        EXPECT_EQ(moved.origin, first.cm);
+        EXPECT_DOUBLE_EQ(moved.cm.e, first.cm.e + total_x);
+        EXPECT_DOUBLE_EQ(moved.cm.f, first.cm.f + total_y);
+        EXPECT_DOUBLE_EQ(moved.bounds.x0, first.bounds.x0 + total_x);
+        EXPECT_DOUBLE_EQ(moved.bounds.y1, first.bounds.y1 + total_y);
+        const std::vector<AddedItemEntry> items = list_added_items(doc);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_DOUBLE_EQ(std::get<AddedPicture>(items[0].item).x0, 180 + total_x);
+    }
+    // An item past the list is refused.
+    EXPECT_EQ(move_added_items(doc, 0, {1}, 1, 1).error().to_string(),
+              "a selected added item no longer exists");
+}
+
+// On a page turned a quarter the item sits in the turned display space; the group move's offset
+// is in page space all the same, and the listed rectangle follows it exactly.
+TEST(MoveObjects, AddedItemsOnATurnedPageMoveByThePageSpaceOffset) {
+    Builder b;
+    b.add_page({{"MediaBox", cos::Array{0, 0, 300, 200}}, {"Rotate", 90}});
+    AddedText box;
+    box.text = "Moved";
+    box.x0 = 20, box.y0 = 150, box.x1 = 120, box.y1 = 120;
+    ASSERT_TRUE(add_item(b.doc, 0, box));
+    const auto listed = [&] { return list_page_objects(b.doc, 0).value().at(0).rect; };
+    const std::array<double, 4> before = listed();
+    ASSERT_TRUE(move_objects(b.doc, 0, {{0, ObjectKind::AddedItem}}, 10, 4));
+    const std::array<double, 4> after = listed();
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(after[i], before[i] + (i % 2 == 0 ? 10 : 4), 1e-9) << i;
 }
 
 }  // namespace

@@ -100,5 +100,34 @@ TEST(CellFit, AnEditedParagraphStaysInsideItsCell) {
     }
 }
 
+// Text in the next cell, on the line's baseline, is not the edited line: the fit reads only the
+// runs the edit wrote, so the text shrinks as far as its own cell needs and no further.
+TEST(CellFit, TextInTheNextCellDoesNotWidenTheLine) {
+    testing::FixtureSpec spec;
+    spec.content =
+        "0.5 w 100 700 m 100 740 l S 220 700 m 220 740 l S 340 700 m 340 740 l S "
+        "100 700 m 340 700 l S 100 740 m 340 740 l S\n"
+        "BT /F1 12 Tf 105 715 Td (Price) Tj ET\nBT /F1 12 Tf 223 715 Td (Qty) Tj ET\n";
+    spec.helvetica = true;
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("cells.pdf", std::nullopt, testing::build_fixture(spec));
+    ASSERT_TRUE(id);
+    const auto before = edit::page_text_blocks(*engine.find(*id)->document, 0);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->size(), 2u);
+    EditOp::EditParagraph op;
+    op.text = "Price per unit before tax";
+    const auto applied = engine.apply_change(*id, EditOp{op});
+    ASSERT_TRUE(applied) << applied.error().to_string();
+    const auto runs = edit::collect_text_runs(*engine.find(*id)->document, 0);
+    ASSERT_TRUE(runs);
+    const auto edited = std::ranges::find_if(*runs, [](const edit::TextRun& run) {
+        return run.text.starts_with("Price");
+    });
+    ASSERT_NE(edited, runs->end());
+    EXPECT_LT(edited->bounds[2], 219.0);
+    EXPECT_GT(edited->font_size, 9.5);
+}
+
 }  // namespace
 }  // namespace folionix::engine

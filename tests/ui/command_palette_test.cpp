@@ -183,7 +183,7 @@ TEST(CommandPalette, FuzzyMatchRules) {
 TEST(CommandPalette, SelectionEscapeAndClicks) {
     const Sources sources = english();
     State state;
-    toggle(state);
+    state.open = true;
     state.query = "rotate";
     FrameInput down;
     down.arrow_down = true;
@@ -200,7 +200,7 @@ TEST(CommandPalette, SelectionEscapeAndClicks) {
     EXPECT_FALSE(run_frame(state, escape, sources).show);
     EXPECT_FALSE(state.open);
     EXPECT_EQ(state.query, "rotate");
-    toggle(state);
+    state.open = true;
     EXPECT_EQ(run_frame(state, {}, sources).selected, 5u);  // reopened as it was left
 
     state.query = "rotat";

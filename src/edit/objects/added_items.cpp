@@ -411,26 +411,4 @@ Result<void> remove_added_item(cos::Document& document, std::uint64_t page_index
     });
 }
 
-Result<void> move_added_item(cos::Document& document, std::uint64_t page_index,
-                             std::uint64_t item_number, double dx, double dy) {
-    if (!std::isfinite(dx) || !std::isfinite(dy) || std::fabs(dx) > 1e9 || std::fabs(dy) > 1e9)
-        return std::unexpected(Error::message("the move offset is out of range"));
-    return on_copy<void>(document, [&](cos::Document& copy) -> Result<void> {
-        auto found = find_added_item(copy, page_index, item_number);
-        if (!found)
-            return std::unexpected(found.error());
-        AddedItem moved = found->item;
-        std::visit(
-            [&](auto& it) {
-                it.x0 += dx, it.x1 += dx;
-                it.y0 += dy, it.y1 += dy;
-            },
-            moved);
-        auto written = write_added_item(copy, page_index, moved, found->stream);
-        if (!written)
-            return std::unexpected(written.error());
-        return {};
-    });
-}
-
 }  // namespace folionix::edit

@@ -47,8 +47,4 @@ Result<void> change_added_item(cos::Document& document, std::uint64_t page_index
 Result<void> remove_added_item(cos::Document& document, std::uint64_t page_index,
                                std::uint64_t item_number);
 
-// Moves an item by (dx, dy) in the page's display space, redrawing it at its new place.
-Result<void> move_added_item(cos::Document& document, std::uint64_t page_index,
-                             std::uint64_t item_number, double dx, double dy);
-
 }  // namespace folionix::edit

@@ -6,13 +6,12 @@
 #include <set>
 
 #include "base/try.hpp"
-#include "edit/objects/added_items.hpp"
+#include "edit/objects/move_added_items.hpp"
 #include "edit/objects/move_images.hpp"
 #include "edit/objects/page_objects.hpp"
 #include "edit/text/move_text_blocks.hpp"
 #include "edit/text/page_object_services.hpp"
 #include "pages/page.hpp"
-#include "pages/page_geometry.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -22,19 +21,6 @@ constexpr double kMaxOffset = 1e9;
 
 bool within(double v) {
     return std::isfinite(v) && std::fabs(v) <= kMaxOffset;
-}
-
-// Added items live in the page's display space: the page-space offset is turned into it.
-Result<std::pair<double, double>> display_offset(const cos::Document& document,
-                                                 std::uint64_t page_index, double dx, double dy) {
-    const auto pages = pages::catalog_pages(document);
-    if (page_index >= pages.size())
-        return std::unexpected(Error::page_missing(page_index));
-    const geom::Matrix m = pages::page_display_matrix(pages[page_index].dict, document);
-    const double det = m.a * m.d - m.b * m.c;
-    if (!std::isfinite(det) || std::fabs(det) < 1e-12)
-        return std::unexpected(Error::message("the object move is too large"));
-    return std::pair{(dx * m.d - dy * m.c) / det, (dy * m.a - dx * m.b) / det};
 }
 
 Result<void> move_on(cos::Document& copy, std::uint64_t page_index,
@@ -48,15 +34,7 @@ Result<void> move_on(cos::Document& copy, std::uint64_t page_index,
             move_images(copy, page_index, ids_of_kind(objects, ObjectKind::Drawing), dx, dy);
         !moved)
         return moved;
-    const auto offset = display_offset(copy, page_index, dx, dy);
-    if (!offset)
-        return std::unexpected(offset.error());
-    for (const std::uint64_t item : ids_of_kind(objects, ObjectKind::AddedItem)) {
-        if (auto moved = move_added_item(copy, page_index, item, offset->first, offset->second);
-            !moved)
-            return moved;
-    }
-    return {};
+    return move_added_items(copy, page_index, ids_of_kind(objects, ObjectKind::AddedItem), dx, dy);
 }
 
 }  // namespace

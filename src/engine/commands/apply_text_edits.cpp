@@ -9,6 +9,7 @@
 #include "annot/measure/snap_geometry.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/document_fonts.hpp"
+#include "edit/text/measure_text_block_edit.hpp"
 #include "edit/text/page_lookup.hpp"
 #include "edit/text/replace_paragraph_text.hpp"
 #include "edit/text/text_block_edit.hpp"
@@ -104,23 +105,15 @@ edit::TextBlockEdit text_block_edit(const ParagraphEdit& edit) {
     return request;
 }
 
-// The block of a page laid out again that stands where `box` stood: the one crossing the box's
-// vertical middle whose left edge is nearest the box's.
-const edit::TextBlock* block_in_place(const std::vector<edit::TextBlock>& blocks, const Rect& box) {
-    const double middle = (box.y0 + box.y1) / 2;
-    const edit::TextBlock* found = nullptr;
-    for (const edit::TextBlock& block : blocks) {
-        if (middle < block.bounds[1] || middle > block.bounds[3])
-            continue;
-        if (!found || std::abs(block.bounds[0] - box.x0) < std::abs(found->bounds[0] - box.x0))
-            found = &block;
-    }
-    return found;
+// How many lines the edited runs' box holds: a box over half a line taller than the paragraph's
+// one line, at the size tried, has wrapped.
+std::size_t lines_measured(const edit::Box& measured, const edit::TextBlock& block, double size) {
+    const double line = (block.bounds[3] - block.bounds[1]) * std::max(1.0, size / block.font_size);
+    return measured[3] - measured[1] > 1.5 * line ? 2 : 1;
 }
 
 // The font size that keeps a one-line paragraph of a ruled table cell inside the cell, when the
-// new text would run past its right border. Each layout writes the paragraph on a copy at the
-// size tried and reads the page again.
+// new text would run past its right border.
 std::optional<double> size_fitting_cell(const cos::Document& document, const EditOp::EditParagraph& op,
                                         const std::string& text, const edit::TextBlockEdit& request) {
     const auto blocks = edit::page_text_blocks(document, op.page);
@@ -132,17 +125,17 @@ std::optional<double> size_fitting_cell(const cos::Document& document, const Edi
     std::vector<LineSegment> segments;
     for (const annot::measure::SnapSegment& s : geometry->segments)
         segments.push_back({s.start.x, s.start.y, s.end.x, s.end.y});
+    // Each trial writes the paragraph on scratch copies at the size tried; only the runs the edit
+    // changed count, so text beside the cell that regroups with the line doesn't widen it.
     const ParagraphLayout layout = [&](double size) -> std::optional<LaidOutLine> {
-        cos::Document copy = document.clone();
         edit::TextBlockEdit trial = request;
         trial.font_size = size;
-        if (!edit::edit_text_block(copy, op.page, op.block, text, trial))
+        const auto measured =
+            edit::measure_text_block_edit(document, op.page, op.block, text, trial);
+        if (!measured || !measured->new_bounds)
             return std::nullopt;
-        const auto laid_out = edit::page_text_blocks(copy, op.page);
-        const edit::TextBlock* found = laid_out ? block_in_place(*laid_out, box) : nullptr;
-        if (!found)
-            return std::nullopt;
-        return LaidOutLine{found->lines.size(), found->bounds[0], found->bounds[2]};
+        const edit::Box& runs = *measured->new_bounds;
+        return LaidOutLine{lines_measured(runs, block, size), runs[0], runs[2]};
     };
     return fit_to_cell(box, block.lines.size() == 1, segments,
                        request.font_size.value_or(block.font_size), layout);

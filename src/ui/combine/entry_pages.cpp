@@ -9,15 +9,20 @@
 namespace folionix::ui::page_range {
 
 std::expected<std::vector<std::uint64_t>, std::string> parse_selection(
-    const combine::CombineEntry& entry) {
-    if (base::trim_white_space(entry.pages).empty()) {
-        std::vector<std::uint64_t> every(entry.page_count);
-        for (std::uint64_t i = 0; i < entry.page_count; ++i) every[i] = i;
+    std::string_view text, std::uint64_t page_count) {
+    if (base::trim_white_space(text).empty()) {
+        std::vector<std::uint64_t> every(page_count);
+        for (std::uint64_t i = 0; i < page_count; ++i) every[i] = i;
         return every;
     }
-    auto pages = engine::parse_page_selection(entry.pages, entry.page_count);
+    auto pages = engine::parse_page_selection(text, page_count);
     if (!pages) return std::unexpected(pages.error().to_string());
     return std::move(*pages);
+}
+
+std::expected<std::vector<std::uint64_t>, std::string> parse_selection(
+    const combine::CombineEntry& entry) {
+    return parse_selection(entry.pages, entry.page_count);
 }
 
 combine::CachedSelection cached_selection(combine::CombineEntry& entry) {

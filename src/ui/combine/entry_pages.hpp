@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,9 @@ namespace folionix::ui::page_range {
 // text. A blank text selects every page.
 std::expected<std::vector<std::uint64_t>, std::string> parse_selection(
     const combine::CombineEntry& entry);
+// The same for a page-range text over a file of `page_count` pages.
+std::expected<std::vector<std::uint64_t>, std::string> parse_selection(std::string_view text,
+                                                                       std::uint64_t page_count);
 
 // (pages selected, first page) or the message, answered from the entry's cache while its text
 // is unchanged byte for byte.

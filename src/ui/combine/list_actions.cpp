@@ -9,6 +9,7 @@
 #include "ui/combine/list_selection.hpp"
 #include "ui/combine/natural_order.hpp"
 #include "ui/combine/page_groups.hpp"
+#include "ui/combine/selected_pages.hpp"
 
 namespace folionix::ui::combine {
 
@@ -207,17 +208,16 @@ void move_file(CombineState& state, const std::vector<std::uint64_t>& ids,
     move_entries(state, moved, move.from < move.to ? move.to + 1 : move.to);
 }
 
+// The page cards of the expanded entries, in the grid's order.
 std::vector<PageKey> page_tiles(const CombineState& state) {
-    std::vector<PageKey> tiles;
-    for (const CombineEntry& entry : state.files) {
-        if (!state.expanded.contains(entry.id))
-            continue;
-        const auto pages = page_range::parse_selection(entry);
-        const std::uint64_t n = pages ? pages->size() : 0;
-        for (std::uint64_t i = 0; i < n; ++i)
-            tiles.emplace_back(entry.id, i);
-    }
-    return tiles;
+    std::vector<SelectionEntry> list;
+    list.reserve(state.files.size());
+    for (const CombineEntry& entry : state.files)
+        list.push_back({entry.id, entry.pages, entry.page_count});
+    const auto parse = [](std::string_view text, std::uint64_t count) {
+        return page_range::parse_selection(text, count);
+    };
+    return selected_pages(list, state.expanded, parse);
 }
 
 void click_page(CombineState& state, const action::PageClicked& click) {

@@ -219,10 +219,6 @@ std::vector<Entry> build_entries(std::string_view folded_query, const Sources& s
     return entries;
 }
 
-void toggle(State& state) {
-    state.open = !state.open;
-}
-
 Frame run_frame(State& state, const FrameInput& input, const Sources& sources) {
     if (input.escape) {
         state.open = false;

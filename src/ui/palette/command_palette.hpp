@@ -100,10 +100,6 @@ struct Frame {
     std::size_t selected = 0;
 };
 
-// `view.palette`: opens the palette, or closes it keeping the query (the window selects the kept
-// query on opening, so what is typed next replaces it).
-void toggle(State& state);
-
 // One frame while the palette is open: Escape closes it (query kept), a press outside last
 // frame's area closes it (query emptied); otherwise the rows and the selection to draw.
 Frame run_frame(State& state, const FrameInput& input, const Sources& sources);

@@ -15,6 +15,7 @@
 #include "ui/docking/dock_style.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/row_layouts.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/status_message.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -70,9 +71,13 @@ void region(const char* id, Rect r, std::uint32_t fill, Body&& body) {
     ImGui::PopStyleColor();
 }
 
-// The first title row: the document tab strip.
+// The first title row: the document tab strip, in a row centred across the title bar's height.
+// Its empty parts move the window, so the drag is judged inside the row.
 void title_bar(App& app, Rect) {
-    chrome::title_bar_tabs(app, app.combine, 28, 30);
+    widgets::centered_row("##title_row", [&] {
+        chrome::title_bar_tabs(app, app.combine, 28, 30);
+        chrome::title_area_drag(app);
+    });
 }
 
 // The second title row, closed by a hairline in the divider colour.
@@ -267,7 +272,6 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
         region("##title_bar", {0, 0, size.x, title_bar_height}, theme::rgba(p.chrome_bg),
                [&](Rect r) {
                    title_bar(*this, r);
-                   chrome::title_area_drag(*this);
                });
         region("##menu_bar", {0, title_bar_height, size.x, menu_bar_height},
                theme::rgba(p.panel_bg), [&](Rect r) { menu_bar(*this, r); });

@@ -21,6 +21,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/commands/window_commands.hpp"
+#include "ui/window/dialogs/outcome_actions.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -557,11 +558,18 @@ TEST(FileActions, PagesFromAPickedFileGoAfterTheSelectionAndEndSelected) {
         widths.push_back(static_cast<int>(page.x1 - page.x0));
     EXPECT_EQ(widths, (std::vector<int>{600, 700, 710, 610, 620}));
 
-    // Rotation takes the selection; pages past the end leave nothing to rotate.
-    files::rotate_pages(app, {}, 90);
-    EXPECT_EQ(app.engine.find(id)->pages[1].rotation, 90);
-    EXPECT_EQ(app.engine.find(id)->pages[0].rotation, 0);
-    files::rotate_pages(app, {9}, 90);
+    // The Rotate Pages dialog's OK: the selection (pages 2 and 3) kept to odd page numbers turns
+    // page 3 alone; a range past the end leaves nothing to rotate.
+    const auto rotate = [&](dialogs::RotateChoices choices) {
+        app.page_dialogs.rotate = choices;
+        dialogs::DialogOutcome outcome;
+        outcome.rotate_pages = true;
+        dialogs::act_on_outcome(app, outcome, false);
+    };
+    rotate({90, 1, 1, dialogs::PageChoice::Selection, 2, 0});
+    EXPECT_EQ(app.engine.find(id)->pages[2].rotation, 90);
+    EXPECT_EQ(app.engine.find(id)->pages[1].rotation, 0);
+    rotate({90, 9, 9, dialogs::PageChoice::Range, 0, 0});
     EXPECT_EQ(app.status_text, "No pages match those choices");
 }
 

@@ -1,21 +1,26 @@
 #include "ui/window/commands/link_commands.hpp"
 
+#include <algorithm>
+
 #include "annot/links/list_links.hpp"
 #include "i18n/lookup.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/commands/web_links.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
-#include "ui/window/page_view/document_annotations.hpp"
 
 namespace folionix::ui::links {
 
 namespace {
 
-std::vector<std::array<double, 4>> link_rects_on(const canvas::PageLinks& links,
-                                                 std::uint64_t page) {
-    std::vector<std::array<double, 4>> rects;
-    for (const annot::LinkInfo& link : *links.on_page(page)) rects.push_back(link.rect);
+// The rectangles of the document's links, by page: an address under one is already linked.
+using LinkRects = std::vector<std::vector<std::array<double, 4>>>;
+
+LinkRects link_rects_by_page(const cos::Document& document, std::size_t page_count) {
+    LinkRects rects(page_count);
+    for (const annot::LinkInfo& link : annot::list_links(document)) {
+        if (link.page < page_count) rects[link.page].push_back(link.rect);
+    }
     return rects;
 }
 
@@ -31,15 +36,15 @@ void create_from_text(AppCore& app) {
                              {"e", context.error().to_string()}});
         return;
     }
-    const canvas::PageLinks links = page_links_of(*doc);
+    const std::uint64_t pages = std::min<std::uint64_t>(doc->page_count(), doc->pages.size());
+    const LinkRects linked = link_rects_by_page(*doc->document, pages);
     engine::EditOp::CreateWebLinks edit;
     std::uint64_t addresses = 0;
-    for (std::uint64_t page = 0; page < doc->page_count() && page < doc->pages.size(); ++page) {
+    for (std::uint64_t page = 0; page < pages; ++page) {
         auto text = context->extract_text(page, {});
         if (!text || text->chars.empty()) continue;
-        const auto linked = link_rects_on(links, page);
         for (engine::FoundAddress& found :
-             unlinked_addresses(*text, doc->pages[page], page, linked)) {
+             unlinked_addresses(*text, doc->pages[page], page, linked[page])) {
             edit.found.push_back(std::move(found));
             ++addresses;
         }

@@ -82,21 +82,6 @@ void page_boxes_from_dialog(App& app) {
 
 }  // namespace
 
-void rotate_from_dialog(App& app) {
-    const settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr)
-        return;
-    const engine::OpenDocument* doc = app.engine.find(tab->document_id);
-    if (doc == nullptr)
-        return;
-    auto edit = rotate_edit(app.page_dialogs.rotate, page_scope(app), doc->pages);
-    if (!edit) {
-        app.set_status_tr("No pages match those choices");
-        return;
-    }
-    editing::apply_edit(app, std::move(*edit));
-}
-
 void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     // A handler may open another dialog (a password prompt sending the recovery offer back);
     // closing and tab changes apply only to the dialog this frame showed.
@@ -127,7 +112,7 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     if (outcome.second_edit)
         editing::apply_edit(app, std::move(*outcome.second_edit));
     if (outcome.rotate_pages)
-        rotate_from_dialog(app);
+        files::rotate_pages(app, app.page_dialogs.rotate);
     if (outcome.apply_field_properties)
         apply_field_dialog(app, app.field_dialogs);
     if (outcome.apply_field_edit)

@@ -13,8 +13,4 @@ namespace folionix::ui::dialogs {
 // dialog handed over last, once the dialog's state is settled.
 void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request);
 
-// The confirmed Rotate Pages dialog: one undoable rotation of the pages its choices name, or
-// "No pages match those choices" when the filters leave none.
-void rotate_from_dialog(App& app);
-
 }  // namespace folionix::ui::dialogs

@@ -17,6 +17,7 @@
 #include "jobs/file_dialog.hpp"
 #include "jobs/folder_output.hpp"
 #include "organize/split_points.hpp"
+#include "ui/dialogs/page_dialogs.hpp"
 #include "ui/window/open/pending_open.hpp"
 
 // The file actions the command layer runs: opening, tabs, saving, writing into a folder, split
@@ -102,9 +103,9 @@ bool open_result(App& app, const std::string& name, cos::SharedBuffer bytes,
 // the end) of the current document.
 void pick_pages_to_insert(AppCore& app, std::optional<std::uint64_t> before);
 
-// Rotates the given pages (the selection when empty) of the current document by a multiple
-// of 90 degrees, as one undoable step.
-void rotate_pages(AppCore& app, std::vector<std::uint64_t> pages, int degrees);
+// Rotates the pages the Rotate Pages choices name (all, the selection or the current page, or a
+// range; then kept by parity and orientation) of the current document, as one undoable step.
+void rotate_pages(AppCore& app, const dialogs::RotateChoices& choices);
 
 // --- Watching open files ---
 

@@ -37,23 +37,17 @@ void pick_pages_to_insert(AppCore& app, std::optional<std::uint64_t> before) {
                   });
 }
 
-void rotate_pages(AppCore& app, std::vector<std::uint64_t> pages, int degrees) {
+void rotate_pages(AppCore& app, const dialogs::RotateChoices& choices) {
     const settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr || app.engine.find(tab->document_id) == nullptr) return;
-    if (pages.empty()) {
-        if (tab->selection.empty())
-            pages = {tab->current_page};
-        else
-            pages.assign(tab->selection.begin(), tab->selection.end());
-    }
-    std::erase_if(pages, [&](std::uint64_t p) { return p >= tab->page_count; });
-    if (pages.empty()) {
+    const engine::OpenDocument* doc = tab ? app.engine.find(tab->document_id) : nullptr;
+    if (doc == nullptr) return;
+    const dialogs::PageScope scope{doc->page_count(), tab->selection, tab->current_page};
+    auto edit = dialogs::rotate_edit(choices, scope, doc->pages);
+    if (!edit) {
         app.set_status_tr("No pages match those choices");
         return;
     }
-    const std::uint64_t id = tab->document_id;
-    if (apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{pages, degrees}}))
-        sync_tab_pages(app, id);
+    apply_edit(app, std::move(*edit));
 }
 
 }  // namespace folionix::ui::files

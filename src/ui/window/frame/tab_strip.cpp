@@ -546,8 +546,10 @@ void title_bar_tabs(AppCore& app, combine::CombineState& combine, float icon_sid
                     float tab_height) {
     const float spacing = frame::tab_item_spacing;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(spacing, 0));
-    const float row_height = ImGui::GetContentRegionAvail().y;
-    const float row_top = ImGui::GetCursorPosY();
+    // Drawn in a centred row that is the whole title row: the tabs stand on its bottom edge and
+    // every other item is centred across its height.
+    const float row_height = ImGui::GetWindowHeight();
+    const float row_top = 0;
     const auto centred = [&](float height) {
         ImGui::SetCursorPosY(row_top + std::max((row_height - height) / 2, 0.0f));
     };

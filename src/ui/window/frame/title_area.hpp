@@ -18,9 +18,9 @@ struct CombineState;
 // modes and the command-search launcher.
 namespace folionix::ui::chrome {
 
-// The tab strip, filling the current region left to right. Tab actions (selecting, closing,
-// moving, reopening) are carried out after the whole strip is drawn. The Combine files tab shows
-// while the workspace in `combine` is open.
+// The tab strip, filling the centred row it is drawn in (the whole title row) left to right. Tab
+// actions (selecting, closing, moving, reopening) are carried out after the whole strip is drawn.
+// The Combine files tab shows while the workspace in `combine` is open.
 void title_bar_tabs(AppCore& app, combine::CombineState& combine, float icon_button_side,
                     float tab_height);
 

@@ -42,12 +42,6 @@ std::vector<annot::LinkInfo> links_on_page(const engine::OpenDocument& doc, std:
     return annot::list_page_links(*doc.document, *page_ids_of(doc), page);
 }
 
-canvas::PageLinks page_links_of(const engine::OpenDocument& doc) {
-    if (!doc.document)
-        return {};
-    return links_store(revision_copy(doc), page_ids_of(doc));
-}
-
 std::shared_ptr<const canvas::PageAnnotations> page_annotations_of(
     const engine::OpenDocument& doc) {
     auto fresh = std::make_shared<canvas::PageAnnotations>();

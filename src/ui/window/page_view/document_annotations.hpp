@@ -16,10 +16,6 @@ namespace folionix::ui {
 // The links of one page of the document as it stands; none without a parsed document.
 std::vector<annot::LinkInfo> links_on_page(const engine::OpenDocument& doc, std::uint64_t page);
 
-// The page view's store of the document's links at its current revision: it reads a copy of
-// that revision, so a page asked for after later edits still shows the revision it was made for.
-canvas::PageLinks page_links_of(const engine::OpenDocument& doc);
-
 // What the page view's tools read of the document at its current revision: comments and links
 // of a page when it is first drawn, from a copy of that revision, and the page labels. Making it
 // reads no annotation, so a new revision of a large document costs no more than its page count.
