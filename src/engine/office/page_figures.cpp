@@ -81,6 +81,12 @@ std::vector<Box> grouped(std::vector<Box> boxes) {
     return boxes;
 }
 
+bool meets_widget(const Box& box, std::span<const std::array<double, 4>> widgets) {
+    return std::ranges::any_of(widgets, [&](const std::array<double, 4>& w) {
+        return box.x0 < w[2] && w[0] < box.x1 && box.y0 < w[3] && w[1] < box.y1;
+    });
+}
+
 bool centre_inside(const TextRun& run, const Box& box) {
     const double x = (run.x0 + run.x1) / 2, y = (run.y0 + run.y1) / 2;
     return x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
@@ -200,7 +206,8 @@ std::optional<PageImage> drawn(render::PdfContext& context, std::size_t page_ind
 
 std::vector<PageImage> page_figures(const cos::Document& document, std::size_t page_index,
                                     const PageInfo& page, render::PdfContext& context,
-                                    std::vector<TextRun>& runs) {
+                                    std::vector<TextRun>& runs,
+                                    std::span<const std::array<double, 4>> widgets) {
     std::vector<PageImage> out;
     auto painted = edit::page_painted_paths(document, page_index);
     if (!painted || painted->empty() || painted->size() > kMostPaths) return out;
@@ -211,12 +218,15 @@ std::vector<PageImage> page_figures(const cos::Document& document, std::size_t p
         const Box b{d[0], d[1], d[2], d[3]};
         // A page's or a column's background is not a drawing.
         if (!(b.width() * b.height() < 0.5 * page_area)) continue;
+        // A widget's box, its button's ring or the frame a form draws around its controls.
+        if (meets_widget(b, widgets)) continue;
         boxes.push_back(b);
     }
     for (const Box& paths : grouped(linked(boxes))) {
         if (paths.width() < kSmallest || paths.height() < kSmallest || holds_text(paths, runs))
             continue;
         const Box figure = paths.paths >= kLabelledPaths ? with_labels(paths, runs) : paths;
+        if (meets_widget(figure, widgets)) continue;
         auto image = drawn(context, page_index, page, figure);
         if (!image) continue;
         std::erase_if(runs, [&](const TextRun& run) { return centre_inside(run, figure); });
