@@ -89,6 +89,7 @@ std::vector<office::Page> office_pages(const OpenDocument& document, const PageR
                 std::vector<office::PageImage> figures =
                     office::page_figures(*document.document, index, info,
                                          *text->context, page.runs, widgets[index]);
+                office::drop_pictures_in_figures(page.images, figures);
                 std::move(figures.begin(), figures.end(), std::back_inserter(page.images));
             }
         }

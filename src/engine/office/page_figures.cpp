@@ -26,6 +26,8 @@ struct Box {
 constexpr double kJoin = 4;
 // A drawing smaller than this either way is a rule, a bar or an ornament of the text.
 constexpr double kSmallest = 24;
+// A picture this much of whose box a figure covers is part of that figure.
+constexpr double kInsideFigure = 0.5;
 // Past this many painted paths a page's drawings are not grouped, which costs their square.
 constexpr std::size_t kMostPaths = 4000;
 
@@ -233,6 +235,21 @@ std::vector<PageImage> page_figures(const cos::Document& document, std::size_t p
         out.push_back(std::move(*image));
     }
     return out;
+}
+
+void drop_pictures_in_figures(std::vector<PageImage>& pictures,
+                              const std::vector<PageImage>& figures) {
+    const auto overlap = [](const PageImage& a, const PageImage& b) {
+        const double w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+        const double h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+        return w > 0 && h > 0 ? w * h : 0.0;
+    };
+    std::erase_if(pictures, [&](const PageImage& picture) {
+        const double area = (picture.x1 - picture.x0) * (picture.y1 - picture.y0);
+        return std::ranges::any_of(figures, [&](const PageImage& figure) {
+            return overlap(picture, figure) > kInsideFigure * area;
+        });
+    });
 }
 
 }  // namespace folionix::engine::office

@@ -28,4 +28,10 @@ std::vector<PageImage> page_figures(const cos::Document& document, std::size_t p
                                     std::vector<TextRun>& runs,
                                     std::span<const std::array<double, 4>> widgets = {});
 
+// The pictures of `pictures` that the figures draw already, taken out: a picture lying mostly
+// inside a figure's box (a shadow under a box of a diagram, a tile of a drawn grid) is shown by
+// that figure as the page composes it, soft mask and blending applied, and written once.
+void drop_pictures_in_figures(std::vector<PageImage>& pictures,
+                              const std::vector<PageImage>& figures);
+
 }  // namespace folionix::engine::office
