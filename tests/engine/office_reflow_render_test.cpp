@@ -15,6 +15,7 @@
 #include "engine/output/page_export.hpp"
 #include "engine/session/engine.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "render_mupdf/pdf_builder.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "support/temp_path.hpp"
@@ -267,6 +268,46 @@ TEST(OfficeFigures, AFigureOverShadowPicturesIsOnePicture) {
     for (std::size_t at = web.find("<img"); at != std::string::npos; at = web.find("<img", at + 1))
         ++images;
     EXPECT_EQ(images, 1u);
+    fs::remove_all(folder);
+}
+
+// A page that is a grid of 384 small pictures, each in a ruled frame: the frames make one figure
+// of the whole grid, and the grid is written once, as that figure, not again picture by picture.
+TEST(OfficeFigures, AGridOfPicturesIsWrittenOnce) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    std::string content = "0.5 w 0 0 1 RG\n";
+    constexpr int kColumns = 16, kRows = 24;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const int x = 50 + column * 32, y = 100 + row * 27;
+            content += fmt::format("q 30 25 0 0 {} {} cm /Im1 Do Q {} {} 30 25 re S\n", x, y, x, y);
+        }
+    }
+    render::testing::FixtureExtras extras;
+    extras.resources = "/XObject << /Im1 8 0 R >>";
+    std::string samples;
+    for (int i = 0; i < 4 * 4; ++i) samples += i % 2 == 0 ? "CC3311" : "1133CC";
+    extras.objects = {fmt::format("<< /Type /XObject /Subtype /Image /Width 4 /Height 4 "
+                                  "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter "
+                                  "/ASCIIHexDecode /Length {} >>\nstream\n{}>\nendstream",
+                                  samples.size() + 1, samples)};
+    const fs::path folder = folionix::testing::unique_temp_path("office-grid");
+    fs::create_directories(folder);
+    const fs::path document = folder / "grid.pdf";
+    std::ofstream(document, std::ios::binary)
+        << render::testing::make_pdf({render::testing::FixturePage(content)}, extras);
+    ASSERT_EQ(picture_count(document), 384u);
+    for (const auto& [kind, extension] :
+         {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Pptx, "pptx"}}) {
+        SCOPED_TRACE(extension);
+        const fs::path file = exported(document, kind, folder, extension);
+        ASSERT_FALSE(file.empty());
+        EXPECT_EQ(picture_count(converted(file, "pdf")), 1u);
+    }
+    std::ifstream html(exported(document, OfficeKind::Html, folder, "html"));
+    const std::string web(std::istreambuf_iterator<char>(html), {});
+    EXPECT_EQ(web.find("<use"), std::string::npos);
     fs::remove_all(folder);
 }
 
