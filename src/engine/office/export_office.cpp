@@ -6,12 +6,12 @@
 #include <string>
 
 #include "edit/text/export_text_blocks.hpp"
-#include "forms/field_list.hpp"
 #include "engine/office/office_writers.hpp"
 #include "engine/office/page_figures.hpp"
 #include "engine/office/page_pictures.hpp"
 #include "engine/office/page_widgets.hpp"
 #include "engine/office/reading_order_runs.hpp"
+#include "forms/field_list.hpp"
 #include "render/page_job.hpp"
 
 namespace folionix::engine {
