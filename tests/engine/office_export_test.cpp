@@ -276,6 +276,44 @@ TEST(OfficeExport, ListItemsAreParagraphsOfTheirOwnAcrossColumns) {
                               "The end of it. More body text."}));
 }
 
+// A caption hangs after its label: its second line stands under the text after "Abbildung 1.10:".
+// A word broken at the end of the first line carries the caption on there; without one, a line
+// standing that far in is no line of the paragraph above it.
+TEST(OfficeExport, ACaptionHangingAfterItsLabelGoesOnAtABrokenWord) {
+    struct Case {
+        const char* first;
+        const char* second;
+        double second_left;
+        std::vector<std::string> paragraphs;
+    };
+    const Case cases[] = {
+        {"Abbildung 1.10: Die unbeschr\u00e4nkte Komponente, die be-", "schr\u00e4nkte \u00e4u\u00dfere.",
+         140, {"Abbildung 1.10: Die unbeschr\u00e4nkte Komponente, die beschr\u00e4nkte \u00e4u\u00dfere."}},
+        {"Abbildung 1.10: Die unbeschr\u00e4nkte Komponente, die", "beschr\u00e4nkte \u00e4u\u00dfere.",
+         140, {"Abbildung 1.10: Die unbeschr\u00e4nkte Komponente, die", "beschr\u00e4nkte \u00e4u\u00dfere."}},
+        // Set out further right than the line above reaches, it stands beside the caption.
+        {"Abbildung 1.10: Die be-", "schr\u00e4nkte.", 200,
+         {"Abbildung 1.10: Die be-", "schr\u00e4nkte."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        Page page;
+        page.width = 612;
+        page.height = 792;
+        page.runs = {piece(c.first, 72, 190, 700, 9), piece(c.second, c.second_left, 260, 689, 9)};
+        page.runs[0].line = 1;
+        page.runs[1].line = 2;
+        std::vector<std::string> paragraphs;
+        for (const Block& block : page_blocks(page)) {
+            std::string text;
+            for (const Span& span : block.spans)
+                text += (span.space_before ? " " : "") + std::string(span_text(span));
+            paragraphs.push_back(text);
+        }
+        EXPECT_EQ(paragraphs, c.paragraphs);
+    }
+}
+
 // An item of a single line at the foot of a column has no wrapped line to give its hang: the
 // line at the top of the next column carries it on when it stands where the item's text starts
 // after the marker, and the item's line ends no sentence.

@@ -15,6 +15,7 @@
 #include "engine/output/page_export.hpp"
 #include "engine/session/engine.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "render_mupdf/pdf_builder.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "support/temp_path.hpp"
@@ -209,6 +210,106 @@ TEST(OfficeFigures, AVectorDiagramIsAPictureAtItsPlace) {
     fs::remove_all(folder);
 }
 
+
+// The pictures of a PDF as pdfimages lists them, soft masks left out.
+std::size_t picture_count(const fs::path& pdf) {
+    std::istringstream list(folionix::testing::command_output(
+        fmt::format("pdfimages -list '{}' 2>/dev/null", pdf.string())));
+    std::size_t count = 0;
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream fields(line);
+        std::string page, number, type;
+        if (fields >> page >> number >> type && type == "image") ++count;
+    }
+    return count;
+}
+
+// The pixels darker than 60 of 255 in a box of a PDF's first page (points from the top left)
+// as pdftoppm draws it in grey at 72 pixels an inch.
+std::size_t dark_pixels(const fs::path& pdf, int x, int y, int width, int height) {
+    const std::string pgm = folionix::testing::command_output(
+        fmt::format("pdftoppm -gray -r 72 -f 1 -l 1 -x {} -y {} -W {} -H {} '{}' 2>/dev/null", x, y,
+                    width, height, pdf.string()));
+    std::istringstream in(pgm);
+    std::string magic;
+    std::size_t w = 0, h = 0, most = 0;
+    in >> magic >> w >> h >> most;
+    in.get();
+    std::size_t dark = 0;
+    for (char c; in.get(c);) dark += static_cast<unsigned char>(c) < 60 ? 1 : 0;
+    return dark;
+}
+
+// A TeX paper's state diagram: rounded boxes over drop shadows, each shadow a black picture
+// under a blurred soft mask. The figure is one picture of the page as drawn, shadows and labels
+// in it; the shadow pictures are not written again beside it (a column of black blobs in Word)
+// or over it (dark boxes on the slide).
+TEST(OfficeFigures, AFigureOverShadowPicturesIsOnePicture) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path paper = folionix::testing::kCorpus / "from-users/tracemonkey.pdf";
+    if (!fs::exists(paper)) GTEST_SKIP() << "shared corpus not found";
+    const fs::path folder = folionix::testing::unique_temp_path("office-shadows");
+    fs::create_directories(folder);
+    const fs::path document = pages_of(paper, "2", folder);
+    ASSERT_EQ(picture_count(document), 10u);
+    // The figure's place on the page and on its slide (the slide is as large as the page).
+    const auto figure_dark = [](const fs::path& pdf) { return dark_pixels(pdf, 310, 130, 302, 270); };
+    const std::size_t page = figure_dark(document);
+    ASSERT_GT(page, 500u);
+    const fs::path slides = converted(exported(document, OfficeKind::Pptx, folder, "pptx"), "pdf");
+    EXPECT_EQ(picture_count(slides), 1u);
+    EXPECT_LE(figure_dark(slides), page);
+    const fs::path word = converted(exported(document, OfficeKind::Docx, folder, "docx"), "pdf");
+    EXPECT_EQ(picture_count(word), 1u);
+    std::ifstream html(exported(document, OfficeKind::Html, folder, "html"));
+    const std::string web(std::istreambuf_iterator<char>(html), {});
+    std::size_t images = 0;
+    for (std::size_t at = web.find("<img"); at != std::string::npos; at = web.find("<img", at + 1))
+        ++images;
+    EXPECT_EQ(images, 1u);
+    fs::remove_all(folder);
+}
+
+// A page that is a grid of 384 small pictures, each in a ruled frame: the frames make one figure
+// of the whole grid, and the grid is written once, as that figure, not again picture by picture.
+TEST(OfficeFigures, AGridOfPicturesIsWrittenOnce) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    std::string content = "0.5 w 0 0 1 RG\n";
+    constexpr int kColumns = 16, kRows = 24;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const int x = 50 + column * 32, y = 100 + row * 27;
+            content += fmt::format("q 30 25 0 0 {} {} cm /Im1 Do Q {} {} 30 25 re S\n", x, y, x, y);
+        }
+    }
+    render::testing::FixtureExtras extras;
+    extras.resources = "/XObject << /Im1 8 0 R >>";
+    std::string samples;
+    for (int i = 0; i < 4 * 4; ++i) samples += i % 2 == 0 ? "CC3311" : "1133CC";
+    extras.objects = {fmt::format("<< /Type /XObject /Subtype /Image /Width 4 /Height 4 "
+                                  "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter "
+                                  "/ASCIIHexDecode /Length {} >>\nstream\n{}>\nendstream",
+                                  samples.size() + 1, samples)};
+    const fs::path folder = folionix::testing::unique_temp_path("office-grid");
+    fs::create_directories(folder);
+    const fs::path document = folder / "grid.pdf";
+    std::ofstream(document, std::ios::binary)
+        << render::testing::make_pdf({render::testing::FixturePage(content)}, extras);
+    ASSERT_EQ(picture_count(document), 384u);
+    for (const auto& [kind, extension] :
+         {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Pptx, "pptx"}}) {
+        SCOPED_TRACE(extension);
+        const fs::path file = exported(document, kind, folder, extension);
+        ASSERT_FALSE(file.empty());
+        EXPECT_EQ(picture_count(converted(file, "pdf")), 1u);
+    }
+    std::ifstream html(exported(document, OfficeKind::Html, folder, "html"));
+    const std::string web(std::istreambuf_iterator<char>(html), {});
+    EXPECT_EQ(web.find("<use"), std::string::npos);
+    fs::remove_all(folder);
+}
 
 // The paragraphs of a Word file as python-docx reads them, one per line.
 std::string docx_paragraphs(const fs::path& docx) {

@@ -172,6 +172,48 @@ TEST(PageTextExport, FieldValuesJoinTheirLabelsAsPopplerDrawsThem) {
     }
 }
 
+// Buttons and list boxes whose appearances draw nothing (none is made for them here): a check
+// box's and a radio button's state is a sign before its label, a list box's choices their
+// shown texts.
+TEST(PageTextExport, ButtonStatesAndChosenItemsJoinTheirLabels) {
+    using render::testing::FixturePage;
+    render::testing::FixtureExtras extras;
+    extras.catalog = "/AcroForm << /Fields [8 0 R 9 0 R 10 0 R 11 0 R] >>";
+    const std::string widget = "/Type /Annot /Subtype /Widget /P 6 0 R /F 4 ";
+    extras.objects = {
+        "<< " + widget + "/FT /Btn /T (agree) /V /Yes /AS /Yes /Rect [60 690 70 700]"
+                         " /AP << /N << /Yes 12 0 R /Off 12 0 R >> >> >>",
+        "<< " + widget + "/FT /Btn /T (spam) /V /Off /AS /Off /Rect [60 640 70 650]"
+                         " /AP << /N << /Yes 12 0 R /Off 12 0 R >> >> >>",
+        "<< /FT /Btn /Ff 49152 /T (drink) /V /tea /Kids [13 0 R 14 0 R] >>",
+        "<< " + widget + "/FT /Ch /Ff 2097152 /T (colours) /Opt [[(r) (Red)] [(g) (Green)]"
+                         " [(b) (Blue)]] /V [(r) (b)] /Rect [150 490 250 560] >>",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length 0 >>\nstream\n\nendstream",
+        "<< " + widget + "/Parent 10 0 R /AS /tea /Rect [60 590 70 600]"
+                         " /AP << /N << /tea 12 0 R /Off 12 0 R >> >> >>",
+        "<< " + widget + "/Parent 10 0 R /AS /Off /Rect [60 570 70 580]"
+                         " /AP << /N << /coffee 12 0 R /Off 12 0 R >> >> >>"};
+    const std::vector<FixturePage> pages = {FixturePage(
+        "BT /F1 12 Tf 80 691 Td (Agree) Tj ET BT /F1 12 Tf 80 641 Td (Spam) Tj ET"
+        " BT /F1 12 Tf 80 591 Td (Tea) Tj ET BT /F1 12 Tf 80 571 Td (Coffee) Tj ET"
+        " BT /F1 12 Tf 72 541 Td (Colours:) Tj ET",
+        "/Annots [8 0 R 9 0 R 11 0 R 13 0 R 14 0 R]")};
+    const std::string pdf = render::testing::make_pdf(pages, extras);
+    const cos::Bytes bytes(pdf.begin(), pdf.end());
+    auto document = cos::Document::open(cos::make_buffer(cos::Bytes(bytes)), cos::Credentials{},
+                                        1ull << 30);
+    ASSERT_TRUE(document);
+    PageRenderSource source;
+    source.context = std::make_shared<render::PdfContext>(
+        render::mupdf::mupdf_engine(), cos::make_buffer(cos::Bytes(bytes)),
+        render::RenderSettings{});
+    source.page_count = 1;
+    source.field_values = field_texts_by_page(*document, 1);
+    const std::vector<std::uint64_t> first{0};
+    EXPECT_EQ(export_text(source, first).value(),
+              "\u2612 Agree\n\u2610 Spam\n\u25C9 Tea\n\u25CB Coffee\nColours: Red, Blue\n");
+}
+
 TEST_F(PageExport, MissingPagesFailWithTheirNumber) {
     EXPECT_EQ(export_page_image(source, 3, 72, ImageFormat::Png, 0).error(),
               "page 4 does not exist");

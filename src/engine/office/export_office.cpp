@@ -9,7 +9,9 @@
 #include "engine/office/office_writers.hpp"
 #include "engine/office/page_figures.hpp"
 #include "engine/office/page_pictures.hpp"
+#include "engine/office/page_widgets.hpp"
 #include "engine/office/reading_order_runs.hpp"
+#include "forms/field_list.hpp"
 #include "render/page_job.hpp"
 
 namespace folionix::engine {
@@ -55,9 +57,12 @@ std::shared_ptr<const render::PageText> extracted_text(const PageRenderSource* s
 std::vector<office::Page> office_pages(const OpenDocument& document, const PageRenderSource* text) {
     std::vector<office::Page> pages;
     office::PictureFiles pictures;
+    const forms::FieldList form =
+        document.document ? forms::fields(*document.document) : forms::FieldList{};
     const std::vector<std::vector<FieldText>> fields =
-        document.document ? field_texts_by_page(*document.document, document.pages.size())
+        document.document ? field_texts_by_page(*document.document, form, document.pages.size())
                           : std::vector<std::vector<FieldText>>(document.pages.size());
+    const auto widgets = office::widget_boxes_by_page(form, document.pages);
     for (std::size_t index = 0; index < document.pages.size(); ++index) {
         const PageInfo& info = document.pages[index];
         office::Page page;
@@ -82,7 +87,9 @@ std::vector<office::Page> office_pages(const OpenDocument& document, const PageR
             page.images = office::page_pictures(*document.document, index, info, pictures);
             if (text != nullptr && text->context && index < text->page_count) {
                 std::vector<office::PageImage> figures =
-                    office::page_figures(*document.document, index, info, *text->context, page.runs);
+                    office::page_figures(*document.document, index, info,
+                                         *text->context, page.runs, widgets[index]);
+                office::drop_pictures_in_figures(page.images, figures);
                 std::move(figures.begin(), figures.end(), std::back_inserter(page.images));
             }
         }

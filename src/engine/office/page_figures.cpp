@@ -26,6 +26,8 @@ struct Box {
 constexpr double kJoin = 4;
 // A drawing smaller than this either way is a rule, a bar or an ornament of the text.
 constexpr double kSmallest = 24;
+// A picture this much of whose box a figure covers is part of that figure.
+constexpr double kInsideFigure = 0.5;
 // Past this many painted paths a page's drawings are not grouped, which costs their square.
 constexpr std::size_t kMostPaths = 4000;
 
@@ -79,6 +81,12 @@ std::vector<Box> grouped(std::vector<Box> boxes) {
         }
     }
     return boxes;
+}
+
+bool meets_widget(const Box& box, std::span<const std::array<double, 4>> widgets) {
+    return std::ranges::any_of(widgets, [&](const std::array<double, 4>& w) {
+        return box.x0 < w[2] && w[0] < box.x1 && box.y0 < w[3] && w[1] < box.y1;
+    });
 }
 
 bool centre_inside(const TextRun& run, const Box& box) {
@@ -200,7 +208,8 @@ std::optional<PageImage> drawn(render::PdfContext& context, std::size_t page_ind
 
 std::vector<PageImage> page_figures(const cos::Document& document, std::size_t page_index,
                                     const PageInfo& page, render::PdfContext& context,
-                                    std::vector<TextRun>& runs) {
+                                    std::vector<TextRun>& runs,
+                                    std::span<const std::array<double, 4>> widgets) {
     std::vector<PageImage> out;
     auto painted = edit::page_painted_paths(document, page_index);
     if (!painted || painted->empty() || painted->size() > kMostPaths) return out;
@@ -211,18 +220,36 @@ std::vector<PageImage> page_figures(const cos::Document& document, std::size_t p
         const Box b{d[0], d[1], d[2], d[3]};
         // A page's or a column's background is not a drawing.
         if (!(b.width() * b.height() < 0.5 * page_area)) continue;
+        // A widget's box, its button's ring or the frame a form draws around its controls.
+        if (meets_widget(b, widgets)) continue;
         boxes.push_back(b);
     }
     for (const Box& paths : grouped(linked(boxes))) {
         if (paths.width() < kSmallest || paths.height() < kSmallest || holds_text(paths, runs))
             continue;
         const Box figure = paths.paths >= kLabelledPaths ? with_labels(paths, runs) : paths;
+        if (meets_widget(figure, widgets)) continue;
         auto image = drawn(context, page_index, page, figure);
         if (!image) continue;
         std::erase_if(runs, [&](const TextRun& run) { return centre_inside(run, figure); });
         out.push_back(std::move(*image));
     }
     return out;
+}
+
+void drop_pictures_in_figures(std::vector<PageImage>& pictures,
+                              const std::vector<PageImage>& figures) {
+    const auto overlap = [](const PageImage& a, const PageImage& b) {
+        const double w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+        const double h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+        return w > 0 && h > 0 ? w * h : 0.0;
+    };
+    std::erase_if(pictures, [&](const PageImage& picture) {
+        const double area = (picture.x1 - picture.x0) * (picture.y1 - picture.y0);
+        return std::ranges::any_of(figures, [&](const PageImage& figure) {
+            return overlap(picture, figure) > kInsideFigure * area;
+        });
+    });
 }
 
 }  // namespace folionix::engine::office

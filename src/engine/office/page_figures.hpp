@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -18,9 +20,18 @@ inline constexpr float kFigureScale = 2;
 
 // The page's figures, each the page as drawn over the box of one group of painted paths that is
 // large enough and mostly free of text, on the page's white paper. The runs that lie inside a
-// figure are taken out of `runs`: the picture shows them where they sit.
+// figure are taken out of `runs`: the picture shows them where they sit. A form's widgets (their
+// boxes on the displayed page in `widgets`) are never part of a figure: the paths they meet are
+// not drawings, and no figure's picture covers one, so that each field is written as its value.
 std::vector<PageImage> page_figures(const cos::Document& document, std::size_t page_index,
                                     const PageInfo& page, render::PdfContext& context,
-                                    std::vector<TextRun>& runs);
+                                    std::vector<TextRun>& runs,
+                                    std::span<const std::array<double, 4>> widgets = {});
+
+// The pictures of `pictures` that the figures draw already, taken out: a picture lying mostly
+// inside a figure's box (a shadow under a box of a diagram, a tile of a drawn grid) is shown by
+// that figure as the page composes it, soft mask and blending applied, and written once.
+void drop_pictures_in_figures(std::vector<PageImage>& pictures,
+                              const std::vector<PageImage>& figures);
 
 }  // namespace folionix::engine::office

@@ -100,6 +100,19 @@ bool breaks_word(const TextRun& before, const TextRun& after) {
            std::islower(static_cast<unsigned char>(b.front())) != 0;
 }
 
+// Whether `next` carries on a paragraph that hangs after a label (a caption's "Figure 1.10:",
+// a term), whose lines stand under the text after the label: the line above breaks a word that
+// `next`, just below it in the same size and starting within it, ends.
+bool ends_broken_word(const Line& last, double left, const Line& next) {
+    const double size = std::max(last.size, next.size);
+    if (next.heading != last.heading || std::abs(last.size - next.size) > 0.15 * size)
+        return false;
+    const double drop = last.y0 - next.y1;
+    if (drop < -0.3 * size || drop > 0.5 * size || next.x0 < left || next.x0 >= last.x1)
+        return false;
+    return breaks_word(*last.runs.back(), *next.runs.front());
+}
+
 // The first run of a new line of the paragraph: the space, or the joined broken word.
 void add_line_start(std::vector<Span>& spans, const TextRun* run) {
     if (spans.empty()) {
@@ -287,7 +300,9 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
         // A list item's first line starts a paragraph of its own.
         const bool may_join =
             i > 0 && level[i] && level[i - 1] && !edit::opens_list_item(text_of(line));
-        bool joins = may_join && follows(lines[i - 1], left, line) &&
+        bool joins = may_join &&
+                     (follows(lines[i - 1], left, line) ||
+                      (!item && ends_broken_word(lines[i - 1], left, line))) &&
                      (!item || continues_item(*item, lines, i));
         const bool next_column = may_join && !joins && item &&
                                  runs_on_in_next_column(lines, i, OpenItem{*item, first, right});

@@ -30,14 +30,44 @@ std::optional<geom::Matrix> user_to_display(const geom::Matrix& m) {
                         (m.b * m.e - m.a * m.f) / det};
 }
 
-// What a field shows: a text field its text, a combo box the display text of its choice.
-std::string shown_value(const forms::Field& field) {
-    if (field.value.empty()) return {};
-    if (field.kind == forms::FieldKind::Combo) {
-        for (const forms::ChoiceOption& option : field.options)
-            if (option.export_value == field.value[0]) return option.shown();
+// The shown text of a choice's value: its option's display text, or the value itself where no
+// option exports it (a combo box's own edit).
+std::string choice_text(const forms::Field& field, const std::string& value) {
+    for (const forms::ChoiceOption& option : field.options)
+        if (option.export_value == value) return option.shown();
+    return value;
+}
+
+// What a widget shows of its field's value: a text field its text, a choice the shown text of
+// what is chosen (a list box's several choices parted by commas), a check box or a radio
+// button whether the field's value is this widget's own on state.
+std::string shown_value(const forms::Field& field, const forms::Widget& widget) {
+    switch (field.kind) {
+        case forms::FieldKind::Text:
+            return field.value.empty() ? std::string() : field.value[0];
+        case forms::FieldKind::Combo:
+            return field.value.empty() ? std::string() : choice_text(field, field.value[0]);
+        case forms::FieldKind::List: {
+            std::string out;
+            for (const std::string& value : field.value) {
+                if (!out.empty()) out += ", ";
+                out += choice_text(field, value);
+            }
+            return out;
+        }
+        case forms::FieldKind::CheckBox:
+        case forms::FieldKind::Radio: {
+            const bool on = widget.on_state && std::ranges::find(field.value, *widget.on_state) !=
+                                                   field.value.end();
+            if (field.kind == forms::FieldKind::Radio)
+                return std::string(on ? kRadioOn : kRadioOff);
+            return std::string(on ? kChecked : kUnchecked);
+        }
+        case forms::FieldKind::PushButton:
+        case forms::FieldKind::Signature:
+            break;
     }
-    return field.value[0];
+    return {};
 }
 
 float centre(float a, float b) { return (a + b) / 2; }
@@ -132,20 +162,18 @@ void append_value(render::PageText& out, const Entered& value, std::uint32_t& fr
 }  // namespace
 
 std::vector<std::vector<FieldText>> field_texts_by_page(const cos::Document& document,
+                                                        const forms::FieldList& list,
                                                         std::uint64_t page_count) {
     std::vector<std::vector<FieldText>> out(page_count);
-    const forms::FieldList list = forms::fields(document);
     const std::vector<pages::Page> page_list = pages::catalog_pages(document);
     for (const forms::Field& field : list.fields) {
-        if (field.kind != forms::FieldKind::Text && field.kind != forms::FieldKind::Combo)
-            continue;
-        if ((field.flags & kFlagPassword) != 0) continue;
-        const std::string value = shown_value(field);
-        if (value.empty()) continue;
+        if (field.kind == forms::FieldKind::Text && (field.flags & kFlagPassword) != 0) continue;
         for (const forms::Widget& widget : field.widgets) {
             if (widget.hidden || !widget.page || *widget.page >= page_count ||
                 *widget.page >= page_list.size())
                 continue;
+            const std::string value = shown_value(field, widget);
+            if (value.empty()) continue;
             const cos::Dictionary& page = page_list[*widget.page].dict;
             const auto to_display = user_to_display(pages::page_display_matrix(page, document));
             if (!to_display) continue;
@@ -160,6 +188,11 @@ std::vector<std::vector<FieldText>> field_texts_by_page(const cos::Document& doc
         }
     }
     return out;
+}
+
+std::vector<std::vector<FieldText>> field_texts_by_page(const cos::Document& document,
+                                                        std::uint64_t page_count) {
+    return field_texts_by_page(document, forms::fields(document), page_count);
 }
 
 render::PageText page_text_with_field_values(const render::PageText& text,

@@ -2,10 +2,15 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cos/document.hpp"
 #include "render/page_text.hpp"
+
+namespace folionix::forms {
+struct FieldList;
+}
 
 // Form-field values in a page's exported text. A field's value is part of what the page says,
 // but a field whose appearance was never drawn (a form that asks readers to draw it, or a value
@@ -19,8 +24,20 @@ struct FieldText {
     std::string text;
 };
 
-// The shown values of every page's text and combo-box fields, by page index (`page_count`
-// lists). Password fields, hidden widgets and empty values are left out.
+// What each widget of a field shows of its value: a text field its text, a combo box or a list
+// box the shown text of its choices, a check box or a radio button its state as a sign
+// (kChecked, kUnchecked, kRadioOn, kRadioOff).
+inline constexpr std::string_view kChecked = "\u2612";
+inline constexpr std::string_view kUnchecked = "\u2610";
+inline constexpr std::string_view kRadioOn = "\u25C9";
+inline constexpr std::string_view kRadioOff = "\u25CB";
+
+// The shown values of every page's fields, by page index (`page_count` lists), from the
+// document's field list (read once by callers that need it for more). Password fields, push
+// buttons, signatures, hidden widgets and empty values are left out.
+std::vector<std::vector<FieldText>> field_texts_by_page(const cos::Document& document,
+                                                        const forms::FieldList& list,
+                                                        std::uint64_t page_count);
 std::vector<std::vector<FieldText>> field_texts_by_page(const cos::Document& document,
                                                         std::uint64_t page_count);
 
