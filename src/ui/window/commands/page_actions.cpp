@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <future>
+#include <exception>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -76,7 +78,16 @@ bool take_finished_page_scripts(App& app) {
     PageScriptsRun& run = *app.page_scripts;
     if (run.runs.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     const std::shared_ptr<PageScriptsRun> done = std::exchange(app.page_scripts, nullptr);
-    PageRuns runs = done->runs.get();
+    PageRuns runs;
+    try {
+        runs = done->runs.get();
+    } catch (const std::exception& e) {
+        // The copy is given up: the document keeps what it had.
+        (void)engine::end_change(app.engine, *done->change, false);
+        app.set_status_error(engine::Error::message(
+            std::string("The page's scripts stopped unexpectedly: ") + e.what()));
+        return true;
+    }
     const engine::OpenDocument* made = done->change->session.find(done->document);
     const bool changed = made != nullptr && !made->undo.empty();
     const engine::Result<void> landed = engine::end_change(app.engine, *done->change, changed);
