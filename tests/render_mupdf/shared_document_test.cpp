@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -53,6 +54,43 @@ TEST(SharedDocument, AJobWhileTheOnlyReadingIsBusyOpensAnotherAndDrawsTheSame) {
     ASSERT_FALSE(beside.error);
     EXPECT_EQ(beside.width, alone.width);
     EXPECT_EQ(beside.pixels, alone.pixels);
+}
+
+// A page that runs to its time limit holds one reading throughout; a job waiting for a reading
+// takes whichever frees first, and a job let go while it waits gives its worker back.
+TEST(SharedDocument, AWaitingJobTakesTheFirstReadingFreedAndGivesUpWhenLetGo) {
+    FOLIONIX_REQUIRE_CORPUS();
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one reading on one core";
+    auto opened = mupdf::open_document(read_bytes(corpus_dir + book), "");
+    ASSERT_TRUE(opened);
+    const mupdf::MupdfDocument& document = **opened;
+    std::optional<mupdf::MupdfDocument::Lease> slow(document.lease());
+    for (int round = 0; round < 2; ++round) {
+        std::optional<mupdf::MupdfDocument::Lease> quick(document.lease());
+        ASSERT_EQ(document.readings(), 2u);
+        auto waiting = std::async(std::launch::async, [&] {
+            const mupdf::MupdfDocument::Lease lease = document.lease(0, false);
+            return &lease.reading();
+        });
+        std::this_thread::sleep_for(50ms);
+        const mupdf::MupdfReading* freed = &quick->reading();
+        quick.reset();
+        const bool served = waiting.wait_for(5s) == std::future_status::ready;
+        if (!served) slow.reset();  // lets the waiting job end, so the test does
+        ASSERT_TRUE(served) << "round " << round << ": the job waited on the slow page's reading";
+        EXPECT_EQ(waiting.get(), freed);
+    }
+
+    std::optional<mupdf::MupdfDocument::Lease> quick(document.lease());
+    int abort = 0;
+    auto let_go = std::async(std::launch::async,
+                             [&] { return document.lease_unless(&abort, 0, false).has_value(); });
+    std::this_thread::sleep_for(50ms);
+    std::atomic_ref<int>(abort).store(1);
+    const bool ended = let_go.wait_for(5s) == std::future_status::ready;
+    if (!ended) slow.reset();
+    ASSERT_TRUE(ended) << "a job let go kept waiting for a reading";
+    EXPECT_FALSE(let_go.get());
 }
 
 TEST(SharedDocument, FourThreadsOnOneDocumentDrawAndReadWhatOneThreadDoes) {

@@ -55,6 +55,11 @@ Result<void> end_change(Engine& engine, DetachedChange& change, bool applied) {
     swap_in(*doc, doc->undo, StepRecord{std::move(step.action), step.change_class},
             std::move(*made->document), made->state);
     doc->redo.clear();
+    // A field list the worker read of the state it made saves the window reading it again.
+    if (made->fields_read && made->fields_read_state == made->state) {
+        doc->fields_read = std::move(made->fields_read);
+        doc->fields_read_state = doc->state;
+    }
     doc->xfa_data = std::move(made->xfa_data);
     doc->xfa_datasets_id = made->xfa_datasets_id;
     doc->form_session = made->form_session;

@@ -272,6 +272,7 @@ void MupdfDocument::Lease::release() {
     if (!lock_.owns_lock()) return;
     owner_->note_held(std::chrono::steady_clock::now() - since_);
     lock_.unlock();
+    owner_->reading_freed_.notify_all();
 }
 
 MupdfDocument::Lease::~Lease() {
@@ -424,53 +425,51 @@ std::optional<MupdfDocument::Lease> MupdfDocument::free_reading() const {
 }
 
 MupdfDocument::Lease MupdfDocument::lease(std::size_t backlog, bool may_open_more) const {
+    return *lease_unless(nullptr, backlog, may_open_more);
+}
+
+std::optional<MupdfDocument::Lease> MupdfDocument::lease_unless(int* abort,
+                                                                std::size_t backlog,
+                                                                bool may_open_more) const {
+    const auto aborted = [abort] {
+        return abort != nullptr &&
+               std::atomic_ref<int>(*abort).load(std::memory_order_relaxed) != 0;
+    };
     std::unique_lock list(readings_mutex_);
-    if (auto free = free_reading()) return std::move(*free);
     const auto may_open = [&] {
         return may_open_more && readings_.size() + opening_ < most_readings_;
     };
     // All busy: a job that is nearly done frees its reading sooner than another could be
     // parsed, and each reading holds a copy of the cross-reference table for good; so a job
-    // waits, unless the queue behind it pays for another reading.
-    MupdfReading& waited = *readings_[next_wait_++ % readings_.size()];
-    bool open = may_open() && backlog_pays_for_reading(backlog);
-    if (!open && may_open()) {
-        if (open_patience_.count() > 0) {
+    // waits, unless the queue behind it pays for another reading. It waits for whichever
+    // reading frees first: one of them may be held by a page that runs to its time limit.
+    const auto patience_end = std::chrono::steady_clock::now() + open_patience_;
+    for (;;) {
+        if (auto free = free_reading()) return free;
+        // A job let go while it waits gives its worker back instead of holding it.
+        if (aborted()) return std::nullopt;
+        const bool waited_enough = std::chrono::steady_clock::now() >= patience_end;
+        if (may_open() && (waited_enough || backlog_pays_for_reading(backlog))) {
+            // Parsing takes a while: others keep leasing (and opening, up to the most) meanwhile.
+            ++opening_;
             list.unlock();
-            std::unique_lock lock(waited.mutex, std::defer_lock);
-            const auto deadline = std::chrono::steady_clock::now() + open_patience_;
-            for (auto now = std::chrono::steady_clock::now(); now < deadline;
-                 now = std::chrono::steady_clock::now()) {
-                const auto step = std::min<std::chrono::nanoseconds>(deadline - now, patience_step);
-                if (lock.try_lock_for(step)) return Lease(*this, waited, std::move(lock));
-                const std::lock_guard peek(readings_mutex_);
-                if (may_open() && backlog_pays_for_reading(backlog)) break;
-            }
+            OpenOutcome facts;
+            auto opened = open_reading(bytes_, password_, later_store_bytes, &facts);
             list.lock();
-            if (auto free = free_reading()) return std::move(*free);
+            --opening_;
+            if (opened && static_cast<std::size_t>(facts.pages) == pages_) {
+                MupdfReading& reading = **opened;
+                std::unique_lock lock(reading.mutex);  // not listed yet: free
+                readings_.push_back(std::move(*opened));
+                return Lease(*this, reading, std::move(lock));
+            }
+            // A reading that fails or disagrees would not fail the job: stay with those open
+            // and those still opening.
+            most_readings_ = readings_.size() + opening_;
+            continue;
         }
-        open = true;
+        reading_freed_.wait_for(list, patience_step);
     }
-    if (open && may_open()) {
-        // Parsing takes a while: others keep leasing (and opening, up to the most) meanwhile.
-        ++opening_;
-        list.unlock();
-        OpenOutcome facts;
-        auto opened = open_reading(bytes_, password_, later_store_bytes, &facts);
-        list.lock();
-        --opening_;
-        if (opened && static_cast<std::size_t>(facts.pages) == pages_) {
-            MupdfReading& reading = **opened;
-            std::unique_lock lock(reading.mutex);  // not listed yet: free
-            readings_.push_back(std::move(*opened));
-            return Lease(*this, reading, std::move(lock));
-        }
-        // A reading that fails or disagrees would not fail the job: stay with those open and
-        // those still opening.
-        most_readings_ = readings_.size() + opening_;
-    }
-    list.unlock();
-    return Lease(*this, waited, std::unique_lock(waited.mutex));
 }
 
 namespace {

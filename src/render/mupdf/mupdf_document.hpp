@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -130,6 +131,9 @@ public:
     // queued behind this one that will want a reading too; `may_open`: false waits for a
     // reading in use rather than opening another.
     Lease lease(std::size_t backlog = 0, bool may_open = true) const;
+    // As lease(), but gives up waiting once `*abort` (a job's cookie flag) is set: nothing then.
+    std::optional<Lease> lease_unless(int* abort, std::size_t backlog = 0,
+                                      bool may_open = true) const;
     // A reading no one holds, without waiting or opening one; nothing when all are busy.
     std::optional<Lease> lease_if_free() const;
     std::size_t readings() const;
@@ -171,7 +175,8 @@ private:
     // How long jobs held a reading, to weigh a queue of jobs against opening one more.
     mutable std::atomic<std::int64_t> held_nanoseconds_{0};
     mutable std::atomic<std::int64_t> held_jobs_{0};
-    mutable std::size_t next_wait_ = 0;
+    // Told each time a lease gives its reading back, for the jobs waiting for one.
+    mutable std::condition_variable reading_freed_;
     mutable std::mutex lists_mutex_;
     mutable std::vector<KeptList> lists_;  // newest last
     mutable std::optional<ListKey> preparing_;  // guarded by lists_mutex_

@@ -253,7 +253,10 @@ PageOutput raster_tile_job(MupdfDocument& document, const InterpreterSettings& s
                            bool exact_scale, const std::optional<ReadingColors>& colors,
                            const PageJob& job, fz_cookie& cookie) {
     const MupdfDocument::ListKey key = list_key(settings, job);
-    MupdfDocument::Lease lease = document.lease(settings.backlog);
+    std::optional<MupdfDocument::Lease> leased =
+        document.lease_unless(&cookie.abort, settings.backlog);
+    if (!leased) return cancelled_output();
+    MupdfDocument::Lease& lease = *leased;
     fz_context* ctx = lease.ctx();
     ListOutcome built;
     build_display_list(lease, job.page, settings, job.annotations != 0, &cookie, &built);
@@ -296,7 +299,10 @@ PageOutput raster_page_job(MupdfDocument& document, const InterpreterSettings& s
     char message[256] = {0};
     {
         const MupdfDocument::ListKey key = list_key(settings, job);
-        MupdfDocument::Lease lease = document.lease(settings.backlog, !document.preparing(key));
+        std::optional<MupdfDocument::Lease> leased =
+            document.lease_unless(&cookie.abort, settings.backlog, !document.preparing(key));
+        if (!leased) return cancelled_output();
+        MupdfDocument::Lease& lease = *leased;
         // The page may have been prepared ahead while this job waited for the reading.
         if (const auto kept = document.find_list(key)) {
             lease.release();

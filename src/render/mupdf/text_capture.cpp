@@ -322,7 +322,9 @@ std::expected<PageText, std::string> extract_page_text(const MupdfDocument& docu
     const JobAbort abort(&cookie.abort);
     bool ok;
     {
-        const MupdfDocument::Lease lease = document.lease();
+        const std::optional<MupdfDocument::Lease> leased = document.lease_unless(&cookie.abort);
+        if (!leased) return std::unexpected(std::string(cancelled_message));
+        const MupdfDocument::Lease& lease = *leased;
         Capture* outer = current;
         current = &capture;
         ok = run_capture(lease, page, settings, &cookie, &size, error, sizeof error);

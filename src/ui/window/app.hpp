@@ -59,6 +59,11 @@ namespace control {
 struct State;
 }  // namespace control
 
+namespace js {
+// A page change's scripts running on a worker; defined with the page actions.
+struct PageScriptsRun;
+}  // namespace js
+
 // A command whose shortcut was pressed while text was being edited.
 struct QueuedCommand {
     std::string id;
@@ -108,6 +113,8 @@ struct App final : AppCore {
     dialogs::PropertyDialogs property_dialogs;
     // Number pages, Replace Pages, comment summary, images and compare choices.
     dialogs::PageToolDialogs page_tools;
+    // The page scripts of a page change running beside the window, while they run.
+    std::shared_ptr<js::PageScriptsRun> page_scripts;
     // The comparison the page area shows side by side, while one is active.
     std::optional<compare::CompareSession> compare;
     // The comment tool bar's recent colours and this frame's chosen colour.

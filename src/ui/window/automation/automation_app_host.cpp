@@ -289,6 +289,8 @@ Json state_snapshot(const App& app) {
         history.push_back(std::move(item));
     }
     state["notice_history"] = std::move(history);
+    // A page change's scripts running beside the window, their changes not taken in yet.
+    state["page_scripts_running"] = app.page_scripts != nullptr;
     state["palette_open"] = app.palette_open;
     state["password_prompt"] = app.prompts.open_password_prompt.has_value();
     Json pending = Json::array();

@@ -1,14 +1,36 @@
 #include "ui/window/commands/page_actions.hpp"
 
+#include <chrono>
+#include <future>
+#include <exception>
+#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/commands/page_actions.hpp"
+#include "engine/exchange/form_data_files.hpp"
+#include "engine/session/detached_change.hpp"
+#include "jobs/background_result.hpp"
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/script_effects.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 
 namespace folionix::ui::js {
+
+using PageRuns = std::vector<engine::Result<engine::js::ActionRun>>;
+
+// The scripts of one page change, run in a copy of the document on a worker: reading a large
+// form's fields for each script and committing what it changed grow with the form, so the
+// window goes on answering meanwhile; the session refuses other changes to the document until
+// the copy's state is taken in.
+struct PageScriptsRun {
+    std::uint64_t document = 0;
+    std::shared_ptr<engine::DetachedChange> change;
+    std::shared_future<PageRuns> runs;
+};
+
 namespace {
 
 void take_run(App& app, std::uint64_t document_id, engine::Result<engine::js::ActionRun> run) {
@@ -41,9 +63,77 @@ void run_open_action(App& app, std::uint64_t document_id, const engine::js::Open
     }
 }
 
+bool has_page_scripts(const engine::OpenDocument& doc, std::optional<std::uint64_t> left,
+                      std::uint64_t shown) {
+    const auto of = [&](std::uint64_t page, bool opening) {
+        return page < doc.pages.size() &&
+               !engine::js::page_scripts(*doc.document, doc.pages[page].id, opening).empty();
+    };
+    return (left && of(*left, false)) || of(shown, true);
+}
+
+// Takes in a finished run: the copy's state becomes the document's as one revision, then each
+// script's report is shown as when it ran here. False while it still runs.
+bool take_finished_page_scripts(App& app) {
+    PageScriptsRun& run = *app.page_scripts;
+    if (run.runs.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    const std::shared_ptr<PageScriptsRun> done = std::exchange(app.page_scripts, nullptr);
+    PageRuns runs;
+    try {
+        runs = done->runs.get();
+    } catch (const std::exception& e) {
+        // The copy is given up: the document keeps what it had.
+        (void)engine::end_change(app.engine, *done->change, false);
+        app.set_status_error(engine::Error::message(
+            std::string("The page's scripts stopped unexpectedly: ") + e.what()));
+        return true;
+    }
+    const engine::OpenDocument* made = done->change->session.find(done->document);
+    const bool changed = made != nullptr && !made->undo.empty();
+    const engine::Result<void> landed = engine::end_change(app.engine, *done->change, changed);
+    if (!landed) {
+        // A document closed meanwhile has nobody to tell.
+        if (landed.error().kind() != engine::Error::Kind::NoSuchDocument)
+            app.set_status_error(landed.error());
+        return true;
+    }
+    for (auto& script : runs) take_run(app, done->document, std::move(script));
+    return true;
+}
+
+// Starts the scripts of leaving `left` and showing `shown` on a worker; false when the
+// document cannot be changed now (a save or an edit holds it), to be tried again.
+bool start_page_scripts(App& app, std::uint64_t document_id, std::optional<std::uint64_t> left,
+                        std::uint64_t shown) {
+    auto change = engine::begin_change(app.engine, document_id,
+                                       engine::EditOp::Batch{"Run JavaScript", {}});
+    if (!change) return false;
+    auto run = std::make_shared<PageScriptsRun>();
+    run->document = document_id;
+    run->change = std::make_shared<engine::DetachedChange>(std::move(*change));
+    run->runs = jobs::background_result(
+        "folionix-page-js", [copy = run->change, left, shown, wake = app.wake] {
+            PageRuns runs = engine::js::run_page_change(copy->session, copy->id, left, shown);
+            // The new state's field list, read here, where the window would read it on its
+            // frame once the state is taken in.
+            engine::OpenDocument* made = copy->session.find(copy->id);
+            if (made != nullptr && made->document && !made->undo.empty()) {
+                made->fields_read = std::make_shared<const folionix::forms::FieldList>(
+                    engine::document_fields(*made->document));
+                made->fields_read_state = made->state;
+            }
+            if (wake) wake();
+            return runs;
+        });
+    app.page_scripts = std::move(run);
+    return true;
+}
+
 }  // namespace
 
 void run_shown_page_actions(App& app) {
+    // One page change's scripts at a time: the next change waits for them to be taken in.
+    if (app.page_scripts && !take_finished_page_scripts(app)) return;
     settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const std::uint64_t document_id = tab->document_id;
@@ -56,8 +146,16 @@ void run_shown_page_actions(App& app) {
     if (tab == nullptr || tab->document_id != document_id ||
         tab->page_actions_page == tab->current_page)
         return;
-    const std::optional<std::uint64_t> left = std::exchange(tab->page_actions_page, tab->current_page);
+    const std::optional<std::uint64_t> left = tab->page_actions_page;
     const std::uint64_t shown = tab->current_page;
+    doc = app.engine.find(document_id);
+    if (doc == nullptr || !doc->document) return;
+    // Without a window (or without scripts to run) there is nothing to keep answering for.
+    if (app.run_waiting && app.engine.scripts_may_run(*doc) && has_page_scripts(*doc, left, shown)) {
+        if (start_page_scripts(app, document_id, left, shown)) tab->page_actions_page = shown;
+        return;
+    }
+    tab->page_actions_page = shown;
     for (auto& run : engine::js::run_page_change(app.engine, document_id, left, shown))
         take_run(app, document_id, std::move(run));
 }

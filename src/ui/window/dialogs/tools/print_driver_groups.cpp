@@ -31,11 +31,19 @@ void driver_row(print_ui::PrintDialogState& state, const tolvo_print::DriverSett
     const std::string id = fmt::format("##driver-{}", setting.name);
     if (!widgets::begin_combo(id.c_str(), setting.label, shown, kComboWidth))
         return;
-    for (const tolvo_print::DriverChoice& choice : setting.choices)
-        if (widgets::selectable(
-                fmt::format("{}##driver-{}-{}", choice.label, setting.name, choice.value).c_str(),
-                choice.value == value))
-            state.printer_options[setting.name] = choice.value;
+    // A driver may offer thousands of choices: only the rows in the list's view are laid out.
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(setting.choices.size()));
+    while (clipper.Step()) {
+        for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+            const tolvo_print::DriverChoice& choice = setting.choices[static_cast<std::size_t>(i)];
+            if (widgets::selectable(
+                    fmt::format("{}##driver-{}-{}", choice.label, setting.name, choice.value)
+                        .c_str(),
+                    choice.value == value))
+                state.printer_options[setting.name] = choice.value;
+        }
+    }
     widgets::end_combo();
 }
 
