@@ -22,6 +22,7 @@
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/invisible_cover.hpp"
 #include "edit/text/page_content.hpp"
+#include "edit/text/placed_letter_spacing.hpp"
 #include "edit/text/rtl_order.hpp"
 #include "edit/text/run_geometry.hpp"
 #include "edit/text/source_font_text.hpp"
@@ -199,6 +200,7 @@ class StyledLayout {
         if (plain) {
             g.ratio *= s.fit;
             g.word_spacing += s.space_extra;
+            g.char_spacing += s.letter_extra;
         }
         return g;
     }
@@ -485,8 +487,13 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
         if (font == fonts.map.end())
             continue;
         const double size = s.run.state.font_resource ? s.run.state.font_size : 1;
+        // Letters the producer moved closer or apart keep that spacing; the word gaps then
+        // take only what is left.
+        const double letters =
+            placed_letter_spacing(font->second.font, s.run, size, font->second.space);
         const double width = text_advance(font->second.font, s.run.text, size, font->second.space,
-                                          s.run.state.char_spacing, s.run.state.word_spacing) *
+                                          s.run.state.char_spacing + letters,
+                                          s.run.state.word_spacing) *
                              s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
         if (!(width > 0) || !std::isfinite(width))
             continue;
@@ -499,16 +506,27 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
         double kept = 0;
         const auto span = std::ranges::find_if(block.run_spans,
                                                [&](const RunSpan& r) { return s.source == r.run; });
-        if (span != block.run_spans.end()) {
-            for (const auto& [at, gap] : placed_word_gaps(s.run)) {
-                if (const auto found = wide.find(span->start + at); found != wide.end())
-                    kept += found->second;
-            }
+        const auto placed = placed_word_gaps(s.run);
+        double placed_sum = 0;
+        for (const auto& [at, gap] : placed) {
+            placed_sum += gap;
+            if (span == block.run_spans.end())
+                continue;
+            if (const auto found = wide.find(span->start + at); found != wide.end())
+                kept += found->second;
         }
+        // The gaps as the run placed them, where it shows them: kerns inside the words (TeX's)
+        // are no part of the spaces. Else what the run's width leaves its spaces.
+        const double own_space =
+            text_advance(font->second.font, " ", size, font->second.space,
+                         s.run.state.char_spacing + letters, s.run.state.word_spacing);
         const double extra =
-            (s.run.bounds[2] - s.run.bounds[0] - width - kept) / page_scale / spaces;
+            placed.empty() || span == block.run_spans.end()
+                ? (s.run.bounds[2] - s.run.bounds[0] - width - kept) / page_scale / spaces
+                : (placed_sum - kept) / page_scale / static_cast<double>(placed.size()) - own_space;
         if (spaces > 0 && std::isfinite(extra) && std::abs(extra) < size) {
             s.space_extra = extra;
+            s.letter_extra = letters;
             continue;
         }
         s.fit = std::clamp((s.run.bounds[2] - s.run.bounds[0]) / width, 0.5, 2.0);
@@ -936,14 +954,16 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
 
     const double dx = request.offset ? request.offset->first : 0;
     double width = block.bounds[2] - block.bounds[0];
+    // A centred paragraph's lines grow both ways around its middle: its widest line is no
+    // measure of the room a longer one has (a title whose first line fits the column).
+    const bool centred = request.alignment == ParagraphAlign::Auto &&
+                         detected_alignment(block, runs, first.font_size) == ParagraphAlign::Center;
     if (request.width) {
         width = *request.width;
-    } else if (block.invisible || block.lines.size() == 1) {
+    } else if (block.invisible || block.lines.size() == 1 || centred) {
         const geom::Rect crop = pages::crop_box(page.page.dict, document);
         const double middle = (block.bounds[0] + block.bounds[2]) / 2 + dx;
-        const double room = request.alignment == ParagraphAlign::Auto &&
-                                    detected_alignment(block, runs, first.font_size) ==
-                                        ParagraphAlign::Center
+        const double room = centred
                                 ? 2 * std::min(middle - (crop.x0 + 36), crop.x1 - 36 - middle)
                                 : crop.x1 - 36 - (block.bounds[0] + dx);
         width = std::max(room, width);
@@ -970,7 +990,8 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         limited ? drawn_object_boxes(page.operations) : std::vector<Box>{};
     for (std::size_t i = 0; limited && i < block.lines.size(); ++i) {
         const auto extent = runs_bounds(runs, block.lines[i]);
-        const double indent = extent ? std::max(0.0, (*extent)[0] - block.bounds[0]) : 0;
+        const double indent =
+            extent && !centred ? std::max(0.0, (*extent)[0] - block.bounds[0]) : 0;
         double limit = width - indent;
         if (extent) {
             if (const auto room = room_beside(*extent, block, runs, drawings, first.font_size))
