@@ -4,7 +4,7 @@
 // Not a test: run it from the source folder, e.g.
 //   build/tests/edit/paragraph_results_table tests/data/producers/caret/*.pdf ...
 // (paths under tests/data/, with that folder or without it, so that the shell's patterns
-// expand from the source folder). "FILE#WORD" measures the paragraph holding WORD instead of
+// expand from the source folder), or a path starting "../" for the shared corpus. "FILE#WORD" measures the paragraph holding WORD instead of
 // the one the tool picks. With PARAGRAPH_RESULTS_KEEP naming a folder, each edited file is
 // written there too (as NAME-WORD-EDIT.pdf), to be read with other tools.
 #include <algorithm>
@@ -223,7 +223,10 @@ void measure(const std::string& argument) {
         file.erase(0, kData.size());
     const std::string named =
         argument.find('#') == std::string::npos ? "" : argument.substr(argument.find('#') + 1);
-    const cos::Bytes bytes = folionix::testing::read_file_bytes(std::string(kData) + file);
+    // Files kept outside the project (the shared corpus) are named by their relative path.
+    const bool outside = file.starts_with("../");
+    const cos::Bytes bytes =
+        folionix::testing::read_file_bytes(outside ? file : std::string(kData) + file);
     if (bytes.empty()) {
         std::printf("| %s | not found under tests/data/ of the current folder |\n", file.c_str());
         return;
