@@ -45,9 +45,12 @@ double placed_letter_spacing(const fonts::PdfFont& font, const TextRun& run, dou
     }
     if (offsets.size() < kLeastPairs)
         return 0;
+    double sum = 0;
+    for (const double offset : offsets) sum += offset;
     const auto middle = offsets.begin() + std::ptrdiff_t(offsets.size() / 2);
     std::nth_element(offsets.begin(), middle, offsets.end());
-    return std::abs(*middle) < kRounding * size ? 0 : *middle;
+    // Found by the median, set by the mean: the run's words then end where they ended.
+    return std::abs(*middle) < kRounding * size ? 0 : sum / static_cast<double>(offsets.size());
 }
 
 }  // namespace folionix::edit

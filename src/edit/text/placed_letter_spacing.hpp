@@ -9,9 +9,9 @@
 namespace folionix::edit {
 
 // How much further apart than the font's advances (at the run's Tc) the run places neighbouring
-// letters, in text space: the median over its pairs of letters, so that a kerned pair here and
-// there (TeX's) reads as none. Zero where the run shows fewer than three pairs, or the letters
-// stand within 1 % of an em of their advances.
+// letters, in text space: the mean over its pairs of letters. Zero where the run shows fewer
+// than three pairs, or the median pair stands within 1 % of an em of its advances, so that a
+// kerned pair here and there (TeX's) reads as none.
 double placed_letter_spacing(const fonts::PdfFont& font, const TextRun& run, double size,
                              double space_advance);
 
