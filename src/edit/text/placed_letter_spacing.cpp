@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kLeastPairs = 3;
 // Letters placed within this share of an em of their advances stand as the font sets them.
 constexpr double kRounding = 0.01;
+// Pairs within this share of an em of the median make the mean.
+constexpr double kNear = 0.03;
 
 bool starts_character(std::string_view text, std::size_t at) {
     return (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
@@ -45,12 +47,22 @@ double placed_letter_spacing(const fonts::PdfFont& font, const TextRun& run, dou
     }
     if (offsets.size() < kLeastPairs)
         return 0;
-    double sum = 0;
-    for (const double offset : offsets) sum += offset;
     const auto middle = offsets.begin() + std::ptrdiff_t(offsets.size() / 2);
     std::nth_element(offsets.begin(), middle, offsets.end());
-    // Found by the median, set by the mean: the run's words then end where they ended.
-    return std::abs(*middle) < kRounding * size ? 0 : sum / static_cast<double>(offsets.size());
+    const double median = *middle;
+    if (std::abs(median) < kRounding * size)
+        return 0;
+    // Found by the median, set by the mean of the pairs near it, so that the run's words end
+    // where they ended; a pair far off (a CJK line's punctuation, a kern) stays out of it.
+    double sum = 0;
+    std::size_t near = 0;
+    for (const double offset : offsets) {
+        if (std::abs(offset - median) <= kNear * size) {
+            sum += offset;
+            ++near;
+        }
+    }
+    return sum / static_cast<double>(near);
 }
 
 }  // namespace folionix::edit

@@ -9,7 +9,7 @@
 namespace folionix::edit {
 
 // How much further apart than the font's advances (at the run's Tc) the run places neighbouring
-// letters, in text space: the mean over its pairs of letters. Zero where the run shows fewer
+// letters, in text space: the mean over its pairs of letters near the median. Zero where the run shows fewer
 // than three pairs, or the median pair stands within 1 % of an em of its advances, so that a
 // kerned pair here and there (TeX's) reads as none.
 double placed_letter_spacing(const fonts::PdfFont& font, const TextRun& run, double size,

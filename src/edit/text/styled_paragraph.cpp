@@ -487,16 +487,18 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
         if (font == fonts.map.end())
             continue;
         const double size = s.run.state.font_resource ? s.run.state.font_size : 1;
+        const double width = text_advance(font->second.font, s.run.text, size, font->second.space,
+                                          s.run.state.char_spacing, s.run.state.word_spacing) *
+                             s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
+        if (!(width > 0) || !std::isfinite(width))
+            continue;
         // Letters the producer moved closer or apart keep that spacing; the word gaps then
         // take only what is left.
         const double letters =
             placed_letter_spacing(font->second.font, s.run, size, font->second.space);
-        const double width = text_advance(font->second.font, s.run.text, size, font->second.space,
-                                          s.run.state.char_spacing + letters,
-                                          s.run.state.word_spacing) *
-                             s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
-        if (!(width > 0) || !std::isfinite(width))
-            continue;
+        const double letter_width =
+            width + letters * static_cast<double>(characters_in(s.run.text)) *
+                        s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
         // Words set apart by positioning rather than by a space glyph: the gap goes back
         // between the words, where the source had it, and the glyphs keep their shape.
         const double page_scale = s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
@@ -522,7 +524,7 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
                          s.run.state.char_spacing + letters, s.run.state.word_spacing);
         const double extra =
             placed.empty() || span == block.run_spans.end()
-                ? (s.run.bounds[2] - s.run.bounds[0] - width - kept) / page_scale / spaces
+                ? (s.run.bounds[2] - s.run.bounds[0] - letter_width - kept) / page_scale / spaces
                 : (placed_sum - kept) / page_scale / static_cast<double>(placed.size()) - own_space;
         if (spaces > 0 && std::isfinite(extra) && std::abs(extra) < size) {
             s.space_extra = extra;
