@@ -10,6 +10,7 @@ namespace {
 constexpr int kMaxTreeDepth = 16;
 constexpr int kMaxElementClimb = 12;
 constexpr std::size_t kMaxIds = 100'000;
+constexpr std::size_t kMaxTreeNodes = 4096;
 
 bool is_block_element(std::string_view type) {
     if (type == "P" || type == "H" || type == "LI" || type == "LBody" || type == "TD" ||
@@ -26,9 +27,10 @@ std::optional<cos::Dictionary> dictionary_at(const cos::Document& document,
 // The entry of the number tree at `tree` for `key`, searched through its kids by their limits.
 std::optional<cos::Object> number_tree_value(const cos::Document& document,
                                              const cos::Dictionary& tree, std::int64_t key,
-                                             int depth) {
-    if (depth > kMaxTreeDepth)
+                                             int depth, std::size_t& nodes_left) {
+    if (depth > kMaxTreeDepth || nodes_left == 0)
         return std::nullopt;
+    --nodes_left;
     if (const cos::Object* nums = tree.get("Nums")) {
         const cos::SharedObject resolved = document.resolve(*nums);
         if (const cos::Array* pairs = resolved->as_array()) {
@@ -58,7 +60,7 @@ std::optional<cos::Object> number_tree_value(const cos::Document& document,
                     continue;
             }
         }
-        if (auto found = number_tree_value(document, *node, key, depth + 1))
+        if (auto found = number_tree_value(document, *node, key, depth + 1, nodes_left))
             return found;
     }
     return std::nullopt;
@@ -98,7 +100,9 @@ StructureBlocks structure_blocks(const cos::Document& document, const cos::Dicti
         root ? dictionary_at(document, root->get("ParentTree")) : std::nullopt;
     if (!key || !tree)
         return out;
-    const std::optional<cos::Object> value = number_tree_value(document, *tree, *key, 0);
+    std::size_t nodes_left = kMaxTreeNodes;
+    const std::optional<cos::Object> value =
+        number_tree_value(document, *tree, *key, 0, nodes_left);
     if (!value)
         return out;
     const cos::SharedObject resolved = document.resolve(*value);
