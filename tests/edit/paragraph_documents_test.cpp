@@ -2120,6 +2120,12 @@ TEST(ProducerParagraphs, UsersEditsKeepTheirParagraphsWordGapsAndEdges) {
         {wiki, "The project was created", " natively", "", 6, true},
         {wiki, "The project was created", "displaying", "showing", 6, true},
         {tracemonkey, "Trace-based", "Trace-based", "Quokka-based", 2},
+        // A word's space written in its string, the line's last word's too (cairo for AbiWord):
+        // the lines set again ended one space past the edge. The edited line mixes two fonts.
+        {"tests/data/paragraphs/cairo-trailing-spaces.pdf", "The harbour master", "successors",
+         "successors still", 6, true},
+        {"tests/data/paragraphs/cairo-trailing-spaces.pdf", "The harbour master", "same hand",
+         "hand", 6, true},
     };
     // Each case on its own: one that can't be made leaves the others measured.
     const auto check = [](const Case& c) {

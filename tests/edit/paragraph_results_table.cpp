@@ -24,6 +24,7 @@
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/text_block_edit.hpp"
+#include "edit/text/visible_edge.hpp"
 #include "support/corpus.hpp"
 
 namespace folionix::edit {
@@ -246,9 +247,10 @@ void measure(const std::string& argument) {
     const auto old_lines = lines_of(block.layout_text);
     const bool justified =
         detected_alignment(block, before.runs, block.font_size) == ParagraphAlign::Justify;
+    // Edges where the lines' letters end: a producer may write a space after a line's last word.
     double old_right = 0;
-    for (const auto& line : block.lines)
-        for (const std::size_t r : line) old_right = std::max(old_right, before.runs[r].bounds[2]);
+    for (std::size_t l = 0; l < block.lines.size(); ++l)
+        old_right = std::max(old_right, line_visible_right(block, l, before.runs));
 
     const std::size_t end = target->at + target->word.size();
     const std::pair<const char*, std::string> edits[] = {
@@ -329,8 +331,7 @@ void measure(const std::string& argument) {
             if (justified) {
                 double off = 0;
                 for (std::size_t l = 0; l + 1 < now->lines.size(); ++l) {
-                    double right = 0;
-                    for (const std::size_t r : now->lines[l]) right = std::max(right, after.runs[r].bounds[2]);
+                    const double right = line_visible_right(*now, l, after.runs);
                     off = std::max(off, std::abs(right - old_right));
                 }
                 char figure[32];
