@@ -9,8 +9,7 @@
 
 namespace folionix::edit {
 
-// The page x the line's last visible glyph ends at: its last run's end, less the spaces that
-// run ends with where its character places show them.
+// The page x the line's last visible glyph ends at (the furthest ink_end of its runs).
 double line_visible_right(const TextBlock& block, std::size_t line,
                           const std::vector<TextRun>& runs);
 
