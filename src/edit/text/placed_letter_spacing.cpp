@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "edit/text/run_geometry.hpp"
 #include "edit/text/source_font_text.hpp"
 
 namespace folionix::edit {
@@ -29,7 +30,7 @@ double placed_letter_spacing(const fonts::PdfFont& font, const TextRun& run, dou
         if (starts_character(run.text, i))
             starts.push_back(i);
     }
-    const double page_scale = run.state.horizontal_scale * std::max(1e-6, run.unit_height);
+    const double page_scale = run.state.horizontal_scale * unit_width(run);
     // A Tc that stands for word gaps spaces no letters.
     if (run.char_origins.size() < starts.size() || !(size > 0) || run.state.spacing_is_word_gaps)
         return 0;

@@ -138,7 +138,8 @@ struct GroupSetup {
     double char_spacing = 0;
     double word_spacing = 0;
     double ratio = 1;
-    double scale = 1;
+    double scale = 1;   // page units per text-space unit up the line: sizes
+    double xscale = 1;  // and along it: advances and spacing
 };
 
 // A stretch of one line drawn with one styled run and one font: placements [first, last).
@@ -186,12 +187,13 @@ class StyledLayout {
         GroupSetup g;
         const TextStyleRange* range = s.range;
         g.scale = std::max(1e-6, s.run.unit_height);
+        g.xscale = unit_width(s.run);
         const double size = range && range->font_size
                                 ? *range->font_size
                                 : request_.font_size.value_or(s.run.font_size);
         g.size = std::max(0.1, size) / g.scale;
         g.char_spacing = !(range && range->char_spacing) && request_.char_spacing
-                             ? *request_.char_spacing / g.scale
+                             ? *request_.char_spacing / g.xscale
                              : s.run.state.letter_spacing();
         g.ratio = !(range && range->horizontal_scale) && request_.horizontal_scaling
                       ? std::clamp(*request_.horizontal_scaling / 100, 0.1, 10.0)
@@ -248,14 +250,14 @@ class StyledLayout {
                                                      &std::pair<char32_t, double>::first);
                 advance += (found == advances.end() ? 0 : found->second) * g.size + g.char_spacing;
             }
-            return advance * g.ratio * g.scale;
+            return advance * g.ratio * g.xscale;
         }
         auto shaping = FOLIONIX_TRY(shape_with_source_font(document_, fonts_.dict, p.font, text));
         if (auto* shaped = std::get_if<SourceShaped>(&shaping)) {
             const GroupSetup g = setup(s, false);
             const double spacing = spacing_of(g, text);
             group.shaped = std::move(*shaped);
-            return g.ratio * (spacing + g.size * group.shaped->row.advance) * g.scale;
+            return g.ratio * (spacing + g.size * group.shaped->row.advance) * g.xscale;
         }
         const auto font = fonts_.map.find(p.font);
         if (font == fonts_.map.end())
@@ -271,11 +273,11 @@ class StyledLayout {
             width = (text_advance(font->second.font, text, g.size, font->second.space,
                                   g.char_spacing, g.word_spacing - s.space_extra) +
                      spaces * s.space_extra) *
-                    g.ratio * g.scale;
+                    g.ratio * g.xscale;
         } else {
             width = text_advance(font->second.font, text, g.size, font->second.space,
                                  g.char_spacing, g.word_spacing) *
-                    g.ratio * g.scale;
+                    g.ratio * g.xscale;
         }
         plain_widths_.emplace(std::move(key), width);
         return width;
@@ -327,7 +329,7 @@ class StyledLayout {
         const GroupSetup g = setup(s, true);
         const double own = text_advance(font->second.font, " ", g.size, font->second.space,
                                         g.char_spacing, g.word_spacing - s.space_extra) *
-                           g.ratio * g.scale;
+                           g.ratio * g.xscale;
         if (!std::isfinite(own))
             return std::nullopt;
         return std::max(0.0, width - wide_[i] - (own - space_squeeze(own, producer_)));
@@ -489,7 +491,7 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
         const double size = s.run.state.font_resource ? s.run.state.font_size : 1;
         const double width = text_advance(font->second.font, s.run.text, size, font->second.space,
                                           s.run.state.char_spacing, s.run.state.word_spacing) *
-                             s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
+                             s.run.state.horizontal_scale * unit_width(s.run);
         if (!(width > 0) || !std::isfinite(width))
             continue;
         // Letters the producer moved closer or apart keep that spacing; the word gaps then
@@ -498,10 +500,10 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
             placed_letter_spacing(font->second.font, s.run, size, font->second.space);
         const double letter_width =
             width + letters * static_cast<double>(characters_in(s.run.text)) *
-                        s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
+                        s.run.state.horizontal_scale * unit_width(s.run);
         // Words set apart by positioning rather than by a space glyph: the gap goes back
         // between the words, where the source had it, and the glyphs keep their shape.
-        const double page_scale = s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
+        const double page_scale = s.run.state.horizontal_scale * unit_width(s.run);
         const auto spaces = static_cast<double>(std::ranges::count(s.run.text, ' '));
         // The gaps set wider than their line's others keep what they had over them; the others
         // share the rest.
@@ -609,11 +611,11 @@ struct Emitter {
         const StyledRun& s = styled[p.run];
         const GroupSetup g = layout.setup(s, true);
         const std::string text = layout.text_of(group.first, group.last);
-        const double unit = 1 / (g.ratio * g.scale);
+        const double unit = 1 / (g.ratio * g.xscale);
         const auto advance = [&](double word_spacing) {
             return text_advance(font->second.font, text, g.size, font->second.space,
                                 g.char_spacing, word_spacing) *
-                   g.ratio * g.scale;
+                   g.ratio * g.xscale;
         };
         return advance(g.word_spacing + unit) - advance(g.word_spacing);
     }
@@ -665,7 +667,7 @@ struct Emitter {
                 spacing += StyledLayout::spacing_of(g, glyph.text);
             }
             ops.push_back(styled_op("EMC"));
-            advance = g.ratio * (spacing + g.size * group.shaped->row.advance) * g.scale +
+            advance = g.ratio * (spacing + g.size * group.shaped->row.advance) * g.xscale +
                       layout.wide_in(group);
         } else {
             GroupSetup g = layout.setup(s, true);
@@ -679,15 +681,15 @@ struct Emitter {
                 g.word_spacing -= s.space_extra;
             }
             if (letter_stretch != 0) {
-                g.char_spacing += letter_stretch / (g.ratio * g.scale);
+                g.char_spacing += letter_stretch / (g.ratio * g.xscale);
                 advance += letter_stretch * static_cast<double>(characters_in(text));
             }
             if (stretch != 0) {
                 advance += stretch * stretchable_spaces(group);
                 if (by_word_spacing)
-                    g.word_spacing += stretch / (g.ratio * g.scale);
+                    g.word_spacing += stretch / (g.ratio * g.xscale);
                 else
-                    moves += stretch / (g.ratio * g.scale);
+                    moves += stretch / (g.ratio * g.xscale);
             }
             // The producer's way with a glyph mapped to a compatibility form: the character
             // itself as the span's ActualText, so that readers read it and not the form.
@@ -884,7 +886,7 @@ ProducerGaps producer_gaps(const TextBlock& block, const std::vector<TextRun>& r
                 continue;
             const TextRunState& st = run.state;
             const double space = (font->second.space * st.font_size + st.char_spacing) *
-                                 st.horizontal_scale * std::max(1e-6, run.unit_height);
+                                 st.horizontal_scale * unit_width(run);
             for (const auto& [at, gap] : placed_word_gaps(run)) {
                 if (gap >= 2 * space)
                     continue;
