@@ -2126,6 +2126,13 @@ TEST(ProducerParagraphs, UsersEditsKeepTheirParagraphsWordGapsAndEdges) {
          "successors still", 6, true},
         {"tests/data/paragraphs/cairo-trailing-spaces.pdf", "The harbour master", "same hand",
          "hand", 6, true},
+        // pdfTeX's font expansion: each line its own horizontal scale in Tm (0.98-1.02), word
+        // gaps as TJ moves; a line set again was fitted as if unscaled, 6 pt short of the edge
+        // at 0.98, and carried words lost their gaps ("thestation").
+        {"tests/data/paragraphs/tex-font-expansion.pdf", "The harbour master", "successors",
+         "successors Zebra", 6, true},
+        {"tests/data/paragraphs/tex-font-expansion.pdf", "The harbour master", " continued", "",
+         6, true},
     };
     // Each case on its own: one that can't be made leaves the others measured.
     const auto check = [](const Case& c) {
