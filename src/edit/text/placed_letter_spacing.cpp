@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "edit/text/run_geometry.hpp"
 #include "edit/text/source_font_text.hpp"
 
 namespace folionix::edit {
@@ -30,7 +29,7 @@ double placed_letter_spacing(const fonts::PdfFont& font, const TextRun& run, dou
         if (starts_character(run.text, i))
             starts.push_back(i);
     }
-    const double page_scale = run.state.horizontal_scale * unit_width(run);
+    const double page_scale = run.state.horizontal_scale * run.baseline_scale();
     // A Tc that stands for word gaps spaces no letters.
     if (run.char_origins.size() < starts.size() || !(size > 0) || run.state.spacing_is_word_gaps)
         return 0;

@@ -58,13 +58,6 @@ std::optional<double> paragraph_line_spacing(const std::vector<std::vector<std::
     return std::nullopt;
 }
 
-double unit_width(const TextRun& run) {
-    const geom::Matrix& tm = run.text_matrix;
-    const geom::Matrix& ctm = run.ctm;
-    const double width = std::hypot(tm.a * ctm.a + tm.b * ctm.c, tm.a * ctm.b + tm.b * ctm.d);
-    return std::isfinite(width) && width > 1e-6 ? width : std::max(1e-6, run.unit_height);
-}
-
 double ink_end(const TextRun& run) {
     double end = -1e300;
     for (const Box& box : run.glyph_boxes)

@@ -21,11 +21,6 @@ std::optional<Box> runs_bounds(const std::vector<TextRun>& runs,
 std::optional<double> paragraph_line_spacing(const std::vector<std::vector<std::size_t>>& lines,
                                              const std::vector<TextRun>& runs);
 
-// Page units per text-space unit along the run's baseline: its text matrix through the CTM.
-// It differs from `unit_height` where the text matrix scales x alone (pdfTeX's font expansion
-// writes each line with its own 0.98-1.02 in Tm).
-double unit_width(const TextRun& run);
-
 // Where the run's last word ends: a trailing space's advance is not part of the edge a line is
 // set to.
 double ink_end(const TextRun& run);

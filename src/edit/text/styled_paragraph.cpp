@@ -187,7 +187,7 @@ class StyledLayout {
         GroupSetup g;
         const TextStyleRange* range = s.range;
         g.scale = std::max(1e-6, s.run.unit_height);
-        g.xscale = unit_width(s.run);
+        g.xscale = s.run.baseline_scale();
         const double size = range && range->font_size
                                 ? *range->font_size
                                 : request_.font_size.value_or(s.run.font_size);
@@ -491,7 +491,7 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
         const double size = s.run.state.font_resource ? s.run.state.font_size : 1;
         const double width = text_advance(font->second.font, s.run.text, size, font->second.space,
                                           s.run.state.char_spacing, s.run.state.word_spacing) *
-                             s.run.state.horizontal_scale * unit_width(s.run);
+                             s.run.state.horizontal_scale * s.run.baseline_scale();
         if (!(width > 0) || !std::isfinite(width))
             continue;
         // Letters the producer moved closer or apart keep that spacing; the word gaps then
@@ -500,10 +500,10 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
             placed_letter_spacing(font->second.font, s.run, size, font->second.space);
         const double letter_width =
             width + letters * static_cast<double>(characters_in(s.run.text)) *
-                        s.run.state.horizontal_scale * unit_width(s.run);
+                        s.run.state.horizontal_scale * s.run.baseline_scale();
         // Words set apart by positioning rather than by a space glyph: the gap goes back
         // between the words, where the source had it, and the glyphs keep their shape.
-        const double page_scale = s.run.state.horizontal_scale * unit_width(s.run);
+        const double page_scale = s.run.state.horizontal_scale * s.run.baseline_scale();
         const auto spaces = static_cast<double>(std::ranges::count(s.run.text, ' '));
         // The gaps set wider than their line's others keep what they had over them; the others
         // share the rest.
@@ -886,7 +886,7 @@ ProducerGaps producer_gaps(const TextBlock& block, const std::vector<TextRun>& r
                 continue;
             const TextRunState& st = run.state;
             const double space = (font->second.space * st.font_size + st.char_spacing) *
-                                 st.horizontal_scale * unit_width(run);
+                                 st.horizontal_scale * run.baseline_scale();
             for (const auto& [at, gap] : placed_word_gaps(run)) {
                 if (gap >= 2 * space)
                     continue;
