@@ -135,6 +135,14 @@ const Producer kProducers[] = {
     {"tests/data/paragraphs/prawn-ferry.pdf", "The ferry across", true},
     {"tests/data/paragraphs/prawn-ferry.pdf", "The harbour master", true},
     {"tests/data/paragraphs/prawn-ferry.pdf", "Nobody remembers", true},
+    // Users' files. iLovePDF: every glyph its own string with a tightening offset after it, each
+    // line its own marked span and text object.
+    {"../shared/corpus/from-users/chrome-text-selection-markedContent.pdf", "Kreate's EBITA",
+     false},
+    // Chrome 125: each line (and each link in it) tagged P on its own, one glyph a show.
+    {"../shared/corpus/from-users/pdfjs_wikipedia.pdf", "The project was created", true},
+    // pdfeTeX in Times, word gaps as TJ moves, hyphenated lines.
+    {"../shared/corpus/from-users/tracemonkey.pdf", "We present a trace-based", true},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
@@ -2028,6 +2036,171 @@ TEST(RetypeLines, GrowingParagraphTakesTheRoomBelowAndTellsWhenItRunsOut) {
     EXPECT_NEAR(after.runs[after.blocks[0].lines[2][0]].origin[1], 676, 0.01);
     EXPECT_NEAR(after.runs[after.blocks[0].lines[2][0]].origin[0], 72, 0.01);
     EXPECT_NEAR(after.runs[after.blocks[1].lines[0][0]].origin[1], 650, 0.01);
+}
+
+// A word of pdftotext -bbox, in page space (points up from the bottom).
+struct PlacedWord {
+    double x0, x1, y;  // y: the middle of the box
+    std::string text;
+};
+
+// The rows of words pdftotext reads inside the box (grown by 2 pt), top to bottom.
+std::vector<std::vector<PlacedWord>> rows_inside(const testing::TempFile& file, const Box& box) {
+    const std::string xml =
+        folionix::testing::command_output("pdftotext -f 1 -l 1 -bbox " + file.path() + " -");
+    std::smatch m;
+    double height = 792;
+    if (std::regex_search(xml, m, std::regex(R"re(<page width="[\d.]+" height="([\d.]+)")re")))
+        height = std::stod(m[1]);
+    static const std::regex word_re(
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+    std::vector<PlacedWord> words;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word_re); it != std::sregex_iterator();
+         ++it) {
+        const PlacedWord w{std::stod((*it)[1]), std::stod((*it)[3]),
+                           height - (std::stod((*it)[2]) + std::stod((*it)[4])) / 2, (*it)[5]};
+        if (w.x0 >= box[0] - 2 && w.x1 <= box[2] + 2 && w.y >= box[1] - 2 && w.y <= box[3] + 2)
+            words.push_back(w);
+    }
+    // A raised mark ("[9]") stands on its word's row and, touching it, reads as part of it.
+    std::ranges::sort(words, [](const PlacedWord& a, const PlacedWord& b) { return a.y > b.y; });
+    std::vector<std::vector<PlacedWord>> rows;
+    for (const PlacedWord& w : words) {
+        if (rows.empty() || std::abs(rows.back().front().y - w.y) > 5)
+            rows.emplace_back();
+        rows.back().push_back(w);
+    }
+    for (auto& row : rows) {
+        std::ranges::sort(row, {}, &PlacedWord::x0);
+        std::vector<PlacedWord> joined;
+        for (const PlacedWord& w : row) {
+            if (!joined.empty() && std::abs(w.x0 - joined.back().x1) < 0.1) {
+                joined.back().x1 = w.x1;
+                joined.back().text += w.text;
+            } else {
+                joined.push_back(w);
+            }
+        }
+        row = std::move(joined);
+    }
+    return rows;
+}
+
+std::string row_words(const std::vector<PlacedWord>& row) {
+    std::string out;
+    for (const PlacedWord& w : row) out += (out.empty() ? "" : " ") + w.text;
+    return out;
+}
+
+// The users' edits, measured as they measured them: every word gap of the paragraph's rows
+// after the edit lies within the gaps its rows showed before (0.3 pt allowed: an iLovePDF row
+// set again took 0.23 pt gaps, a title 3.74 pt for 4.48; a justified row may only stretch), a
+// row whose words are unchanged keeps its words within 0.5 pt of where they were (1.26 pt off
+// before), the rows number as many as asked (a title's last word stayed on a line it still
+// fits) and a justified paragraph's rows but its last reach its edge.
+TEST(ProducerParagraphs, UsersEditsKeepTheirParagraphsWordGapsAndEdges) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* path;
+        const char* paragraph;
+        const char* old_part;
+        const char* new_part;
+        std::size_t rows;  // of the paragraph after the edit; 0: not checked
+        bool justified = false;
+    };
+    const char* report = "../shared/corpus/from-users/chrome-text-selection-markedContent.pdf";
+    const char* wiki = "../shared/corpus/from-users/pdfjs_wikipedia.pdf";
+    const char* tracemonkey = "../shared/corpus/from-users/tracemonkey.pdf";
+    const Case cases[] = {
+        {report, "Kreate's EBITA", "moving", "moving notably", 0},
+        {report, "Kreate's EBITA", " slightly supported", " supported", 0},
+        {report, "Kreate's EBITA", "maintain", "keep", 0},
+        {wiki, "The project was created", "opening", "opening notably", 6, true},
+        {wiki, "The project was created", " natively", "", 6, true},
+        {wiki, "The project was created", "displaying", "showing", 6, true},
+        {tracemonkey, "Trace-based", "Trace-based", "Quokka-based", 2},
+        // A word's space written in its string, the line's last word's too (cairo for AbiWord):
+        // the lines set again ended one space past the edge. The edited line mixes two fonts.
+        {"tests/data/paragraphs/cairo-trailing-spaces.pdf", "The harbour master", "successors",
+         "successors still", 6, true},
+        {"tests/data/paragraphs/cairo-trailing-spaces.pdf", "The harbour master", "same hand",
+         "hand", 6, true},
+        // pdfTeX's font expansion: each line its own horizontal scale in Tm (0.98-1.02), word
+        // gaps as TJ moves; a line set again was fitted as if unscaled, 6 pt short of the edge
+        // at 0.98, and carried words lost their gaps ("thestation").
+        {"tests/data/paragraphs/tex-font-expansion.pdf", "The harbour master", "successors",
+         "successors Zebra", 6, true},
+        {"tests/data/paragraphs/tex-font-expansion.pdf", "The harbour master", " continued", "",
+         6, true},
+    };
+    // Each case on its own: one that can't be made leaves the others measured.
+    const auto check = [](const Case& c) {
+        SCOPED_TRACE(std::string(c.path) + ": " + c.old_part + " -> " + c.new_part);
+        auto doc = open_producer_file(c.path);
+        ASSERT_TRUE(doc);
+        const PageRuns page = read_runs(*doc);
+        const auto index = block_starting(page.blocks, c.paragraph);
+        ASSERT_TRUE(index);
+        const Box box = page.blocks[*index].bounds;
+        const auto edited = replaced_in_paragraph(c.path, c.paragraph, c.old_part, c.new_part);
+        ASSERT_TRUE(edited);
+        const testing::TempFile old_file(edited->before);
+        const testing::TempFile new_file(edited->after);
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+
+        // Nothing outside the paragraph's old box and the blocks over it now changes.
+        auto edited_doc = cos::Document::open(cos::make_buffer(edited->after), cos::Credentials{});
+        ASSERT_TRUE(edited_doc);
+        std::vector<Box> boxes{box};
+        for (const TextBlock& b : read_runs(*edited_doc).blocks) {
+            if (b.bounds[0] < box[2] && b.bounds[2] > box[0] && b.bounds[1] < box[3] &&
+                b.bounds[3] > box[1])
+                boxes.push_back(b.bounds);
+        }
+        const auto old_pages = testing::poppler_and_mupdf(old_file);
+        const auto new_pages = testing::poppler_and_mupdf(new_file);
+        for (std::size_t reader = 0; reader < 2; ++reader)
+            EXPECT_EQ(pixels_changed_outside(old_pages[reader], new_pages[reader], boxes), 0u)
+                << (reader == 0 ? "pdftoppm" : "mutool");
+
+        const auto before = rows_inside(old_file, box);
+        const auto after = rows_inside(new_file, box);
+        double low = 1e9, high = -1e9, right = 0;
+        for (const auto& row : before) {
+            right = std::max(right, row.back().x1);
+            for (std::size_t i = 1; i < row.size(); ++i) {
+                low = std::min(low, row[i].x0 - row[i - 1].x1);
+                high = std::max(high, row[i].x0 - row[i - 1].x1);
+            }
+        }
+        ASSERT_LT(low, high + 1);
+        if (c.rows > 0) {
+            EXPECT_EQ(after.size(), c.rows);
+        }
+        for (std::size_t r = 0; r < after.size(); ++r) {
+            const auto& row = after[r];
+            SCOPED_TRACE(row_words(row));
+            for (std::size_t i = 1; i < row.size(); ++i) {
+                const double gap = row[i].x0 - row[i - 1].x1;
+                EXPECT_GE(gap, low - 0.3) << row[i - 1].text << " " << row[i].text;
+                // A justified row stretches to its edge as its producer's would.
+                if (!c.justified) {
+                    EXPECT_LE(gap, high + 0.3) << row[i - 1].text << " " << row[i].text;
+                }
+            }
+            const auto was = std::ranges::find_if(
+                before, [&](const auto& old) { return row_words(old) == row_words(row); });
+            if (was != before.end()) {
+                for (std::size_t i = 0; i < row.size(); ++i)
+                    EXPECT_NEAR(row[i].x0, (*was)[i].x0, 0.5) << row[i].text;
+            }
+            if (c.justified && r + 1 < after.size()) {
+                EXPECT_NEAR(row.back().x1, right, 1.0);
+            }
+        }
+    };
+    for (const Case& c : cases) check(c);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // Not a test: run it from the source folder, e.g.
 //   build/tests/edit/paragraph_results_table tests/data/producers/caret/*.pdf ...
 // (paths under tests/data/, with that folder or without it, so that the shell's patterns
-// expand from the source folder). "FILE#WORD" measures the paragraph holding WORD instead of
+// expand from the source folder), or a path starting "../" for the shared corpus. "FILE#WORD" measures the paragraph holding WORD instead of
 // the one the tool picks. With PARAGRAPH_RESULTS_KEEP naming a folder, each edited file is
 // written there too (as NAME-WORD-EDIT.pdf), to be read with other tools.
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/text_block_edit.hpp"
+#include "edit/text/visible_edge.hpp"
 #include "support/corpus.hpp"
 
 namespace folionix::edit {
@@ -223,7 +224,10 @@ void measure(const std::string& argument) {
         file.erase(0, kData.size());
     const std::string named =
         argument.find('#') == std::string::npos ? "" : argument.substr(argument.find('#') + 1);
-    const cos::Bytes bytes = folionix::testing::read_file_bytes(std::string(kData) + file);
+    // Files kept outside the project (the shared corpus) are named by their relative path.
+    const bool outside = file.starts_with("../");
+    const cos::Bytes bytes =
+        folionix::testing::read_file_bytes(outside ? file : std::string(kData) + file);
     if (bytes.empty()) {
         std::printf("| %s | not found under tests/data/ of the current folder |\n", file.c_str());
         return;
@@ -243,9 +247,10 @@ void measure(const std::string& argument) {
     const auto old_lines = lines_of(block.layout_text);
     const bool justified =
         detected_alignment(block, before.runs, block.font_size) == ParagraphAlign::Justify;
+    // Edges where the lines' letters end: a producer may write a space after a line's last word.
     double old_right = 0;
-    for (const auto& line : block.lines)
-        for (const std::size_t r : line) old_right = std::max(old_right, before.runs[r].bounds[2]);
+    for (std::size_t l = 0; l < block.lines.size(); ++l)
+        old_right = std::max(old_right, line_visible_right(block, l, before.runs));
 
     const std::size_t end = target->at + target->word.size();
     const std::pair<const char*, std::string> edits[] = {
@@ -326,8 +331,7 @@ void measure(const std::string& argument) {
             if (justified) {
                 double off = 0;
                 for (std::size_t l = 0; l + 1 < now->lines.size(); ++l) {
-                    double right = 0;
-                    for (const std::size_t r : now->lines[l]) right = std::max(right, after.runs[r].bounds[2]);
+                    const double right = line_visible_right(*now, l, after.runs);
                     off = std::max(off, std::abs(right - old_right));
                 }
                 char figure[32];

@@ -17,6 +17,7 @@
 #include "edit/text/page_object_services.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/rtl_order.hpp"
+#include "edit/text/structure_blocks.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -292,6 +293,8 @@ Result<std::vector<TextRun>> merged_page_runs(const cos::Document& document,
     const TextResources resources = text_resources(document, page.page.dict);
     FontCache cache;
     InterpreterState state;
+    const StructureBlocks blocks = structure_blocks(document, page.page.dict);
+    state.structure_blocks = &blocks;
     std::vector<ShownText> records = interpret_text_ops(
         document, page.operations, resources.fonts, cache, state, nullptr, &resources.properties);
 

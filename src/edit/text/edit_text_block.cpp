@@ -25,6 +25,7 @@
 #include "edit/text/retype_lines.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/text_block_edit.hpp"
+#include "edit/text/visible_edge.hpp"
 #include "edit/text/word_decorations.hpp"
 #include "edit/text/word_gap_rules.hpp"
 #include "edit/text/wrap_lines.hpp"
@@ -461,10 +462,13 @@ Result<void> write_block(cos::Document& document, std::size_t page_index,
             // CJK lines are full to the edge: characters a change takes out of one come up
             // from the lines below, so the lines from the edited one on are set again.
             const bool cjk = any_char_of(*new_text, is_cjk_text);
-            const TextBlock measured = cjk ? within_measure(block, runs) : block;
+            // Lines set again reach the edge the old lines' letters reached, not the spaces
+            // some producers write after a line's last word.
+            const TextBlock visible = ending_at_last_glyph(block, runs);
+            const TextBlock measured = cjk ? within_measure(visible, runs) : visible;
             if (sets_from_its_left_edge(align)) {
                 if (auto line = cjk ? std::nullopt
-                                    : rewrite_edited_line(document, page_index, runs, block,
+                                    : rewrite_edited_line(document, page_index, runs, visible,
                                                           *new_text, align))
                     return *line;
                 if (auto tail = rewrite_from_edited_line(document, page_index, runs, measured,

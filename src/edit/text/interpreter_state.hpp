@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,9 @@ struct InterpreterState {
     TextState current;
     std::vector<TextState> saved;
     std::vector<std::optional<std::size_t>> open_marks;
+    // The page's block-level structure elements by marked-content id (see structure_blocks),
+    // when the walk reads a page's own content.
+    const std::map<std::int64_t, std::optional<std::size_t>>* structure_blocks = nullptr;
     // q beyond the cap, not pushed; as many Q are then dropped so that pairs still match.
     std::uint64_t dropped_saves = 0;
 };

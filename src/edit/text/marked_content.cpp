@@ -17,20 +17,41 @@ bool is_block_tag(std::string_view tag) {
     return tag.size() == 2 && tag[0] == 'H' && tag[1] >= '1' && tag[1] <= '6';
 }
 
-std::optional<std::string> actual_text_of(const TextWalk& walk, const content::Operation& op) {
-    if (!walk.properties || op.operands.size() < 2)
+// The property list of a BDC: inline, or named in the resources' Properties.
+std::optional<cos::Dictionary> property_list(const TextWalk& walk, const content::Operation& op) {
+    if (op.operands.size() < 2)
         return std::nullopt;
     const cos::Object& list = op.operands[1];
-    std::optional<cos::Dictionary> dict;
     if (auto name = list.as_name()) {
-        if (const cos::Object* value = walk.properties->get(*name))
-            dict = walk.document.resolve_dict(*value);
+        if (const cos::Object* value = walk.properties ? walk.properties->get(*name) : nullptr)
+            return walk.document.resolve_dict(*value);
     } else if (const cos::Dictionary* inline_dict = list.as_dict()) {
-        dict = *inline_dict;
+        return *inline_dict;
     } else if (const cos::Stream* stream = list.as_stream()) {
-        dict = stream->dict;
+        return stream->dict;
     }
-    if (!dict)
+    return std::nullopt;
+}
+
+// What the page's structure tree says of a block-tagged sequence: the mark of the block
+// element it belongs to (a browser's lines of one paragraph, each tagged on its own), or none
+// where its elements are no block at all and the tag says nothing; not found where the tree
+// doesn't hold it.
+std::optional<std::optional<std::size_t>> structure_mark(
+    const TextWalk& walk, const std::optional<cos::Dictionary>& list) {
+    const cos::Object* id = list && walk.state.structure_blocks ? list->get("MCID") : nullptr;
+    const std::optional<std::int64_t> mcid = id ? id->as_integer() : std::nullopt;
+    if (!mcid)
+        return std::nullopt;
+    const auto found = walk.state.structure_blocks->find(*mcid);
+    if (found == walk.state.structure_blocks->end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::optional<std::string> actual_text_of(const TextWalk& walk,
+                                          const std::optional<cos::Dictionary>& dict) {
+    if (!walk.properties || !dict)
         return std::nullopt;
     const cos::Object* actual = dict->get("ActualText");
     const cos::String* string = actual ? actual->as_string() : nullptr;
@@ -162,12 +183,15 @@ void open_marked_content(TextWalk& walk, const content::Operation& op, std::size
     if (marks.size() >= kMaxOpenMarks)
         return;
     std::optional<std::size_t> mark = marks.empty() ? std::nullopt : marks.back();
+    const std::optional<cos::Dictionary> list = property_list(walk, op);
     if (!op.operands.empty()) {
-        if (auto tag = op.operands.front().as_name(); tag && is_block_tag(*tag))
-            mark = index;
+        if (auto tag = op.operands.front().as_name(); tag && is_block_tag(*tag)) {
+            const auto structure = structure_mark(walk, list);
+            mark = structure ? structure->has_value() ? *structure : mark : index;
+        }
     }
     marks.push_back(mark);
-    walk.spans.push_back(ActualTextSpan{walk.records.size(), index, actual_text_of(walk, op)});
+    walk.spans.push_back(ActualTextSpan{walk.records.size(), index, actual_text_of(walk, list)});
 }
 
 void close_marked_content(TextWalk& walk, std::size_t index) {

@@ -22,6 +22,7 @@
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/invisible_cover.hpp"
 #include "edit/text/page_content.hpp"
+#include "edit/text/placed_letter_spacing.hpp"
 #include "edit/text/rtl_order.hpp"
 #include "edit/text/run_geometry.hpp"
 #include "edit/text/source_font_text.hpp"
@@ -137,7 +138,8 @@ struct GroupSetup {
     double char_spacing = 0;
     double word_spacing = 0;
     double ratio = 1;
-    double scale = 1;
+    double scale = 1;   // page units per text-space unit up the line: sizes
+    double xscale = 1;  // and along it: advances and spacing
 };
 
 // A stretch of one line drawn with one styled run and one font: placements [first, last).
@@ -185,12 +187,13 @@ class StyledLayout {
         GroupSetup g;
         const TextStyleRange* range = s.range;
         g.scale = std::max(1e-6, s.run.unit_height);
+        g.xscale = s.run.baseline_scale();
         const double size = range && range->font_size
                                 ? *range->font_size
                                 : request_.font_size.value_or(s.run.font_size);
         g.size = std::max(0.1, size) / g.scale;
         g.char_spacing = !(range && range->char_spacing) && request_.char_spacing
-                             ? *request_.char_spacing / g.scale
+                             ? *request_.char_spacing / g.xscale
                              : s.run.state.letter_spacing();
         g.ratio = !(range && range->horizontal_scale) && request_.horizontal_scaling
                       ? std::clamp(*request_.horizontal_scaling / 100, 0.1, 10.0)
@@ -199,6 +202,7 @@ class StyledLayout {
         if (plain) {
             g.ratio *= s.fit;
             g.word_spacing += s.space_extra;
+            g.char_spacing += s.letter_extra;
         }
         return g;
     }
@@ -246,14 +250,14 @@ class StyledLayout {
                                                      &std::pair<char32_t, double>::first);
                 advance += (found == advances.end() ? 0 : found->second) * g.size + g.char_spacing;
             }
-            return advance * g.ratio * g.scale;
+            return advance * g.ratio * g.xscale;
         }
         auto shaping = FOLIONIX_TRY(shape_with_source_font(document_, fonts_.dict, p.font, text));
         if (auto* shaped = std::get_if<SourceShaped>(&shaping)) {
             const GroupSetup g = setup(s, false);
             const double spacing = spacing_of(g, text);
             group.shaped = std::move(*shaped);
-            return g.ratio * (spacing + g.size * group.shaped->row.advance) * g.scale;
+            return g.ratio * (spacing + g.size * group.shaped->row.advance) * g.xscale;
         }
         const auto font = fonts_.map.find(p.font);
         if (font == fonts_.map.end())
@@ -269,11 +273,11 @@ class StyledLayout {
             width = (text_advance(font->second.font, text, g.size, font->second.space,
                                   g.char_spacing, g.word_spacing - s.space_extra) +
                      spaces * s.space_extra) *
-                    g.ratio * g.scale;
+                    g.ratio * g.xscale;
         } else {
             width = text_advance(font->second.font, text, g.size, font->second.space,
                                  g.char_spacing, g.word_spacing) *
-                    g.ratio * g.scale;
+                    g.ratio * g.xscale;
         }
         plain_widths_.emplace(std::move(key), width);
         return width;
@@ -325,7 +329,7 @@ class StyledLayout {
         const GroupSetup g = setup(s, true);
         const double own = text_advance(font->second.font, " ", g.size, font->second.space,
                                         g.char_spacing, g.word_spacing - s.space_extra) *
-                           g.ratio * g.scale;
+                           g.ratio * g.xscale;
         if (!std::isfinite(own))
             return std::nullopt;
         return std::max(0.0, width - wide_[i] - (own - space_squeeze(own, producer_)));
@@ -487,28 +491,46 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
         const double size = s.run.state.font_resource ? s.run.state.font_size : 1;
         const double width = text_advance(font->second.font, s.run.text, size, font->second.space,
                                           s.run.state.char_spacing, s.run.state.word_spacing) *
-                             s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
+                             s.run.state.horizontal_scale * s.run.baseline_scale();
         if (!(width > 0) || !std::isfinite(width))
             continue;
+        // Letters the producer moved closer or apart keep that spacing; the word gaps then
+        // take only what is left.
+        const double letters =
+            placed_letter_spacing(font->second.font, s.run, size, font->second.space);
+        const double letter_width =
+            width + letters * static_cast<double>(characters_in(s.run.text)) *
+                        s.run.state.horizontal_scale * s.run.baseline_scale();
         // Words set apart by positioning rather than by a space glyph: the gap goes back
         // between the words, where the source had it, and the glyphs keep their shape.
-        const double page_scale = s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
+        const double page_scale = s.run.state.horizontal_scale * s.run.baseline_scale();
         const auto spaces = static_cast<double>(std::ranges::count(s.run.text, ' '));
         // The gaps set wider than their line's others keep what they had over them; the others
         // share the rest.
         double kept = 0;
         const auto span = std::ranges::find_if(block.run_spans,
                                                [&](const RunSpan& r) { return s.source == r.run; });
-        if (span != block.run_spans.end()) {
-            for (const auto& [at, gap] : placed_word_gaps(s.run)) {
-                if (const auto found = wide.find(span->start + at); found != wide.end())
-                    kept += found->second;
-            }
+        const auto placed = placed_word_gaps(s.run);
+        double placed_sum = 0;
+        for (const auto& [at, gap] : placed) {
+            placed_sum += gap;
+            if (span == block.run_spans.end())
+                continue;
+            if (const auto found = wide.find(span->start + at); found != wide.end())
+                kept += found->second;
         }
+        // The gaps as the run placed them, where it shows them: kerns inside the words (TeX's)
+        // are no part of the spaces. Else what the run's width leaves its spaces.
+        const double own_space =
+            text_advance(font->second.font, " ", size, font->second.space,
+                         s.run.state.char_spacing + letters, s.run.state.word_spacing);
         const double extra =
-            (s.run.bounds[2] - s.run.bounds[0] - width - kept) / page_scale / spaces;
+            placed.empty() || span == block.run_spans.end()
+                ? (s.run.bounds[2] - s.run.bounds[0] - letter_width - kept) / page_scale / spaces
+                : (placed_sum - kept) / page_scale / static_cast<double>(placed.size()) - own_space;
         if (spaces > 0 && std::isfinite(extra) && std::abs(extra) < size) {
             s.space_extra = extra;
+            s.letter_extra = letters;
             continue;
         }
         s.fit = std::clamp((s.run.bounds[2] - s.run.bounds[0]) / width, 0.5, 2.0);
@@ -589,11 +611,11 @@ struct Emitter {
         const StyledRun& s = styled[p.run];
         const GroupSetup g = layout.setup(s, true);
         const std::string text = layout.text_of(group.first, group.last);
-        const double unit = 1 / (g.ratio * g.scale);
+        const double unit = 1 / (g.ratio * g.xscale);
         const auto advance = [&](double word_spacing) {
             return text_advance(font->second.font, text, g.size, font->second.space,
                                 g.char_spacing, word_spacing) *
-                   g.ratio * g.scale;
+                   g.ratio * g.xscale;
         };
         return advance(g.word_spacing + unit) - advance(g.word_spacing);
     }
@@ -645,7 +667,7 @@ struct Emitter {
                 spacing += StyledLayout::spacing_of(g, glyph.text);
             }
             ops.push_back(styled_op("EMC"));
-            advance = g.ratio * (spacing + g.size * group.shaped->row.advance) * g.scale +
+            advance = g.ratio * (spacing + g.size * group.shaped->row.advance) * g.xscale +
                       layout.wide_in(group);
         } else {
             GroupSetup g = layout.setup(s, true);
@@ -659,15 +681,15 @@ struct Emitter {
                 g.word_spacing -= s.space_extra;
             }
             if (letter_stretch != 0) {
-                g.char_spacing += letter_stretch / (g.ratio * g.scale);
+                g.char_spacing += letter_stretch / (g.ratio * g.xscale);
                 advance += letter_stretch * static_cast<double>(characters_in(text));
             }
             if (stretch != 0) {
                 advance += stretch * stretchable_spaces(group);
                 if (by_word_spacing)
-                    g.word_spacing += stretch / (g.ratio * g.scale);
+                    g.word_spacing += stretch / (g.ratio * g.xscale);
                 else
-                    moves += stretch / (g.ratio * g.scale);
+                    moves += stretch / (g.ratio * g.xscale);
             }
             // The producer's way with a glyph mapped to a compatibility form: the character
             // itself as the span's ActualText, so that readers read it and not the form.
@@ -864,7 +886,7 @@ ProducerGaps producer_gaps(const TextBlock& block, const std::vector<TextRun>& r
                 continue;
             const TextRunState& st = run.state;
             const double space = (font->second.space * st.font_size + st.char_spacing) *
-                                 st.horizontal_scale * std::max(1e-6, run.unit_height);
+                                 st.horizontal_scale * run.baseline_scale();
             for (const auto& [at, gap] : placed_word_gaps(run)) {
                 if (gap >= 2 * space)
                     continue;
@@ -936,14 +958,16 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
 
     const double dx = request.offset ? request.offset->first : 0;
     double width = block.bounds[2] - block.bounds[0];
+    // A centred paragraph's lines grow both ways around its middle: its widest line is no
+    // measure of the room a longer one has (a title whose first line fits the column).
+    const bool centred = request.alignment == ParagraphAlign::Auto &&
+                         detected_alignment(block, runs, first.font_size) == ParagraphAlign::Center;
     if (request.width) {
         width = *request.width;
-    } else if (block.invisible || block.lines.size() == 1) {
+    } else if (block.invisible || block.lines.size() == 1 || centred) {
         const geom::Rect crop = pages::crop_box(page.page.dict, document);
         const double middle = (block.bounds[0] + block.bounds[2]) / 2 + dx;
-        const double room = request.alignment == ParagraphAlign::Auto &&
-                                    detected_alignment(block, runs, first.font_size) ==
-                                        ParagraphAlign::Center
+        const double room = centred
                                 ? 2 * std::min(middle - (crop.x0 + 36), crop.x1 - 36 - middle)
                                 : crop.x1 - 36 - (block.bounds[0] + dx);
         width = std::max(room, width);
@@ -970,7 +994,8 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         limited ? drawn_object_boxes(page.operations) : std::vector<Box>{};
     for (std::size_t i = 0; limited && i < block.lines.size(); ++i) {
         const auto extent = runs_bounds(runs, block.lines[i]);
-        const double indent = extent ? std::max(0.0, (*extent)[0] - block.bounds[0]) : 0;
+        const double indent =
+            extent && !centred ? std::max(0.0, (*extent)[0] - block.bounds[0]) : 0;
         double limit = width - indent;
         if (extent) {
             if (const auto room = room_beside(*extent, block, runs, drawings, first.font_size))

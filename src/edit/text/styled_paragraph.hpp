@@ -29,6 +29,7 @@ struct StyledRun {
     const TextStyleRange* range = nullptr;
     double fit = 1;          // width-fit factor of a re-encoded run
     double space_extra = 0;  // word spacing, in text space, that gives the source's word gaps
+    double letter_extra = 0;  // character spacing, in text space, that gives its placed letters
     double raise = 0;        // page units the source run stood above its line (a raised mark)
     std::optional<std::size_t> source{};  // the page run it copies, when it copies one
 };

@@ -43,6 +43,12 @@ bool same_colour_ops(const std::vector<content::Operation>& a,
     });
 }
 
+double TextRun::baseline_scale() const {
+    const double width = std::hypot(text_matrix.a * ctm.a + text_matrix.b * ctm.c,
+                                    text_matrix.a * ctm.b + text_matrix.b * ctm.d);
+    return std::isfinite(width) && width > 1e-9 ? width : std::max(1e-6, unit_height);
+}
+
 bool TextRun::same_state(const ShownText& record) const {
     const auto close = [](double x, double y) { return std::abs(x - y) < 1e-6; };
     if (block_mark != record.block_mark)

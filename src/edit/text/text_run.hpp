@@ -75,6 +75,10 @@ struct TextRun {
     // Whether a record was drawn in the run's state (spacing, scale, rise, matrix without its
     // translation, CTM, colour operations, block), as two text objects must be to share a run.
     bool same_state(const ShownText& record) const;
+    // Page units per text-space unit along the baseline: the text matrix's x axis through the
+    // CTM; `unit_height` where that is degenerate. It differs from `unit_height` where the text
+    // matrix scales x alone (pdfTeX's font expansion writes each line with its own 0.98-1.02).
+    double baseline_scale() const;
 };
 
 // Where a run's text lies in a paragraph's layout_text: [start, end) bytes.
