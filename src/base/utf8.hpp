@@ -9,6 +9,12 @@ namespace folionix::base {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+// Whether a character starts at byte `at` (the end of the text counts as a start), so that a cut
+// there never splits a character's bytes.
+constexpr bool starts_utf8_character(std::string_view text, std::size_t at) {
+    return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+}
+
 // Appends the UTF-8 form of a code point; a surrogate or a value above U+10FFFF appends U+FFFD,
 // so the result is always well-formed.
 inline void append_utf8(std::string& out, char32_t c) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/utf8.hpp"
 #include "edit/text/source_font_text.hpp"
 
 namespace folionix::edit {
@@ -16,17 +17,13 @@ constexpr double kRounding = 0.01;
 // Pairs within this share of an em of the median make the mean.
 constexpr double kNear = 0.03;
 
-bool starts_character(std::string_view text, std::size_t at) {
-    return (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
-}
-
 }  // namespace
 
 double placed_letter_spacing(const fonts::PdfFont& font, const TextRun& run, double size,
                              double space_advance) {
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < run.text.size(); ++i) {
-        if (starts_character(run.text, i))
+        if (base::starts_utf8_character(run.text, i))
             starts.push_back(i);
     }
     const double page_scale = run.state.horizontal_scale * run.baseline_scale();

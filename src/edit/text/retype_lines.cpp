@@ -84,10 +84,6 @@ std::vector<std::string> line_words(std::string_view line) {
     return out;
 }
 
-bool starts_character(std::string_view text, std::size_t at) {
-    return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
-}
-
 bool op_shows_text(std::string_view op) {
     return op == "Tj" || op == "TJ" || op == "'" || op == "\"";
 }
@@ -821,14 +817,15 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     const std::size_t shortest = std::min(old_text.size(), new_text.size());
     while (prefix < shortest && old_text[prefix] == new_text[prefix])
         ++prefix;
-    while (prefix > 0 && !(starts_character(old_text, prefix) && starts_character(new_text, prefix)))
+    while (prefix > 0 && !(base::starts_utf8_character(old_text, prefix) &&
+                           base::starts_utf8_character(new_text, prefix)))
         --prefix;
     std::size_t suffix = 0;
     while (suffix < shortest - prefix &&
            old_text[old_text.size() - 1 - suffix] == new_text[new_text.size() - 1 - suffix])
         ++suffix;
-    while (suffix > 0 && !(starts_character(old_text, old_text.size() - suffix) &&
-                           starts_character(new_text, new_text.size() - suffix)))
+    while (suffix > 0 && !(base::starts_utf8_character(old_text, old_text.size() - suffix) &&
+                           base::starts_utf8_character(new_text, new_text.size() - suffix)))
         --suffix;
     const std::size_t old_end = old_text.size() - suffix;
 

@@ -17,10 +17,6 @@ namespace {
 // producer's rounding, less than TeX's extra space after a sentence (a ninth of an em).
 constexpr double kWideGapMargin = 0.05;
 
-bool starts_character(std::string_view text, std::size_t at) {
-    return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
-}
-
 // The gaps among `gaps` wider than `base` by more than rounding and less than a column.
 void add_wide_over(double base, const std::vector<std::pair<std::size_t, double>>& gaps, double em,
                    std::map<std::size_t, double>& out) {
@@ -92,7 +88,7 @@ double space_squeeze(double space, const ProducerGaps& producer) {
 std::vector<std::pair<std::size_t, double>> placed_word_gaps(const TextRun& run) {
     std::vector<std::size_t> starts;  // byte offset of each character
     for (std::size_t i = 0; i < run.text.size(); ++i) {
-        if (starts_character(run.text, i))
+        if (base::starts_utf8_character(run.text, i))
             starts.push_back(i);
     }
     std::vector<std::pair<std::size_t, double>> out;
