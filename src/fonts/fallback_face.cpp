@@ -185,6 +185,9 @@ class InstalledFaces {
         if (!request.family.empty())
             FcPatternAddString(pattern, FC_FAMILY,
                                reinterpret_cast<const FcChar8*>(request.family.c_str()));
+        for (const std::string& family : request.related)
+            FcPatternAddString(pattern, FC_FAMILY,
+                               reinterpret_cast<const FcChar8*>(family.c_str()));
         if (!request.generic.empty())
             FcPatternAddString(pattern, FC_FAMILY,
                                reinterpret_cast<const FcChar8*>(request.generic.c_str()));

@@ -22,6 +22,11 @@ struct FaceRequest {
     // A generic family ("serif", "sans-serif", "monospace") asked for after `family`, so that a
     // family fontconfig doesn't know (a TeX font's "CMR10") still gets a face of its kind.
     std::string generic;
+    // Families asked for after `family` and before `generic`: the family's other spellings
+    // ("Liberation Serif" for "LiberationSerif") and the installed families that share its
+    // metrics (Nimbus Roman for Times), so that the document's own design comes before a
+    // face that is merely of its kind.
+    std::vector<std::string> related;
 
     FaceRequest(std::string family = {}, bool bold = false, bool italic = false,
                 std::string language = {})

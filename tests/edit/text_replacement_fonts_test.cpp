@@ -2,13 +2,23 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 
+#include <fmt/format.h>
+
+#include "edit/page_object.hpp"
+#include "edit/text/collect_text_runs.hpp"
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/replacement_width.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/standard_font_choice.hpp"
 #include "edit/text/substitute_face.hpp"
+#include "edit/text/text_block_edit.hpp"
 #include "edit/text/text_encoder.hpp"
+#include "fonts/font_embedding.hpp"
+#include "fonts/pdf_font.hpp"
+#include "support/corpus.hpp"
 #include "text_fixtures.hpp"
 
 namespace folionix::edit {
@@ -136,6 +146,60 @@ TEST(StandardFontChoice, SubstituteFaceByTheFontsKind) {
     for (const Case& c : cases) {
         const StandardFontChoice face = substitute_face(c.name, c.flags, c.bold, false);
         EXPECT_EQ(standard_font_name(face.family, face.bold, face.italic), c.face) << c.name;
+    }
+}
+
+// Letters a subset lacks are asked of fontconfig in the document's own family first, under the
+// names it installs that family by, then its metric-compatible families, and by kind only after.
+TEST(StandardFontChoice, InstalledFaceAskedByTheFontsOwnFamilyFirst) {
+    struct Case {
+        const char* name;
+        std::uint32_t flags;
+        const char* family;
+        std::vector<std::string> related;
+        const char* generic;
+        bool bold, italic;
+    };
+    const Case cases[] = {
+        {"ABCDEF+LiberationSerif-Italic", 34, "LiberationSerif",
+         {"Liberation Serif", "Nimbus Roman"}, "serif", false, true},
+        {"ABCDEF+LMRoman10-Regular", 4, "LMRoman10", {"LM Roman 10"}, "serif", false, false},
+        {"ABCDEF+NimbusRomNo9L-Medi", 4, "NimbusRomNo9L",
+         {"Nimbus Rom No 9L", "Nimbus Roman", "Liberation Serif"}, "serif", false, false},
+        // A Book Antiqua whose descriptor tells only that it is not symbolic is still a serif.
+        {"ABCDEF+BookAntiqua-Italic", 32, "BookAntiqua",
+         {"Book Antiqua", "P052", "TeX Gyre Pagella"}, "serif", false, true},
+        {"Helvetica-Bold", 32, "Helvetica", {"Nimbus Sans", "Liberation Sans"}, "sans-serif",
+         true, false},
+        {"ArialMT", 32, "ArialMT", {"Arial MT", "Nimbus Sans", "Liberation Sans"}, "sans-serif",
+         false, false},
+        // A family fontconfig knows as written asks for nothing more than its kind.
+        {"ABCDEF+Frutiger", 32, "Frutiger", {}, "sans-serif", false, false},
+    };
+    cos::Document doc = cos::Document::new_document();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The style as the paragraph reads it from the name's words.
+        const std::string_view name = c.name;
+        const fonts::FaceRequest request =
+            face_request_for_run(doc, nullptr, name, c.flags, name.find("Bold") != name.npos,
+                                 name.find("Italic") != name.npos);
+        EXPECT_EQ(request.family, c.family);
+        EXPECT_EQ(request.related, c.related);
+        EXPECT_EQ(request.generic, c.generic);
+        EXPECT_EQ(request.bold, c.bold);
+        EXPECT_EQ(request.italic, c.italic);
+    }
+    // Where the metric-compatible family is installed, it draws the letter, not the kind's
+    // default face.
+    const fonts::FaceRequest times = face_request_for_run(doc, nullptr, "ABCDEF+NimbusRomNo9L-Medi",
+                                                          4, false, false);
+    const auto face = fonts::fallback_face(times, "T");
+    if (face && !fonts::faces_covering(fonts::FaceRequest("Nimbus Roman"), "T", 8).empty()) {
+        const bool nimbus = std::ranges::any_of(
+            fonts::faces_covering(fonts::FaceRequest("Nimbus Roman"), "T", 1),
+            [&](const fonts::CoveringFace& f) { return f.family == face->family; });
+        EXPECT_TRUE(nimbus) << face->family;
     }
 }
 
@@ -286,6 +350,80 @@ TEST(ReplacementWidth, EachKindOfFont) {
     setup.horizontal_scale = 0.5;
     setup.final_factor = 2;
     EXPECT_NEAR(replacement_text_width(setup, "xxx"), 15, 1e-9);
+}
+
+// Lines holding characters beyond the Basic Multilingual Plane, written through a ToUnicode
+// map with surrogate pairs, are set again in their own font.
+// One line "OK: \u263A \U0001F603 fine" in an embedded CID TrueType subset of DejaVu Sans whose
+// ToUnicode gives the glyph of "X" as U+1F603, written as the pair D83D DE03, as the page's
+// content; the line's codes, or none without the face.
+std::optional<std::string> write_astral_line(cos::Document& doc, cos::ObjectId page) {
+    const cos::Bytes program = folionix::testing::read_file_bytes(
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (program.empty()) return std::nullopt;
+    cos::Dictionary fonts;
+    const std::string name =
+        fonts::embed_font_subset_for_text(doc, fonts, program, "DejaVuSans", "OK: \u263A X fine")
+            .value();
+    const cos::Object* entry = fonts.get(name);
+    const std::optional<fonts::PdfFont> font = fonts::load_document_font(doc, *entry);
+    if (!font) return std::nullopt;
+    const std::string shown = font->encode_text("OK: \u263A X fine").value();
+    const std::string second = font->encode_text("fine fine fine").value();
+    std::string cmap = "1 begincodespacerange <0000> <FFFF> endcodespacerange ";
+    const std::pair<const char*, const char*> mapped[] = {
+        {"O", "004F"}, {"K", "004B"}, {":", "003A"}, {" ", "0020"}, {"\u263A", "263A"},
+        {"X", "D83DDE03"}, {"f", "0066"}, {"i", "0069"}, {"n", "006E"}, {"e", "0065"}};
+    cmap += "10 beginbfchar ";
+    for (const auto& [ch, dest] : mapped) {
+        const std::string code = font->encode_text(ch).value();
+        cmap += fmt::format("<{:02X}{:02X}> <{}> ", static_cast<unsigned char>(code[0]),
+                            static_cast<unsigned char>(code[1]), dest);
+    }
+    cmap += "endbfchar";
+    const std::optional<cos::ObjectId> id = entry->as_reference();
+    if (!id) return std::nullopt;
+    cos::Object type0 = *doc.resolve(*entry);
+    dictionary_of(type0)->set("ToUnicode", doc.add_object(plain_stream(cmap)));
+    doc.replace_object(id->number, id->generation, std::move(type0));
+    std::string hex;
+    for (const char c : shown) hex += fmt::format("{:02X}", static_cast<unsigned char>(c));
+    cos::Dictionary dict = *doc.resolve_dict(cos::Object(page));
+    std::string hex2;
+    for (const char c : second) hex2 += fmt::format("{:02X}", static_cast<unsigned char>(c));
+    dict.set("Contents", doc.add_object(plain_stream("BT /H1 12 Tf 72 700 Td <" + hex +
+                                                     "> Tj 0 -14 Td <" + hex2 + "> Tj ET")));
+    dict.set("Resources", cos::Dictionary{{"Font", cos::Dictionary{{"H1", *entry}}}});
+    doc.replace_object(page.number, page.generation, std::move(dict));
+    return shown;
+}
+
+TEST(ProducerParagraphs, ALineWithASurrogatePairIsSetAgainInItsOwnFont) {
+    using testing::page_ops;
+    testing::TextPage page({});
+    cos::Document& doc = page.doc();
+    const std::optional<std::string> line = write_astral_line(doc, page.page);
+    if (!line) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const std::vector<TextBlock> blocks = page_text_blocks(doc, 0).value();
+    ASSERT_EQ(blocks.size(), 1u);
+    ASSERT_EQ(blocks[0].text, "OK: \u263A \U0001F603 fine fine fine fine");
+    const auto edited = edit_text_block(doc, 0, 0, "KO: \u263A \U0001F603 fine fine fine fine", {});
+    ASSERT_TRUE(edited) << edited.error().to_string();
+    EXPECT_EQ(page_text_blocks(doc, 0).value().at(0).text, "KO: \u263A \U0001F603 fine fine fine fine");
+    // Every character in the font's own codes: the smiley and the emoji keep theirs.
+    std::string written;
+    for (const content::Operation& op : page_ops(doc, 0)) {
+        if (op.op == "Tj" && !op.operands.empty() && op.operands[0].as_string())
+            written += op.operands[0].as_string()->bytes;
+        if (op.op == "TJ" && !op.operands.empty() && op.operands[0].as_array()) {
+            for (const cos::Object& item : *op.operands[0].as_array())
+                if (item.as_string()) written += item.as_string()->bytes;
+        }
+    }
+    const std::string& shown = *line;  // O K : space smiley space emoji ...
+    EXPECT_NE(written.find(shown.substr(8, 2)), std::string::npos) << "U+263A";
+    EXPECT_NE(written.find(shown.substr(12, 2)), std::string::npos) << "U+1F603";
+    EXPECT_NE(written.find(shown.substr(2, 2) + shown.substr(0, 2)), std::string::npos) << "KO";
 }
 
 }  // namespace

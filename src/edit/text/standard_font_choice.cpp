@@ -43,7 +43,8 @@ std::optional<StandardFamily> family_named_by(std::string_view family_name) {
         return StandardFamily::Helvetica;
     // TeX Gyre's and Libertinus' serif faces go by names of their own.
     if (contains_any(lower, {"times", "serif", "roman", "mincho", "cambria", "georgia", "palatino",
-                             "garamond", "termes", "pagella", "bonum", "schola", "libertinus"}))
+                             "garamond", "termes", "pagella", "bonum", "schola", "libertinus",
+                             "antiqua", "nimbusrom"}))
         return StandardFamily::Times;
     return std::nullopt;
 }

@@ -81,6 +81,7 @@ fonts::FaceRequest face_request_like(std::string family, std::string_view font_n
                                      std::uint32_t descriptor_flags, bool bold, bool italic) {
     const StandardFontChoice kind = substitute_face(font_name, descriptor_flags, bold, italic);
     fonts::FaceRequest request(std::move(family), kind.bold, kind.italic);
+    request.related = related_families(font_name);
     switch (kind.family) {
         case StandardFamily::Times: request.generic = "serif"; break;
         case StandardFamily::Courier: request.generic = "monospace"; break;
@@ -125,6 +126,73 @@ fonts::FaceRequest face_request_for_run(const cos::Document& document, const cos
         return face_request_for_font(std::move(family), document, *font, font_name,
                                      descriptor_flags, bold, italic);
     return face_request_like(std::move(family), font_name, descriptor_flags, bold, italic);
+}
+
+namespace {
+
+bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// "LiberationSerif" → "Liberation Serif", "LMRoman10" → "LM Roman 10": a word starts at a
+// capital after a small letter, at the capital that begins a word after an acronym, and at a
+// number after a letter.
+std::string spaced_family(std::string_view family) {
+    std::string out;
+    for (std::size_t i = 0; i < family.size(); ++i) {
+        const char c = family[i];
+        if (i > 0 && family[i - 1] != ' ' && c != ' ') {
+            const char before = family[i - 1];
+            const bool next_lower = i + 1 < family.size() && is_lower(family[i + 1]);
+            const bool word = (is_upper(c) && is_lower(before)) ||
+                              (is_upper(c) && is_upper(before) && next_lower) ||
+                              (is_digit(c) && (is_lower(before) || is_upper(before)));
+            if (word) out.push_back(' ');
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+struct MetricFamilies {
+    std::initializer_list<std::string_view> keys;  // name keys the family's fonts start with
+    std::initializer_list<std::string_view> families;
+};
+
+// Families drawn to the same advances as the common fonts of documents, as distributions
+// install them.
+const MetricFamilies kMetricFamilies[] = {
+    {{"times", "nimbusrom", "liberationserif", "tinos"}, {"Nimbus Roman", "Liberation Serif"}},
+    {{"helvetica", "arial", "nimbussans", "liberationsans", "arimo"},
+     {"Nimbus Sans", "Liberation Sans"}},
+    {{"courier", "nimbusmono", "liberationmono", "cousine"}, {"Nimbus Mono PS", "Liberation Mono"}},
+    {{"palatino", "bookantiqua", "p052", "texgyrepagella"}, {"P052", "TeX Gyre Pagella"}},
+};
+
+}  // namespace
+
+std::vector<std::string> related_families(std::string_view font_name) {
+    std::vector<std::string> out;
+    const auto add = [&out](std::string family) {
+        if (!family.empty() && std::ranges::find(out, family) == out.end())
+            out.push_back(std::move(family));
+    };
+    const std::string family = family_in_font_name(font_name);
+    const std::string key = fonts::font_name_key(family);
+    // A CJK family's Latin letters keep the face chosen for them by the script (their pitch
+    // among the ideographs): its own family is not asked for them.
+    if (key.find("cjk") != std::string::npos) return out;
+    const std::string spaced = spaced_family(family);
+    if (spaced != family) add(spaced);
+    for (const MetricFamilies& metric : kMetricFamilies) {
+        const bool same = std::ranges::any_of(
+            metric.keys, [&key](std::string_view k) { return key.starts_with(k); });
+        if (!same) continue;
+        for (const std::string_view f : metric.families) {
+            if (fonts::font_name_key(f) != key) add(std::string(f));
+        }
+    }
+    return out;
 }
 
 std::string family_in_font_name(std::string_view font_name) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cos/document.hpp"
 #include "cos/object.hpp"
@@ -48,6 +49,13 @@ fonts::FaceRequest face_request_for_font(std::string family, const cos::Document
 fonts::FaceRequest face_request_for_run(const cos::Document& document, const cos::Dictionary* font,
                                         std::string_view font_name, std::uint32_t descriptor_flags,
                                         bool bold, bool italic);
+
+// The families fontconfig is asked for after the font's own, before its kind: the family with
+// the spaces its PostScript name leaves out ("LiberationSerif" → "Liberation Serif",
+// "LMRoman10" → "LM Roman 10"), then the installed families metric-compatible with it (Times →
+// Nimbus Roman, Liberation Serif; Helvetica and Arial → Nimbus Sans, Liberation Sans; Courier →
+// Nimbus Mono PS, Liberation Mono; Palatino and Book Antiqua → P052, TeX Gyre Pagella).
+std::vector<std::string> related_families(std::string_view font_name);
 
 // A font's family as its PostScript name gives it: without the subset tag and the style, the
 // words of a hyphenated family name ("DejaVu-Serif-Bold") joined by spaces.

@@ -7,6 +7,7 @@
 
 #include "edit/objects/added_items.hpp"
 #include "edit/text/collect_text_runs.hpp"
+#include "edit/text/shape_text.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -33,18 +34,31 @@ std::expected<std::vector<edit::PageObject>, std::string> select_objects(const O
         doc, [page](const cos::Document& d) { return edit::list_page_objects(d, page); });
 }
 
-std::vector<geom::Rect> unreadable_text_on_page(const OpenDocument& doc, std::uint64_t page) {
-    if (!doc.document)
-        return {};
-    const auto boxes = edit::unreadable_text_boxes(*doc.document, page);
-    if (!boxes)
-        return {};
+namespace {
+
+std::vector<geom::Rect> finite_rects(const std::vector<edit::Box>& boxes) {
     std::vector<geom::Rect> rects;
-    for (const edit::Box& b : *boxes) {
+    for (const edit::Box& b : boxes) {
         if (std::ranges::all_of(b, [](double v) { return std::isfinite(v); }))
             rects.push_back(geom::Rect{b[0], b[1], b[2], b[3]});
     }
     return rects;
+}
+
+}  // namespace
+
+std::vector<geom::Rect> unreadable_text_on_page(const OpenDocument& doc, std::uint64_t page) {
+    if (!doc.document)
+        return {};
+    const auto boxes = edit::unreadable_text_boxes(*doc.document, page);
+    return boxes ? finite_rects(*boxes) : std::vector<geom::Rect>{};
+}
+
+std::vector<geom::Rect> shape_text_on_page(const OpenDocument& doc, std::uint64_t page) {
+    if (!doc.document)
+        return {};
+    const auto lines = edit::shape_text_lines(*doc.document, page);
+    return lines ? finite_rects(*lines) : std::vector<geom::Rect>{};
 }
 
 std::vector<edit::AddedItemEntry> added_items_on_page(const OpenDocument& doc, std::uint64_t page) {

@@ -25,6 +25,10 @@ std::expected<std::vector<edit::PageObject>, std::string> select_objects(const O
 // glyphs are, which no paragraph holds; empty when there is none or the page can't be read.
 std::vector<geom::Rect> unreadable_text_on_page(const OpenDocument& doc, std::uint64_t page);
 
+// The rectangles (PDF units) of the page's lines whose letters are drawn as filled shapes, not
+// as text; empty when there is none or the page can't be read.
+std::vector<geom::Rect> shape_text_on_page(const OpenDocument& doc, std::uint64_t page);
+
 // The text boxes and pictures added to the page, numbered as the added-item edits take them.
 std::vector<edit::AddedItemEntry> added_items_on_page(const OpenDocument& doc, std::uint64_t page);
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/field_edit_for.hpp"
@@ -71,26 +74,37 @@ std::vector<ParagraphBox> paragraphs_of(DocumentTab& tab, const PageToolContext&
     return boxes;
 }
 
-// The page's unreadable text on screen, read once per revision and grown as paragraphs are.
-std::vector<ScreenRect> unreadable_text_of(DocumentTab& tab, const PageToolContext& ctx,
-                                           const DrawnPage& drawn) {
+using PageRects = std::map<std::uint64_t, std::vector<geom::Rect>>;
+using ListRects = std::function<std::vector<geom::Rect>(std::uint64_t page)>;
+
+// Text the edit-text tool can't open, on screen: read once per page and revision and grown as
+// paragraphs are.
+std::vector<ScreenRect> text_rects_of(DocumentTab& tab, const PageToolContext& ctx,
+                                      const DrawnPage& drawn, PageRects& cache,
+                                      const ListRects& list) {
     CanvasTools& tools = tab.tools;
     if (tools.unreadable_revision != ctx.revision) {
         tools.unreadable_text.clear();
+        tools.shape_text.clear();
         tools.unreadable_revision = ctx.revision;
     }
-    auto found = tools.unreadable_text.find(drawn.page);
-    if (found == tools.unreadable_text.end()) {
-        found = tools.unreadable_text
-                    .emplace(drawn.page, ctx.list_unreadable_text
-                                             ? ctx.list_unreadable_text(drawn.page)
-                                             : std::vector<geom::Rect>{})
-                    .first;
-    }
+    auto found = cache.find(drawn.page);
+    if (found == cache.end())
+        found = cache.emplace(drawn.page, list ? list(drawn.page) : std::vector<geom::Rect>{}).first;
     std::vector<ScreenRect> boxes;
     for (const geom::Rect& r : found->second)
         boxes.push_back(grown_by(user_rect_to_screen(drawn, r.x0, r.y0, r.x1, r.y1), 2));
     return boxes;
+}
+
+std::vector<ScreenRect> unreadable_text_of(DocumentTab& tab, const PageToolContext& ctx,
+                                           const DrawnPage& drawn) {
+    return text_rects_of(tab, ctx, drawn, tab.tools.unreadable_text, ctx.list_unreadable_text);
+}
+
+std::vector<ScreenRect> shape_text_of(DocumentTab& tab, const PageToolContext& ctx,
+                                      const DrawnPage& drawn) {
+    return text_rects_of(tab, ctx, drawn, tab.tools.shape_text, ctx.list_shape_text);
 }
 
 bool queue(DocumentTab& tab, std::optional<engine::EditOp>& edit) {
@@ -430,8 +444,9 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
             frame.pointer_taken |= item_drag->pointer_taken;
         } else if (!selecting) {
             const std::vector<ScreenRect> unreadable = unreadable_text_of(tab, ctx, drawn);
+            const std::vector<ScreenRect> shapes = shape_text_of(tab, ctx, drawn);
             ParagraphOutcome out = paragraph_tool_on_page(
-                tools.paragraphs, {drawn, frame.paragraphs, ctx.revision, unreadable}, in);
+                tools.paragraphs, {drawn, frame.paragraphs, ctx.revision, unreadable, shapes}, in);
             if (out.cursor) cursor = out.cursor;
             queue(tab, out.edit);
             frame.pointer_taken |= out.pointer_taken;

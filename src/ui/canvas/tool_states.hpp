@@ -92,6 +92,8 @@ struct CanvasTools {
     std::uint64_t items_revision = 0;
     // The unreadable text of each page read at `unreadable_revision`, for the edit-text tool.
     std::map<std::uint64_t, std::vector<geom::Rect>> unreadable_text;
+    // The lines of each page drawn as shapes, read at the same revision.
+    std::map<std::uint64_t, std::vector<geom::Rect>> shape_text;
     std::uint64_t unreadable_revision = 0;
     // Marks of a file comparison and the flash of a place on a page.
     std::vector<DifferenceMark> difference_marks;

@@ -129,13 +129,19 @@ ParagraphOutcome paragraph_tool_on_page(ParagraphToolState& state, const Paragra
     const auto hit = paragraph_at(page.paragraphs, *in.pointer, grips && !open_here);
     if (!hit) {
         // Text is there but can't be opened: the text cursor says so, and a click says why.
-        const bool on_unreadable = std::ranges::any_of(
-            page.unreadable, [&](const ScreenRect& r) { return r.contains(*in.pointer); });
-        if (!on_unreadable) return out;
+        const auto under_pointer = [&](const ScreenRect& r) { return r.contains(*in.pointer); };
+        const bool on_unreadable = std::ranges::any_of(page.unreadable, under_pointer);
+        // Letters drawn as outlines look like text but are pictures of it: only text
+        // recognition can turn them into text that edits.
+        const bool on_shapes = !on_unreadable && std::ranges::any_of(page.shapes, under_pointer);
+        if (!on_unreadable && !on_shapes) return out;
         out.cursor = PointerShape::Text;
         if (in.any_click()) {
-            state.refusal = engine::unreadable_font_refusal(
-                [](std::string_view english) { return i18n::tr(english); });
+            state.refusal = on_shapes ? std::string(i18n::tr(shape_text_refusal))
+                                      : engine::unreadable_font_refusal([](std::string_view english) {
+                                            return i18n::tr(english);
+                                        });
+            if (on_shapes) state.recognition_offer = drawn.page;
             out.pointer_taken = true;
         }
         return out;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct ParagraphBox {
     geom::Rect rect;  // the paragraph's bounds in PDF units
 };
 
+// Said on a click on letters drawn as filled shapes, English.
+inline constexpr std::string_view shape_text_refusal =
+    "This text is drawn as shapes and can't be edited as text. Recognize Text can turn it into "
+    "text you can edit.";
+
 struct ParagraphToolState {
     std::optional<ParagraphDrag> drag;
     // The paragraph open for editing (page, paragraph), for the paragraph overlay.
@@ -50,6 +56,9 @@ struct ParagraphToolState {
     bool preview_laid = false;
     // Why the paragraph clicked last could not be opened, for the window to say once.
     std::optional<std::string> refusal;
+    // The page whose text drawn as shapes was clicked last, for the window to offer text
+    // recognition of it once.
+    std::optional<std::uint64_t> recognition_offer;
     // The other paragraphs of the open paragraph's page on screen, as last drawn: the floating
     // format bar keeps off them.
     std::vector<ScreenRect> around_open;
@@ -74,6 +83,8 @@ struct ParagraphPage {
     std::uint64_t revision = 0;
     // Drawn text no paragraph holds, as its font doesn't say which letters it shows (on screen).
     std::span<const ScreenRect> unreadable = {};
+    // Lines whose letters are drawn as filled shapes, so no text is there to edit (on screen).
+    std::span<const ScreenRect> shapes = {};
 };
 
 struct ParagraphOutcome {

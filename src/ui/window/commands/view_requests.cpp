@@ -33,6 +33,14 @@ engine::Rect shown_box(const edit::ImagePlacement& placement) {
     return {r.x0, r.y0, r.x1, r.y1};
 }
 
+// The Recognize Text dialog, set to the one page: the user sees what it will do and starts it.
+void offer_recognition(App& app, std::uint64_t page) {
+    ocr::OcrOptions& options = app.tool_records.ocr;
+    options.scope = ocr::PageChoice::Range;
+    options.first_page = options.last_page = page + 1;
+    app.dialog.open(settings::Dialog::RecognizeText);
+}
+
 void carry_out(App& app, canvas::TabView& view, const engine::OpenDocument& doc,
                const canvas::ImageRequest& request) {
     const edit::ImagePlacement* placement = requested_placement(view, request);
@@ -75,13 +83,9 @@ void carry_out(App& app, canvas::TabView& view, const engine::OpenDocument& doc,
         view.tab.tools.links.new_link =
             canvas::NewLinkRequest{request.page, {box.x0, box.y0}, {box.x1, box.y1}};
         return;
-    case canvas::ImageRequestKind::RecognizeText: {
-        ocr::OcrOptions& options = app.tool_records.ocr;
-        options.scope = ocr::PageChoice::Range;
-        options.first_page = options.last_page = request.page + 1;
-        app.dialog.open(settings::Dialog::RecognizeText);
+    case canvas::ImageRequestKind::RecognizeText:
+        offer_recognition(app, request.page);
         return;
-    }
     }
 }
 
@@ -91,8 +95,16 @@ void carry_out_requests(App& app) {
     // Taken out first: a request may change the document or close its tab, and with it the view.
     std::vector<std::pair<std::uint64_t, canvas::ImageRequest>> images;
     std::vector<std::pair<std::uint64_t, canvas::ButtonRequest>> buttons;
+    std::optional<std::uint64_t> recognition;
+    const engine::OpenDocument* current = app.current_document();
     for (auto& [document, view] : app.tab_views) {
         if (!view) continue;
+        // Letters drawn as shapes were clicked with the edit-text tool: only recognition can
+        // make them text. Offered for the document on screen alone.
+        if (auto page = std::exchange(view->tab.tools.paragraphs.recognition_offer, std::nullopt);
+            page && current != nullptr && app.engine.find(document) == current) {
+            recognition = page;
+        }
         if (auto request = std::exchange(view->tab.tools.images.request, std::nullopt)) {
             images.emplace_back(document, *request);
         }
@@ -107,6 +119,7 @@ void carry_out_requests(App& app) {
             carry_out(app, *found->second, *doc, request);
         }
     }
+    if (recognition) offer_recognition(app, *recognition);
     for (auto& [document, button] : buttons) {
         if (button.pick_icon) {
             pickers::pick_field_icon(app, std::move(button.button));
