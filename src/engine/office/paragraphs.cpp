@@ -280,6 +280,9 @@ bool runs_on_flush_in_next_column(const std::vector<Line>& lines, std::size_t i,
         return false;
     if (!(next.y1 > last.y1 + size) || next.x0 < right - tolerance || last.x1 < right - 2 * size)
         return false;
+    // A line alone there (a caption under a figure at the column's top) shows no column edge.
+    if (i + 1 >= lines.size() || !follows(next, next.x0, lines[i + 1]))
+        return false;
     return std::abs(next.x0 - column_left(lines, i, 1)) <= tolerance;
 }
 
