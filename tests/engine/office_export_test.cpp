@@ -351,6 +351,32 @@ TEST(OfficeExport, ListItemOfOneLineRunsOnInTheNextColumnAtItsText) {
     }
 }
 
+// Paragraphs set with no space between them part where a line is indented after a line that
+// ends a sentence or stops short; an indented line after a full line that runs on, or a short
+// line ending a sentence followed by a flush line, stays in the paragraph.
+TEST(OfficeExport, AFirstLineIndentOpensAParagraph) {
+    struct Case {
+        const char* end;  // the second line's text
+        double end_right;
+        double next_left;
+        std::size_t paragraphs;
+    };
+    for (const Case& c : {Case{"and so the", 272, 84, 1}, Case{"ends here.", 150, 84, 2},
+                          Case{"ends a sentence here.", 272, 84, 2}, Case{"stops short", 150, 84, 2},
+                          Case{"ends here.", 150, 72, 1}}) {
+        SCOPED_TRACE(fmt::format("{} {}", c.end, c.next_left));
+        Page page;
+        page.width = 612;
+        page.height = 792;
+        page.runs = {piece("A paragraph under the figure opens", 84, 272, 500, 10),
+                     piece(c.end, 72, c.end_right, 488, 10),
+                     piece("Next line of text set in the column", c.next_left, 272, 476, 10),
+                     piece("and its second line.", 72, 200, 464, 10)};
+        for (std::size_t k = 0; k < page.runs.size(); ++k) page.runs[k].line = static_cast<std::uint32_t>(k + 1);
+        EXPECT_EQ(page_blocks(page).size(), c.paragraphs);
+    }
+}
+
 // A grid of runs: `rows` lines of cells at the given left edges, 20 points apart.
 std::vector<TextRun> grid(std::size_t rows, const std::vector<double>& lefts) {
     std::vector<TextRun> runs;

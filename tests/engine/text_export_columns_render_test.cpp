@@ -179,6 +179,52 @@ TEST(TextExportColumns, ListItemRunningIntoTheNextColumnIsOneParagraph) {
     }
 }
 
+// Paragraphs that stand flush with their column's edge once they have wrapped (body text after
+// its first-line indent, list items whose mark is followed by a space) go on from the foot of a
+// column to the top of the next, and from the foot of a page onto the next page; a paragraph's
+// indented first line and a list mark at the top of a column still start one.
+TEST(TextExportColumns, ParagraphsRunOnFlushIntoTheNextColumnAndPage) {
+    const Opened document(kFolder / "libreoffice-flush-list-across-columns.pdf");
+    ASSERT_NE(document.open, nullptr);
+    const std::vector<std::string> expected = {
+        "Every harbour master writes a daily entry. The entries differ in form, but most of them "
+        "name the wind, the state of the sea, the height of the morning tide and the vessels that "
+        "entered or left the harbour.",
+        "Soundings were taken by hand from a boat at the turn of the tide, and the master wrote "
+        "each one down in the margin of the book. He took with him:",
+        "\u2022 a boat and two oarsmen from the pilots;",
+        "\u2022 lead lines marked every fathom with leather and cloth, and a lead armed with tallow "
+        "to bring up the ground;",
+        "\u2022 a chart of the harbour mouth.",
+        "The soundings are the oldest figures of the harbour's depth. Read together over many "
+        "years, these short notes form a record older than the official series and more detailed "
+        "than the charts, which were drawn again only when the channel had moved.",
+        "The letters are fewer but longer, and they often explain an entry that the book gives "
+        "only as a word or two: a storm that kept the boats in, a wreck on the bar, a new light at "
+        "the pier head, or the dredging of the channel after a dry summer had left it too shallow "
+        "for the larger ships that came up the coast.",
+        "The almanacs give the tides of each day as they were foretold, not as they came, and so "
+        "they are read only beside the books, where the masters noted how far the water fell short "
+        "of the printed figure or rose above it on the days of a strong westerly wind, which the "
+        "almanacs could not foresee and the books record with care over more than a hundred years "
+        "of entries, season after season, in the same hand for decades at a time."};
+    std::vector<std::string> paragraphs;
+    for (const std::string& paragraph : document.paragraphs())
+        paragraphs.push_back(words(paragraph));
+    EXPECT_EQ(paragraphs, expected);
+
+    // Word's reader finds the same paragraphs.
+    const auto docx = export_office_document(*document.open, OfficeKind::Docx, &document.text);
+    ASSERT_TRUE(docx) << docx.error().to_string();
+    std::vector<std::string> read;
+    for (const std::string& line : lines_of(docx_paragraphs(*docx)))
+        if (!line.empty())
+            read.push_back(line);
+    if (read.empty())
+        GTEST_SKIP() << "python-docx is not installed";
+    EXPECT_EQ(read, expected);
+}
+
 // A Word file as python-docx reads it: each table's rows as lines of cells between "|", then
 // the paragraphs that hold text; empty when python-docx is missing.
 std::string docx_reading(const fs::path& path) {

@@ -223,27 +223,38 @@ void append_placed_items(std::string& body, const Page& page, const std::vector<
     body += "</w:p>";
 }
 
-// The page's upright text as paragraphs, headings and tables in reading order, and the pictures
-// that lie apart from the text among them; what keeps its place goes first. Answers whether the
-// page's last block was a table.
-bool append_page(std::string& body, const Page& page, PackagePictures& pictures, std::uint64_t& shapes) {
-    const std::vector<bool> anchored = pictures_over_text(page);
-    append_placed_items(body, page, anchored, pictures, shapes);
-    Page flowing;
-    flowing.width = page.width;
-    flowing.height = page.height;
+// The page's upright text and the pictures that lie apart from it, which flow as paragraphs,
+// headings and tables in reading order; the page's own pictures for those it keeps.
+struct FlowingPage {
+    Page page;
+    std::vector<bool> anchored;               // per picture of the page: kept in its place
+    std::vector<const PageImage*> originals;  // per flowing picture: the page's own
+};
+
+FlowingPage flowing_page(const Page& page) {
+    FlowingPage out;
+    out.anchored = pictures_over_text(page);
+    out.page.width = page.width;
+    out.page.height = page.height;
     for (const TextRun& run : page.runs)
-        if (!turned(run)) flowing.runs.push_back(run);
-    std::vector<const PageImage*> originals;  // the package holds the page's own pictures
+        if (!turned(run)) out.page.runs.push_back(run);
     for (std::size_t k = 0; k < page.images.size(); ++k)
-        if (!anchored[k]) {
-            flowing.images.push_back(page.images[k]);
-            originals.push_back(&page.images[k]);
+        if (!out.anchored[k]) {
+            out.page.images.push_back(page.images[k]);
+            out.originals.push_back(&page.images[k]);
         }
+    return out;
+}
+
+// The page's blocks in reading order, after what keeps its place, which goes first. Answers
+// whether the page's last block was a table.
+bool append_page(std::string& body, const Page& page, const FlowingPage& flowing,
+                 const std::vector<Block>& blocks, PackagePictures& pictures, std::uint64_t& shapes) {
+    append_placed_items(body, page, flowing.anchored, pictures, shapes);
     const std::int64_t w = twips(page.width);
     const double column = static_cast<double>(w - 2 * std::min<std::int64_t>(w / 8, 1440)) / 20;
     bool after_table = false;
-    for (const Block& block : page_blocks(flowing)) {
+    for (const Block& block : blocks) {
         const bool table = block.kind == Block::Kind::Table;
         // Two tables never touch, or Word would join them.
         if (table && after_table) body += "<w:p/>";
@@ -267,7 +278,8 @@ bool append_page(std::string& body, const Page& page, PackagePictures& pictures,
                 break;
             }
             case Block::Kind::Image: {
-                const PageImage& image = *originals[static_cast<std::size_t>(block.image - flowing.images.data())];
+                const PageImage& image =
+                    *flowing.originals[static_cast<std::size_t>(block.image - flowing.page.images.data())];
                 if (const std::size_t n = pictures.admit(image))
                     body += inline_picture(++pictures.placements, n, pictures.file(n), image, column);
                 break;
@@ -301,9 +313,18 @@ Result<std::vector<std::uint8_t>> write_docx(const std::vector<Page>& pages, std
     std::string body;
     PackagePictures pictures;
     std::uint64_t shapes = 0;
+    // Every page's blocks first, so that a paragraph cut by a page break is written once.
+    std::vector<FlowingPage> flowing;
+    flowing.reserve(pages.size());
+    std::vector<std::vector<Block>> blocks;
+    for (const Page& page : pages) {
+        flowing.push_back(flowing_page(page));
+        blocks.push_back(page_blocks(flowing.back().page));
+    }
+    join_paragraphs_over_pages(blocks);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const Page& page = pages[i];
-        const bool ends_in_table = append_page(body, page, pictures, shapes);
+        const bool ends_in_table = append_page(body, page, flowing[i], blocks[i], pictures, shapes);
         const std::string section = docx_section(page.width, page.height);
         if (i + 1 < pages.size()) {
             body += fmt::format(

@@ -154,12 +154,28 @@ std::uint8_t heading_level(const TextRun& run, double body) {
     return 0;
 }
 
+void join_paragraphs_over_pages(std::vector<std::vector<Block>>& pages) {
+    for (std::size_t i = 1; i < pages.size(); ++i) {
+        if (pages[i - 1].empty() || pages[i].empty()) continue;
+        Block& before = pages[i - 1].back();
+        const Block& after = pages[i].front();
+        if (before.kind != Block::Kind::Text || after.kind != Block::Kind::Text || before.heading != 0 ||
+            after.heading != 0 || !goes_on_over_page(before.spans, after.spans))
+            continue;
+        join_over_page(before.spans, after.spans);
+        pages[i].erase(pages[i].begin());
+    }
+}
+
 std::vector<Block> document_blocks(const std::vector<Page>& pages) {
-    std::vector<Block> out;
     const double body = body_font_size(pages);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
+    std::vector<std::vector<Block>> each(pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) append_page(each[i], pages[i], body);
+    join_paragraphs_over_pages(each);
+    std::vector<Block> out;
+    for (std::size_t i = 0; i < each.size(); ++i) {
         if (i > 0) out.push_back(Block{});
-        append_page(out, pages[i], body);
+        std::move(each[i].begin(), each[i].end(), std::back_inserter(out));
     }
     return out;
 }

@@ -98,6 +98,9 @@ struct Block {
 std::vector<Block> document_blocks(const std::vector<Page>& pages);
 // The same for one page alone (headings judged against that page's body size).
 std::vector<Block> page_blocks(const Page& page);
+// Each page's blocks, as page_blocks gives them, with a paragraph cut by a page break made one:
+// the page's last paragraph takes on the next page's first when that carries it on.
+void join_paragraphs_over_pages(std::vector<std::vector<Block>>& pages);
 
 // The size most of the text is set in (by bytes of text), 11 without any text.
 double body_font_size(const std::vector<Page>& pages);

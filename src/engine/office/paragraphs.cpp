@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "edit/text/list_marker.hpp"
 
@@ -166,6 +168,13 @@ std::optional<double> text_after_marker(const Line& line) {
     return std::nullopt;
 }
 
+// Whether `line` stands where the open list item's further lines do (at its hang, or before it
+// has wrapped, where its text starts after the marker).
+bool at_item_indent(const std::optional<Item>& item, const Line& line) {
+    const std::optional<double> indent = item ? item->indent() : std::nullopt;
+    return indent && std::abs(line.x0 - *indent) <= std::max(1.0, 0.3 * line.size);
+}
+
 // Whether line `i`, below a list item, goes on with the item's text: at the item's hang, or for
 // its second line hanging after the marker or flush with it. Body text set out of the list (left
 // of the marker, or back at the marker once the item hangs) ends the item, and so does the
@@ -216,6 +225,18 @@ bool ends_sentence(const Line& line) {
     return !text.empty() && std::string_view(".!?;:").find(text.back()) != std::string_view::npos;
 }
 
+// Whether `next`, just below the paragraph whose last line is `last`, opens a paragraph of its
+// own: set in from the paragraph's left edge by a first-line indent, after a line that ends a
+// sentence or stops short of the paragraph's right edge. Without a space between paragraphs the
+// indent is all that parts them.
+bool opens_indented(const Line& last, double left, double right, const Line& next) {
+    const double size = std::max(last.size, next.size);
+    const double indent = next.x0 - left;
+    if (indent < 0.8 * size || indent > 4 * size)
+        return false;
+    return ends_sentence(last) || last.x1 < right - size;
+}
+
 // An open paragraph that is a list item, as `runs_on_in_next_column` judges it.
 struct OpenItem {
     const Item& item;
@@ -241,6 +262,28 @@ bool runs_on_in_next_column(const std::vector<Line>& lines, std::size_t i, const
     const double indent = *item_indent - column_left(lines, open.first, -1);
     const double here = next.x0 - column_left(lines, i, 1);
     return indent >= tolerance && std::abs(here - indent) <= tolerance;
+}
+
+// Whether line `i`, higher up in the next column, carries on the paragraph whose last line (the
+// one before) closed the column before at its foot: that line runs to the paragraph's right
+// edge and ends no sentence, and line `i` stands flush with its column's left edge, where a new
+// paragraph would be indented or open with a list mark.
+bool runs_on_flush_in_next_column(const std::vector<Line>& lines, std::size_t i, double right) {
+    const Line& last = lines[i - 1];
+    const Line& next = lines[i];
+    const double size = std::max(last.size, next.size);
+    const double tolerance = std::max(1.0, 0.3 * size);
+    // One paragraph keeps one size: a caption a size smaller at the top of the next column is
+    // none of it.
+    if (next.heading != last.heading || std::abs(last.size - next.size) > 0.05 * size ||
+        ends_sentence(last))
+        return false;
+    if (!(next.y1 > last.y1 + size) || next.x0 < right - tolerance || last.x1 < right - 2 * size)
+        return false;
+    // A line alone there (a caption under a figure at the column's top) shows no column edge.
+    if (i + 1 >= lines.size() || !follows(next, next.x0, lines[i + 1]))
+        return false;
+    return std::abs(next.x0 - column_left(lines, i, 1)) <= tolerance;
 }
 
 // The paragraph, among the last few, that line `i` carries on after a figure or its caption
@@ -295,6 +338,7 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
     std::size_t open = 0;      // the paragraph lines join
     std::vector<std::size_t> last_lines;  // per paragraph: its last line and its left edge
     std::vector<double> lefts;
+    std::optional<double> list_hang;  // where the last wrapped item's lines stood from its marker
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
         // A list item's first line starts a paragraph of its own.
@@ -303,17 +347,31 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
         bool joins = may_join &&
                      (follows(lines[i - 1], left, line) ||
                       (!item && ends_broken_word(lines[i - 1], left, line))) &&
-                     (!item || continues_item(*item, lines, i));
+                     (!item || continues_item(*item, lines, i)) &&
+                     (at_item_indent(item, line) || !opens_indented(lines[i - 1], left, right, line));
         const bool next_column = may_join && !joins && item &&
                                  runs_on_in_next_column(lines, i, OpenItem{*item, first, right});
+        // An item whose lines stand flush with its marker, as the list's items before it on
+        // the page did, goes on in the next column at the column's edge like body text.
+        const double tolerance = std::max(1.0, 0.3 * line.size);
+        const auto flush = [&](double offset) { return std::abs(offset) <= tolerance; };
+        const bool flush_item =
+            item && (item->hang ? flush(*item->hang - item->marker) : list_hang && flush(*list_hang));
+        const bool flush_next_column = may_join && !joins && !next_column && (!item || flush_item) &&
+                                       runs_on_flush_in_next_column(lines, i, right);
         if (next_column) {
             // The item goes on in the next column: its marker and hang move there with it.
             item->marker += line.x0 - *item->indent();
             item->hang = line.x0;
             left = item->marker;
             joins = true;
+        } else if (flush_next_column) {
+            if (item) item->marker = item->hang.emplace(line.x0);
+            left = line.x0;
+            joins = true;
         } else if (joins && item && !item->hang) {
             item->hang = line.x0;
+            list_hang = line.x0 - item->marker;
         }
         std::optional<std::size_t> resumed;
         if (may_join && !joins && !item)
@@ -349,7 +407,69 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
     return out;
 }
 
+// The spans of a paragraph's first line, or with `last` its last: those of its first (last) span's
+// line.
+std::pair<std::size_t, std::size_t> line_spans(const std::vector<Span>& spans, bool last) {
+    const std::uint32_t line = (last ? spans.back() : spans.front()).run->line;
+    std::size_t from = 0, to = spans.size();
+    if (last) {
+        from = to;
+        while (from > 0 && spans[from - 1].run->line == line) --from;
+    } else {
+        to = 0;
+        while (to < spans.size() && spans[to].run->line == line) ++to;
+    }
+    return {from, to};
+}
+
 }  // namespace
+
+bool goes_on_over_page(const std::vector<Span>& before, const std::vector<Span>& after) {
+    if (before.empty() || after.empty())
+        return false;
+    const auto numbered = [](const Span& span) { return span.run->line != 0 && upright(*span.run); };
+    if (!std::all_of(before.begin(), before.end(), numbered) ||
+        !std::all_of(after.begin(), after.end(), numbered))
+        return false;
+    const TextRun& last = *before.back().run;
+    const TextRun& first = *after.front().run;
+    const double size = std::max(last.font_size, first.font_size);
+    if (std::abs(last.font_size - first.font_size) > 0.05 * size)
+        return false;
+    std::string opening;
+    const auto [first_from, first_to] = line_spans(after, false);
+    for (std::size_t k = first_from; k < first_to; ++k)
+        opening += after[k].run->text;
+    if (edit::opens_list_item(opening))
+        return false;
+    const auto start = opening.find_first_not_of(" \t");
+    if (start != std::string::npos && std::islower(static_cast<unsigned char>(opening[start])) != 0)
+        return true;
+    // The cut paragraph's last line runs to its right edge and ends no sentence.
+    Line end;
+    const auto [last_from, last_to] = line_spans(before, true);
+    for (std::size_t k = last_from; k < last_to; ++k)
+        end.runs.push_back(before[k].run);
+    double right = 0;
+    for (const Span& span : before)
+        right = std::max(right, span.run->x1);
+    if (ends_sentence(end) || last.x1 < right - 2 * size)
+        return false;
+    // The next page's first line stands where its further lines do; a paragraph of one line
+    // there gives no such edge.
+    double further = std::numeric_limits<double>::infinity();
+    for (std::size_t k = first_to; k < after.size(); ++k)
+        if (k == first_to || after[k].run->line != after[k - 1].run->line)
+            further = std::min(further, after[k].run->x0);
+    return std::isfinite(further) && std::abs(first.x0 - further) <= std::max(1.0, 0.3 * size);
+}
+
+void join_over_page(std::vector<Span>& before, const std::vector<Span>& after) {
+    if (after.empty())
+        return;
+    add_line_start(before, after.front().run);
+    before.insert(before.end(), after.begin() + 1, after.end());
+}
 
 std::vector<Paragraph> page_paragraphs(const std::vector<const TextRun*>& runs, double body) {
     if (!runs.empty() && std::all_of(runs.begin(), runs.end(),

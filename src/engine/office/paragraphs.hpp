@@ -24,4 +24,14 @@ struct Paragraph {
 // column.
 std::vector<Paragraph> page_paragraphs(const std::vector<const TextRun*>& runs, double body);
 
+// Whether the paragraph `after`, the first of a page, carries on `before`, the last of the page
+// before, cut by the page break: body text of one size whose first line opens with a small
+// letter, or, after a full last line that ends no sentence, stands flush with the paragraph's
+// further lines (no indent, no list mark). Only runs that carry the text extraction's lines
+// tell where a line starts.
+bool goes_on_over_page(const std::vector<Span>& before, const std::vector<Span>& after);
+
+// `after`'s spans appended to `before` as the paragraph's next line.
+void join_over_page(std::vector<Span>& before, const std::vector<Span>& after);
+
 }  // namespace folionix::engine::office

@@ -363,6 +363,31 @@ std::vector<Block> shape_pieces(const Block& block) {
     return pieces;
 }
 
+// A paragraph that runs on from the foot of one column to the top of the next, cut where a run
+// stands wholly above the one before it: each part gets the box of its own column, where one
+// box over both would cover the text beside them.
+std::vector<Block> column_pieces(const Block& block) {
+    std::vector<Block> pieces;
+    std::size_t from = 0;
+    for (std::size_t k = 1; k <= block.spans.size(); ++k) {
+        if (k < block.spans.size()) {
+            const TextRun& run = *block.spans[k].run;
+            const TextRun& before = *block.spans[k - 1].run;
+            if (!(run.y0 > before.y1 + std::max(run.font_size, before.font_size))) continue;
+        }
+        Block piece = block;
+        piece.spans.assign(block.spans.begin() + static_cast<std::ptrdiff_t>(from),
+                           block.spans.begin() + static_cast<std::ptrdiff_t>(k));
+        piece.spans.front().space_before = false;
+        // A word broken at the column's foot keeps its hyphen there.
+        if (k < block.spans.size()) piece.spans.back().broken_word = false;
+        piece.run = piece.spans.front().run;
+        pieces.push_back(std::move(piece));
+        from = k;
+    }
+    return pieces;
+}
+
 std::string paragraph_shape(const Block& block, bool is_title, const PageScale& p, const SlideGeometry& g,
                             std::int64_t id) {
     const TextRun& first = *block.spans.front().run;
@@ -440,8 +465,9 @@ Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pic
         if (block.kind != Block::Kind::Text || block.spans.empty()) continue;
         // One text box to a paragraph, where the paragraph sits: a column's paragraphs stay in
         // their column and nothing is pushed below the slide by what came before it.
-        for (const Block& piece : shape_pieces(block))
-            shapes += paragraph_shape(piece, title && i == *title, p, g, id++);
+        for (const Block& column : column_pieces(block))
+            for (const Block& piece : shape_pieces(column))
+                shapes += paragraph_shape(piece, title && i == *title, p, g, id++);
     }
     Slide slide;
     slide.xml = fmt::format(

@@ -60,6 +60,12 @@ for name in list-one-line-across-columns numbered-one-line-across-columns; do
     HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$work/$name.fodt" >/dev/null
     mv "$work/$name.pdf" "$here/libreoffice-$name.pdf"
 done
+# Two pages of two columns whose paragraphs open with an indent and whose list items stand flush
+# with the column, the mark followed by a space: an item runs on from the foot of the first
+# column at the column's edge, a paragraph from the foot of the first page onto the next, and
+# one from the foot of the second page's first column into its second.
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/flush-list-across-columns.fodt" >/dev/null
+mv "$work/flush-list-across-columns.pdf" "$here/libreoffice-flush-list-across-columns.pdf"
 # A justified French paragraph with a first-line indent, hyphenated at the soft hyphens of its
 # source (so that no hyphenation dictionary is needed); LibreOffice writes each stretch between
 # two break points of a line in a text object of its own.
