@@ -107,6 +107,9 @@ namespace {
 // A report of this many pages takes a few milliseconds to read: it is read at once when asked
 // for. Larger documents are read on a thread, so the window need not wait for them.
 constexpr std::size_t kPagesInspectedInAFrame = 32;
+// A few pages can still hold megabytes (fields given long values): their reading, which decodes
+// every value, goes on a thread too.
+constexpr std::size_t kBytesInspectedInAFrame = 4u << 20;
 
 // A damaged file whose page tree gives no pages, though page objects remain, opens with a tree
 // rebuilt from those pages in file order, and says so. The rebuilt tree is a change of the
@@ -294,7 +297,9 @@ std::shared_ptr<const render::inspect::StructureReport> OpenDocument::report() c
 std::shared_ptr<const render::inspect::StructureReport> OpenDocument::report_now() const {
     if (!document) return nullptr;
     if (auto read = report_reading_->finished(file_bytes, state)) return read;
-    if (pages.size() <= kPagesInspectedInAFrame && !report_reading_->under_way(file_bytes, state))
+    const bool small = pages.size() <= kPagesInspectedInAFrame &&
+                       (!file_bytes || file_bytes->size() <= kBytesInspectedInAFrame);
+    if (small && !report_reading_->under_way(file_bytes, state))
         return report();
     report_reading_->start(file_bytes, state, [&] { return report_input(); });
     return nullptr;
