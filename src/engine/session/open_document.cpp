@@ -297,8 +297,9 @@ std::shared_ptr<const render::inspect::StructureReport> OpenDocument::report() c
 std::shared_ptr<const render::inspect::StructureReport> OpenDocument::report_now() const {
     if (!document) return nullptr;
     if (auto read = report_reading_->finished(file_bytes, state)) return read;
+    const auto made = current_bytes();
     const bool small = pages.size() <= kPagesInspectedInAFrame &&
-                       (!file_bytes || file_bytes->size() <= kBytesInspectedInAFrame);
+                       (!made || !*made || (*made)->size() <= kBytesInspectedInAFrame);
     if (small && !report_reading_->under_way(file_bytes, state))
         return report();
     report_reading_->start(file_bytes, state, [&] { return report_input(); });
