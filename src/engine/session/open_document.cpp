@@ -297,13 +297,22 @@ std::shared_ptr<const render::inspect::StructureReport> OpenDocument::report() c
 std::shared_ptr<const render::inspect::StructureReport> OpenDocument::report_now() const {
     if (!document) return nullptr;
     if (auto read = report_reading_->finished(file_bytes, state)) return read;
-    const auto made = current_bytes();
+    // The state's bytes, when they were made already (the renderer asks for them), tell its
+    // size; making them only to learn it would cost what the thread saves.
+    const cos::SharedBuffer& made = bytes_cache_state_ == state ? bytes_cache_ : file_bytes;
     const bool small = pages.size() <= kPagesInspectedInAFrame &&
-                       (!made || !*made || (*made)->size() <= kBytesInspectedInAFrame);
+                       (!made || made->size() <= kBytesInspectedInAFrame);
     if (small && !report_reading_->under_way(file_bytes, state))
         return report();
     report_reading_->start(file_bytes, state, [&] { return report_input(); });
     return nullptr;
+}
+
+void OpenDocument::read_report_aside() const {
+    if (!document || report_reading_->finished(file_bytes, state) ||
+        report_reading_->under_way(file_bytes, state))
+        return;
+    report_reading_->start(file_bytes, state, [&] { return report_input(); });
 }
 
 bool OpenDocument::report_under_way() const {

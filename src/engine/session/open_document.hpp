@@ -267,6 +267,10 @@ struct OpenDocument {
     std::shared_ptr<const render::inspect::StructureReport> report_now() const;
     // Whether the current state's report is being read on a thread.
     bool report_under_way() const;
+    // Starts reading the current state's report on its thread when it is not read or being
+    // read: after a change that made the document large (long field values), so that the
+    // next report_now does not read it in the frame.
+    void read_report_aside() const;
 
     DocumentSnapshot snapshot() const;
 

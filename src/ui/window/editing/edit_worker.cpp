@@ -186,6 +186,9 @@ void poll_edit(AppCore& app) {
         show_failure(app, op, job->name, applied ? landed.error() : applied.error());
         return;
     }
+    // What the edit carried grew the document: its report is read aside, not in a frame.
+    const engine::OpenDocument* grown = app.engine.find(job->document);
+    if (grown != nullptr && value_bytes(op) > kLongValuesBytes) grown->read_report_aside();
     if (const std::optional<std::size_t> index = tab_of(app, job->document)) {
         follow_edit(app, *index, op, job->before);
         if (const auto view = app.tab_views.find(job->document); view != app.tab_views.end())
