@@ -55,6 +55,7 @@ Result<void> end_change(Engine& engine, DetachedChange& change, bool applied) {
     swap_in(*doc, doc->undo, StepRecord{std::move(step.action), step.change_class},
             std::move(*made->document), made->state);
     doc->redo.clear();
+    doc->take_bytes_of(*made);
     doc->xfa_data = std::move(made->xfa_data);
     doc->xfa_datasets_id = made->xfa_datasets_id;
     doc->form_session = made->form_session;

@@ -393,6 +393,12 @@ void OpenDocument::list_pages_beside_stamp_search() {
     }
 }
 
+void OpenDocument::take_bytes_of(const OpenDocument& other) {
+    if (!other.bytes_cache_ || other.bytes_cache_state_ != state || other.state != state) return;
+    bytes_cache_ = other.bytes_cache_;
+    bytes_cache_state_ = state;
+}
+
 Result<cos::SharedBuffer> OpenDocument::current_bytes() const {
     if (!document) return file_bytes;
     const bool unchanged = state == saved_state && document->file_bytes == file_bytes;
