@@ -52,11 +52,20 @@ std::string decode_utf16(std::string_view bytes, bool big_endian) {
     return out;
 }
 
+// Printable ASCII is itself in PDFDocEncoding: runs of it are copied whole, so a text of
+// megabytes (a field value a script set) decodes at the speed of a copy.
+bool printable_ascii(char ch) { return ch >= 0x20 && ch <= 0x7E; }
+
 std::string decode_pdf_doc(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char ch : bytes) {
-        utf8::append(out, pdf_doc_to_unicode(static_cast<std::uint8_t>(ch)));
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t run = i;
+        while (run < bytes.size() && printable_ascii(bytes[run])) ++run;
+        out.append(bytes.substr(i, run - i));
+        if (run == bytes.size()) break;
+        utf8::append(out, pdf_doc_to_unicode(static_cast<std::uint8_t>(bytes[run])));
+        i = run + 1;
     }
     return out;
 }

@@ -32,6 +32,15 @@ FieldKind field_kind(const std::optional<std::string>& type, std::int64_t flags)
     return FieldKind::Other;
 }
 
+// The report says what a field holds; of a value of megabytes (a script or a data file can give
+// one) it keeps the start, which is all a panel can show, so that reading the report does not
+// grow with the value. An even length keeps a UTF-16 text's pairs whole.
+constexpr std::size_t kReportedValueBytes = 64 * 1024;
+
+std::string_view reported_part(const std::string& bytes) {
+    return std::string_view(bytes).substr(0, kReportedValueBytes);
+}
+
 std::optional<std::string> field_value(const cos::Document& document, const cos::Dictionary& field,
                                        const std::optional<std::string>& type) {
     const cos::Object* entry = field.get("V");
@@ -41,7 +50,7 @@ std::optional<std::string> field_value(const cos::Document& document, const cos:
     if (const auto name = value->as_name())
         return utf8_text(*name);
     if (const cos::String* string = value->as_string())
-        return cos::decode_text_string(string->bytes);
+        return cos::decode_text_string(reported_part(string->bytes));
     if (const cos::Array* array = value->as_array()) {
         std::string joined;
         bool first = true;
@@ -50,7 +59,7 @@ std::optional<std::string> field_value(const cos::Document& document, const cos:
             if (const cos::String* string = item->as_string()) {
                 if (!first)
                     joined += ", ";
-                joined += cos::decode_text_string(string->bytes);
+                joined += cos::decode_text_string(reported_part(string->bytes));
                 first = false;
             }
         }

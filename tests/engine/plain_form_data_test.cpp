@@ -136,6 +136,8 @@ TEST(PlainFormData, RefusedFilesSayWhy) {
         "reader accepts";
     const std::string doctype = "the file can't be read: it carries a document type declaration";
     const std::string not_data = "this file isn't XFDF, FDF, XML or text form data";
+    const std::string too_long =
+        "this file has a value longer than 10 MiB, the most form data may give a field";
     const struct {
         const char* what;
         std::string contents;
@@ -157,6 +159,17 @@ TEST(PlainFormData, RefusedFilesSayWhy) {
         {"XFDF nested 1025 deep", "<xfdf>" + nested_elements(1024) + "</xfdf>", too_deep},
         {"more than 2,000,000 nodes", many_nodes,
          "the file can't be read: it holds more than 2000000 XML nodes"},
+        // The longest value a field takes, and one byte more in each kind of data.
+        {"tab, a value at the limit", "a\tb\n" + std::string(kMaxDataValueBytes, 'v') + "\t2\n",
+         ""},
+        {"tab, a value past the limit",
+         "a\tb\n" + std::string(kMaxDataValueBytes + 1, 'v') + "\t2\n", too_long},
+        {"comma, a quoted value past the limit with commas inside",
+         "a,b\n\"" + std::string(kMaxDataValueBytes / 2, 'v') + "," +
+             std::string(kMaxDataValueBytes / 2, 'v') + "\",2\n",
+         too_long},
+        {"XML, a value past the limit",
+         "<r><a>" + std::string(kMaxDataValueBytes + 1, 'v') + "</a></r>", too_long},
     };
     for (const auto& c : cases) {
         const auto read = read_field_data(plain_data_view(c.contents));

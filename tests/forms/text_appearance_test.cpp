@@ -50,6 +50,35 @@ TEST(TextAppearance, SingleLineSizeAlignmentAndBorder) {
     EXPECT_NE(right.find("/Helv 10 Tf\n1 0 0 rg\n"), std::string::npos) << right;
 }
 
+// A value of megabytes is drawn by the stretch a box can show: the appearance, and the time to
+// make it, stay small, while the field's value is whole.
+TEST(TextAppearance, ALongValueIsDrawnByThePartABoxShows) {
+    std::string value = "head" + std::string(8 << 20, 'm') + "tail";
+    const struct {
+        const char* what;
+        cos::Dictionary entries;
+        const char* shown;   // drawn
+        const char* hidden;  // not drawn
+    } cases[] = {
+        {"left-aligned line: its start", {}, "(head", "tail)"},
+        {"right-aligned line: its end", {{"Q", 2}}, "tail)", "(head"},
+        {"centred line: its middle", {{"Q", 1}}, "(mmm", "head"},
+        {"lines: the first ones", {{"Ff", 0x1000}}, "head", "tail"},
+    };
+    for (const auto& c : cases) {
+        AppearanceCase field(c.entries);
+        const std::string drawn = content_of(field.build({value}));
+        EXPECT_LT(drawn.size(), 2u << 20) << c.what;
+        EXPECT_NE(drawn.find(c.shown), std::string::npos) << c.what;
+        EXPECT_EQ(drawn.find(c.hidden), std::string::npos) << c.what;
+    }
+    // A cut between characters: a long text of two-byte letters still draws whole letters.
+    AppearanceCase accented({{"Q", 1}});
+    std::string letters;
+    for (int i = 0; i < (1 << 20); ++i) letters += "\xC3\xA9";
+    EXPECT_EQ(accented.build({"x" + letters}).undrawn, std::nullopt);
+}
+
 TEST(TextAppearance, RotationCombAndPassword) {
     AppearanceCase rotated({{"Rect", rect(0, 0, 100, 20)}, {"MK", cos::Dictionary{{"R", 90}}}});
     const cos::Dictionary& dict = rotated.build({"x"}).stream.dict;

@@ -183,8 +183,12 @@ Result<void> apply_kind(cos::Document& document, const EditOp::EditFieldScript& 
 // changed may feed calculations, so they run once afterwards.
 Result<void> apply_kind(cos::Document& document, const EditOp::RunJavaScript& op,
                         ChangeContext& context) {
-    return form_result(forms::apply_changes_and_recalculate(document, js::form_changes(op.changes),
-                                                            field_scripts(context)));
+    // Long values take a while to apply and draw: the card of a change made on a worker shows
+    // how many fields are done (the calculations after them are quick beside that).
+    const edit::ProgressStretch stretch{&context.progress, 0.0, 0.95};
+    return form_result(forms::apply_changes_and_recalculate(
+        document, js::form_changes(op.changes), field_scripts(context),
+        [&stretch](std::size_t done, std::size_t total) { stretch.step(done, total); }));
 }
 
 // The properties dialog's changes; the dialog's record carries the rectangle of one widget (the

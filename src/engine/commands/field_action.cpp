@@ -26,37 +26,38 @@ enum class ScriptOwner { Document, User };
 
 Result<ActionRun> run_on_host(Engine& engine, std::uint64_t document_id, std::string_view script,
                               std::optional<std::string_view> target, std::string_view event_name,
-                              std::string_view event_type, ScriptOwner owner);
+                              std::string_view event_type, ScriptOwner owner, Commit commit);
 
 }  // namespace
 
 Result<ActionRun> run_field_action(Engine& engine, std::uint64_t document_id,
                                    std::string_view script,
-                                   std::optional<std::string_view> target) {
+                                   std::optional<std::string_view> target, Commit commit) {
     return run_action_script(engine, document_id, script, target,
                              target ? std::string_view("Mouse Up") : std::string_view("Console"),
-                             target ? std::string_view("Field") : std::string_view("Doc"));
+                             target ? std::string_view("Field") : std::string_view("Doc"), commit);
 }
 
 Result<ActionRun> run_console_script(Engine& engine, std::uint64_t document_id,
                                      std::string_view script) {
     return run_on_host(engine, document_id, script, std::nullopt, "Console", "Doc",
-                       ScriptOwner::User);
+                       ScriptOwner::User, Commit::Here);
 }
 
 Result<ActionRun> run_action_script(Engine& engine, std::uint64_t document_id,
                                     std::string_view script,
                                     std::optional<std::string_view> target,
-                                    std::string_view event_name, std::string_view event_type) {
+                                    std::string_view event_name, std::string_view event_type,
+                                    Commit commit) {
     return run_on_host(engine, document_id, script, target, event_name, event_type,
-                       ScriptOwner::Document);
+                       ScriptOwner::Document, commit);
 }
 
 namespace {
 
 Result<ActionRun> run_on_host(Engine& engine, std::uint64_t document_id, std::string_view script,
                               std::optional<std::string_view> target, std::string_view event_name,
-                              std::string_view event_type, ScriptOwner owner) {
+                              std::string_view event_type, ScriptOwner owner, Commit commit) {
     if (engine.javascript_off) {
         return std::unexpected(Error::message("JavaScript is turned off (Preferences ▸ JavaScript)"));
     }
@@ -94,9 +95,11 @@ Result<ActionRun> run_on_host(Engine& engine, std::uint64_t document_id, std::st
     run.script_error = outcome.error;
     run.value = outcome.completion;
     run.rc = outcome.rc;
-    const std::vector<FieldChange> changes = changed_fields(before, outcome.changed_fields);
+    // The values the run kept are moved on, never copied: a run stopped by its memory bound
+    // hands over as much as its bound allowed, and a copy would double it.
+    std::vector<FieldChange> changes = changed_fields(before, std::move(outcome.changed_fields));
     std::vector<EditOp> operations;
-    if (!changes.empty()) operations.push_back(EditOp::RunJavaScript{changes});
+    if (!changes.empty()) operations.push_back(EditOp::RunJavaScript{std::move(changes)});
     std::vector<host::Effect> kept;
     for (host::Effect& effect : outcome.effects) {
         if (auto* reset = std::get_if<host::Effect::ResetFields>(&effect.request)) {
@@ -123,7 +126,9 @@ Result<ActionRun> run_on_host(Engine& engine, std::uint64_t document_id, std::st
                                    on_button},
                        host_output(outcome));
     writer.close();
-    if (!operations.empty()) {
+    if (!operations.empty() && commit == Commit::ByCaller) {
+        run.to_commit = EditOp::Batch{"Run JavaScript", std::move(operations)};
+    } else if (!operations.empty()) {
         if (auto committed =
                 engine.apply_change(document_id, EditOp::Batch{"Run JavaScript", std::move(operations)});
             !committed) {

@@ -112,7 +112,7 @@ host::DocumentData describe_document(const cos::Document& document, std::string_
 }
 
 std::vector<FieldChange> changed_fields(const std::vector<host::FieldSnapshot>& before,
-                                        const std::vector<host::FieldSnapshot>& after) {
+                                        std::vector<host::FieldSnapshot> after) {
     std::vector<FieldChange> changes;
     for (const host::FieldSnapshot& old : before) {
         const auto now = std::find_if(after.begin(), after.end(), [&](const auto& field) {
@@ -121,7 +121,7 @@ std::vector<FieldChange> changed_fields(const std::vector<host::FieldSnapshot>& 
         if (now == after.end()) continue;
         FieldChange change;
         change.name = old.name;
-        if (now->values != old.values) change.values = now->values;
+        if (now->values != old.values) change.values = std::move(now->values);
         if (now->display != old.display) {
             change.display_changed = true;
             change.display = static_cast<std::uint32_t>(now->display);
@@ -205,7 +205,8 @@ forms::EventOutcome FieldScripts::run_event(forms::FieldEventKind kind, std::str
     append_host_output(writer_, ScriptEvent{field.name, event_name(kind), false},
                        host_output(outcome));
     if (failed) return unchanged;
-    return forms::EventOutcome{std::move(new_value), form_changes(changed_fields(before, after)),
+    return forms::EventOutcome{std::move(new_value),
+                               form_changes(changed_fields(before, std::move(after))),
                                std::move(message), accepted};
 }
 

@@ -32,7 +32,7 @@ host::DocumentData describe_document(const cos::Document& document, std::string_
 // The fields whose value list, display or flags differ after the script, in list order; a field
 // the host did not hand back is unchanged.
 std::vector<FieldChange> changed_fields(const std::vector<host::FieldSnapshot>& before,
-                                        const std::vector<host::FieldSnapshot>& after);
+                                        std::vector<host::FieldSnapshot> after);
 std::vector<forms::FieldChange> form_changes(const std::vector<FieldChange>& changes);
 
 // The host's output as the report takes it.

@@ -34,9 +34,16 @@ Result<void> apply_kind(cos::Document& document, const EditOp::ImportFormData& o
             break;
         default: break;
     }
+    // The card of an import made on a worker: reading the file, then the fields set one by one.
+    const edit::ProgressStretch told{&context.progress, 0.0, 0.95};
+    told.at(0.05);
     const std::vector<exchange::FieldData> data =
         FOLIONIX_TRY(exchange::read_field_data(bytes, reading));
-    FOLIONIX_TRY_VOID(exchange::import_field_data(document, data, summary));
+    const edit::ProgressStretch setting = told.part(0.3, 1.0);
+    setting.at(0);
+    FOLIONIX_TRY_VOID(exchange::import_field_data(
+        document, data, summary,
+        [&setting](std::size_t done, std::size_t total) { setting.step(done, total); }));
     // Values the form refused still make a change worth keeping; only a file that shares
     // nothing with the document is refused, so an import never records an empty change.
     if (summary.nothing_matched())

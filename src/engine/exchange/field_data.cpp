@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "engine/exchange/data_kind.hpp"
 #include "forms/field_list.hpp"
@@ -93,6 +94,12 @@ Error not_form_data() {
     return Error::message("this file isn't XFDF, FDF, XML or text form data");
 }
 
+Error too_long_value() {
+    return Error::message(fmt::format(
+        "this file has a value longer than {} MiB, the most form data may give a field",
+        kMaxDataValueBytes >> 20));
+}
+
 Error unreadable_data(std::string_view why) {
     return Error::wrapped(Error::Kind::FormData, fmt::format("the file can't be read: {}", why));
 }
@@ -176,7 +183,9 @@ Result<cos::Bytes> export_form_data(const cos::Document& document, DataFormat fo
     return export_values(document, format);
 }
 
-Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes, TextReading reading) {
+namespace {
+
+Result<std::vector<FieldData>> read_any_field_data(cos::ByteView bytes, TextReading reading) {
     const DataKind kind = recognise_data(bytes, reading);
     if (kind == DataKind::Fdf) return read_fdf(bytes);
     const std::string text = base::to_valid_utf8(
@@ -192,8 +201,33 @@ Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes, TextReading 
     return std::unexpected(not_form_data());
 }
 
+// Whether text data holds a stretch longer than the value bound without a separator of either
+// reading: such a stretch lies inside one cell, so the file is refused before it is copied.
+bool has_too_long_cell(cos::ByteView bytes) {
+    std::size_t run = 0;
+    for (const std::uint8_t byte : bytes) {
+        if (byte == '\t' || byte == '\n' || byte == '\r' || byte == ',') run = 0;
+        else if (++run > kMaxDataValueBytes) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes, TextReading reading) {
+    const DataKind kind = recognise_data(bytes, reading);
+    if ((kind == DataKind::TabText || kind == DataKind::CommaText) && has_too_long_cell(bytes))
+        return std::unexpected(too_long_value());
+    std::vector<FieldData> data = FOLIONIX_TRY(read_any_field_data(bytes, reading));
+    for (const FieldData& entry : data)
+        for (const std::string& value : entry.values)
+            if (value.size() > kMaxDataValueBytes) return std::unexpected(too_long_value());
+    return data;
+}
+
 Result<void> import_field_data(cos::Document& document, const std::vector<FieldData>& data,
-                               ImportSummary& summary) {
+                               ImportSummary& summary,
+                               const std::function<void(std::size_t, std::size_t)>& told) {
     const std::vector<forms::Field> listed = forms::fields(document).fields;
     std::map<std::string_view, const forms::Field*> by_name;
     for (const forms::Field& field : listed) by_name.emplace(field.name, &field);
@@ -201,7 +235,9 @@ Result<void> import_field_data(cos::Document& document, const std::vector<FieldD
     std::map<std::string_view, std::vector<std::string>> current;
     forms::NoScripts no_scripts;
     bool changed = false;
+    std::size_t done = 0;
     for (const FieldData& entry : data) {
+        if (told) told(done++, data.size());
         const auto found = by_name.find(entry.name);
         if (found == by_name.end() || !holds_value(found->second->kind)) continue;
         const forms::Field& field = *found->second;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,9 @@ DataFormat format_for_file_name(std::string_view file_name);
 
 // Reading a hostile file must end: a file naming more fields than this is refused as unreadable.
 inline constexpr std::size_t kMaxDataFields = 100'000;
+// The longest value form data may give a field: far more than a form's text holds, and a value
+// past it would only make the document and its field's appearance grow with it.
+inline constexpr std::size_t kMaxDataValueBytes = 10u << 20;
 
 // A field's entry as every export writes it. A check box or radio group whose options give
 // export values per widget carries the export value of its chosen widget, which readers of the
@@ -90,6 +95,8 @@ std::vector<double> parse_numbers(std::string_view text);
 // "the file can't be read: {why}" for XML the reader refuses.
 Error not_form_data();
 Error unreadable_data(std::string_view why);
+// "this file has a value longer than 10 MiB, the most form data may give a field"
+Error too_long_value();
 // The XML nesting check every data reader runs before parsing, refused as unreadable data.
 Result<void> check_data_depth(std::string_view text);
 
@@ -123,7 +130,8 @@ Result<std::vector<FieldData>> read_tab_separated(std::string_view text);
 
 // Reads form data in whichever format its content is (recognise_data), so a misnamed file still
 // reads; only the splitting of text may follow the file's name. Bytes that are not UTF-8 read
-// as U+FFFD (UTF-16 is turned into UTF-8 before, by utf16_as_utf8).
+// as U+FFFD (UTF-16 is turned into UTF-8 before, by utf16_as_utf8). A value longer than
+// kMaxDataValueBytes refuses the whole file (too_long_value).
 Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes,
                                                TextReading reading = TextReading::ByContent);
 
@@ -142,8 +150,11 @@ struct ImportSummary {
 // name (read-only ones too: the data restores a form), then recalculates once. Names the
 // document lacks, push buttons and signatures are passed over; a value the field refuses lists
 // its name in `not_set` and the import goes on. Fails only when recalculating fails.
+// `told` hears after each entry how many of them are done.
 Result<void> import_field_data(cos::Document& document, const std::vector<FieldData>& data,
-                               ImportSummary& summary);
+                               ImportSummary& summary,
+                               const std::function<void(std::size_t done, std::size_t total)>&
+                                   told = {});
 
 // The field values of one file for the spreadsheet merge: an FDF file, a PDF form (its
 // fields as collect_field_data lists them) or XFDF (<fields> at any depth); other files are not

@@ -60,6 +60,7 @@ Result<void> end_change(Engine& engine, DetachedChange& change, bool applied) {
         doc->fields_read = std::move(made->fields_read);
         doc->fields_read_state = doc->state;
     }
+    doc->take_bytes_of(*made);
     doc->xfa_data = std::move(made->xfa_data);
     doc->xfa_datasets_id = made->xfa_datasets_id;
     doc->form_session = made->form_session;

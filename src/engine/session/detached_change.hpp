@@ -17,8 +17,15 @@ struct DetachedChange {
     std::uint64_t state = 0;  // the serial of the state the change is made from
     EditOp op;
 
-    // On the worker: the edit applied to the copy as Engine::apply_change applies it.
-    Result<void> apply() { return session.apply_change(id, op); }
+    // On the worker: the edit applied to the copy as Engine::apply_change applies it, and the
+    // changed copy written as bytes, which the window's renderer reads next and which would
+    // otherwise be written in the window's frame.
+    Result<void> apply() {
+        Result<void> applied = session.apply_change(id, op);
+        if (const OpenDocument* made = applied ? session.find(id) : nullptr)
+            (void)made->current_bytes();
+        return applied;
+    }
 };
 
 // Marks the document as being changed and gives the copy to change (its histories left out).

@@ -107,6 +107,9 @@ namespace {
 // A report of this many pages takes a few milliseconds to read: it is read at once when asked
 // for. Larger documents are read on a thread, so the window need not wait for them.
 constexpr std::size_t kPagesInspectedInAFrame = 32;
+// A few pages can still hold megabytes (fields given long values): their reading, which decodes
+// every value, goes on a thread too.
+constexpr std::size_t kBytesInspectedInAFrame = 4u << 20;
 
 // A damaged file whose page tree gives no pages, though page objects remain, opens with a tree
 // rebuilt from those pages in file order, and says so. The rebuilt tree is a change of the
@@ -294,10 +297,22 @@ std::shared_ptr<const render::inspect::StructureReport> OpenDocument::report() c
 std::shared_ptr<const render::inspect::StructureReport> OpenDocument::report_now() const {
     if (!document) return nullptr;
     if (auto read = report_reading_->finished(file_bytes, state)) return read;
-    if (pages.size() <= kPagesInspectedInAFrame && !report_reading_->under_way(file_bytes, state))
+    // The state's bytes, when they were made already (the renderer asks for them), tell its
+    // size; making them only to learn it would cost what the thread saves.
+    const cos::SharedBuffer& made = bytes_cache_state_ == state ? bytes_cache_ : file_bytes;
+    const bool small = pages.size() <= kPagesInspectedInAFrame &&
+                       (!made || made->size() <= kBytesInspectedInAFrame);
+    if (small && !report_reading_->under_way(file_bytes, state))
         return report();
     report_reading_->start(file_bytes, state, [&] { return report_input(); });
     return nullptr;
+}
+
+void OpenDocument::read_report_aside() const {
+    if (!document || report_reading_->finished(file_bytes, state) ||
+        report_reading_->under_way(file_bytes, state))
+        return;
+    report_reading_->start(file_bytes, state, [&] { return report_input(); });
 }
 
 bool OpenDocument::report_under_way() const {
@@ -376,6 +391,12 @@ void OpenDocument::list_pages_beside_stamp_search() {
         stamp_possible_ = search.get();
         stamp_searched_ = file;
     }
+}
+
+void OpenDocument::take_bytes_of(const OpenDocument& other) {
+    if (!other.bytes_cache_ || other.bytes_cache_state_ != state || other.state != state) return;
+    bytes_cache_ = other.bytes_cache_;
+    bytes_cache_state_ = state;
 }
 
 Result<cos::SharedBuffer> OpenDocument::current_bytes() const {

@@ -245,6 +245,9 @@ struct OpenDocument {
     // else those bytes followed by an update holding the changes. Made on demand and kept until
     // the state changes.
     Result<cos::SharedBuffer> current_bytes() const;
+    // The bytes `other` made of the state this document now holds (a change made on a copy and
+    // taken back), so that they are not written again here.
+    void take_bytes_of(const OpenDocument& other);
     // The current state as page renderers draw it: current_bytes, except that comments stored
     // without an appearance get one drawn, in a copy, so every renderer shows them the same way.
     // The document being edited never changes for it. Kept until the state changes.
@@ -267,6 +270,10 @@ struct OpenDocument {
     std::shared_ptr<const render::inspect::StructureReport> report_now() const;
     // Whether the current state's report is being read on a thread.
     bool report_under_way() const;
+    // Starts reading the current state's report on its thread when it is not read or being
+    // read: after a change that made the document large (long field values), so that the
+    // next report_now does not read it in the frame.
+    void read_report_aside() const;
 
     DocumentSnapshot snapshot() const;
 

@@ -16,6 +16,7 @@
 #include "forms/appearance/default_appearance.hpp"
 #include "forms/appearance/fallback_glyphs.hpp"
 #include "forms/appearance/helpers.hpp"
+#include "forms/appearance/visible_text.hpp"
 #include "forms/readers.hpp"
 
 namespace folionix::forms {
@@ -335,11 +336,14 @@ TextAppearance build_text_appearance(cos::Document& document, const Field& field
     } else if (!values.empty()) {
         shown = values.front();
     }
+    const bool multiline = field.kind == FieldKind::Text && (field.flags & kFlagMultiline);
+    const std::int64_t quadding =
+        whole_number(document, widget_dict.get("Q")).value_or(field.quadding);
+    if (field.kind != FieldKind::List) shown = visible_text(std::move(shown), multiline, quadding);
     if (field.flags & kFlagPassword) {
         shown = std::string(code_points(shown).size(), '*');
     }
 
-    const bool multiline = field.kind == FieldKind::Text && (field.flags & kFlagMultiline);
     std::vector<std::string> to_check;
     if (field.kind == FieldKind::List) {
         for (const ChoiceOption& option : field.options)
@@ -354,8 +358,6 @@ TextAppearance build_text_appearance(cos::Document& document, const Field& field
 
     BackgroundBorder background = background_and_border(document, widget_dict, layout_w, layout_h);
     const double b = background.inset;
-    const std::int64_t quadding =
-        whole_number(document, widget_dict.get("Q")).value_or(field.quadding);
     const double padding = b + kTextPadding;
     const double available = std::max(layout_w - 2 * padding, 1.0);
 

@@ -669,13 +669,15 @@ Result<std::string> run_entry_scripts(cos::Document& document, const Field& fiel
 }
 
 Result<void> apply_field_changes(cos::Document& document, const std::vector<FieldChange>& changes,
-                                 std::string_view edited_name) {
+                                 std::string_view edited_name, const ChangesApplied& told) {
     if (changes.empty()) {
         return {};
     }
     const std::vector<Field> listed = fields(document).fields;
     NoScripts no_scripts;
+    std::size_t done = 0;
     for (const FieldChange& change : changes) {
+        if (told) told(done++, changes.size());
         const Field* field = first_field_named(listed, change.field_name);
         if (!field) {
             continue;
@@ -722,8 +724,8 @@ Result<void> apply_field_changes(cos::Document& document, const std::vector<Fiel
 
 Result<void> apply_changes_and_recalculate(cos::Document& document,
                                            const std::vector<FieldChange>& changes,
-                                           FieldScriptRunner& runner) {
-    if (auto applied = apply_field_changes(document, changes, ""); !applied) {
+                                           FieldScriptRunner& runner, const ChangesApplied& told) {
+    if (auto applied = apply_field_changes(document, changes, "", told); !applied) {
         return applied;
     }
     auto recalculated = recalculate(document, runner);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,13 +55,17 @@ std::string invalid_value_message(std::string_view field_name);
 Result<std::string> run_entry_scripts(cos::Document& document, const Field& field,
                                       std::string value, FieldScriptRunner& runner);
 
+// Told how many of the changes are applied, of how many, after each one.
+using ChangesApplied = std::function<void(std::size_t done, std::size_t total)>;
+
 // Applies what scripts changed in other fields: values, read-only and required bits, display.
 Result<void> apply_field_changes(cos::Document& document, const std::vector<FieldChange>& changes,
-                                 std::string_view edited_name);
+                                 std::string_view edited_name, const ChangesApplied& told = {});
 
 Result<void> apply_changes_and_recalculate(cos::Document& document,
                                            const std::vector<FieldChange>& changes,
-                                           FieldScriptRunner& runner);
+                                           FieldScriptRunner& runner,
+                                           const ChangesApplied& told = {});
 
 // The first value text of every field named `name` or below it ("name." prefix), in list order.
 std::vector<std::string> field_values_by_name(const std::vector<Field>& fields,

@@ -17,7 +17,15 @@ struct Pending {
     cos::Object node;
 };
 
-// The dictionary of a loaded node (a stream's dictionary counts).
+// The dictionary of a loaded node (a stream's dictionary counts), read in place: fields of
+// other kinds may hold values of megabytes, which a copy per node would copy again.
+const cos::Dictionary* dictionary_in(const cos::Object& object) {
+    if (const cos::Dictionary* dictionary = object.as_dict()) return dictionary;
+    if (const cos::Stream* stream = object.as_stream()) return &stream->dict;
+    return nullptr;
+}
+
+// The same, copied.
 std::optional<cos::Dictionary> dictionary_copy(const cos::Object& object) {
     if (const cos::Dictionary* dictionary = object.as_dict()) {
         return *dictionary;
@@ -66,7 +74,7 @@ std::vector<SignatureField> signature_fields(const cos::Document& document) {
             continue;
         }
         const cos::SharedObject loaded = id ? document.get_object(id->number) : nullptr;
-        const auto dictionary = dictionary_copy(loaded ? *loaded : pending.node);
+        const cos::Dictionary* dictionary = dictionary_in(loaded ? *loaded : pending.node);
         if (!dictionary) {
             continue;
         }
@@ -85,7 +93,7 @@ std::vector<SignatureField> signature_fields(const cos::Document& document) {
         if (kids && kids->as_array()) {
             for (const cos::Object& kid : *kids->as_array()) {
                 const cos::SharedObject resolved = document.resolve(kid);
-                const auto kid_dictionary = resolved ? dictionary_copy(*resolved) : std::nullopt;
+                const cos::Dictionary* kid_dictionary = resolved ? dictionary_in(*resolved) : nullptr;
                 if (kid_dictionary && kid_dictionary->contains_key("T")) {
                     children.push_back(kid);
                 } else if (kid_dictionary) {

@@ -48,7 +48,7 @@ void run_open_action(App& app, std::uint64_t document_id, const engine::js::Open
         if (doc == nullptr || !app.engine.scripts_may_run(*doc)) break;
         take_run(app, document_id,
                  engine::js::run_action_script(app.engine, document_id, action.text, std::nullopt,
-                                               "Open", "Doc"));
+                                               "Open", "Doc", engine::js::Commit::ByCaller));
         break;
     }
     case Kind::Address:

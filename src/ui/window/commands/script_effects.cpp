@@ -11,6 +11,7 @@
 #include "ui/window/app.hpp"
 #include "engine/commands/field_action.hpp"
 #include "ui/window/editing/edit_path.hpp"
+#include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/page_actions.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -93,9 +94,25 @@ void show_stopped_script(App& app, const std::vector<std::string>& errors) {
         app.set_status_tr("A script of this form looped too many times and was stopped.");
 }
 
+// What the run changed, committed as one step. Long values are applied and drawn on a worker,
+// the window showing the step's card meanwhile; the rest at once, as the run would have.
+void commit_run(App& app, std::uint64_t document_id, engine::EditOp change) {
+    const auto index = first_tab_showing(app, document_id);
+    if (index && editing::grows_with_content(change)) {
+        editing::apply_edit_off_frame_to(app, *index, std::move(change),
+                                         [document_id](AppCore& core) {
+                                             refresh_tab(core.whole(), document_id);
+                                         });
+        return;
+    }
+    if (auto committed = app.engine.apply_change(document_id, change); !committed)
+        app.set_status_error(committed.error());
+}
+
 }  // namespace
 
 void apply_action_run(App& app, std::uint64_t document_id, engine::js::ActionRun run) {
+    if (run.to_commit) commit_run(app, document_id, std::move(*run.to_commit));
     refresh_tab(app, document_id);
     engine::js::ScriptReport effects = std::move(run.report);
     effects.errors.clear();
@@ -157,7 +174,8 @@ void run_console_input(App& app) {
 
 void run_field_script(App& app, std::uint64_t document_id, std::string_view field,
                       std::string_view script) {
-    auto run = engine::js::run_field_action(app.engine, document_id, script, field);
+    auto run = engine::js::run_field_action(app.engine, document_id, script, field,
+                                            engine::js::Commit::ByCaller);
     if (!run) {
         app.set_status_with("{field}: {e}",
                             {{"field", std::string(field)}, {"e", run.error().to_string()}});
@@ -175,7 +193,8 @@ void run_document_action(App& app, std::string_view trigger) {
     const std::optional<std::string> script =
         engine::js::document_action_script(*doc->document, trigger);
     if (!script) return;
-    auto run = engine::js::run_field_action(app.engine, document_id, *script, std::nullopt);
+    auto run = engine::js::run_field_action(app.engine, document_id, *script, std::nullopt,
+                                            engine::js::Commit::ByCaller);
     if (!run) {
         app.set_status_error(run.error());
         return;

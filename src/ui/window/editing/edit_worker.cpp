@@ -29,9 +29,19 @@ struct RunningEdit {
 
 namespace {
 
-// Retyping a paragraph lays the page's text out again, which grows with the paragraph.
-bool grows_with_content(const engine::EditOp& op) {
-    return std::holds_alternative<engine::EditOp::EditParagraph>(op.data);
+// Field values up to this many bytes together are applied and drawn in a moment.
+constexpr std::size_t kLongValuesBytes = 1u << 20;
+
+std::size_t value_bytes(const engine::EditOp& op) {
+    std::size_t bytes = 0;
+    if (const auto* run = std::get_if<engine::EditOp::RunJavaScript>(&op.data)) {
+        for (const engine::js::FieldChange& change : run->changes)
+            if (change.values)
+                for (const std::string& value : *change.values) bytes += value.size();
+    } else if (const auto* batch = std::get_if<engine::EditOp::Batch>(&op.data)) {
+        for (const engine::EditOp& inner : batch->operations) bytes += value_bytes(inner);
+    }
+    return bytes;
 }
 
 std::optional<std::size_t> tab_of(const AppCore& app, std::uint64_t document) {
@@ -48,6 +58,14 @@ EditStart applied_now(AppCore& app, std::size_t index, engine::EditOp op,
 }
 
 }  // namespace
+
+// Retyping a paragraph lays the page's text out again, which grows with the paragraph; an
+// import reads its file and sets every field it names.
+bool grows_with_content(const engine::EditOp& op) {
+    return std::holds_alternative<engine::EditOp::EditParagraph>(op.data) ||
+           std::holds_alternative<engine::EditOp::ImportFormData>(op.data) ||
+           value_bytes(op) > kLongValuesBytes;
+}
 
 EditStart apply_edit_off_frame(AppCore& app, engine::EditOp op, std::function<void(AppCore&)> then,
                                std::function<void(AppCore&)> cancelled) {
@@ -168,6 +186,9 @@ void poll_edit(AppCore& app) {
         show_failure(app, op, job->name, applied ? landed.error() : applied.error());
         return;
     }
+    // What the edit carried grew the document: its report is read aside, not in a frame.
+    const engine::OpenDocument* grown = app.engine.find(job->document);
+    if (grown != nullptr && value_bytes(op) > kLongValuesBytes) grown->read_report_aside();
     if (const std::optional<std::size_t> index = tab_of(app, job->document)) {
         follow_edit(app, *index, op, job->before);
         if (const auto view = app.tab_views.find(job->document); view != app.tab_views.end())

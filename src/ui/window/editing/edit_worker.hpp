@@ -15,7 +15,7 @@ namespace folionix::ui {
 struct AppCore;
 }
 
-// An edit whose work grows with the page's content (retyping a paragraph) runs on a worker while
+// An edit whose work grows with the page's content or with what it carries runs on a worker while
 // the window goes on showing its document, as a save does: the session refuses other changes to
 // the document meanwhile, the progress card names the edit, and the changed document becomes one
 // undoable revision when the worker reports, the view following it as after any edit.
@@ -30,6 +30,10 @@ struct EditWork {
     // look at the window meanwhile.
     std::function<std::expected<void, platform::Error>(jobs::Job)> launch;
 };
+
+// Whether an edit's work grows with what it carries or with the page's content, so that it goes
+// to a worker: retyping a paragraph, an import of form data, and fields given long values.
+bool grows_with_content(const engine::EditOp& op);
 
 // How apply_edit_off_frame went: the edit is in the document, runs on a worker, or failed (the
 // status line says why).

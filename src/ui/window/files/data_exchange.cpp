@@ -18,6 +18,7 @@
 #include "ui/window/page_view/copy_text.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/editing/edit_path.hpp"
+#include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
 namespace folionix::ui {
@@ -180,8 +181,11 @@ void import_data_file(AppCore& app, const std::filesystem::path& path) {
     const std::string file_name = path.filename().string();
     const std::string name = file_name.empty() ? path.string() : file_name;
     engine::EditOp op{engine::EditOp::ImportFormData{name, engine::share_bytes(std::move(*bytes))}};
-    if (editing::apply_edit(app, std::move(op)))
-        app.set_status_with("Imported form data from {name}", {{"name", name}});
+    // Reading the data and setting the fields grow with the file: a worker does them while the
+    // window shows the import's card, with its Cancel.
+    editing::apply_edit_off_frame(app, std::move(op), [name](AppCore& core) {
+        core.set_status_with("Imported form data from {name}", {{"name", name}});
+    });
 }
 
 void read_data_files_to_merge(AppCore& app, const jobs::PickedPaths& paths) {
