@@ -7,7 +7,8 @@
 # Environment: BUILD_DIR (build), BUILD_TYPE (RelWithDebInfo), SANITIZE (OFF|ON: ASan+UBSan),
 #   FONTS_DIR (/usr/share/fonts: where the built-in faces are taken from; empty builds without them),
 #   FUZZ (ON|OFF: the short fuzz pass of `test`), FUZZ_SECONDS (4: per fuzz target),
-#   SCRIPTS_ASAN (ON|OFF: `test` also runs the script tests built with the sanitizers).
+#   SCRIPTS_ASAN (ON|OFF: `test` also runs the script tests built with the sanitizers),
+#   WERROR (ON|OFF: a warning in the project's own code fails the build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what="${1:-build}"
@@ -21,6 +22,7 @@ jobs="$(nproc)"
 cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
   -DFOLIONIX_SANITIZE="${SANITIZE:-OFF}" \
+  -DFOLIONIX_WERROR="${WERROR:-ON}" \
   -DFOLIONIX_FONTS_DIR="${FONTS_DIR-/usr/share/fonts}" >/dev/null
 cmake --build "$build_dir" -j "$jobs"
 

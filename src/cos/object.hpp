@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/gcc_uninitialized.hpp"
 #include "cos/byte_buffer.hpp"
 #include "cos/object_id.hpp"
 #include "cos/renumber_map.hpp"
@@ -167,7 +168,11 @@ private:
 
 // One PDF value of exactly one of ten kinds. Copying an Object is a deep copy, except that stream
 // data stays shared. Equality is strict: kinds must match, Integer 1 differs from Real 1.0.
+// The implicit copies and moves, inlined into a caller's loop, draw GCC's false report on the
+// alternatives not held.
+FOLIONIX_GCC_MAYBE_UNINITIALIZED_OFF
 class Object {
+FOLIONIX_GCC_MAYBE_UNINITIALIZED_ON
 public:
     using Value = std::variant<Null, bool, std::int64_t, double, String, Name, Array, Dictionary,
                                StreamBox, ObjectId>;
@@ -234,7 +239,9 @@ private:
     Value value_;
 };
 
+FOLIONIX_GCC_MAYBE_UNINITIALIZED_OFF
 struct DictEntry {
+FOLIONIX_GCC_MAYBE_UNINITIALIZED_ON
     std::string key;
     Object value;
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/gcc_uninitialized.hpp"
+
 namespace folionix::cos {
 
 // Identifies an indirect object; shown as "12 0 R".
@@ -13,7 +15,10 @@ struct ObjectId {
     std::uint32_t number = 0;
     std::uint16_t generation = 0;
 
+    // Compared inside an optional in a loop, the defaulted comparison draws GCC's false report.
+    FOLIONIX_GCC_MAYBE_UNINITIALIZED_OFF
     auto operator<=>(const ObjectId&) const = default;
+    FOLIONIX_GCC_MAYBE_UNINITIALIZED_ON
 };
 
 }  // namespace folionix::cos

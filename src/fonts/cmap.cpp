@@ -222,6 +222,13 @@ private:
         }
     }
 
+    // The code a hex token stands for; none for any other token.
+    static std::optional<std::uint32_t> hex_code(const Token& t) {
+        if (t.type != Token::Type::Hex)
+            return std::nullopt;
+        return code_value(t.text);
+    }
+
     std::optional<std::u16string> destination(const Token& t) {
         if (t.type == Token::Type::Hex) {
             return utf16_units(t.text);
@@ -235,7 +242,7 @@ private:
     void bfchar() {
         Token src, dst;
         while (take(src, "endbfchar") && take(dst, "endbfchar")) {
-            const auto code = src.type == Token::Type::Hex ? code_value(src.text) : std::nullopt;
+            const auto code = hex_code(src);
             if (auto text = destination(dst); code && text) {
                 out_.text_chars.push_back({*code, std::move(*text), order_++});
             }
@@ -245,8 +252,8 @@ private:
     void bfrange() {
         Token lo, hi, dst;
         while (take(lo, "endbfrange") && take(hi, "endbfrange") && take(dst, "endbfrange")) {
-            const auto low = lo.type == Token::Type::Hex ? code_value(lo.text) : std::nullopt;
-            const auto high = hi.type == Token::Type::Hex ? code_value(hi.text) : std::nullopt;
+            const auto low = hex_code(lo);
+            const auto high = hex_code(hi);
             if (dst.type == Token::Type::ArrayOpen) {
                 // One destination per code, in order; kept as single-code mappings.
                 std::uint64_t code = low.value_or(0);
@@ -271,7 +278,7 @@ private:
     void cidchar() {
         Token src, cid;
         while (take(src, "endcidchar") && take(cid, "endcidchar")) {
-            const auto code = src.type == Token::Type::Hex ? code_value(src.text) : std::nullopt;
+            const auto code = hex_code(src);
             if (code && cid.type == Token::Type::Number && cid.number >= 0 &&
                 cid.number <= 0xFFFFFFFF) {
                 out_.cid_ranges.push_back({*code, *code, static_cast<std::uint32_t>(cid.number)});
@@ -282,8 +289,8 @@ private:
     void cidrange() {
         Token lo, hi, cid;
         while (take(lo, "endcidrange") && take(hi, "endcidrange") && take(cid, "endcidrange")) {
-            const auto low = lo.type == Token::Type::Hex ? code_value(lo.text) : std::nullopt;
-            const auto high = hi.type == Token::Type::Hex ? code_value(hi.text) : std::nullopt;
+            const auto low = hex_code(lo);
+            const auto high = hex_code(hi);
             if (low && high && *low <= *high && cid.type == Token::Type::Number &&
                 cid.number >= 0 && cid.number <= 0xFFFFFFFF) {
                 out_.cid_ranges.push_back({*low, *high, static_cast<std::uint32_t>(cid.number)});

@@ -356,19 +356,20 @@ std::vector<std::pair<std::size_t, std::size_t>> word_ranges(std::string_view te
     if (end < start || end > text.size() || continuation(start) || continuation(end)) {
         return words;
     }
-    std::optional<std::size_t> word_start;
+    constexpr std::size_t none = std::string_view::npos;
+    std::size_t word_start = none;
     for (std::size_t at = start; at < end;) {
         char32_t c = 0;
         const std::size_t len = decode_one(text, at, c);
         if (is_white_space(c)) {
-            if (word_start) words.emplace_back(*word_start, at);
-            word_start.reset();
-        } else if (!word_start) {
+            if (word_start != none) words.emplace_back(word_start, at);
+            word_start = none;
+        } else if (word_start == none) {
             word_start = at;
         }
         at += len;
     }
-    if (word_start) words.emplace_back(*word_start, end);
+    if (word_start != none) words.emplace_back(word_start, end);
     return words;
 }
 

@@ -21,10 +21,17 @@ constexpr std::size_t kMaxNodes = 100'000;
 
 std::string trimmed(std::string_view text) { return std::string(base::trim_white_space(text)); }
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
-        text.replace(at, from.size(), to);
-    return text;
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    for (std::size_t hit; (hit = text.find(from, at)) != std::string_view::npos;
+         at = hit + from.size()) {
+        out.append(text.substr(at, hit - at));
+        out.append(to);
+    }
+    out.append(text.substr(at));
+    return out;
 }
 
 // Deep nesting and attribute floods are kept from the parser by counting tags first.
@@ -146,11 +153,11 @@ std::optional<std::string> scan_property(std::string_view packet, std::string_vi
 
 std::string unescape(std::string_view text) {
     std::string out(text);
-    out = replace_all(std::move(out), "&lt;", "<");
-    out = replace_all(std::move(out), "&gt;", ">");
-    out = replace_all(std::move(out), "&quot;", "\"");
-    out = replace_all(std::move(out), "&apos;", "'");
-    return replace_all(std::move(out), "&amp;", "&");
+    out = replace_all(out, "&lt;", "<");
+    out = replace_all(out, "&gt;", ">");
+    out = replace_all(out, "&quot;", "\"");
+    out = replace_all(out, "&apos;", "'");
+    return replace_all(out, "&amp;", "&");
 }
 
 std::string escape(std::string_view text) {

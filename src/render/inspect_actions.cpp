@@ -107,21 +107,22 @@ LinkTarget::SetOcgState read_set_ocg_state(const InspectContext& context,
     if (const cos::Object* entry = action.get("State")) {
         const cos::SharedObject value = resolve_or_self(document, *entry);
         if (const cos::Array* array = value->as_array()) {
-            std::optional<OcgMode> mode;
+            // The mode the names read so far set for the references after them, if any.
+            bool has_mode = false;
+            OcgMode mode = OcgMode::On;
             const std::size_t end = std::min(array->size(), kMaxOcgStateElements);
             for (std::size_t i = 0; i < end; ++i) {
                 const cos::Object& element = (*array)[i];
                 if (const auto name = element.as_name()) {
+                    has_mode = *name == "ON" || *name == "OFF" || *name == "Toggle";
                     if (*name == "ON")
                         mode = OcgMode::On;
                     else if (*name == "OFF")
                         mode = OcgMode::Off;
                     else if (*name == "Toggle")
                         mode = OcgMode::Toggle;
-                    else
-                        mode.reset();
-                } else if (const auto id = element.as_reference(); id && mode) {
-                    state.changes.push_back({*mode, ObjectId{id->number, id->generation}});
+                } else if (const auto id = element.as_reference(); id && has_mode) {
+                    state.changes.push_back({mode, ObjectId{id->number, id->generation}});
                 }
             }
         }

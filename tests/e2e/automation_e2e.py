@@ -52,6 +52,16 @@ def poll(what, probe, limit=WAIT):
         time.sleep(0.05)
 
 
+def settle(driver, seconds=0.3, frames=3):
+    """Lets what settles over a few frames (a pop-up's measured size and place, the interface's
+    motion) settle: at least `seconds`, then at least `frames` frames drawn after them. Each
+    request is taken up in a frame of its own, so the frames follow the window however slowly a
+    loaded machine draws, where a sleep alone may end before the next frame."""
+    time.sleep(seconds)
+    for _ in range(frames):
+        driver.state()
+
+
 class Driver:
     def __init__(self, path):
         self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)

@@ -16,10 +16,9 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (choose_tool, active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
+from automation_e2e import (settle, choose_tool, active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
                             running_program, save_screenshot, settled_page, labelled,
                             click_widget)  # noqa: E402
 
@@ -34,7 +33,7 @@ def bookmark_menu(driver, program):
     item = poll("the options menu", lambda: labelled(driver, "New bookmarks from structure"))
     # The file's one bookmark leads to no page, yet it is listed and can be unfolded.
     check(labelled(driver, "Collapse all bookmarks"), "no expand items beside a listed bookmark")
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_bars2_bookmark_menu.png")
     # A popup near the window's edge is placed again once its size is known: click where it is now.
     item = labelled(driver, "New bookmarks from structure")
@@ -49,7 +48,7 @@ def camera_bar(driver, program):
     # The tool frames the shown page at once, so the page can be enhanced straight away.
     enhance = poll("the camera bar with its page framed",
                    lambda: [w for w in labelled(driver, "Enhance page") if w.get("enabled", True)])
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_bars2_camera.png")
     # The bar floats at the top of the page view, so its Cancel lies in the view's top band.
     view = driver.state()["active"]["viewport"]
@@ -95,7 +94,7 @@ def text_box(driver, program, path):
     # An entry within the drop-down's first screenful: the ones below it are scrolled away.
     choose_from(driver, "Font size", "16 pt")
     check(active(driver)["canvas"]["text_box_open"], "the box closed when its look was chosen")
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_bars2_text_box_typing.png")
     driver.ok("ui.click", {"x": at[0], "y": page[1] + (page[3] - page[1]) * 0.7})
     wait_for(driver, "the added text box", lambda a: a["canvas"]["last_edit"] == "Add text")
@@ -130,7 +129,7 @@ def choose_bookmark_option(driver, label):
     options = poll("the bookmark options button", lambda: labelled(driver, "Bookmark options"))
     click_widget(driver, options[0])
     poll(label, lambda: labelled(driver, label))
-    time.sleep(0.3)  # the popup settles where its size fits
+    settle(driver)  # the popup settles where its size fits
     click_widget(driver, labelled(driver, label)[0])
     poll("the menu closed", lambda: not labelled(driver, label))
 
@@ -147,7 +146,7 @@ def bookmark_tree(driver, program, path):
 
     choose_bookmark_option(driver, "Expand all bookmarks")
     poll("every level unfolded", lambda: rows(driver, "Glarpenspliel"))
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_bars2_bookmarks_expanded.png")
 
     choose_bookmark_option(driver, "Collapse all bookmarks")

@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (closes_outside_side_panel, active, run_on_xvfb, CORPUS, check, poll, running_program,
+from automation_e2e import (settle, closes_outside_side_panel, active, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page, labelled, click_widget)  # noqa: E402
 
 LABELLED = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -67,7 +67,7 @@ def organize_header(driver, program):
     click_widget(driver, larger[0])
     wait_for(driver, "the larger thumbnails", lambda a: abs(a["grid_zoom"] - 1.25) < 0.01)
     poll("the percentage", lambda: labelled(driver, "Reset page size"))
-    time.sleep(0.5)
+    settle(driver, 0.5)
     save_screenshot(driver, program, "e2e_bars_organize.png")
     # The header's Close lies below the window's own Close button in the title row.
     close = labelled(driver, "Back to the document") or closes_outside_side_panel(driver)
@@ -83,7 +83,7 @@ def file_changed(driver, program, copy):
         f.write(b"\n% changed by another program\n")
     reload = poll("the file-changed bar", lambda: labelled(driver, "Reload"))
     check(reload, "no Reload button")
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_bars_file_changed.png")
     dismiss = labelled(driver, "Dismiss")
     click_widget(driver, dismiss[0])

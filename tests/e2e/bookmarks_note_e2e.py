@@ -9,10 +9,9 @@ build folder as e2e_bookmarks_note.png.
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (check, labelled, poll, run_on_xvfb, running_program,  # noqa: E402
+from automation_e2e import (settle, check, labelled, poll, run_on_xvfb, running_program,  # noqa: E402
                             save_screenshot, wait_for)
 
 NOTE = "Some bookmarks are not shown here: the panel lists a limited number, nested a limited depth."
@@ -49,7 +48,7 @@ def run(program, temp, display):
         driver.ok("ui.set", {"key": "panel", "value": "bookmarks"})
         poll("the first bookmark", lambda: labelled(driver, "Level 1"))
         poll("the note", lambda: labelled(driver, NOTE))
-        time.sleep(0.3)
+        settle(driver)
         save_screenshot(driver, program, "e2e_bookmarks_note.png")
         check(not labelled(driver, "Level 3"), "a bookmark stored closed shows its children")
         driver.ok("ui.quit")

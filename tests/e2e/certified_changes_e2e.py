@@ -15,10 +15,9 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, check, choose_tool, click_widget, comments, CORPUS, labelled,  # noqa: E402
+from automation_e2e import (settle, active, check, choose_tool, click_widget, comments, CORPUS, labelled,  # noqa: E402
                             poll, run_on_xvfb, running_program, save_screenshot, settled_page,
                             wait_for)
 
@@ -40,7 +39,7 @@ def stroke(driver, page, y):
 
 def answer(driver, program, label, shot=None):
     poll("the question", lambda: driver.state().get("dialog") == "CertifiedChange")
-    time.sleep(0.3)
+    settle(driver)
     if shot:
         save_screenshot(driver, program, shot)
     button = poll(f"the button {label!r}", lambda: labelled(driver, label, "Button") or None)[0]

@@ -14,10 +14,9 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (comments, active, wait_for, run_on_xvfb, CORPUS, check, choose_tool,
+from automation_e2e import (settle, comments, active, wait_for, run_on_xvfb, CORPUS, check, choose_tool,
                             poll, running_program, save_screenshot, settled_page,
                             answer_unsaved_prompts, labelled)  # noqa: E402
 
@@ -59,7 +58,7 @@ def tool_bar_buttons(driver, program):
         poll(f"the bar's {name!r}", lambda: labelled(driver, name, "Button"))
     driver.ok("ui.click", {"label": "Colour"})
     poll("the colour menu", lambda: labelled(driver, "Other colour…", "Button"))
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_comment_tools_colours.png")
     driver.ok("ui.key", {"key": "Escape"})
 
@@ -84,7 +83,7 @@ def run(program, temp, display):
         driver.ok("ui.drag", {"from": screen(page, x, middle[3] + 6),
                               "to": screen(page, x, middle[1] - 6)})
         poll("the erased drawing", lambda: driver.state()["documents"][0]["dirty"])
-        time.sleep(0.3)
+        settle(driver)
         save_screenshot(driver, program, "e2e_comment_tools_erased.png")
 
         # Blue from the rectangle tool's colour menu (its own colour is red), then a rectangle.
@@ -95,7 +94,7 @@ def run(program, temp, display):
         driver.ok("ui.click", {"label": "Blue"})
         driver.ok("ui.drag", {"from": screen(page, 100, 300), "to": screen(page, 300, 200)})
         wait_for(driver, "the rectangle", lambda a: of_kind(driver, "Square"))
-        time.sleep(0.3)
+        settle(driver)
         save_screenshot(driver, program, "e2e_comment_tools_rectangle.png")
 
         driver.ok("ui.command", {"id": "file.save"})
@@ -140,7 +139,7 @@ def move_unselected_drawing(driver, program, page, path):
         ink = [c for c in of_kind(driver, "Ink") if abs(c["rect"][1] - r[1]) < 0.5]
         return any(abs(c["rect"][0] - (r[0] + 40)) < 1.5 for c in ink) and a.get("selected_comment")
     wait_for(driver, "the drawing moved 40 points right and selected", moved)
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_comment_tools_moved.png")
     driver.ok("ui.command", {"id": "file.save"})
     poll("the saved move", lambda: not driver.state()["documents"][0]["dirty"])

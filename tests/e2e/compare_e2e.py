@@ -20,7 +20,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, active_document, answer_unsaved_prompts, check, click_widget,
+from automation_e2e import (settle, CORPUS, active_document, answer_unsaved_prompts, check, click_widget,
                             labelled, poll, run_on_xvfb, running_program, save_screenshot,
                             settled_page)  # noqa: E402
 
@@ -125,12 +125,12 @@ def run(program, temp, display):
         marks = highlights(after)
         check(len(marks) == 1 and marks[0].get("/Contents") == "u:Replaced: \"Potato\" with \"Salad\"",
               f"highlights: {marks}")
-        time.sleep(0.5)
+        settle(driver, 0.5)
         save_screenshot(driver, program, "e2e_compare_marked.png")
 
         click_widget(driver, labelled(driver, "Report\u2026")[0])
         poll("the report", lambda: active_document(driver.state(), "Compare Report.pdf"))
-        time.sleep(0.5)
+        settle(driver, 0.5)
         save_screenshot(driver, program, "e2e_compare_report.png")
 
         quit_reply = driver.ok("ui.quit")

@@ -14,10 +14,9 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, answer_unsaved_prompts, check, poll, run_on_xvfb,
+from automation_e2e import (settle, CORPUS, answer_unsaved_prompts, check, poll, run_on_xvfb,
                             running_program, save_screenshot)  # noqa: E402
 
 TEXT_PAGE = os.path.join(CORPUS, "structure", "minimal.pdf")  # one page reading "Potato"
@@ -40,7 +39,7 @@ def open_dialog(driver, command, printed):
 def press_beside(driver):
     """A press on the window's top-left corner, far from any dialog card."""
     driver.ok("ui.click", {"x": 6, "y": 300})
-    time.sleep(0.3)
+    settle(driver)
 
 
 def mark_the_word(driver):

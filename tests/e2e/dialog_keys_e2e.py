@@ -11,10 +11,9 @@ of two tabs and of the main menu.
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, check, labelled, poll,  # noqa: E402
+from automation_e2e import (settle, run_on_xvfb, CORPUS, check, labelled, poll,  # noqa: E402
                             running_program, save_screenshot)
 
 DOCUMENT = os.path.join(CORPUS, "fonts", "type1-embedded-latex.pdf")
@@ -53,7 +52,7 @@ def run(program, temp, display):
             driver.ok("ui.click", {"id": labelled(driver, name)[0]["id"]})
             poll(f"the {name} tab", lambda: labelled(driver, name)[0].get("selected"))
             # The dialog settles its size in the frames after the tab changed.
-            time.sleep(0.3)
+            settle(driver)
             rects = poll(f"the tab row on {name}", lambda: tab_rects(driver))
             if name == "Initial View":
                 save_screenshot(driver, program, "e2e_dialog_keys_initial_view.png")

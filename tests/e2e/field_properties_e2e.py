@@ -15,10 +15,9 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, check, click_widget, poll,  # noqa: E402
+from automation_e2e import (settle, run_on_xvfb, CORPUS, check, click_widget, poll,  # noqa: E402
                             running_program, save_screenshot)
 
 FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
@@ -115,7 +114,7 @@ def refused_action(driver, program):
     driver.ok("ui.click", {"label": "Add"})
     poll("the refusal", lambda: labelled(driver, "Enter a page number"))
     save_screenshot(driver, program, "e2e_field_properties_refused_action.png")
-    time.sleep(0.5)  # many frames later
+    settle(driver, 0.5)  # many frames later
     check(labelled(driver, "Enter a page number"), "the refusal went before the value changed")
     check(labelled(driver, "No actions"), "a refused action was added")
     driver.ok("ui.focus", {"id": labelled(driver, "Value:", "TextInput")[0]["id"]})

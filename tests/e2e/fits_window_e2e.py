@@ -11,10 +11,9 @@ Screenshots are saved in the build folder as e2e_fits_window_*.png.
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, check, labelled, poll, run_on_xvfb,  # noqa: E402
+from automation_e2e import (settle, active, check, labelled, poll, run_on_xvfb,  # noqa: E402
                             running_program, save_screenshot, wait_for)
 
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
@@ -28,7 +27,7 @@ def inside(rect):
 
 def button(driver, name):
     found = poll(f"the {name} button", lambda: labelled(driver, name, "Button"))
-    time.sleep(0.3)  # a frame or two for the card to settle at its measured size
+    settle(driver)  # a frame or two for the card to settle at its measured size
     found = labelled(driver, name, "Button")
     check(len(found) == 1, f"{len(found)} {name} buttons")
     check(inside(found[0]["rect"]), f"{name} lies outside the {WIDTH}x{HEIGHT} window: "
@@ -97,7 +96,7 @@ def more_options(driver, program):
     driver.ok("ui.click", {"label": "More options"})
     poll("the pop-up's rows", lambda: [w for w in widgets(driver) if w.get("rect") and
                                        (w.get("label"), w.get("role")) not in before])
-    time.sleep(0.3)  # a frame or two for the pop-up to settle where it stays
+    settle(driver)  # a frame or two for the pop-up to settle where it stays
     rows = [w for w in widgets(driver) if w.get("rect") and
             (w.get("label"), w.get("role")) not in before]
     save_screenshot(driver, program, "e2e_fits_window_popup.png")

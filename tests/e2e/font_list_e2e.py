@@ -16,10 +16,9 @@ import re
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen as screen, active, check, choose_tool,  # noqa: E402
+from automation_e2e import (settle, page_to_screen as screen, active, check, choose_tool,  # noqa: E402
                             click_widget, labelled, poll, run_on_xvfb, running_program,
                             save_screenshot, settled_page, wait_for)
 
@@ -104,7 +103,7 @@ def run(program, temp, display):
         check(not labelled(driver, "DejaVuSans-Bold"), "a face is listed by its PostScript name")
         search(driver, combo, "cjk")
         poll("the search applied", lambda: not labelled(driver, "DejaVu Sans"))
-        time.sleep(0.3)
+        settle(driver)
         save_screenshot(driver, program, "e2e_font_list_cjk.png")
         check(font_count(driver) == every,
               f"the count follows the search: {font_count(driver)} of {every}")

@@ -14,10 +14,9 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, answer_unsaved_prompts, check, click_widget,  # noqa: E402
+from automation_e2e import (settle, CORPUS, answer_unsaved_prompts, check, click_widget,  # noqa: E402
                             labelled, notice, poll, qpdf_values, run_on_xvfb, running_program,
                             save_screenshot, settled_page, shown_document)
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "forms"))
@@ -135,7 +134,7 @@ def body(program, temp, display):
             if w.get("label") == "Prepare a form"])
         click_widget(driver, group[0])
         poll("the Prepare a form tools", lambda: tool_row(driver, "Import data"))
-        time.sleep(0.3)
+        settle(driver)
         save_screenshot(driver, program, "e2e_form_text_import_tools.png")
         for label in ("Import data", "Export data"):
             row = tool_row(driver, label)

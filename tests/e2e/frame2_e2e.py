@@ -9,9 +9,8 @@ the corpus is missing. Screenshots e2e_frame_*.png go to the build folder.
 import os
 import shutil
 import sys
-import time
 
-from automation_e2e import TEXT_PAGE, check, poll, run_on_xvfb, running_program, save_screenshot
+from automation_e2e import settle, TEXT_PAGE, check, poll, run_on_xvfb, running_program, save_screenshot
 
 HEBREW_NAME = "\u05d3\u05d5\u05d7 \u05e9\u05e0\u05ea\u05d9 2024.pdf"
 
@@ -35,7 +34,7 @@ def check_right_to_left_tab(driver, program, temp):
                                        for d in driver.state()["documents"]))
     tabs = [w for w in inspect(driver, role="Tab") if HEBREW_NAME[:3] in w.get("label", "")]
     check(tabs, "the tab of the Hebrew-named document is in the widget tree")
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_frame_rtl_tab.png")
 
 
@@ -53,7 +52,7 @@ def check_splitter_drag(driver, program):
     moved = min(after, key=lambda w: abs(w["rect"][0] - band["rect"][0] - 60))
     check(abs(moved["rect"][0] - band["rect"][0] - 60) < 4,
           f"the splitter followed the pointer: {band['rect']} -> {moved['rect']}")
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_frame_dock_resized.png")
 
 

@@ -13,10 +13,9 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (settle, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
                             save_screenshot, labelled)  # noqa: E402
 
 SAMPLE = os.path.join(CORPUS, "structure", "minimal.pdf")
@@ -37,7 +36,7 @@ def dock_menu(driver, program):
     click(driver, tools[0], "right")
     poll("the tab's context menu", lambda: labelled(driver, "Float panel"))
     check(labelled(driver, "Move to group"), "no Move to group in the tab menu")
-    time.sleep(0.2)
+    settle(driver, 0.2)
     save_screenshot(driver, program, "e2e_frame4_dock_menu.png")
     click(driver, labelled(driver, "Float panel")[0])
     floating = poll("a floating tools panel",
@@ -54,7 +53,7 @@ def dock_menu(driver, program):
     welcome = poll("the home tab's heading", lambda: labelled(driver, "Welcome to Quib Pro"))
     check(welcome[0]["rect"][0] >= x + width,
           f"home heading at {welcome[0]['rect']} under the floating window {floating[0]['rect']}")
-    time.sleep(0.2)
+    settle(driver, 0.2)
     save_screenshot(driver, program, "e2e_frame4_floating.png")
     driver.ok("ui.dock.reset")
     poll("the docked layout again", lambda: not driver.state()["docking"]["layout"]["floating"])
@@ -66,7 +65,7 @@ def floating_frames(driver, program):
     poll("the tool palette", lambda: [w for w in driver.ok("ui.inspect")["widgets"]
                                       if w.get("rect") and viewport[0] < w["rect"][0] < viewport[0] + 40
                                       and viewport[1] < w["rect"][1] < viewport[1] + 40])
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_frame4_palette.png")
     driver.ok("ui.set", {"key": "quick", "value": "enhance-camera"})
     viewport = driver.state()["active"]["viewport"]
@@ -76,7 +75,7 @@ def floating_frames(driver, program):
     # Pinned to the view's top-right corner, not its middle.
     check(enhance[0]["rect"][2] > (viewport[0] + viewport[2]) / 2,
           f"clean-up panel at {enhance[0]['rect']}, view {viewport}")
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_frame4_cleanup.png")
     click(driver, [w for w in labelled(driver, "Cancel") if w["rect"][0] >= viewport[0]][0])
     poll("the camera tool left", lambda: driver.state().get("quick_tool") != "enhance-camera")
@@ -99,7 +98,7 @@ def run(program, temp, display):
         driver.ok("ui.open", {"path": arabic})
         tabs = lambda: [w.get("label") or "" for w in driver.ok("ui.inspect", {"role": "Tab"})["widgets"]]
         poll("the Arabic tab", lambda: any(ARABIC in label for label in tabs()))
-        time.sleep(0.3)
+        settle(driver)
         save_screenshot(driver, program, "e2e_frame4_arabic_tab.png")
         floating_frames(driver, program)
 
@@ -107,7 +106,7 @@ def run(program, temp, display):
         card = poll("the recent file's card on the home tab",
                     lambda: [w for w in driver.ok("ui.inspect", {"role": "Button"})["widgets"]
                              if ARABIC in (w.get("label") or "")])
-        time.sleep(0.3)
+        settle(driver)
         save_screenshot(driver, program, "e2e_frame4_home.png")
         click(driver, card[0])
         poll("the document again", lambda: any(ARABIC in label for label in tabs()))

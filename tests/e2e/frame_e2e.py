@@ -8,9 +8,8 @@ the corpus is missing. Screenshots e2e_frame_*.png go to the build folder.
 
 import os
 import sys
-import time
 
-from automation_e2e import (CORPUS, TEXT_PAGE, check, poll, run_on_xvfb, running_program,
+from automation_e2e import (settle, CORPUS, TEXT_PAGE, check, poll, run_on_xvfb, running_program,
                             save_screenshot)
 
 DOCUMENTS = [
@@ -176,7 +175,7 @@ def run(program, temp, display):
     with running_program(program, temp, display) as (_, driver):
         driver.ok("ui.resize", {"width": 1280, "height": 800})
         poll("the window size", lambda: driver.state()["window"]["width"] == 1280)
-        time.sleep(0.3)
+        settle(driver)
         save_screenshot(driver, program, "e2e_frame_home.png")
 
         check_tabs(driver, program)

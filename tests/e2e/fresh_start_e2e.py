@@ -16,10 +16,9 @@ import re
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, TEXT_PAGE, active, answer_unsaved_prompts, check, choose_tool,
+from automation_e2e import (settle, CORPUS, TEXT_PAGE, active, answer_unsaved_prompts, check, choose_tool,
                             comments, poll, run_on_xvfb, running_program, save_screenshot,
                             settled_page, wait_for)  # noqa: E402
 
@@ -104,7 +103,7 @@ def run(program, temp, display):
         wait_for(driver, "the rectangle",
                  lambda a: any(c["subtype"] == "Square" for c in comments(driver)))
         poll("the redrawn page", lambda: settled_page(driver))
-        time.sleep(0.3)
+        settle(driver)
         save_screenshot(driver, program, "e2e_fresh_start_rectangle.png")
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved file", lambda: not driver.state()["documents"][0]["dirty"])

@@ -14,10 +14,9 @@ e2e_home_*.png.
 import os
 import shutil
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, check, poll, running_program, save_screenshot,
+from automation_e2e import (settle, run_on_xvfb, CORPUS, check, poll, running_program, save_screenshot,
                             labelled, click_widget)  # noqa: E402
 
 SAMPLE = os.path.join(CORPUS, "structure", "minimal.pdf")
@@ -45,7 +44,7 @@ def pinned_folders(driver, program, folders):
     # The folders are looked at again every five seconds.
     poll("the removed folder's note", lambda: labelled(driver, MISSING_NOTE), 20)
     check(len(labelled(driver, EMPTY_NOTE)) == 1, "the empty folder's note is still there")
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_home_folders.png")
 
 
@@ -55,7 +54,7 @@ def recent_file(driver, program, path):
     driver.ok("ui.command", {"id": "file.close"})
     poll("Home again", lambda: driver.state()["home"])
     row = poll("the recent file's row", lambda: labelled(driver, "minimal.pdf", "Button"))
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_home_recent.png")
     click_widget(driver, row[0])
     poll("the recent file open again", lambda: not driver.state()["home"])
@@ -74,11 +73,11 @@ def tool_groups(driver, program):
     check(not labelled(driver, "Use print production", "Button"), "the list starts collapsed")
     click_label(driver, "View more", "Button")
     poll("the whole list", lambda: labelled(driver, "Use print production", "Button"))
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_home_all_tools.png")
     click_label(driver, "Add comments", "Button")
     poll("the comment group", lambda: "comment" in str(left_panel(driver)))
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_home_tool_group.png")
 
 
@@ -96,7 +95,7 @@ def themed_tabs(driver, program, path):
     click_label(driver, "Fonts", "Tab")
     poll("Fonts selected", lambda: selected_tab(driver, "Fonts"))
     check(not selected_tab(driver, "Description"), "one selected tab at a time")
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_home_properties_tabs.png")
     driver.ok("ui.key", {"key": "Escape"})
     poll("Document Properties closed", lambda: driver.state()["dialog"] is None)
@@ -105,7 +104,7 @@ def themed_tabs(driver, program, path):
     poll("the print section headings", lambda: labelled(driver, "PAGES TO PRINT"))
     click_label(driver, "Poster", "Tab")
     poll("the Poster mode", lambda: selected_tab(driver, "Poster"))
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_home_print_tabs.png")
     driver.ok("ui.key", {"key": "Escape"})
     poll("Print closed", lambda: driver.state()["dialog"] is None)
@@ -130,7 +129,7 @@ def run(program, temp, display):
         check(labelled(driver, "Files you open in Quib Pro appear here. Drop a PDF anywhere to open "
                                "it."),
               "the empty Recent section's hint")
-        time.sleep(0.3)
+        settle(driver)
         save_screenshot(driver, program, "e2e_home_start.png")
         pinned_folders(driver, program, [with_pdf, empty, going])
         recent_file(driver, program, opened)

@@ -12,10 +12,9 @@ reads nothing.
 import os
 import shutil
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, TEXT_PAGE, check, first_page_ready, poll,
+from automation_e2e import (settle, run_on_xvfb, TEXT_PAGE, check, first_page_ready, poll,
                             running_program, save_screenshot)  # noqa: E402
 
 NAME = "مرحبا 你好"
@@ -38,7 +37,7 @@ def run(program, temp, display):
     with running_program(program, os.path.join(temp, "on"), display, [TEXT_PAGE],
                          FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
         poll("page 1", lambda: first_page_ready(driver))
-        time.sleep(0.5)  # frames drawn after the page: still nothing asks for a fallback
+        settle(driver, 0.5)  # frames drawn after the page: still nothing asks for a fallback
         stage = driver.state()["interface_fallbacks"]
         check(stage == "not needed", f"fallbacks with only Latin texts shown: {stage}")
         save_screenshot(driver, program, "e2e_interface_fallbacks_start.png")
@@ -46,14 +45,14 @@ def run(program, temp, display):
         open_named(driver, named)
         poll("the fallbacks installed", lambda: driver.state()["interface_fallbacks"] == "installed")
         # Installed means baked into the atlas drawn with: the name's letters are drawn.
-        time.sleep(0.3)
+        settle(driver)
         check(not driver.state()["missing_glyph_drawn"], "the tab still draws a missing glyph")
         save_screenshot(driver, program, "e2e_interface_fallbacks_tab.png")
 
     with running_program(program, os.path.join(temp, "off"), display, [TEXT_PAGE]) as (app, driver):
         poll("page 1", lambda: first_page_ready(driver))
         open_named(driver, named)
-        time.sleep(0.5)
+        settle(driver, 0.5)
         stage = driver.state()["interface_fallbacks"]
         check(stage == "not needed", f"fallbacks with the installed fonts off: {stage}")
 

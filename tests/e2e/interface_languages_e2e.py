@@ -11,10 +11,9 @@ Screenshots are saved in the build folder as e2e_interface_languages_*.png.
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (check, labelled, poll, run_on_xvfb, running_program,  # noqa: E402
+from automation_e2e import (settle, check, labelled, poll, run_on_xvfb, running_program,  # noqa: E402
                             save_screenshot)
 
 CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
@@ -26,7 +25,7 @@ def settled_glyphs(driver):
     drew the missing-glyph sign."""
     poll("the interface's fallback faces", lambda: driver.state().get("interface_fallbacks")
          in ("not needed", "installed"))
-    time.sleep(0.5)
+    settle(driver, 0.5)
     return driver.state()["missing_glyph_drawn"]
 
 

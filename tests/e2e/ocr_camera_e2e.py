@@ -13,11 +13,10 @@ import json
 import os
 import subprocess
 import sys
-import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, active_document, choose_tool, check, click_widget, labelled,
+from automation_e2e import (settle, active, active_document, choose_tool, check, click_widget, labelled,
                             poll, run_on_xvfb, running_program, save_screenshot, settled_page,
                             wait_for)  # noqa: E402
 
@@ -88,7 +87,7 @@ def proposed_frame(driver, program):
               f"proposed corner {x:.1f}, {y:.1f} for {want_x}, {want_y}")
     poll("the Enhance page button",
          lambda: [w for w in labelled(driver, "Enhance page") if w.get("enabled", True)])
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_ocr_camera_frame.png")
 
 
@@ -98,7 +97,7 @@ def enhance(driver, program, path):
          lambda: (active_document(driver.state(), "photo.pdf") or {}).get("undo") ==
          "Enhance camera image")
     poll("the enhanced page settled", lambda: settled_page(driver))
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_ocr_camera_result.png")
     driver.ok("ui.command", {"id": "file.save"})
     poll("the saved document",

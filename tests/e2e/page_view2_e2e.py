@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (closes_outside_side_panel, active, run_on_xvfb, CORPUS, check, poll,  # noqa: E402
+from automation_e2e import (settle, closes_outside_side_panel, active, run_on_xvfb, CORPUS, check, poll,  # noqa: E402
                             running_program, save_screenshot, settled_page, labelled)
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -37,7 +37,7 @@ def run(program, temp, display):
         # lower-left quarter of the view.
         x0, y0, x1, y1 = state["viewport"]
         driver.ok("ui.move", {"x": x0 + (x1 - x0) * 0.2, "y": y0 + (y1 - y0) * 0.8})
-        time.sleep(0.5)
+        settle(driver, 0.5)
         driver.ok("ui.move", {"x": x0 + (x1 - x0) * 0.2 + 2, "y": y0 + (y1 - y0) * 0.8})
         chip = poll("the page-size chip", lambda: [
             w for w in driver.ok("ui.inspect", {"query": "\u00d7"})["widgets"]
@@ -48,7 +48,7 @@ def run(program, temp, display):
         # The start-up notice of software drawing shares the corner until it fades (3.5 s).
         time.sleep(4)
         driver.ok("ui.move", {"x": x0 + (x1 - x0) * 0.2, "y": y0 + (y1 - y0) * 0.8})
-        time.sleep(0.3)
+        settle(driver)
         save_screenshot(driver, program, "e2e_page_view2_size_tip.png")
 
         # Marquee zoom: a drag over part of the page fills the view with it.
@@ -59,7 +59,7 @@ def run(program, temp, display):
         # Escape before the release cancels the band: nothing is zoomed.
         driver.ok("ui.drag", {"from": [left, top], "to": [left + 150, top + 100], "steps": 6,
                               "key": "Escape"})
-        time.sleep(0.5)
+        settle(driver, 0.5)
         check(active(driver)["zoom_percent"] == before, "Escape during a marquee drag zoomed")
         driver.ok("ui.drag", {"from": [left, top], "to": [left + 150, top + 100], "steps": 6})
         state = wait_for(driver, "the marquee zoom", lambda a: a["zoom_percent"] > before * 2)
@@ -99,7 +99,7 @@ def run(program, temp, display):
         gap = gap[1:] or gap  # the gap before the second card
         bounds = gap[0]["rect"]
         driver.ok("ui.move", {"x": (bounds[0] + bounds[2]) / 2, "y": (bounds[1] + bounds[3]) / 2})
-        time.sleep(0.5)
+        settle(driver, 0.5)
         save_screenshot(driver, program, "e2e_page_view2_grid.png")
         # The grid's Close lies below the window's own Close button in the title row.
         header_close = max(done, key=lambda w: w["rect"][1])

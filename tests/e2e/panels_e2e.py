@@ -30,7 +30,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
+from automation_e2e import (settle, active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
                             running_program, save_screenshot, settled_page, labelled,
                             click_widget, choose_tool)  # noqa: E402
 from commands3_e2e import write_png  # noqa: E402
@@ -69,7 +69,7 @@ def row_menu(driver, program, title, entry, shot=None):
     item = poll(f"the {entry} entry", lambda: [w for w in labelled(driver, entry)
                                                  if w.get("role") == "MenuItem"] or
                 labelled(driver, entry))
-    time.sleep(0.3)  # the popup settles where its size fits
+    settle(driver)  # the popup settles where its size fits
     if shot:
         save_screenshot(driver, program, shot)
     click_widget(driver, item[0])
@@ -238,7 +238,7 @@ def tool_groups(driver, program):
     edit_row = poll("the Edit row", lambda: buttons(driver, "Edit a PDF"))[0]
     r = edit_row["rect"]
     driver.ok("ui.move", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2})
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_panels_planned_hover.png")
     check(not labelled(driver, "Planned \u00b7 M7"), "the working edit group shown as planned")
     click_widget(driver, edit_row)
@@ -272,7 +272,7 @@ def redaction_row(driver, program, path):
 def settled_button(driver, label):
     """The button once a popup holding it has stopped moving: the same place twice running."""
     first = buttons(driver, label)
-    time.sleep(0.3)
+    settle(driver)
     again = buttons(driver, label)
     return again if first and again and first[0]["rect"] == again[0]["rect"] else None
 
@@ -335,7 +335,7 @@ def load_font(driver, program, path):
     click_widget(driver, poll("the underline button", lambda: buttons(driver, "Underline"))[0])
     spacing = poll("the line spacing box", lambda: labelled(driver, "Line spacing"))
     click_widget(driver, spacing[0])
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_panels_line_spacing.png")
     click_widget(driver, poll("the 1.50 entry", lambda: labelled(driver, "1.50×"))[0])
     poll("the spacing shown", lambda: any(w.get("value") == "1.50×"
@@ -343,7 +343,7 @@ def load_font(driver, program, path):
     check(driver.state()["active"]["canvas"]["open_paragraph"], "the options closed the paragraph")
     save_screenshot(driver, program, "e2e_panels_paragraph_options.png")
     # The test font draws only "A": the paragraph is retyped in letters it has.
-    time.sleep(0.3)
+    settle(driver)
     driver.ok("ui.key", {"key": "A", "modifiers": ["ctrl"]})
     driver.ok("ui.type", {"text": "AAA"})
     driver.ok("ui.key", {"key": "Enter"})
@@ -507,7 +507,7 @@ def drop_on_thumbnails(driver, program, display, path, dropped, picture):
     drop_files(display, [dropped], at[0], at[1])
     poll("the inserted page", lambda: document_pages(driver, "onto.pdf") == 12)
     poll("the thumbnails drawn again", lambda: settled_page(driver))
-    time.sleep(0.5)
+    settle(driver, 0.5)
     save_screenshot(driver, program, "e2e_panels_dropped_page.png")
     check(len([d for d in driver.state()["documents"] if d["name"] == "dropped.pdf"]) == 0,
           "the dropped file opened as a document of its own")
@@ -521,7 +521,7 @@ def drop_on_thumbnails(driver, program, display, path, dropped, picture):
     drop_files(display, [picture], at[0], at[1])
     poll("the picture's page", lambda: document_pages(driver, "onto.pdf") == 13)
     poll("the thumbnails drawn again", lambda: settled_page(driver))
-    time.sleep(0.5)
+    settle(driver, 0.5)
     save_screenshot(driver, program, "e2e_panels_dropped_picture.png")
     driver.ok("ui.command", {"id": "file.save"})
     poll("the saved picture page", lambda: not active_document(driver.state(), "onto.pdf")["dirty"])
@@ -549,7 +549,7 @@ def form_preview(driver, program, path):
     click_widget(driver, poll("the Preview button", lambda: buttons(driver, "Preview"))[0])
     wait_for(driver, "the preview", lambda a: not a["canvas"]["form_preparing"])
     poll("the Edit fields button", lambda: buttons(driver, "Edit fields"))
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_panels_form_preview.png")
     click_widget(driver, buttons(driver, "Edit fields")[0])
     wait_for(driver, "the form prepared again", lambda a: a["canvas"]["form_preparing"])
@@ -602,7 +602,7 @@ def quit_with_two_unsaved(driver, program, app, first, second):
     poll("the second prompt", lambda: driver.state()["close_prompt"])
     driver.ok("ui.click", {"label": "Cancel"})
     poll("the prompt gone", lambda: not driver.state()["close_prompt"])
-    time.sleep(0.5)
+    settle(driver, 0.5)
     check(app.poll() is None, "Cancel on the second prompt ended the program")
     unsaved = [d["name"] for d in driver.state()["documents"] if d["dirty"]]
     check(len(unsaved) == 1, f"unsaved after Cancel: {unsaved}")

@@ -10,10 +10,9 @@ e2e_popup_escape_*.png.
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (TEXT_PAGE, CORPUS, active, check, page_to_screen, poll, run_on_xvfb,
+from automation_e2e import (settle, TEXT_PAGE, CORPUS, active, check, page_to_screen, poll, run_on_xvfb,
                             running_program, save_screenshot, settled_page,
                             wait_for)  # noqa: E402
 
@@ -48,7 +47,7 @@ def run(program, temp, display):
         driver.ok("ui.open", {"path": os.path.abspath(OTHER)})
         poll("the second document", lambda: len(driver.state()["documents"]) == 2)
         poll("the first document's menu gone", lambda: not menu_labels(driver))
-        time.sleep(0.3)
+        settle(driver)
         save_screenshot(driver, program, "e2e_popup_escape_other_document.png")
         check(not menu_labels(driver), "the menu came back over the other document")
         driver.ok("ui.quit")

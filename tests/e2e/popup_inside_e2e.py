@@ -11,10 +11,9 @@ e2e_popup_inside_*.png.
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, check, click_widget, labelled, poll, run_on_xvfb,  # noqa: E402
+from automation_e2e import (settle, CORPUS, check, click_widget, labelled, poll, run_on_xvfb,  # noqa: E402
                             running_program, save_screenshot, wait_for)
 
 COMMENTED = os.path.join(CORPUS, "forms", "form-fields-and-annotations.pdf")
@@ -31,7 +30,7 @@ def popup_rows(driver, button):
     rows = poll(f"the {button} pop-up", lambda: [
         w for w in widgets(driver) if (w.get("label"), w.get("role")) not in before
         and w.get("rect")])
-    time.sleep(0.3)  # a frame or two for the pop-up to settle where it stays
+    settle(driver)  # a frame or two for the pop-up to settle where it stays
     return [w for w in widgets(driver) if (w.get("label"), w.get("role")) not in before
             and w.get("rect")] or rows
 
@@ -58,13 +57,13 @@ def card_menus(driver, program, width, shot):
     driver.ok("ui.move", {"x": (status[0]["rect"][0] + status[0]["rect"][2]) / 2,
                           "y": (status[0]["rect"][1] + status[0]["rect"][3]) / 2})
     poll("the status submenu", lambda: labelled(driver, "Accepted", "MenuItem"))
-    time.sleep(0.3)
+    settle(driver)
     rows = [w for w in widgets(driver) if (w.get("label"), w.get("role")) not in before
             and w.get("rect")]
     save_screenshot(driver, program, f"e2e_popup_inside_{shot}_status.png")
     check(not outside(rows, width), f"status submenu: rows past the edge: {outside(rows, width)}")
     driver.ok("ui.key", {"key": "Escape"})
-    time.sleep(0.2)
+    settle(driver, 0.2)
     closed(driver, "Set status")
 
 
@@ -75,7 +74,7 @@ def header_popups(driver, program, width, shot):
         check(not outside(rows, width), f"{button}: rows past the window's edge: "
               f"{outside(rows, width)}")
         driver.ok("ui.key", {"key": "Escape"})
-        time.sleep(0.2)
+        settle(driver, 0.2)
 
 
 def run(program, temp, display):

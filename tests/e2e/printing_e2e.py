@@ -22,7 +22,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, Failure, active, check, click_widget, labelled,  # noqa: E402
+from automation_e2e import (settle, CORPUS, Failure, active, check, click_widget, labelled,  # noqa: E402
                             poll, run_on_xvfb, running_program, save_screenshot)
 
 SOURCE = os.path.join(CORPUS, "structure", "page-labels-and-outlines.pdf")
@@ -237,7 +237,7 @@ def choose(driver, combo, entry):
         except Failure:
             continue
     click(driver, entry)
-    time.sleep(0.2)
+    settle(driver, 0.2)
 
 
 def pdf_pages(path):
@@ -336,7 +336,7 @@ def run(program, temp, display):
             driver.ok("ui.type", {"text": "+2-5"})
             for mode in ("Size", "Poster", "Booklet", "Label", "Multiple"):
                 click(driver, mode)
-                time.sleep(0.3)
+                settle(driver)
                 save_screenshot(driver, program, f"e2e_print_mode_{mode.lower()}.png")
             # Label mode turned the paper to the 4 x 6 in label: back to US Letter.
             choose(driver, "Paper", "US Letter")

@@ -19,10 +19,9 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen as screen, active, check, choose_tool,  # noqa: E402
+from automation_e2e import (settle, page_to_screen as screen, active, check, choose_tool,  # noqa: E402
                             click_widget, labelled, poll, run_on_xvfb, running_program,
                             save_screenshot, settled_page, wait_for)
 
@@ -69,7 +68,7 @@ def refusal_rule(driver, program, form):
     # A click elsewhere on the page finishes a box; this one is refused and stays.
     click(driver, screen(page, 300, 150))
     poll("the refusal beside the box", lambda: refusal_shown(driver))
-    time.sleep(0.3)
+    settle(driver)
     canvas = active(driver)["canvas"]
     check(canvas["text_box_open"], "the refused box was closed")
     check(box_holding(driver, MIXED), "the refused box lost its typing")
@@ -80,7 +79,7 @@ def refusal_rule(driver, program, form):
     save_screenshot(driver, program, "e2e_refused_text_box_refusal.png")
     # The tick asks the same and keeps the box too.
     click_widget(driver, poll("the Done button", lambda: labelled(driver, "Done adding text"))[0])
-    time.sleep(0.3)
+    settle(driver)
     check(active(driver)["canvas"]["text_box_open"] and box_holding(driver, MIXED),
           "Done threw the refused text away")
     # Changed text is let go: the box is added.
@@ -133,7 +132,7 @@ def chooser_rule(driver, program, form):
     offered = poll("a CJK face offered", lambda: [
         w for w in driver.ok("ui.inspect", {"query": "Noto Sans CJK"})["widgets"]
         if (w.get("label") or "").startswith("Noto Sans CJK")])
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_refused_text_box_offered.png")
     click_widget(driver, offered[0])
     poll("the face chosen", lambda: any((w.get("value") or "").startswith("Noto Sans CJK")

@@ -25,10 +25,9 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active_document, labelled_beside, wait_for, run_on_xvfb, CORPUS, check, poll,
+from automation_e2e import (settle, active_document, labelled_beside, wait_for, run_on_xvfb, CORPUS, check, poll,
                             running_program, save_screenshot, labelled, click_widget,
                             choose_tool, settled_page)  # noqa: E402
 
@@ -56,7 +55,7 @@ def menu_entry(driver, entry, limit=30):
         return [w for w in labelled(driver, entry) if w.get("role") in ("MenuItem", "Menu")]
     poll(f"the {entry} entry", entries, limit=limit)
     # A menu just opened may still be placing itself: click where it is now, not where it was.
-    time.sleep(0.2)
+    settle(driver, 0.2)
     click_widget(driver, poll(f"the {entry} entry", entries, limit=limit)[0])
 
 
@@ -129,7 +128,7 @@ def filter_and_sort(driver, program):
     click_widget(driver, labelled(driver, "Comments", "Label")[0])
     poll("the filter menu closed", lambda: not labelled(driver, "Show all", "Button"))
     click_widget(driver, labelled(driver, "More options", "Button")[0])
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_review_panels_more_options.png")
     menu_entry(driver, "Author")
     poll("no page groups under Author", lambda: not shown(driver, "Page 1"))
@@ -247,7 +246,7 @@ def measurement_panel(driver, program, path, target):
     for fx in (0.2, 0.7):
         driver.ok("ui.click", {"x": page[0] + fx * (page[2] - page[0]),
                                "y": page[1] + 0.8 * (page[3] - page[1])})
-        time.sleep(0.3)
+        settle(driver)
     poll("the measurement listed", lambda: labelled(driver, "Saved measurements: 1"))
     row = poll("its row", lambda: [w for w in driver.ok("ui.inspect", {"query": "Page 1: "})["widgets"]
                                   if w.get("role") == "ListItem"])
@@ -290,12 +289,12 @@ def checker_results(driver, program):
     rule = failing[0]
     name = rule["label"].rsplit(" - ", 1)[0]
     click_widget(driver, rule)
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_review_panels_checker_findings.png")
     r = rule["rect"]
     driver.ok("ui.click", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2, "button": "secondary"})
     menu_entry(driver, "Explain")
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_review_panels_checker_explained.png")
     rule = poll("the rule's row", lambda: [w for w in rule_rows(driver) if w["label"].startswith(name + " - ")])[0]
     r = rule["rect"]

@@ -17,7 +17,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, active, check, choose_tool, click_widget,  # noqa: E402
+from automation_e2e import (settle, CORPUS, active, check, choose_tool, click_widget,  # noqa: E402
                             labelled, page_to_screen, poll, run_on_xvfb, running_program,
                             save_screenshot, settled_page, wait_for)
 
@@ -60,7 +60,7 @@ def print_rule(driver, program):
     # first frames, so a click may land where the field was: it is clicked until it has the
     # keyboard.
     click_widget(driver, one(driver, "Pages range"))
-    time.sleep(0.3)
+    settle(driver)
     check(not any(w.get("focused") for w in labelled(driver, "Pages range")),
           "the range field took the keyboard while All was chosen")
     def pages_chosen():
@@ -120,7 +120,7 @@ def alignment_rule(driver, program):
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
     wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
     justify = poll("the Justify buttons", lambda: labelled(driver, "Justify", "Button"))
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_shown_as_found_justified.png")
     justify = labelled(driver, "Justify", "Button")
     check(justify and all(picked(w) for w in justify),

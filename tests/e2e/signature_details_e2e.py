@@ -10,10 +10,9 @@ e2e_signature_details_*.png.
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, check, labelled_beside, poll, run_on_xvfb, running_program, save_screenshot,
+from automation_e2e import (settle, CORPUS, check, labelled_beside, poll, run_on_xvfb, running_program, save_screenshot,
                             wait_for)  # noqa: E402
 
 SIGNED = os.path.join(CORPUS, "signatures", "pyhanko-certified-docmdp.pdf")
@@ -39,7 +38,7 @@ def run(program, temp, display):
         r = entry["rect"]
         driver.ok("ui.click", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2})
         rows = poll("the signature's details", lambda: len(detail_rows(driver)) == 3 and detail_rows(driver))
-        time.sleep(0.3)
+        settle(driver)
         save_screenshot(driver, program, "e2e_signature_details.png")
         panel = labelled_beside(driver, "Validate all", "Close")[0]
         right = panel["rect"][2] + 4

@@ -15,7 +15,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (check, click_widget, labelled, poll, run_on_xvfb, running_program,
+from automation_e2e import (settle, check, click_widget, labelled, poll, run_on_xvfb, running_program,
                             save_screenshot)  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "calculated-total.pdf")
@@ -36,7 +36,7 @@ def run(program, temp, display):
     with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": path})
         poll("the document", lambda: len(driver.state()["documents"]) == 1)
-        time.sleep(0.5)
+        settle(driver, 0.5)
 
         driver.ok("ui.command", {"id": "a11y.autotag"})
         failure = poll("the tagging's failure", lambda: notice(driver))

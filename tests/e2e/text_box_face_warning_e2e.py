@@ -15,10 +15,9 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (choose_tool, active, wait_for, run_on_xvfb, CORPUS, check, poll,  # noqa: E402
+from automation_e2e import (settle, choose_tool, active, wait_for, run_on_xvfb, CORPUS, check, poll,  # noqa: E402
                             running_program, save_screenshot, settled_page, labelled)
 
 DOCUMENT = os.path.join(CORPUS, "structure", "linearized-xref-stream.pdf")
@@ -56,7 +55,7 @@ def run(program, temp, display):
         driver.ok("ui.click", at(0.4))
         wait_for(driver, "the open text box", lambda a: a["canvas"]["text_box_open"])
         driver.ok("ui.type", {"text": THAI})
-        time.sleep(0.3)
+        settle(driver)
         check(not warnings(driver), "a Thai word the face draws is warned of")
 
         driver.ok("ui.type", {"text": MISSING})
@@ -73,7 +72,7 @@ def run(program, temp, display):
         driver.ok("ui.set", {"key": "quick", "value": "select"})
         wait_for(driver, "the empty box left", lambda a: not a["canvas"]["text_box_open"])
         poll("the redrawn page", lambda: settled_page(driver))
-        time.sleep(0.3)
+        settle(driver)
         save_screenshot(driver, program, "e2e_text_box_face_warning_page.png")
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])

@@ -14,10 +14,9 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (choose_tool, active, wait_for, run_on_xvfb, CORPUS, check, poll,  # noqa: E402
+from automation_e2e import (settle, choose_tool, active, wait_for, run_on_xvfb, CORPUS, check, poll,  # noqa: E402
                             running_program, save_screenshot, settled_page, labelled,
                             click_widget)
 
@@ -52,14 +51,14 @@ def choose_installed(driver, program):
                            and abs(w["rect"][0] - box["rect"][0]) < 60])
     click_widget(driver, search[0])
     driver.ok("ui.type", {"text": "dejavu sans"})
-    time.sleep(0.5)
+    settle(driver, 0.5)
     save_screenshot(driver, program, "e2e_text_box_scripts_search.png")
     poll("the search applied", lambda: labelled(driver, "DejaVu Sans Bold"))
     # The faces offered above the list for the typed Greek may include it; the search's rows
     # below the field may not.
     check(not [w for w in labelled(driver, "Nimbus Sans") if w["rect"][1] > search[0]["rect"][3]],
           "a font outside the search is listed")
-    time.sleep(0.3)
+    settle(driver)
     save_screenshot(driver, program, "e2e_text_box_scripts_font_list.png")
     pick(driver, box, "DejaVu Sans")
     poll("the installed font chosen",
@@ -109,7 +108,7 @@ def run(program, temp, display):
             else:
                 choose_standard(driver, choose)
             check(active(driver)["canvas"]["text_box_open"], "the box closed when its font was chosen")
-            time.sleep(0.2)
+            settle(driver, 0.2)
             check(not labelled(driver, "Choose supported text.") and not
                   [w for w in driver.ok("ui.inspect", {"query": "can't draw"})["widgets"]],
                   f"the box refuses {text}")
@@ -119,7 +118,7 @@ def run(program, temp, display):
         driver.ok("ui.set", {"key": "quick", "value": "select"})
         wait_for(driver, "the empty box left", lambda a: not a["canvas"]["text_box_open"])
         poll("the redrawn page", lambda: settled_page(driver))
-        time.sleep(0.3)
+        settle(driver)
         save_screenshot(driver, program, "e2e_text_box_scripts_page.png")
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])

@@ -18,7 +18,6 @@ Screenshots are saved in the build folder as e2e_textedit_face_*.png.
 import base64
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (TEXT_PAGE, page_to_screen as screen, choose_tool, active, wait_for,  # noqa: E402
@@ -132,7 +131,7 @@ def preview_meets_page(driver, program, region, name):
     seen = []
     try:
         poll("the preview in the page's face", lambda: seen.append(
-            ink_agreement(before, region_grey(driver, region))) or seen[-1] > 0.85, limit=10)
+            ink_agreement(before, region_grey(driver, region))) or seen[-1] > 0.85)
     finally:
         save_screenshot(driver, program, f"e2e_textedit_face_{name}open.png")
         print(f"{name or 'type 1'}: the preview's ink meets the page's in {seen[-1]:.0%}"
@@ -162,7 +161,8 @@ def run(program, temp, display):
         # stand-in the rewrite falls back on, a serif like the page's face.
         driver.ok("ui.key", {"key": "Home"})
         driver.ok("ui.type", {"text": "Zanzibar "})
-        time.sleep(1)
+        wait_for(driver, "the committed layout", lambda a: a["canvas"]["paragraph_preview_laid"])
+        poll("the retyped line drawn", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_textedit_face_fallback.png")
     with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
         region = open_at_line(driver, CID_PAGE, CID_PAGE_SIZE, CID_LINE)

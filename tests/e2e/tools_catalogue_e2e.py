@@ -12,10 +12,9 @@ as e2e_tools_javascript.png in the build folder.
 import os
 import shutil
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, active_document, check, poll,  # noqa: E402
+from automation_e2e import (settle, run_on_xvfb, CORPUS, active_document, check, poll,  # noqa: E402
                             running_program, save_screenshot, labelled, click_widget)
 
 SAMPLE = os.path.join(CORPUS, "structure", "minimal.pdf")
@@ -62,7 +61,7 @@ def walk_group(driver, program, title, commands):
                                               if w["label"] == title])[0]
     click_widget(driver, row)
     poll(f"the {title!r} page", lambda: driver.state()["left_panel"].startswith("Tool("))
-    time.sleep(0.3)
+    settle(driver)
     rows = tool_rows(driver)
     check(rows or title in OWN_PAGES, f"no tool rows in {title!r}")
     if title == "Use JavaScript":

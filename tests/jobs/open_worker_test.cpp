@@ -8,6 +8,7 @@
 #include <future>
 #include <thread>
 
+#include "base/gcc_uninitialized.hpp"
 #include "support/corpus.hpp"
 #include "support/temp_files.hpp"
 
@@ -283,12 +284,16 @@ TEST(OpenWorker, AnOpenedPdfComesWithItsEarlyParseOfTheSameBytesOnly) {
     auto engine = std::make_shared<CountingParseEngine>();
     Shared shared({});
     shared.set_early_engine(engine);
+    // The request's options, built empty in place, draw GCC's false report where the lambda
+    // is inlined.
+    FOLIONIX_GCC_MAYBE_UNINITIALIZED_OFF
     auto reply_to = [&](const testing::ManifestRow& row, engine::OptionalSecret password) {
         auto [sender, receiver] = make_channel<Reply>();
         Request request{{}, std::move(sender), row.file, std::nullopt, std::move(password),
                         FromFile{testing::kCorpus / row.file}, 1};
         return handle(shared, request);
     };
+    FOLIONIX_GCC_MAYBE_UNINITIALIZED_ON
 
     Reply opened = reply_to(*plain, std::nullopt);
     ASSERT_TRUE(opened.opened && *opened.opened) << plain->file;

@@ -11,7 +11,16 @@
 namespace folionix::js {
 namespace {
 
-std::string answer(std::string_view script, const RunLimits& limits = {}) {
+// The scripts whose values are checked take up to a few seconds on an idle machine (the longest
+// readings) and several times that on a loaded one: their clock is the tests' own, well past
+// any of them, not the product's limit, which the stop tests below set for themselves.
+RunLimits unhurried() {
+    RunLimits limits;
+    limits.time_limit_ms = 120'000;
+    return limits;
+}
+
+std::string answer(std::string_view script, const RunLimits& limits = unhurried()) {
     const ScriptOutcome outcome = run_script(script, Event::console(), {}, {}, limits);
     return outcome.error.value_or(outcome.completion.value_or("-"));
 }

@@ -16,7 +16,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/drawing.hpp"
+#include "ui/window/dialogs/prompts.hpp"
 
 namespace folionix::testing {
 

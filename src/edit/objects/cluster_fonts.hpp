@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/gcc_uninitialized.hpp"
 #include "cos/document.hpp"
 #include "edit/error.hpp"
 #include "fonts/glyph_outline.hpp"
@@ -22,7 +23,11 @@ inline constexpr std::size_t kClustersPerFont = 240;
 struct PlainLineRun {
     std::string text;
 };
+// Its implicit move, inlined where a plan is built, draws GCC's false report on the variant's
+// other alternative.
+FOLIONIX_GCC_MAYBE_UNINITIALIZED_OFF
 struct ShapedLineRun {
+FOLIONIX_GCC_MAYBE_UNINITIALIZED_ON
     std::vector<fonts::FallbackCluster> clusters;  // visual order
 };
 using LineRun = std::variant<PlainLineRun, ShapedLineRun>;

@@ -232,7 +232,9 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     // Where the last glyph's advance ended when a TJ offset has moved the pen on since: a word
     // space drawn after such an offset starts there, so the gap belongs to the space and the
     // boundary after the word's last character stays at that character's end.
-    std::optional<double> glyph_end;
+    // Where the last glyph ended, before the adjustments that follow it.
+    bool glyph_begun = false;
+    double glyph_end = 0;
     // Whether the text's last character is a space read from an offset.
     bool offset_space = false;
     // Ghostscript writes a word gap it can't show as a space glyph as character spacing over the
@@ -259,8 +261,10 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
         if (auto n = element->as_number()) {
             const double adj = (*n / -1000) * fs * th;
             offset_since_glyph += adj;
-            if (!glyph_end)
+            if (!glyph_begun) {
+                glyph_begun = true;
                 glyph_end = tx;
+            }
             const double diff = adj - typical;
             if (diff > threshold && (text.empty() || text.back() != ' ')) {
                 add_text(" ", tx, tx + adj);
@@ -303,12 +307,12 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
                 !is_blank(*code_str) && !text.empty() && text.back() != ' ')
                 add_text(" ", tx - gap, tx);
             if (code_str) {
-                const double end = glyph_end.value_or(tx);
+                const double end = glyph_begun ? glyph_end : tx;
                 const bool widened =
                     end < tx && !text.empty() && text.back() != ' ' && is_blank(*code_str);
                 add_text(*code_str, widened ? end : tx, tx + advance);
             }
-            glyph_end.reset();
+            glyph_begun = false;
             if (space || (code_str && is_blank(*code_str))) {
                 extend = false;
             } else {

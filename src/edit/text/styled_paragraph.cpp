@@ -1079,11 +1079,14 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
             Error::message("the paragraph is drawn in a space it cannot be edited in"));
     const Emitter emit{layout, styled, placements, request, fonts, *inverse, reference.ctm};
     // The spacing the producer set the paragraph's ragged last line at.
-    const std::optional<double> ragged_gap =
-        align == ParagraphAlign::Justify && !request.paragraph_continues && !block.lines.empty()
-            ? (request.last_line_spacing ? request.last_line_spacing
-                                         : last_line_spacing(block, runs))
-            : std::nullopt;
+    const bool ragged_last_line =
+        align == ParagraphAlign::Justify && !request.paragraph_continues && !block.lines.empty();
+    const std::optional<double> ragged_spacing =
+        !ragged_last_line            ? std::nullopt
+        : request.last_line_spacing ? request.last_line_spacing
+                                     : last_line_spacing(block, runs);
+    const bool has_ragged_gap = ragged_spacing.has_value();
+    const double ragged_gap = ragged_spacing.value_or(0);
     const auto offset = request.offset.value_or(std::pair{0.0, 0.0});
     const auto moved = emit.to_user_vector(offset.first, offset.second);
     ops.push_back(styled_matrix_op("cm", {1, 0, 0, 1, moved[0], moved[1]}));
@@ -1124,9 +1127,9 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         if (spaces && align == ParagraphAlign::Justify && keeps_run_look(request)) {
             if (!last && !line.hard_break)
                 stretches = stretches_to(*spaces, spaces->mean + stretch);
-            else if (last && ragged_gap && room >= 0)
+            else if (last && has_ragged_gap && room >= 0)
                 stretches = stretches_to(
-                    *spaces, std::min(*ragged_gap, spaces->mean + room / spaces->total));
+                    *spaces, std::min(ragged_gap, spaces->mean + room / spaces->total));
         }
         // A line that took its words by squeezing is narrowed back to the edge, last line too.
         const double over = -room;

@@ -157,8 +157,9 @@ struct EditOp {
     Kind data;
 
     // Copying, moving and destroying the variant of 89 kinds are defined once, in edit_op.cpp:
-    // written inline they cost every file that handles an operation seconds of compiling.
-    EditOp() = default;
+    // written inline they cost every file that handles an operation seconds of compiling. There
+    // is no empty operation: the kinds, declared inside, are not default-constructible yet where
+    // the variant is made.
     template <typename K>
         requires requires { std::remove_cvref_t<K>::number; }
     EditOp(K&& kind) : data(std::in_place_type<std::remove_cvref_t<K>>, std::forward<K>(kind)) {}

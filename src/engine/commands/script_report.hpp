@@ -8,11 +8,17 @@
 #include <variant>
 #include <vector>
 
+#include "base/gcc_uninitialized.hpp"
+
 namespace folionix::engine::js {
 
-// A request of a form script that only the interface may carry out.
+// A request of a form script that only the interface may carry out. The implicit moves of the
+// record and of its first alternative, inlined where effects are listed, draw GCC's false report
+// on the alternatives not held.
+FOLIONIX_GCC_MAYBE_UNINITIALIZED_OFF
 struct ScriptEffect {
     struct ResetFields { std::vector<std::string> names; };  // empty: every field
+FOLIONIX_GCC_MAYBE_UNINITIALIZED_ON
     struct Print {};
     struct GoToPage { std::uint64_t page = 0; };
     struct OpenLink { std::string address; };

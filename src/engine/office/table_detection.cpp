@@ -137,18 +137,31 @@ void group_edges(std::vector<std::pair<double, std::size_t>> edges, std::vector<
 
 using Row = std::vector<std::size_t>;  // pieces, left to right
 
-// The tables of the page with the runs that `cut_runs` names cut at their wide gaps;
-// `confirmed_runs`, when given, learns which of them line up as table rows.
-PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>& cut_runs,
-                       std::vector<bool>* confirmed_runs) {
-    PageTables result;
-    result.consumed.assign(runs.size(), false);
-    std::vector<std::size_t> piece_count;
-    const std::vector<Piece> pieces = pieces_of(runs, cut_runs, piece_count);
+struct Column {
+    double mean = 0;
+    bool flush_right = false;
+};
 
-    // 1. Column groups by left edge, and by right edge for the cells of a line cut at its wide
-    // gaps, where figures are set flush right and their left edges stray with their widths: such
-    // a cell goes with the edge more cells share.
+// The page's cell candidates with the columns their edges line up in and the rows they are read
+// in, and which of them carry on a neighbour's text.
+struct Layout {
+    std::vector<Piece> pieces;
+    std::vector<std::size_t> piece_count;  // pieces of each run
+    std::vector<Column> columns;           // the left ones first, ascending
+    std::vector<std::optional<std::size_t>> group_of;  // each piece's column
+    std::vector<Row> rows;
+    std::vector<bool> row_cut;  // a row holds a piece of a cut line
+    std::vector<bool> continuation;
+
+    bool cut_piece(std::size_t piece) const { return piece_count[pieces[piece].run] > 1; }
+    bool flush_right(std::size_t piece) const { return columns[*group_of[piece]].flush_right; }
+};
+
+// 1. Column groups by left edge, and by right edge for the cells of a line cut at its wide gaps,
+// where figures are set flush right and their left edges stray with their widths: such a cell
+// goes with the edge more cells share.
+void find_columns(Layout& layout) {
+    const std::vector<Piece>& pieces = layout.pieces;
     std::vector<std::pair<double, std::size_t>> lefts, rights_of_cells;
     for (std::size_t i = 0; i < pieces.size(); ++i)
         if (candidate(pieces[i])) {
@@ -159,53 +172,47 @@ PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>
     std::vector<std::vector<std::size_t>> left_members, right_members;
     group_edges(std::move(lefts), left_groups, left_members);
     group_edges(std::move(rights_of_cells), right_groups, right_members);
-    struct Column {
-        double mean = 0;
-        bool flush_right = false;
-    };
-    std::vector<Column> columns_found;  // the left ones first, ascending
-    std::vector<std::optional<std::size_t>> group_of(pieces.size());
+    layout.group_of.assign(pieces.size(), std::nullopt);
     std::vector<std::size_t> left_count(pieces.size(), 0), right_count(pieces.size(), 0);
     std::vector<std::optional<std::size_t>> right_of(pieces.size());
     for (std::size_t g = 0; g < left_groups.size(); ++g) {
         if (left_groups[g].count < 2)
             continue;
         for (const std::size_t piece : left_members[g]) {
-            group_of[piece] = columns_found.size();
+            layout.group_of[piece] = layout.columns.size();
             left_count[piece] = left_groups[g].count;
         }
-        columns_found.push_back({left_groups[g].mean, false});
+        layout.columns.push_back({left_groups[g].mean, false});
     }
     for (std::size_t g = 0; g < right_groups.size(); ++g) {
         if (right_groups[g].count < 2)
             continue;
         for (const std::size_t piece : right_members[g]) {
-            right_of[piece] = columns_found.size();
+            right_of[piece] = layout.columns.size();
             right_count[piece] = right_groups[g].count;
         }
-        columns_found.push_back({right_groups[g].mean, true});
+        layout.columns.push_back({right_groups[g].mean, true});
     }
     for (std::size_t i = 0; i < pieces.size(); ++i)
-        if (piece_count[pieces[i].run] > 1 && right_of[i] && right_count[i] > left_count[i])
-            group_of[i] = right_of[i];
-    if (columns_found.size() < 2)
-        return result;
-    const auto flush_right = [&](std::size_t piece) {
-        return columns_found[*group_of[piece]].flush_right;
-    };
-    // A group's mean drifts as it takes edges in: an edge left beyond the slack from it starts
-    // no cell.
-    const auto in_column = [&](std::size_t piece) {
-        if (!group_of[piece])
-            return false;
-        const double edge = flush_right(piece) ? pieces[piece].x1 : pieces[piece].x0;
-        return std::abs(columns_found[*group_of[piece]].mean - edge) <= kColumnSlack;
-    };
+        if (layout.cut_piece(i) && right_of[i] && right_count[i] > left_count[i])
+            layout.group_of[i] = right_of[i];
+}
 
-    // 2. Rows, read from the top. A line cut into cells joins no row read apart from it, nor
-    // does anything read apart join it: the line of the column beside at the same height is a
-    // row of its own. (Other pieces read apart share a row, which then is no table row.)
-    const auto cut_piece = [&](std::size_t piece) { return piece_count[pieces[piece].run] > 1; };
+// A group's mean drifts as it takes edges in: an edge left beyond the slack from it starts no
+// cell.
+bool in_column(const Layout& layout, std::size_t piece) {
+    if (!layout.group_of[piece])
+        return false;
+    const Piece& p = layout.pieces[piece];
+    const double edge = layout.flush_right(piece) ? p.x1 : p.x0;
+    return std::abs(layout.columns[*layout.group_of[piece]].mean - edge) <= kColumnSlack;
+}
+
+// 2. Rows, read from the top. A line cut into cells joins no row read apart from it, nor does
+// anything read apart join it: the line of the column beside at the same height is a row of its
+// own. (Other pieces read apart share a row, which then is no table row.)
+void read_rows(Layout& layout) {
+    const std::vector<Piece>& pieces = layout.pieces;
     std::vector<std::size_t> order(pieces.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -214,29 +221,31 @@ PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>
             return order_key(pieces[a].y1) > order_key(pieces[b].y1);
         return order_key(pieces[a].x0) < order_key(pieces[b].x0);
     });
-    std::vector<Row> rows;
-    std::vector<bool> row_cut;  // a row holds a piece of a cut line
+    std::vector<Row>& rows = layout.rows;
+    std::vector<bool>& row_cut = layout.row_cut;
     for (const std::size_t i : order) {
-        if (!candidate(pieces[i]) || !in_column(i))
+        if (!candidate(pieces[i]) || !in_column(layout, i))
             continue;
         std::optional<std::size_t> joins;
         for (std::size_t k = rows.size(), seen = 0; k-- > 0 && seen++ < kContinuationWindow &&
                                                     share_line(pieces[i], pieces[rows[k].front()]);)
             if (!apart_in_reading(pieces[rows[k].back()], pieces[i]) ||
-                !(cut_piece(i) || row_cut[k])) {
+                !(layout.cut_piece(i) || row_cut[k])) {
                 joins = k;
                 break;
             }
         if (joins) {
             rows[*joins].push_back(i);
-            row_cut[*joins] = row_cut[*joins] || cut_piece(i);
+            row_cut[*joins] = row_cut[*joins] || layout.cut_piece(i);
         } else {
             rows.push_back({i});
-            row_cut.push_back(cut_piece(i));
+            row_cut.push_back(layout.cut_piece(i));
         }
     }
+}
 
-    // 3. Pieces that carry on a neighbour's text on the same line start no cell.
+// 3. Pieces that carry on a neighbour's text on the same line start no cell.
+std::vector<bool> run_ons(const std::vector<Piece>& pieces) {
     std::vector<std::pair<double, std::size_t>> rights;
     for (std::size_t i = 0; i < pieces.size(); ++i)
         rights.emplace_back(pieces[i].x1, i);
@@ -256,12 +265,16 @@ PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>
                 break;
             }
     }
+    return continuation;
+}
 
-    // Pieces the text extraction reads as one line with no wide gap between them are one text
-    // run on, though each starts where a piece of a like line starts: the pieces of a formula
-    // (a superscript, a fraction, a word set in another face). So is the text after a list
-    // item's marker, however far the marker stands out: a column of bullets, dashes or item
-    // numbers makes a list, not a table.
+// Pieces the text extraction reads as one line with no wide gap between them are one text run
+// on, though each starts where a piece of a like line starts: the pieces of a formula (a
+// superscript, a fraction, a word set in another face). So is the text after a list item's
+// marker, however far the marker stands out: a column of bullets, dashes or item numbers makes a
+// list, not a table.
+void mark_read_on(const std::vector<Piece>& pieces, const std::vector<Row>& rows,
+                  std::vector<bool>& continuation) {
     for (const Row& row : rows) {
         std::vector<std::size_t> sorted = row;
         std::stable_sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
@@ -278,331 +291,405 @@ PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>
                 continuation[sorted[k]] = true;
         }
     }
+}
 
-    // 4. Rows that look like table rows. A run cut into cells goes into a table whole or not at
-    // all.
-    const auto whole = [&](const Row& row) {
-        std::vector<std::size_t> held;
-        for (const std::size_t piece : row)
-            held.push_back(pieces[piece].run);
-        std::sort(held.begin(), held.end());
-        for (auto at = held.begin(); at != held.end();) {
-            const auto end = std::upper_bound(at, held.end(), *at);
-            if (static_cast<std::size_t>(end - at) != piece_count[*at])
-                return false;
-            at = end;
-        }
+// 4. Rows that look like table rows. A run cut into cells goes into a table whole or not at all.
+bool whole(const Layout& layout, const Row& row) {
+    std::vector<std::size_t> held;
+    for (const std::size_t piece : row)
+        held.push_back(layout.pieces[piece].run);
+    std::sort(held.begin(), held.end());
+    for (auto at = held.begin(); at != held.end();) {
+        const auto end = std::upper_bound(at, held.end(), *at);
+        if (static_cast<std::size_t>(end - at) != layout.piece_count[*at])
+            return false;
+        at = end;
+    }
+    return true;
+}
+
+// The columns a table row fills, none for a row that is no table row.
+std::set<std::size_t> filled(const Layout& layout, const Row& row) {
+    const std::vector<Piece>& pieces = layout.pieces;
+    if (!whole(layout, row))
+        return {};
+    std::vector<std::size_t> cells;
+    for (const std::size_t piece : row)
+        if (!layout.continuation[piece])
+            cells.push_back(piece);
+    if (cells.empty())
+        return {};
+    std::stable_sort(cells.begin(), cells.end(), [&](std::size_t a, std::size_t b) {
+        return order_key(pieces[a].x0) < order_key(pieces[b].x0);
+    });
+    std::set<std::size_t> distinct;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (k > 0 && pieces[cells[k]].x0 < pieces[cells[k - 1]].x1 - kColumnSlack)
+            return {};
+        if (k > 0 && apart_in_reading(pieces[cells[k - 1]], pieces[cells[k]]))
+            return {};
+        distinct.insert(*layout.group_of[cells[k]]);
+    }
+    return distinct.size() >= 2 ? distinct : std::set<std::size_t>{};
+}
+
+// Where each column's cells start: a flush-left column at its edge, a flush-right one at its
+// widest cell.
+std::vector<double> starts_of(const Layout& layout, const std::vector<std::size_t>& held) {
+    std::vector<double> starts(layout.columns.size(), std::numeric_limits<double>::infinity());
+    for (const std::size_t piece : held) {
+        const std::size_t g = *layout.group_of[piece];
+        starts[g] = layout.columns[g].flush_right ? min_of(starts[g], layout.pieces[piece].x0)
+                                                  : layout.columns[g].mean;
+    }
+    return starts;
+}
+
+std::vector<double> row_columns(const Layout& layout, const std::vector<std::size_t>& held) {
+    const std::vector<double> starts = starts_of(layout, held);
+    std::vector<double> values;
+    for (const std::size_t piece : held)
+        values.push_back(starts[*layout.group_of[piece]]);
+    return merged(values);
+}
+
+bool spans_columns(const Piece& h, const std::vector<double>& starts) {
+    const bool at_start = std::any_of(starts.begin(), starts.end(), [&](double c) {
+        return std::abs(c - h.x0) <= kColumnSlack;
+    });
+    const bool across = std::any_of(starts.begin(), starts.end(), [&](double c) {
+        return h.x0 + kColumnSlack < c && c < h.x1 - kColumnSlack;
+    });
+    return at_start && across;
+}
+
+std::pair<double, double> extent(const Layout& layout, const Row& row) {
+    const std::vector<Piece>& pieces = layout.pieces;
+    std::pair<double, double> e{pieces[row.front()].x0, pieces[row.front()].x1};
+    for (const std::size_t piece : row)
+        e = {min_of(e.first, pieces[piece].x0), max_of(e.second, pieces[piece].x1)};
+    return e;
+}
+
+// A row of another column: apart from a stretch's extent and read apart from its rows (a line
+// of the column beside, or one the text extraction reads before or after the table). It neither
+// belongs to the table nor ends it. Without a reading order no row is.
+struct Stretch {
+    std::pair<double, double> across;
+    std::uint32_t first_line = 0, last_line = 0;  // 0: not read in order
+    bool cut = false;                             // holds a line cut into cells
+};
+
+std::pair<std::uint32_t, std::uint32_t> lines_of(const Layout& layout, const Row& row) {
+    const std::vector<Piece>& pieces = layout.pieces;
+    std::pair<std::uint32_t, std::uint32_t> lines{pieces[row.front()].line,
+                                                  pieces[row.front()].line};
+    for (const std::size_t piece : row) {
+        if (pieces[piece].line == 0)
+            return std::pair<std::uint32_t, std::uint32_t>{0, 0};
+        lines = {std::min(lines.first, pieces[piece].line),
+                 std::max(lines.second, pieces[piece].line)};
+    }
+    return lines;
+}
+
+bool beside(const Layout& layout, std::size_t r, const Stretch& stretch) {
+    const auto [first, last] = lines_of(layout, layout.rows[r]);
+    if (!stretch.cut || first == 0 || stretch.first_line == 0)
+        return false;
+    if (last + 1 >= stretch.first_line && first <= stretch.last_line + 1)
+        return false;
+    const auto [x0, x1] = extent(layout, layout.rows[r]);
+    return x1 <= stretch.across.first || x0 >= stretch.across.second;
+}
+
+Stretch grown(const Layout& layout, Stretch stretch, std::size_t r) {
+    const auto [x0, x1] = extent(layout, layout.rows[r]);
+    stretch.across = {min_of(stretch.across.first, x0), max_of(stretch.across.second, x1)};
+    stretch.cut = stretch.cut || layout.row_cut[r];
+    const auto [first, last] = lines_of(layout, layout.rows[r]);
+    if (first == 0 || stretch.first_line == 0)
+        stretch.first_line = stretch.last_line = 0;
+    else
+        stretch = {stretch.across, std::min(stretch.first_line, first),
+                   std::max(stretch.last_line, last), stretch.cut};
+    return stretch;
+}
+
+// A single line above or below that starts at a column and crosses the next one heads or ends
+// the table as a row of one wide cell. Beside a table of cut lines, which stands in a column of
+// text, it must neither be a caption (set smaller than the cells) nor the first line of a
+// paragraph running past the table's last column.
+bool spanning(const Layout& layout, std::optional<std::size_t> r,
+              const std::vector<std::size_t>& held, const Stretch& stretch) {
+    if (!r || layout.rows[*r].size() != 1 || !whole(layout, layout.rows[*r]))
+        return false;
+    const Piece& h = layout.pieces[layout.rows[*r].front()];
+    if (!spans_columns(h, row_columns(layout, held)))
+        return false;
+    if (!stretch.cut)
         return true;
-    };
-    // The columns a table row fills, none for a row that is no table row.
-    const auto filled = [&](const Row& row) -> std::set<std::size_t> {
-        if (!whole(row))
-            return {};
-        std::vector<std::size_t> cells;
-        for (const std::size_t piece : row)
-            if (!continuation[piece])
-                cells.push_back(piece);
-        if (cells.empty())
-            return {};
-        std::stable_sort(cells.begin(), cells.end(), [&](std::size_t a, std::size_t b) {
-            return order_key(pieces[a].x0) < order_key(pieces[b].x0);
-        });
-        std::set<std::size_t> distinct;
-        for (std::size_t k = 0; k < cells.size(); ++k) {
-            if (k > 0 && pieces[cells[k]].x0 < pieces[cells[k - 1]].x1 - kColumnSlack)
-                return {};
-            if (k > 0 && apart_in_reading(pieces[cells[k - 1]], pieces[cells[k]]))
-                return {};
-            distinct.insert(*group_of[cells[k]]);
-        }
-        return distinct.size() >= 2 ? distinct : std::set<std::size_t>{};
-    };
-    const auto qualifies = [&](const Row& row) { return !filled(row).empty(); };
-    // Where each column's cells start: a flush-left column at its edge, a flush-right one at its
-    // widest cell.
-    const auto starts_of = [&](const std::vector<std::size_t>& held) {
-        std::vector<double> starts(columns_found.size(), std::numeric_limits<double>::infinity());
-        for (const std::size_t piece : held) {
-            const std::size_t g = *group_of[piece];
-            starts[g] = columns_found[g].flush_right ? min_of(starts[g], pieces[piece].x0)
-                                                     : columns_found[g].mean;
-        }
-        return starts;
-    };
-    const auto row_columns = [&](const std::vector<std::size_t>& held) {
-        const std::vector<double> starts = starts_of(held);
-        std::vector<double> values;
-        for (const std::size_t piece : held)
-            values.push_back(starts[*group_of[piece]]);
-        return merged(values);
-    };
-    const auto spans_columns = [&](const Piece& h, const std::vector<double>& starts) {
-        const bool at_start = std::any_of(starts.begin(), starts.end(), [&](double c) {
-            return std::abs(c - h.x0) <= kColumnSlack;
-        });
-        const bool across = std::any_of(starts.begin(), starts.end(), [&](double c) {
-            return h.x0 + kColumnSlack < c && c < h.x1 - kColumnSlack;
-        });
-        return at_start && across;
-    };
-    const auto extent = [&](const Row& row) {
-        std::pair<double, double> e{pieces[row.front()].x0, pieces[row.front()].x1};
-        for (const std::size_t piece : row)
-            e = {min_of(e.first, pieces[piece].x0), max_of(e.second, pieces[piece].x1)};
-        return e;
-    };
-    // A row of another column: apart from a stretch's extent and read apart from its rows (a
-    // line of the column beside, or one the text extraction reads before or after the table).
-    // It neither belongs to the table nor ends it. Without a reading order no row is.
-    struct Stretch {
-        std::pair<double, double> across;
-        std::uint32_t first_line = 0, last_line = 0;  // 0: not read in order
-        bool cut = false;                             // holds a line cut into cells
-    };
-    const auto lines_of = [&](const Row& row) {
-        std::pair<std::uint32_t, std::uint32_t> lines{pieces[row.front()].line,
-                                                      pieces[row.front()].line};
-        for (const std::size_t piece : row) {
-            if (pieces[piece].line == 0)
-                return std::pair<std::uint32_t, std::uint32_t>{0, 0};
-            lines = {std::min(lines.first, pieces[piece].line),
-                     std::max(lines.second, pieces[piece].line)};
-        }
-        return lines;
-    };
-    const auto beside = [&](std::size_t r, const Stretch& stretch) {
-        const auto [first, last] = lines_of(rows[r]);
-        if (!stretch.cut || first == 0 || stretch.first_line == 0)
-            return false;
-        if (last + 1 >= stretch.first_line && first <= stretch.last_line + 1)
-            return false;
-        const auto [x0, x1] = extent(rows[r]);
-        return x1 <= stretch.across.first || x0 >= stretch.across.second;
-    };
-    const auto grown = [&](Stretch stretch, std::size_t r) {
-        const auto [x0, x1] = extent(rows[r]);
-        stretch.across = {min_of(stretch.across.first, x0), max_of(stretch.across.second, x1)};
-        stretch.cut = stretch.cut || row_cut[r];
-        const auto [first, last] = lines_of(rows[r]);
-        if (first == 0 || stretch.first_line == 0)
-            stretch.first_line = stretch.last_line = 0;
-        else
-            stretch = {stretch.across, std::min(stretch.first_line, first),
-                       std::max(stretch.last_line, last), stretch.cut};
-        return stretch;
-    };
-    // A single line above or below that starts at a column and crosses the next one heads or
-    // ends the table as a row of one wide cell. Beside a table of cut lines, which stands in a
-    // column of text, it must neither be a caption (set smaller than the cells) nor the first
-    // line of a paragraph running past the table's last column.
-    const auto spanning = [&](std::optional<std::size_t> r, const std::vector<std::size_t>& held,
-                              const Stretch& stretch) {
-        if (!r || rows[*r].size() != 1 || !whole(rows[*r]))
-            return false;
-        const Piece& h = pieces[rows[*r].front()];
-        if (!spans_columns(h, row_columns(held)))
-            return false;
-        if (!stretch.cut)
-            return true;
-        if (h.x1 > stretch.across.second + kColumnSlack)
-            return false;
-        double cells = 0;
-        for (const std::size_t piece : held)
-            cells = max_of(cells, pieces[piece].font_size);
-        return !(h.font_size < cells - 0.5);
-    };
+    if (h.x1 > stretch.across.second + kColumnSlack)
+        return false;
+    double cells = 0;
+    for (const std::size_t piece : held)
+        cells = max_of(cells, layout.pieces[piece].font_size);
+    return !(h.font_size < cells - 0.5);
+}
 
-    // Rows from `s` down while `fits` takes them, past the rows of other columns.
-    struct Walk {
-        std::vector<std::size_t> rows;
-        Stretch stretch;
-        std::size_t next = 0;  // the row that ended it
-    };
-    const auto walk = [&](std::size_t s, const auto& fits, const std::vector<bool>& visited) {
-        const auto [first_line, last_line] = lines_of(rows[s]);
-        Walk w{{s}, Stretch{extent(rows[s]), first_line, last_line, row_cut[s]}, s + 1};
-        for (std::size_t passed = 0; w.next < rows.size(); ++w.next) {
-            if (visited[w.next] || beside(w.next, w.stretch)) {
-                if (++passed > kContinuationWindow)
-                    break;
-                continue;
-            }
-            if (!fits(w.next))
+// Rows from `s` down while `fits` takes them, past the rows of other columns.
+struct Walk {
+    std::vector<std::size_t> rows;
+    Stretch stretch;
+    std::size_t next = 0;  // the row that ended it
+};
+
+template <typename Fits>
+Walk walk(const Layout& layout, std::size_t s, const Fits& fits, const std::vector<bool>& visited) {
+    const auto [first_line, last_line] = lines_of(layout, layout.rows[s]);
+    Walk w{{s}, Stretch{extent(layout, layout.rows[s]), first_line, last_line, layout.row_cut[s]},
+           s + 1};
+    for (std::size_t passed = 0; w.next < layout.rows.size(); ++w.next) {
+        if (visited[w.next] || beside(layout, w.next, w.stretch)) {
+            if (++passed > kContinuationWindow)
                 break;
-            passed = 0;
-            w.rows.push_back(w.next);
-            w.stretch = grown(w.stretch, w.next);
+            continue;
         }
-        return w;
-    };
-    // Wide gaps also set a term before its text, a number before its heading, an entry before
-    // its page, and fall inside formulas: lines cut at them are taken for table rows only three
-    // or more together, each with three cells or more in the same columns.
-    const auto cut = [&](std::size_t r) { return row_cut[r]; };
+        if (!fits(w.next))
+            break;
+        passed = 0;
+        w.rows.push_back(w.next);
+        w.stretch = grown(layout, w.stretch, w.next);
+    }
+    return w;
+}
+
+// Wide gaps also set a term before its text, a number before its heading, an entry before its
+// page, and fall inside formulas: lines cut at them are taken for table rows only three or more
+// together, each with three cells or more in the same columns. `confirmed_runs`, when given,
+// learns the runs of those rows.
+std::vector<bool> confirm_cut_rows(const Layout& layout, std::vector<bool>* confirmed_runs) {
+    const std::vector<Row>& rows = layout.rows;
+    const auto cut = [&](std::size_t r) { return layout.row_cut[r]; };
     std::vector<bool> confirmed(rows.size(), false);
-    {
-        std::vector<bool> seen(rows.size(), false);
-        for (std::size_t s = 0; s < rows.size(); ++s) {
-            if (seen[s] || !cut(s))
-                continue;
-            const std::set<std::size_t> columns = filled(rows[s]);
-            if (columns.size() < 3)
-                continue;
-            const auto same = [&](std::size_t r) { return cut(r) && filled(rows[r]) == columns; };
-            const Walk w = walk(s, same, seen);
-            for (const std::size_t r : w.rows) {
-                seen[r] = true;
-                confirmed[r] = w.rows.size() >= 3;
-                if (confirmed[r] && confirmed_runs != nullptr)
-                    for (const std::size_t piece : rows[r])
-                        if (cut_piece(piece))
-                            (*confirmed_runs)[pieces[piece].run] = true;
-            }
+    std::vector<bool> seen(rows.size(), false);
+    for (std::size_t s = 0; s < rows.size(); ++s) {
+        if (seen[s] || !cut(s))
+            continue;
+        const std::set<std::size_t> columns = filled(layout, rows[s]);
+        if (columns.size() < 3)
+            continue;
+        const auto same = [&](std::size_t r) { return cut(r) && filled(layout, rows[r]) == columns; };
+        const Walk w = walk(layout, s, same, seen);
+        for (const std::size_t r : w.rows) {
+            seen[r] = true;
+            confirmed[r] = w.rows.size() >= 3;
+            if (confirmed[r] && confirmed_runs != nullptr)
+                for (const std::size_t piece : rows[r])
+                    if (layout.cut_piece(piece))
+                        (*confirmed_runs)[layout.pieces[piece].run] = true;
         }
     }
+    return confirmed;
+}
+
+std::vector<std::size_t> pieces_in(const Layout& layout, const std::vector<std::size_t>& rows) {
+    std::vector<std::size_t> held;
+    for (const std::size_t r : rows)
+        held.insert(held.end(), layout.rows[r].begin(), layout.rows[r].end());
+    return held;
+}
+
+// 5. A stretch's rows with the row of one wide cell that heads it (the first row above it that
+// is not beside it) and the one that ends it, where they span its columns.
+std::vector<std::size_t> with_head_and_foot(const Layout& layout, std::size_t s, const Walk& w,
+                                            const std::vector<bool>& visited) {
+    const std::vector<std::size_t> held = pieces_in(layout, w.rows);
+    std::optional<std::size_t> above;
+    for (std::size_t r = s, passed = 0; r-- > 0 && passed++ < kContinuationWindow;)
+        if (!beside(layout, r, w.stretch)) {
+            if (!visited[r])
+                above = r;
+            break;
+        }
+    std::vector<std::size_t> table_rows = w.rows;
+    const bool head = spanning(layout, above, held, w.stretch);
+    const bool foot = w.next < layout.rows.size() && spanning(layout, w.next, held, w.stretch);
+    if (head)
+        table_rows.insert(table_rows.begin(), *above);
+    if (foot)
+        table_rows.push_back(w.next);
+    return table_rows;
+}
+
+// A table's columns: where its cells start, merged; and where each column group's cells start.
+struct TableColumns {
+    std::vector<double> starts;
+    std::vector<double> cell_starts;  // by column group
+};
+
+TableColumns table_columns(const Layout& layout, const std::vector<std::size_t>& held) {
+    TableColumns out;
+    out.cell_starts = starts_of(layout, held);
+    std::vector<double> values;
+    for (const std::size_t piece : held)
+        if (layout.group_of[piece])
+            values.push_back(out.cell_starts[*layout.group_of[piece]]);
+    if (values.size() >= 2)
+        out.starts = merged(values);
+    return out;
+}
+
+// The column a cell's edge falls in: a flush-right cell by its column's start, which stands left
+// of its own.
+std::optional<std::size_t> column_of(const Layout& layout, const TableColumns& columns,
+                                     std::size_t piece) {
+    const Piece& t = layout.pieces[piece];
+    const std::size_t count = columns.starts.size();
+    if (!layout.flush_right(piece)) {
+        for (std::size_t j = 0; j < count; ++j)
+            if (std::abs(columns.starts[j] - t.x0) <= kColumnSlack)
+                return j;
+        if (layout.piece_count[t.run] == 1)
+            return std::nullopt;
+    }
+    const double start = columns.cell_starts[*layout.group_of[piece]];
+    std::size_t j = 0;
+    while (j + 1 < count && columns.starts[j + 1] <= start)
+        ++j;
+    return j;
+}
+
+// A table's columns each start cells of several rows. Rows whose cells fall in columns of their
+// own are lines laid out apart, such as the pieces of a display formula, which line up with the
+// next line's pieces only here and there.
+bool columns_shared(const Layout& layout, const TableColumns& columns,
+                    const std::vector<std::size_t>& table_rows) {
+    const std::size_t count = columns.starts.size();
+    std::vector<std::size_t> rows_in(count, 0);
+    for (const std::size_t r : table_rows) {
+        std::vector<bool> starts(count, false);
+        for (const std::size_t piece : layout.rows[r])
+            if (!layout.continuation[piece])
+                if (const std::optional<std::size_t> column = column_of(layout, columns, piece))
+                    starts[*column] = true;
+        for (std::size_t j = 0; j < count; ++j)
+            rows_in[j] += starts[j] ? 1 : 0;
+    }
+    return std::count_if(rows_in.begin(), rows_in.end(), [](std::size_t n) { return n >= 2; }) >= 2;
+}
+
+// 6. One row's cells, a cell spanning the columns its text crosses; the runs they take are
+// consumed. A row with wide cells ends at its last filled one.
+std::vector<TableCell> row_cells(const Layout& layout, const std::vector<TextRun>& runs,
+                                 const TableColumns& columns, const Row& row,
+                                 std::vector<bool>& consumed) {
+    const std::size_t count = columns.starts.size();
+    std::vector<std::optional<TableCell>> slots(count);
+    std::vector<std::pair<double, double>> extents(count);  // each cell's left and right
+    for (const std::size_t piece : row) {
+        const Piece& t = layout.pieces[piece];
+        const TextRun& run = runs[t.run];
+        const std::optional<std::size_t> column = column_of(layout, columns, piece);
+        if (!column)
+            continue;
+        std::uint64_t extra = 0;
+        for (std::size_t j = *column + 1; j < count; ++j)
+            if (columns.starts[j] > t.x0 + kColumnSlack && columns.starts[j] < t.x1 - kColumnSlack)
+                ++extra;
+        const std::string text(base::trim_white_space(t.text));
+        auto& [left, right] = extents[*column];
+        if (!slots[*column]) {
+            slots[*column] = TableCell{text,     run.font_size, run.color,  1 + extra,
+                                       run.bold, run.italic,    run.typeface};
+            left = t.x0;
+            right = t.x1;
+        } else {
+            slots[*column]->text += " " + text;
+            left = min_of(left, t.x0);
+            right = max_of(right, t.x1);
+        }
+        slots[*column]->width = std::isfinite(right - left) ? std::max(right - left, 0.0) : 0;
+        consumed[t.run] = true;
+    }
+    std::vector<TableCell> cells;
+    for (std::size_t c = 0; c < count;) {
+        if (!slots[c]) {
+            cells.push_back(TableCell{});
+            ++c;
+            continue;
+        }
+        TableCell cell = *slots[c];
+        cell.span = std::max<std::uint64_t>(std::min<std::uint64_t>(cell.span, count - c), 1);
+        c += cell.span;
+        cells.push_back(std::move(cell));
+    }
+    const auto wide = [&] {
+        return std::any_of(cells.begin(), cells.end(),
+                           [](const TableCell& cell) { return cell.span >= 2; });
+    };
+    while (!cells.empty() && cells.back().text.empty() && wide())
+        cells.pop_back();
+    return cells;
+}
+
+Table make_table(const Layout& layout, const std::vector<TextRun>& runs,
+                 const TableColumns& columns, const std::vector<std::size_t>& table_rows,
+                 std::vector<bool>& consumed) {
+    Table table;
+    table.columns = columns.starts;
+    table.x0 = columns.starts.front();
+    table.y0 = std::numeric_limits<double>::infinity();
+    table.x1 = -std::numeric_limits<double>::infinity();
+    table.y1 = -std::numeric_limits<double>::infinity();
+    for (const std::size_t r : table_rows)
+        table.rows.push_back(row_cells(layout, runs, columns, layout.rows[r], consumed));
+    for (const std::size_t piece : pieces_in(layout, table_rows)) {
+        const Piece& p = layout.pieces[piece];
+        table.y0 = min_of(table.y0, p.y0);
+        table.x1 = max_of(table.x1, p.x1 + kColumnSlack);
+        table.y1 = max_of(table.y1, p.y1);
+    }
+    return table;
+}
+
+// The tables of the page with the runs that `cut_runs` names cut at their wide gaps;
+// `confirmed_runs`, when given, learns which of them line up as table rows.
+PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>& cut_runs,
+                       std::vector<bool>* confirmed_runs) {
+    PageTables result;
+    result.consumed.assign(runs.size(), false);
+    Layout layout;
+    layout.pieces = pieces_of(runs, cut_runs, layout.piece_count);
+    find_columns(layout);
+    if (layout.columns.size() < 2)
+        return result;
+    read_rows(layout);
+    layout.continuation = run_ons(layout.pieces);
+    mark_read_on(layout.pieces, layout.rows, layout.continuation);
+    const std::vector<bool> confirmed = confirm_cut_rows(layout, confirmed_runs);
     const auto table_row = [&](std::size_t r) {
-        return qualifies(rows[r]) && (!cut(r) || confirmed[r]);
+        return !filled(layout, layout.rows[r]).empty() && (!layout.row_cut[r] || confirmed[r]);
     };
 
-    // 5. and 6. Stretches of table rows become tables.
-    std::vector<bool> visited(rows.size(), false);
-    for (std::size_t s = 0; s < rows.size(); ++s) {
+    // Stretches of table rows become tables.
+    std::vector<bool> visited(layout.rows.size(), false);
+    for (std::size_t s = 0; s < layout.rows.size(); ++s) {
         if (visited[s] || !table_row(s))
             continue;
-        const Walk w = walk(s, table_row, visited);
-        const std::vector<std::size_t>& stretch_rows = w.rows;
-        const Stretch& stretch = w.stretch;
-        const std::size_t next = w.next;
-        for (const std::size_t r : stretch_rows)
+        const Walk w = walk(layout, s, table_row, visited);
+        for (const std::size_t r : w.rows)
             visited[r] = true;
-        std::vector<std::size_t> held;
-        for (const std::size_t r : stretch_rows)
-            held.insert(held.end(), rows[r].begin(), rows[r].end());
-        std::optional<std::size_t> above;
-        for (std::size_t r = s, passed = 0; r-- > 0 && passed++ < kContinuationWindow;)
-            if (!beside(r, stretch)) {
-                if (!visited[r])
-                    above = r;
-                break;
-            }
-        std::vector<std::size_t> table_rows = stretch_rows;
-        const bool head = spanning(above, held, stretch);
-        const bool foot = next < rows.size() && spanning(next, held, stretch);
-        if (head)
-            table_rows.insert(table_rows.begin(), *above);
-        if (foot)
-            table_rows.push_back(next);
+        const std::vector<std::size_t> table_rows = with_head_and_foot(layout, s, w, visited);
         if (table_rows.size() < 2)
             continue;
-        held.clear();
-        for (const std::size_t r : table_rows)
-            held.insert(held.end(), rows[r].begin(), rows[r].end());
-        const std::vector<double> cell_starts = starts_of(held);
-        std::vector<double> values;
-        for (const std::size_t piece : held)
-            if (group_of[piece])
-                values.push_back(cell_starts[*group_of[piece]]);
-        const std::vector<double> columns =
-            values.size() < 2 ? std::vector<double>{} : merged(values);
-        const std::size_t count = columns.size();
-        const std::size_t row_count = table_rows.size();
-        if (!(count >= 2 && count <= kMaxColumns && (count > 2 || row_count >= 3)))
+        const TableColumns columns = table_columns(layout, pieces_in(layout, table_rows));
+        const std::size_t count = columns.starts.size();
+        if (!(count >= 2 && count <= kMaxColumns && (count > 2 || table_rows.size() >= 3)))
             continue;
-        // The column a cell's edge falls in: a flush-right cell by its column's start, which
-        // stands left of its own.
-        const auto column_of = [&](std::size_t piece) -> std::optional<std::size_t> {
-            const Piece& t = pieces[piece];
-            if (!flush_right(piece)) {
-                for (std::size_t j = 0; j < count; ++j)
-                    if (std::abs(columns[j] - t.x0) <= kColumnSlack)
-                        return j;
-                if (piece_count[t.run] == 1)
-                    return std::nullopt;
-            }
-            const double start = cell_starts[*group_of[piece]];
-            std::size_t j = 0;
-            while (j + 1 < count && columns[j + 1] <= start)
-                ++j;
-            return j;
-        };
-        // A table's columns each start cells of several rows. Rows whose cells fall in columns of
-        // their own are lines laid out apart, such as the pieces of a display formula, which
-        // line up with the next line's pieces only here and there.
-        std::vector<std::size_t> rows_in(count, 0);
-        for (const std::size_t r : table_rows) {
-            std::vector<bool> starts(count, false);
-            for (const std::size_t piece : rows[r])
-                if (!continuation[piece])
-                    if (const std::optional<std::size_t> column = column_of(piece))
-                        starts[*column] = true;
-            for (std::size_t j = 0; j < count; ++j)
-                rows_in[j] += starts[j] ? 1 : 0;
-        }
-        if (std::count_if(rows_in.begin(), rows_in.end(), [](std::size_t n) { return n >= 2; }) <
-            2)
+        if (!columns_shared(layout, columns, table_rows))
             continue;
-        Table table;
-        table.columns = columns;
-        table.x0 = columns.front();
-        table.y0 = std::numeric_limits<double>::infinity();
-        table.x1 = -std::numeric_limits<double>::infinity();
-        table.y1 = -std::numeric_limits<double>::infinity();
-        for (const std::size_t r : table_rows) {
-            std::vector<std::optional<TableCell>> slots(count);
-            std::vector<std::pair<double, double>> extents(count);  // each cell's left and right
-            for (const std::size_t piece : rows[r]) {
-                const Piece& t = pieces[piece];
-                const TextRun& run = runs[t.run];
-                const std::optional<std::size_t> column = column_of(piece);
-                if (!column)
-                    continue;
-                std::uint64_t extra = 0;
-                for (std::size_t j = *column + 1; j < count; ++j)
-                    if (columns[j] > t.x0 + kColumnSlack && columns[j] < t.x1 - kColumnSlack)
-                        ++extra;
-                const std::string text(base::trim_white_space(t.text));
-                auto& [left, right] = extents[*column];
-                if (!slots[*column]) {
-                    slots[*column] = TableCell{text,     run.font_size, run.color,  1 + extra,
-                                               run.bold, run.italic,    run.typeface};
-                    left = t.x0;
-                    right = t.x1;
-                } else {
-                    slots[*column]->text += " " + text;
-                    left = min_of(left, t.x0);
-                    right = max_of(right, t.x1);
-                }
-                slots[*column]->width =
-                    std::isfinite(right - left) ? std::max(right - left, 0.0) : 0;
-                result.consumed[t.run] = true;
-            }
-            std::vector<TableCell> cells;
-            for (std::size_t c = 0; c < count;) {
-                if (!slots[c]) {
-                    cells.push_back(TableCell{});
-                    ++c;
-                    continue;
-                }
-                TableCell cell = *slots[c];
-                cell.span =
-                    std::max<std::uint64_t>(std::min<std::uint64_t>(cell.span, count - c), 1);
-                c += cell.span;
-                cells.push_back(std::move(cell));
-            }
-            const auto wide = [&] {
-                return std::any_of(cells.begin(), cells.end(),
-                                   [](const TableCell& cell) { return cell.span >= 2; });
-            };
-            while (!cells.empty() && cells.back().text.empty() && wide())
-                cells.pop_back();
-            table.rows.push_back(std::move(cells));
-        }
-        for (const std::size_t piece : held) {
-            table.y0 = min_of(table.y0, pieces[piece].y0);
-            table.x1 = max_of(table.x1, pieces[piece].x1 + kColumnSlack);
-            table.y1 = max_of(table.y1, pieces[piece].y1);
-        }
-        result.tables.push_back(std::move(table));
+        result.tables.push_back(make_table(layout, runs, columns, table_rows, result.consumed));
     }
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/try.hpp"
 #include "cos/text_string.hpp"
 #include "forms/af/script_writers.hpp"
 #include "forms/af/text_classes.hpp"
@@ -244,105 +245,109 @@ std::optional<WidgetCaption> patch_only_caption(const FieldPatch& patch) {
     return patch.caption;
 }
 
-Result<std::string> patch_field(cos::Document& document, std::string_view full_name,
-                                const FieldPatch& patch, FieldScriptRunner& runner) {
+namespace {
+
+// What a patch asks that no field could take: a font size that is no size, a look given twice.
+Result<void> check_patch(const FieldPatch& patch) {
     if (patch.font_size && !(std::isfinite(*patch.font_size) && *patch.font_size >= 0)) {
-        return std::unexpected(
-            FormError::message("font size must be a finite, non-negative number"));
+        return fail("font size must be a finite, non-negative number");
     }
     if (patch.look) {
         if (patch.style) {
-            return std::unexpected(
-                FormError::message("give an appearance patch or a complete look, not both"));
+            return fail("give an appearance patch or a complete look, not both");
         }
-        if (auto checked = check_look(*patch.look); !checked) {
-            return std::unexpected(checked.error());
-        }
+        FOLIONIX_TRY_VOID(check_look(*patch.look));
     }
+    return {};
+}
+
+Result<Field> find_field(const cos::Document& document, std::string_view full_name) {
     const std::vector<Field> listed = fields(document).fields;
     const auto found =
         std::ranges::find_if(listed, [&](const Field& f) { return f.name == full_name; });
     if (found == listed.end()) {
         return std::unexpected(FormError::no_such_field(std::string(full_name)));
     }
-    const Field field = *found;
+    return *found;
+}
 
-    if (patch.caption) {
-        if (field.kind != FieldKind::PushButton) {
-            return std::unexpected(FormError::message("only push buttons have a caption"));
-        }
-        if (patch.caption->widget >= field.widgets.size()) {
-            return std::unexpected(no_widget_message(patch.caption->widget, full_name));
-        }
+Result<void> check_caption(const Field& field, const WidgetCaption& caption,
+                           std::string_view full_name) {
+    if (field.kind != FieldKind::PushButton) {
+        return fail("only push buttons have a caption");
     }
-    std::optional<std::array<double, 4>> turned;
-    if (patch.rotation) {
-        const std::int64_t degrees = patch.rotation->degrees;
-        if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270) {
-            return std::unexpected(
-                FormError::message("rotation must be 0, 90, 180 or 270 degrees"));
-        }
-        if (patch.rotation->widget >= field.widgets.size()) {
-            return std::unexpected(no_widget_message(patch.rotation->widget, full_name));
-        }
-        const Widget& widget = field.widgets[patch.rotation->widget];
-        const bool upright_now = widget.rotation % 180 == 0;
-        const bool upright_then = degrees % 180 == 0;
-        if (upright_now != upright_then && !patch.rect) {
-            turned = turn_rect(widget.rect);
-            if (!turned) {
-                return std::unexpected(FormError::message("the field is too small"));
-            }
-        }
+    if (caption.widget >= field.widgets.size()) {
+        return std::unexpected(no_widget_message(caption.widget, full_name));
     }
+    return {};
+}
+
+// The widget's rectangle turned a quarter, when the rotation turns it between upright and on its
+// side and the patch gives no rectangle of its own; none when it keeps its rectangle.
+Result<std::optional<std::array<double, 4>>> turned_rect(const Field& field,
+                                                         const FieldPatch& patch,
+                                                         std::string_view full_name) {
+    const std::int64_t degrees = patch.rotation->degrees;
+    if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270) {
+        return std::unexpected(FormError::message("rotation must be 0, 90, 180 or 270 degrees"));
+    }
+    if (patch.rotation->widget >= field.widgets.size()) {
+        return std::unexpected(no_widget_message(patch.rotation->widget, full_name));
+    }
+    const Widget& widget = field.widgets[patch.rotation->widget];
+    const bool upright_now = widget.rotation % 180 == 0;
+    const bool upright_then = degrees % 180 == 0;
+    if (upright_now == upright_then || patch.rect) {
+        return std::nullopt;
+    }
+    const std::optional<std::array<double, 4>> turned = turn_rect(widget.rect);
+    if (!turned) {
+        return std::unexpected(FormError::message("the field is too small"));
+    }
+    return turned;
+}
+
+// A locked field takes nothing but its unlocking (or a change of the lock alone).
+Result<void> check_unlocked(const Field& field, const FieldPatch& patch,
+                            std::string_view full_name) {
     const bool locked =
         std::ranges::any_of(field.widgets, [](const Widget& w) { return w.locked; });
     const bool unlocking = patch.locked == std::optional<bool>{false};
     if (locked && !unlocking && !only_locked(patch)) {
-        return std::unexpected(
-            FormError::message(fmt::format("{} is locked: unlock it first", quoted(full_name))));
+        return fail(fmt::format("{} is locked: unlock it first", quoted(full_name)));
     }
-    if (patch.locked) {
-        if (auto written = write_lock(document, field, *patch.locked); !written) {
-            return std::unexpected(written.error());
-        }
-        if (only_locked(patch)) {
-            return std::string(full_name);
-        }
-    }
-    if (patch.actions) {
-        if (auto set = set_field_actions(document, full_name, *patch.actions); !set) {
-            return std::unexpected(set.error());
-        }
-    }
-    std::string working_name(full_name);
-    if (patch.name) {
-        auto renamed = rename_field(document, full_name, *patch.name);
-        if (!renamed) {
-            return std::unexpected(renamed.error());
-        }
-        working_name = std::move(*renamed);
-    }
+    return {};
+}
 
-    const LookPatch no_look;
-    const LookPatch& look = patch.look ? *patch.look : no_look;
-    std::string da;
+// The field's name once the patch's new name (if any) is given.
+Result<std::string> renamed(cos::Document& document, std::string_view full_name,
+                            const FieldPatch& patch) {
+    if (!patch.name) {
+        return std::string(full_name);
+    }
+    return rename_field(document, full_name, *patch.name);
+}
+
+// The field's default appearance text: built whole from a complete style, or the field's own
+// with the patch's font, size and colour; the form's dictionary is made for a new font.
+Result<std::string> patched_da(cos::Document& document, const Field& field,
+                               const FieldPatch& patch, const LookPatch& look) {
     if (patch.style) {
         const double size = patch.font_size.value_or(da_font_size(field.da));
-        da = build_da(patch.style->font, size, patch.style->text_colour);
-        if (auto form = ensure_acroform(document); !form) {
-            return std::unexpected(form.error());
-        }
-    } else {
-        da = rewrite_da(field.da, patch.font_size, look);
-        if (look.font) {
-            if (auto form = ensure_acroform(document); !form) {
-                return std::unexpected(form.error());
-            }
-        }
+        std::string da = build_da(patch.style->font, size, patch.style->text_colour);
+        FOLIONIX_TRY_VOID(ensure_acroform(document));
+        return da;
     }
-    const bool da_changes = patch.font_size || patch.style || look.font || look.text_colour;
+    std::string da = rewrite_da(field.da, patch.font_size, look);
+    if (look.font) {
+        FOLIONIX_TRY_VOID(ensure_acroform(document));
+    }
+    return da;
+}
 
+// The field's flags with the patch's changes; a comb keeps off the flags it cannot go with and
+// needs a character limit.
+Result<std::uint32_t> patched_flags(const Field& field, const FieldPatch& patch) {
     std::uint32_t flags = field.flags;
     const auto set_bit = [&](std::uint32_t mask, bool on) {
         flags = on ? (flags | mask) : (flags & ~mask);
@@ -363,19 +368,49 @@ Result<std::string> patch_field(cos::Document& document, std::string_view full_n
         }
         flags &= ~(kFlagMultiline | kFlagPassword | kFlagFileSelect);
     }
+    return flags;
+}
+
+// The entries of the field's dictionary a patch may give that the field's kind refuses.
+Result<void> check_entries(const Field& field, const FieldPatch& patch) {
     if (patch.alignment && *patch.alignment > 2) {
-        return std::unexpected(
-            FormError::message("alignment is 0 (left), 1 (centre) or 2 (right)"));
+        return fail("alignment is 0 (left), 1 (centre) or 2 (right)");
     }
     if (patch.options && patch.options->empty() && is_choice(field.kind)) {
-        return std::unexpected(FormError::message("a list needs at least one option"));
+        return fail("a list needs at least one option");
     }
     if (patch.check_style && field.kind != FieldKind::CheckBox && field.kind != FieldKind::Radio) {
-        return std::unexpected(
-            FormError::message("only check boxes and radio buttons have a check style"));
+        return fail("only check boxes and radio buttons have a check style");
     }
+    return {};
+}
 
-    auto entries = edit_object(document, field.id, [&](cos::Dictionary& dict) {
+// The option list in display order when the field sorts it, and I and TI moved with it.
+void write_options(cos::Dictionary& dict, const Field& field, const FieldPatch& patch,
+                   std::uint32_t flags) {
+    const bool sorted = (flags & kFlagSort) != 0 && is_choice(field.kind);
+    if (!patch.options && !sorted) {
+        return;
+    }
+    std::vector<ChoiceOption> options = patch.options ? *patch.options : field.options;
+    if (sorted) {
+        std::ranges::stable_sort(options, display_before);
+    }
+    cos::Array opt;
+    for (const ChoiceOption& option : options)
+        opt.push_back(option_entry(option));
+    dict_set(dict, "Opt", std::move(opt));
+    if (is_choice(field.kind)) {
+        reindex_selection(dict, field.value, options);
+    }
+}
+
+// The field dictionary's own entries: flags, tooltip, character limit, options, alignment,
+// default value and, when it changed, the default appearance.
+Result<void> write_field_entries(cos::Document& document, const Field& field,
+                                 const FieldPatch& patch, std::uint32_t flags,
+                                 const std::string& da, bool da_changes) {
+    return edit_object(document, field.id, [&](cos::Dictionary& dict) {
         dict_set(dict, "Ff", cos::Object(static_cast<std::int64_t>(flags)));
         if (patch.tooltip) {
             if (patch.tooltip->empty()) {
@@ -393,21 +428,7 @@ Result<std::string> patch_field(cos::Document& document, std::string_view full_n
                 dict.remove("MaxLen");
             }
         }
-        const bool sorted = (flags & kFlagSort) != 0 && is_choice(field.kind);
-        if (patch.options || sorted) {
-            std::vector<ChoiceOption> options =
-                patch.options ? *patch.options : field.options;
-            if (sorted) {
-                std::ranges::stable_sort(options, display_before);
-            }
-            cos::Array opt;
-            for (const ChoiceOption& option : options)
-                opt.push_back(option_entry(option));
-            dict_set(dict, "Opt", std::move(opt));
-            if (is_choice(field.kind)) {
-                reindex_selection(dict, field.value, options);
-            }
-        }
+        write_options(dict, field, patch, flags);
         if (patch.alignment)
             dict_set(dict, "Q", cos::Object(static_cast<std::int64_t>(*patch.alignment)));
         if (patch.default_value) {
@@ -422,133 +443,178 @@ Result<std::string> patch_field(cos::Document& document, std::string_view full_n
         if (da_changes)
             dict_set(dict, "DA", cos::Object::string(da));
     });
-    if (!entries) {
-        return std::unexpected(entries.error());
-    }
+}
 
+// A widget's own default appearance, where it has one apart from the field's, takes the
+// patch's font, size and colour too.
+Result<void> rewrite_own_da(cos::Document& document, cos::ObjectId widget,
+                            const FieldPatch& patch, const LookPatch& look) {
+    const cos::SharedObject loaded = document.get_object(widget.number);
+    const cos::Dictionary* dict = dictionary_of(*loaded);
+    const cos::Object* own = dict ? dict->get("DA") : nullptr;
+    const cos::SharedObject text = own ? document.resolve(*own) : nullptr;
+    if (!text || !text->as_string()) {
+        return {};
+    }
+    const std::string rewritten =
+        rewrite_da(cos::decode_text_string(text->as_string()->bytes), patch.font_size, look);
+    return set_widget_da(document, widget, rewritten);
+}
+
+Result<void> write_check_style(cos::Document& document, cos::ObjectId widget, CheckStyle style) {
+    cos::Dictionary mk = mk_of(document, widget);
+    dict_set(mk, "CA", cos::text_string(check_symbol_text(style)));
+    return edit_object(document, widget,
+                       [&](cos::Dictionary& d) { dict_set(d, "MK", std::move(mk)); });
+}
+
+// Each widget's look: the look patch, its own default appearance, the complete style and the
+// check style.
+Result<void> patch_widgets(cos::Document& document, const Field& field, const FieldPatch& patch,
+                           const LookPatch& look) {
+    const bool own_da_changes = patch.font_size || look.font || look.text_colour;
     for (const Widget& widget : field.widgets) {
         if (patch.look) {
-            if (auto applied = apply_look_patch(document, widget.id, look); !applied) {
-                return std::unexpected(applied.error());
-            }
+            FOLIONIX_TRY_VOID(apply_look_patch(document, widget.id, look));
         }
-        const bool own_da_changes = patch.font_size || look.font || look.text_colour;
         if (!patch.style && own_da_changes && widget.id != field.id) {
-            const cos::SharedObject loaded = document.get_object(widget.id.number);
-            const cos::Dictionary* dict = dictionary_of(*loaded);
-            const cos::Object* own = dict ? dict->get("DA") : nullptr;
-            const cos::SharedObject text = own ? document.resolve(*own) : nullptr;
-            if (text && text->as_string()) {
-                const std::string rewritten = rewrite_da(
-                    cos::decode_text_string(text->as_string()->bytes), patch.font_size, look);
-                if (auto set = set_widget_da(document, widget.id, rewritten); !set) {
-                    return std::unexpected(set.error());
-                }
-            }
+            FOLIONIX_TRY_VOID(rewrite_own_da(document, widget.id, patch, look));
         }
         if (patch.style) {
-            if (auto applied =
-                    apply_text_style(document, widget.id, mk_of(document, widget.id), *patch.style);
-                !applied) {
-                return std::unexpected(applied.error());
-            }
+            FOLIONIX_TRY_VOID(
+                apply_text_style(document, widget.id, mk_of(document, widget.id), *patch.style));
         }
         if (patch.check_style) {
-            cos::Dictionary mk = mk_of(document, widget.id);
-            dict_set(mk, "CA", cos::text_string(check_symbol_text(*patch.check_style)));
-            if (auto set =
-                    edit_object(document, widget.id,
-                                [&](cos::Dictionary& d) { dict_set(d, "MK", std::move(mk)); });
-                !set) {
-                return std::unexpected(set.error());
-            }
+            FOLIONIX_TRY_VOID(write_check_style(document, widget.id, *patch.check_style));
         }
     }
+    return {};
+}
+
+// The patched widget's rectangle, its corners in either order, at least 4 points each way.
+Result<void> write_rect(cos::Document& document, const Field& field, const WidgetRect& patched,
+                        std::string_view full_name) {
+    if (patched.widget >= field.widgets.size()) {
+        return std::unexpected(no_widget_message(patched.widget, full_name));
+    }
+    const auto& c = patched.corners;
+    const std::array<double, 4> rect{std::min(c[0], c[2]), std::min(c[1], c[3]),
+                                     std::max(c[0], c[2]), std::max(c[1], c[3])};
+    if (!std::ranges::all_of(rect, [](double v) { return std::isfinite(v); }) ||
+        rect[2] - rect[0] < 4 || rect[3] - rect[1] < 4) {
+        return fail("the field is too small");
+    }
+    return edit_object(document, field.widgets[patched.widget].id, [&](cos::Dictionary& d) {
+        dict_set(d, "Rect", cos::Array{rect[0], rect[1], rect[2], rect[3]});
+    });
+}
+
+// A complete style's default appearance on every widget that is not the field itself.
+Result<void> restyle_widget_das(cos::Document& document, const Field& field,
+                                const std::string& da) {
+    for (const Widget& widget : field.widgets) {
+        if (widget.id == field.id)
+            continue;
+        FOLIONIX_TRY_VOID(replace_widget_da(document, widget.id, da));
+    }
+    return {};
+}
+
+// The widget's rotation in its MK, and its rectangle turned with it when it turns on its side.
+Result<void> write_rotation(cos::Document& document, const Field& field,
+                            const WidgetRotation& rotation,
+                            const std::optional<std::array<double, 4>>& turned) {
+    const cos::ObjectId id = field.widgets[rotation.widget].id;
+    cos::Dictionary mk = mk_of(document, id);
+    if (rotation.degrees == 0) {
+        mk.remove("R");
+    } else {
+        dict_set(mk, "R", cos::Object(rotation.degrees));
+    }
+    return edit_object(document, id, [&](cos::Dictionary& d) {
+        if (turned) {
+            dict_set(d, "Rect", cos::Array{(*turned)[0], (*turned)[1], (*turned)[2], (*turned)[3]});
+        }
+        if (mk.empty()) {
+            d.remove("MK");
+        } else {
+            dict_set(d, "MK", std::move(mk));
+        }
+    });
+}
+
+Result<void> write_caption(cos::Document& document, const Field& field,
+                           const WidgetCaption& caption) {
+    const cos::ObjectId id = field.widgets[caption.widget].id;
+    cos::Dictionary mk = mk_of(document, id);
+    dict_set(mk, "CA", cos::text_string(caption.text));
+    return edit_object(document, id,
+                       [&](cos::Dictionary& d) { dict_set(d, "MK", std::move(mk)); });
+}
+
+// When nothing drawn changed the document's own appearances stay: a rebuild could only draw them
+// worse (a font the document embeds, characters the standard fonts lack).
+Result<void> redraw(cos::Document& document, std::string_view name, const FieldPatch& patch) {
+    if (!patch_redraws(patch)) {
+        return {};
+    }
+    const auto only_caption = patch_only_caption(patch);
+    return build_widget_appearance(
+        document, name,
+        only_caption ? std::optional<std::size_t>(only_caption->widget) : std::nullopt);
+}
+
+}  // namespace
+
+Result<std::string> patch_field(cos::Document& document, std::string_view full_name,
+                                const FieldPatch& patch, FieldScriptRunner& runner) {
+    FOLIONIX_TRY_VOID(check_patch(patch));
+    const Field field = FOLIONIX_TRY(find_field(document, full_name));
+    if (patch.caption) {
+        FOLIONIX_TRY_VOID(check_caption(field, *patch.caption, full_name));
+    }
+    std::optional<std::array<double, 4>> turned;
+    if (patch.rotation) {
+        turned = FOLIONIX_TRY(turned_rect(field, patch, full_name));
+    }
+    FOLIONIX_TRY_VOID(check_unlocked(field, patch, full_name));
+    if (patch.locked) {
+        FOLIONIX_TRY_VOID(write_lock(document, field, *patch.locked));
+        if (only_locked(patch)) {
+            return std::string(full_name);
+        }
+    }
+    if (patch.actions) {
+        FOLIONIX_TRY_VOID(set_field_actions(document, full_name, *patch.actions));
+    }
+    const std::string working_name = FOLIONIX_TRY(renamed(document, full_name, patch));
+
+    const LookPatch no_look;
+    const LookPatch& look = patch.look ? *patch.look : no_look;
+    const std::string da = FOLIONIX_TRY(patched_da(document, field, patch, look));
+    const bool da_changes = patch.font_size || patch.style || look.font || look.text_colour;
+    const std::uint32_t flags = FOLIONIX_TRY(patched_flags(field, patch));
+    FOLIONIX_TRY_VOID(check_entries(field, patch));
+    FOLIONIX_TRY_VOID(write_field_entries(document, field, patch, flags, da, da_changes));
+    FOLIONIX_TRY_VOID(patch_widgets(document, field, patch, look));
     if (patch.rect) {
-        if (patch.rect->widget >= field.widgets.size()) {
-            return std::unexpected(no_widget_message(patch.rect->widget, full_name));
-        }
-        const auto& c = patch.rect->corners;
-        const std::array<double, 4> rect{std::min(c[0], c[2]), std::min(c[1], c[3]),
-                                         std::max(c[0], c[2]), std::max(c[1], c[3])};
-        if (!std::ranges::all_of(rect, [](double v) { return std::isfinite(v); }) ||
-            rect[2] - rect[0] < 4 || rect[3] - rect[1] < 4) {
-            return std::unexpected(FormError::message("the field is too small"));
-        }
-        const cos::ObjectId id = field.widgets[patch.rect->widget].id;
-        if (auto set =
-                edit_object(document, id,
-                            [&](cos::Dictionary& d) {
-                                dict_set(d, "Rect", cos::Array{rect[0], rect[1], rect[2], rect[3]});
-                            });
-            !set) {
-            return std::unexpected(set.error());
-        }
+        FOLIONIX_TRY_VOID(write_rect(document, field, *patch.rect, full_name));
     }
     if (patch.format || patch.validate || patch.calculation) {
-        if (auto written = write_scripts(document, field, patch); !written) {
-            return std::unexpected(written.error());
-        }
+        FOLIONIX_TRY_VOID(write_scripts(document, field, patch));
     }
     if (patch.style) {
-        for (const Widget& widget : field.widgets) {
-            if (widget.id == field.id)
-                continue;
-            if (auto set = replace_widget_da(document, widget.id, da); !set) {
-                return std::unexpected(set.error());
-            }
-        }
+        FOLIONIX_TRY_VOID(restyle_widget_das(document, field, da));
     }
     if (patch.rotation) {
-        const cos::ObjectId id = field.widgets[patch.rotation->widget].id;
-        cos::Dictionary mk = mk_of(document, id);
-        if (patch.rotation->degrees == 0) {
-            mk.remove("R");
-        } else {
-            dict_set(mk, "R", cos::Object(patch.rotation->degrees));
-        }
-        if (auto set = edit_object(document, id,
-                                   [&](cos::Dictionary& d) {
-                                       if (turned) {
-                                           dict_set(d, "Rect",
-                                                    cos::Array{(*turned)[0], (*turned)[1],
-                                                               (*turned)[2], (*turned)[3]});
-                                       }
-                                       if (mk.empty()) {
-                                           d.remove("MK");
-                                       } else {
-                                           dict_set(d, "MK", std::move(mk));
-                                       }
-                                   });
-            !set) {
-            return std::unexpected(set.error());
-        }
+        FOLIONIX_TRY_VOID(write_rotation(document, field, *patch.rotation, turned));
     }
     if (patch.caption) {
-        const cos::ObjectId id = field.widgets[patch.caption->widget].id;
-        cos::Dictionary mk = mk_of(document, id);
-        dict_set(mk, "CA", cos::text_string(patch.caption->text));
-        if (auto set = edit_object(document, id,
-                                   [&](cos::Dictionary& d) { dict_set(d, "MK", std::move(mk)); });
-            !set) {
-            return std::unexpected(set.error());
-        }
+        FOLIONIX_TRY_VOID(write_caption(document, field, *patch.caption));
     }
-    // When nothing drawn changed the document's own appearances stay: a rebuild could only
-    // draw them worse (a font the document embeds, characters the standard fonts lack).
-    if (patch_redraws(patch)) {
-        const auto only_caption = patch_only_caption(patch);
-        if (auto built = build_widget_appearance(
-                document, working_name,
-                only_caption ? std::optional<std::size_t>(only_caption->widget) : std::nullopt);
-            !built) {
-            return std::unexpected(built.error());
-        }
-    }
+    FOLIONIX_TRY_VOID(redraw(document, working_name, patch));
     if (patch.calculation) {
-        if (auto recalculated = recalculate(document, runner); !recalculated) {
-            return std::unexpected(recalculated.error());
-        }
+        FOLIONIX_TRY_VOID(recalculate(document, runner));
     }
     return working_name;
 }

@@ -19,12 +19,13 @@ template <typename AtTf>
 void each_tf(std::string_view da, AtTf&& at_tf) {
     std::array<std::optional<std::string_view>, 2> before{};  // two back, one back
     std::size_t pos = 0;
-    std::optional<std::size_t> token_start;
+    constexpr std::size_t none = std::string_view::npos;
+    std::size_t token_start = none;
     const auto finish = [&](std::size_t end) {
-        if (!token_start)
+        if (token_start == none)
             return;
-        const std::string_view token = da.substr(*token_start, end - *token_start);
-        token_start.reset();
+        const std::string_view token = da.substr(token_start, end - token_start);
+        token_start = none;
         if (token == "Tf")
             at_tf(before[0], before[1]);
         before[0] = before[1];
@@ -35,7 +36,7 @@ void each_tf(std::string_view da, AtTf&& at_tf) {
         const std::size_t length = step.length > 0 ? step.length : 1;
         if (step.valid && base::is_white_space(step.code_point)) {
             finish(pos);
-        } else if (!token_start) {
+        } else if (token_start == none) {
             token_start = pos;
         }
         pos += length;

@@ -96,7 +96,7 @@ std::optional<std::optional<bool>> dark_from_override(const char* value) {
     if (v == "light")
         return std::optional<bool>{false};
     if (v == "none")
-        return std::optional<bool>{};
+        return std::optional<std::optional<bool>>{std::in_place};
     return std::nullopt;
 }
 

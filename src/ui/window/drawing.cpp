@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
 
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
@@ -27,18 +26,20 @@
 #include "ui/window/docking/dock_area.hpp"
 #include "ui/window/docking/panel_frame.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
-#include "ui/window/drawing.hpp"
+#include "ui/window/dialogs/prompts.hpp"
 #include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_job.hpp"
 #include "ui/window/frame/job_cards.hpp"
+#include "ui/window/frame/palette_window.hpp"
 #include "ui/window/files/view_requests.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/frame/status_history_view.hpp"
 #include "ui/window/frame/title_area.hpp"
 #include "ui/window/frame/toasts.hpp"
 #include "ui/window/frame/window_chrome.hpp"
+#include "ui/window/frame/window_layout.hpp"
 #include "ui/window/menus/small_buttons.hpp"
 #include "ui/window/menus/tool_list_view.hpp"
 #include "ui/window/menus/view_toolbar.hpp"
@@ -209,17 +210,6 @@ void status_display(App& app, const FrameInput& input, WindowCommands& commands)
 }
 
 }  // namespace
-
-std::string window_title_for(const App& app) {
-    if (app.view() == ViewKind::Tab) {
-        if (auto title = app.tab_title(*app.active_tab)) return fmt::format("{} — Quib Pro", *title);
-        return "Quib Pro";
-    }
-    if (app.combine.open && app.combine.active) {
-        return fmt::format("{} — Quib Pro", i18n::tr("Combine files"));
-    }
-    return "Quib Pro";
-}
 
 void App::ui(FrameInput& input, WindowCommands& commands) {
     install_language(settings.language);

@@ -279,19 +279,12 @@ std::optional<std::array<int, 4>> parse_placement(const std::string& text) {
     return v;
 }
 
-std::expected<void, WindowRunError> run_native_window(const WindowOptions& options,
-                                                      const AppCreator& create,
-                                                      const RunHooks& hooks) {
-    native::EarlyFonts early_fonts(
-        static_cast<std::uint8_t>(system_fonts::fallback_choice(i18n::current_language().tag)));
-    glfwSetErrorCallback(on_error);
-    if (!glfwInit()) {
-        return std::unexpected(WindowRunError{false, fmt::format("the window system is not available: {}",
-                                                                 last_glfw_error)});
-    }
-    settings::AppStorage storage;
-    if (options.storage_file) storage = settings::AppStorage::load(*options.storage_file);
+namespace {
 
+// The window's hints: the OpenGL version of the back end, the names the desktop groups it by,
+// and no system frame (the window draws its own; the first frame puts the system's back when the
+// settings ask for it).
+void set_window_hints(const WindowOptions& options) {
     glfwDefaultWindowHints();
     if (options.gpu) {
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -304,9 +297,14 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     }
     glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "folionix");
-    // The window draws its own title area and frame; the first frame puts the system's frame back
-    // when the settings ask for it.
     glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
+}
+
+// The window at the size and place it last had, its OpenGL context current; the window system
+// is ended again when no window could be made.
+std::expected<GLFWwindow*, WindowRunError> create_window(const WindowOptions& options,
+                                                         const settings::AppStorage& storage) {
+    set_window_hints(options);
     int width = static_cast<int>(options.width);
     int height = static_cast<int>(options.height);
     std::optional<std::array<int, 4>> placement;
@@ -327,46 +325,53 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
                             static_cast<int>(options.min_height), GLFW_DONT_CARE, GLFW_DONT_CARE);
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
+    return window;
+}
 
-    Collector input_collector;
-    collector = &input_collector;
+void install_input_callbacks(GLFWwindow* window, bool drag_and_drop) {
     glfwSetKeyCallback(window, on_key);
     glfwSetScrollCallback(window, on_scroll);
     glfwSetCursorPosCallback(window, on_activity);
     glfwSetMouseButtonCallback(window, on_button);
     glfwSetCharCallback(window, on_char);
     glfwSetWindowRefreshCallback(window, on_refresh);
-    if (options.drag_and_drop) glfwSetDropCallback(window, on_drop);
+    if (drag_and_drop) glfwSetDropCallback(window, on_drop);
+}
 
-    // OpenGL through GLX offers no list of adapters to choose from: the driver draws on the GPU
-    // that drives the X screen, the one the user sees. Only whether it is software is asked.
-    std::optional<AdapterType> adapter;
-    if (options.gpu) {
-        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        const bool software = is_software_renderer(renderer ? renderer : "", mesa_accelerated());
-        adapter = software ? AdapterType::Cpu : AdapterType::Other;
-        log::info("folionix", "drawing on {} ({}, OpenGL)", renderer ? renderer : "an unknown renderer",
-                  software ? "Cpu" : "Other");
-    }
+// OpenGL through GLX offers no list of adapters to choose from: the driver draws on the GPU that
+// drives the X screen, the one the user sees. Only whether it is software is asked.
+std::optional<AdapterType> drawing_adapter(bool gpu) {
+    if (!gpu) return std::nullopt;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = is_software_renderer(renderer ? renderer : "", mesa_accelerated());
+    log::info("folionix", "drawing on {} ({}, OpenGL)", renderer ? renderer : "an unknown renderer",
+              software ? "Cpu" : "Other");
+    return software ? AdapterType::Cpu : AdapterType::Other;
+}
+
+// The page pictures' and the icons' textures, in this GL context: the icons' are released
+// before it ends.
+void install_textures(std::optional<icons::IconTextures>& icon_textures) {
     GLint texture_side = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture_side);
     canvas::set_texture_hooks(
         {upload_texture, free_texture, static_cast<std::uint32_t>(std::max(texture_side, 64))});
-    // Icon textures belong to this GL context: released before it ends.
-    std::optional<icons::IconTextures> icon_textures;
     icon_textures.emplace(icons::icon_set(),
                           icons::IconTextureHooks{icons::rasterise_icon, upload_texture,
                                                   free_texture});
     icons::set_window_icons(&*icon_textures);
+}
 
-    CreationContext context{options.storage_file ? &storage : nullptr, adapter,
-                            [] { glfwPostEmptyEvent(); }};
+std::unique_ptr<App> create_app(const AppCreator& create, CreationContext& context) {
     std::unique_ptr<App> app = create(context);
     app->wake = context.wake;
     if (!app->custom_frame) app->custom_frame = std::pair<std::string, std::string>{"", "minimize,maximize,close"};
+    return app;
+}
 
-    // The toolkit's context exists only once the fonts are baked: its allocation counter is
-    // touched by every allocation of the toolkit made while a context is current, on any thread.
+// The toolkit's context exists only once the fonts are baked: its allocation counter is touched
+// by every allocation of the toolkit made while a context is current, on any thread.
+ImGuiIO& start_toolkit(native::EarlyFonts& early_fonts, GLFWwindow* window, bool gpu) {
     IMGUI_CHECKVERSION();
     early_fonts.create_context();
     ImGuiIO& io = ImGui::GetIO();
@@ -376,72 +381,107 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     // Typed characters go to the toolkit through ours, which keeps those above U+FFFF.
     glfwSetCharCallback(window, on_typed_character);
-    if (options.gpu) {
+    if (gpu) {
         ImGui_ImplOpenGL3_Init("#version 330 core");
         unfiltered_sampler = make_unfiltered_sampler();
     } else {
         ImGui_ImplOpenGL2_Init();
     }
     theme::apply(false);
-    // While a command waits for a document script or a save, these frames keep the window
-    // answering. They borrow the toolkit's renderer, so they go before the renderer does.
-    std::optional<WaitFrames> wait_frames;
-    wait_frames.emplace(window, options.gpu, app->control);
-    ScriptWaitFrames script_wait(*wait_frames);
-    ::folionix::js::set_script_wait(&script_wait);
-    // The running frame's clock. A wait takes seconds inside one frame: what that frame does
-    // after it (a status message first shown, which lasts a while) counts from its end.
-    double* frame_clock = nullptr;
-    app->run_waiting = [&wait_frames, &frame_clock](const WaitCard& card,
-                                                    std::function<void(WaitProgress&)> work) {
+    return io;
+}
+
+// While a command waits for a document script or a save, the wait frames keep the window
+// answering. A wait takes seconds inside one frame: what that frame does after it (a status
+// message first shown, which lasts a while) counts from its end, so the running frame's clock
+// (`frame_clock`, none between frames) is set forward.
+void wire_waiting(App& app, std::optional<WaitFrames>& wait_frames, double*& frame_clock) {
+    app.run_waiting = [&wait_frames, &frame_clock](const WaitCard& card,
+                                                   std::function<void(WaitProgress&)> work) {
         wait_frames->run(card, std::move(work));
         if (frame_clock) *frame_clock = elapsed_seconds();
     };
+}
 
-    NativeFrame native_frame;
+// The interface fonts of the window: the zoom they are baked for, the script variant installed,
+// the installed fallbacks once a drawn text has needed them, and the baker that makes new atlases
+// off the frame.
+struct WindowFonts {
     // The text's opacity changes with the theme; the font texture is replaced between frames.
-    bool fonts_upload = false;
-    app->theme.apply_theme = [&fonts_upload](bool dark) {
-        theme::apply(dark);
-        fonts_upload = true;
-    };
-    theme::PlatformThemeWatch platform_theme(theme::query_platform_dark);
+    bool upload = false;
     ToolkitZoom zoom;
-    app->theme.zoom_control = &zoom;
-    // Installed before the first frame so nothing is ever drawn with the toolkit's font.
     std::uint8_t installed_variant =
         static_cast<std::uint8_t>(system_fonts::fallback_choice(i18n::current_language().tag));
-    // The installed fallbacks of the variant, once a drawn text has needed them.
     native::LateFallbacks late_fallbacks;
     std::optional<fonts::Fallbacks> fallbacks;
-    const auto fallbacks_now = [&] { return fallbacks ? *fallbacks : fonts::Fallbacks{}; };
-    if (early_fonts.baked(installed_variant, zoom.zoom_factor())) {
-        prepare_first_upload(app->theme.dark);
-    } else {
-        install_fonts(app->theme.dark, fallbacks_now(), zoom.zoom_factor());
-    }
     // The atlas drawn with once the first bake of the baker is swapped in (the early one till
     // then). The baker ends before the toolkit's context does.
     std::unique_ptr<ImFontAtlas> window_atlas;
-    float wanted_factor = zoom.zoom_factor();
-    std::optional<native::FontBaker> font_baker;
-    font_baker.emplace([] { glfwPostEmptyEvent(); });
+    float wanted_factor = 1;
+    std::optional<native::FontBaker> baker;
 
-    const auto save_storage = [&](bool minimised) {
-        if (!options.storage_file) return;
-        if (!minimised) {
-            int x = 0, y = 0, w = 0, h = 0;
-            glfwGetWindowPos(window, &x, &y);
-            glfwGetWindowSize(window, &w, &h);
-            storage.set(settings::kWindowKey, placement_text(x, y, w, h));
-        }
-        app->save(storage, minimised);
-        if (auto saved = storage.save(*options.storage_file); !saved) {
-            log::warn("folionix", "saving {}: {}", options.storage_file->string(), saved.error());
-        }
-    };
+    fonts::Fallbacks fallbacks_now() const { return fallbacks ? *fallbacks : fonts::Fallbacks{}; }
+};
 
-    double last_storage_save = elapsed_seconds();
+// Installed before the first frame so nothing is ever drawn with the toolkit's font.
+void install_first_fonts(WindowFonts& fonts, native::EarlyFonts& early_fonts, const App& app) {
+    if (early_fonts.baked(fonts.installed_variant, fonts.zoom.zoom_factor())) {
+        prepare_first_upload(app.theme.dark);
+    } else {
+        install_fonts(app.theme.dark, fonts.fallbacks_now(), fonts.zoom.zoom_factor());
+    }
+    fonts.wanted_factor = fonts.zoom.zoom_factor();
+    fonts.baker.emplace([] { glfwPostEmptyEvent(); });
+}
+
+// Between frames: asks the baker for new fonts when the script variant, the zoom or the
+// fallbacks changed, swaps in what it baked, and tells the application how far the fallbacks
+// have come.
+void refresh_fonts(WindowFonts& fonts, App& app, ImGuiIO& io, bool gpu) {
+    // Only a new script variant or interface size needs new fonts; the first frame asks for the
+    // variant installed before it, which is kept.
+    const bool new_variant = std::exchange(app.theme.fonts_rebuild, false) &&
+                             app.theme.font_variant != fonts.installed_variant;
+    std::optional<fonts::Fallbacks> arrived = fonts.late_fallbacks.take();
+    if (arrived) fonts.fallbacks = std::move(arrived);
+    const std::uint8_t variant = new_variant ? app.theme.font_variant : fonts.installed_variant;
+    // The variant may have changed while the reading ran.
+    if (fonts.fallbacks &&
+        (new_variant || (arrived && fonts.late_fallbacks.variant() != variant))) {
+        // Read once per process and variant: a variant used before costs no reading.
+        fonts.fallbacks =
+            fonts::installed_fallbacks(static_cast<system_fonts::FallbackChoice>(variant));
+    }
+    // The fonts are baked on the baker's thread; until they arrive the frames draw with the atlas
+    // they have (characters it lacks as the missing-glyph sign, a new zoom scaled).
+    const bool new_factor = fonts.zoom.bakeable() && fonts.zoom.zoom_factor() != fonts.wanted_factor;
+    if (new_variant || new_factor || arrived) {
+        fonts.installed_variant = app.theme.font_variant;
+        fonts.wanted_factor = fonts.zoom.zoom_factor();
+        fonts.baker->request(fonts::font_definitions(fonts.fallbacks_now()), fonts.wanted_factor);
+    }
+    if (auto baked = fonts.baker->take()) {
+        std::unique_ptr<ImFontAtlas> old =
+            std::exchange(fonts.window_atlas, std::move(baked->atlas));
+        io.Fonts = fonts.window_atlas.get();
+        upload_fonts(gpu, app.theme.dark);
+        fonts.zoom.baked_at(baked->pixels_per_point);
+        fonts.upload = false;
+        // Nothing holds the old atlas's fonts between frames: the theme's lookups go by the
+        // context's atlas, and the wait frames take the window's atlas each time they draw.
+        native::drop_atlas(std::move(old));
+    }
+    if (std::exchange(fonts.upload, false)) upload_fonts(gpu, app.theme.dark);
+    // Read faces count as installed once their glyphs are in the atlas drawn with.
+    const auto stage = fonts.late_fallbacks.stage();
+    app.theme.installed_fallbacks = static_cast<std::uint8_t>(
+        stage == native::LateFallbacks::Stage::Installed && fonts.baker->busy()
+            ? native::LateFallbacks::Stage::Read
+            : stage);
+}
+
+// When the next frame is drawn, and whether the last one was.
+struct FramePacing {
     int frames_left = 2;
     std::optional<double> wait_for;
     bool immediate = true;
@@ -453,170 +493,254 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     // used once the window has been idle, so its first pictures do not wait for them, and in a
     // picture drawn then and not shown, so neither does the frame that answers the next scroll.
     bool plain_draws = false;
-    while (true) {
-        if (immediate || frames_left > 0) {
-            // Without a buffer swap to wait on, repeated frames are paced at 60 a second.
-            if (kept_last) {
-                glfwWaitEventsTimeout(1.0 / 60);
-            } else {
-                glfwPollEvents();
-            }
-        } else if (wait_for) {
-            glfwWaitEventsTimeout(std::max(0.0, *wait_for));
-        } else {
-            glfwWaitEventsTimeout(storage_save_interval);
-        }
-        if (input_collector.activity) frames_left = 2;
-        input_collector.activity = false;
-        if (std::exchange(input_collector.exposed, false)) repeated.forget();
+};
 
-        // Only a new script variant or interface size needs new fonts; the first frame asks
-        // for the variant installed before it, which is kept.
-        const bool new_variant = std::exchange(app->theme.fonts_rebuild, false) &&
-                                 app->theme.font_variant != installed_variant;
-        std::optional<fonts::Fallbacks> arrived = late_fallbacks.take();
-        if (arrived) fallbacks = std::move(arrived);
-        const std::uint8_t variant = new_variant ? app->theme.font_variant : installed_variant;
-        // The variant may have changed while the reading ran.
-        if (fallbacks && (new_variant || (arrived && late_fallbacks.variant() != variant))) {
-            // Read once per process and variant: a variant used before costs no reading.
-            fallbacks =
-                fonts::installed_fallbacks(static_cast<system_fonts::FallbackChoice>(variant));
+void wait_for_events(const FramePacing& pacing) {
+    if (pacing.immediate || pacing.frames_left > 0) {
+        // Without a buffer swap to wait on, repeated frames are paced at 60 a second.
+        if (pacing.kept_last) {
+            glfwWaitEventsTimeout(1.0 / 60);
+        } else {
+            glfwPollEvents();
         }
-        // The fonts are baked on the baker's thread; until they arrive the frames draw with the
-        // atlas they have (characters it lacks as the missing-glyph sign, a new zoom scaled).
-        const bool new_factor = zoom.bakeable() && zoom.zoom_factor() != wanted_factor;
-        if (new_variant || new_factor || arrived) {
-            installed_variant = app->theme.font_variant;
-            wanted_factor = zoom.zoom_factor();
-            font_baker->request(fonts::font_definitions(fallbacks_now()), wanted_factor);
+    } else if (pacing.wait_for) {
+        glfwWaitEventsTimeout(std::max(0.0, *pacing.wait_for));
+    } else {
+        glfwWaitEventsTimeout(storage_save_interval);
+    }
+}
+
+// What the window and the callbacks tell of this frame; the callbacks' input is taken.
+FrameInput read_frame_input(GLFWwindow* window, Collector& input_collector, const App& app,
+                            const ImGuiIO& io, theme::PlatformThemeWatch& platform_theme,
+                            NativeFrame& native_frame) {
+    FrameInput input;
+    input.time = elapsed_seconds();
+    input.keys = std::move(input_collector.keys);
+    input.dropped = std::move(input_collector.dropped);
+    input.wheel = std::move(input_collector.wheel);
+    input_collector = Collector{};
+    input.held_mods = held_modifiers(window);
+    input.space_held = glfwGetKey(window, GLFW_KEY_SPACE) == GLFW_PRESS;
+    input.focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0;
+    input.minimised = glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0;
+    input.text_input_focused = io.WantTextInput;
+    input.close_requested = glfwWindowShouldClose(window) != 0;
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
+    float sx = 1, sy = 1;
+    glfwGetWindowContentScale(window, &sx, &sy);
+    input.native_pixels_per_point = sx;
+    // Asking the desktop starts two programs; only the System mode needs its answer.
+    input.platform_dark = app.settings.theme == theme::ThemeMode::System
+                              ? platform_theme.poll(input.time)
+                              : platform_theme.answer();
+    int ww = 0, wh = 0;
+    glfwGetWindowSize(window, &ww, &wh);
+    input.window_height = static_cast<float>(wh);
+    double cx = 0, cy = 0;
+    glfwGetCursorPos(window, &cx, &cy);
+    input.pointer_x = static_cast<float>(cx);
+    input.pointer_y = static_cast<float>(cy);
+    native_frame.read_state(window, input);
+    return input;
+}
+
+void begin_toolkit_frame(ImGuiIO& io, bool gpu) {
+    if (gpu) {
+        ImGui_ImplOpenGL3_NewFrame();
+    } else {
+        ImGui_ImplOpenGL2_NewFrame();
+    }
+    // The back end makes the first font texture itself, here.
+    theme::drop_uploaded_colour_pixels(*io.Fonts);
+    ImGui_ImplGlfw_NewFrame();
+    ImGui::NewFrame();
+}
+
+// A frame whose picture differs from the one shown that draws a character the atlas lacks starts
+// the reading of the installed fallbacks, once.
+void look_for_missing_glyphs(App& app, WindowFonts& fonts, ImGuiIO& io, bool same) {
+    if (!same && app.control)
+        app.theme.drew_missing_glyph = native::draws_missing_glyph(*ImGui::GetDrawData(), *io.Fonts);
+    if (!same && fonts.late_fallbacks.stage() == native::LateFallbacks::Stage::NotNeeded &&
+        system_fonts::fallbacks_enabled() &&
+        native::draws_missing_glyph(*ImGui::GetDrawData(), *io.Fonts)) {
+        fonts.late_fallbacks.start(fonts.installed_variant, [] { glfwPostEmptyEvent(); });
+    }
+}
+
+// The toolkit's draw lists into the back buffer, shown, or kept unshown when they repeat the
+// picture on screen.
+void draw_frame(GLFWwindow* window, App& app, WindowFonts& fonts, ImGuiIO& io, FramePacing& pacing,
+                WaitFrames& wait_frames, const RunHooks& hooks, bool gpu) {
+    ImGui::Render();
+    int fw = 0, fh = 0;
+    glfwGetFramebufferSize(window, &fw, &fh);
+    const theme::Color c = theme::palette().canvas_bg;
+    // Frames drawn while a script ran (within this frame) replaced the picture shown.
+    if (wait_frames.take_drawn()) pacing.repeated.forget();
+    const bool same = pacing.repeated.same_as_shown(*ImGui::GetDrawData(), fw, fh,
+                                                    theme::packed(c), texture_changes);
+    look_for_missing_glyphs(app, fonts, io, same);
+    pacing.kept_last = same && !screenshot_wanted(app.control.get()) && !hooks.before_swap;
+    // The first idle frame with plain draws draws its picture without showing it (the next drawn
+    // frame clears the buffer first).
+    const bool first_plain = same && unfiltered_sampler != 0 && !pacing.plain_draws;
+    if (first_plain) pacing.plain_draws = true;
+    if (pacing.kept_last && !first_plain) return;
+    pacing.hidden.drop(*ImGui::GetDrawData(), io.Fonts->TexID, io.Fonts->TexUvWhitePixel,
+                       opaque_textures);
+    if (pacing.plain_draws) {
+        split_plain_draws(*ImGui::GetDrawData(), io.Fonts->TexID, io.Fonts->TexUvWhitePixel,
+                          opaque_textures, set_draw_mode);
+    }
+    glViewport(0, 0, fw, fh);
+    glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (gpu) {
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    } else {
+        ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    }
+    if (pacing.kept_last) {
+        glFlush();  // rasterised now, not in the next frame's time
+    } else {
+        read_back_screenshot(app.control.get(), fw, fh);
+        if (hooks.before_swap) hooks.before_swap(app, fw, fh);
+        glfwSwapBuffers(window);
+    }
+}
+
+// What the frame asked of the window: its title, frame, placement and full screen.
+void apply_window_commands(GLFWwindow* window, const WindowCommands& commands,
+                           NativeFrame& native_frame, const WindowOptions& options) {
+    if (commands.title) glfwSetWindowTitle(window, commands.title->c_str());
+    if (commands.decorations) {
+        glfwSetWindowAttrib(window, GLFW_DECORATED, *commands.decorations ? GLFW_TRUE : GLFW_FALSE);
+    }
+    native_frame.apply(window, commands, static_cast<int>(options.min_width),
+                       static_cast<int>(options.min_height));
+    if (commands.fullscreen) {
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        if (*commands.fullscreen && monitor != nullptr) {
+            const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+            glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+        } else if (!*commands.fullscreen) {
+            glfwSetWindowMonitor(window, nullptr, 60, 60, static_cast<int>(options.width),
+                                 static_cast<int>(options.height), 0);
         }
-        if (auto baked = font_baker->take()) {
-            std::unique_ptr<ImFontAtlas> old = std::exchange(window_atlas, std::move(baked->atlas));
-            io.Fonts = window_atlas.get();
-            upload_fonts(options.gpu, app->theme.dark);
-            zoom.baked_at(baked->pixels_per_point);
-            fonts_upload = false;
-            // Nothing holds the old atlas's fonts between frames: the theme's lookups go by the
-            // context's atlas, and the wait frames take the window's atlas each time they draw.
-            native::drop_atlas(std::move(old));
-        }
-        if (std::exchange(fonts_upload, false))
-            upload_fonts(options.gpu, app->theme.dark);
-        // Read faces count as installed once their glyphs are in the atlas drawn with.
-        const auto stage = late_fallbacks.stage();
-        app->theme.installed_fallbacks = static_cast<std::uint8_t>(
-            stage == native::LateFallbacks::Stage::Installed && font_baker->busy()
-                ? native::LateFallbacks::Stage::Read
-                : stage);
+    }
+}
+
+// The window's placement (unless minimised) and the application's state into the storage file.
+void save_storage(GLFWwindow* window, App& app, settings::AppStorage& storage,
+                  const WindowOptions& options, bool minimised) {
+    if (!options.storage_file) return;
+    if (!minimised) {
+        int x = 0, y = 0, w = 0, h = 0;
+        glfwGetWindowPos(window, &x, &y);
+        glfwGetWindowSize(window, &w, &h);
+        storage.set(settings::kWindowKey, placement_text(x, y, w, h));
+    }
+    app.save(storage, minimised);
+    if (auto saved = storage.save(*options.storage_file); !saved) {
+        log::warn("folionix", "saving {}: {}", options.storage_file->string(), saved.error());
+    }
+}
+
+// How soon the next frame comes. A zoom waiting for its fonts is woken by the baker, not by
+// frames spun meanwhile.
+void pace_next_frame(FramePacing& pacing, const WindowCommands& commands, WindowFonts& fonts,
+                     const App& app) {
+    pacing.immediate = commands.repaint || commands.close ||
+                       (fonts.zoom.needs_baking() && !fonts.baker->busy()) ||
+                       app.theme.fonts_rebuild;
+    pacing.wait_for = commands.repaint_after;
+    if (pacing.frames_left > 0) --pacing.frames_left;
+}
+
+void shut_down_toolkit(bool gpu) {
+    if (unfiltered_sampler != 0) {
+        glDeleteSamplers(1, &unfiltered_sampler);
+        unfiltered_sampler = 0;
+    }
+    if (gpu) {
+        ImGui_ImplOpenGL3_Shutdown();
+    } else {
+        ImGui_ImplOpenGL2_Shutdown();
+    }
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+}
+
+}  // namespace
+
+std::expected<void, WindowRunError> run_native_window(const WindowOptions& options,
+                                                      const AppCreator& create,
+                                                      const RunHooks& hooks) {
+    native::EarlyFonts early_fonts(
+        static_cast<std::uint8_t>(system_fonts::fallback_choice(i18n::current_language().tag)));
+    glfwSetErrorCallback(on_error);
+    if (!glfwInit()) {
+        return std::unexpected(WindowRunError{false, fmt::format("the window system is not available: {}",
+                                                                 last_glfw_error)});
+    }
+    settings::AppStorage storage;
+    if (options.storage_file) storage = settings::AppStorage::load(*options.storage_file);
+    const auto created = create_window(options, storage);
+    if (!created) return std::unexpected(created.error());
+    GLFWwindow* window = *created;
+
+    Collector input_collector;
+    collector = &input_collector;
+    install_input_callbacks(window, options.drag_and_drop);
+    const std::optional<AdapterType> adapter = drawing_adapter(options.gpu);
+    std::optional<icons::IconTextures> icon_textures;
+    install_textures(icon_textures);
+    CreationContext context{options.storage_file ? &storage : nullptr, adapter,
+                            [] { glfwPostEmptyEvent(); }};
+    std::unique_ptr<App> app = create_app(create, context);
+    ImGuiIO& io = start_toolkit(early_fonts, window, options.gpu);
+    // The wait frames borrow the toolkit's renderer, so they go before the renderer does.
+    std::optional<WaitFrames> wait_frames;
+    wait_frames.emplace(window, options.gpu, app->control);
+    ScriptWaitFrames script_wait(*wait_frames);
+    ::folionix::js::set_script_wait(&script_wait);
+    double* frame_clock = nullptr;
+    wire_waiting(*app, wait_frames, frame_clock);
+
+    NativeFrame native_frame;
+    theme::PlatformThemeWatch platform_theme(theme::query_platform_dark);
+    WindowFonts fonts;
+    app->theme.apply_theme = [&fonts](bool dark) {
+        theme::apply(dark);
+        fonts.upload = true;
+    };
+    app->theme.zoom_control = &fonts.zoom;
+    install_first_fonts(fonts, early_fonts, *app);
+
+    double last_storage_save = elapsed_seconds();
+    FramePacing pacing;
+    while (true) {
+        wait_for_events(pacing);
+        if (input_collector.activity) pacing.frames_left = 2;
+        input_collector.activity = false;
+        if (std::exchange(input_collector.exposed, false)) pacing.repeated.forget();
+        refresh_fonts(fonts, *app, io, options.gpu);
 
         const auto frame_start = std::chrono::steady_clock::now();
-        FrameInput input;
-        input.time = elapsed_seconds();
+        FrameInput input =
+            read_frame_input(window, input_collector, *app, io, platform_theme, native_frame);
         frame_clock = &input.time;
-        input.keys = std::move(input_collector.keys);
-        input.dropped = std::move(input_collector.dropped);
-        input.wheel = std::move(input_collector.wheel);
-        input_collector = Collector{};
-        input.held_mods = held_modifiers(window);
-        input.space_held = glfwGetKey(window, GLFW_KEY_SPACE) == GLFW_PRESS;
-        input.focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0;
-        input.minimised = glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0;
-        input.text_input_focused = io.WantTextInput;
-        input.close_requested = glfwWindowShouldClose(window) != 0;
-        glfwSetWindowShouldClose(window, GLFW_FALSE);
-        float sx = 1, sy = 1;
-        glfwGetWindowContentScale(window, &sx, &sy);
-        input.native_pixels_per_point = sx;
-        // Asking the desktop starts two programs; only the System mode needs its answer.
-        input.platform_dark = app->settings.theme == theme::ThemeMode::System
-                                  ? platform_theme.poll(input.time)
-                                  : platform_theme.answer();
-        int ww = 0, wh = 0;
-        glfwGetWindowSize(window, &ww, &wh);
-        input.window_height = static_cast<float>(wh);
-        double cx = 0, cy = 0;
-        glfwGetCursorPos(window, &cx, &cy);
-        input.pointer_x = static_cast<float>(cx);
-        input.pointer_y = static_cast<float>(cy);
-        native_frame.read_state(window, input);
-
         apply_synthetic_input(*app, app->control, app->control_path, input);
-        if (options.gpu) {
-            ImGui_ImplOpenGL3_NewFrame();
-        } else {
-            ImGui_ImplOpenGL2_NewFrame();
-        }
-        // The back end makes the first font texture itself, here.
-        theme::drop_uploaded_colour_pixels(*io.Fonts);
-        ImGui_ImplGlfw_NewFrame();
-        ImGui::NewFrame();
-
+        begin_toolkit_frame(io, options.gpu);
         WindowCommands commands;
         app->update(input, commands);
         app->ui(input, commands);
         theme::point_at_widgets();
+        draw_frame(window, *app, fonts, io, pacing, *wait_frames, hooks, options.gpu);
+        apply_window_commands(window, commands, native_frame, options);
 
-        ImGui::Render();
-        int fw = 0, fh = 0;
-        glfwGetFramebufferSize(window, &fw, &fh);
-        const theme::Color c = theme::palette().canvas_bg;
-        // Frames drawn while a script ran (within this frame) replaced the picture shown.
-        if (wait_frames->take_drawn()) repeated.forget();
-        const bool same = repeated.same_as_shown(*ImGui::GetDrawData(), fw, fh,
-                                                 theme::packed(c), texture_changes);
-        if (!same && app->control)
-            app->theme.drew_missing_glyph = native::draws_missing_glyph(*ImGui::GetDrawData(), *io.Fonts);
-        if (!same && late_fallbacks.stage() == native::LateFallbacks::Stage::NotNeeded &&
-            system_fonts::fallbacks_enabled() &&
-            native::draws_missing_glyph(*ImGui::GetDrawData(), *io.Fonts)) {
-            late_fallbacks.start(installed_variant, [] { glfwPostEmptyEvent(); });
-        }
-        kept_last = same && !screenshot_wanted(app->control.get()) && !hooks.before_swap;
-        // The first idle frame with plain draws draws its picture without showing it (the next
-        // drawn frame clears the buffer first).
-        const bool first_plain = same && unfiltered_sampler != 0 && !plain_draws;
-        if (first_plain) plain_draws = true;
-        if (!kept_last || first_plain) {
-            hidden.drop(*ImGui::GetDrawData(), io.Fonts->TexID, io.Fonts->TexUvWhitePixel,
-                        opaque_textures);
-            if (plain_draws) {
-                split_plain_draws(*ImGui::GetDrawData(), io.Fonts->TexID, io.Fonts->TexUvWhitePixel,
-                                  opaque_textures, set_draw_mode);
-            }
-            glViewport(0, 0, fw, fh);
-            glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            if (options.gpu) {
-                ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-            } else {
-                ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
-            }
-            if (kept_last) {
-                glFlush();  // rasterised now, not in the next frame's time
-            } else {
-                read_back_screenshot(app->control.get(), fw, fh);
-                if (hooks.before_swap) hooks.before_swap(*app, fw, fh);
-                glfwSwapBuffers(window);
-            }
-        }
-
-        if (commands.title) glfwSetWindowTitle(window, commands.title->c_str());
-        if (commands.decorations) {
-            glfwSetWindowAttrib(window, GLFW_DECORATED, *commands.decorations ? GLFW_TRUE : GLFW_FALSE);
-        }
-        native_frame.apply(window, commands, static_cast<int>(options.min_width),
-                           static_cast<int>(options.min_height));
-        if (commands.fullscreen) {
-            GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-            if (*commands.fullscreen && monitor != nullptr) {
-                const GLFWvidmode* mode = glfwGetVideoMode(monitor);
-                glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
-            } else if (!*commands.fullscreen) {
-                glfwSetWindowMonitor(window, nullptr, 60, 60, static_cast<int>(options.width),
-                                     static_cast<int>(options.height), 0);
-            }
-        }
         if (hooks.after_frame) {
             hooks.after_frame(*app, std::chrono::duration<double>(std::chrono::steady_clock::now() -
                                                                   frame_start)
@@ -625,23 +749,18 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         const bool stop = hooks.stop_when && hooks.stop_when(*app);
         if ((input.close_requested && !commands.cancel_close) || stop) break;
         if (commands.close) glfwSetWindowShouldClose(window, GLFW_TRUE);
-
         if (input.time - last_storage_save >= storage_save_interval) {
             last_storage_save = input.time;
-            save_storage(input.minimised);
+            save_storage(window, *app, storage, options, input.minimised);
         }
-        // A zoom waiting for its fonts is woken by the baker, not by frames spun meanwhile.
-        immediate = commands.repaint || commands.close ||
-                    (zoom.needs_baking() && !font_baker->busy()) || app->theme.fonts_rebuild;
-        wait_for = commands.repaint_after;
-        if (frames_left > 0) --frames_left;
+        pace_next_frame(pacing, commands, fonts, *app);
         frame_clock = nullptr;
     }
     frame_clock = nullptr;
     // A bake under way is waited for: its allocations count in the toolkit's context.
-    font_baker.reset();
+    fonts.baker.reset();
 
-    save_storage(glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0);
+    save_storage(window, *app, storage, options, glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0);
     // Scripts run and saves made while the application goes wait quietly: the channel goes
     // with it.
     ::folionix::js::set_script_wait(nullptr);
@@ -653,18 +772,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     icons::set_window_icons(nullptr);
     icon_textures.reset();
     collector = nullptr;
-    if (unfiltered_sampler != 0) {
-        glDeleteSamplers(1, &unfiltered_sampler);
-        unfiltered_sampler = 0;
-    }
-    if (options.gpu) {
-        ImGui_ImplOpenGL3_Shutdown();
-    } else {
-        ImGui_ImplOpenGL2_Shutdown();
-    }
-    ImGui_ImplGlfw_Shutdown();
-    ImGui::DestroyContext();
-    native::drop_atlas(std::move(window_atlas));
+    shut_down_toolkit(options.gpu);
+    native::drop_atlas(std::move(fonts.window_atlas));
     glfwDestroyWindow(window);
     glfwTerminate();
     return {};

@@ -15,7 +15,6 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
-#include "ui/window/drawing.hpp"
 
 namespace folionix::ui {
 namespace {

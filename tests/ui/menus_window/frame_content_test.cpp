@@ -18,7 +18,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/window_commands.hpp"
-#include "ui/window/drawing.hpp"
+#include "ui/window/frame/window_layout.hpp"
 #include "ui/window/page_view/compare_view.hpp"
 
 namespace folionix::ui {

@@ -13,7 +13,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
-#include "ui/window/drawing.hpp"
+#include "ui/window/dialogs/prompts.hpp"
 #include "ui/window/menus/small_buttons.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/menus/tool_list_view.hpp"

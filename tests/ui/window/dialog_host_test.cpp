@@ -15,7 +15,6 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/drawing.hpp"
 #include "ui/window/files/close_prompt.hpp"
 
 namespace folionix::ui {

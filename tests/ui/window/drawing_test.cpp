@@ -15,7 +15,7 @@
 #include <thread>
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/drawing.hpp"
+#include "ui/frame/frame_input.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -12,7 +12,6 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
-#include "ui/window/drawing.hpp"
 #include "ui/window/editing/edit_path.hpp"
 
 namespace folionix::ui {

@@ -14,7 +14,7 @@
 #include "ui/dialogs/modal.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/drawing.hpp"
+#include "ui/window/dialogs/prompts.hpp"
 #include "ui/window/open/recovery_prompt.hpp"
 #include "support/session_commit.hpp"
 

@@ -16,7 +16,6 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
-#include "ui/window/drawing.hpp"
 #include "ui/window/frame_support.hpp"
 
 namespace folionix::ui {

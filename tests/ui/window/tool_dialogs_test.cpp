@@ -14,7 +14,6 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/drawing.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "base/gcc_uninitialized.hpp"
 #include "ui/canvas/overlays/image_editing.hpp"
 
 namespace folionix::ui::canvas {
@@ -179,8 +180,12 @@ ImageOverlayFrame image_overlay_step(ImageSelection& s, const ImageOverlayPage& 
                     ? resized_box(box, d, s.fixed_corner, p)
                     : ScreenRect{{box.min.x + p.x - d.x, box.min.y + p.y - d.y},
                                  {box.max.x + p.x - d.x, box.max.y + p.y - d.y}};
+            // `selected` holds a value throughout this block; GCC 12 loses track of it through
+            // the branches above and reports the read as maybe uninitialized.
+            FOLIONIX_GCC_MAYBE_UNINITIALIZED_OFF
             const ScreenRect placement =
                 carried_placement(page.to_screen(images[*selected].placement), box, moved);
+            FOLIONIX_GCC_MAYBE_UNINITIALIZED_ON
             const ScreenRect clipped = limited_to(moved, page.page_rect);
             if (has_area(clipped)) {
                 if (!(moved == box))

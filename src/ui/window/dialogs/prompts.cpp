@@ -18,7 +18,7 @@
 #include "ui/window/dialogs/prompts/prompt_contents.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/prompts/update_dialog.hpp"
-#include "ui/window/drawing.hpp"
+#include "ui/window/dialogs/prompts.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/open/recovery_prompt.hpp"
 #include "ui_services/web_address.hpp"

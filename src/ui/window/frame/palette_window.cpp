@@ -18,7 +18,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/executor.hpp"
-#include "ui/window/drawing.hpp"
+#include "ui/window/frame/palette_window.hpp"
 #include "ui/window/frame/palette_search_row.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 

@@ -15,6 +15,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/frame/window_layout.hpp"
 
 namespace folionix::ui::chrome {
 
@@ -251,3 +252,18 @@ void end_window_frame(App& app, WindowCommands& commands) {
 }
 
 }  // namespace folionix::ui::chrome
+
+namespace folionix::ui {
+
+std::string window_title_for(const App& app) {
+    if (app.view() == ViewKind::Tab) {
+        if (auto title = app.tab_title(*app.active_tab)) return fmt::format("{} — Quib Pro", *title);
+        return "Quib Pro";
+    }
+    if (app.combine.open && app.combine.active) {
+        return fmt::format("{} — Quib Pro", i18n::tr("Combine files"));
+    }
+    return "Quib Pro";
+}
+
+}  // namespace folionix::ui
