@@ -87,7 +87,7 @@ TEST(StateSnapshot, SmallStateIsWrittenKeyByKey) {
         R"j("documents":[{"active":true,"appearances_owed":false,"dirty":true,"doc":1,)j" R"j("name":"changed.pdf","pages":1,)j"
         R"j("path":null,"tab":0,"undo":null}],"home":false,"interface_fallbacks":"not needed",)j" R"j("language":"auto",)j"
         R"j("left_panel":"Tool(\"organize\")","missing_glyph_drawn":false,"mode":"AllTools","notice":"Saved \"a.pdf\"",)j" R"j("notice_error":false,"notice_history":[{"error":false,"text":"Saved \"a.pdf\""}],)j"
-        R"j("palette_open":false,"password_prompt":false,)j"
+        R"j("page_scripts_running":false,"palette_open":false,"password_prompt":false,)j"
         R"j("pending_opens":[{"name":"b.pdf","path":"/tmp/b.pdf","token":1}],"progress":null,)j"
         R"j("quick_tool":"fill-date","right_panel":null,"theme":"Light",)j"
         R"j("theme_preference":"System","tools_side":"left",)j"
