@@ -102,10 +102,18 @@ def run(program, temp, display):
                 except Failure:
                     continue
             click_widget(driver, one(driver, "Trays"))
-            box = poll("the Tray setting", lambda: tray_box(driver), 60)
+            poll("the Tray setting", lambda: tray_box(driver), 60)
             before = resident_mb(app.pid)
-            click_widget(driver, box)
-            poll("the first choices", lambda: labelled(driver, "Tray 2"), 10)
+            # The driver's notes arrive with its settings and may move the box down after it is
+            # first listed, so a click can miss it: the box is looked up again for each try.
+            for _ in range(4):
+                click_widget(driver, tray_box(driver))
+                try:
+                    poll("the first choices", lambda: labelled(driver, "Tray 2"), 5)
+                    break
+                except Failure:
+                    continue
+            poll("the first choices", lambda: labelled(driver, "Tray 2"), 5)
             slowest, grown, began = 0.0, 0.0, time.monotonic()
             while time.monotonic() - began < 3:
                 asked = time.monotonic()
