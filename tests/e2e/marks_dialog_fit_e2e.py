@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (CORPUS, check, poll, run_on_xvfb, running_program,  # noqa: E402
-                            save_screenshot, settled_page)
+                            save_screenshot, settle, settled_page)
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 GREEK = "\u03a0\u03c1\u03cc\u03c7\u03b5\u03b9\u03c1\u03bf"  # Πρόχειρο
@@ -34,7 +34,10 @@ def reason_beside_ok(driver):
 
 
 def check_reason(driver, program, name):
-    reason, ok = poll("the greyed OK's reason", lambda: reason_beside_ok(driver))
+    poll("the greyed OK's reason", lambda: reason_beside_ok(driver))
+    # The dialog takes its measured size a frame after it first lists its rows.
+    settle(driver)
+    reason, ok = reason_beside_ok(driver)
     save_screenshot(driver, program, f"e2e_marks_dialog_fit_{name}.png")
     r, b = reason["rect"], ok["rect"]
     check(0 <= r[1] and r[3] <= HEIGHT, f"the {name} reason at {r} is off the window")
