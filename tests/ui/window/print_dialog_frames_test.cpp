@@ -88,6 +88,21 @@ class PrintDialogFrames : public folionix::testing::DialogFrames {
     }
 };
 
+// The queue's file is there before the job has finished writing it: a reader waits until its
+// last bytes end the PDF.
+bool wait_for_whole_output(const std::filesystem::path& out) {
+    for (int i = 0; i < 400; ++i) {
+        if (std::filesystem::exists(out)) {
+            const std::vector<std::uint8_t> bytes = folionix::testing::read_file_bytes(out.string());
+            const std::size_t tail = std::min<std::size_t>(bytes.size(), 64);
+            const std::string end(bytes.end() - static_cast<std::ptrdiff_t>(tail), bytes.end());
+            if (end.find("%%EOF") != std::string::npos) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 std::vector<DriverSetting> alternating_groups() {
     return {{"Finishing", "Finish", "Finish", {{"Matte", "Matte"}, {"Glossy", "Glossy"}}, "Matte"},
             {"Print Quality", "PrintQuality", "Quality", {{"Draft", "Draft"}, {"Best", "Best"}},
@@ -176,8 +191,7 @@ TEST_F(PrintDialogFrames, PrintSendsTheDriverSettingChosenToTheServer) {
     EXPECT_TRUE(folionix::testing::job_attribute("Finish").empty())
         << "a setting left at the driver's default is the queue's own";
     const std::filesystem::path out = server.file_queue_output();
-    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(wait_for_whole_output(out));
     EXPECT_NE(folionix::testing::command_output("pdfinfo '" + out.string() + "'")
                   .find("Pages:           2"),
               std::string::npos);
@@ -190,8 +204,7 @@ TEST_F(PrintDialogFrames, PrintSendsTheDriverSettingChosenToTheServer) {
     open_print_dialog("File");
     click("Print");
     wait_for_print_jobs();
-    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(wait_for_whole_output(out));
     const std::string text =
         folionix::testing::command_output("pdftotext '" + out.string() + "' - 2>/dev/null");
     EXPECT_NE(text.find("Always"), std::string::npos) << text;
