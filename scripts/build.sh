@@ -8,7 +8,7 @@
 #   FONTS_DIR (/usr/share/fonts: where the built-in faces are taken from; empty builds without them),
 #   FUZZ (ON|OFF: the short fuzz pass of `test`), FUZZ_SECONDS (4: per fuzz target),
 #   SCRIPTS_ASAN (ON|OFF: `test` also runs the script tests built with the sanitizers),
-#   WERROR (ON|OFF: a warning in the project's own code fails the build).
+#   WERROR (ON|OFF: a warning in the project's own code fails the build; ON unless SANITIZE=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what="${1:-build}"
@@ -19,10 +19,15 @@ bash scripts/fetch-icons.sh
 
 build_dir="${BUILD_DIR:-build}"
 jobs="$(nproc)"
+# The plain build is the one kept free of warnings. With the sanitizers' instrumentation GCC 12
+# reports uninitialised reads and overlapping copies inside the standard library's own containers
+# that no plain build shows, so there a warning is shown and does not stop the build.
+werror_default=ON
+if [ "${SANITIZE:-OFF}" = ON ]; then werror_default=OFF; fi
 cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
   -DFOLIONIX_SANITIZE="${SANITIZE:-OFF}" \
-  -DFOLIONIX_WERROR="${WERROR:-ON}" \
+  -DFOLIONIX_WERROR="${WERROR:-$werror_default}" \
   -DFOLIONIX_FONTS_DIR="${FONTS_DIR-/usr/share/fonts}" >/dev/null
 cmake --build "$build_dir" -j "$jobs"
 
