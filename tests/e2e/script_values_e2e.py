@@ -27,11 +27,12 @@ from pdf_file import write_pdf  # noqa: E402
 
 VALUE_BYTES = 50 * 1000 * 1000
 OUT_OF_MEMORY = "A script of this form ran out of memory and was stopped."
-# The window's goal is an answer within half a second (which the form data import meets). Here
-# the frame after the change still lists the fields with their whole values (0.9-1.5 s for
-# 200 MB of values): the check holds a bound of about three times that, which a
-# loaded machine's slower frames keep to, far below the minute the window once went without
-# answering.
+# The window's goal is an answer within half a second (SLOWEST_ANSWER, which the form data
+# import's test holds). Here the frame after the change still lists the fields with their whole
+# values (0.9-1.5 s for 200 MB of values): the check holds a bound of about three times that,
+# which a loaded machine's slower frames keep to, far below the minute the window once went
+# without answering.
+SLOWEST_ANSWER = 0.5  # seconds
 SLOWEST_HERE = 4.0
 # The script's heap bound is 256 MiB; the values it kept then live in the document, the bytes the
 # renderer reads and the renderer's own reading of them. Each value copied once more, or drawn
