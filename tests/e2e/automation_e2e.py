@@ -28,7 +28,21 @@ PROTECTED = os.path.join(CORPUS, "encrypted", "R3-user-view-owner-master.pdf")  
 # Its one password opens it with the owner's rights, so its security may be removed.
 PICKED = os.path.join(CORPUS, "encrypted", "R4-RC4-user-asdfzxcv.pdf")
 SKIPPED = 77
-WAIT = 30.0
+# A sanitizer build runs the program several times slower and keeps shadow memory beside every
+# allocation: its time bounds stretch by SLOWDOWN, and resident sizes say nothing of the program.
+SANITIZED = os.environ.get("FOLIONIX_SANITIZED") == "1"
+SLOWDOWN = 4.0 if SANITIZED else 1.0
+WAIT = 30.0 * SLOWDOWN
+
+
+def time_bound(seconds):
+    """A bound on how long the program takes, for the build under test."""
+    return seconds * SLOWDOWN
+
+
+def resident_bound(mib):
+    """A bound on the program's resident size; none where the sanitizers' memory counts in it."""
+    return math.inf if SANITIZED else mib
 
 
 class Failure(Exception):

@@ -18,7 +18,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (Failure, check, click_widget, labelled, poll, run_on_xvfb,  # noqa: E402
-                            running_program, save_screenshot, write_pdf)
+                            resident_bound, running_program, save_screenshot, time_bound,
+                            write_pdf)
 from printing_e2e import PrintServer, one  # noqa: E402
 
 CHOICES = 100_000
@@ -97,23 +98,23 @@ def run(program, temp, display):
             for _ in range(8):
                 click_widget(driver, one(driver, "Printer"))
                 try:
-                    poll("the printer list", lambda: labelled(driver, "Trays"), 5)
+                    poll("the printer list", lambda: labelled(driver, "Trays"), time_bound(5))
                     break
                 except Failure:
                     continue
             click_widget(driver, one(driver, "Trays"))
-            poll("the Tray setting", lambda: tray_box(driver), 60)
+            poll("the Tray setting", lambda: tray_box(driver), time_bound(60))
             before = resident_mb(app.pid)
             # The driver's notes arrive with its settings and may move the box down after it is
             # first listed, so a click can miss it: the box is looked up again for each try.
             for _ in range(4):
                 click_widget(driver, tray_box(driver))
                 try:
-                    poll("the first choices", lambda: labelled(driver, "Tray 2"), 5)
+                    poll("the first choices", lambda: labelled(driver, "Tray 2"), time_bound(5))
                     break
                 except Failure:
                     continue
-            poll("the first choices", lambda: labelled(driver, "Tray 2"), 5)
+            poll("the first choices", lambda: labelled(driver, "Tray 2"), time_bound(5))
             slowest, grown, began = 0.0, 0.0, time.monotonic()
             while time.monotonic() - began < 3:
                 asked = time.monotonic()
@@ -123,8 +124,8 @@ def run(program, temp, display):
                 time.sleep(0.1)
             save_screenshot(driver, program, "e2e_print_long_option.png")
             print(f"list open: slowest answer {slowest:.3f} s, grown {grown:.0f} MB")
-            check(slowest <= SLOWEST_ANSWER_S, f"the slowest answer took {slowest:.2f} s")
-            check(grown < MOST_GROWTH_MB, f"the open list grew the process by {grown:.0f} MB")
+            check(slowest <= time_bound(SLOWEST_ANSWER_S), f"the slowest answer took {slowest:.2f} s")
+            check(grown < resident_bound(MOST_GROWTH_MB), f"the open list grew the process by {grown:.0f} MB")
             click_widget(driver, one(driver, "Tray 3"))
             poll("the choice taken", lambda: (tray_box(driver) or {}).get("value") == "Tray 3")
             driver.ok("ui.quit")
