@@ -15,9 +15,11 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (write_pdf, page_to_screen as screen, active, check, poll, qpdf_values,
                             run_on_xvfb, running_program, save_screenshot, settled_page,
-                            time_bound, wait_for)  # noqa: E402
+                            SANITIZED, time_bound, wait_for)  # noqa: E402
 
-VALUE = ("quick brown fox " * (300 * 1024 // 16)).rstrip()
+# A sanitizer build copies the render library's glyph list at each growth, so a page holding a
+# long drawn line takes it longer than the page's time limit: there the value is 16 KiB.
+VALUE = ("quick brown fox " * ((16 if SANITIZED else 300) * 1024 // 16)).rstrip()
 
 
 def write_form(path):

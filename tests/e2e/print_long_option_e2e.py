@@ -18,11 +18,13 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (Failure, check, click_widget, labelled, poll, run_on_xvfb,  # noqa: E402
-                            resident_bound, running_program, save_screenshot, time_bound,
-                            write_pdf)
+                            SANITIZED, resident_bound, running_program, save_screenshot,
+                            time_bound, write_pdf)
 from printing_e2e import PrintServer, one  # noqa: E402
 
-CHOICES = 100_000
+# The printing library grows its list of a setting's choices a step at a time, which a sanitizer
+# build copies at each step: there the setting has 10,000 choices, read in seconds, not minutes.
+CHOICES = 10_000 if SANITIZED else 100_000
 SLOWEST_ANSWER_S = 0.5
 MOST_GROWTH_MB = 100
 
