@@ -85,21 +85,24 @@ TEST(OfficeReadingOrder, EveryWordComesBackInOrder) {
         }
     }
     // Word processing files straight to text; slides to PDF, then to text in the order the
-    // slide draws its shapes (pdftotext leaves out what lies off the slide).
+    // slide draws its shapes (pdftotext leaves out what lies off the slide). One LibreOffice run
+    // per kind of file, since its start takes most of a conversion's time.
     const std::string dir = folder.string();
     folionix::testing::command_output(fmt::format(
-        "cd '{0}' && for f in *.docx *.rtf *.html; do mkdir -p \"t-$f\" && HOME='{0}' soffice "
+        "cd '{0}' && for kind in docx rtf html; do HOME='{0}' soffice "
         "-env:UserInstallation=file://{0}/profile --headless --convert-to 'txt:Text (encoded):UTF8' "
-        "--outdir \"t-$f\" \"$f\" >/dev/null 2>&1; done; for f in *.pptx; do HOME='{0}' soffice "
+        "--outdir \"t-$kind\" *.$kind >/dev/null 2>&1; done; HOME='{0}' soffice "
         "-env:UserInstallation=file://{0}/profile --headless --convert-to pdf --outdir slides "
-        "\"$f\" >/dev/null 2>&1; done; for f in slides/*.pdf; do pdftotext -raw \"$f\" \"$f.txt\"; done",
+        "*.pptx >/dev/null 2>&1; for f in slides/*.pdf; do pdftotext -raw \"$f\" \"$f.txt\"; done",
         dir));
     std::string table;
     for (const Exported& file : exported) {
-        const std::string stem = fs::path(file.name).stem().string();
-        const fs::path text = file.name.ends_with(".pptx")         ? folder / "slides" / (stem + ".pdf.txt")
+        const fs::path name = file.name;
+        const std::string stem = name.stem().string();
+        const std::string kind = name.extension().string().substr(1);
+        const fs::path text = kind == "pptx"                      ? folder / "slides" / (stem + ".pdf.txt")
                               : file.name.ends_with(".plain.txt") ? folder / file.name
-                                                                  : folder / ("t-" + file.name) / (stem + ".txt");
+                                                                  : folder / ("t-" + kind) / (stem + ".txt");
         const double kept = share(file.original, text);
         table += fmt::format("| {} | {:.3f} | {} |\n", file.name, kept, file.bytes);
         EXPECT_GE(kept, 0.99) << file.name;
