@@ -7,6 +7,7 @@
 #include <ranges>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
@@ -803,16 +804,19 @@ constexpr double kRetypeReadShare = 0.15;
 constexpr double kRetypeFlowedShare = 0.72;
 constexpr double kRetypePlannedShare = 0.8;
 
-std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_text) {
-    auto lines = old_retype_lines(c.block, c.runs);
-    if (!lines)
-        return std::nullopt;
-    c.lines = std::move(*lines);
-    const std::string& old_text = c.block.text;
-    if (new_text == old_text || new_text.find('\n') != std::string_view::npos)
-        return std::nullopt;
+// The edit as one stretch of the paragraph's text within one of its lines.
+struct LineChange {
+    std::size_t line = 0;   // the edited line
+    std::size_t at = 0;     // where the change starts in the line's text
+    std::size_t until = 0;  // where the old text it replaces ends there
+    std::string inserted;   // what it puts in
+    std::string changed;    // the line's new text
+};
 
-    // The changed stretch: bytes after the common beginning and before the common end.
+// The changed stretch, as {bytes of the common beginning, bytes of the common end}, both cut at
+// characters of both texts.
+std::pair<std::size_t, std::size_t> changed_stretch(std::string_view old_text,
+                                                    std::string_view new_text) {
     std::size_t prefix = 0;
     const std::size_t shortest = std::min(old_text.size(), new_text.size());
     while (prefix < shortest && old_text[prefix] == new_text[prefix])
@@ -827,433 +831,665 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     while (suffix > 0 && !(base::starts_utf8_character(old_text, old_text.size() - suffix) &&
                            base::starts_utf8_character(new_text, new_text.size() - suffix)))
         --suffix;
-    const std::size_t old_end = old_text.size() - suffix;
+    return {prefix, suffix};
+}
 
-    // The line the change is in; a change across a line break is the general rewrite's.
+// The line the change is in and what it makes of it; none for a change across a line break,
+// which is the general rewrite's.
+std::optional<LineChange> line_change(const std::vector<OldRetypeLine>& lines,
+                                      std::string_view old_text, std::string_view new_text) {
+    const auto [prefix, suffix] = changed_stretch(old_text, new_text);
+    const std::size_t old_end = old_text.size() - suffix;
     std::size_t k = 0;
-    while (k + 1 < c.lines.size() && c.lines[k + 1].start <= prefix)
+    while (k + 1 < lines.size() && lines[k + 1].start <= prefix)
         ++k;
-    const OldRetypeLine& edited = c.lines[k];
+    const OldRetypeLine& edited = lines[k];
     if (old_end > edited.start + edited.length)
         return std::nullopt;
+    LineChange change;
+    change.line = k;
+    change.at = prefix - edited.start;
+    change.until = old_end - edited.start;
+    change.inserted = std::string(new_text.substr(prefix, new_text.size() - suffix - prefix));
+    change.changed = std::string(edited.text.substr(0, change.at));
+    change.changed += change.inserted;
+    change.changed += edited.text.substr(change.until);
+    return change;
+}
 
+// The edited line and those below it can be set again here: the edited line drawn by one run,
+// the paragraph left-aligned or justified, and the lines below upright, in the edited line's
+// setting and filled or stroked.
+bool retypable_from(const RetypeContext& c, std::size_t k) {
     if (!c.lines[k].single)
-        return std::nullopt;
+        return false;
     // Centred and flush-right lines are placed by the general rewrite, which keeps them so; a
     // justified line keeps its start here as a left-aligned one does.
     if (const ParagraphAlign found = detected_alignment(c.block, c.runs, c.lines[k].run->font_size);
         found != ParagraphAlign::Left && found != ParagraphAlign::Justify)
-        return std::nullopt;
+        return false;
     const TextRun& reference = *c.lines[k].run;
     for (std::size_t i = k; i < c.lines.size(); ++i) {
         if (c.lines[i].single &&
             (turned_run(*c.lines[i].run) || !same_setting(*c.lines[i].run, reference)))
-            return std::nullopt;
+            return false;
         // Text not filled or stroked (an invisible layer, a clip) is the general rewrite's.
         if (c.lines[i].run->state.render_mode < 0 || c.lines[i].run->state.render_mode > 2)
-            return std::nullopt;
+            return false;
     }
-    if (!load_line_font(c, reference))
-        return std::nullopt;
-    c.letter_fit = producer_letter_fit(c, reference);
-    const std::string inserted(new_text.substr(prefix, new_text.size() - suffix - prefix));
+    return true;
+}
 
-    // The edited line's new text and every line's words.
-    const std::size_t at = prefix - edited.start;
-    const std::size_t until = old_end - edited.start;
-    std::string changed(edited.text.substr(0, at));
-    changed += inserted;
-    changed += edited.text.substr(until);
-    // Letters the font can't draw come from an installed face like it.
+// Letters of the edited line's words the font can't draw come from an installed face like it;
+// false when there is none, or when the line is left without words.
+bool add_missing_letters(RetypeContext& c, const TextRun& reference, const std::string& changed) {
     std::vector<std::string> missing;
     for (const std::string& word : line_words(changed)) {
         if (!font_draws_words(c.document, c.font_dict, c.font, word))
             missing.push_back(word);
     }
     if (!missing.empty() && !add_fallback(c, reference, missing))
-        return std::nullopt;
-    if (line_words(changed).empty())
-        return std::nullopt;
+        return false;
+    return !line_words(changed).empty();
+}
 
-    // The paragraph's right edge, and whether its lines but the last are set flush to it.
-    double right = -1e300;
+// The paragraph's right edge and how its lines meet it.
+struct ParagraphEdges {
+    double right = 0;
+    double slack = 1;         // how near the edge a line set to it ends
+    bool one_line = false;    // a line of code, kept to one line
+    bool justified = false;   // its lines but the last are set flush to the edge
+    double ragged_extra = 0;  // what the last line's spaces add to the font's own (see below)
+};
+
+double old_line_end(const RetypeContext& c, std::size_t i) {
+    return ink_end(*c.lines[i].last);
+}
+
+bool ends_at_edge(const RetypeContext& c, const ParagraphEdges& e, std::size_t i) {
+    return std::abs(old_line_end(c, i) - e.right) < e.slack;
+}
+
+// A justified paragraph that flows past a float changes its measure part way down: its lines
+// there end together at a nearer edge, two of them at least.
+bool ends_with_a_neighbour(const RetypeContext& c, const ParagraphEdges& e, std::size_t i) {
+    return (i > 0 && std::abs(old_line_end(c, i) - old_line_end(c, i - 1)) < e.slack) ||
+           (i + 2 < c.lines.size() &&
+            std::abs(old_line_end(c, i) - old_line_end(c, i + 1)) < e.slack);
+}
+
+// The paragraph's right edge, and whether its lines but the last are set flush to it; none for
+// a line of code that is not alone in its paragraph.
+std::optional<ParagraphEdges> paragraph_edges(RetypeContext& c, const TextRun& reference) {
+    ParagraphEdges e;
+    e.right = -1e300;
     for (const OldRetypeLine& line : c.lines)
-        right = std::max(right, ink_end(*line.last));
+        e.right = std::max(e.right, ink_end(*line.last));
     // A one-line paragraph has no measure of its own: it may grow up to the next text on its
     // line or the page's margin; a line of code, which never wraps, into the margin.
-    const bool one_line = c.breaking == LineBreaking::KeepOneLine;
-    if (one_line && c.lines.size() != 1)
+    e.one_line = c.breaking == LineBreaking::KeepOneLine;
+    if (e.one_line && c.lines.size() != 1)
         return std::nullopt;
     if (c.lines.size() == 1)
-        right = std::max(right, room_right(c, *c.lines.front().run, one_line ? 0 : kPageMargin));
+        e.right =
+            std::max(e.right, room_right(c, *c.lines.front().run, e.one_line ? 0 : kPageMargin));
     // As near as the alignment's detection asks: some producers round each glyph's place, and
     // their justified lines end up to a point or two apart.
-    // A justified paragraph that flows past a float changes its measure part way down: its
-    // lines there end together at a nearer edge, two of them at least.
-    const double edge_slack = std::max(1.0, 0.25 * reference.font_size);
-    const auto end_of = [&](std::size_t i) { return ink_end(*c.lines[i].last); };
-    const auto at_edge = [&](std::size_t i) { return std::abs(end_of(i) - right) < edge_slack; };
-    const auto with_neighbour = [&](std::size_t i) {
-        return (i > 0 && std::abs(end_of(i) - end_of(i - 1)) < edge_slack) ||
-               (i + 2 < c.lines.size() && std::abs(end_of(i) - end_of(i + 1)) < edge_slack);
-    };
-    bool justified = c.lines.size() >= 2;
-    for (std::size_t i = 0; i + 1 < c.lines.size() && justified; ++i)
-        justified = at_edge(i) || with_neighbour(i);
-    const double ragged_extra = last_line_space_extra(c, c.lines.back(), right, edge_slack);
-    // Every line's words, with the gaps the producer set wider than the line's others; on the
-    // edited line such a gap stays where the word before it is not changed.
+    e.slack = std::max(1.0, 0.25 * reference.font_size);
+    e.justified = c.lines.size() >= 2;
+    for (std::size_t i = 0; i + 1 < c.lines.size() && e.justified; ++i)
+        e.justified = ends_at_edge(c, e, i) || ends_with_a_neighbour(c, e, i);
+    e.ragged_extra = last_line_space_extra(c, c.lines.back(), e.right, e.slack);
+    return e;
+}
+
+// Where a line may reach: the justified edge of the stretch it stands in (the last line and new
+// ones below it that of the line above), else as far as the lines around it reach and short of
+// text beside it: a ragged paragraph beside a sidebar or a picture stays as narrow there as it
+// was.
+double line_limit(RetypeContext& c, const ParagraphEdges& e, std::size_t j) {
+    if (c.lines.size() == 1)
+        return e.right;
+    if (e.justified) {
+        const std::size_t at = std::min(j, c.lines.size() - 2);
+        return ends_at_edge(c, e, at) ? e.right : old_line_end(c, at);
+    }
+    const std::size_t at = std::min(j, c.lines.size() - 1);
+    double reach = ink_end(*c.lines[at].last);
+    for (std::size_t n = at == 0 ? 0 : at - 1; n <= at + 1 && n < c.lines.size(); ++n)
+        reach = std::max(reach, ink_end(*c.lines[n].last));
+    return std::min(reach, room_right(c, *c.lines[at].run));
+}
+
+// The edited line's wide gaps that stay: those before the change, and those after it, moved by
+// what it put in.
+std::map<std::size_t, double> edited_line_wide_gaps(const std::map<std::size_t, double>& wide,
+                                                    const LineChange& change) {
+    std::map<std::size_t, double> kept;
+    for (const auto& [space, wider] : wide) {
+        if (space < change.at)
+            kept[space] = wider;
+        else if (space > change.until)
+            kept[space - change.until + change.at + change.inserted.size()] = wider;
+    }
+    return kept;
+}
+
+// Every line's words, with the gaps the producer set wider than the line's others; on the
+// edited line such a gap stays where the word before it is not changed.
+std::vector<NewRetypeLine> paragraph_words(const RetypeContext& c, const ParagraphEdges& e,
+                                           const LineChange& change) {
     std::vector<NewRetypeLine> words;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
         // A ragged line's one gap is measured against the spaces its re-set words take.
         std::map<std::size_t, double> wide = line_wide_gaps(
             c, c.lines[i],
-            justified ? std::nullopt
-                      : std::optional<double>(plain_space(c, *c.lines[i].run) + ragged_extra));
-        if (i == k) {
-            std::map<std::size_t, double> kept;
-            for (const auto& [space, wider] : wide) {
-                if (space < at)
-                    kept[space] = wider;
-                else if (space > until)
-                    kept[space - until + at + inserted.size()] = wider;
-            }
-            wide = std::move(kept);
-        }
+            e.justified ? std::nullopt
+                        : std::optional<double>(plain_space(c, *c.lines[i].run) + e.ragged_extra));
+        if (i == change.line)
+            wide = edited_line_wide_gaps(wide, change);
         NewRetypeLine line =
-            words_and_gaps(i == k ? std::string_view(changed) : c.lines[i].text, wide,
-                           one_line ? plain_space(c, *c.lines[i].run) : 0.0);
+            words_and_gaps(i == change.line ? std::string_view(change.changed) : c.lines[i].text,
+                           wide, e.one_line ? plain_space(c, *c.lines[i].run) : 0.0);
         line.glued_first = i > 0 && c.lines[i - 1].glued_to_next;
         words.push_back(std::move(line));
     }
-    // Where a line may reach: the justified edge of the stretch it stands in (the last line and
-    // new ones below it that of the line above), else as far as the lines around it reach and
-    // short of text beside it: a ragged paragraph beside a sidebar or a picture stays as narrow
-    // there as it was.
-    const auto limit = [&](std::size_t j) {
-        if (c.lines.size() == 1)
-            return right;
-        if (justified) {
-            const std::size_t at = std::min(j, c.lines.size() - 2);
-            return at_edge(at) ? right : end_of(at);
-        }
-        const std::size_t at = std::min(j, c.lines.size() - 1);
-        double reach = ink_end(*c.lines[at].last);
-        for (std::size_t n = at == 0 ? 0 : at - 1; n <= at + 1 && n < c.lines.size(); ++n)
-            reach = std::max(reach, ink_end(*c.lines[n].last));
-        return std::min(reach, room_right(c, *c.lines[at].run));
-    };
-    // The font's widths must be near what the page shows (kerning aside), else its width table
-    // is not the one the page was set with.
+    return words;
+}
+
+// The font's widths are near what the page shows (kerning aside) on the lines from the edited
+// one down, else its width table is not the one the page was set with.
+bool widths_match_page(const RetypeContext& c, std::size_t k) {
     for (std::size_t i = k; i < c.lines.size(); ++i) {
         if (!c.lines[i].single)
             continue;
         const double natural = natural_width(c, *c.lines[i].run, c.lines[i].run->text);
         const double measured = measured_width(*c.lines[i].run);
         if (!(natural > 0.5 * measured && natural < 1.1 * measured + 1))
-            return std::nullopt;
+            return false;
     }
+    return true;
+}
 
-    // Words move down from the edited line only as far as they must; a line whose words are its
-    // old ones is left alone.
-    const double pitch =
-        c.lines.size() >= 2
-            ? c.lines[c.lines.size() - 2].run->origin[1] - c.lines.back().run->origin[1]
-            : 1.2 * reference.font_size;
-    const double left = c.lines.size() >= 2 ? c.lines.back().run->line_extent[0]
-                                            : c.lines.front().run->line_extent[0];
-    // The loosest and the tightest word space of the producer's justified lines, each line's
-    // mean: a line set again wider than the loosest takes words up from the line below instead,
-    // as long as its spaces stay as wide as the tightest. A line set again narrows its spaces
-    // as far as the narrowest single gap the producer set, read from where the characters
-    // start, or the tightest mean where that is narrower (the two measures differ by their
-    // rounding), when that is below a fixed share of the font's space (see space_squeeze).
-    double loosest = 0, tightest = 1e300;
+// The distance between baselines that new lines below the last are set at.
+double line_pitch(const RetypeContext& c, const TextRun& reference) {
+    return c.lines.size() >= 2
+               ? c.lines[c.lines.size() - 2].run->origin[1] - c.lines.back().run->origin[1]
+               : 1.2 * reference.font_size;
+}
+
+// Where new lines below the last start.
+double new_line_left(const RetypeContext& c) {
+    return c.lines.size() >= 2 ? c.lines.back().run->line_extent[0]
+                               : c.lines.front().run->line_extent[0];
+}
+
+// The word spaces of the producer's justified lines, each line's mean: a line set again wider
+// than the loosest takes words up from the line below instead, as long as its spaces stay as
+// wide as the tightest. A line set again narrows its spaces as far as the narrowest single gap
+// the producer set, read from where the characters start, or the tightest mean where that is
+// narrower (the two measures differ by their rounding), when that is below a fixed share of the
+// font's space (see space_squeeze).
+struct JustifiedGaps {
+    double loosest = 0;
+    double tightest = 1e300;
+    std::vector<double> old_gaps;  // each justified line's mean, as it was
+    ProducerGaps producer;
+};
+
+JustifiedGaps producer_justified_gaps(const RetypeContext& c, bool justified) {
+    JustifiedGaps g;
     std::optional<double> narrowest;
-    std::vector<double> old_gaps(c.lines.size(), 0);  // each justified line's mean, as it was
+    g.old_gaps.assign(c.lines.size(), 0);
     for (std::size_t i = 0; justified && i + 1 < c.lines.size(); ++i) {
         const OldRetypeLine& old = c.lines[i];
         const auto spaces = std::count(old.text.begin(), old.text.end(), ' ');
         if (!old.single || spaces == 0)
             continue;
-        const double gap = plain_space(c, *old.run) +
-                           (ink_end(*old.last) - old.run->line_extent[0] -
-                            natural_width(c, *old.run, old.text, false)) /
-                               static_cast<double>(spaces);
-        loosest = std::max(loosest, gap);
-        tightest = std::min(tightest, gap);
-        old_gaps[i] = gap;
+        const double gap =
+            plain_space(c, *old.run) + (ink_end(*old.last) - old.run->line_extent[0] -
+                                        natural_width(c, *old.run, old.text, false)) /
+                                           static_cast<double>(spaces);
+        g.loosest = std::max(g.loosest, gap);
+        g.tightest = std::min(g.tightest, gap);
+        g.old_gaps[i] = gap;
         for (const double set : word_gaps(c, *old.run))
             narrowest = std::min(narrowest.value_or(set), set);
     }
-    if (tightest < 1e300)
-        narrowest = std::min(narrowest.value_or(tightest), tightest);
-    const ProducerGaps producer{narrowest,
-                                tightest < 1e300 ? std::optional(tightest) : std::nullopt};
+    if (g.tightest < 1e300)
+        narrowest = std::min(narrowest.value_or(g.tightest), g.tightest);
+    g.producer =
+        ProducerGaps{narrowest, g.tightest < 1e300 ? std::optional(g.tightest) : std::nullopt};
+    return g;
+}
+
+// Where a line set again starts, its leading spaces, and the run whose state draws it: its own,
+// or the old last line's for a new line below it.
+struct LinePlace {
+    double start = 0;
+    std::string_view leading;
+    const TextRun* state = nullptr;
+};
+
+LinePlace line_place(const RetypeContext& c, std::size_t j, double left) {
+    if (j < c.lines.size())
+        return {c.lines[j].run->line_extent[0], c.lines[j].leading, c.lines[j].run};
+    return {left, "", c.lines.back().run};
+}
+
+// The line's width as set again, each of its word spaces narrowed by `squeeze`.
+double set_width(const RetypeContext& c, const LinePlace& place, const NewRetypeLine& line,
+                 double squeeze) {
+    const std::string text = line_text(place.leading, line);
+    const auto spaces = std::count(text.begin() + std::ssize(place.leading), text.end(), ' ');
+    return natural_width(c, *place.state, text, false) + line.kept_width() -
+           squeeze * static_cast<double>(spaces);
+}
+
+bool passes_edge(const RetypeContext& c, const LinePlace& place, const NewRetypeLine& line,
+                 double squeeze, double right) {
+    return place.start + set_width(c, place, line, squeeze) > right + kFitSlack;
+}
+
+// Adds the line's own words after those carried down to it, but the `taken` ones the line above
+// took up.
+void append_own_words(NewRetypeLine& line, const NewRetypeLine& source, std::size_t taken) {
+    std::size_t own = taken;
+    // A hyphenated word moved down meets its own end again, without the hyphen that broke it,
+    // as the paragraph's text joins it.
+    if (!line.words.empty() && source.glued_first && taken == 0 && own < source.words.size()) {
+        std::string& piece = line.words.back();
+        piece.resize(piece.size() - joining_hyphen_length(piece));
+        piece += source.words[own];
+        line.wide.back() = source.wide[own++];
+    }
+    for (; own < source.words.size(); ++own)
+        line.push_back(source.words[own], source.wide[own]);
+}
+
+// The words the line must give to the line below to end short of `right`, one kept at least;
+// taken off its end.
+NewRetypeLine words_past_edge(const RetypeContext& c, const LinePlace& place, double right,
+                              double squeeze, NewRetypeLine& line) {
+    NewRetypeLine carry;
+    while (line.words.size() > 1 && passes_edge(c, place, line, squeeze, right)) {
+        carry.push_front(line.words.back(), line.wide.back());
+        line.pop_back();
+    }
+    return carry;
+}
+
+// The mean word space of line `i` set to its edge with the words of `laid_line`; 1e300 for a line
+// without spaces.
+double laid_gap(RetypeContext& c, const ParagraphEdges& e, std::size_t i,
+                const NewRetypeLine& laid_line) {
+    const std::string text = line_text(c.lines[i].leading, laid_line);
+    const auto spaces = std::count(text.begin() + std::ssize(c.lines[i].leading), text.end(), ' ');
+    const TextRun& run = *c.lines[i].run;
+    return spaces == 0 ? 1e300
+                       : plain_space(c, run) + (line_limit(c, e, i) - run.line_extent[0] -
+                                                natural_width(c, run, text, false)) /
+                                                   static_cast<double>(spaces);
+}
+
+// For a line the edit left looser than it was: the line below it (`j` + 1), after giving
+// `given` words, is no looser than the producer's loosest, nor than it was or than line `j` would
+// stay without them.
+bool giver_keeps(RetypeContext& c, const ParagraphEdges& e, const JustifiedGaps& g, std::size_t j,
+                 const NewRetypeLine& below_line, std::size_t given, double gap_without,
+                 bool too_loose) {
+    if (j + 2 == c.lines.size())
+        return true;
+    NewRetypeLine rest;
+    for (std::size_t n = given; n < below_line.words.size(); ++n)
+        rest.push_back(below_line.words[n], below_line.wide[n]);
+    const double left = laid_gap(c, e, j + 1, rest);
+    return too_loose || (left <= g.loosest + kLooseSlack &&
+                         left <= std::max(g.old_gaps[j + 1] + kLooseSlack, gap_without));
+}
+
+// The line with the next word of the line below after its own, joined to its last where a
+// hyphen broke them.
+NewRetypeLine with_word_from_below(const NewRetypeLine& line, const NewRetypeLine& below_line,
+                                   std::size_t taken) {
+    NewRetypeLine longer = line;
+    if (taken == 0 && below_line.glued_first) {
+        std::string& piece = longer.words.back();
+        piece.resize(piece.size() - joining_hyphen_length(piece));
+        piece += below_line.words[taken];
+        longer.wide.back() = below_line.wide[taken];
+    } else {
+        longer.push_back(below_line.words[taken], below_line.wide[taken]);
+    }
+    return longer;
+}
+
+// A justified line left looser than the producer set any takes words up from the line below
+// while they fit at the producer's tightest, as a typesetter breaks it, rather than stretching
+// its spaces; that line is then set again too. A line below keeps one word at least, but the
+// paragraph's last, which may go up whole. The edited line takes words up as well where the
+// edit left it looser than it was, as long as the line giving them is then no looser than the
+// producer's loosest, and no looser than it was or than the edited line would be: else the
+// looseness only moves down the paragraph. How many words line `j` took.
+std::size_t take_words_up(RetypeContext& c, const ParagraphEdges& e, const JustifiedGaps& g,
+                          std::size_t j, std::size_t edited, const NewRetypeLine& below_line,
+                          NewRetypeLine& line) {
+    const bool below_is_last = j + 2 == c.lines.size();
+    const std::size_t may_take =
+        below_is_last ? below_line.words.size() : below_line.words.size() - 1;
+    std::size_t taken = 0;
+    while (taken < may_take) {
+        const double gap = laid_gap(c, e, j, line);
+        const bool too_loose = gap > g.loosest + kLooseSlack;
+        if (!too_loose && !(j == edited && g.old_gaps[j] > 0 && gap > g.old_gaps[j] + kLooseSlack))
+            break;
+        NewRetypeLine longer = with_word_from_below(line, below_line, taken);
+        if (laid_gap(c, e, j, longer) < g.tightest - kGapSlack ||
+            !giver_keeps(c, e, g, j, below_line, taken + 1, gap, too_loose))
+            break;
+        std::swap(line, longer);
+        ++taken;
+    }
+    return taken;
+}
+
+// The lines from the edited one down as their words flow again.
+struct FlowedLines {
+    std::vector<NewRetypeLine> laid;
+    bool dropped_last = false;  // the last line's words all went up into the line above
+};
+
+// Words move down from the edited line only as far as they must; a line whose words are its old
+// ones is left alone. None when a line can't be set: it is drawn by several runs, one word is
+// wider than the paragraph, or a line of code would pass the room it has (`c.past_room`).
+std::optional<FlowedLines> flow_words(RetypeContext& c, std::size_t k, const ParagraphEdges& e,
+                                      const std::vector<NewRetypeLine>& words,
+                                      const JustifiedGaps& g, double left,
+                                      const ProgressStretch& flowing) {
+    FlowedLines out;
+    NewRetypeLine carry;
+    std::size_t taken = 0;  // words of line j the line above took up
+    for (std::size_t j = k;; ++j) {
+        if (j < c.lines.size() && !c.lines[j].single)
+            return std::nullopt;
+        NewRetypeLine line = std::exchange(carry, NewRetypeLine{});
+        line.glued_first = false;
+        if (j < c.lines.size())
+            append_own_words(line, words[j], taken);
+        const LinePlace place = line_place(c, j, left);
+        const double right = line_limit(c, e, j);
+        // A justified line narrows its spaces, as the producer may have, before a word goes
+        // down.
+        const double squeeze = e.justified ? run_space_squeeze(c, *place.state, g.producer) : 0;
+        if (e.one_line && passes_edge(c, place, line, squeeze, right)) {
+            c.past_room = true;
+            return std::nullopt;
+        }
+        carry = words_past_edge(c, place, right, squeeze, line);
+        if (passes_edge(c, place, line, squeeze, right))
+            return std::nullopt;  // one word wider than the paragraph
+        taken = 0;
+        if (carry.words.empty() && g.loosest > 0 && j + 1 < c.lines.size() && c.lines[j + 1].single)
+            taken = take_words_up(c, e, g, j, k, words[j + 1], line);
+        out.laid.push_back(std::move(line));
+        flowing.step(j + 1 - k, c.lines.size() - k);
+        out.dropped_last = j + 2 == c.lines.size() && taken == words[j + 1].words.size();
+        if ((carry.words.empty() && taken == 0) || out.dropped_last)
+            break;
+    }
+    return out;
+}
+
+std::size_t new_line_count(const RetypeContext& c, std::size_t k, const FlowedLines& flow) {
+    const std::size_t last_laid = k + flow.laid.size() - 1;
+    return flow.dropped_last ? c.lines.size() - 1 : std::max(last_laid + 1, c.lines.size());
+}
+
+// The page y of the new last line's descent; lines past the old last follow it at `pitch`.
+double new_bottom(const RetypeContext& c, const TextRun& reference, std::size_t new_count,
+                  double pitch) {
+    const double descent = reference.origin[1] - reference.bounds[1];
+    const double last_baseline = new_count > c.lines.size()
+                                     ? c.lines.back().run->origin[1] -
+                                           pitch * static_cast<double>(new_count - c.lines.size())
+                                     : c.lines[new_count - 1].run->origin[1];
+    return last_baseline - descent;
+}
+
+// The letters of the line's words set in the fallback face.
+std::vector<FallbackLetters> fallback_letters_of(const RetypeContext& c,
+                                                 const NewRetypeLine& line) {
+    std::vector<FallbackLetters> out;
+    for (const std::string& word : line.words) {
+        const auto found = c.fallback->words.find(word);
+        if (found == c.fallback->words.end())
+            continue;
+        std::size_t at = 0;
+        for (const WordPiece& piece : found->second) {
+            if (piece.fallback)
+                out.push_back({word, at, at + piece.text.size()});
+            at += piece.text.size();
+        }
+    }
+    return out;
+}
+
+// Line `i` of the paragraph after the change: one set again, or one kept as the page sets it.
+PlannedLine planned_line(RetypeContext& c, const ParagraphEdges& e, std::size_t k,
+                         const FlowedLines& flow, std::size_t i, std::size_t new_count) {
+    PlannedLine planned;
+    // Lines kept as they were are set as the page sets them, justified ones to the edge too.
+    planned.stretched = e.justified && i + 1 < new_count;
+    planned.right = line_limit(c, e, i);
+    if (i >= k && i <= k + flow.laid.size() - 1) {
+        planned.text = line_text(i < c.lines.size() ? c.lines[i].leading : "", flow.laid[i - k]);
+        if (c.fallback)
+            planned.fallback_letters = fallback_letters_of(c, flow.laid[i - k]);
+    } else {
+        planned.text = std::string(c.lines[i].leading) + std::string(c.lines[i].text);
+        if (c.lines[i].single)
+            planned.letter_x = kept_letter_starts(*c.lines[i].run, planned.text);
+    }
+    return planned;
+}
+
+RetypePlan retype_plan(RetypeContext& c, const TextRun& reference, const ParagraphEdges& e,
+                       std::size_t k, const FlowedLines& flow, double pitch,
+                       const ProgressStretch& planning) {
+    RetypePlan plan;
+    const std::size_t new_count = new_line_count(c, k, flow);
+    plan.first_changed_line = k;
+    plan.line_count = new_count;
+    plan.bottom = new_bottom(c, reference, new_count, pitch);
+    plan.room_bottom = room_below(c);
+    for (std::size_t i = 0; i < new_count; ++i) {
+        plan.lines.push_back(planned_line(c, e, k, flow, i, new_count));
+        planning.step(i + 1, new_count);
+    }
+    return plan;
+}
+
+// What each space of a laid line adds to the font's own, leading spaces first. Justified lines
+// reach the right edge; the paragraph's last line takes the spaces the producer gave its old
+// last line (plain ones when it had none), whatever word spacing is in force where it is drawn,
+// unless it took its words by narrowing them. A ragged paragraph's lines take those spaces too
+// (TeX's interword glue is wider than its font's space), as far as the room to the right edge
+// lets them widen. A gap the producer set wider than the others keeps what it had over them.
+std::vector<double> space_extras(const RetypeContext& c, const ParagraphEdges& e,
+                                 const LinePlace& place, const NewRetypeLine& line, double limit,
+                                 bool paragraph_end) {
+    const std::string text = line_text(place.leading, line);
+    const std::size_t spaces =
+        static_cast<std::size_t>(std::count(text.begin() + place.leading.size(), text.end(), ' '));
+    const double kept = line.kept_width();
+    const TextRun& state = *place.state;
+    double target = natural_width(c, state, text, false) + kept;
+    if (e.justified && paragraph_end)
+        target =
+            std::min(target + e.ragged_extra * static_cast<double>(spaces), limit - place.start);
+    else if (e.justified)
+        target = limit - place.start;
+    else
+        target += std::min(e.ragged_extra * static_cast<double>(spaces),
+                           std::max(0.0, limit - place.start - target));
+    double extra = 0;
+    if (spaces > 0)
+        extra = (target - kept - natural_width(c, state, text)) / static_cast<double>(spaces);
+    // Leading spaces are stretched as word gaps are; each word gap adds its own width.
+    std::vector<double> extras(place.leading.size(), extra);
+    for (std::size_t w = 0; w + 1 < line.words.size(); ++w)
+        extras.push_back(extra + line.wide[w]);
+    return extras;
+}
+
+// The old line's first show draws `show` in its place, its later ones nothing; false when the
+// run's shows can't be rewritten.
+bool replace_line_show(const RetypeContext& c, const TextRun& run, const Ops& show,
+                       OperationReplacements& replacements) {
+    if (!rewritable(c, run))
+        return false;
+    const std::vector<std::size_t> shows = show_operations(c, run);
+    if (shows.empty())
+        return false;
+    replacements[shows.front()] = next_line_moves(c.page.operations[shows.front()]);
+    auto& ops = replacements[shows.front()];
+    ops.insert(ops.end(), show.begin(), show.end());
+    for (std::size_t n = 1; n < shows.size(); ++n)
+        replacements[shows[n]] = {};
+    return true;
+}
+
+// A line below the old last one: where it starts and its show.
+using NewLineShow = std::pair<double, Ops>;
+
+// Writes the laid lines that are old lines over their shows, with where their letters start in
+// the plan; the new lines below the old last one, to be added after it. None when a line can't
+// be shown or its old show rewritten.
+std::optional<std::vector<NewLineShow>> write_laid_lines(RetypeContext& c, const ParagraphEdges& e,
+                                                         std::size_t k, const FlowedLines& flow,
+                                                         double left, RetypeBuilt& built,
+                                                         const ProgressStretch& writing) {
+    std::vector<NewLineShow> extra_lines;
+    const std::size_t new_count = built.plan.line_count;
+    for (std::size_t n = 0; n < flow.laid.size(); ++n) {
+        const std::size_t i = k + n;
+        const NewRetypeLine& line = flow.laid[n];
+        const LinePlace place = line_place(c, i, left);
+        const std::string text = line_text(place.leading, line);
+        const std::vector<double> extras =
+            space_extras(c, e, place, line, line_limit(c, e, i), i + 1 >= new_count);
+        const auto show = line_show(c, *place.state, text, extras);
+        if (!show)
+            return std::nullopt;
+        if (!c.fallback)
+            built.plan.lines[i].letter_x =
+                letter_starts(c, *place.state, text, extras, place.start);
+        if (i < c.lines.size()) {
+            if (!replace_line_show(c, *c.lines[i].run, *show, built.replacements))
+                return std::nullopt;
+        } else {
+            extra_lines.push_back({place.start, *show});
+        }
+        writing.step(n + 1, flow.laid.size());
+    }
+    return extra_lines;
+}
+
+// The old last line is drawn no more; a move its show made to the next line stays.
+bool remove_last_line(const RetypeContext& c, OperationReplacements& replacements) {
+    const TextRun& run = *c.lines.back().run;
+    const std::vector<std::size_t> shows = show_operations(c, run);
+    if (!rewritable(c, run) || shows.empty())
+        return false;
+    for (const std::size_t n : shows)
+        replacements[n] = n == shows.front() ? next_line_moves(c.page.operations[n]) : Ops{};
+    return true;
+}
+
+// New lines follow the old last line at its pitch; the line matrix is put back after them, so
+// later text of the same object stays where it was.
+bool append_new_lines(const RetypeContext& c, const std::vector<NewLineShow>& extra_lines,
+                      double pitch, OperationReplacements& replacements) {
+    const TextRun& last = *c.lines.back().run;
+    const geom::Matrix m = geom::Matrix::concat(last.line_matrix, last.ctm);
+    const std::vector<std::size_t> shows = show_operations(c, last);
+    if (shows.empty())
+        return false;
+    Ops& ops = replacements[shows.front()];
+    double from_x = last.line_extent[0];
+    for (const auto& [start, show] : extra_lines) {
+        const auto step = to_text_space(m, start - from_x, -pitch);
+        if (!step)
+            return false;
+        ops.push_back(content::Operation::make(
+            "Td", {content_number(step->first), content_number(step->second)}));
+        ops.insert(ops.end(), show.begin(), show.end());
+        from_x = start;
+    }
+    const geom::Matrix& lm = last.line_matrix;
+    ops.push_back(content::Operation::make(
+        "Tm", {content_number(lm.a), content_number(lm.b), content_number(lm.c),
+               content_number(lm.d), content_number(lm.e), content_number(lm.f)}));
+    return true;
+}
+
+std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_text) {
+    auto lines = old_retype_lines(c.block, c.runs);
+    if (!lines)
+        return std::nullopt;
+    c.lines = std::move(*lines);
+    if (new_text == c.block.text || new_text.find('\n') != std::string_view::npos)
+        return std::nullopt;
+    const auto change = line_change(c.lines, c.block.text, new_text);
+    if (!change || !retypable_from(c, change->line))
+        return std::nullopt;
+    const std::size_t k = change->line;
+    const TextRun& reference = *c.lines[k].run;
+    if (!load_line_font(c, reference))
+        return std::nullopt;
+    c.letter_fit = producer_letter_fit(c, reference);
+    if (!add_missing_letters(c, reference, change->changed))
+        return std::nullopt;
+    const auto edges = paragraph_edges(c, reference);
+    if (!edges)
+        return std::nullopt;
+    const std::vector<NewRetypeLine> words = paragraph_words(c, *edges, *change);
+    if (!widths_match_page(c, k))
+        return std::nullopt;
+    const double pitch = line_pitch(c, reference);
+    const double left = new_line_left(c);
+    const JustifiedGaps gaps = producer_justified_gaps(c, edges->justified);
+
     // The stages' shares of the retyping: words flow down the lines from the edited one, which
     // is most of it on a long paragraph, then every line is planned and the changed ones written.
     const ProgressStretch flowing = c.progress.part(kRetypeReadShare, kRetypeFlowedShare);
     const ProgressStretch planning = c.progress.part(kRetypeFlowedShare, kRetypePlannedShare);
     const ProgressStretch writing = c.progress.part(kRetypePlannedShare, 1);
     flowing.at(0);
-    std::vector<NewRetypeLine> laid;
-    NewRetypeLine carry;
-    std::size_t taken = 0;  // words of line j the line above took up
-    bool dropped_last = false;  // the last line's words all went up into the line above
-    for (std::size_t j = k;; ++j) {
-        if (j < c.lines.size() && !c.lines[j].single)
-            return std::nullopt;
-        NewRetypeLine line = std::move(carry);
-        line.glued_first = false;
-        carry = {};
-        if (j < c.lines.size()) {
-            const NewRetypeLine& source = words[j];
-            std::size_t own = taken;
-            // A hyphenated word moved down meets its own end again, without the hyphen that
-            // broke it, as the paragraph's text joins it.
-            if (!line.words.empty() && source.glued_first && taken == 0 &&
-                own < source.words.size()) {
-                std::string& piece = line.words.back();
-                piece.resize(piece.size() - joining_hyphen_length(piece));
-                piece += source.words[own];
-                line.wide.back() = source.wide[own++];
-            }
-            for (; own < source.words.size(); ++own)
-                line.push_back(source.words[own], source.wide[own]);
-        }
-        const double start = j < c.lines.size() ? c.lines[j].run->line_extent[0] : left;
-        const std::string_view leading = j < c.lines.size() ? c.lines[j].leading : "";
-        const TextRun& state = j < c.lines.size() ? *c.lines[j].run : *c.lines.back().run;
-        const double right = limit(j);
-        // A justified line narrows its spaces, as the producer may have, before a word goes
-        // down.
-        const double squeeze = justified ? run_space_squeeze(c, state, producer) : 0;
-        const auto width = [&] {
-            const std::string text = line_text(leading, line);
-            const auto spaces = std::count(text.begin() + std::ssize(leading), text.end(), ' ');
-            return natural_width(c, state, text, false) + line.kept_width() -
-                   squeeze * static_cast<double>(spaces);
-        };
-        if (one_line && start + width() > right + kFitSlack) {
-            c.past_room = true;
-            return std::nullopt;
-        }
-        while (line.words.size() > 1 && start + width() > right + kFitSlack) {
-            carry.push_front(line.words.back(), line.wide.back());
-            line.pop_back();
-        }
-        if (start + width() > right + kFitSlack)
-            return std::nullopt;  // one word wider than the paragraph
-        // A justified line left looser than the producer set any takes words up from the line
-        // below while they fit at the producer's tightest, as a typesetter breaks it, rather
-        // than stretching its spaces; that line is then set again too. A line below keeps one
-        // word at least, but the paragraph's last, which may go up whole.
-        // The edited line takes words up as well where the edit left it looser than it was,
-        // as long as the line giving them is then no looser than the producer's loosest, and
-        // no looser than it was or than the edited line would be: else the looseness only
-        // moves down the paragraph.
-        taken = 0;
-        const auto gap_of = [&](std::size_t i, const NewRetypeLine& laid_line) {
-            const std::string text = line_text(c.lines[i].leading, laid_line);
-            const auto spaces =
-                std::count(text.begin() + std::ssize(c.lines[i].leading), text.end(), ' ');
-            const TextRun& run = *c.lines[i].run;
-            return spaces == 0 ? 1e300
-                               : plain_space(c, run) +
-                                     (limit(i) - run.line_extent[0] -
-                                      natural_width(c, run, text, false)) /
-                                         static_cast<double>(spaces);
-        };
-        if (carry.words.empty() && loosest > 0 && j + 1 < c.lines.size() && c.lines[j + 1].single) {
-            const NewRetypeLine& below_line = words[j + 1];
-            const std::vector<std::string>& below = below_line.words;
-            const bool below_is_last = j + 2 == c.lines.size();
-            const std::size_t may_take = below_is_last ? below.size() : below.size() - 1;
-            // For a line the edit left looser than it was: the line below, after giving `given`
-            // words, is no looser than the producer's loosest, nor than it was or than this one
-            // would stay without them.
-            const auto giver_keeps = [&](std::size_t given, double gap_without, bool too_loose) {
-                if (below_is_last)
-                    return true;
-                NewRetypeLine rest;
-                for (std::size_t n = given; n < below.size(); ++n)
-                    rest.push_back(below[n], below_line.wide[n]);
-                const double left = gap_of(j + 1, rest);
-                return too_loose ||
-                       (left <= loosest + kLooseSlack &&
-                        left <= std::max(old_gaps[j + 1] + kLooseSlack, gap_without));
-            };
-            while (taken < may_take) {
-                const double gap = gap_of(j, line);
-                const bool too_loose = gap > loosest + kLooseSlack;
-                if (!too_loose && !(j == k && old_gaps[j] > 0 && gap > old_gaps[j] + kLooseSlack))
-                    break;
-                NewRetypeLine longer = line;
-                if (taken == 0 && below_line.glued_first) {
-                    std::string& piece = longer.words.back();
-                    piece.resize(piece.size() - joining_hyphen_length(piece));
-                    piece += below[taken];
-                    longer.wide.back() = below_line.wide[taken];
-                } else {
-                    longer.push_back(below[taken], below_line.wide[taken]);
-                }
-                if (gap_of(j, longer) < tightest - kGapSlack ||
-                    !giver_keeps(taken + 1, gap, too_loose))
-                    break;
-                std::swap(line, longer);
-                ++taken;
-            }
-        }
-        laid.push_back(std::move(line));
-        flowing.step(j + 1 - k, c.lines.size() - k);
-        dropped_last = j + 2 == c.lines.size() && taken == words[j + 1].words.size();
-        if ((carry.words.empty() && taken == 0) || dropped_last)
-            break;
-    }
-    const std::size_t last_laid = k + laid.size() - 1;
-    const std::size_t new_count =
-        dropped_last ? c.lines.size() - 1 : std::max(last_laid + 1, c.lines.size());
-
+    const auto flow = flow_words(c, k, *edges, words, gaps, left, flowing);
+    if (!flow)
+        return std::nullopt;
     RetypeBuilt built;
-    built.plan.first_changed_line = k;
-    built.plan.line_count = new_count;
-    const double descent = reference.origin[1] - reference.bounds[1];
-    const double last_baseline =
-        new_count > c.lines.size()
-            ? c.lines.back().run->origin[1] - pitch * static_cast<double>(new_count - c.lines.size())
-            : c.lines[new_count - 1].run->origin[1];
-    built.plan.bottom = last_baseline - descent;
-    built.plan.room_bottom = room_below(c);
-
-    for (std::size_t i = 0; i < new_count; ++i) {
-        PlannedLine planned;
-        // Lines kept as they were are set as the page sets them, justified ones to the edge too.
-        planned.stretched = justified && i + 1 < new_count;
-        planned.right = limit(i);
-        if (i >= k && i <= last_laid) {
-            planned.text = line_text(i < c.lines.size() ? c.lines[i].leading : "", laid[i - k]);
-            if (c.fallback) {
-                for (const std::string& word : laid[i - k].words) {
-                    const auto found = c.fallback->words.find(word);
-                    if (found == c.fallback->words.end())
-                        continue;
-                    std::size_t at = 0;
-                    for (const WordPiece& piece : found->second) {
-                        if (piece.fallback)
-                            planned.fallback_letters.push_back({word, at, at + piece.text.size()});
-                        at += piece.text.size();
-                    }
-                }
-            }
-        } else {
-            planned.text = std::string(c.lines[i].leading) + std::string(c.lines[i].text);
-            if (c.lines[i].single)
-                planned.letter_x = kept_letter_starts(*c.lines[i].run, planned.text);
-        }
-        built.plan.lines.push_back(std::move(planned));
-        planning.step(i + 1, new_count);
-    }
-
-    std::vector<std::pair<double, Ops>> extra_lines;
-    for (std::size_t n = 0; n < laid.size(); ++n) {
-        const std::size_t i = k + n;
-        const NewRetypeLine& line = laid[n];
-        const bool paragraph_end = i + 1 >= new_count;
-        const std::string_view leading = i < c.lines.size() ? c.lines[i].leading : "";
-        const std::string text = line_text(leading, line);
-        double extra = 0;
-        const std::size_t spaces =
-            static_cast<std::size_t>(std::count(text.begin() + leading.size(), text.end(), ' '));
-        const double kept = line.kept_width();
-        const double start = i < c.lines.size() ? c.lines[i].run->line_extent[0] : left;
-        const TextRun& state = i < c.lines.size() ? *c.lines[i].run : *c.lines.back().run;
-        // Justified lines reach the right edge; the paragraph's last line takes the spaces the
-        // producer gave its old last line (plain ones when it had none), whatever word spacing
-        // is in force where it is drawn, unless it took its words by narrowing them. A ragged
-        // paragraph's lines take those spaces too (TeX's interword glue is wider than its
-        // font's space), as far as the room to the right edge lets them widen. A gap the
-        // producer set wider than the others keeps what it had over them.
-        double target = natural_width(c, state, text, false) + kept;
-        if (justified && paragraph_end)
-            target = std::min(target + ragged_extra * static_cast<double>(spaces),
-                              limit(i) - start);
-        else if (justified)
-            target = limit(i) - start;
-        else
-            target += std::min(ragged_extra * static_cast<double>(spaces),
-                               std::max(0.0, limit(i) - start - target));
-        if (spaces > 0)
-            extra = (target - kept - natural_width(c, state, text)) / static_cast<double>(spaces);
-        // Leading spaces are stretched as word gaps are; each word gap adds its own width.
-        std::vector<double> extras(leading.size(), extra);
-        for (std::size_t w = 0; w + 1 < line.words.size(); ++w)
-            extras.push_back(extra + line.wide[w]);
-        const auto show = line_show(c, state, text, extras);
-        if (!show)
-            return std::nullopt;
-        if (!c.fallback)
-            built.plan.lines[i].letter_x = letter_starts(c, state, text, extras, start);
-        if (i < c.lines.size()) {
-            const TextRun& run = *c.lines[i].run;
-            if (!rewritable(c, run))
-                return std::nullopt;
-            const std::vector<std::size_t> shows = show_operations(c, run);
-            if (shows.empty())
-                return std::nullopt;
-            built.replacements[shows.front()] = next_line_moves(c.page.operations[shows.front()]);
-            auto& ops = built.replacements[shows.front()];
-            ops.insert(ops.end(), show->begin(), show->end());
-            for (std::size_t n = 1; n < shows.size(); ++n)
-                built.replacements[shows[n]] = {};
-        } else {
-            extra_lines.push_back({start, *show});
-        }
-        writing.step(n + 1, laid.size());
-    }
-    if (dropped_last) {
-        // The old last line is drawn no more; a move its show made to the next line stays.
-        const TextRun& run = *c.lines.back().run;
-        const std::vector<std::size_t> shows = show_operations(c, run);
-        if (!rewritable(c, run) || shows.empty())
-            return std::nullopt;
-        for (const std::size_t n : shows)
-            built.replacements[n] =
-                n == shows.front() ? next_line_moves(c.page.operations[n]) : Ops{};
-    }
-    if (!extra_lines.empty()) {
-        // New lines follow the old last line at its pitch; the line matrix is put back after
-        // them, so later text of the same object stays where it was.
-        const TextRun& last = *c.lines.back().run;
-        const geom::Matrix m = geom::Matrix::concat(last.line_matrix, last.ctm);
-        const std::vector<std::size_t> shows = show_operations(c, last);
-        if (shows.empty())
-            return std::nullopt;
-        Ops& ops = built.replacements[shows.front()];
-        double from_x = last.line_extent[0];
-        for (auto& [start, show] : extra_lines) {
-            const auto step = to_text_space(m, start - from_x, -pitch);
-            if (!step)
-                return std::nullopt;
-            ops.push_back(content::Operation::make(
-                "Td", {content_number(step->first), content_number(step->second)}));
-            ops.insert(ops.end(), show.begin(), show.end());
-            from_x = start;
-        }
-        const geom::Matrix& lm = last.line_matrix;
-        ops.push_back(content::Operation::make(
-            "Tm", {content_number(lm.a), content_number(lm.b), content_number(lm.c),
-                   content_number(lm.d), content_number(lm.e), content_number(lm.f)}));
-    }
+    built.plan = retype_plan(c, reference, *edges, k, *flow, pitch, planning);
+    const auto extra_lines = write_laid_lines(c, *edges, k, *flow, left, built, writing);
+    if (!extra_lines)
+        return std::nullopt;
+    if (flow->dropped_last && !remove_last_line(c, built.replacements))
+        return std::nullopt;
+    if (!extra_lines->empty() && !append_new_lines(c, *extra_lines, pitch, built.replacements))
+        return std::nullopt;
     return built;
 }
 
 std::optional<RetypeContext> retype_context(cos::Document& document, std::size_t page_index,
-                               const std::vector<TextRun>& runs, const TextBlock& block) {
+                                            const std::vector<TextRun>& runs,
+                                            const TextBlock& block) {
     auto page = read_page_text(document, page_index);
     if (!page)
         return std::nullopt;
-    return RetypeContext{document, runs, block, std::move(*page), {}, {}, {}, kDefaultSpaceAdvance,
-                   {},       1,    {},    {},  {}, {}, {}};
+    return RetypeContext{
+        document, runs, block, std::move(*page), {}, {}, {}, kDefaultSpaceAdvance, {}, 1, {}, {},
+        {},       {},   {}};
 }
 
 }  // namespace
