@@ -21,6 +21,8 @@
 #include "edit/text/named_resources.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/paragraph_layout.hpp"
+#include "edit/text/retype_context.hpp"
+#include "edit/text/retype_flow.hpp"
 #include "edit/text/run_geometry.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/stretched_spaces.hpp"
@@ -33,17 +35,8 @@
 #include "fonts/subset_text.hpp"
 #include "pages/page_geometry.hpp"
 
-namespace folionix::edit {
+namespace folionix::edit::retyping {
 namespace {
-
-using Ops = std::vector<content::Operation>;
-
-// Lines wider than the paragraph's edge by less than this still fit (page units).
-constexpr double kFitSlack = 0.5;
-// How much looser than the producer's loosest a re-set justified line's spaces may be, in points.
-constexpr double kLooseSlack = 0.5;
-// How much tighter than the producer's tightest a word taken up may leave them, in points.
-constexpr double kGapSlack = 0.05;
 
 bool is_white(char32_t c) {
     return base::is_white_space(c);
@@ -92,87 +85,6 @@ bool op_shows_text(std::string_view op) {
 bool op_positions_text(std::string_view op) {
     return op == "Td" || op == "TD" || op == "Tm" || op == "T*" || op == "BT" || op == "ET";
 }
-
-// One line of the old paragraph and what the retyping makes of it.
-struct OldRetypeLine {
-    const TextRun* run = nullptr;   // the line's first run
-    const TextRun* last = nullptr;  // and its last
-    bool single = true;             // drawn by one run: only such lines are written again
-    std::string_view text;     // trimmed, as the paragraph's text has it
-    std::size_t start = 0;     // in the paragraph's text
-    std::size_t length = 0;    // of its part of the paragraph's text (a joining hyphen left out)
-    std::string_view leading;  // white space the run draws before its first word
-    bool glued_to_next = false;  // ends in a hyphen the paragraph's text joins across
-};
-
-struct NewRetypeLine {
-    std::vector<std::string> words;
-    // For each word, how much wider than the line's other gaps the producer set the gap after
-    // it (a sentence's space, the quad after a section's number), kept while the word ends as
-    // it did and that gap stays on its line; 0 for a plain gap.
-    std::vector<double> wide;
-    bool glued_first = false;  // the first word continues a hyphenated one of the line before
-
-    void push_back(std::string word, double wide_after) {
-        words.push_back(std::move(word));
-        wide.push_back(wide_after);
-    }
-    void push_front(std::string word, double wide_after) {
-        words.insert(words.begin(), std::move(word));
-        wide.insert(wide.begin(), wide_after);
-    }
-    void pop_back() {
-        words.pop_back();
-        wide.pop_back();
-    }
-    // What the wide gaps inside the line add to its width (the last word's gap is not on it).
-    double kept_width() const {
-        double sum = 0;
-        for (std::size_t i = 0; i + 1 < wide.size(); ++i)
-            sum += wide[i];
-        return sum;
-    }
-};
-
-// A stretch of a word, set in the lines' own font or, where that has no glyphs for it, in the
-// fallback face.
-struct WordPiece {
-    std::string text;
-    bool fallback = false;
-};
-
-// Letters the lines' own font has no glyphs for, set in an installed face of its family: the
-// face's resource, per stretch of such letters the operations that show it and its advance in
-// em, and each word that has some split into its pieces. The word's other letters stay in the
-// lines' own font.
-struct FallbackWords {
-    std::string resource;
-    std::map<std::string, std::pair<Ops, double>> pieces;
-    std::map<std::string, std::vector<WordPiece>> words;
-};
-
-// The paragraph's lines, the page and the lines' shared font, read once per retyping.
-struct RetypeContext {
-    cos::Document& document;  // a copy the caller keeps only on success
-    const std::vector<TextRun>& runs;
-    const TextBlock& block;
-    PageText page;
-    std::vector<OldRetypeLine> lines;
-    fonts::PdfFont font;
-    cos::Dictionary font_dict;
-    double space = kDefaultSpaceAdvance;  // per unit of size
-    std::optional<std::string> space_bytes;
-    double x_scale = 1;  // page units per text-space unit along the baseline
-    // Added to every glyph's advance as character spacing (text space): the fit the producer
-    // gave the letters when it placed each glyph a little closer than its width.
-    double letter_fit = 0;
-    cos::Dictionary fonts;  // the page's Font dictionary, a fallback face added to it
-    std::optional<FallbackWords> fallback;
-    std::optional<std::vector<Box>> drawings;  // the page's pictures and forms, read when asked
-    LineBreaking breaking = LineBreaking::Wrap;
-    bool past_room = false;  // a line kept to one line would pass the page's edge or text beside
-    ProgressStretch progress{};  // told as the lines are set; empty for a plan
-};
 
 bool turned_run(const TextRun& run) {
     const geom::Matrix& m = run.ctm;
@@ -320,10 +232,10 @@ double producer_letter_fit(const RetypeContext& c, const TextRun& reference) {
     return 0;
 }
 
-// The width of a line of text as the run's state draws it, in page units; with `own_spacing`
-// false, without the word spacing a justifying producer set.
+}  // namespace
+
 double natural_width(const RetypeContext& c, const TextRun& run, std::string_view text,
-                     bool own_spacing = true) {
+                     bool own_spacing) {
     const TextRunState& s = run.state;
     // Words of the fallback face are measured with its advances; their spaces stay the font's.
     std::string own(text);
@@ -355,8 +267,6 @@ double natural_width(const RetypeContext& c, const TextRun& run, std::string_vie
            s.horizontal_scale * c.x_scale;
 }
 
-// How much narrower than the font's own each word space of the run's line may be set (see
-// space_squeeze): the letter fit the producer put between the letters counts as space too.
 double run_space_squeeze(const RetypeContext& c, const TextRun& run, const ProducerGaps& producer) {
     const TextRunState& s = run.state;
     const double space = (c.space * s.font_size + s.letter_spacing() + c.letter_fit) *
@@ -364,20 +274,19 @@ double run_space_squeeze(const RetypeContext& c, const TextRun& run, const Produ
     return space_squeeze(space, producer);
 }
 
-// The width of the font's own space as the run draws it, in page units, word spacing aside.
 double plain_space(const RetypeContext& c, const TextRun& run) {
     const TextRunState& s = run.state;
     return (c.space * s.font_size + s.letter_spacing()) * s.horizontal_scale * c.x_scale;
 }
 
+namespace {
+
 double measured_width(const TextRun& run) {
     return run.line_extent[2] - run.line_extent[0];
 }
 
-// The word gaps the producer set on a line drawn by one run, each in page units from where the
-// characters around its space start: TeX's interword glue is not the width of a space glyph, and
-// its spaces are moves. A gap beyond none or twice the font's space is not a word space as set,
-// but places the run reads wrongly, and is left out.
+}  // namespace
+
 std::vector<double> word_gaps(const RetypeContext& c, const TextRun& run) {
     std::vector<double> out;
     const double space = plain_space(c, run);
@@ -387,6 +296,8 @@ std::vector<double> word_gaps(const RetypeContext& c, const TextRun& run) {
     }
     return out;
 }
+
+namespace {
 
 // The gaps of a one-run line the producer set wider than its others (see wide_gaps), each by
 // the offset of its space in the line's trimmed text.
@@ -438,10 +349,8 @@ double ragged_space_extra(const RetypeContext& c, const TextRun& run) {
     return std::ranges::min(gaps) - plain_space(c, run);
 }
 
-// The spaces a re-set ragged last line takes: those of the old last line; where it had none
-// (one word), those of another last line of the page in the paragraph's font and size, one that
-// starts at the paragraph's left, ends short of its edge and has nothing after it on its
-// baseline: the producer set such lines at its natural spacing too.
+}  // namespace
+
 double last_line_space_extra(const RetypeContext& c, const OldRetypeLine& last, double right,
                              double slack) {
     if (!last.single)
@@ -475,6 +384,8 @@ std::string line_text(std::string_view leading, const NewRetypeLine& line) {
     }
     return out;
 }
+
+namespace {
 
 // The operations that show the line, `extras[n]` page units added after its `n`th space: one
 // TJ, with the fallback face selected around each of its words.
@@ -694,7 +605,9 @@ double room_below(const RetypeContext& c) {
     return room;
 }
 
-double room_right(RetypeContext& c, const TextRun& line, double margin = kPageMargin) {
+}  // namespace
+
+double room_right(RetypeContext& c, const TextRun& line, double margin) {
     const std::set<std::size_t> mine(c.block.runs.begin(), c.block.runs.end());
     double room = pages::crop_box(c.page.page.dict, c.document).x1 - margin;
     const Box& own = line.bounds;
@@ -715,6 +628,8 @@ double room_right(RetypeContext& c, const TextRun& line, double margin = kPageMa
     }
     return room;
 }
+
+namespace {
 
 // The 2x2 inverse of a matrix's linear part applied to a page offset.
 std::optional<std::pair<double, double>> to_text_space(const geom::Matrix& m, double dx,
@@ -893,74 +808,6 @@ bool add_missing_letters(RetypeContext& c, const TextRun& reference, const std::
     return !line_words(changed).empty();
 }
 
-// The paragraph's right edge and how its lines meet it.
-struct ParagraphEdges {
-    double right = 0;
-    double slack = 1;         // how near the edge a line set to it ends
-    bool one_line = false;    // a line of code, kept to one line
-    bool justified = false;   // its lines but the last are set flush to the edge
-    double ragged_extra = 0;  // what the last line's spaces add to the font's own (see below)
-};
-
-double old_line_end(const RetypeContext& c, std::size_t i) {
-    return ink_end(*c.lines[i].last);
-}
-
-bool ends_at_edge(const RetypeContext& c, const ParagraphEdges& e, std::size_t i) {
-    return std::abs(old_line_end(c, i) - e.right) < e.slack;
-}
-
-// A justified paragraph that flows past a float changes its measure part way down: its lines
-// there end together at a nearer edge, two of them at least.
-bool ends_with_a_neighbour(const RetypeContext& c, const ParagraphEdges& e, std::size_t i) {
-    return (i > 0 && std::abs(old_line_end(c, i) - old_line_end(c, i - 1)) < e.slack) ||
-           (i + 2 < c.lines.size() &&
-            std::abs(old_line_end(c, i) - old_line_end(c, i + 1)) < e.slack);
-}
-
-// The paragraph's right edge, and whether its lines but the last are set flush to it; none for
-// a line of code that is not alone in its paragraph.
-std::optional<ParagraphEdges> paragraph_edges(RetypeContext& c, const TextRun& reference) {
-    ParagraphEdges e;
-    e.right = -1e300;
-    for (const OldRetypeLine& line : c.lines)
-        e.right = std::max(e.right, ink_end(*line.last));
-    // A one-line paragraph has no measure of its own: it may grow up to the next text on its
-    // line or the page's margin; a line of code, which never wraps, into the margin.
-    e.one_line = c.breaking == LineBreaking::KeepOneLine;
-    if (e.one_line && c.lines.size() != 1)
-        return std::nullopt;
-    if (c.lines.size() == 1)
-        e.right =
-            std::max(e.right, room_right(c, *c.lines.front().run, e.one_line ? 0 : kPageMargin));
-    // As near as the alignment's detection asks: some producers round each glyph's place, and
-    // their justified lines end up to a point or two apart.
-    e.slack = std::max(1.0, 0.25 * reference.font_size);
-    e.justified = c.lines.size() >= 2;
-    for (std::size_t i = 0; i + 1 < c.lines.size() && e.justified; ++i)
-        e.justified = ends_at_edge(c, e, i) || ends_with_a_neighbour(c, e, i);
-    e.ragged_extra = last_line_space_extra(c, c.lines.back(), e.right, e.slack);
-    return e;
-}
-
-// Where a line may reach: the justified edge of the stretch it stands in (the last line and new
-// ones below it that of the line above), else as far as the lines around it reach and short of
-// text beside it: a ragged paragraph beside a sidebar or a picture stays as narrow there as it
-// was.
-double line_limit(RetypeContext& c, const ParagraphEdges& e, std::size_t j) {
-    if (c.lines.size() == 1)
-        return e.right;
-    if (e.justified) {
-        const std::size_t at = std::min(j, c.lines.size() - 2);
-        return ends_at_edge(c, e, at) ? e.right : old_line_end(c, at);
-    }
-    const std::size_t at = std::min(j, c.lines.size() - 1);
-    double reach = ink_end(*c.lines[at].last);
-    for (std::size_t n = at == 0 ? 0 : at - 1; n <= at + 1 && n < c.lines.size(); ++n)
-        reach = std::max(reach, ink_end(*c.lines[n].last));
-    return std::min(reach, room_right(c, *c.lines[at].run));
-}
-
 // The edited line's wide gaps that stay: those before the change, and those after it, moved by
 // what it put in.
 std::map<std::size_t, double> edited_line_wide_gaps(const std::map<std::size_t, double>& wide,
@@ -1022,222 +869,6 @@ double line_pitch(const RetypeContext& c, const TextRun& reference) {
 double new_line_left(const RetypeContext& c) {
     return c.lines.size() >= 2 ? c.lines.back().run->line_extent[0]
                                : c.lines.front().run->line_extent[0];
-}
-
-// The word spaces of the producer's justified lines, each line's mean: a line set again wider
-// than the loosest takes words up from the line below instead, as long as its spaces stay as
-// wide as the tightest. A line set again narrows its spaces as far as the narrowest single gap
-// the producer set, read from where the characters start, or the tightest mean where that is
-// narrower (the two measures differ by their rounding), when that is below a fixed share of the
-// font's space (see space_squeeze).
-struct JustifiedGaps {
-    double loosest = 0;
-    double tightest = 1e300;
-    std::vector<double> old_gaps;  // each justified line's mean, as it was
-    ProducerGaps producer;
-};
-
-JustifiedGaps producer_justified_gaps(const RetypeContext& c, bool justified) {
-    JustifiedGaps g;
-    std::optional<double> narrowest;
-    g.old_gaps.assign(c.lines.size(), 0);
-    for (std::size_t i = 0; justified && i + 1 < c.lines.size(); ++i) {
-        const OldRetypeLine& old = c.lines[i];
-        const auto spaces = std::count(old.text.begin(), old.text.end(), ' ');
-        if (!old.single || spaces == 0)
-            continue;
-        const double gap =
-            plain_space(c, *old.run) + (ink_end(*old.last) - old.run->line_extent[0] -
-                                        natural_width(c, *old.run, old.text, false)) /
-                                           static_cast<double>(spaces);
-        g.loosest = std::max(g.loosest, gap);
-        g.tightest = std::min(g.tightest, gap);
-        g.old_gaps[i] = gap;
-        for (const double set : word_gaps(c, *old.run))
-            narrowest = std::min(narrowest.value_or(set), set);
-    }
-    if (g.tightest < 1e300)
-        narrowest = std::min(narrowest.value_or(g.tightest), g.tightest);
-    g.producer =
-        ProducerGaps{narrowest, g.tightest < 1e300 ? std::optional(g.tightest) : std::nullopt};
-    return g;
-}
-
-// Where a line set again starts, its leading spaces, and the run whose state draws it: its own,
-// or the old last line's for a new line below it.
-struct LinePlace {
-    double start = 0;
-    std::string_view leading;
-    const TextRun* state = nullptr;
-};
-
-LinePlace line_place(const RetypeContext& c, std::size_t j, double left) {
-    if (j < c.lines.size())
-        return {c.lines[j].run->line_extent[0], c.lines[j].leading, c.lines[j].run};
-    return {left, "", c.lines.back().run};
-}
-
-// The line's width as set again, each of its word spaces narrowed by `squeeze`.
-double set_width(const RetypeContext& c, const LinePlace& place, const NewRetypeLine& line,
-                 double squeeze) {
-    const std::string text = line_text(place.leading, line);
-    const auto spaces = std::count(text.begin() + std::ssize(place.leading), text.end(), ' ');
-    return natural_width(c, *place.state, text, false) + line.kept_width() -
-           squeeze * static_cast<double>(spaces);
-}
-
-bool passes_edge(const RetypeContext& c, const LinePlace& place, const NewRetypeLine& line,
-                 double squeeze, double right) {
-    return place.start + set_width(c, place, line, squeeze) > right + kFitSlack;
-}
-
-// Adds the line's own words after those carried down to it, but the `taken` ones the line above
-// took up.
-void append_own_words(NewRetypeLine& line, const NewRetypeLine& source, std::size_t taken) {
-    std::size_t own = taken;
-    // A hyphenated word moved down meets its own end again, without the hyphen that broke it,
-    // as the paragraph's text joins it.
-    if (!line.words.empty() && source.glued_first && taken == 0 && own < source.words.size()) {
-        std::string& piece = line.words.back();
-        piece.resize(piece.size() - joining_hyphen_length(piece));
-        piece += source.words[own];
-        line.wide.back() = source.wide[own++];
-    }
-    for (; own < source.words.size(); ++own)
-        line.push_back(source.words[own], source.wide[own]);
-}
-
-// The words the line must give to the line below to end short of `right`, one kept at least;
-// taken off its end.
-NewRetypeLine words_past_edge(const RetypeContext& c, const LinePlace& place, double right,
-                              double squeeze, NewRetypeLine& line) {
-    NewRetypeLine carry;
-    while (line.words.size() > 1 && passes_edge(c, place, line, squeeze, right)) {
-        carry.push_front(line.words.back(), line.wide.back());
-        line.pop_back();
-    }
-    return carry;
-}
-
-// The mean word space of line `i` set to its edge with the words of `laid_line`; 1e300 for a line
-// without spaces.
-double laid_gap(RetypeContext& c, const ParagraphEdges& e, std::size_t i,
-                const NewRetypeLine& laid_line) {
-    const std::string text = line_text(c.lines[i].leading, laid_line);
-    const auto spaces = std::count(text.begin() + std::ssize(c.lines[i].leading), text.end(), ' ');
-    const TextRun& run = *c.lines[i].run;
-    return spaces == 0 ? 1e300
-                       : plain_space(c, run) + (line_limit(c, e, i) - run.line_extent[0] -
-                                                natural_width(c, run, text, false)) /
-                                                   static_cast<double>(spaces);
-}
-
-// For a line the edit left looser than it was: the line below it (`j` + 1), after giving
-// `given` words, is no looser than the producer's loosest, nor than it was or than line `j` would
-// stay without them.
-bool giver_keeps(RetypeContext& c, const ParagraphEdges& e, const JustifiedGaps& g, std::size_t j,
-                 const NewRetypeLine& below_line, std::size_t given, double gap_without,
-                 bool too_loose) {
-    if (j + 2 == c.lines.size())
-        return true;
-    NewRetypeLine rest;
-    for (std::size_t n = given; n < below_line.words.size(); ++n)
-        rest.push_back(below_line.words[n], below_line.wide[n]);
-    const double left = laid_gap(c, e, j + 1, rest);
-    return too_loose || (left <= g.loosest + kLooseSlack &&
-                         left <= std::max(g.old_gaps[j + 1] + kLooseSlack, gap_without));
-}
-
-// The line with the next word of the line below after its own, joined to its last where a
-// hyphen broke them.
-NewRetypeLine with_word_from_below(const NewRetypeLine& line, const NewRetypeLine& below_line,
-                                   std::size_t taken) {
-    NewRetypeLine longer = line;
-    if (taken == 0 && below_line.glued_first) {
-        std::string& piece = longer.words.back();
-        piece.resize(piece.size() - joining_hyphen_length(piece));
-        piece += below_line.words[taken];
-        longer.wide.back() = below_line.wide[taken];
-    } else {
-        longer.push_back(below_line.words[taken], below_line.wide[taken]);
-    }
-    return longer;
-}
-
-// A justified line left looser than the producer set any takes words up from the line below
-// while they fit at the producer's tightest, as a typesetter breaks it, rather than stretching
-// its spaces; that line is then set again too. A line below keeps one word at least, but the
-// paragraph's last, which may go up whole. The edited line takes words up as well where the
-// edit left it looser than it was, as long as the line giving them is then no looser than the
-// producer's loosest, and no looser than it was or than the edited line would be: else the
-// looseness only moves down the paragraph. How many words line `j` took.
-std::size_t take_words_up(RetypeContext& c, const ParagraphEdges& e, const JustifiedGaps& g,
-                          std::size_t j, std::size_t edited, const NewRetypeLine& below_line,
-                          NewRetypeLine& line) {
-    const bool below_is_last = j + 2 == c.lines.size();
-    const std::size_t may_take =
-        below_is_last ? below_line.words.size() : below_line.words.size() - 1;
-    std::size_t taken = 0;
-    while (taken < may_take) {
-        const double gap = laid_gap(c, e, j, line);
-        const bool too_loose = gap > g.loosest + kLooseSlack;
-        if (!too_loose && !(j == edited && g.old_gaps[j] > 0 && gap > g.old_gaps[j] + kLooseSlack))
-            break;
-        NewRetypeLine longer = with_word_from_below(line, below_line, taken);
-        if (laid_gap(c, e, j, longer) < g.tightest - kGapSlack ||
-            !giver_keeps(c, e, g, j, below_line, taken + 1, gap, too_loose))
-            break;
-        std::swap(line, longer);
-        ++taken;
-    }
-    return taken;
-}
-
-// The lines from the edited one down as their words flow again.
-struct FlowedLines {
-    std::vector<NewRetypeLine> laid;
-    bool dropped_last = false;  // the last line's words all went up into the line above
-};
-
-// Words move down from the edited line only as far as they must; a line whose words are its old
-// ones is left alone. None when a line can't be set: it is drawn by several runs, one word is
-// wider than the paragraph, or a line of code would pass the room it has (`c.past_room`).
-std::optional<FlowedLines> flow_words(RetypeContext& c, std::size_t k, const ParagraphEdges& e,
-                                      const std::vector<NewRetypeLine>& words,
-                                      const JustifiedGaps& g, double left,
-                                      const ProgressStretch& flowing) {
-    FlowedLines out;
-    NewRetypeLine carry;
-    std::size_t taken = 0;  // words of line j the line above took up
-    for (std::size_t j = k;; ++j) {
-        if (j < c.lines.size() && !c.lines[j].single)
-            return std::nullopt;
-        NewRetypeLine line = std::exchange(carry, NewRetypeLine{});
-        line.glued_first = false;
-        if (j < c.lines.size())
-            append_own_words(line, words[j], taken);
-        const LinePlace place = line_place(c, j, left);
-        const double right = line_limit(c, e, j);
-        // A justified line narrows its spaces, as the producer may have, before a word goes
-        // down.
-        const double squeeze = e.justified ? run_space_squeeze(c, *place.state, g.producer) : 0;
-        if (e.one_line && passes_edge(c, place, line, squeeze, right)) {
-            c.past_room = true;
-            return std::nullopt;
-        }
-        carry = words_past_edge(c, place, right, squeeze, line);
-        if (passes_edge(c, place, line, squeeze, right))
-            return std::nullopt;  // one word wider than the paragraph
-        taken = 0;
-        if (carry.words.empty() && g.loosest > 0 && j + 1 < c.lines.size() && c.lines[j + 1].single)
-            taken = take_words_up(c, e, g, j, k, words[j + 1], line);
-        out.laid.push_back(std::move(line));
-        flowing.step(j + 1 - k, c.lines.size() - k);
-        out.dropped_last = j + 2 == c.lines.size() && taken == words[j + 1].words.size();
-        if ((carry.words.empty() && taken == 0) || out.dropped_last)
-            break;
-    }
-    return out;
 }
 
 std::size_t new_line_count(const RetypeContext& c, std::size_t k, const FlowedLines& flow) {
@@ -1493,16 +1124,19 @@ std::optional<RetypeContext> retype_context(cos::Document& document, std::size_t
 }
 
 }  // namespace
+}  // namespace folionix::edit::retyping
+
+namespace folionix::edit {
 
 std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t page_index,
                                       const std::vector<TextRun>& runs, const TextBlock& block,
                                       std::string_view new_text) {
     // Embedding a fallback face to measure with changes only this copy.
     cos::Document work = document.clone();
-    auto c = retype_context(work, page_index, runs, block);
+    auto c = retyping::retype_context(work, page_index, runs, block);
     if (!c)
         return std::nullopt;
-    auto built = build_retype(*c, new_text);
+    auto built = retyping::build_retype(*c, new_text);
     if (!built)
         return std::nullopt;
     return built->plan;
@@ -1513,12 +1147,12 @@ std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t pa
                                          std::string_view new_text, LineBreaking breaking,
                                          const ProgressStretch& progress) {
     cos::Document work = document.clone();
-    auto c = retype_context(work, page_index, runs, block);
+    auto c = retyping::retype_context(work, page_index, runs, block);
     if (!c)
         return std::nullopt;
     c->breaking = breaking;
     c->progress = progress;
-    auto built = build_retype(*c, new_text);
+    auto built = retyping::build_retype(*c, new_text);
     if (!built && c->past_room)
         return std::unexpected(code_line_too_long());
     if (!built)
@@ -1528,7 +1162,7 @@ std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t pa
     std::vector<std::uint8_t> marks(c->lines.size(), 0);
     OperationSet removed;
     for (std::size_t i = 0; i < c->lines.size(); ++i) {
-        const std::vector<std::size_t> shows = show_operations(*c, *c->lines[i].run);
+        const std::vector<std::size_t> shows = retyping::show_operations(*c, *c->lines[i].run);
         if (!shows.empty() && built->replacements.contains(shows.front())) {
             marks[i] = 1;
             removed.insert(shows.begin(), shows.end());
