@@ -177,23 +177,21 @@ Ops fill_to_stroke_ops(const Ops& fill) {
     return out;
 }
 
-Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t page_index,
-                                        const ParagraphSource& paragraph, std::string_view text,
-                                        const TextBlockEdit& request) {
-    const PageText page = FOLIONIX_TRY(read_page_text(document, page_index));
-    cos::Dictionary resources = dictionary_or_empty(document, page.page.dict.get("Resources"));
-    cos::Dictionary fonts = dictionary_or_empty(document, resources.get("Font"));
+namespace {
 
-    const std::string layout_text = normalise_paragraph_text(text);
-    std::string check_text = layout_text;
-    std::replace(check_text.begin(), check_text.end(), '\n', ' ');
+// The paragraph's lines joined by spaces, as the fonts and the writing direction are read from.
+std::string paragraph_check_text(std::string_view layout_text) {
+    std::string out(layout_text);
+    std::replace(out.begin(), out.end(), '\n', ' ');
+    return out;
+}
 
+// The paragraph's own font, used where it draws the new text and the edit asks for no other
+// face, and the standard face that stands in for it.
+ChosenFont choose_font(cos::Document& document, const cos::Dictionary& fonts,
+                       const ParagraphSource& paragraph, const std::string& resource,
+                       const std::string& check_text, const TextBlockEdit& request) {
     const TextRun& first = *paragraph.runs.front();
-    const TextRun& last = *paragraph.runs.back();
-    if (!first.state.font_resource)
-        return std::unexpected(error_paragraph_has_no_font());
-    const std::string& resource = *first.state.font_resource;
-
     ChosenFont font;
     std::optional<cos::Dictionary> source_dict;
     if (const cos::Object* value = fonts.get(resource)) {
@@ -211,77 +209,104 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
         font.space_advance = space_advance(document, fonts, *font.source);
     const TextBlock& block = paragraph.block;
     const StandardFontChoice face =
-        request.standard_font ? *request.standard_font
-                              : substitute_face(block.font_name, first.font_flags, block.bold,
-                                                block.italic);
+        request.standard_font
+            ? *request.standard_font
+            : substitute_face(block.font_name, first.font_flags, block.bold, block.italic);
     font.family = face.family;
     font.bold = request.bold ? *request.bold : face.bold;
     font.italic = face.italic;
+    return font;
+}
 
-    const auto offset = request.offset.value_or(std::pair{0.0, 0.0});
-    if (!std::isfinite(offset.first) || !std::isfinite(offset.second))
-        return std::unexpected(Error::message("the paragraph can't be moved that far"));
-
+// The size, scale and text state the new lines are set in.
+Layout text_layout(const TextRun& first, const TextBlockEdit& request) {
     Layout layout;
     layout.scale = std::max(first.unit_height, 1e-6);
     layout.size = request.font_size ? std::max(*request.font_size / layout.scale, 0.1)
                                     : first.state.font_size;
-    const double size_in_page = layout.size * layout.scale;
     layout.state = first.state;
     layout.state.char_spacing = first.state.letter_spacing();
     if (request.char_spacing)
         layout.state.char_spacing = *request.char_spacing / layout.scale;
     if (request.horizontal_scaling)
         layout.state.horizontal_scale = std::clamp(*request.horizontal_scaling / 100, 0.1, 10.0);
+    return layout;
+}
+
+// The alignment the paragraph keeps when the edit leaves it to us: left-to-right text set
+// centred or flush right stays so.
+ParagraphAlign kept_alignment(const ParagraphSource& paragraph, const TextBlockEdit& request,
+                              bool mostly_rtl) {
     const bool horizontal = !paragraph.turned;
-    LineAlignment& align = layout.align;
-    align.scale = layout.scale;
-    align.mostly_rtl = rtl_majority(check_text);
+    return request.alignment == ParagraphAlign::Auto && horizontal && !mostly_rtl
+               ? detected_alignment(paragraph.block, paragraph.page_runs,
+                                    paragraph.runs.front()->font_size)
+               : ParagraphAlign::Left;
+}
+
+// How the lines are aligned; their widths are set once the box is known.
+LineAlignment line_alignment(const ParagraphSource& paragraph, const TextBlockEdit& request,
+                             bool mostly_rtl, ParagraphAlign kept, double scale) {
+    const bool horizontal = !paragraph.turned;
+    LineAlignment align;
+    align.scale = scale;
+    align.mostly_rtl = mostly_rtl;
     align.single_rtl_run =
         align.mostly_rtl && horizontal && !request.width && paragraph.runs.size() == 1;
-    // Left-to-right text set centred or flush right stays so when the edit leaves it to us.
-    const ParagraphAlign kept =
-        request.alignment == ParagraphAlign::Auto && horizontal && !align.mostly_rtl
-            ? detected_alignment(block, paragraph.page_runs, first.font_size)
-            : ParagraphAlign::Left;
     align.alignment = request.alignment != ParagraphAlign::Auto ? request.alignment
                       : align.mostly_rtl                        ? ParagraphAlign::Right
                                                                 : kept;
+    return align;
+}
 
+// Where the lines' box starts, page units before any move, and how wide it is: lines set by
+// alignment are placed in the paragraph's box rather than from the first line's start.
+struct LinesBox {
+    double left = 0;
+    double width = 0;
+};
+
+Result<LinesBox> lines_box(const ParagraphSource& paragraph, const TextBlockEdit& request,
+                           const LineAlignment& align, ParagraphAlign kept,
+                           std::pair<double, double> offset, const geom::Rect& crop,
+                           double size_in_page) {
+    const TextBlock& block = paragraph.block;
+    const bool horizontal = !paragraph.turned;
     const Box& bounds = block.bounds;
     const double own_width = larger_number(bounds[2] - bounds[0], size_in_page);
-    const geom::Rect crop = pages::crop_box(page.page.dict, document);
-    // Where the lines' box starts, page units before any move: lines set by alignment are
-    // placed in the paragraph's box rather than from the first line's start.
-    double box_left = first.origin[0];
-    double width = 0;
+    LinesBox box{paragraph.runs.front()->origin[0], 0};
     if (request.width) {
-        width = FOLIONIX_TRY(clamp_width(*request.width, size_in_page));
+        box.width = FOLIONIX_TRY(clamp_width(*request.width, size_in_page));
     } else if (horizontal && align.single_rtl_run) {
-        width = larger_number(own_width, (bounds[2] + offset.first) - (crop.x0 + kPageMargin));
+        box.width = larger_number(own_width, (bounds[2] + offset.first) - (crop.x0 + kPageMargin));
     } else if (kept == ParagraphAlign::Center && block.lines.size() == 1) {
         // A centred line may grow to either side as far as the nearer margin allows.
         const double middle = (bounds[0] + bounds[2]) / 2;
         const double room = 2 * std::min(middle + offset.first - (crop.x0 + kPageMargin),
-                                          (crop.x1 - kPageMargin) - (middle + offset.first));
-        width = larger_number(own_width, room);
-        box_left = middle - width / 2;
+                                         (crop.x1 - kPageMargin) - (middle + offset.first));
+        box.width = larger_number(own_width, room);
+        box.left = middle - box.width / 2;
     } else if (kept != ParagraphAlign::Left) {
-        width = own_width;
-        box_left = bounds[0];
+        box.width = own_width;
+        box.left = bounds[0];
     } else if (horizontal && paragraph.runs.size() == 1) {
-        width = larger_number(own_width, (crop.x1 - kPageMargin) - (bounds[0] + offset.first));
+        box.width = larger_number(own_width, (crop.x1 - kPageMargin) - (bounds[0] + offset.first));
     } else if (horizontal) {
-        width = own_width;
+        box.width = own_width;
     } else {
         const auto extent = runs_line_extent(paragraph.runs);
-        width = larger_number(extent ? (*extent)[2] - (*extent)[0] : bounds[2] - bounds[0],
-                              size_in_page);
+        box.width = larger_number(extent ? (*extent)[2] - (*extent)[0] : bounds[2] - bounds[0],
+                                  size_in_page);
     }
-    if (!std::isfinite(width))
+    if (!std::isfinite(box.width))
         return std::unexpected(error_paragraph_width());
+    return box;
+}
 
-    layout.line_height = paragraph_line_height(paragraph, request, layout);
+// The move the edit asks for, in the last run's user space, and the text matrix the lines start
+// from in it.
+Result<void> place_lines(Layout& layout, const TextRun& first, const TextRun& last,
+                         std::pair<double, double> offset) {
     layout.moved = offset.first != 0 || offset.second != 0;
     if (layout.moved) {
         const geom::Matrix linear{last.ctm.a, last.ctm.b, last.ctm.c, last.ctm.d, 0, 0};
@@ -300,10 +325,11 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
         layout.text_matrix =
             geom::Matrix::concat(geom::Matrix::concat(first.text_matrix, first.ctm), *inverse);
     }
+    return {};
+}
 
-    if (!font.use_source && has_non_winansi_char(check_text))
-        font.fallback = FOLIONIX_TRY(build_fallback_fonts(document, fonts, check_text));
-
+// How the new lines are measured.
+WidthSetup width_setup(const ChosenFont& font, const Layout& layout) {
     WidthSetup setup;
     setup.source_font = font.source;
     setup.use_source_font = font.use_source;
@@ -316,45 +342,48 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
     setup.fallback_fonts = font.fallback;
     setup.standard_font_index = font.standard_index();
     setup.final_factor = layout.scale;
-    const auto measure = [&setup](std::string_view line) {
-        return replacement_text_width(setup, line);
+    return setup;
+}
+
+// A turned paragraph of one run is as wide as its widest line, as far as the page's margin along
+// its direction allows.
+double turned_line_width(const TextRun& first, std::pair<double, double> offset,
+                         const geom::Rect& crop, const std::string& layout_text,
+                         const WidthSetup& setup, double width) {
+    const double x = first.origin[0] + offset.first;
+    const double y = first.origin[1] + offset.second;
+    const auto [dx, dy] = paragraph_run_direction(first);
+    const auto room_along = [](double position, double step, double low, double high) {
+        if (step > 1e-6)
+            return (high - kPageMargin - position) / step;
+        if (step < -1e-6)
+            return (low + kPageMargin - position) / step;
+        return std::numeric_limits<double>::infinity();
     };
+    const double room_x = room_along(x, dx, crop.x0, crop.x1);
+    const double room_y = room_along(y, dy, crop.y0, crop.y1);
+    const double room = std::isnan(room_x)   ? room_y
+                        : std::isnan(room_y) ? room_x
+                                             : std::min(room_x, room_y);
+    return std::min({widest_line_width(layout_text, setup, width), larger_number(width, room),
+                     kMaxParagraphWidth});
+}
 
-    if (paragraph.turned && paragraph.runs.size() == 1 && !request.width) {
-        const double x = first.origin[0] + offset.first;
-        const double y = first.origin[1] + offset.second;
-        const auto [dx, dy] = paragraph_run_direction(first);
-        const auto room_along = [](double position, double step, double low, double high) {
-            if (step > 1e-6)
-                return (high - kPageMargin - position) / step;
-            if (step < -1e-6)
-                return (low + kPageMargin - position) / step;
-            return std::numeric_limits<double>::infinity();
-        };
-        const double room_x = room_along(x, dx, crop.x0, crop.x1);
-        const double room_y = room_along(y, dy, crop.y0, crop.y1);
-        const double room = std::isnan(room_x)   ? room_y
-                            : std::isnan(room_y) ? room_x
-                                                 : std::min(room_x, room_y);
-        width = std::min({widest_line_width(layout_text, setup, width),
-                          larger_number(width, room), kMaxParagraphWidth});
-    }
-    align.width = width;
-    align.alignment_width = align.single_rtl_run ? std::max(bounds[2] - bounds[0], 0.0) : width;
-    const double box_offset = (box_left - first.origin[0]) / layout.scale;
-
-    const std::vector<std::string> lines = wrap_text_lines(layout_text, width + 0.5, measure);
-
+// The encoder the lines are written with: the paragraph's own font, a standard face added to the
+// page, or the fallback faces.
+Result<void> set_up_encoder(cos::Document& document, cos::Dictionary& fonts, ChosenFont& font,
+                            const std::string& resource, const std::string& check_text,
+                            const std::string& block_font_name) {
     if (font.use_source) {
         font.encoder = TextEncoder::source_font(*font.source, resource);
         font.initial_resource = resource;
         const auto space = font.source->encode_text(" ");
-        font.word_spacing_applies = font_has_drawn_space(*font.source) && space &&
-                                    plain_space_code(*font.source, *space);
+        font.word_spacing_applies =
+            font_has_drawn_space(*font.source) && space && plain_space_code(*font.source, *space);
     } else if (!font.fallback) {
         const std::string_view standard = standard_font_name(font.family, font.bold, font.italic);
         FOLIONIX_TRY_VOID(
-            check_winansi_round_trip(check_text, check_text, block.font_name, standard));
+            check_winansi_round_trip(check_text, check_text, block_font_name, standard));
         // Each standard face under its own name, so two paragraphs edited to different faces
         // on one page don't end up sharing whichever was stored last.
         font.initial_resource = add_standard_font(document, fonts, standard);
@@ -368,17 +397,12 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
         font.encoder = TextEncoder::fallback(*font.fallback);
         font.font_added = true;
     }
+    return {};
+}
 
-    // The new paragraph.
-    Ops ops{op_of("q")};
-    std::optional<Rgb> cover = request.cover_color;
-    const Ops cover_ops =
-        FOLIONIX_TRY(paragraph_cover_ops(block, paragraph.page_runs, cover, last.ctm,
-                                         request.font_size));
-    ops.insert(ops.end(), cover_ops.begin(), cover_ops.end());
-    if (layout.moved)
-        ops.push_back(matrix_op("cm", {1, 0, 0, 1, layout.move[0], layout.move[1]}));
-    ops.push_back(op_of("BT"));
+// The text state the new text object sets.
+TextRunState written_state(const Layout& layout, const ChosenFont& font,
+                           const TextBlockEdit& request) {
     TextRunState written = layout.state;
     written.font_resource = font.initial_resource;
     written.font_size = layout.size;
@@ -388,6 +412,23 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
             op_of("rg", {content_number((*request.color)[0]), content_number((*request.color)[1]),
                          content_number((*request.color)[2])})};
     }
+    return written;
+}
+
+// The new paragraph's opening: the saved state, a cover over an invisible layer's scan, the
+// move, and the text object with its state and first matrix.
+Result<Ops> opening_ops(const ParagraphSource& paragraph, const TextBlockEdit& request,
+                        const Layout& layout, const TextRunState& written) {
+    const TextRun& first = *paragraph.runs.front();
+    Ops ops{op_of("q")};
+    std::optional<Rgb> cover = request.cover_color;
+    const Ops cover_ops =
+        FOLIONIX_TRY(paragraph_cover_ops(paragraph.block, paragraph.page_runs, cover,
+                                         paragraph.runs.back()->ctm, request.font_size));
+    ops.insert(ops.end(), cover_ops.begin(), cover_ops.end());
+    if (layout.moved)
+        ops.push_back(matrix_op("cm", {1, 0, 0, 1, layout.move[0], layout.move[1]}));
+    ops.push_back(op_of("BT"));
     const Ops state_ops = text_state_ops(written);
     ops.insert(ops.end(), state_ops.begin(), state_ops.end());
     // The render mode in force here may be an earlier OCR layer's invisible or clipping mode.
@@ -395,110 +436,205 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
         first.state.render_mode >= 0 && first.state.render_mode <= 2 ? first.state.render_mode : 0;
     ops.push_back(op_of("Tr", {cos::Object(mode)}));
     ops.push_back(matrix_op("Tm", layout.text_matrix));
+    return ops;
+}
 
-    struct Underline {
-        double x0, x1, y;
-    };
-    std::vector<Underline> underlines;
+struct Underline {
+    double x0, x1, y;
+};
+
+// What the lines written so far leave in force for the next.
+struct LinePen {
     double previous_start = 0;
-    double written_word_spacing = 0;
-    std::string current_resource = font.initial_resource;
+    double word_spacing = 0;
+    std::string resource;
+};
+
+// Shows one piece of a line, selecting the fonts its segments are in.
+Result<void> piece_ops(Ops& ops, LinePen& pen, const ChosenFont& font, const Layout& layout,
+                       const std::string& piece, double word_spacing, const std::string& line) {
+    if (font.use_source) {
+        const std::string shown = font.source->indic ? reorder_indic_matras(piece) : piece;
+        const Ops text_ops =
+            FOLIONIX_TRY(source_font_text_ops(*font.source, shown, layout.size, font.space_advance,
+                                              layout.state.char_spacing, word_spacing));
+        ops.insert(ops.end(), text_ops.begin(), text_ops.end());
+        return {};
+    }
+    const auto segments = (*font.encoder)(piece);
+    if (!segments)
+        return std::unexpected(Error::message(fmt::format("\"{}\" can't be shown", line)));
+    for (const EncodedSegment& segment : *segments) {
+        if (segment.font_resource != pen.resource) {
+            ops.push_back(op_of(
+                "Tf", {cos::Object::name(segment.font_resource), content_number(layout.size)}));
+            pen.resource = segment.font_resource;
+        }
+        ops.push_back(op_of("Tj", {cos::Object::string(segment.bytes)}));
+    }
+    return {};
+}
+
+// Writes line `i`, moved to its start and justified when `stretched`; where its underline goes.
+Result<Underline> line_ops(Ops& ops, LinePen& pen, const ChosenFont& font, const Layout& layout,
+                           const WidthSetup& setup, double box_offset, const std::string& line,
+                           std::size_t i, bool stretched) {
+    const LineAlignment& align = layout.align;
     const double hscale = layout.state.horizontal_scale;
+    const double line_width = replacement_text_width(setup, line);
+    const std::size_t spaces = count_spaces(line);
+    double extra = 0;
+    double start = box_offset + line_start_offset(line_width, align);
+    if (align.alignment == ParagraphAlign::Justify && stretched && spaces > 0) {
+        extra = std::max(align.width - line_width, 0.0) / layout.scale / hscale /
+                static_cast<double>(spaces);
+        if (std::isnan(extra))
+            extra = 0;
+        if (extra > 0)
+            start = box_offset;
+    }
+    if (i > 0 || start != 0) {
+        ops.push_back(op_of("Td", {content_number(start - pen.previous_start),
+                                   content_number(i == 0 ? 0 : -layout.line_height)}));
+    }
+    pen.previous_start = start;
+    const double word_spacing = font.word_spacing_applies ? extra : 0;
+    const double adjustment = font.word_spacing_applies ? 0 : extra;
+    if (word_spacing != pen.word_spacing) {
+        ops.push_back(op_of("Tw", {content_number(word_spacing)}));
+        pen.word_spacing = word_spacing;
+    }
+    const std::string visual = logical_to_visual(line);
+    const std::vector<std::string> pieces =
+        adjustment > 0 ? split_after_spaces(visual) : std::vector<std::string>{visual};
+    for (const std::string& piece : pieces) {
+        FOLIONIX_TRY_VOID(piece_ops(ops, pen, font, layout, piece, word_spacing, line));
+        if (adjustment > 0 && !piece.empty() && piece.back() == ' ') {
+            ops.push_back(op_of(
+                "TJ", {cos::Object(cos::Array{content_number(-1000 * adjustment / layout.size)})}));
+        }
+    }
+    const double x0 = start;
+    const double x1 =
+        x0 +
+        (line_width + static_cast<double>(spaces) * extra * hscale * layout.scale) / layout.scale;
+    return Underline{x0, x1, -0.12 * layout.size - static_cast<double>(i) * layout.line_height};
+}
+
+// The lines' underlines, stroked in their fill colour.
+Ops underline_ops(const Layout& layout, const TextRunState& written,
+                  const std::vector<Underline>& underlines) {
+    Ops ops;
+    ops.push_back(op_of("q"));
+    ops.push_back(matrix_op("cm", layout.text_matrix));
+    const Ops stroke = fill_to_stroke_ops(written.fill_colour_ops);
+    ops.insert(ops.end(), stroke.begin(), stroke.end());
+    ops.push_back(op_of("w", {content_number(0.06 * layout.size)}));
+    for (const Underline& u : underlines) {
+        ops.push_back(op_of("m", {content_number(u.x0), content_number(u.y)}));
+        ops.push_back(op_of("l", {content_number(u.x1), content_number(u.y)}));
+    }
+    ops.push_back(op_of("S"));
+    ops.push_back(op_of("Q"));
+    return ops;
+}
+
+// The new paragraph: its text object of `lines` and their underlines, in a saved state.
+Result<Ops> paragraph_ops(const ParagraphSource& paragraph, const TextBlockEdit& request,
+                          const ChosenFont& font, const Layout& layout, const WidthSetup& setup,
+                          double box_offset, const std::vector<std::string>& lines) {
+    const TextRunState written = written_state(layout, font, request);
+    Ops ops = FOLIONIX_TRY(opening_ops(paragraph, request, layout, written));
+    LinePen pen{0, 0, font.initial_resource};
+    std::vector<Underline> underlines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        const double line_width = measure(line);
-        const std::size_t spaces = count_spaces(line);
-        double extra = 0;
-        double start = box_offset + line_start_offset(line_width, align);
-        if (align.alignment == ParagraphAlign::Justify && i + 1 < lines.size() && spaces > 0) {
-            extra = std::max(width - line_width, 0.0) / layout.scale / hscale /
-                    static_cast<double>(spaces);
-            if (std::isnan(extra))
-                extra = 0;
-            if (extra > 0)
-                start = box_offset;
-        }
-        if (i > 0 || start != 0) {
-            ops.push_back(op_of("Td", {content_number(start - previous_start),
-                                       content_number(i == 0 ? 0 : -layout.line_height)}));
-        }
-        previous_start = start;
-        const double word_spacing = font.word_spacing_applies ? extra : 0;
-        const double adjustment = font.word_spacing_applies ? 0 : extra;
-        if (word_spacing != written_word_spacing) {
-            ops.push_back(op_of("Tw", {content_number(word_spacing)}));
-            written_word_spacing = word_spacing;
-        }
-        const std::string visual = logical_to_visual(line);
-        const std::vector<std::string> pieces =
-            adjustment > 0 ? split_after_spaces(visual) : std::vector<std::string>{visual};
-        for (const std::string& piece : pieces) {
-            if (font.use_source) {
-                const std::string shown = font.source->indic ? reorder_indic_matras(piece) : piece;
-                const Ops text_ops = FOLIONIX_TRY(
-                    source_font_text_ops(*font.source, shown, layout.size, font.space_advance,
-                                         layout.state.char_spacing, word_spacing));
-                ops.insert(ops.end(), text_ops.begin(), text_ops.end());
-            } else {
-                const auto segments = (*font.encoder)(piece);
-                if (!segments)
-                    return std::unexpected(
-                        Error::message(fmt::format("\"{}\" can't be shown", line)));
-                for (const EncodedSegment& segment : *segments) {
-                    if (segment.font_resource != current_resource) {
-                        ops.push_back(op_of("Tf", {cos::Object::name(segment.font_resource),
-                                                   content_number(layout.size)}));
-                        current_resource = segment.font_resource;
-                    }
-                    ops.push_back(op_of("Tj", {cos::Object::string(segment.bytes)}));
-                }
-            }
-            if (adjustment > 0 && !piece.empty() && piece.back() == ' ') {
-                ops.push_back(op_of(
-                    "TJ",
-                    {cos::Object(cos::Array{content_number(-1000 * adjustment / layout.size)})}));
-            }
-        }
-        const double x0 = start;
-        const double x1 =
-            x0 + (line_width + static_cast<double>(spaces) * extra * hscale * layout.scale) /
-                     layout.scale;
-        underlines.push_back(
-            {x0, x1, -0.12 * layout.size - static_cast<double>(i) * layout.line_height});
+        underlines.push_back(FOLIONIX_TRY(line_ops(ops, pen, font, layout, setup, box_offset,
+                                                   lines[i], i, i + 1 < lines.size())));
     }
     ops.push_back(op_of("ET"));
     if (request.underline) {
-        ops.push_back(op_of("q"));
-        ops.push_back(matrix_op("cm", layout.text_matrix));
-        const Ops stroke = fill_to_stroke_ops(written.fill_colour_ops);
-        ops.insert(ops.end(), stroke.begin(), stroke.end());
-        ops.push_back(op_of("w", {content_number(0.06 * layout.size)}));
-        for (const Underline& u : underlines) {
-            ops.push_back(op_of("m", {content_number(u.x0), content_number(u.y)}));
-            ops.push_back(op_of("l", {content_number(u.x1), content_number(u.y)}));
-        }
-        ops.push_back(op_of("S"));
-        ops.push_back(op_of("Q"));
+        const Ops lines_under = underline_ops(layout, written, underlines);
+        ops.insert(ops.end(), lines_under.begin(), lines_under.end());
     }
     ops.push_back(op_of("Q"));
+    return ops;
+}
 
-    // Where it goes: before the last run's text object, or inside it when other text is drawn
-    // there first.
+// Puts the new paragraph in the page's content in place of its old runs: before the last run's
+// text object, or inside it when other text is drawn there first; the fonts added go into the
+// page's resources.
+Result<void> write_paragraph(cos::Document& document, const PageText& page,
+                             const ParagraphSource& paragraph, Ops ops, cos::Dictionary resources,
+                             cos::Dictionary fonts, bool font_added) {
     OperationSet removal = duplicate_run_operations(paragraph.page_runs, paragraph.runs);
     extend_operation_set(removal, {}, paragraph.runs, {});
-    const std::size_t insert_at = place_beside_run(ops, last, page.operations, removal);
+    const std::size_t insert_at =
+        place_beside_run(ops, *paragraph.runs.back(), page.operations, removal);
 
     const std::vector<cos::Bytes> streams = insert_and_remove_operations(
         page.joined, page.operations, insert_at, std::move(ops), removal);
     cos::Object contents = store_content_stream(document, page.items, streams);
-    if (font.font_added)
+    if (font_added)
         resources.set("Font", std::move(fonts));
     cos::Object page_object = FOLIONIX_TRY(editable_object(document, page.page.id));
     dictionary_of(page_object)->set("Contents", std::move(contents));
-    if (font.font_added)
+    if (font_added)
         dictionary_of(page_object)->set("Resources", std::move(resources));
     document.replace_object(page.page.id.number, page.page.id.generation, std::move(page_object));
     return {};
+}
+
+}  // namespace
+
+Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t page_index,
+                                        const ParagraphSource& paragraph, std::string_view text,
+                                        const TextBlockEdit& request) {
+    const PageText page = FOLIONIX_TRY(read_page_text(document, page_index));
+    cos::Dictionary resources = dictionary_or_empty(document, page.page.dict.get("Resources"));
+    cos::Dictionary fonts = dictionary_or_empty(document, resources.get("Font"));
+    const std::string layout_text = normalise_paragraph_text(text);
+    const std::string check_text = paragraph_check_text(layout_text);
+
+    const TextRun& first = *paragraph.runs.front();
+    if (!first.state.font_resource)
+        return std::unexpected(error_paragraph_has_no_font());
+    const std::string& resource = *first.state.font_resource;
+    ChosenFont font = choose_font(document, fonts, paragraph, resource, check_text, request);
+
+    const auto offset = request.offset.value_or(std::pair{0.0, 0.0});
+    if (!std::isfinite(offset.first) || !std::isfinite(offset.second))
+        return std::unexpected(Error::message("the paragraph can't be moved that far"));
+    Layout layout = text_layout(first, request);
+    const bool mostly_rtl = rtl_majority(check_text);
+    const ParagraphAlign kept = kept_alignment(paragraph, request, mostly_rtl);
+    layout.align = line_alignment(paragraph, request, mostly_rtl, kept, layout.scale);
+    const geom::Rect crop = pages::crop_box(page.page.dict, document);
+    LinesBox box = FOLIONIX_TRY(lines_box(paragraph, request, layout.align, kept, offset, crop,
+                                          layout.size * layout.scale));
+    layout.line_height = paragraph_line_height(paragraph, request, layout);
+    FOLIONIX_TRY_VOID(place_lines(layout, first, *paragraph.runs.back(), offset));
+
+    if (!font.use_source && has_non_winansi_char(check_text))
+        font.fallback = FOLIONIX_TRY(build_fallback_fonts(document, fonts, check_text));
+    const WidthSetup setup = width_setup(font, layout);
+    if (paragraph.turned && paragraph.runs.size() == 1 && !request.width)
+        box.width = turned_line_width(first, offset, crop, layout_text, setup, box.width);
+    layout.align.width = box.width;
+    layout.align.alignment_width =
+        layout.align.single_rtl_run
+            ? std::max(paragraph.block.bounds[2] - paragraph.block.bounds[0], 0.0)
+            : box.width;
+    const double box_offset = (box.left - first.origin[0]) / layout.scale;
+    const std::vector<std::string> lines = wrap_text_lines(
+        layout_text, box.width + 0.5,
+        [&setup](std::string_view line) { return replacement_text_width(setup, line); });
+
+    FOLIONIX_TRY_VOID(
+        set_up_encoder(document, fonts, font, resource, check_text, paragraph.block.font_name));
+    Ops ops =
+        FOLIONIX_TRY(paragraph_ops(paragraph, request, font, layout, setup, box_offset, lines));
+    return write_paragraph(document, page, paragraph, std::move(ops), std::move(resources),
+                           std::move(fonts), font.font_added);
 }
 
 }  // namespace folionix::edit

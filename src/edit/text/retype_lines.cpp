@@ -7,6 +7,7 @@
 #include <ranges>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
@@ -20,6 +21,8 @@
 #include "edit/text/named_resources.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/paragraph_layout.hpp"
+#include "edit/text/retype_context.hpp"
+#include "edit/text/retype_flow.hpp"
 #include "edit/text/run_geometry.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/stretched_spaces.hpp"
@@ -32,17 +35,8 @@
 #include "fonts/subset_text.hpp"
 #include "pages/page_geometry.hpp"
 
-namespace folionix::edit {
+namespace folionix::edit::retyping {
 namespace {
-
-using Ops = std::vector<content::Operation>;
-
-// Lines wider than the paragraph's edge by less than this still fit (page units).
-constexpr double kFitSlack = 0.5;
-// How much looser than the producer's loosest a re-set justified line's spaces may be, in points.
-constexpr double kLooseSlack = 0.5;
-// How much tighter than the producer's tightest a word taken up may leave them, in points.
-constexpr double kGapSlack = 0.05;
 
 bool is_white(char32_t c) {
     return base::is_white_space(c);
@@ -91,87 +85,6 @@ bool op_shows_text(std::string_view op) {
 bool op_positions_text(std::string_view op) {
     return op == "Td" || op == "TD" || op == "Tm" || op == "T*" || op == "BT" || op == "ET";
 }
-
-// One line of the old paragraph and what the retyping makes of it.
-struct OldRetypeLine {
-    const TextRun* run = nullptr;   // the line's first run
-    const TextRun* last = nullptr;  // and its last
-    bool single = true;             // drawn by one run: only such lines are written again
-    std::string_view text;     // trimmed, as the paragraph's text has it
-    std::size_t start = 0;     // in the paragraph's text
-    std::size_t length = 0;    // of its part of the paragraph's text (a joining hyphen left out)
-    std::string_view leading;  // white space the run draws before its first word
-    bool glued_to_next = false;  // ends in a hyphen the paragraph's text joins across
-};
-
-struct NewRetypeLine {
-    std::vector<std::string> words;
-    // For each word, how much wider than the line's other gaps the producer set the gap after
-    // it (a sentence's space, the quad after a section's number), kept while the word ends as
-    // it did and that gap stays on its line; 0 for a plain gap.
-    std::vector<double> wide;
-    bool glued_first = false;  // the first word continues a hyphenated one of the line before
-
-    void push_back(std::string word, double wide_after) {
-        words.push_back(std::move(word));
-        wide.push_back(wide_after);
-    }
-    void push_front(std::string word, double wide_after) {
-        words.insert(words.begin(), std::move(word));
-        wide.insert(wide.begin(), wide_after);
-    }
-    void pop_back() {
-        words.pop_back();
-        wide.pop_back();
-    }
-    // What the wide gaps inside the line add to its width (the last word's gap is not on it).
-    double kept_width() const {
-        double sum = 0;
-        for (std::size_t i = 0; i + 1 < wide.size(); ++i)
-            sum += wide[i];
-        return sum;
-    }
-};
-
-// A stretch of a word, set in the lines' own font or, where that has no glyphs for it, in the
-// fallback face.
-struct WordPiece {
-    std::string text;
-    bool fallback = false;
-};
-
-// Letters the lines' own font has no glyphs for, set in an installed face of its family: the
-// face's resource, per stretch of such letters the operations that show it and its advance in
-// em, and each word that has some split into its pieces. The word's other letters stay in the
-// lines' own font.
-struct FallbackWords {
-    std::string resource;
-    std::map<std::string, std::pair<Ops, double>> pieces;
-    std::map<std::string, std::vector<WordPiece>> words;
-};
-
-// The paragraph's lines, the page and the lines' shared font, read once per retyping.
-struct RetypeContext {
-    cos::Document& document;  // a copy the caller keeps only on success
-    const std::vector<TextRun>& runs;
-    const TextBlock& block;
-    PageText page;
-    std::vector<OldRetypeLine> lines;
-    fonts::PdfFont font;
-    cos::Dictionary font_dict;
-    double space = kDefaultSpaceAdvance;  // per unit of size
-    std::optional<std::string> space_bytes;
-    double x_scale = 1;  // page units per text-space unit along the baseline
-    // Added to every glyph's advance as character spacing (text space): the fit the producer
-    // gave the letters when it placed each glyph a little closer than its width.
-    double letter_fit = 0;
-    cos::Dictionary fonts;  // the page's Font dictionary, a fallback face added to it
-    std::optional<FallbackWords> fallback;
-    std::optional<std::vector<Box>> drawings;  // the page's pictures and forms, read when asked
-    LineBreaking breaking = LineBreaking::Wrap;
-    bool past_room = false;  // a line kept to one line would pass the page's edge or text beside
-    ProgressStretch progress{};  // told as the lines are set; empty for a plan
-};
 
 bool turned_run(const TextRun& run) {
     const geom::Matrix& m = run.ctm;
@@ -319,10 +232,10 @@ double producer_letter_fit(const RetypeContext& c, const TextRun& reference) {
     return 0;
 }
 
-// The width of a line of text as the run's state draws it, in page units; with `own_spacing`
-// false, without the word spacing a justifying producer set.
+}  // namespace
+
 double natural_width(const RetypeContext& c, const TextRun& run, std::string_view text,
-                     bool own_spacing = true) {
+                     bool own_spacing) {
     const TextRunState& s = run.state;
     // Words of the fallback face are measured with its advances; their spaces stay the font's.
     std::string own(text);
@@ -354,8 +267,6 @@ double natural_width(const RetypeContext& c, const TextRun& run, std::string_vie
            s.horizontal_scale * c.x_scale;
 }
 
-// How much narrower than the font's own each word space of the run's line may be set (see
-// space_squeeze): the letter fit the producer put between the letters counts as space too.
 double run_space_squeeze(const RetypeContext& c, const TextRun& run, const ProducerGaps& producer) {
     const TextRunState& s = run.state;
     const double space = (c.space * s.font_size + s.letter_spacing() + c.letter_fit) *
@@ -363,20 +274,19 @@ double run_space_squeeze(const RetypeContext& c, const TextRun& run, const Produ
     return space_squeeze(space, producer);
 }
 
-// The width of the font's own space as the run draws it, in page units, word spacing aside.
 double plain_space(const RetypeContext& c, const TextRun& run) {
     const TextRunState& s = run.state;
     return (c.space * s.font_size + s.letter_spacing()) * s.horizontal_scale * c.x_scale;
 }
 
+namespace {
+
 double measured_width(const TextRun& run) {
     return run.line_extent[2] - run.line_extent[0];
 }
 
-// The word gaps the producer set on a line drawn by one run, each in page units from where the
-// characters around its space start: TeX's interword glue is not the width of a space glyph, and
-// its spaces are moves. A gap beyond none or twice the font's space is not a word space as set,
-// but places the run reads wrongly, and is left out.
+}  // namespace
+
 std::vector<double> word_gaps(const RetypeContext& c, const TextRun& run) {
     std::vector<double> out;
     const double space = plain_space(c, run);
@@ -386,6 +296,8 @@ std::vector<double> word_gaps(const RetypeContext& c, const TextRun& run) {
     }
     return out;
 }
+
+namespace {
 
 // The gaps of a one-run line the producer set wider than its others (see wide_gaps), each by
 // the offset of its space in the line's trimmed text.
@@ -437,10 +349,8 @@ double ragged_space_extra(const RetypeContext& c, const TextRun& run) {
     return std::ranges::min(gaps) - plain_space(c, run);
 }
 
-// The spaces a re-set ragged last line takes: those of the old last line; where it had none
-// (one word), those of another last line of the page in the paragraph's font and size, one that
-// starts at the paragraph's left, ends short of its edge and has nothing after it on its
-// baseline: the producer set such lines at its natural spacing too.
+}  // namespace
+
 double last_line_space_extra(const RetypeContext& c, const OldRetypeLine& last, double right,
                              double slack) {
     if (!last.single)
@@ -474,6 +384,8 @@ std::string line_text(std::string_view leading, const NewRetypeLine& line) {
     }
     return out;
 }
+
+namespace {
 
 // The operations that show the line, `extras[n]` page units added after its `n`th space: one
 // TJ, with the fallback face selected around each of its words.
@@ -693,7 +605,9 @@ double room_below(const RetypeContext& c) {
     return room;
 }
 
-double room_right(RetypeContext& c, const TextRun& line, double margin = kPageMargin) {
+}  // namespace
+
+double room_right(RetypeContext& c, const TextRun& line, double margin) {
     const std::set<std::size_t> mine(c.block.runs.begin(), c.block.runs.end());
     double room = pages::crop_box(c.page.page.dict, c.document).x1 - margin;
     const Box& own = line.bounds;
@@ -714,6 +628,8 @@ double room_right(RetypeContext& c, const TextRun& line, double margin = kPageMa
     }
     return room;
 }
+
+namespace {
 
 // The 2x2 inverse of a matrix's linear part applied to a page offset.
 std::optional<std::pair<double, double>> to_text_space(const geom::Matrix& m, double dx,
@@ -803,16 +719,19 @@ constexpr double kRetypeReadShare = 0.15;
 constexpr double kRetypeFlowedShare = 0.72;
 constexpr double kRetypePlannedShare = 0.8;
 
-std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_text) {
-    auto lines = old_retype_lines(c.block, c.runs);
-    if (!lines)
-        return std::nullopt;
-    c.lines = std::move(*lines);
-    const std::string& old_text = c.block.text;
-    if (new_text == old_text || new_text.find('\n') != std::string_view::npos)
-        return std::nullopt;
+// The edit as one stretch of the paragraph's text within one of its lines.
+struct LineChange {
+    std::size_t line = 0;   // the edited line
+    std::size_t at = 0;     // where the change starts in the line's text
+    std::size_t until = 0;  // where the old text it replaces ends there
+    std::string inserted;   // what it puts in
+    std::string changed;    // the line's new text
+};
 
-    // The changed stretch: bytes after the common beginning and before the common end.
+// The changed stretch, as {bytes of the common beginning, bytes of the common end}, both cut at
+// characters of both texts.
+std::pair<std::size_t, std::size_t> changed_stretch(std::string_view old_text,
+                                                    std::string_view new_text) {
     std::size_t prefix = 0;
     const std::size_t shortest = std::min(old_text.size(), new_text.size());
     while (prefix < shortest && old_text[prefix] == new_text[prefix])
@@ -827,446 +746,397 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     while (suffix > 0 && !(base::starts_utf8_character(old_text, old_text.size() - suffix) &&
                            base::starts_utf8_character(new_text, new_text.size() - suffix)))
         --suffix;
-    const std::size_t old_end = old_text.size() - suffix;
+    return {prefix, suffix};
+}
 
-    // The line the change is in; a change across a line break is the general rewrite's.
+// The line the change is in and what it makes of it; none for a change across a line break,
+// which is the general rewrite's.
+std::optional<LineChange> line_change(const std::vector<OldRetypeLine>& lines,
+                                      std::string_view old_text, std::string_view new_text) {
+    const auto [prefix, suffix] = changed_stretch(old_text, new_text);
+    const std::size_t old_end = old_text.size() - suffix;
     std::size_t k = 0;
-    while (k + 1 < c.lines.size() && c.lines[k + 1].start <= prefix)
+    while (k + 1 < lines.size() && lines[k + 1].start <= prefix)
         ++k;
-    const OldRetypeLine& edited = c.lines[k];
+    const OldRetypeLine& edited = lines[k];
     if (old_end > edited.start + edited.length)
         return std::nullopt;
+    LineChange change;
+    change.line = k;
+    change.at = prefix - edited.start;
+    change.until = old_end - edited.start;
+    change.inserted = std::string(new_text.substr(prefix, new_text.size() - suffix - prefix));
+    change.changed = std::string(edited.text.substr(0, change.at));
+    change.changed += change.inserted;
+    change.changed += edited.text.substr(change.until);
+    return change;
+}
 
+// The edited line and those below it can be set again here: the edited line drawn by one run,
+// the paragraph left-aligned or justified, and the lines below upright, in the edited line's
+// setting and filled or stroked.
+bool retypable_from(const RetypeContext& c, std::size_t k) {
     if (!c.lines[k].single)
-        return std::nullopt;
+        return false;
     // Centred and flush-right lines are placed by the general rewrite, which keeps them so; a
     // justified line keeps its start here as a left-aligned one does.
     if (const ParagraphAlign found = detected_alignment(c.block, c.runs, c.lines[k].run->font_size);
         found != ParagraphAlign::Left && found != ParagraphAlign::Justify)
-        return std::nullopt;
+        return false;
     const TextRun& reference = *c.lines[k].run;
     for (std::size_t i = k; i < c.lines.size(); ++i) {
         if (c.lines[i].single &&
             (turned_run(*c.lines[i].run) || !same_setting(*c.lines[i].run, reference)))
-            return std::nullopt;
+            return false;
         // Text not filled or stroked (an invisible layer, a clip) is the general rewrite's.
         if (c.lines[i].run->state.render_mode < 0 || c.lines[i].run->state.render_mode > 2)
-            return std::nullopt;
+            return false;
     }
-    if (!load_line_font(c, reference))
-        return std::nullopt;
-    c.letter_fit = producer_letter_fit(c, reference);
-    const std::string inserted(new_text.substr(prefix, new_text.size() - suffix - prefix));
+    return true;
+}
 
-    // The edited line's new text and every line's words.
-    const std::size_t at = prefix - edited.start;
-    const std::size_t until = old_end - edited.start;
-    std::string changed(edited.text.substr(0, at));
-    changed += inserted;
-    changed += edited.text.substr(until);
-    // Letters the font can't draw come from an installed face like it.
+// Letters of the edited line's words the font can't draw come from an installed face like it;
+// false when there is none, or when the line is left without words.
+bool add_missing_letters(RetypeContext& c, const TextRun& reference, const std::string& changed) {
     std::vector<std::string> missing;
     for (const std::string& word : line_words(changed)) {
         if (!font_draws_words(c.document, c.font_dict, c.font, word))
             missing.push_back(word);
     }
     if (!missing.empty() && !add_fallback(c, reference, missing))
-        return std::nullopt;
-    if (line_words(changed).empty())
-        return std::nullopt;
+        return false;
+    return !line_words(changed).empty();
+}
 
-    // The paragraph's right edge, and whether its lines but the last are set flush to it.
-    double right = -1e300;
-    for (const OldRetypeLine& line : c.lines)
-        right = std::max(right, ink_end(*line.last));
-    // A one-line paragraph has no measure of its own: it may grow up to the next text on its
-    // line or the page's margin; a line of code, which never wraps, into the margin.
-    const bool one_line = c.breaking == LineBreaking::KeepOneLine;
-    if (one_line && c.lines.size() != 1)
-        return std::nullopt;
-    if (c.lines.size() == 1)
-        right = std::max(right, room_right(c, *c.lines.front().run, one_line ? 0 : kPageMargin));
-    // As near as the alignment's detection asks: some producers round each glyph's place, and
-    // their justified lines end up to a point or two apart.
-    // A justified paragraph that flows past a float changes its measure part way down: its
-    // lines there end together at a nearer edge, two of them at least.
-    const double edge_slack = std::max(1.0, 0.25 * reference.font_size);
-    const auto end_of = [&](std::size_t i) { return ink_end(*c.lines[i].last); };
-    const auto at_edge = [&](std::size_t i) { return std::abs(end_of(i) - right) < edge_slack; };
-    const auto with_neighbour = [&](std::size_t i) {
-        return (i > 0 && std::abs(end_of(i) - end_of(i - 1)) < edge_slack) ||
-               (i + 2 < c.lines.size() && std::abs(end_of(i) - end_of(i + 1)) < edge_slack);
-    };
-    bool justified = c.lines.size() >= 2;
-    for (std::size_t i = 0; i + 1 < c.lines.size() && justified; ++i)
-        justified = at_edge(i) || with_neighbour(i);
-    const double ragged_extra = last_line_space_extra(c, c.lines.back(), right, edge_slack);
-    // Every line's words, with the gaps the producer set wider than the line's others; on the
-    // edited line such a gap stays where the word before it is not changed.
+// The edited line's wide gaps that stay: those before the change, and those after it, moved by
+// what it put in.
+std::map<std::size_t, double> edited_line_wide_gaps(const std::map<std::size_t, double>& wide,
+                                                    const LineChange& change) {
+    std::map<std::size_t, double> kept;
+    for (const auto& [space, wider] : wide) {
+        if (space < change.at)
+            kept[space] = wider;
+        else if (space > change.until)
+            kept[space - change.until + change.at + change.inserted.size()] = wider;
+    }
+    return kept;
+}
+
+// Every line's words, with the gaps the producer set wider than the line's others; on the
+// edited line such a gap stays where the word before it is not changed.
+std::vector<NewRetypeLine> paragraph_words(const RetypeContext& c, const ParagraphEdges& e,
+                                           const LineChange& change) {
     std::vector<NewRetypeLine> words;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
         // A ragged line's one gap is measured against the spaces its re-set words take.
         std::map<std::size_t, double> wide = line_wide_gaps(
             c, c.lines[i],
-            justified ? std::nullopt
-                      : std::optional<double>(plain_space(c, *c.lines[i].run) + ragged_extra));
-        if (i == k) {
-            std::map<std::size_t, double> kept;
-            for (const auto& [space, wider] : wide) {
-                if (space < at)
-                    kept[space] = wider;
-                else if (space > until)
-                    kept[space - until + at + inserted.size()] = wider;
-            }
-            wide = std::move(kept);
-        }
+            e.justified ? std::nullopt
+                        : std::optional<double>(plain_space(c, *c.lines[i].run) + e.ragged_extra));
+        if (i == change.line)
+            wide = edited_line_wide_gaps(wide, change);
         NewRetypeLine line =
-            words_and_gaps(i == k ? std::string_view(changed) : c.lines[i].text, wide,
-                           one_line ? plain_space(c, *c.lines[i].run) : 0.0);
+            words_and_gaps(i == change.line ? std::string_view(change.changed) : c.lines[i].text,
+                           wide, e.one_line ? plain_space(c, *c.lines[i].run) : 0.0);
         line.glued_first = i > 0 && c.lines[i - 1].glued_to_next;
         words.push_back(std::move(line));
     }
-    // Where a line may reach: the justified edge of the stretch it stands in (the last line and
-    // new ones below it that of the line above), else as far as the lines around it reach and
-    // short of text beside it: a ragged paragraph beside a sidebar or a picture stays as narrow
-    // there as it was.
-    const auto limit = [&](std::size_t j) {
-        if (c.lines.size() == 1)
-            return right;
-        if (justified) {
-            const std::size_t at = std::min(j, c.lines.size() - 2);
-            return at_edge(at) ? right : end_of(at);
-        }
-        const std::size_t at = std::min(j, c.lines.size() - 1);
-        double reach = ink_end(*c.lines[at].last);
-        for (std::size_t n = at == 0 ? 0 : at - 1; n <= at + 1 && n < c.lines.size(); ++n)
-            reach = std::max(reach, ink_end(*c.lines[n].last));
-        return std::min(reach, room_right(c, *c.lines[at].run));
-    };
-    // The font's widths must be near what the page shows (kerning aside), else its width table
-    // is not the one the page was set with.
+    return words;
+}
+
+// The font's widths are near what the page shows (kerning aside) on the lines from the edited
+// one down, else its width table is not the one the page was set with.
+bool widths_match_page(const RetypeContext& c, std::size_t k) {
     for (std::size_t i = k; i < c.lines.size(); ++i) {
         if (!c.lines[i].single)
             continue;
         const double natural = natural_width(c, *c.lines[i].run, c.lines[i].run->text);
         const double measured = measured_width(*c.lines[i].run);
         if (!(natural > 0.5 * measured && natural < 1.1 * measured + 1))
-            return std::nullopt;
+            return false;
     }
+    return true;
+}
 
-    // Words move down from the edited line only as far as they must; a line whose words are its
-    // old ones is left alone.
-    const double pitch =
-        c.lines.size() >= 2
-            ? c.lines[c.lines.size() - 2].run->origin[1] - c.lines.back().run->origin[1]
-            : 1.2 * reference.font_size;
-    const double left = c.lines.size() >= 2 ? c.lines.back().run->line_extent[0]
-                                            : c.lines.front().run->line_extent[0];
-    // The loosest and the tightest word space of the producer's justified lines, each line's
-    // mean: a line set again wider than the loosest takes words up from the line below instead,
-    // as long as its spaces stay as wide as the tightest. A line set again narrows its spaces
-    // as far as the narrowest single gap the producer set, read from where the characters
-    // start, or the tightest mean where that is narrower (the two measures differ by their
-    // rounding), when that is below a fixed share of the font's space (see space_squeeze).
-    double loosest = 0, tightest = 1e300;
-    std::optional<double> narrowest;
-    std::vector<double> old_gaps(c.lines.size(), 0);  // each justified line's mean, as it was
-    for (std::size_t i = 0; justified && i + 1 < c.lines.size(); ++i) {
-        const OldRetypeLine& old = c.lines[i];
-        const auto spaces = std::count(old.text.begin(), old.text.end(), ' ');
-        if (!old.single || spaces == 0)
+// The distance between baselines that new lines below the last are set at.
+double line_pitch(const RetypeContext& c, const TextRun& reference) {
+    return c.lines.size() >= 2
+               ? c.lines[c.lines.size() - 2].run->origin[1] - c.lines.back().run->origin[1]
+               : 1.2 * reference.font_size;
+}
+
+// Where new lines below the last start.
+double new_line_left(const RetypeContext& c) {
+    return c.lines.size() >= 2 ? c.lines.back().run->line_extent[0]
+                               : c.lines.front().run->line_extent[0];
+}
+
+std::size_t new_line_count(const RetypeContext& c, std::size_t k, const FlowedLines& flow) {
+    const std::size_t last_laid = k + flow.laid.size() - 1;
+    return flow.dropped_last ? c.lines.size() - 1 : std::max(last_laid + 1, c.lines.size());
+}
+
+// The page y of the new last line's descent; lines past the old last follow it at `pitch`.
+double new_bottom(const RetypeContext& c, const TextRun& reference, std::size_t new_count,
+                  double pitch) {
+    const double descent = reference.origin[1] - reference.bounds[1];
+    const double last_baseline = new_count > c.lines.size()
+                                     ? c.lines.back().run->origin[1] -
+                                           pitch * static_cast<double>(new_count - c.lines.size())
+                                     : c.lines[new_count - 1].run->origin[1];
+    return last_baseline - descent;
+}
+
+// The letters of the line's words set in the fallback face.
+std::vector<FallbackLetters> fallback_letters_of(const RetypeContext& c,
+                                                 const NewRetypeLine& line) {
+    std::vector<FallbackLetters> out;
+    for (const std::string& word : line.words) {
+        const auto found = c.fallback->words.find(word);
+        if (found == c.fallback->words.end())
             continue;
-        const double gap = plain_space(c, *old.run) +
-                           (ink_end(*old.last) - old.run->line_extent[0] -
-                            natural_width(c, *old.run, old.text, false)) /
-                               static_cast<double>(spaces);
-        loosest = std::max(loosest, gap);
-        tightest = std::min(tightest, gap);
-        old_gaps[i] = gap;
-        for (const double set : word_gaps(c, *old.run))
-            narrowest = std::min(narrowest.value_or(set), set);
+        std::size_t at = 0;
+        for (const WordPiece& piece : found->second) {
+            if (piece.fallback)
+                out.push_back({word, at, at + piece.text.size()});
+            at += piece.text.size();
+        }
     }
-    if (tightest < 1e300)
-        narrowest = std::min(narrowest.value_or(tightest), tightest);
-    const ProducerGaps producer{narrowest,
-                                tightest < 1e300 ? std::optional(tightest) : std::nullopt};
+    return out;
+}
+
+// Line `i` of the paragraph after the change: one set again, or one kept as the page sets it.
+PlannedLine planned_line(RetypeContext& c, const ParagraphEdges& e, std::size_t k,
+                         const FlowedLines& flow, std::size_t i, std::size_t new_count) {
+    PlannedLine planned;
+    // Lines kept as they were are set as the page sets them, justified ones to the edge too.
+    planned.stretched = e.justified && i + 1 < new_count;
+    planned.right = line_limit(c, e, i);
+    if (i >= k && i <= k + flow.laid.size() - 1) {
+        planned.text = line_text(i < c.lines.size() ? c.lines[i].leading : "", flow.laid[i - k]);
+        if (c.fallback)
+            planned.fallback_letters = fallback_letters_of(c, flow.laid[i - k]);
+    } else {
+        planned.text = std::string(c.lines[i].leading) + std::string(c.lines[i].text);
+        if (c.lines[i].single)
+            planned.letter_x = kept_letter_starts(*c.lines[i].run, planned.text);
+    }
+    return planned;
+}
+
+RetypePlan retype_plan(RetypeContext& c, const TextRun& reference, const ParagraphEdges& e,
+                       std::size_t k, const FlowedLines& flow, double pitch,
+                       const ProgressStretch& planning) {
+    RetypePlan plan;
+    const std::size_t new_count = new_line_count(c, k, flow);
+    plan.first_changed_line = k;
+    plan.line_count = new_count;
+    plan.bottom = new_bottom(c, reference, new_count, pitch);
+    plan.room_bottom = room_below(c);
+    for (std::size_t i = 0; i < new_count; ++i) {
+        plan.lines.push_back(planned_line(c, e, k, flow, i, new_count));
+        planning.step(i + 1, new_count);
+    }
+    return plan;
+}
+
+// What each space of a laid line adds to the font's own, leading spaces first. Justified lines
+// reach the right edge; the paragraph's last line takes the spaces the producer gave its old
+// last line (plain ones when it had none), whatever word spacing is in force where it is drawn,
+// unless it took its words by narrowing them. A ragged paragraph's lines take those spaces too
+// (TeX's interword glue is wider than its font's space), as far as the room to the right edge
+// lets them widen. A gap the producer set wider than the others keeps what it had over them.
+std::vector<double> space_extras(const RetypeContext& c, const ParagraphEdges& e,
+                                 const LinePlace& place, const NewRetypeLine& line, double limit,
+                                 bool paragraph_end) {
+    const std::string text = line_text(place.leading, line);
+    const std::size_t spaces =
+        static_cast<std::size_t>(std::count(text.begin() + place.leading.size(), text.end(), ' '));
+    const double kept = line.kept_width();
+    const TextRun& state = *place.state;
+    double target = natural_width(c, state, text, false) + kept;
+    if (e.justified && paragraph_end)
+        target =
+            std::min(target + e.ragged_extra * static_cast<double>(spaces), limit - place.start);
+    else if (e.justified)
+        target = limit - place.start;
+    else
+        target += std::min(e.ragged_extra * static_cast<double>(spaces),
+                           std::max(0.0, limit - place.start - target));
+    double extra = 0;
+    if (spaces > 0)
+        extra = (target - kept - natural_width(c, state, text)) / static_cast<double>(spaces);
+    // Leading spaces are stretched as word gaps are; each word gap adds its own width.
+    std::vector<double> extras(place.leading.size(), extra);
+    for (std::size_t w = 0; w + 1 < line.words.size(); ++w)
+        extras.push_back(extra + line.wide[w]);
+    return extras;
+}
+
+// The old line's first show draws `show` in its place, its later ones nothing; false when the
+// run's shows can't be rewritten.
+bool replace_line_show(const RetypeContext& c, const TextRun& run, const Ops& show,
+                       OperationReplacements& replacements) {
+    if (!rewritable(c, run))
+        return false;
+    const std::vector<std::size_t> shows = show_operations(c, run);
+    if (shows.empty())
+        return false;
+    replacements[shows.front()] = next_line_moves(c.page.operations[shows.front()]);
+    auto& ops = replacements[shows.front()];
+    ops.insert(ops.end(), show.begin(), show.end());
+    for (std::size_t n = 1; n < shows.size(); ++n)
+        replacements[shows[n]] = {};
+    return true;
+}
+
+// A line below the old last one: where it starts and its show.
+using NewLineShow = std::pair<double, Ops>;
+
+// Writes the laid lines that are old lines over their shows, with where their letters start in
+// the plan; the new lines below the old last one, to be added after it. None when a line can't
+// be shown or its old show rewritten.
+std::optional<std::vector<NewLineShow>> write_laid_lines(RetypeContext& c, const ParagraphEdges& e,
+                                                         std::size_t k, const FlowedLines& flow,
+                                                         double left, RetypeBuilt& built,
+                                                         const ProgressStretch& writing) {
+    std::vector<NewLineShow> extra_lines;
+    const std::size_t new_count = built.plan.line_count;
+    for (std::size_t n = 0; n < flow.laid.size(); ++n) {
+        const std::size_t i = k + n;
+        const NewRetypeLine& line = flow.laid[n];
+        const LinePlace place = line_place(c, i, left);
+        const std::string text = line_text(place.leading, line);
+        const std::vector<double> extras =
+            space_extras(c, e, place, line, line_limit(c, e, i), i + 1 >= new_count);
+        const auto show = line_show(c, *place.state, text, extras);
+        if (!show)
+            return std::nullopt;
+        if (!c.fallback)
+            built.plan.lines[i].letter_x =
+                letter_starts(c, *place.state, text, extras, place.start);
+        if (i < c.lines.size()) {
+            if (!replace_line_show(c, *c.lines[i].run, *show, built.replacements))
+                return std::nullopt;
+        } else {
+            extra_lines.push_back({place.start, *show});
+        }
+        writing.step(n + 1, flow.laid.size());
+    }
+    return extra_lines;
+}
+
+// The old last line is drawn no more; a move its show made to the next line stays.
+bool remove_last_line(const RetypeContext& c, OperationReplacements& replacements) {
+    const TextRun& run = *c.lines.back().run;
+    const std::vector<std::size_t> shows = show_operations(c, run);
+    if (!rewritable(c, run) || shows.empty())
+        return false;
+    for (const std::size_t n : shows)
+        replacements[n] = n == shows.front() ? next_line_moves(c.page.operations[n]) : Ops{};
+    return true;
+}
+
+// New lines follow the old last line at its pitch; the line matrix is put back after them, so
+// later text of the same object stays where it was.
+bool append_new_lines(const RetypeContext& c, const std::vector<NewLineShow>& extra_lines,
+                      double pitch, OperationReplacements& replacements) {
+    const TextRun& last = *c.lines.back().run;
+    const geom::Matrix m = geom::Matrix::concat(last.line_matrix, last.ctm);
+    const std::vector<std::size_t> shows = show_operations(c, last);
+    if (shows.empty())
+        return false;
+    Ops& ops = replacements[shows.front()];
+    double from_x = last.line_extent[0];
+    for (const auto& [start, show] : extra_lines) {
+        const auto step = to_text_space(m, start - from_x, -pitch);
+        if (!step)
+            return false;
+        ops.push_back(content::Operation::make(
+            "Td", {content_number(step->first), content_number(step->second)}));
+        ops.insert(ops.end(), show.begin(), show.end());
+        from_x = start;
+    }
+    const geom::Matrix& lm = last.line_matrix;
+    ops.push_back(content::Operation::make(
+        "Tm", {content_number(lm.a), content_number(lm.b), content_number(lm.c),
+               content_number(lm.d), content_number(lm.e), content_number(lm.f)}));
+    return true;
+}
+
+std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_text) {
+    auto lines = old_retype_lines(c.block, c.runs);
+    if (!lines)
+        return std::nullopt;
+    c.lines = std::move(*lines);
+    if (new_text == c.block.text || new_text.find('\n') != std::string_view::npos)
+        return std::nullopt;
+    const auto change = line_change(c.lines, c.block.text, new_text);
+    if (!change || !retypable_from(c, change->line))
+        return std::nullopt;
+    const std::size_t k = change->line;
+    const TextRun& reference = *c.lines[k].run;
+    if (!load_line_font(c, reference))
+        return std::nullopt;
+    c.letter_fit = producer_letter_fit(c, reference);
+    if (!add_missing_letters(c, reference, change->changed))
+        return std::nullopt;
+    const auto edges = paragraph_edges(c, reference);
+    if (!edges)
+        return std::nullopt;
+    const std::vector<NewRetypeLine> words = paragraph_words(c, *edges, *change);
+    if (!widths_match_page(c, k))
+        return std::nullopt;
+    const double pitch = line_pitch(c, reference);
+    const double left = new_line_left(c);
+    const JustifiedGaps gaps = producer_justified_gaps(c, edges->justified);
+
     // The stages' shares of the retyping: words flow down the lines from the edited one, which
     // is most of it on a long paragraph, then every line is planned and the changed ones written.
     const ProgressStretch flowing = c.progress.part(kRetypeReadShare, kRetypeFlowedShare);
     const ProgressStretch planning = c.progress.part(kRetypeFlowedShare, kRetypePlannedShare);
     const ProgressStretch writing = c.progress.part(kRetypePlannedShare, 1);
     flowing.at(0);
-    std::vector<NewRetypeLine> laid;
-    NewRetypeLine carry;
-    std::size_t taken = 0;  // words of line j the line above took up
-    bool dropped_last = false;  // the last line's words all went up into the line above
-    for (std::size_t j = k;; ++j) {
-        if (j < c.lines.size() && !c.lines[j].single)
-            return std::nullopt;
-        NewRetypeLine line = std::move(carry);
-        line.glued_first = false;
-        carry = {};
-        if (j < c.lines.size()) {
-            const NewRetypeLine& source = words[j];
-            std::size_t own = taken;
-            // A hyphenated word moved down meets its own end again, without the hyphen that
-            // broke it, as the paragraph's text joins it.
-            if (!line.words.empty() && source.glued_first && taken == 0 &&
-                own < source.words.size()) {
-                std::string& piece = line.words.back();
-                piece.resize(piece.size() - joining_hyphen_length(piece));
-                piece += source.words[own];
-                line.wide.back() = source.wide[own++];
-            }
-            for (; own < source.words.size(); ++own)
-                line.push_back(source.words[own], source.wide[own]);
-        }
-        const double start = j < c.lines.size() ? c.lines[j].run->line_extent[0] : left;
-        const std::string_view leading = j < c.lines.size() ? c.lines[j].leading : "";
-        const TextRun& state = j < c.lines.size() ? *c.lines[j].run : *c.lines.back().run;
-        const double right = limit(j);
-        // A justified line narrows its spaces, as the producer may have, before a word goes
-        // down.
-        const double squeeze = justified ? run_space_squeeze(c, state, producer) : 0;
-        const auto width = [&] {
-            const std::string text = line_text(leading, line);
-            const auto spaces = std::count(text.begin() + std::ssize(leading), text.end(), ' ');
-            return natural_width(c, state, text, false) + line.kept_width() -
-                   squeeze * static_cast<double>(spaces);
-        };
-        if (one_line && start + width() > right + kFitSlack) {
-            c.past_room = true;
-            return std::nullopt;
-        }
-        while (line.words.size() > 1 && start + width() > right + kFitSlack) {
-            carry.push_front(line.words.back(), line.wide.back());
-            line.pop_back();
-        }
-        if (start + width() > right + kFitSlack)
-            return std::nullopt;  // one word wider than the paragraph
-        // A justified line left looser than the producer set any takes words up from the line
-        // below while they fit at the producer's tightest, as a typesetter breaks it, rather
-        // than stretching its spaces; that line is then set again too. A line below keeps one
-        // word at least, but the paragraph's last, which may go up whole.
-        // The edited line takes words up as well where the edit left it looser than it was,
-        // as long as the line giving them is then no looser than the producer's loosest, and
-        // no looser than it was or than the edited line would be: else the looseness only
-        // moves down the paragraph.
-        taken = 0;
-        const auto gap_of = [&](std::size_t i, const NewRetypeLine& laid_line) {
-            const std::string text = line_text(c.lines[i].leading, laid_line);
-            const auto spaces =
-                std::count(text.begin() + std::ssize(c.lines[i].leading), text.end(), ' ');
-            const TextRun& run = *c.lines[i].run;
-            return spaces == 0 ? 1e300
-                               : plain_space(c, run) +
-                                     (limit(i) - run.line_extent[0] -
-                                      natural_width(c, run, text, false)) /
-                                         static_cast<double>(spaces);
-        };
-        if (carry.words.empty() && loosest > 0 && j + 1 < c.lines.size() && c.lines[j + 1].single) {
-            const NewRetypeLine& below_line = words[j + 1];
-            const std::vector<std::string>& below = below_line.words;
-            const bool below_is_last = j + 2 == c.lines.size();
-            const std::size_t may_take = below_is_last ? below.size() : below.size() - 1;
-            // For a line the edit left looser than it was: the line below, after giving `given`
-            // words, is no looser than the producer's loosest, nor than it was or than this one
-            // would stay without them.
-            const auto giver_keeps = [&](std::size_t given, double gap_without, bool too_loose) {
-                if (below_is_last)
-                    return true;
-                NewRetypeLine rest;
-                for (std::size_t n = given; n < below.size(); ++n)
-                    rest.push_back(below[n], below_line.wide[n]);
-                const double left = gap_of(j + 1, rest);
-                return too_loose ||
-                       (left <= loosest + kLooseSlack &&
-                        left <= std::max(old_gaps[j + 1] + kLooseSlack, gap_without));
-            };
-            while (taken < may_take) {
-                const double gap = gap_of(j, line);
-                const bool too_loose = gap > loosest + kLooseSlack;
-                if (!too_loose && !(j == k && old_gaps[j] > 0 && gap > old_gaps[j] + kLooseSlack))
-                    break;
-                NewRetypeLine longer = line;
-                if (taken == 0 && below_line.glued_first) {
-                    std::string& piece = longer.words.back();
-                    piece.resize(piece.size() - joining_hyphen_length(piece));
-                    piece += below[taken];
-                    longer.wide.back() = below_line.wide[taken];
-                } else {
-                    longer.push_back(below[taken], below_line.wide[taken]);
-                }
-                if (gap_of(j, longer) < tightest - kGapSlack ||
-                    !giver_keeps(taken + 1, gap, too_loose))
-                    break;
-                std::swap(line, longer);
-                ++taken;
-            }
-        }
-        laid.push_back(std::move(line));
-        flowing.step(j + 1 - k, c.lines.size() - k);
-        dropped_last = j + 2 == c.lines.size() && taken == words[j + 1].words.size();
-        if ((carry.words.empty() && taken == 0) || dropped_last)
-            break;
-    }
-    const std::size_t last_laid = k + laid.size() - 1;
-    const std::size_t new_count =
-        dropped_last ? c.lines.size() - 1 : std::max(last_laid + 1, c.lines.size());
-
+    const auto flow = flow_words(c, k, *edges, words, gaps, left, flowing);
+    if (!flow)
+        return std::nullopt;
     RetypeBuilt built;
-    built.plan.first_changed_line = k;
-    built.plan.line_count = new_count;
-    const double descent = reference.origin[1] - reference.bounds[1];
-    const double last_baseline =
-        new_count > c.lines.size()
-            ? c.lines.back().run->origin[1] - pitch * static_cast<double>(new_count - c.lines.size())
-            : c.lines[new_count - 1].run->origin[1];
-    built.plan.bottom = last_baseline - descent;
-    built.plan.room_bottom = room_below(c);
-
-    for (std::size_t i = 0; i < new_count; ++i) {
-        PlannedLine planned;
-        // Lines kept as they were are set as the page sets them, justified ones to the edge too.
-        planned.stretched = justified && i + 1 < new_count;
-        planned.right = limit(i);
-        if (i >= k && i <= last_laid) {
-            planned.text = line_text(i < c.lines.size() ? c.lines[i].leading : "", laid[i - k]);
-            if (c.fallback) {
-                for (const std::string& word : laid[i - k].words) {
-                    const auto found = c.fallback->words.find(word);
-                    if (found == c.fallback->words.end())
-                        continue;
-                    std::size_t at = 0;
-                    for (const WordPiece& piece : found->second) {
-                        if (piece.fallback)
-                            planned.fallback_letters.push_back({word, at, at + piece.text.size()});
-                        at += piece.text.size();
-                    }
-                }
-            }
-        } else {
-            planned.text = std::string(c.lines[i].leading) + std::string(c.lines[i].text);
-            if (c.lines[i].single)
-                planned.letter_x = kept_letter_starts(*c.lines[i].run, planned.text);
-        }
-        built.plan.lines.push_back(std::move(planned));
-        planning.step(i + 1, new_count);
-    }
-
-    std::vector<std::pair<double, Ops>> extra_lines;
-    for (std::size_t n = 0; n < laid.size(); ++n) {
-        const std::size_t i = k + n;
-        const NewRetypeLine& line = laid[n];
-        const bool paragraph_end = i + 1 >= new_count;
-        const std::string_view leading = i < c.lines.size() ? c.lines[i].leading : "";
-        const std::string text = line_text(leading, line);
-        double extra = 0;
-        const std::size_t spaces =
-            static_cast<std::size_t>(std::count(text.begin() + leading.size(), text.end(), ' '));
-        const double kept = line.kept_width();
-        const double start = i < c.lines.size() ? c.lines[i].run->line_extent[0] : left;
-        const TextRun& state = i < c.lines.size() ? *c.lines[i].run : *c.lines.back().run;
-        // Justified lines reach the right edge; the paragraph's last line takes the spaces the
-        // producer gave its old last line (plain ones when it had none), whatever word spacing
-        // is in force where it is drawn, unless it took its words by narrowing them. A ragged
-        // paragraph's lines take those spaces too (TeX's interword glue is wider than its
-        // font's space), as far as the room to the right edge lets them widen. A gap the
-        // producer set wider than the others keeps what it had over them.
-        double target = natural_width(c, state, text, false) + kept;
-        if (justified && paragraph_end)
-            target = std::min(target + ragged_extra * static_cast<double>(spaces),
-                              limit(i) - start);
-        else if (justified)
-            target = limit(i) - start;
-        else
-            target += std::min(ragged_extra * static_cast<double>(spaces),
-                               std::max(0.0, limit(i) - start - target));
-        if (spaces > 0)
-            extra = (target - kept - natural_width(c, state, text)) / static_cast<double>(spaces);
-        // Leading spaces are stretched as word gaps are; each word gap adds its own width.
-        std::vector<double> extras(leading.size(), extra);
-        for (std::size_t w = 0; w + 1 < line.words.size(); ++w)
-            extras.push_back(extra + line.wide[w]);
-        const auto show = line_show(c, state, text, extras);
-        if (!show)
-            return std::nullopt;
-        if (!c.fallback)
-            built.plan.lines[i].letter_x = letter_starts(c, state, text, extras, start);
-        if (i < c.lines.size()) {
-            const TextRun& run = *c.lines[i].run;
-            if (!rewritable(c, run))
-                return std::nullopt;
-            const std::vector<std::size_t> shows = show_operations(c, run);
-            if (shows.empty())
-                return std::nullopt;
-            built.replacements[shows.front()] = next_line_moves(c.page.operations[shows.front()]);
-            auto& ops = built.replacements[shows.front()];
-            ops.insert(ops.end(), show->begin(), show->end());
-            for (std::size_t n = 1; n < shows.size(); ++n)
-                built.replacements[shows[n]] = {};
-        } else {
-            extra_lines.push_back({start, *show});
-        }
-        writing.step(n + 1, laid.size());
-    }
-    if (dropped_last) {
-        // The old last line is drawn no more; a move its show made to the next line stays.
-        const TextRun& run = *c.lines.back().run;
-        const std::vector<std::size_t> shows = show_operations(c, run);
-        if (!rewritable(c, run) || shows.empty())
-            return std::nullopt;
-        for (const std::size_t n : shows)
-            built.replacements[n] =
-                n == shows.front() ? next_line_moves(c.page.operations[n]) : Ops{};
-    }
-    if (!extra_lines.empty()) {
-        // New lines follow the old last line at its pitch; the line matrix is put back after
-        // them, so later text of the same object stays where it was.
-        const TextRun& last = *c.lines.back().run;
-        const geom::Matrix m = geom::Matrix::concat(last.line_matrix, last.ctm);
-        const std::vector<std::size_t> shows = show_operations(c, last);
-        if (shows.empty())
-            return std::nullopt;
-        Ops& ops = built.replacements[shows.front()];
-        double from_x = last.line_extent[0];
-        for (auto& [start, show] : extra_lines) {
-            const auto step = to_text_space(m, start - from_x, -pitch);
-            if (!step)
-                return std::nullopt;
-            ops.push_back(content::Operation::make(
-                "Td", {content_number(step->first), content_number(step->second)}));
-            ops.insert(ops.end(), show.begin(), show.end());
-            from_x = start;
-        }
-        const geom::Matrix& lm = last.line_matrix;
-        ops.push_back(content::Operation::make(
-            "Tm", {content_number(lm.a), content_number(lm.b), content_number(lm.c),
-                   content_number(lm.d), content_number(lm.e), content_number(lm.f)}));
-    }
+    built.plan = retype_plan(c, reference, *edges, k, *flow, pitch, planning);
+    const auto extra_lines = write_laid_lines(c, *edges, k, *flow, left, built, writing);
+    if (!extra_lines)
+        return std::nullopt;
+    if (flow->dropped_last && !remove_last_line(c, built.replacements))
+        return std::nullopt;
+    if (!extra_lines->empty() && !append_new_lines(c, *extra_lines, pitch, built.replacements))
+        return std::nullopt;
     return built;
 }
 
 std::optional<RetypeContext> retype_context(cos::Document& document, std::size_t page_index,
-                               const std::vector<TextRun>& runs, const TextBlock& block) {
+                                            const std::vector<TextRun>& runs,
+                                            const TextBlock& block) {
     auto page = read_page_text(document, page_index);
     if (!page)
         return std::nullopt;
-    return RetypeContext{document, runs, block, std::move(*page), {}, {}, {}, kDefaultSpaceAdvance,
-                   {},       1,    {},    {},  {}, {}, {}};
+    return RetypeContext{
+        document, runs, block, std::move(*page), {}, {}, {}, kDefaultSpaceAdvance, {}, 1, {}, {},
+        {},       {},   {}};
 }
 
 }  // namespace
+}  // namespace folionix::edit::retyping
+
+namespace folionix::edit {
 
 std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t page_index,
                                       const std::vector<TextRun>& runs, const TextBlock& block,
                                       std::string_view new_text) {
     // Embedding a fallback face to measure with changes only this copy.
     cos::Document work = document.clone();
-    auto c = retype_context(work, page_index, runs, block);
+    auto c = retyping::retype_context(work, page_index, runs, block);
     if (!c)
         return std::nullopt;
-    auto built = build_retype(*c, new_text);
+    auto built = retyping::build_retype(*c, new_text);
     if (!built)
         return std::nullopt;
     return built->plan;
@@ -1277,12 +1147,12 @@ std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t pa
                                          std::string_view new_text, LineBreaking breaking,
                                          const ProgressStretch& progress) {
     cos::Document work = document.clone();
-    auto c = retype_context(work, page_index, runs, block);
+    auto c = retyping::retype_context(work, page_index, runs, block);
     if (!c)
         return std::nullopt;
     c->breaking = breaking;
     c->progress = progress;
-    auto built = build_retype(*c, new_text);
+    auto built = retyping::build_retype(*c, new_text);
     if (!built && c->past_room)
         return std::unexpected(code_line_too_long());
     if (!built)
@@ -1292,7 +1162,7 @@ std::optional<Result<void>> retype_lines(cos::Document& document, std::size_t pa
     std::vector<std::uint8_t> marks(c->lines.size(), 0);
     OperationSet removed;
     for (std::size_t i = 0; i < c->lines.size(); ++i) {
-        const std::vector<std::size_t> shows = show_operations(*c, *c->lines[i].run);
+        const std::vector<std::size_t> shows = retyping::show_operations(*c, *c->lines[i].run);
         if (!shows.empty() && built->replacements.contains(shows.front())) {
             marks[i] = 1;
             removed.insert(shows.begin(), shows.end());
