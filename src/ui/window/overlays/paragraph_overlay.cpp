@@ -956,101 +956,134 @@ bool paragraph_left(bool tool, const DocumentTab& tab, const ParagraphEditing& e
 
 }  // namespace
 
-void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenDocument& doc) {
+namespace {
+
+// How far the blue outline stands outside the paragraph's box.
+constexpr float outline_grow = 2 + paragraph_outline_width / 2;
+
+// The next frame comes soon: a worker's result, the page's fonts or a new layout are due.
+void repaint_soon(TabView& view) {
+    view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
+}
+
+// Turning to another tool, or opening another paragraph, commits the one being edited; text
+// that would run into the text below waits for the user's answer, the paragraph shown.
+void commit_if_left(bool tool, TabView& view, const engine::OpenDocument& doc) {
     DocumentTab& tab = view.tab;
-    tab.tools.paragraphs.typing = false;
-    const auto& open = tab.tools.paragraphs.open;
-    const bool tool = edit_text_tool;
-    // Turning to another tool, or opening another paragraph, commits the one being edited; text
-    // that would run into the text below waits for the user's answer, the paragraph shown.
-    const bool leaving = view.paragraph_edit && paragraph_left(tool, tab, *view.paragraph_edit);
-    if (leaving) {
-        const BeforeCommit verdict = before_commit(*view.paragraph_edit, doc);
-        view.paragraph_edit->closing = verdict == BeforeCommit::Measuring;
-        if (verdict == BeforeCommit::Go) {
-            const bool reopen = tool && open.has_value();
-            const auto next = open;
-            if (!hand_to_waiting(*view.paragraph_edit)) commit(view);
-            if (reopen) tab.tools.paragraphs.open = next;
-        }
-    }
+    if (!view.paragraph_edit || !paragraph_left(tool, tab, *view.paragraph_edit)) return;
+    const BeforeCommit verdict = before_commit(*view.paragraph_edit, doc);
+    view.paragraph_edit->closing = verdict == BeforeCommit::Measuring;
+    if (verdict != BeforeCommit::Go) return;
+    const auto next = tab.tools.paragraphs.open;
+    const bool reopen = tool && next.has_value();
+    if (!hand_to_waiting(*view.paragraph_edit)) commit(view);
+    if (reopen) tab.tools.paragraphs.open = next;
+}
+
+// Where the paragraph is shown this frame: none when no paragraph is open, opening or waiting
+// for an answer, and none while its page is scrolled away (it stays open until shown again).
+std::optional<PagePlacement> shown_placement(bool tool, TabView& view, const engine::OpenDocument& doc) {
+    const auto& open = view.tab.tools.paragraphs.open;
     const bool waiting = view.paragraph_edit &&
                          (view.paragraph_edit->overflow_asked_for || view.paragraph_edit->closing);
     if (!waiting && (!tool || !open)) {
         view.keys_before_paragraph = {};
-        return;
+        return std::nullopt;
     }
     welcome_wide_characters();
     const std::uint64_t shown_page = view.paragraph_edit ? view.paragraph_edit->page : open->first;
-    // A page scrolled away keeps the paragraph open until it is shown again.
-    const std::optional<PagePlacement> placement = drawn_placement(tab, doc, shown_page);
-    if (!placement) return;
+    return drawn_placement(view.tab, doc, shown_page);
+}
+
+// Opens the paragraph the tool asks for, unless one is open: true when one is open this frame.
+bool paragraph_opened(TabView& view, const engine::OpenDocument& doc, const PagePlacement& placement) {
+    if (view.paragraph_edit) return true;
+    DocumentTab& tab = view.tab;
+    const auto& open = tab.tools.paragraphs.open;
     // Until the page's font programs are read (on a thread of their own) the paragraph can't be
     // shown in its faces: the page stays as it is drawn, and the paragraph opens in the frame
     // that finds them read. An open paragraph is never skipped, since its text field would lose
     // the focus.
     // What is typed meanwhile is the paragraph's, as it would be had it opened at once.
-    if (!view.paragraph_edit && !editor_fonts().ready_for(doc, open->first)) {
-        view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
+    if (!editor_fonts().ready_for(doc, open->first)) {
+        repaint_soon(view);
         hold_keys(view.keys_before_paragraph);
-        return;
+        return false;
     }
     // While the last paragraph's commit is made on a worker the page is read as it was before
     // it: the next paragraph opens once the commit is in (the worker wakes the window).
-    if (!view.paragraph_edit && doc.being_changed) {
+    if (doc.being_changed) {
         hold_keys(view.keys_before_paragraph);
-        return;
+        return false;
     }
+    view.paragraph_edit = read_paragraph(doc, placement, tab.view_rect.max.x, open->first,
+                                         open->second, &tab.tools.paragraphs.refusal);
+    HeldKeys early = std::exchange(view.keys_before_paragraph, {});
     if (!view.paragraph_edit) {
-        view.paragraph_edit = read_paragraph(doc, *placement, tab.view_rect.max.x, open->first,
-                                             open->second, &tab.tools.paragraphs.refusal);
-        HeldKeys early = std::exchange(view.keys_before_paragraph, {});
-        if (!view.paragraph_edit) {
-            tab.tools.paragraphs.open.reset();
-            return;
-        }
-        view.paragraph_edit->held_keys = std::move(early);
-        if (const auto click = std::exchange(tab.tools.paragraphs.opened_at, std::nullopt))
-            view.paragraph_edit->opening_click = std::array{click->x, click->y};
+        tab.tools.paragraphs.open.reset();
+        return false;
     }
-    ParagraphEditing& editing = *view.paragraph_edit;
+    view.paragraph_edit->held_keys = std::move(early);
+    if (const auto click = std::exchange(tab.tools.paragraphs.opened_at, std::nullopt))
+        view.paragraph_edit->opening_click = std::array{click->x, click->y};
+    return true;
+}
+
+// The open paragraph's box on screen this frame, and its layout before this frame's typing.
+struct ShownParagraph {
+    ScreenRect rect{};        // the paragraph where the page shows it
+    float scale = 1;          // screen pixels per point of the page
+    float box_width = 1;      // the room its lines are laid out in, on screen
+    std::shared_ptr<const LaidParagraph> laid_before;
+    // The plain fill under the text until the page without the paragraph is drawn, taken from
+    // the colour the text had before this frame's format bar.
+    std::array<std::uint8_t, 3> backdrop{};
+    // What the backdrop covers: the paragraph and what the new text reaches, not the room it
+    // may grow into.
+    float width = 1;
+    float height = 1;
+};
+
+// The frame around the box the outline stands on, which the format bar and the notices keep to.
+ScreenRect outline_frame(const ShownParagraph& box) {
+    return {{box.rect.min.x - outline_grow, box.rect.min.y - outline_grow},
+            {box.rect.min.x + box.width + outline_grow, box.rect.min.y + box.height + outline_grow}};
+}
+
+// Reads the paragraph again or takes a new selection when asked, loads its faces at the zoom's
+// size and lays out its text as it stood before this frame's typing.
+ShownParagraph paragraph_box(TabView& view, ParagraphEditing& editing, const engine::OpenDocument& doc,
+                           const PagePlacement& placement) {
+    DocumentTab& tab = view.tab;
     if (editing.reread)
-        read_again(editing, doc, *placement, tab.view_rect.max.x);
+        read_again(editing, doc, placement, tab.view_rect.max.x);
     apply_selection_change(editing, tab);
-    const ScreenRect rect = paragraph_on_screen(*placement, doc, editing.page, editing.rect);
-    const float scale = paragraph_scale(rect.width(), static_cast<float>(editing.rect[2] - editing.rect[0]));
-    editor_fonts().load(doc, editing.page, preview_em_pixels(editing.font_size, scale));
+    ShownParagraph box;
+    box.rect = paragraph_on_screen(placement, doc, editing.page, editing.rect);
+    box.scale = paragraph_scale(box.rect.width(), static_cast<float>(editing.rect[2] - editing.rect[0]));
+    editor_fonts().load(doc, editing.page, preview_em_pixels(editing.font_size, box.scale));
     want_characters(editing);
     // After an edit the page's fonts are read again, and characters the page's faces lack are
     // baked in their stand-ins: the faces baked before draw until then.
-    if (editor_fonts().reading() || editor_fonts().baking())
-        view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
-    if (refresh_plan(editing, doc))
-        view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
-    const float box_width = std::max({rect.width(), static_cast<float>(editing.box_width) * scale, 1.0f});
-    const std::shared_ptr<const LaidParagraph> laid_before =
-        lay_out_before_typing(editing, scale, box_width);
-    const LaidParagraph& laid = *laid_before;
-    const std::array<std::uint8_t, 3> backdrop = paragraph_backdrop(editing.colour);
-    // The backdrop covers the paragraph and what the new text reaches, not the room it may grow into.
-    const float width = std::max({rect.width(), laid.layout.width, 1.0f});
-    const float height = std::max({rect.height(), laid.layout.height, 1.0f});
+    if (editor_fonts().reading() || editor_fonts().baking()) repaint_soon(view);
+    if (refresh_plan(editing, doc)) repaint_soon(view);
+    box.box_width =
+        std::max({box.rect.width(), static_cast<float>(editing.box_width) * box.scale, 1.0f});
+    box.laid_before = lay_out_before_typing(editing, box.scale, box.box_width);
+    const edit_text::PreviewLayout& laid = box.laid_before->layout;
+    box.backdrop = paragraph_backdrop(editing.colour);
+    box.width = std::max({box.rect.width(), laid.width, 1.0f});
+    box.height = std::max({box.rect.height(), laid.height, 1.0f});
+    return box;
+}
 
-    const float grow = 2 + paragraph_outline_width / 2;
-    // The bar comes before the text box: a click on it then ends the box's activity in this
-    // frame, where the box can see it and take the focus back.
-    paragraph_format_bar(tab.document_id, editing,
-                         {{rect.min.x - grow, rect.min.y - grow},
-                          {rect.min.x + width + grow, rect.min.y + height + grow}},
-                         tab.view_rect, tab.tools.paragraphs.around_open);
-
-    ImGui::SetNextWindowPos(ImVec2(rect.min.x, rect.min.y));
+// The text field only keeps the text, the caret and the selection; the preview draws them.
+void push_field_style() {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 0.0f);
-    // The text field only keeps the text, the caret and the selection; the preview draws them.
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_TextSelectedBg, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
@@ -1058,170 +1091,252 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_ScrollbarBg, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_ScrollbarGrab, IM_COL32(0, 0, 0, 0));
-    bool lost_focus = false;
-    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
-    const std::string area = fmt::format("##edit-text-line-{}", tab.document_id);
-    // The window reaches as far as the paragraph, past the view when zoomed in: beyond the view
-    // the pointer belongs to the panels there, which the window would otherwise take it from.
-    const ImVec2 at = ImGui::GetIO().MousePos;
-    const bool pointer_beyond_view = !tab.view_rect.contains({at.x, at.y});
-    if (ImGui::Begin(area.c_str(), nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
-                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
-                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing |
-                         ImGuiWindowFlags_NoNav |
-                         (pointer_beyond_view ? ImGuiWindowFlags_NoMouseInputs : 0))) {
-        ImGuiWindow* window = ImGui::GetCurrentWindow();
-        ImGui::BringWindowToDisplayFront(window);
-        // Zoomed in, the paragraph reaches past the page view: what lies beyond is not drawn
-        // over the panels beside it.
-        const ImVec2 view_min(tab.view_rect.min.x, tab.view_rect.min.y);
-        const ImVec2 view_max(tab.view_rect.max.x, tab.view_rect.max.y);
-        ImGui::PushClipRect(view_min, view_max, true);
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        const ImVec2 origin = ImGui::GetCursorScreenPos();
-        // The page's old text is covered where it stood and wherever the new text reaches: by
-        // the page drawn without the paragraph once that is rendered, until then by a plain fill.
-        const ScreenRect covered{{origin.x, origin.y}, {origin.x + width, origin.y + height}};
-        // Over a scan the page without the paragraph is the same picture: the text is shown on
-        // the white an edit covers the scanned words with.
-        const bool recognised = editing.source && editing.source->block.invisible;
-        if (recognised) {
-            list.AddRectFilled(origin, ImVec2(origin.x + width, origin.y + height),
-                               IM_COL32(255, 255, 255, 255));
-        } else if (!paint_editor_background(list, tab.tools.text_background, *placement, covered)) {
-            list.AddRectFilled(origin, ImVec2(origin.x + std::max(rect.width(), 1.0f),
-                                              origin.y + std::max(rect.height(), 1.0f)),
-                               opaque(backdrop));
-            list.AddRectFilled(origin, ImVec2(origin.x + width, origin.y + height), opaque(backdrop));
-        }
-        const ImGuiID field = ImGui::GetID("##edit-text");
-        // Typing that comes before the box holds the keyboard is kept for it, not dropped.
-        const bool had_keyboard = ImGui::GetActiveID() == field;
-        if (had_keyboard) editing.focus_asked = false;
-        if (!had_keyboard && (editing.focus || editing.refocus || editing.focus_asked))
-            hold_keys(editing.held_keys);
-        if (std::exchange(editing.focus, false)) {
-            ImGui::SetKeyboardFocusHere();
-            editing.focus_asked = true;
-            editing.caret_to_end = true;
-            // Typing starts where the user clicked into the paragraph.
-            if (const auto click = std::exchange(editing.opening_click, std::nullopt)) {
-                editing.caret_at = static_cast<int>(
-                    byte_at_screen(editing, laid.layout, doc, *placement,
-                                   ImVec2(click->at(0), click->at(1)), origin));
-            }
-        } else if (editing.refocus && !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
-                   !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
-            // Only once the options' drag or drop-down is done with: taking the focus back
-            // earlier would end it.
-            editing.refocus = false;
-            editing.focus_asked = true;
-            ImGui::SetKeyboardFocusHere();
-        }
-        // Typing goes on at the clicked place, else after the paragraph's last word. The
-        // callback's cursor counts bytes of the field's UTF-8 text, whose stand-ins for wide
-        // characters are shorter than the characters in the paragraph's text.
-        const auto caret_to_end = [](ImGuiInputTextCallbackData* data) {
-            auto* pending = static_cast<ParagraphEditing*>(data->UserData);
-            if (pending->caret_to_end) {
-                int at = data->BufTextLen;
-                if (pending->caret_at) {
-                    const std::string_view field(data->Buf, static_cast<std::size_t>(at));
-                    const auto byte = static_cast<std::size_t>(*pending->caret_at);
-                    at = static_cast<int>(byte_of_character(field, character_of_byte(pending->text, byte)));
-                }
-                data->CursorPos = data->SelectionStart = data->SelectionEnd = at;
-                pending->caret_to_end = false;
-                pending->caret_at.reset();
-            }
-            return 0;
-        };
-        // Kept typing goes in once the caret stands where the box was opened at.
-        const bool held_enter = had_keyboard && !editing.caret_to_end && hand_over_keys(editing.held_keys);
-        const RowKeys row_keys = row_keys_before(field);
-        // Escape makes the field put back the text it was given; the typed text is kept for
-        // the question whether it may go.
-        const std::string before_escape = escape ? editing.text : std::string();
-        std::string field_text = to_field_text(editing.text);
-        ImGui::InputTextMultiline("##edit-text", &field_text, ImVec2(width, height),
-                                  ImGuiInputTextFlags_CtrlEnterForNewLine |
-                                      ImGuiInputTextFlags_NoHorizontalScroll |
-                                      ImGuiInputTextFlags_CallbackAlways,
-                                  caret_to_end, &editing);
-        editing.text = from_field_text(field_text);
-        if (escape) editing.text = before_escape;
-        lost_focus = ImGui::IsItemDeactivated();
-        tab.tools.paragraphs.typing = ImGui::IsItemActive();
-        if (held_enter && !lost_focus) {
-            // The kept Enter ends the typing as one pressed in the box does.
-            ImGui::ClearActiveID();
-            lost_focus = true;
-        }
-        const bool hovered = ImGui::IsItemHovered();
-        follow_selection(editing, field);
-        // What was typed this frame is laid out again before it is drawn.
-        const bool planning = refresh_plan(editing, doc);
-        if (follow_commit(editing, doc) || planning)
-            view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
-        want_characters(editing);
-        const std::shared_ptr<const LaidParagraph> laid_now = lay_out(editing, scale, box_width);
-        const LaidParagraph& typed = *laid_now;
-        // The box took its size from the layout before; the next frame sizes it to this one.
-        if (laid_now != laid_before)
-            view.repaint_after = std::min(view.repaint_after.value_or(commit_poll_seconds), commit_poll_seconds);
-        tab.tools.paragraphs.preview_laid = laid_lines_of(editing) != nullptr;
-        follow_pointer(editing, typed.layout, doc, *placement, field, origin, hovered);
-        move_by_rows(editing, typed.layout, field, row_keys);
-        draw_paragraph(list, editing, typed, origin, field, tab.view_rect);
-        ImDrawList& front = *ImGui::GetForegroundDrawList();
-        front.PushClipRect(view_min, view_max, true);
-        front.AddRect(ImVec2(origin.x - grow, origin.y - grow),
-                      ImVec2(origin.x + std::max(width, typed.layout.width) + grow,
-                             origin.y + std::max(height, typed.layout.height) + grow),
-                      paragraph_outline_blue, 0, 0, paragraph_outline_width);
-        front.PopClipRect();
-        // Just outside the outline the pointer shows that the box is held there to be moved,
-        // unless a change waits: then a press there does not pick the paragraph up.
-        const ScreenRect outline{{origin.x - 2, origin.y - 2},
-                                 {origin.x + std::max(width, typed.layout.width) + 2,
-                                  origin.y + std::max(height, typed.layout.height) + 2}};
-        const ImVec2 pointer = ImGui::GetIO().MousePos;
-        if (!edit_text::edit_changed(view.paragraph_edit) &&
-            in_paragraph_move_band(outline, {pointer.x, pointer.y}))
-            ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);
-        ImGui::PopClipRect();
-    }
-    ImGui::End();
+}
+
+void pop_field_style() {
     ImGui::PopStyleColor(7);
     ImGui::PopStyleVar(5);
-    if (escape || editing.asking_discard) {
-        const ScreenPoint below{rect.min.x, rect.min.y + height + grow + 6};
-        switch (typed_text_answer(escape, editing, below, tab.document_id)) {
-        case LeaveTyped::close:
-            view.paragraph_edit.reset();
-            tab.tools.paragraphs.open.reset();
-            return;
-        case LeaveTyped::stay: editing.refocus = true; return;
-        default: return;
-        }
+}
+
+// The window reaches as far as the paragraph, past the view when zoomed in: beyond the view
+// the pointer belongs to the panels there, which the window would otherwise take it from.
+bool begin_paragraph_window(const std::string& area, const ScreenRect& view_rect) {
+    const ImVec2 at = ImGui::GetIO().MousePos;
+    const bool pointer_beyond_view = !view_rect.contains({at.x, at.y});
+    return ImGui::Begin(area.c_str(), nullptr,
+                        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                            ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                            ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing |
+                            ImGuiWindowFlags_NoNav |
+                            (pointer_beyond_view ? ImGuiWindowFlags_NoMouseInputs : 0));
+}
+
+// The page's old text is covered where it stood and wherever the new text reaches: by the page
+// drawn without the paragraph once that is rendered, until then by a plain fill.
+void cover_old_text(ImDrawList& list, const ParagraphEditing& editing, const DocumentTab& tab,
+                    const PagePlacement& placement, const ShownParagraph& box, ImVec2 origin) {
+    const float width = box.width;
+    const float height = box.height;
+    const ScreenRect covered{{origin.x, origin.y}, {origin.x + width, origin.y + height}};
+    // Over a scan the page without the paragraph is the same picture: the text is shown on
+    // the white an edit covers the scanned words with.
+    const bool recognised = editing.source && editing.source->block.invisible;
+    if (recognised) {
+        list.AddRectFilled(origin, ImVec2(origin.x + width, origin.y + height),
+                           IM_COL32(255, 255, 255, 255));
+    } else if (!paint_editor_background(list, tab.tools.text_background, placement, covered)) {
+        list.AddRectFilled(origin, ImVec2(origin.x + std::max(box.rect.width(), 1.0f),
+                                          origin.y + std::max(box.rect.height(), 1.0f)),
+                           opaque(box.backdrop));
+        list.AddRectFilled(origin, ImVec2(origin.x + width, origin.y + height), opaque(box.backdrop));
     }
+}
+
+// Typing that comes before the box holds the keyboard is kept for it, not dropped. The box takes
+// the keyboard when the paragraph opens, and back once the format bar is done with: true when
+// it had the keyboard already.
+bool take_keyboard(ParagraphEditing& editing, const edit_text::PreviewLayout& laid,
+                   const engine::OpenDocument& doc, const PagePlacement& placement, ImGuiID field,
+                   ImVec2 origin) {
+    const bool had_keyboard = ImGui::GetActiveID() == field;
+    if (had_keyboard) editing.focus_asked = false;
+    if (!had_keyboard && (editing.focus || editing.refocus || editing.focus_asked))
+        hold_keys(editing.held_keys);
+    if (std::exchange(editing.focus, false)) {
+        ImGui::SetKeyboardFocusHere();
+        editing.focus_asked = true;
+        editing.caret_to_end = true;
+        // Typing starts where the user clicked into the paragraph.
+        if (const auto click = std::exchange(editing.opening_click, std::nullopt)) {
+            editing.caret_at = static_cast<int>(
+                byte_at_screen(editing, laid, doc, placement, ImVec2(click->at(0), click->at(1)), origin));
+        }
+    } else if (editing.refocus && !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
+               !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
+        // Only once the options' drag or drop-down is done with: taking the focus back
+        // earlier would end it.
+        editing.refocus = false;
+        editing.focus_asked = true;
+        ImGui::SetKeyboardFocusHere();
+    }
+    return had_keyboard;
+}
+
+// Typing goes on at the clicked place, else after the paragraph's last word. The callback's
+// cursor counts bytes of the field's UTF-8 text, whose stand-ins for wide characters are
+// shorter than the characters in the paragraph's text.
+int place_caret(ImGuiInputTextCallbackData* data) {
+    auto* pending = static_cast<ParagraphEditing*>(data->UserData);
+    if (pending->caret_to_end) {
+        int at = data->BufTextLen;
+        if (pending->caret_at) {
+            const std::string_view field(data->Buf, static_cast<std::size_t>(at));
+            const auto byte = static_cast<std::size_t>(*pending->caret_at);
+            at = static_cast<int>(byte_of_character(field, character_of_byte(pending->text, byte)));
+        }
+        data->CursorPos = data->SelectionStart = data->SelectionEnd = at;
+        pending->caret_to_end = false;
+        pending->caret_at.reset();
+    }
+    return 0;
+}
+
+// What the text field made of this frame's keys and pointer.
+struct TypedField {
+    bool lost_focus = false;
+    bool hovered = false;
+    RowKeys row_keys;  // moved again by the rows as laid out
+};
+
+TypedField type_in_field(ParagraphEditing& editing, DocumentTab& tab, ImGuiID field,
+                         const ShownParagraph& box, bool escape, bool had_keyboard) {
+    // Kept typing goes in once the caret stands where the box was opened at.
+    const bool held_enter = had_keyboard && !editing.caret_to_end && hand_over_keys(editing.held_keys);
+    TypedField typed;
+    typed.row_keys = row_keys_before(field);
+    // Escape makes the field put back the text it was given; the typed text is kept for
+    // the question whether it may go.
+    const std::string before_escape = escape ? editing.text : std::string();
+    std::string field_text = to_field_text(editing.text);
+    ImGui::InputTextMultiline("##edit-text", &field_text, ImVec2(box.width, box.height),
+                              ImGuiInputTextFlags_CtrlEnterForNewLine |
+                                  ImGuiInputTextFlags_NoHorizontalScroll |
+                                  ImGuiInputTextFlags_CallbackAlways,
+                              place_caret, &editing);
+    editing.text = from_field_text(field_text);
+    if (escape) editing.text = before_escape;
+    typed.lost_focus = ImGui::IsItemDeactivated();
+    tab.tools.paragraphs.typing = ImGui::IsItemActive();
+    if (held_enter && !typed.lost_focus) {
+        // The kept Enter ends the typing as one pressed in the box does.
+        ImGui::ClearActiveID();
+        typed.lost_focus = true;
+    }
+    typed.hovered = ImGui::IsItemHovered();
+    return typed;
+}
+
+// What was typed this frame is laid out again before it is drawn.
+std::shared_ptr<const LaidParagraph> lay_out_typed(TabView& view, ParagraphEditing& editing,
+                                                   const engine::OpenDocument& doc,
+                                                   const ShownParagraph& box, ImGuiID field) {
+    follow_selection(editing, field);
+    const bool planning = refresh_plan(editing, doc);
+    if (follow_commit(editing, doc) || planning) repaint_soon(view);
+    want_characters(editing);
+    std::shared_ptr<const LaidParagraph> laid_now = lay_out(editing, box.scale, box.box_width);
+    // The box took its size from the layout before; the next frame sizes it to this one.
+    if (laid_now != box.laid_before) repaint_soon(view);
+    view.tab.tools.paragraphs.preview_laid = laid_lines_of(editing) != nullptr;
+    return laid_now;
+}
+
+// The outline around what the text reaches. Just outside it the pointer shows that the box is
+// held there to be moved, unless a change waits: then a press there does not pick the paragraph up.
+void draw_outline(const TabView& view, const ShownParagraph& box, const edit_text::PreviewLayout& typed,
+                  ImVec2 origin, ImVec2 view_min, ImVec2 view_max) {
+    const float width = std::max(box.width, typed.width);
+    const float height = std::max(box.height, typed.height);
+    ImDrawList& front = *ImGui::GetForegroundDrawList();
+    front.PushClipRect(view_min, view_max, true);
+    front.AddRect(ImVec2(origin.x - outline_grow, origin.y - outline_grow),
+                  ImVec2(origin.x + width + outline_grow, origin.y + height + outline_grow),
+                  paragraph_outline_blue, 0, 0, paragraph_outline_width);
+    front.PopClipRect();
+    const ScreenRect outline{{origin.x - 2, origin.y - 2}, {origin.x + width + 2, origin.y + height + 2}};
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    if (!edit_text::edit_changed(view.paragraph_edit) &&
+        in_paragraph_move_band(outline, {pointer.x, pointer.y}))
+        ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);
+}
+
+// The paragraph's window, begun: its cover, its text field and the typed text drawn in the
+// page's faces. True when the field lost the keyboard.
+bool paragraph_window_body(TabView& view, ParagraphEditing& editing, const engine::OpenDocument& doc,
+                           const PagePlacement& placement, const ShownParagraph& box, bool escape) {
+    DocumentTab& tab = view.tab;
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    // Zoomed in, the paragraph reaches past the page view: what lies beyond is not drawn
+    // over the panels beside it.
+    const ImVec2 view_min(tab.view_rect.min.x, tab.view_rect.min.y);
+    const ImVec2 view_max(tab.view_rect.max.x, tab.view_rect.max.y);
+    ImGui::PushClipRect(view_min, view_max, true);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    cover_old_text(list, editing, tab, placement, box, origin);
+    const ImGuiID field = ImGui::GetID("##edit-text");
+    const bool had_keyboard = take_keyboard(editing, box.laid_before->layout, doc, placement, field, origin);
+    const TypedField typed_field = type_in_field(editing, tab, field, box, escape, had_keyboard);
+    const std::shared_ptr<const LaidParagraph> laid_now = lay_out_typed(view, editing, doc, box, field);
+    const LaidParagraph& typed = *laid_now;
+    follow_pointer(editing, typed.layout, doc, placement, field, origin, typed_field.hovered);
+    move_by_rows(editing, typed.layout, field, typed_field.row_keys);
+    draw_paragraph(list, editing, typed, origin, field, tab.view_rect);
+    draw_outline(view, box, typed.layout, origin, view_min, view_max);
+    ImGui::PopClipRect();
+    return typed_field.lost_focus;
+}
+
+// What the user did in the paragraph's window this frame.
+struct FieldOutcome {
+    bool escape = false;
+    bool lost_focus = false;
+};
+
+FieldOutcome paragraph_window(TabView& view, ParagraphEditing& editing, const engine::OpenDocument& doc,
+                              const PagePlacement& placement, const ShownParagraph& box) {
+    ImGui::SetNextWindowPos(ImVec2(box.rect.min.x, box.rect.min.y));
+    push_field_style();
+    FieldOutcome outcome;
+    outcome.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    const std::string area = fmt::format("##edit-text-line-{}", view.tab.document_id);
+    if (begin_paragraph_window(area, view.tab.view_rect))
+        outcome.lost_focus = paragraph_window_body(view, editing, doc, placement, box, outcome.escape);
+    ImGui::End();
+    pop_field_style();
+    return outcome;
+}
+
+// Escape over the paragraph, or the answer to the question it raised below the box: the
+// paragraph closes without its typed text, or the box takes the keyboard back.
+void answer_escape(TabView& view, ParagraphEditing& editing, bool escape, const ShownParagraph& box) {
+    DocumentTab& tab = view.tab;
+    const ScreenPoint below{box.rect.min.x, box.rect.min.y + box.height + outline_grow + 6};
+    switch (typed_text_answer(escape, editing, below, tab.document_id)) {
+    case LeaveTyped::close:
+        view.paragraph_edit.reset();
+        tab.tools.paragraphs.open.reset();
+        return;
+    case LeaveTyped::stay: editing.refocus = true; return;
+    default: return;
+    }
+}
+
+// The question whether the typed text may run into the text below it, or else the note over a
+// scan's recognised text, beside the outline.
+OverflowAnswer paragraph_notices(const DocumentTab& tab, ParagraphEditing& editing,
+                                 const ScreenRect& frame) {
     const std::string joined = edit_text::join_paragraph_lines(editing.text);
     if (editing.overflow_asked_for && *editing.overflow_asked_for != joined)
         editing.overflow_asked_for.reset();  // typed on: asked again at the next commit
-    const ScreenRect frame{{rect.min.x - grow, rect.min.y - grow},
-                           {rect.min.x + std::max(width, laid.layout.width) + grow,
-                            rect.min.y + std::max(height, laid.layout.height) + grow}};
     const OverflowAnswer answer = editing.overflow_asked_for
                                       ? overflow_notice(tab, frame, editing.format_bar)
                                       : OverflowAnswer::None;
     if (!editing.overflow_asked_for && editing.source && editing.source->block.invisible)
         scan_text_notice(tab, frame, editing.format_bar);
+    return answer;
+}
+
+// The answer to the question, a lost keyboard or a commit waited for ends the paragraph: undone,
+// committed, or kept open while the format bar has the pointer.
+void settle_paragraph(bool tool, TabView& view, ParagraphEditing& editing,
+                      const engine::OpenDocument& doc, OverflowAnswer answer, bool lost_focus) {
+    DocumentTab& tab = view.tab;
     // A paragraph left for another tool or paragraph goes on to where the user went.
     const bool left = paragraph_left(tool, tab, editing);
     // A save waiting for the commit closes the paragraph though its field keeps the keyboard.
     const bool waited_for = static_cast<bool>(editing.after_answer);
-    const auto next = open;
+    const auto next = tab.tools.paragraphs.open;
     if (answer == OverflowAnswer::Undo) {
         std::function<void()> then = std::move(editing.after_answer);
         view.paragraph_edit.reset();
@@ -1246,6 +1361,28 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     } else if (editing.closing) {
         editing.closing = false;  // typed on: measured again at the next commit
     }
+}
+
+}  // namespace
+
+void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenDocument& doc) {
+    view.tab.tools.paragraphs.typing = false;
+    commit_if_left(edit_text_tool, view, doc);
+    const std::optional<PagePlacement> placement = shown_placement(edit_text_tool, view, doc);
+    if (!placement || !paragraph_opened(view, doc, *placement)) return;
+    ParagraphEditing& editing = *view.paragraph_edit;
+    const ShownParagraph box = paragraph_box(view, editing, doc, *placement);
+    // The bar comes before the text box: a click on it then ends the box's activity in this
+    // frame, where the box can see it and take the focus back.
+    paragraph_format_bar(view.tab.document_id, editing, outline_frame(box), view.tab.view_rect,
+                         view.tab.tools.paragraphs.around_open);
+    const FieldOutcome field = paragraph_window(view, editing, doc, *placement, box);
+    if (field.escape || editing.asking_discard) {
+        answer_escape(view, editing, field.escape, box);
+        return;
+    }
+    const OverflowAnswer answer = paragraph_notices(view.tab, editing, outline_frame(box));
+    settle_paragraph(edit_text_tool, view, editing, doc, answer, field.lost_focus);
 }
 
 }  // namespace folionix::ui::canvas

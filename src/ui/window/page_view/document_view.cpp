@@ -311,9 +311,11 @@ void forget_other_tool(DocumentTab& tab, const PageToolContext& tools) {
     tab.tools.links.drag_start.reset();
 }
 
-// Requests the tools left: following a link, picking a comment, zooming to a rectangle.
-void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& tab,
+// Requests the tools left: following a link, picking a comment, zooming to a rectangle; a
+// repaint they ask for.
+void act_on_canvas_output(App& app, settings::DocumentTab& stored, TabView& view,
                           const PageToolsOutput& out) {
+    DocumentTab& tab = view.tab;
     if (out.comment_selection) stored.selected_comment = *out.comment_selection;
     if (out.link_action) follow_link(app, tab, *out.link_action);
     const RectangleRequest request = std::exchange(tab.tools.rectangle_request, {});
@@ -342,6 +344,7 @@ void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& 
     if (tab.tools.measure.notice) app.set_status(*tab.tools.measure.notice);
     if (auto message = std::exchange(tab.tools.comments.message, std::nullopt))
         app.set_status_tr(*message);
+    if (out.repaint) view.repaint_after = 0;
 }
 
 // After an edit in this frame: a document that lost pages never leaves the current page past
@@ -390,109 +393,160 @@ const TabView* find_tab_view(const AppCore& app, std::uint64_t document_id) {
     return found == app.tab_views.end() ? nullptr : found->second.get();
 }
 
-void document_view(App& app, FrameInput& input, std::size_t index, float width, float height) {
-    if (index >= app.tabs.size()) return;
-    settings::DocumentTab& stored = app.tabs[index];
-    const engine::OpenDocument* doc = app.engine.find(stored.document_id);
-    if (doc == nullptr) return;
+namespace {
+
+// The tab's view, marked drawn this frame, with its renderer and page list following the
+// document and what options or commands set on the stored record taken over.
+TabView& start_tab_frame(App& app, std::size_t index, const engine::OpenDocument& doc) {
     TabView& view = tab_view_for(app, index);
     DocumentTab& tab = view.tab;
     view.drawn = true;
     view.released = false;
-    refresh_renderer(view, *doc, document_renderer);
-    if (tab.page_count != doc->pages.size()) tab.sync_pages(doc->pages);
-    pull_stored_view(stored, view);
+    refresh_renderer(view, doc, document_renderer);
+    if (tab.page_count != doc.pages.size()) tab.sync_pages(doc.pages);
+    pull_stored_view(app.tabs[index], view);
+    return view;
+}
 
+void no_pages_frame(TabView& view, settings::DocumentTab& stored, ImVec2 origin, float width,
+                    float height) {
+    const std::string_view text = i18n::tr("This document has no pages.");
+    const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+    ImGui::SetCursorScreenPos(ImVec2(origin.x + (width - size.x) / 2, origin.y + (height - size.y) / 2));
+    no_pages_message();
+    push_stored_view(view, stored);
+}
+
+// The page area below the tab's info bars, with the size the pages are laid out in.
+struct ViewArea {
+    ScreenRect rect{};
+    float width = 1;
+    float height = 1;
+    // How far a bar that came or went since the last frame moved the area's top.
+    float bar_shift = 0;
+};
+
+// The info bars at the top of the area, a button's action run before the pages are laid out:
+// the area left for the pages, none when nothing more is drawn this frame (a document without
+// pages, or a tab an action closed or gave another document).
+std::optional<ViewArea> page_area(App& app, std::size_t index, TabView& view, settings::DocumentTab& stored,
+                                  const engine::OpenDocument& doc, float width, float height) {
     ImVec2 origin = ImGui::GetCursorScreenPos();
-    if (doc->pages.empty()) {
-        const std::string_view text = i18n::tr("This document has no pages.");
-        const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
-        ImGui::SetCursorScreenPos(ImVec2(origin.x + (width - size.x) / 2, origin.y + (height - size.y) / 2));
-        no_pages_message();
-        push_stored_view(view, stored);
-        return;
+    if (doc.pages.empty()) {
+        no_pages_frame(view, stored, origin, width, height);
+        return std::nullopt;
     }
-    // The bars take the top of the area; a button's action runs before the pages are laid out.
-    if (const auto action = info_bars(app, index, view, *doc, width)) {
+    if (const auto action = info_bars(app, index, view, doc, width)) {
         const std::uint64_t document_id = stored.document_id;
         apply_bar_action(app, index, *action);
         // The action may have closed the tab or replaced its document: draw from the next frame.
         if (index >= app.tabs.size() || app.tabs[index].document_id != document_id ||
-            app.engine.find(document_id) != doc) {
-            return;
+            app.engine.find(document_id) != &doc) {
+            return std::nullopt;
         }
     }
     const float bars = ImGui::GetCursorScreenPos().y - origin.y;
+    ViewArea area;
     // A bar that comes or goes after the document's first frame (the form-field bar after the
     // first placed field) moves the page area's top: the pages scroll by as much, so what lies
     // under the pointer stays there for the next click or drag.
-    const float bar_shift = view.bars_height ? bars - *view.bars_height : 0.0f;
+    area.bar_shift = view.bars_height ? bars - *view.bars_height : 0.0f;
     view.bars_height = bars;
     origin.y += bars;
-    height = std::max(height - bars, 1.0f);
+    area.width = width;
+    area.height = std::max(height - bars, 1.0f);
+    area.rect = {{origin.x, origin.y}, {origin.x + area.width, origin.y + area.height}};
+    return area;
+}
 
-    const std::span<const engine::PageInfo> pages(doc->pages);
-    const bool active = interactive(app);
-    const ScreenRect area{{origin.x, origin.y}, {origin.x + width, origin.y + height}};
-    if (tab.organize_view) {
-        // The grid replaces the page view for this frame; no page images are wanted meanwhile.
-        const GridFrameOutput grid =
-            grid_body(tab, pages, area, input, active, engine::can_assemble(*doc),
-                      input.focused ? app.theme.input_zoom : 1, doc->modified, pixels_per_point);
-        FrameRenderInput render;
-        render.now = input.time;
-        render.max_texture_side = max_texture_side();
-        settle_render_requests(tab, pages, std::move(render));
-        keep_large_grid_renders(tab, pages, pixels_per_point, grid.shown_widths,
-                                grid.large_renders);
-        push_stored_view(view, stored);
-        if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
-            paragraph_change_applied(view, editing::apply_edit(app, *op));
-            keep_within_document(app, tab);
-        }
-        grid_requests(app, grid);
-        return;
+// The grid replaces the page view for this frame; no page images are wanted meanwhile.
+void organize_frame(App& app, FrameInput& input, TabView& view, settings::DocumentTab& stored,
+                    const engine::OpenDocument& doc, const ScreenRect& area, bool active) {
+    DocumentTab& tab = view.tab;
+    const std::span<const engine::PageInfo> pages(doc.pages);
+    const GridFrameOutput grid =
+        grid_body(tab, pages, area, input, active, engine::can_assemble(doc),
+                  input.focused ? app.theme.input_zoom : 1, doc.modified, pixels_per_point);
+    FrameRenderInput render;
+    render.now = input.time;
+    render.max_texture_side = max_texture_side();
+    settle_render_requests(tab, pages, std::move(render));
+    keep_large_grid_renders(tab, pages, pixels_per_point, grid.shown_widths, grid.large_renders);
+    push_stored_view(view, stored);
+    if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
+        paragraph_change_applied(view, editing::apply_edit(app, *op));
+        keep_within_document(app, tab);
     }
+    grid_requests(app, grid);
+}
+
+// The view's own keys and Ctrl+wheel's zoom about the pointer, then the pages laid out in the
+// area at the zoom.
+PageLayout lay_out_view(App& app, FrameInput& input, DocumentTab& tab,
+                        std::span<const engine::PageInfo> pages, const ScreenRect& area, bool active) {
     const ScreenPoint pointer{input.pointer_x, input.pointer_y};
     const bool pointer_in_view = area.contains(pointer);
-
     if (active) run_view_shortcuts(app, input, tab);
-    // Ctrl+wheel zooms about the pointer.
     if (active && input.focused && pointer_in_view && std::isfinite(app.theme.input_zoom) &&
         app.theme.input_zoom > 0 && folionix::ui::frame::is_zoom_step(app.theme.input_zoom)) {
         tab.set_zoom(tab.zoom * app.theme.input_zoom, pointer.x, pointer.y);
     }
-    const PageLayout layout = layout_pages(tab, pages, area);
+    PageLayout layout = layout_pages(tab, pages, area);
     tab.view_rect = area;
+    return layout;
+}
 
+// The wheel's movement over the view this frame; none where it turned a page.
+WheelAmounts wheel_this_frame(const App& app, DocumentTab& tab, const FrameInput& input,
+                              const PageLayout& layout, bool pointer_in_view, bool active) {
     const std::vector<WheelInput> wheel = wheel_of(input);
     WheelAmounts amounts = wheel_amounts(tab, wheel, app.theme.scroll_line_points, input.time);
     if (active && pointer_in_view && flip_by_wheel(tab, layout, amounts.total_y(), input.time)) {
         amounts.y = amounts.extra_y = 0;
     }
     if (!pointer_in_view || !active) amounts = {};
+    return amounts;
+}
 
-    const ScreenPoint view_size{width, height};
+// Where the pages scroll to this frame: a place asked for, else on by the wheel, the keys, the
+// drags, a fling and a bar's shift, within the content.
+ScreenPoint scroll_offset(const App& app, TabView& view, const FrameInput& input,
+                          const PageLayout& layout, const ViewArea& area, bool active) {
+    DocumentTab& tab = view.tab;
+    const ScreenPoint pointer{input.pointer_x, input.pointer_y};
+    const bool pointer_in_view = area.rect.contains(pointer);
+    const WheelAmounts amounts = wheel_this_frame(app, tab, input, layout, pointer_in_view, active);
+    const ScreenPoint view_size{area.width, area.height};
     const ScrollOffset target = scroll_target(tab, layout, view.scroll, view_size);
-    const float room_x = std::max(layout.content_width - width, 0.0f);
-    const float room_y = std::max(layout.shown_height - height, 0.0f);
+    const float room_x = std::max(layout.content_width - area.width, 0.0f);
+    const float room_y = std::max(layout.shown_height - area.height, 0.0f);
     const float key_scroll = std::exchange(tab.key_scroll, 0.0f);
     ScreenPoint offset = view.scroll;
     const ScreenPoint glide = momentum_and_edge_scroll(app, view, input, pointer, active, key_scroll);
     offset.x = target.x.value_or(view.scroll.x + amounts.total_x() - view.drag.x + glide.x);
     offset.y = target.y.value_or(view.scroll.y + amounts.total_y() + key_scroll - view.drag.y +
-                                 glide.y + bar_shift);
+                                 glide.y + area.bar_shift);
     offset = {std::clamp(offset.x, 0.0f, room_x), std::clamp(offset.y, 0.0f, room_y)};
     view.drag = {};
-    if (update_render_scale(tab, pixels_per_point, input.time)) {
+    return offset;
+}
+
+void follow_render_scale(TabView& view, double now) {
+    if (update_render_scale(view.tab, pixels_per_point, now)) {
         view.repaint_after = zoom_settle_repaint_seconds;
     }
+}
 
+// The scroll area of the pages at `offset`, begun, and the frame of the canvas drawn in it; one
+// interaction area over the whole content takes the tools' presses, clicks and drags.
+CanvasFrame begin_canvas(const DocumentTab& tab, std::uint64_t document_id,
+                         std::span<const engine::PageInfo> pages, const PageLayout& layout,
+                         ScreenPoint offset, const ViewArea& area, double now) {
     ImGui::SetNextWindowContentSize(ImVec2(layout.content_width, layout.shown_height));
     ImGui::SetNextWindowScroll(ImVec2(offset.x, offset.y));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    const std::string id = "page-view-" + std::to_string(stored.document_id);
-    ImGui::BeginChild(id.c_str(), ImVec2(width, height), false,
+    const std::string id = "page-view-" + std::to_string(document_id);
+    ImGui::BeginChild(id.c_str(), ImVec2(area.width, area.height), false,
                       ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_HorizontalScrollbar |
                           ImGuiWindowFlags_NoBackground);
     ImGui::PopStyleVar();
@@ -507,38 +561,56 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     frame.pixels_per_point = pixels_per_point;
     frame.display_scale = render_scale_of(tab, pixels_per_point);
     frame.max_texture_side = max_texture_side();
-    frame.now = input.time;
+    frame.now = now;
     frame.colours = canvas_colours();
-    // One interaction area over the whole content: presses, clicks and drags of the tools.
     ImGui::SetCursorPos(ImVec2(0, 0));
     ImGui::InvisibleButton("##canvas", ImVec2(std::max(layout.content_width, 1.0f),
                                               std::max(layout.shown_height, 1.0f)),
                            ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
-    if (active && app.view_menus.context_menu) app.view_menus.context_menu(app, index, tab);
-    const CanvasInput canvas_in = read_canvas_response(view.response, input.time, active);
+    return frame;
+}
+
+// The canvas's pointer this frame, after the context menu had its look.
+struct CanvasPress {
+    CanvasInput input;
+    // A press that left the comment composer does nothing else, up to its release.
+    bool withheld = false;
+};
+
+CanvasPress canvas_press(App& app, std::size_t index, TabView& view, const engine::OpenDocument& doc,
+                         double now, bool active) {
+    if (active && app.view_menus.context_menu) app.view_menus.context_menu(app, index, view.tab);
+    CanvasPress press{read_canvas_response(view.response, now, active)};
     view.pointer_dragging = view.response.dragging;
-    // A press that left the composer does nothing else, up to its release.
-    if (active && composer_press_outside(app, view, *doc)) view.press_taken = true;
-    const bool press_withheld = view.press_taken;
-    if (press_withheld && !ImGui::IsAnyMouseDown()) view.press_taken = false;
-    frame.input = active && !press_withheld ? &canvas_in : nullptr;
-    frame.select_tool = app.tool == 0;
-    refresh_annotations(view, *doc);
-    PageToolContext tools = tool_context(app, view, stored, *doc, input);
-    add_editing_context(tools, app, view, *doc);
-    add_signature_preview(tools, view, *doc, frame.display_scale);
-    step_editor_backgrounds(view, *doc, frame.display_scale);
+    if (active && composer_press_outside(app, view, doc)) view.press_taken = true;
+    press.withheld = view.press_taken;
+    if (press.withheld && !ImGui::IsAnyMouseDown()) view.press_taken = false;
+    return press;
+}
+
+// The page tools' context this frame; a change of tool ends the gestures of the one before.
+PageToolContext page_tools(App& app, TabView& view, const settings::DocumentTab& stored,
+                           const engine::OpenDocument& doc, const FrameInput& input, float display_scale) {
+    DocumentTab& tab = view.tab;
+    refresh_annotations(view, doc);
+    PageToolContext tools = tool_context(app, view, stored, doc, input);
+    add_editing_context(tools, app, view, doc);
+    add_signature_preview(tools, view, doc, display_scale);
+    step_editor_backgrounds(view, doc, display_scale);
     if (tab.tools.tool_seen && *tab.tools.tool_seen != tool_key(tools)) {
-        leave_composer(app, view, *doc);
+        leave_composer(app, view, doc);
     }
     forget_other_tool(tab, tools);
-    frame.tools = &tools;
+    return tools;
+}
+
+// A primary click on the pages is the tools' press. The hand tool drags the pages along with the
+// left button, any tool with the middle one.
+void press_and_drag(TabView& view, CanvasFrame& frame, bool hand, bool active, bool press_withheld) {
     const bool hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     if (active && hovered && !press_withheld && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
         frame.press = ImGui::GetMousePos();
     }
-    // The hand tool drags the pages along with the left button, any tool with the middle one.
-    const bool hand = app.tool == 1;
     if (active && hovered && hand && ImGui::IsItemActive() &&
         ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
         const ImVec2 d = ImGui::GetIO().MouseDelta;
@@ -554,15 +626,33 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     } else {
         view.middle_pan = {};
     }
+}
+
+// What the canvas drew and asked for, with the scroll area's reach, the scroll area then ended.
+struct CanvasPass {
+    CanvasOutput output;
+    float max_y = 0;
     // The canvas may end a shape on this frame's Backspace or Escape; the key was still the shape's.
+    bool drawing_at_start = false;
+};
+
+CanvasPass run_canvas(TabView& view, const CanvasFrame& frame) {
+    DocumentTab& tab = view.tab;
     const bool drawing_at_start = tab.tools.comments.drawing.has_value();
-    const CanvasOutput output = canvas_body(tab, frame);
+    CanvasOutput output = canvas_body(tab, frame);
     view.scroll = {ImGui::GetScrollX(), ImGui::GetScrollY()};
     const float max_y = ImGui::GetScrollMaxY();
     if (frame.input != nullptr && tab.text_select.drag_selecting)
         text_drag_auto_scroll(view, frame, max_y);
-    const bool canvas_hovered = canvas_in.hovered;
     ImGui::EndChild();
+    return {std::move(output), max_y, drawing_at_start};
+}
+
+// The pointer's shape over the pages, and the tips of what lies under it.
+void pointer_over_pages(App& app, const TabView& view, std::span<const engine::PageInfo> pages,
+                        const CanvasOutput& output, const ScreenRect& area, bool active,
+                        bool canvas_hovered) {
+    const DocumentTab& tab = view.tab;
     if (view.middle_pan.active) {
         apply_canvas_cursor(PointerShape::Grabbing);
     } else {
@@ -575,109 +665,166 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     page_view_tips(app, tab, pages, active && !tab.tools.comments.composer,
                    area.contains(hover) ? std::optional(hover) : std::nullopt,
                    tip_shown ? output.tools.hover_text : std::nullopt);
-    act_on_canvas_output(app, stored, tab, output.tools);
-    if (output.tools.repaint) view.repaint_after = 0;
-    const bool copy_requested = text_selection_actions(app, view, *doc, active, input.time);
-    if (active) comment_composer_step(app, view, *doc);
-    if (active && frame.press && app.tool == 0 && !tab.tools.form.preparing &&
-        app.quick_tool.kind == settings::QuickTool::Kind::Select) {
-        open_field_editor_at(app, view, *doc, {frame.press->x, frame.press->y});
-    }
-    if (active) {
-        paragraph_edit_step(app.tool == 0 && app.quick_tool.kind == settings::QuickTool::Kind::EditText,
-                            view, *doc);
-        if (auto refusal = std::exchange(tab.tools.paragraphs.refusal, std::nullopt))
-            app.set_status(std::move(*refusal), widgets::StatusKind::Error);
-    }
-    if (active) field_editor_step(app, view, *doc);
-    if (active) editing_tools_step(app, view, *doc);
-    if (active) image_overlay_window_step(app, view, *doc);
-    if (active && app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
-        cleanup_panel_step(tab, engine::can_modify(*doc) && tab.snapshot == std::nullopt, area);
-    if (active) {
-        fill_text_step(app, app.tool, view, *doc,
-                       frame.press ? std::optional<ScreenPoint>({frame.press->x, frame.press->y})
-                                   : std::nullopt);
-    }
-    if (active)
-        page_view_keys(app, app.field_dialogs, index, view, *doc, input, drawing_at_start);
+}
 
-    scroll_outcome(view, output.visible, max_y, frame.visible.height(), input.time);
+// The editors over the pages, each in turn: the comment composer, the field editor a click
+// opens, the open paragraph, the field and editing tools, the image overlay, the camera
+// clean-up panel, the fill-in text, and the view's keys last.
+void overlay_steps(App& app, std::size_t index, TabView& view, const engine::OpenDocument& doc,
+                   const FrameInput& input, std::optional<ImVec2> press, const ScreenRect& area,
+                   bool drawing_at_start) {
+    DocumentTab& tab = view.tab;
+    comment_composer_step(app, view, doc);
+    if (press && app.tool == 0 && !tab.tools.form.preparing &&
+        app.quick_tool.kind == settings::QuickTool::Kind::Select) {
+        open_field_editor_at(app, view, doc, {press->x, press->y});
+    }
+    paragraph_edit_step(app.tool == 0 && app.quick_tool.kind == settings::QuickTool::Kind::EditText,
+                        view, doc);
+    if (auto refusal = std::exchange(tab.tools.paragraphs.refusal, std::nullopt))
+        app.set_status(std::move(*refusal), widgets::StatusKind::Error);
+    field_editor_step(app, view, doc);
+    editing_tools_step(app, view, doc);
+    image_overlay_window_step(app, view, doc);
+    if (app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
+        cleanup_panel_step(tab, engine::can_modify(doc) && tab.snapshot == std::nullopt, area);
+    fill_text_step(app, app.tool, view, doc,
+                   press ? std::optional<ScreenPoint>({press->x, press->y}) : std::nullopt);
+    page_view_keys(app, app.field_dialogs, index, view, doc, input, drawing_at_start);
+}
+
+// The page images the canvas wished for, at the frame's scale.
+void want_page_images(DocumentTab& tab, std::span<const engine::PageInfo> pages,
+                      const CanvasFrame& frame, const CanvasOutput& output, bool hand, double now) {
     FrameRenderInput render;
     render.render_scale = frame.display_scale;
     render.render_key = tab.current_render_key;
     render.wishes = output.wishes;
     render.visible = output.visible;
-    render.now = input.time;
+    render.now = now;
     render.max_texture_side = frame.max_texture_side;
     render.hand_tool = hand;
     settle_render_requests(tab, pages, std::move(render));
-    // The bar comes back once the search side panel is no longer the one shown.
+}
+
+// The find bar over the pages, unless the search side panel shows the search: the bar comes
+// back once that panel is no longer the one shown.
+void find_bar_step(const App& app, DocumentTab& tab) {
     const bool search_panel_shown = !app.settings.right_panel_closed &&
                                     app.settings.docking_right == settings::SidePanel::Search;
     if (tab.find && tab.find->in_panel && !search_panel_shown) tab.find->in_panel = false;
-    if (tab.find && !tab.find->in_panel) {
-        const std::uint64_t searched = tab.page_texts.size() + tab.text_errors.size();
-        const FindBarRequests find =
-            find_bar(*tab.find, tab.view_rect, searched, tab.page_count, tab.text_errors);
-        if (find.close) {
-            tab.find.reset();
-        } else {
-            if (tab.find->query != tab.find->searched) tab.restart_find();
-            if (find.step != 0) tab.step_hit(find.step > 0);
-        }
-    }
-    // The tool palette and the comment bar are one window each: side by side, only the current
-    // tab's half draws them (a second drawing in the same frame left an empty frame behind).
-    if (active && app.active_tab == index) {
-        const float strip_right = tool_palette_step(app, app.view_menus, app.mode, area);
-        // Read mode has no tool strip, so the bar's top corner lies on the page, over its
-        // title: there the bar stands at the view's foot.
-        const bool reading = app.mode == settings::WorkspaceMode::Read;
-        comments::comment_tool_bar(app, app.command_state, app.comment_bar, strip_right,
-                                   reading ? frame.visible.max.y : area.min.y, reading);
-        if (app.comment_bar.chosen_colour && app.quick_tool.sub < settings::comment_tool_count) {
-            recolour_selected_comment(app, static_cast<settings::CommentToolKind>(app.quick_tool.sub),
-                                      *app.comment_bar.chosen_colour);
-        }
-    }
-    push_stored_view(view, stored);
-    if (copy_requested) app.run_command(app, "edit.copy");
-    // The gesture's edit becomes one undoable change after the frame.
-    std::optional<ParagraphEditing> committed = std::exchange(view.committed_paragraph, std::nullopt);
-    if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
-        // A long edit goes on on a worker, its outcome taken when the worker reports; but the
-        // open paragraph's change of its selected characters is waited for, since the paragraph
-        // reads itself again from its outcome. A paragraph's commit cancelled on its card gives
-        // the paragraph back.
-        const bool awaited = view.paragraph_edit && view.paragraph_edit->applying;
-        const editing::EditStart start =
-            awaited ? (editing::apply_edit(app, *op) ? editing::EditStart::Applied
-                                                     : editing::EditStart::Failed)
-                    : editing::apply_edit_off_frame(
-                          app, *op, {},
-                          editing::reopen_when_cancelled(tab.document_id, std::move(committed), *op));
-        if (start == editing::EditStart::Started) return;
-        const bool applied = start == editing::EditStart::Applied;
-        paragraph_change_applied(view, applied);
-        if (applied) {
-            keep_within_document(app, tab);
-            ObjectSelection& objects = tab.tools.objects;
-            objects.cache.clear();
-            // Objects moved together stay selected, so the next move (an arrow key) takes them;
-            // after another edit each selected object stays when it is found unchanged.
-            const bool moved_together =
-                objects.moved && std::holds_alternative<engine::EditOp::MoveObjects>(op->data);
-            if (!objects.page || app.engine.find(tab.document_id) != doc || !tools.list_objects) {
-                objects.clear();
-            } else if (moved_together) {
-                objects.reselect_moved(tools.list_objects(*objects.page));
-            } else {
-                objects.reselect_same(tools.list_objects(*objects.page));
-            }
-        }
+    if (!tab.find || tab.find->in_panel) return;
+    const std::uint64_t searched = tab.page_texts.size() + tab.text_errors.size();
+    const FindBarRequests find =
+        find_bar(*tab.find, tab.view_rect, searched, tab.page_count, tab.text_errors);
+    if (find.close) {
+        tab.find.reset();
+    } else {
+        if (tab.find->query != tab.find->searched) tab.restart_find();
+        if (find.step != 0) tab.step_hit(find.step > 0);
     }
 }
+
+// The tool palette and the comment bar are one window each: side by side, only the current
+// tab's half draws them (a second drawing in the same frame left an empty frame behind).
+void tool_palette_and_comment_bar(App& app, const ScreenRect& area, const ScreenRect& visible) {
+    const float strip_right = tool_palette_step(app, app.view_menus, app.mode, area);
+    // Read mode has no tool strip, so the bar's top corner lies on the page, over its
+    // title: there the bar stands at the view's foot.
+    const bool reading = app.mode == settings::WorkspaceMode::Read;
+    comments::comment_tool_bar(app, app.command_state, app.comment_bar, strip_right,
+                               reading ? visible.max.y : area.min.y, reading);
+    if (app.comment_bar.chosen_colour && app.quick_tool.sub < settings::comment_tool_count) {
+        recolour_selected_comment(app, static_cast<settings::CommentToolKind>(app.quick_tool.sub),
+                                  *app.comment_bar.chosen_colour);
+    }
+}
+
+// After an applied edit the selected objects are found again: objects moved together stay
+// selected, so the next move (an arrow key) takes them; after another edit each selected object
+// stays when it is found unchanged.
+void reselect_objects(const App& app, DocumentTab& tab, const engine::OpenDocument* doc,
+                      const PageToolContext& tools, const engine::EditOp& op) {
+    ObjectSelection& objects = tab.tools.objects;
+    objects.cache.clear();
+    const bool moved_together =
+        objects.moved && std::holds_alternative<engine::EditOp::MoveObjects>(op.data);
+    if (!objects.page || app.engine.find(tab.document_id) != doc || !tools.list_objects) {
+        objects.clear();
+    } else if (moved_together) {
+        objects.reselect_moved(tools.list_objects(*objects.page));
+    } else {
+        objects.reselect_same(tools.list_objects(*objects.page));
+    }
+}
+
+// The gesture's edit becomes one undoable change after the frame.
+void apply_frame_edit(App& app, TabView& view, const engine::OpenDocument* doc,
+                      const PageToolContext& tools) {
+    DocumentTab& tab = view.tab;
+    std::optional<ParagraphEditing> committed = std::exchange(view.committed_paragraph, std::nullopt);
+    auto op = std::exchange(tab.pending_operation, std::nullopt);
+    if (!op) return;
+    // A long edit goes on on a worker, its outcome taken when the worker reports; but the
+    // open paragraph's change of its selected characters is waited for, since the paragraph
+    // reads itself again from its outcome. A paragraph's commit cancelled on its card gives
+    // the paragraph back.
+    const bool awaited = view.paragraph_edit && view.paragraph_edit->applying;
+    const editing::EditStart start =
+        awaited ? (editing::apply_edit(app, *op) ? editing::EditStart::Applied
+                                                 : editing::EditStart::Failed)
+                : editing::apply_edit_off_frame(
+                      app, *op, {},
+                      editing::reopen_when_cancelled(tab.document_id, std::move(committed), *op));
+    if (start == editing::EditStart::Started) return;
+    const bool applied = start == editing::EditStart::Applied;
+    paragraph_change_applied(view, applied);
+    if (!applied) return;
+    keep_within_document(app, tab);
+    reselect_objects(app, tab, doc, tools, *op);
+}
+
+}  // namespace
+
+void document_view(App& app, FrameInput& input, std::size_t index, float width, float height) {
+    if (index >= app.tabs.size()) return;
+    settings::DocumentTab& stored = app.tabs[index];
+    const engine::OpenDocument* doc = app.engine.find(stored.document_id);
+    if (doc == nullptr) return;
+    TabView& view = start_tab_frame(app, index, *doc);
+    const std::optional<ViewArea> area = page_area(app, index, view, stored, *doc, width, height);
+    if (!area) return;
+    const std::span<const engine::PageInfo> pages(doc->pages);
+    const bool active = interactive(app);
+    if (view.tab.organize_view) {
+        organize_frame(app, input, view, stored, *doc, area->rect, active);
+        return;
+    }
+    const PageLayout layout = lay_out_view(app, input, view.tab, pages, area->rect, active);
+    const ScreenPoint offset = scroll_offset(app, view, input, layout, *area, active);
+    follow_render_scale(view, input.time);
+    CanvasFrame frame = begin_canvas(view.tab, stored.document_id, pages, layout, offset, *area, input.time);
+    const CanvasPress press = canvas_press(app, index, view, *doc, input.time, active);
+    frame.input = active && !press.withheld ? &press.input : nullptr;
+    frame.select_tool = app.tool == 0;
+    const PageToolContext tools = page_tools(app, view, stored, *doc, input, frame.display_scale);
+    frame.tools = &tools;
+    const bool hand = app.tool == 1;
+    press_and_drag(view, frame, hand, active, press.withheld);
+    const CanvasPass pass = run_canvas(view, frame);
+    pointer_over_pages(app, view, pages, pass.output, area->rect, active, press.input.hovered);
+    act_on_canvas_output(app, stored, view, pass.output.tools);
+    const bool copy_requested = text_selection_actions(app, view, *doc, active, input.time);
+    if (active) overlay_steps(app, index, view, *doc, input, frame.press, area->rect, pass.drawing_at_start);
+    scroll_outcome(view, pass.output.visible, pass.max_y, frame.visible.height(), input.time);
+    want_page_images(view.tab, pages, frame, pass.output, hand, input.time);
+    find_bar_step(app, view.tab);
+    if (active && app.active_tab == index) tool_palette_and_comment_bar(app, area->rect, frame.visible);
+    push_stored_view(view, stored);
+    if (copy_requested) app.run_command(app, "edit.copy");
+    apply_frame_edit(app, view, doc, tools);
+}
+
 
 void schedule_renders(App& app, double now, WindowCommands& commands) {
     WindowTextureSink sink(now);
