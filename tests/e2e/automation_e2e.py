@@ -40,6 +40,14 @@ def time_bound(seconds):
     return seconds * SLOWDOWN
 
 
+def answer_bound(seconds):
+    """A bound on how long the window takes to answer: the goal holds on a machine with
+    processors to spare; where more work runs than there are processors, every answer waits its
+    turn in proportion."""
+    load = os.getloadavg()[0] / (os.cpu_count() or 1)
+    return time_bound(seconds) * max(1.0, load)
+
+
 def resident_bound(mib):
     """A bound on the program's resident size; none where the sanitizers' memory counts in it."""
     return math.inf if SANITIZED else mib

@@ -19,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (check, notice, poll, qpdf_values, resident_bound, run_on_xvfb,  # noqa: E402
-                            time_bound,
+                            answer_bound,
                             running_program, save_screenshot, settled_page, shown_document)
 from script_values_e2e import Watch, SLOWEST_ANSWER  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "forms"))
@@ -108,7 +108,7 @@ def body(program, temp, display):
               f"peak resident {watch.peak:.0f} MiB")
         save_screenshot(driver, program, "e2e_form_data_long_value_refused.png")
         check(not shown_document(driver)["dirty"], "a refused import changed the document")
-        check(watch.slowest <= time_bound(SLOWEST_ANSWER), f"the window went {watch.slowest:.2f} s without an answer")
+        check(watch.slowest <= answer_bound(SLOWEST_ANSWER), f"the window went {watch.slowest:.2f} s without an answer")
         check(watch.peak <= resident_bound(PEAK_MIB), f"resident size reached {watch.peak:.0f} MiB")
 
         import_watched(driver, watch, lambda s: s["notice"] == "Imported form data from small.txt")

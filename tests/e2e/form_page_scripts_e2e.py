@@ -17,7 +17,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (check, field_values, poll, run_on_xvfb, running_program,  # noqa: E402
-                            save_screenshot, time_bound)
+                            answer_bound, save_screenshot)
 
 FIELDS = 10_000
 PER_PAGE = 20
@@ -126,10 +126,7 @@ def run(program, temp, display):
         last = pages[-1]
         save_screenshot(driver, program, "e2e_form_page_scripts.png")
         print(f"slowest answer {watch.slowest:.2f} s ({watch.where})")
-        # The goal is for a machine with processors to spare; on one with more work than
-        # processors every answer waits its turn in proportion.
-        load = os.getloadavg()[0] / (os.cpu_count() or 1)
-        bound = time_bound(SLOWEST_ANSWER_S) * max(1.0, load)
+        bound = answer_bound(SLOWEST_ANSWER_S)
         check(watch.slowest <= bound,
               f"the slowest answer took {watch.slowest:.2f} s (bound {bound:.2f} s at this "
               f"load), during {watch.where}")

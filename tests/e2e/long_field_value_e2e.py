@@ -15,7 +15,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (write_pdf, page_to_screen as screen, active, check, poll, qpdf_values,
                             run_on_xvfb, running_program, save_screenshot, settled_page,
-                            SANITIZED, time_bound, wait_for)  # noqa: E402
+                            SANITIZED, answer_bound, wait_for)  # noqa: E402
 
 # A sanitizer build copies the render library's glyph list at each growth, so a page holding a
 # long drawn line takes it longer than the page's time limit: there the value is 16 KiB.
@@ -62,7 +62,7 @@ def run(program, temp, display):
             time.sleep(0.1)
         opened = time.monotonic() - began
         check(text == VALUE, f"the box after {opened:.1f} s holds {len(text or '')} bytes")
-        check(opened < time_bound(5) and slowest < time_bound(2),
+        check(opened < answer_bound(5) and slowest < answer_bound(2),
               f"the box opened after {opened:.1f} s, the slowest answer took {slowest:.1f} s")
         driver.ok("ui.type", {"text": "Z"})
         typed = poll("the typed letter", lambda: (editor_text(driver) or "").count("Z") == 1)

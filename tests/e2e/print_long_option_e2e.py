@@ -17,9 +17,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (Failure, check, click_widget, labelled, poll, run_on_xvfb,  # noqa: E402
-                            SANITIZED, resident_bound, running_program, save_screenshot,
-                            time_bound, write_pdf)
+from automation_e2e import (Failure, SANITIZED, answer_bound, check, click_widget,  # noqa: E402
+                            labelled, poll, resident_bound, run_on_xvfb, running_program,
+                            save_screenshot, time_bound, write_pdf)
 from printing_e2e import PrintServer, one  # noqa: E402
 
 # The printing library grows its list of a setting's choices a step at a time, which a sanitizer
@@ -100,7 +100,7 @@ def run(program, temp, display):
             for _ in range(8):
                 click_widget(driver, one(driver, "Printer"))
                 try:
-                    poll("the printer list", lambda: labelled(driver, "Trays"), time_bound(5))
+                    poll("the printer list", lambda: labelled(driver, "Trays"), answer_bound(5))
                     break
                 except Failure:
                     continue
@@ -112,11 +112,11 @@ def run(program, temp, display):
             for _ in range(4):
                 click_widget(driver, tray_box(driver))
                 try:
-                    poll("the first choices", lambda: labelled(driver, "Tray 2"), time_bound(5))
+                    poll("the first choices", lambda: labelled(driver, "Tray 2"), answer_bound(5))
                     break
                 except Failure:
                     continue
-            poll("the first choices", lambda: labelled(driver, "Tray 2"), time_bound(5))
+            poll("the first choices", lambda: labelled(driver, "Tray 2"), answer_bound(5))
             slowest, grown, began = 0.0, 0.0, time.monotonic()
             while time.monotonic() - began < 3:
                 asked = time.monotonic()
@@ -126,7 +126,7 @@ def run(program, temp, display):
                 time.sleep(0.1)
             save_screenshot(driver, program, "e2e_print_long_option.png")
             print(f"list open: slowest answer {slowest:.3f} s, grown {grown:.0f} MB")
-            check(slowest <= time_bound(SLOWEST_ANSWER_S), f"the slowest answer took {slowest:.2f} s")
+            check(slowest <= answer_bound(SLOWEST_ANSWER_S), f"the slowest answer took {slowest:.2f} s")
             check(grown < resident_bound(MOST_GROWTH_MB), f"the open list grew the process by {grown:.0f} MB")
             click_widget(driver, one(driver, "Tray 3"))
             poll("the choice taken", lambda: (tray_box(driver) or {}).get("value") == "Tray 3")

@@ -15,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, check, labelled, poll, run_on_xvfb,  # noqa: E402
+from automation_e2e import (CORPUS, answer_bound, check, labelled, poll, run_on_xvfb,  # noqa: E402
                             running_program, save_screenshot)
 from printing_e2e import PrintServer, choose, click, one  # noqa: E402
 
@@ -47,11 +47,11 @@ def run(program, temp, display):
             check(not notes(driver), "no note before Properties…")
             asked = time.monotonic()
             click(driver, "Properties\u2026", "Button")
-            shown = poll("the preferences' answer", lambda: notes(driver), 5)
+            shown = poll("the preferences' answer", lambda: notes(driver), answer_bound(5))
             took = time.monotonic() - asked
             save_screenshot(driver, program, "e2e_print_properties.png")
             check(driver.state().get("dialog") == "Print", "the Print dialog stays open")
-            check(took < 3, f"the note came {took:.1f} s after the click")
+            check(took < answer_bound(3), f"the note came {took:.1f} s after the click")
             if shutil.which("system-config-printer") is None:
                 check(any("not installed" in n for n in shown), f"the note's reason: {shown}")
             click(driver, "Cancel", "Button")

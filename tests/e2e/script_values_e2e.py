@@ -21,7 +21,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (Driver, check, poll, qpdf_values, resident_bound, run_on_xvfb,  # noqa: E402
-                            time_bound,
+                            answer_bound,
                             running_program, save_screenshot, shown_document)
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "forms"))
 from pdf_file import write_pdf  # noqa: E402
@@ -154,7 +154,7 @@ def body(program, temp, display):
               f"peak resident {peak:.0f} MiB")
         check(OUT_OF_MEMORY in watch.notices, f"notices: {watch.notices}")
         save_screenshot(driver, program, "e2e_script_values_twenty.png")
-        check(slowest <= time_bound(SLOWEST_HERE), f"the window went {slowest:.2f} s without an answer")
+        check(slowest <= answer_bound(SLOWEST_HERE), f"the window went {slowest:.2f} s without an answer")
         check(peak <= resident_bound(PEAK_MIB), f"resident size reached {peak:.0f} MiB")
         values = saved_values(driver, temp, "twenty saved.pdf")
         kept = [i for i in range(20) if values.get(f"f{i}", "u:") not in ("u:", "", None)]
@@ -174,7 +174,7 @@ def body(program, temp, display):
               f"peak resident {peak:.0f} MiB")
         save_screenshot(driver, program, "e2e_script_values_hundred.png")
         check(OUT_OF_MEMORY in watch.notices, f"notices: {watch.notices}")
-        check(slowest <= time_bound(SLOWEST_HERE), f"the window went {slowest:.2f} s without an answer")
+        check(slowest <= answer_bound(SLOWEST_HERE), f"the window went {slowest:.2f} s without an answer")
         check(peak <= resident_bound(PEAK_MIB), f"resident size reached {peak:.0f} MiB")
         driver.ok("ui.state")
 

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tolvo/print/media.hpp"
 #include "tolvo/print/printers.hpp"
+#include "support/temp_path.hpp"
 
 namespace folionix::tolvo_print {
 namespace {
@@ -40,6 +44,7 @@ TEST(PrinterMedia, TheJobsPaperWithinAQuarterMillimetre) {
 TEST(PrinterPreferences, RefusesWhatIsNoName) {
     EXPECT_EQ(open_printer_preferences("").error().text, "not a printer name");
     EXPECT_EQ(open_printer_preferences("a\"b").error().text, "not a printer name");
+    EXPECT_EQ(open_printer_preferences("a'b").error().text, "not a printer name");
 }
 
 // Without the desktop's printer settings program the click says so at once, in those words.
@@ -53,6 +58,55 @@ TEST(PrinterPreferences, AMissingSettingsProgramIsNamed) {
     EXPECT_EQ(opened.error().text,
               "the printer's preferences could not be opened: the printer settings program "
               "(system-config-printer) is not installed");
+}
+
+// The settings program opens a printer's dialog only through its session service: the click
+// asks it by the session bus tool and says what the tool said when the service doesn't answer.
+TEST(PrinterPreferences, TheSettingsServiceIsAskedForThePrintersDialog) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* gdbus;  // the stand-in tool's script; none: not installed
+        const char* error;  // none: the dialog opened
+    };
+    const Case cases[] = {
+        {"printf '%s\\n' \"$@\" > \"${0%/*}/asked\"", nullptr},
+        {"echo 'Error connecting: no session bus' >&2; exit 1",
+         "the printer's preferences could not be opened: the printer settings program did not "
+         "answer (Error connecting: no session bus)"},
+        {nullptr,
+         "the printer's preferences could not be opened: the session bus tool (gdbus) is not "
+         "installed"},
+    };
+    const char* path = std::getenv("PATH");
+    const std::string kept = path ? path : "";
+    for (const Case& c : cases) {
+        const fs::path folder = testing::unique_temp_path("preferences");
+        fs::create_directories(folder);
+        const auto tool = [&](const char* name, const std::string& body) {
+            std::ofstream(folder / name) << "#!/bin/sh\n" << body << "\n";
+            fs::permissions(folder / name, fs::perms::owner_all);
+        };
+        tool("system-config-printer", "exit 0");
+        if (c.gdbus != nullptr)
+            tool("gdbus", c.gdbus);
+        // The stand-ins need only their shell's own commands.
+        setenv("PATH", folder.c_str(), 1);
+        const auto opened = open_printer_preferences("Office");
+        setenv("PATH", kept.c_str(), 1);
+        if (c.error == nullptr) {
+            ASSERT_TRUE(opened) << opened.error().text;
+            std::stringstream asked;
+            asked << std::ifstream(folder / "asked").rdbuf();
+            EXPECT_EQ(asked.str(),
+                      "call\n--session\n--timeout\n25\n--dest\norg.fedoraproject.Config.Printing\n"
+                      "--object-path\n/org/fedoraproject/Config/Printing\n--method\n"
+                      "org.fedoraproject.Config.Printing.PrinterPropertiesDialog\nuint32 0\n'Office'\n");
+        } else {
+            ASSERT_FALSE(opened);
+            EXPECT_EQ(opened.error().text, c.error);
+        }
+        fs::remove_all(folder);
+    }
 }
 
 }  // namespace

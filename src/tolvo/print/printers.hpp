@@ -12,7 +12,8 @@ namespace folionix::tolvo_print {
 // whether each prints on both sides; empty when the server cannot be asked.
 std::vector<PrinterInfo> list_printers();
 
-// Starts the system's printer settings for the printer, without waiting for it.
+// Asks the system's printer settings to show the printer's dialog, and waits for their answer
+// (up to half a minute while the settings program starts): run it off the window's thread.
 Result<void> open_printer_preferences(std::string_view name);
 
 }  // namespace folionix::tolvo_print

@@ -200,6 +200,37 @@ void follow_driver_settings(State& state, const jobs::RepaintHandle& repaint) {
     state.driver_settings_rx = std::move(receiver);
 }
 
+void follow_printer_preferences(State& state, const jobs::RepaintHandle& repaint) {
+    if (state.preferences_rx) {
+        auto got = state.preferences_rx->try_recv();
+        if (!got && got.error() == jobs::RecvError::Empty)
+            return;  // still asking
+        state.preferences_rx.reset();
+        if (got) {
+            state.dialog.preferences_error = std::move(got->error);
+            state.dialog.preferences_printer = std::move(got->printer);
+        }
+    }
+    if (state.preferences_asked.empty())
+        return;
+    auto [sender, receiver] = jobs::make_channel<PreferencesAnswer>();
+    std::string printer = std::exchange(state.preferences_asked, {});
+    try {
+        std::thread([printer, sender = std::move(sender), repaint]() mutable {
+            auto opened = print::open_printer_preferences(printer);
+            sender.send(PreferencesAnswer{
+                printer, opened ? std::nullopt
+                                : std::optional(opened.error().localized(i18n::tr))});
+            jobs::request_repaint(repaint);
+        }).detach();
+    } catch (const std::system_error&) {
+        state.dialog.preferences_error = i18n::tr("the printer's preferences could not be opened");
+        state.dialog.preferences_printer = std::move(printer);
+        return;
+    }
+    state.preferences_rx = std::move(receiver);
+}
+
 void prepare_print_dialog(State& state, const settings::DocumentTab* tab, settings::Units units,
                           const jobs::RepaintHandle& repaint) {
     if (tab != nullptr) {

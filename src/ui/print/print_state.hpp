@@ -23,6 +23,12 @@ struct DriverSettingsRead {
     std::vector<tolvo_print::DriverSetting> settings;
 };
 
+// The answer of the printer settings asked to show a printer's dialog.
+struct PreferencesAnswer {
+    std::string printer;
+    std::optional<std::string> error;  // none: the dialog is showing
+};
+
 // The printers known, the one chosen and the jobs running.
 struct State {
     std::optional<jobs::Receiver<std::vector<Printer>>> printer_list_rx;
@@ -45,6 +51,10 @@ struct State {
     std::string driver_printer;
     std::optional<jobs::Receiver<DriverSettingsRead>> driver_settings_rx;
     std::function<std::vector<tolvo_print::DriverSetting>(const std::string&)> driver_reader;
+    // Properties… asks the printer settings on a thread, since they may take seconds to start;
+    // `preferences_asked` names the printer a click asked for until its asking starts.
+    std::string preferences_asked;
+    std::optional<jobs::Receiver<PreferencesAnswer>> preferences_rx;
 };
 
 // Starts listing the printers on a thread of its own when a list provider is installed and no
@@ -65,6 +75,10 @@ bool take_printer_list(State& state);
 // they are not the ones held and no reading runs. Settings read for another printer than the
 // one the dialog's own choices were made for start those choices afresh.
 void follow_driver_settings(State& state, const jobs::RepaintHandle& repaint);
+
+// Starts asking for the printer's dialog that Properties… asked for, unless an asking runs, and
+// takes the answer into the dialog: a refusal shows under the printer it belongs to.
+void follow_printer_preferences(State& state, const jobs::RepaintHandle& repaint);
 
 // Readies the Print dialog's choices for an opening over the tab (its selection and current
 // page; none keeps them) and starts listing the printers.

@@ -80,6 +80,7 @@ void poll_printing(App& app, WindowCommands& commands) {
         commands.request_repaint_after(print_poll_seconds);
     // The chosen printer's own settings are read on a thread; the dialog lists them once there.
     printing::follow_driver_settings(app.printing, app.dialogs.repaint);
+    printing::follow_printer_preferences(app.printing, app.dialogs.repaint);
     std::vector<print_ui::PrintOutcome> outcomes;
     std::erase_if(app.printing.print_jobs,
                   [&](print_ui::PrintJob& job) { return !print_ui::poll_print_job(job, outcomes); });

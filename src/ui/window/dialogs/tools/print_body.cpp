@@ -135,10 +135,8 @@ void printer_row(printing::State& printing) {
     ImGui::SameLine();
     if (widgets::button(item(i18n::tr("Properties…"), "print-properties").c_str(),
                         !printing.printer.empty())) {
-        auto opened = print::open_printer_preferences(printing.printer);
-        state.preferences_error =
-            opened ? std::nullopt : std::optional(opened.error().localized(i18n::tr));
-        state.preferences_printer = printing.printer;
+        state.preferences_error.reset();
+        printing.preferences_asked = printing.printer;
     }
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
         widgets::tooltip(
