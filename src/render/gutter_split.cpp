@@ -13,6 +13,9 @@ namespace {
 constexpr std::size_t min_lines = 3;
 // A column's piece of a line is at least this many line heights wide.
 constexpr float min_piece = 4;
+// Wider than this many line heights is no word space even in a loose justified line: it parts
+// the cells of a table row, whose narrow figures make no column.
+constexpr float cell_gap_heights = 1.5f;
 
 struct Strip {
     float x0 = 0;
@@ -41,6 +44,25 @@ float reach_of(const LineExtent& line) {
         reach = std::max(reach, b.x1);
     }
     return reach;
+}
+
+// The stretch of a line between the gaps around `from`..`to` that are wider than `cell_gap`:
+// the cell a table row holds there, or the whole column piece of a line of running text, whose
+// word spaces are narrower.
+Strip piece_around(const LineExtent& line, const std::vector<Strip>& gaps, float from, float to,
+                   float cell_gap) {
+    Strip piece{line.boxes.front().x0, reach_of(line)};
+    for (const Strip& g : gaps) {
+        if (g.x1 - g.x0 < cell_gap) {
+            continue;
+        }
+        if (g.x1 <= from) {
+            piece.x0 = std::max(piece.x0, g.x1);
+        } else if (g.x0 >= to) {
+            piece.x1 = std::min(piece.x1, g.x0);
+        }
+    }
+    return piece;
 }
 
 enum class Relation { Crosses, Beside, Blocks };
@@ -148,20 +170,25 @@ std::vector<std::vector<float>> gutter_cuts(const std::vector<LineExtent>& lines
             Side left;
             Side right;
             const float wide = min_piece * usual;
+            // Each side's piece ends at the line's next cell gap: the columns of a table are
+            // no text columns.
+            const float cell_gap = cell_gap_heights * usual;
             for (const Crossing& c : crossing) {
-                const LineExtent& line = lines[c.line];
                 const Strip& g = gaps[c.line][c.gap];
-                left.add(line.boxes.front().x0, g.x0, g.x0, wide);
-                right.add(g.x1, reach_of(line), g.x1, wide);
+                const Strip piece = piece_around(lines[c.line], gaps[c.line], g.x0, g.x1, cell_gap);
+                left.add(piece.x0, g.x0, g.x0, wide);
+                right.add(g.x1, piece.x1, g.x1, wide);
             }
             for (std::size_t j : beside) {
                 const LineExtent& line = lines[j];
                 const float x0 = line.boxes.front().x0;
                 const float x1 = reach_of(line);
                 if (x1 <= strip.x0 + edge_tolerance) {
-                    left.add(x0, x1, x1, wide);
+                    const Strip piece = piece_around(line, gaps[j], x1, x1, cell_gap);
+                    left.add(piece.x0, x1, x1, wide);
                 } else {
-                    right.add(x0, x1, x0, wide);
+                    const Strip piece = piece_around(line, gaps[j], x0, x0, cell_gap);
+                    right.add(x0, piece.x1, x0, wide);
                 }
             }
             if (left.edges.size() < min_lines || right.edges.size() < min_lines) {

@@ -18,7 +18,8 @@ struct LineExtent {
 // line of the run overlaps, with column text on both sides and a column edge along it (the
 // text after it starting at one x, or the text before it ending at one x), so that lines drawn
 // or merged across two columns are read column by column while a wide word space, even one
-// repeated a few lines down, is not.
+// repeated a few lines down, is not. Column text is wide between the gaps that part a table
+// row's cells: the gaps between a table's columns are no gutters.
 std::vector<std::vector<float>> gutter_cuts(const std::vector<LineExtent>& lines);
 
 }  // namespace folionix::render

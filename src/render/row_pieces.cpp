@@ -5,14 +5,22 @@
 #include <numeric>
 #include <optional>
 
+#include "render/float_order.hpp"
+
 namespace folionix::render {
 
 namespace {
 
 // Lines looked at on each side of a piece for its row's neighbours: rows of one table lie close.
 constexpr std::size_t kWindow = 32;
-// A cell gap is at most this many line heights wide.
-constexpr float kMaxGap = 6;
+// A cell gap is at most this many line heights wide: a short label before a table's figures
+// stands up to about nine away from them.
+constexpr float kMaxGap = 10;
+// A row drawn across a gap joins the pieces of rows this many line heights above or below it:
+// rows of one table lie close, parted at most by an empty row.
+constexpr float kRowReach = 4;
+// Passes that join rows outwards from those drawn whole.
+constexpr std::size_t kPasses = 32;
 // Narrower than this many line heights is a word space, which joins lines already.
 constexpr float kMinGap = 1.2f;
 
@@ -64,17 +72,41 @@ std::size_t root(std::vector<std::size_t>& parent, std::size_t i) {
     return i;
 }
 
-}  // namespace
-
-std::vector<std::size_t> row_piece_roots(const std::vector<LineExtent>& lines) {
-    std::vector<std::size_t> parent(lines.size());
-    std::iota(parent.begin(), parent.end(), std::size_t{0});
-    std::vector<std::optional<Extent>> extents(lines.size());
+// The boxes of each group of joined lines, sorted by left edge, at its root's index: a row
+// joined in one pass is drawn across its gaps for its neighbours in the next.
+std::vector<LineExtent> grouped(const std::vector<LineExtent>& lines,
+                                std::vector<std::size_t>& parent) {
+    std::vector<LineExtent> groups(lines.size());
+    bool joined = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!lines[i].boxes.empty() && lines[i].height > 0) {
-            extents[i] = extent_of(lines[i]);
+        const std::size_t r = root(parent, i);
+        joined = joined || r != i;
+        groups[r].boxes.insert(groups[r].boxes.end(), lines[i].boxes.begin(), lines[i].boxes.end());
+        groups[r].height = std::max(groups[r].height, lines[i].height);
+    }
+    if (!joined) {
+        return groups;
+    }
+    for (LineExtent& group : groups) {
+        std::sort(group.boxes.begin(), group.boxes.end(),
+                  [](const Box& a, const Box& b) { return total_less(a.x0, b.x0); });
+    }
+    return groups;
+}
+
+// One pass over the lines: joins each piece to the nearest piece to its right at its height
+// where a row near it is drawn across the gap between them. Returns whether any joined.
+bool join_pass(const std::vector<LineExtent>& lines,
+               const std::vector<std::optional<Extent>>& extents,
+               std::vector<std::size_t>& parent) {
+    const std::vector<LineExtent> groups = grouped(lines, parent);
+    std::vector<std::optional<Extent>> group_extents(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!groups[i].boxes.empty() && groups[i].height > 0) {
+            group_extents[i] = extent_of(groups[i]);
         }
     }
+    bool any = false;
     for (std::size_t a = 0; a < lines.size(); ++a) {
         if (!extents[a]) {
             continue;
@@ -105,7 +137,7 @@ std::vector<std::size_t> row_piece_roots(const std::vector<LineExtent>& lines) {
              ++b) {
             consider(b);
         }
-        if (!right) {
+        if (!right || root(parent, a) == root(parent, *right)) {
             continue;
         }
         const Extent& next = *extents[*right];
@@ -114,25 +146,46 @@ std::vector<std::size_t> row_piece_roots(const std::vector<LineExtent>& lines) {
         if (gap < kMinGap * height || gap >= kMaxGap * height) {
             continue;
         }
-        // A row of the same size next to this one, drawn as one line across the same gap.
+        // A row of the same size near this one, drawn (or joined) as one line across the same
+        // gap.
+        const std::size_t own = root(parent, a);
+        const std::size_t theirs = root(parent, *right);
         const std::size_t from = a > kWindow ? a - kWindow : 0;
         const std::size_t to = std::min(lines.size(), a + kWindow + 1);
         bool crossed = false;
         for (std::size_t n = from; n < to && !crossed; ++n) {
-            if (n == a || n == *right || !extents[n]) {
+            const std::size_t g = root(parent, n);
+            if (g == own || g == theirs || !group_extents[g] || !extents[n]) {
                 continue;
             }
-            const Extent& e = *extents[n];
-            const float apart = std::fabs(e.centre() - left.centre());
+            const Extent& e = *group_extents[g];
+            const float apart = std::fabs(extents[n]->centre() - left.centre());
             crossed = alike(e.height, height) && apart >= 0.5f * height &&
-                      apart <= 2.5f * std::max(e.height, height) && e.x0 < left.x1 &&
-                      e.x1 > next.x0 && drawn_across(lines[n], left.x1, next.x0, kMinGap * height);
+                      apart <= kRowReach * std::max(e.height, height) && e.x0 < left.x1 &&
+                      e.x1 > next.x0 && drawn_across(groups[g], left.x1, next.x0, kMinGap * height);
         }
         if (crossed) {
-            const std::size_t ra = root(parent, a);
-            const std::size_t rb = root(parent, *right);
-            parent[std::max(ra, rb)] = std::min(ra, rb);
+            parent[std::max(own, theirs)] = std::min(own, theirs);
+            any = true;
         }
+    }
+    return any;
+}
+
+}  // namespace
+
+std::vector<std::size_t> row_piece_roots(const std::vector<LineExtent>& lines) {
+    std::vector<std::size_t> parent(lines.size());
+    std::iota(parent.begin(), parent.end(), std::size_t{0});
+    std::vector<std::optional<Extent>> extents(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].boxes.empty() && lines[i].height > 0) {
+            extents[i] = extent_of(lines[i]);
+        }
+    }
+    // A table drawn cell by cell with one row drawn whole joins from that row outwards, a row
+    // or two further each pass.
+    for (std::size_t pass = 0; pass < kPasses && join_pass(lines, extents, parent); ++pass) {
     }
     for (std::size_t i = 0; i < parent.size(); ++i) {
         parent[i] = root(parent, i);

@@ -542,6 +542,67 @@ TEST(OfficeExport, SideTableOfCutLinesBesideAColumnIsATable) {
     }
 }
 
+// A report's side table: each row's label is a run of its own before a run of figures cut at
+// its wide gaps, the labels of sub-items set in from the others, the figures centred in their
+// columns under wider years. One table, a label and the figures a row, a year in each header
+// cell over its figures.
+TEST(OfficeExport, CentredFiguresAndIndentedLabelsMakeOneTable) {
+    const std::vector<std::vector<SideCell>> rows = {
+        {{"", 0, 0}, {"2024", 765.1, 787.5}, {"2025e", 805.3, 832.3}, {"2026e", 847.7, 874.8}},
+        {{"Revenue", 669.9, 707.0},
+         {"275.5", 765.5, 787.2},
+         {"295.6", 807.5, 830.0},
+         {"319.4", 850.6, 872.0}},
+        {{"growth-%", 676.6, 718.3},
+         {"-14%", 766.7, 786.0},
+         {"7%", 813.1, 824.6},
+         {"8%", 855.3, 867.4}},
+        {{"EBITA", 669.9, 696.4},
+         {"8.8", 770.1, 782.7},
+         {"10.3", 810.4, 827.1},
+         {"12.2", 853.5, 869.1}},
+        {{"EBITA-%", 676.6, 714.8},
+         {"3.2 %", 765.5, 787.2},
+         {"3.5 %", 807.9, 829.9},
+         {"3.8 %", 850.2, 872.3}},
+        {{"Net income", 669.9, 719.1},
+         {"4.4", 769.9, 782.8},
+         {"5.6", 812.5, 825.0},
+         {"7.1", 856.1, 866.4}}};
+    std::vector<TextRun> runs;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const double top = 360 - 12.0 * static_cast<double>(r);
+        const auto line = static_cast<std::uint32_t>(r + 1);
+        if (*rows[r][0].text != '\0') {
+            runs.push_back(piece(rows[r][0].text, rows[r][0].x0, rows[r][0].x1, top, 9));
+            runs.back().line = line;
+        }
+        TextRun figures = piece("", rows[r][1].x0, rows[r][3].x1, top, 9);
+        for (std::size_t c = 1; c < 4; ++c) {
+            if (c > 1) {
+                figures.text += ' ';
+                figures.wide_gaps.push_back(
+                    {figures.text.size(), rows[r][c - 1].x1, rows[r][c].x0});
+            }
+            figures.text += rows[r][c].text;
+        }
+        figures.line = line;
+        runs.push_back(figures);
+    }
+    const PageTables found = detect_tables(runs);
+    ASSERT_EQ(found.tables.size(), 1u);
+    std::vector<std::vector<std::string>> cells, expected;
+    for (const auto& row : found.tables[0].rows) {
+        cells.emplace_back();
+        for (const TableCell& cell : row)
+            cells.back().push_back(cell.text);
+    }
+    for (const auto& row : rows)
+        expected.push_back({row[0].text, row[1].text, row[2].text, row[3].text});
+    EXPECT_EQ(cells, expected);
+    EXPECT_EQ(found.consumed, std::vector<bool>(runs.size(), true));
+}
+
 // On a slide the reader's default cell margins (0.1 in each side, 0.05 in above and below) do
 // not leave the side table's narrow columns and rows room for their text: the cells get
 // narrower margins, one to a column, so that its widest cell still fits; a table with room

@@ -376,6 +376,142 @@ TEST(OfficeSlides, SideTableCellsKeepTheirTextOnOneLine) {
     fs::remove_all(folder);
 }
 
+// A report's side table (a label and four figures a row, the labels drawn first as a column of
+// their own, then the figures, some rows cell by cell): each row comes out whole, in Export to
+// text as a line, in Word, RTF and HTML as a row of five cells (also when LibreOffice reads the
+// file back), and on the slide as a row at one height, none drawn over another.
+const fs::path kReport =
+    folionix::testing::kCorpus / "from-users/chrome-text-selection-markedContent.pdf";
+const std::vector<std::string> kReportRows = {"|2024|2025e|2026e|2027e",
+                                              "Revenue|275.5|295.6|319.4|330.7",
+                                              "growth-%|-14%|7%|8%|4%",
+                                              "EBITA|8.8|10.3|12.2|12.7",
+                                              "EBITA-%|3.2 %|3.5 %|3.8 %|3.8 %",
+                                              "Net income|4.4|5.6|7.1|7.5",
+                                              "EPS (adj.)|0.43|0.63|0.80|0.84",
+                                              "P/E (adj.)|16.5|11.9|9.4|8.9",
+                                              "P/B|1.5|1.5|1.4|1.3",
+                                              "Dividend yield-%|7.0 %|6.8 %|7.1 %|7.2 %",
+                                              "EV/EBIT (adj.)|11.4|9.4|7.9|7.5",
+                                              "EV/EBITDA|6.1|5.7|5.0|4.7",
+                                              "EV/S|0.3|0.3|0.3|0.3"};
+
+std::string spaced(const std::string& row) {
+    std::string out = row;
+    std::replace(out.begin(), out.end(), '|', ' ');
+    return words(out);
+}
+
+TEST(TextExportColumns, ReportSideTableIsReadRowByRow) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const Opened document(kReport);
+    ASSERT_NE(document.open, nullptr);
+    const std::string plain = document.plain();
+    const std::vector<std::string> lines = lines_of(plain);
+    std::ptrdiff_t previous = -1;
+    for (const std::string& row : kReportRows) {
+        const auto at = std::find(lines.begin(), lines.end(), spaced(row)) - lines.begin();
+        ASSERT_LT(at, std::ssize(lines)) << spaced(row) << "\n" << plain;
+        EXPECT_GT(at, previous) << spaced(row);
+        previous = at;
+    }
+    ASSERT_LT(previous + 1, std::ssize(lines));
+    EXPECT_EQ(lines[static_cast<std::size_t>(previous) + 1], "Source: Inderes");
+}
+
+// The rows of the tables in a Word file as python-docx reads them, their cells parted by "|".
+std::vector<std::string> docx_rows(const fs::path& path) {
+    std::vector<std::string> rows;
+    std::istringstream in(docx_reading(path));
+    for (std::string line; std::getline(in, line);)
+        if (std::count(line.begin(), line.end(), '|') >= 1)
+            rows.push_back(line);
+    return rows;
+}
+
+TEST(OfficeExport, ReportSideTableRowsAreWholeInEveryFormat) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const Opened document(kReport);
+    ASSERT_NE(document.open, nullptr);
+    const fs::path folder = folionix::testing::unique_temp_path("report-table");
+    fs::create_directories(folder);
+    for (const auto& [kind, extension] : {std::pair{OfficeKind::Docx, "docx"},
+                                          {OfficeKind::Rtf, "rtf"},
+                                          {OfficeKind::Html, "html"},
+                                          {OfficeKind::Pptx, "pptx"}}) {
+        const auto file = export_office_document(*document.open, kind, &document.text);
+        ASSERT_TRUE(file) << file.error().to_string();
+        std::ofstream(folder / fmt::format("report.{}", extension), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file->data()),
+                   static_cast<std::streamsize>(file->size()));
+    }
+    if (docx_reading(folder / "report.docx").empty())
+        GTEST_SKIP() << "python-docx is not installed";
+    // One table of thirteen rows of five cells, the header's years in cells of their own.
+    EXPECT_EQ(docx_rows(folder / "report.docx"), kReportRows);
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    for (const char* extension : {"docx", "rtf", "html"}) {
+        SCOPED_TRACE(extension);
+        const fs::path back = folder / fmt::format("back-{}", extension);
+        folionix::testing::command_output(fmt::format(
+            "cd '{0}' && HOME='{0}' soffice -env:UserInstallation=file://{0}/profile --headless "
+            "--convert-to 'docx:MS Word 2007 XML' --outdir '{1}' report.{2} >/dev/null 2>&1",
+            folder.string(), back.string(), extension));
+        EXPECT_EQ(docx_rows(back / "report.docx"), kReportRows);
+    }
+
+    // The slide as LibreOffice draws it: each row's words at one height, rows one under another
+    // from the header down, and no word of the page over another.
+    folionix::testing::command_output(fmt::format(
+        "cd '{0}' && HOME='{0}' soffice -env:UserInstallation=file://{0}/profile --headless "
+        "--convert-to pdf report.pptx >/dev/null 2>&1",
+        folder.string()));
+    const fs::path slide = folder / "report.pdf";
+    ASSERT_TRUE(fs::exists(slide));
+    const std::string overlap = folionix::testing::command_output(
+        fmt::format("python3 tests/engine/office_overlap.py '{}'", slide.string()));
+    EXPECT_EQ(std::atof(overlap.c_str()), 0.0) << overlap;
+    struct Word {
+        double x, top;
+        std::string text;
+    };
+    std::vector<Word> drawn;
+    const std::string boxes =
+        folionix::testing::command_output(fmt::format("pdftotext -bbox '{}' -", slide.string()));
+    const std::regex word(
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="[^"]+" yMax="[^"]+">([^<]*)<)re");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+         it != std::sregex_iterator(); ++it)
+        drawn.push_back({std::stod((*it)[1].str()), std::stod((*it)[2].str()), (*it)[3].str()});
+    // The table stands right of the page's text columns.
+    std::erase_if(drawn, [](const Word& w) { return w.x < 660; });
+    std::optional<double> previous;
+    for (const std::string& row : kReportRows) {
+        SCOPED_TRACE(row);
+        std::istringstream in(spaced(row));
+        std::vector<std::string> texts;
+        for (std::string text; in >> text;)
+            texts.push_back(text);
+        // The row's first word: the highest one below the previous row.
+        std::optional<double> found;
+        for (const Word& w : drawn) {
+            if (w.text == texts.front() && (!previous || w.top > *previous + 1))
+                found = std::min(found.value_or(w.top), w.top);
+        }
+        ASSERT_TRUE(found);
+        const double top = *found;
+        for (const std::string& text : texts)
+            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const Word& w) {
+                return w.text == text && std::abs(w.top - top) < 1;
+            })) << text;
+        if (previous) {
+            EXPECT_GT(top - *previous, 10);
+        }
+        previous = top;
+    }
+    fs::remove_all(folder);
+}
 
 // The tables python-docx reads in an exported Word file, -1 when python-docx is missing.
 int docx_table_count(const fs::path& path) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <sstream>
+
+#include <fmt/format.h>
 
 #include "render/reading_order.hpp"
 #include "text_fixtures.hpp"
@@ -178,6 +182,66 @@ TEST(ReadingOrder, TableRowsBesideAColumnAreReadWhole) {
     add_word(around, "the", 90, 42);
     add_word(around, "box", 112, 42);
     EXPECT_EQ(read(around).find("wrapped boxed"), std::string::npos) << read(around);
+}
+
+// A report's side table drawn a column at a time: every label first, then the figures, some
+// rows as one line each and others cell by cell, with an empty row between its two parts. Only
+// one row, whose label reaches near its figures, is drawn across the gap after the labels. The
+// figures are centred in their columns (the first column's all start at one x) and the shorter
+// labels stand up to nine line heights from them. Each row is read whole, the rows from the top.
+TEST(ReadingOrder, TableDrawnAColumnAtATimeIsReadRowByRow) {
+    struct Row {
+        float y;
+        const char* label;
+        std::array<const char*, 3> figures;
+    };
+    const Row rows[] = {{0, "Net sales", {"12.50", "13.0", "14.10"}},
+                        {13, "Sales growth", {"10.25", "4%", "8.5%"}},
+                        {26, "Gross margin", {"31.00", "29.5", "30.75"}},
+                        {52, "Price per share", {"16.50", "11.9", "9.4"}},
+                        {65, "Dividend yield rate", {"07.00", "6.8%", "7.1%"}},
+                        {78, "Book value", {"01.50", "1.4", "1.3"}}};
+    const float centres[] = {150, 200, 250};
+    std::vector<TextItem> items;
+    const auto add_label = [&](const Row& row) {
+        float x = 0;
+        std::istringstream words(row.label);
+        for (std::string word; words >> word; x += 6 * static_cast<float>(word.size()) + 4) {
+            add_word(items, word, x, row.y);
+        }
+    };
+    const auto add_figure = [&](const Row& row, std::size_t column) {
+        const float width = 6 * static_cast<float>(std::strlen(row.figures[column]));
+        add_word(items, row.figures[column], centres[column] - width / 2, row.y);
+    };
+    const char* years[] = {"2023", "2024", "2025"};
+    for (std::size_t c = 0; c < 3; ++c) {
+        add_word(items, years[c], centres[c] - 12, -13);
+    }
+    for (const Row& row : rows) {
+        if (row.y != 65) {
+            add_label(row);
+        }
+    }
+    for (std::size_t r = 0; r < 3; ++r) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            add_figure(rows[r], c);
+        }
+    }
+    add_label(rows[4]);
+    for (std::size_t c = 0; c < 3; ++c) {
+        add_figure(rows[4], c);
+    }
+    for (std::size_t c = 0; c < 3; ++c) {
+        add_figure(rows[3], c);
+        add_figure(rows[5], c);
+    }
+    std::string expected = "2023 2024 2025";
+    for (const Row& row : rows) {
+        expected +=
+            fmt::format("\n{} {} {} {}", row.label, row.figures[0], row.figures[1], row.figures[2]);
+    }
+    EXPECT_EQ(read(items), expected);
 }
 
 TEST(BuildLineFlow, SkipsOutOfRangeIndicesAndReportsTop) {

@@ -86,12 +86,15 @@ Frame frame_of(double x0, double y0, double x1, double y1, const PageScale& p, c
     return f;
 }
 
+// A run's size in hundredths of a point on the slide.
+std::int64_t slide_size(double font_size, double scale) {
+    const double points = font_size * scale;
+    return std::isfinite(points) ? std::clamp<std::int64_t>(round_away(points * 100), 100, 400000)
+                                 : 1200;
+}
+
 std::string pptx_run(const TextRun& run, double scale) {
-    const double points = run.font_size * scale;
-    const std::int64_t size = std::isfinite(points)
-                                  ? std::clamp<std::int64_t>(round_away(points * 100), 100, 400000)
-                                  : 1200;
-    std::string attributes = fmt::format(" sz=\"{}\"", size);
+    std::string attributes = fmt::format(" sz=\"{}\"", slide_size(run.font_size, scale));
     if (run.bold) attributes += " b=\"1\"";
     if (run.italic) attributes += " i=\"1\"";
     const std::string hex = color_hex(run.color);
@@ -187,6 +190,14 @@ void append_table(std::string& shapes, const Table& table, const PageScale& p, c
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const auto& row = table.rows[r];
         rows += fmt::format("<a:tr h=\"{}\">", row_height);
+        // An empty cell keeps its row's size: the reader's default would make the row taller
+        // than the page's and push the rows below over what follows the table.
+        double row_size = 0;
+        for (const TableCell& cell : row)
+            if (!cell.text.empty())
+                row_size = std::max(row_size, cell.font_size);
+        const std::string empty = fmt::format("<a:p><a:endParaRPr sz=\"{}\"/></a:p>",
+                                              slide_size(row_size > 0 ? row_size : 11, p.scale));
         std::uint64_t used = 0;
         for (std::size_t c = 0; c < row.size(); ++c) {
             const TableCell& cell = row[c];
@@ -201,16 +212,19 @@ void append_table(std::string& shapes, const Table& table, const PageScale& p, c
             const CellMargins margins =
                 r < fit.cells.size() && c < fit.cells[r].size() ? fit.cells[r][c] : CellMargins{};
             const std::string opening = span == 1 ? "<a:tc>" : fmt::format("<a:tc gridSpan=\"{}\">", span);
-            rows += fmt::format("{}<a:txBody><a:bodyPr/><a:lstStyle/><a:p>{}</a:p></a:txBody>{}</a:tc>", opening,
-                                pptx_run(run, p.scale), cell_properties(margins));
+            const std::string paragraph =
+                cell.text.empty() ? empty : fmt::format("<a:p>{}</a:p>", pptx_run(run, p.scale));
+            rows += fmt::format("{}<a:txBody><a:bodyPr/><a:lstStyle/>{}</a:txBody>{}</a:tc>",
+                                opening, paragraph, cell_properties(margins));
             for (std::uint64_t k = 1; k < span; ++k)
-                rows += fmt::format("<a:tc hMerge=\"1\"><a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody>{}</a:tc>",
-                                    cell_properties());
+                rows += fmt::format(
+                    "<a:tc hMerge=\"1\"><a:txBody><a:bodyPr/><a:lstStyle/>{}</a:txBody>{}</a:tc>",
+                    empty, cell_properties());
             used += span;
         }
         for (; used < table.columns.size(); ++used)
-            rows += fmt::format("<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody>{}</a:tc>",
-                                cell_properties());
+            rows += fmt::format("<a:tc><a:txBody><a:bodyPr/><a:lstStyle/>{}</a:txBody>{}</a:tc>",
+                                empty, cell_properties());
         rows += "</a:tr>";
     }
     shapes += fmt::format(

@@ -137,9 +137,24 @@ void group_edges(std::vector<std::pair<double, std::size_t>> edges, std::vector<
 
 using Row = std::vector<std::size_t>;  // pieces, left to right
 
+// The edge a column's cells line up by.
+enum class Edge : std::uint8_t { Left, Right, Centre };
+
+double edge_of(const Piece& piece, Edge edge) {
+    switch (edge) {
+        case Edge::Left:
+            return piece.x0;
+        case Edge::Right:
+            return piece.x1;
+        case Edge::Centre:
+            return (piece.x0 + piece.x1) / 2;
+    }
+    return piece.x0;
+}
+
 struct Column {
     double mean = 0;
-    bool flush_right = false;
+    Edge edge = Edge::Left;
 };
 
 // The page's cell candidates with the columns their edges line up in and the rows they are read
@@ -152,50 +167,53 @@ struct Layout {
     std::vector<Row> rows;
     std::vector<bool> row_cut;  // a row holds a piece of a cut line
     std::vector<bool> continuation;
+    std::set<std::uint32_t> cut_lines;  // the text extraction's lines that hold a cut run
 
     bool cut_piece(std::size_t piece) const { return piece_count[pieces[piece].run] > 1; }
-    bool flush_right(std::size_t piece) const { return columns[*group_of[piece]].flush_right; }
+    // A piece of a line cut into cells, though its own run may hold one cell: a row's label set
+    // in another face than its figures.
+    bool on_cut_line(std::size_t piece) const {
+        return cut_piece(piece) ||
+               (pieces[piece].line != 0 && cut_lines.contains(pieces[piece].line));
+    }
+    // A cell of a column lined up by its cells' left edges.
+    bool by_left(std::size_t piece) const { return columns[*group_of[piece]].edge == Edge::Left; }
 };
 
-// 1. Column groups by left edge, and by right edge for the cells of a line cut at its wide gaps,
-// where figures are set flush right and their left edges stray with their widths: such a cell
-// goes with the edge more cells share.
+// 1. Column groups by left edge, and by right edge and by centre for the cells of a line cut at
+// its wide gaps, where figures are set flush right or centred and their left edges stray with
+// their widths: such a cell goes with the edge more cells line up by. A group's mean drifts as
+// it takes edges in, so only the edges within the slack of it count, and only they join it.
 void find_columns(Layout& layout) {
     const std::vector<Piece>& pieces = layout.pieces;
-    std::vector<std::pair<double, std::size_t>> lefts, rights_of_cells;
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-        if (candidate(pieces[i])) {
-            lefts.emplace_back(pieces[i].x0, i);
-            rights_of_cells.emplace_back(pieces[i].x1, i);
-        }
-    std::vector<Group> left_groups, right_groups;
-    std::vector<std::vector<std::size_t>> left_members, right_members;
-    group_edges(std::move(lefts), left_groups, left_members);
-    group_edges(std::move(rights_of_cells), right_groups, right_members);
+    constexpr Edge kEdges[] = {Edge::Left, Edge::Right, Edge::Centre};
     layout.group_of.assign(pieces.size(), std::nullopt);
-    std::vector<std::size_t> left_count(pieces.size(), 0), right_count(pieces.size(), 0);
-    std::vector<std::optional<std::size_t>> right_of(pieces.size());
-    for (std::size_t g = 0; g < left_groups.size(); ++g) {
-        if (left_groups[g].count < 2)
-            continue;
-        for (const std::size_t piece : left_members[g]) {
-            layout.group_of[piece] = layout.columns.size();
-            left_count[piece] = left_groups[g].count;
+    std::vector<std::size_t> best(pieces.size(), 0);  // edges that line up in each piece's group
+    for (const Edge edge : kEdges) {
+        std::vector<std::pair<double, std::size_t>> edges;
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            if (candidate(pieces[i]))
+                edges.emplace_back(edge_of(pieces[i], edge), i);
+        std::vector<Group> groups;
+        std::vector<std::vector<std::size_t>> members;
+        group_edges(std::move(edges), groups, members);
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (groups[g].count < 2)
+                continue;
+            const auto lined_up = [&](std::size_t piece) {
+                return std::abs(edge_of(pieces[piece], edge) - groups[g].mean) <= kColumnSlack;
+            };
+            const auto fit = static_cast<std::size_t>(
+                std::count_if(members[g].begin(), members[g].end(), lined_up));
+            for (const std::size_t piece : members[g])
+                if (fit > best[piece] && lined_up(piece) &&
+                    (edge == Edge::Left || layout.cut_piece(piece))) {
+                    layout.group_of[piece] = layout.columns.size();
+                    best[piece] = fit;
+                }
+            layout.columns.push_back({groups[g].mean, edge});
         }
-        layout.columns.push_back({left_groups[g].mean, false});
     }
-    for (std::size_t g = 0; g < right_groups.size(); ++g) {
-        if (right_groups[g].count < 2)
-            continue;
-        for (const std::size_t piece : right_members[g]) {
-            right_of[piece] = layout.columns.size();
-            right_count[piece] = right_groups[g].count;
-        }
-        layout.columns.push_back({right_groups[g].mean, true});
-    }
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-        if (layout.cut_piece(i) && right_of[i] && right_count[i] > left_count[i])
-            layout.group_of[i] = right_of[i];
 }
 
 // A group's mean drifts as it takes edges in: an edge left beyond the slack from it starts no
@@ -204,8 +222,8 @@ bool in_column(const Layout& layout, std::size_t piece) {
     if (!layout.group_of[piece])
         return false;
     const Piece& p = layout.pieces[piece];
-    const double edge = layout.flush_right(piece) ? p.x1 : p.x0;
-    return std::abs(layout.columns[*layout.group_of[piece]].mean - edge) <= kColumnSlack;
+    const Column& column = layout.columns[*layout.group_of[piece]];
+    return std::abs(column.mean - edge_of(p, column.edge)) <= kColumnSlack;
 }
 
 // 2. Rows, read from the top. A line cut into cells joins no row read apart from it, nor does
@@ -230,16 +248,16 @@ void read_rows(Layout& layout) {
         for (std::size_t k = rows.size(), seen = 0; k-- > 0 && seen++ < kContinuationWindow &&
                                                     share_line(pieces[i], pieces[rows[k].front()]);)
             if (!apart_in_reading(pieces[rows[k].back()], pieces[i]) ||
-                !(layout.cut_piece(i) || row_cut[k])) {
+                !(layout.on_cut_line(i) || row_cut[k])) {
                 joins = k;
                 break;
             }
         if (joins) {
             rows[*joins].push_back(i);
-            row_cut[*joins] = row_cut[*joins] || layout.cut_piece(i);
+            row_cut[*joins] = row_cut[*joins] || layout.on_cut_line(i);
         } else {
             rows.push_back({i});
-            row_cut.push_back(layout.cut_piece(i));
+            row_cut.push_back(layout.on_cut_line(i));
         }
     }
 }
@@ -333,14 +351,15 @@ std::set<std::size_t> filled(const Layout& layout, const Row& row) {
     return distinct.size() >= 2 ? distinct : std::set<std::size_t>{};
 }
 
-// Where each column's cells start: a flush-left column at its edge, a flush-right one at its
-// widest cell.
+// Where each column's cells start: a flush-left column at its edge, a flush-right or centred one
+// at its widest cell.
 std::vector<double> starts_of(const Layout& layout, const std::vector<std::size_t>& held) {
     std::vector<double> starts(layout.columns.size(), std::numeric_limits<double>::infinity());
     for (const std::size_t piece : held) {
         const std::size_t g = *layout.group_of[piece];
-        starts[g] = layout.columns[g].flush_right ? min_of(starts[g], layout.pieces[piece].x0)
-                                                  : layout.columns[g].mean;
+        starts[g] = layout.columns[g].edge != Edge::Left
+                        ? min_of(starts[g], layout.pieces[piece].x0)
+                        : layout.columns[g].mean;
     }
     return starts;
 }
@@ -464,10 +483,23 @@ Walk walk(const Layout& layout, std::size_t s, const Fits& fits, const std::vect
     return w;
 }
 
+// The columns the cut pieces of a table row fill, none for a row that is no table row. A row's
+// label may be a run of its own, set in from the others (a sub-item's), while its figures stand
+// in the table's columns.
+std::set<std::size_t> cut_columns(const Layout& layout, const Row& row) {
+    if (filled(layout, row).empty())
+        return {};
+    std::set<std::size_t> columns;
+    for (const std::size_t piece : row)
+        if (layout.cut_piece(piece) && !layout.continuation[piece])
+            columns.insert(*layout.group_of[piece]);
+    return columns;
+}
+
 // Wide gaps also set a term before its text, a number before its heading, an entry before its
 // page, and fall inside formulas: lines cut at them are taken for table rows only three or more
-// together, each with three cells or more in the same columns. `confirmed_runs`, when given,
-// learns the runs of those rows.
+// together, each with three cells or more of its cut runs in the same columns.
+// `confirmed_runs`, when given, learns the runs of those rows.
 std::vector<bool> confirm_cut_rows(const Layout& layout, std::vector<bool>* confirmed_runs) {
     const std::vector<Row>& rows = layout.rows;
     const auto cut = [&](std::size_t r) { return layout.row_cut[r]; };
@@ -476,10 +508,12 @@ std::vector<bool> confirm_cut_rows(const Layout& layout, std::vector<bool>* conf
     for (std::size_t s = 0; s < rows.size(); ++s) {
         if (seen[s] || !cut(s))
             continue;
-        const std::set<std::size_t> columns = filled(layout, rows[s]);
+        const std::set<std::size_t> columns = cut_columns(layout, rows[s]);
         if (columns.size() < 3)
             continue;
-        const auto same = [&](std::size_t r) { return cut(r) && filled(layout, rows[r]) == columns; };
+        const auto same = [&](std::size_t r) {
+            return cut(r) && cut_columns(layout, rows[r]) == columns;
+        };
         const Walk w = walk(layout, s, same, seen);
         for (const std::size_t r : w.rows) {
             seen[r] = true;
@@ -522,13 +556,65 @@ std::vector<std::size_t> with_head_and_foot(const Layout& layout, std::size_t s,
     return table_rows;
 }
 
-// A table's columns: where its cells start, merged; and where each column group's cells start.
+// A table's columns: where its cells start, merged; where each column group's cells start; and
+// the edges of cells set in from their column's.
 struct TableColumns {
+    struct Indent {
+        double at = 0;
+        std::size_t column = 0;
+    };
     std::vector<double> starts;
     std::vector<double> cell_starts;  // by column group
+    std::vector<Indent> indents;
 };
 
-TableColumns table_columns(const Layout& layout, const std::vector<std::size_t>& held) {
+std::optional<std::size_t> column_of(const Layout& layout, const TableColumns& columns,
+                                     std::size_t piece);
+
+// A column's cells set in by up to two ems (the labels of sub-items under their item's) start
+// no column of their own where no row fills both.
+void take_in_indents(const Layout& layout, const std::vector<std::size_t>& table_rows,
+                     TableColumns& columns) {
+    for (std::size_t j = 0; j + 1 < columns.starts.size();) {
+        bool shared = false;
+        double size = 0;
+        for (const std::size_t r : table_rows) {
+            bool here = false, next = false;
+            for (const std::size_t piece : layout.rows[r]) {
+                const std::optional<std::size_t> c = column_of(layout, columns, piece);
+                here = here || c == j;
+                next = next || c == j + 1;
+                if (c == j || c == j + 1)
+                    size = max_of(size, layout.pieces[piece].font_size);
+            }
+            shared = shared || (here && next);
+        }
+        const bool indent = !shared && columns.starts[j + 1] - columns.starts[j] <= 2 * size &&
+                            std::none_of(columns.indents.begin(), columns.indents.end(),
+                                         [&](const auto& i) { return i.column == j + 1; });
+        if (!indent) {
+            ++j;
+            continue;
+        }
+        // Flush-right and centred cells find their column by where it starts, which stays.
+        bool set_by_widest = false;
+        for (std::size_t g = 0; g < layout.columns.size(); ++g)
+            set_by_widest = set_by_widest || (layout.columns[g].edge != Edge::Left &&
+                                              columns.cell_starts[g] == columns.starts[j + 1]);
+        if (set_by_widest) {
+            ++j;
+            continue;
+        }
+        columns.indents.push_back({columns.starts[j + 1], j});
+        for (auto& i : columns.indents)
+            if (i.column > j)
+                --i.column;
+        columns.starts.erase(columns.starts.begin() + static_cast<std::ptrdiff_t>(j + 1));
+    }
+}
+
+TableColumns table_columns(const Layout& layout, const std::vector<std::size_t>& table_rows) {
+    const std::vector<std::size_t> held = pieces_in(layout, table_rows);
     TableColumns out;
     out.cell_starts = starts_of(layout, held);
     std::vector<double> values;
@@ -537,19 +623,23 @@ TableColumns table_columns(const Layout& layout, const std::vector<std::size_t>&
             values.push_back(out.cell_starts[*layout.group_of[piece]]);
     if (values.size() >= 2)
         out.starts = merged(values);
+    take_in_indents(layout, table_rows, out);
     return out;
 }
 
-// The column a cell's edge falls in: a flush-right cell by its column's start, which stands left
-// of its own.
+// The column a cell's edge falls in: a flush-right or centred cell by its column's start, which
+// stands left of its own.
 std::optional<std::size_t> column_of(const Layout& layout, const TableColumns& columns,
                                      std::size_t piece) {
     const Piece& t = layout.pieces[piece];
     const std::size_t count = columns.starts.size();
-    if (!layout.flush_right(piece)) {
+    if (layout.by_left(piece)) {
         for (std::size_t j = 0; j < count; ++j)
             if (std::abs(columns.starts[j] - t.x0) <= kColumnSlack)
                 return j;
+        for (const TableColumns::Indent& indent : columns.indents)
+            if (std::abs(indent.at - t.x0) <= kColumnSlack)
+                return indent.column;
         if (layout.piece_count[t.run] == 1)
             return std::nullopt;
     }
@@ -661,6 +751,9 @@ PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>
     result.consumed.assign(runs.size(), false);
     Layout layout;
     layout.pieces = pieces_of(runs, cut_runs, layout.piece_count);
+    for (std::size_t i = 0; i < layout.pieces.size(); ++i)
+        if (layout.cut_piece(i) && layout.pieces[i].line != 0)
+            layout.cut_lines.insert(layout.pieces[i].line);
     find_columns(layout);
     if (layout.columns.size() < 2)
         return result;
@@ -683,7 +776,7 @@ PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>
         const std::vector<std::size_t> table_rows = with_head_and_foot(layout, s, w, visited);
         if (table_rows.size() < 2)
             continue;
-        const TableColumns columns = table_columns(layout, pieces_in(layout, table_rows));
+        const TableColumns columns = table_columns(layout, table_rows);
         const std::size_t count = columns.starts.size();
         if (!(count >= 2 && count <= kMaxColumns && (count > 2 || table_rows.size() >= 3)))
             continue;
