@@ -419,5 +419,58 @@ TEST(OfficeFigures, ColumnsReadWholeAroundAFigureOfOneColumn) {
         << paragraphs;
 }
 
+// What an office file's reader finds in it (tests/engine/office_paragraphs.py): its paragraphs,
+// text boxes too, and how many pictures it holds; empty when the reader is missing.
+struct Reading {
+    int pictures = -1;
+    std::vector<std::string> paragraphs;
+};
+
+Reading read_office_file(const fs::path& file) {
+    std::istringstream out(folionix::testing::command_output(fmt::format(
+        "/usr/bin/python3 tests/engine/office_paragraphs.py '{}' 2>&1", file.string())));
+    Reading reading;
+    std::string line;
+    if (!std::getline(out, line) || !line.starts_with("pictures ")) return reading;
+    reading.pictures = std::stoi(line.substr(9));
+    while (std::getline(out, line)) reading.paragraphs.push_back(line);
+    return reading;
+}
+
+// A browser draws a list's bullets as small discs, not as text: each item, of one line or
+// wrapped, is a paragraph of its own in Word, HTML, PowerPoint and RTF (read back by
+// LibreOffice), and the body paragraphs around the lists stay whole.
+TEST(OfficeExport, ItemsAfterDrawnBulletsAreParagraphsOfTheirOwn) {
+    const fs::path document = "tests/data/paragraphs/chromium-lists.pdf";
+    const std::vector<std::string> expected = {
+        "Packing list",
+        "Each boat takes the same kit on the survey. Check it on the quay before the boat leaves.",
+        "Lead line", "Tallow", "Compass", "Log book", "Two pencils", "Oilskins",
+        "On the longer trips the crew also takes the following, which the harbour office lends "
+        "for the season.",
+        "A chart of the harbour mouth drawn again after the last dredging, folded into its "
+        "oilcloth case so that the spray does not reach it.",
+        "The tide tables for the whole season, with the master's own notes of how far the water "
+        "fell short of the printed figures.",
+        "A spare lead line marked every fathom with leather and cloth, and a lead armed with "
+        "tallow to bring up the ground.",
+        "Everything is returned to the office at the end of the season."};
+    const fs::path folder = folionix::testing::unique_temp_path("office-drawn-bullets");
+    fs::create_directories(folder);
+    const bool office = !folionix::testing::command_output("command -v soffice").empty();
+    for (const auto& [kind, extension] :
+         {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Html, "html"},
+          {OfficeKind::Pptx, "pptx"}, {OfficeKind::Rtf, "rtf"}}) {
+        SCOPED_TRACE(extension);
+        if (kind == OfficeKind::Rtf && !office) continue;
+        const fs::path file = exported(document, kind, folder, extension);
+        ASSERT_FALSE(file.empty());
+        const Reading read = read_office_file(file);
+        if (read.pictures < 0) GTEST_SKIP() << "python-docx or lxml is not installed";
+        EXPECT_EQ(read.paragraphs, expected);
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace folionix::engine::office_reflow

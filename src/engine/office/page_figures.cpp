@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "codec/encode.hpp"
-#include "edit/objects/image_placements.hpp"
 #include "engine/office/export_office.hpp"
 #include "engine/office/table_detection.hpp"
 #include "render/page_job.hpp"
@@ -206,17 +205,15 @@ std::optional<PageImage> drawn(render::PdfContext& context, std::size_t page_ind
 
 }  // namespace
 
-std::vector<PageImage> page_figures(const cos::Document& document, std::size_t page_index,
-                                    const PageInfo& page, render::PdfContext& context,
-                                    std::vector<TextRun>& runs,
+std::vector<PageImage> page_figures(std::span<const std::array<double, 4>> painted,
+                                    std::size_t page_index, const PageInfo& page,
+                                    render::PdfContext& context, std::vector<TextRun>& runs,
                                     std::span<const std::array<double, 4>> widgets) {
     std::vector<PageImage> out;
-    auto painted = edit::page_painted_paths(document, page_index);
-    if (!painted || painted->empty() || painted->size() > kMostPaths) return out;
+    if (painted.empty() || painted.size() > kMostPaths) return out;
     std::vector<Box> boxes;
     const double page_area = page.width * page.height;
-    for (const geom::Rect& r : *painted) {
-        const auto d = displayed_box(page, {r.x0, r.y0, r.x1, r.y1});
+    for (const auto& d : painted) {
         const Box b{d[0], d[1], d[2], d[3]};
         // A page's or a column's background is not a drawing.
         if (!(b.width() * b.height() < 0.5 * page_area)) continue;

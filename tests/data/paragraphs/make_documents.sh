@@ -111,6 +111,12 @@ qpdf --underlay "$work/picture.pdf" --to=1 -- "$here/libreoffice-narrow-gutter.p
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-picture-beside.pdf" \
     "file://$here/picture-beside.html" 2>/dev/null
+# Two bulleted lists, one of short one-line items and one of items that wrap, between paragraphs:
+# Chromium draws the bullets as small filled discs, not as text, and sets the items' lines as far
+# apart as a paragraph's.
+HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
+    --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-lists.pdf" \
+    "file://$here/packing-list.html" 2>/dev/null
 # A justified paragraph that flows around a floated box of text, its first lines short of it.
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-float-box.pdf" \
