@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -435,6 +436,63 @@ Reading read_office_file(const fs::path& file) {
     reading.pictures = std::stoi(line.substr(9));
     while (std::getline(out, line)) reading.paragraphs.push_back(line);
     return reading;
+}
+
+// A plot's y axis title turned a quarter is part of the plot: it goes into the plot's picture
+// and into no paragraph, whether it runs past the axes' height (a short, wide plot) or stands an
+// em off the tick figures. The body text beside the plot and its caption stay paragraphs.
+TEST(OfficeFigures, AnUprightAxisTitleIsInThePlotsPicture) {
+    if (folionix::testing::command_output("command -v pdftotext").empty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("office-axis-title");
+    fs::create_directories(folder);
+    for (const char* name : {"plot-upright-label.pdf", "plot-upright-label-apart.pdf"}) {
+        SCOPED_TRACE(name);
+        const fs::path document = fs::path("tests/data/paragraphs") / name;
+        // Where poppler finds the title's last word on the page, y up.
+        const std::string boxes = folionix::testing::command_output(
+            fmt::format("pdftotext -bbox '{}' - | grep '>(mm)<'", document.string()));
+        double x0 = 0, top = 0, x1 = 0, bottom = 0;
+        ASSERT_EQ(std::sscanf(boxes.c_str(),
+                              " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &x0,
+                              &top, &x1, &bottom),
+                  4)
+            << boxes;
+        Engine engine;
+        const cos::SharedBuffer bytes = read_bytes(document);
+        const auto id = engine.open_bytes(name, std::nullopt, bytes);
+        ASSERT_TRUE(id);
+        PageRenderSource text;
+        text.page_count = engine.find(*id)->pages.size();
+        text.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(), bytes,
+                                                            render::RenderSettings{});
+        const std::vector<office::Page> pages = office_pages(*engine.find(*id), &text);
+        ASSERT_EQ(pages.size(), 1u);
+        const double height = pages[0].height;
+        ASSERT_EQ(pages[0].images.size(), 1u);
+        const office::PageImage& plot = pages[0].images[0];
+        EXPECT_TRUE(plot.x0 <= x0 && plot.x1 >= x1 && plot.y0 <= height - bottom &&
+                    plot.y1 >= height - top)
+            << plot.x0 << " " << plot.y0 << " " << plot.x1 << " " << plot.y1;
+
+        for (const auto& [kind, extension] :
+             {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Html, "html"}}) {
+            SCOPED_TRACE(extension);
+            const Reading read = read_office_file(exported(document, kind, folder, extension));
+            if (read.pictures < 0) GTEST_SKIP() << "python-docx or lxml is not installed";
+            EXPECT_EQ(read.pictures, 1);
+            for (const std::string& paragraph : read.paragraphs)
+                EXPECT_EQ(paragraph.find("Deflection (mm)"), std::string::npos) << paragraph;
+            const auto has = [&](std::string_view start) {
+                return std::ranges::any_of(read.paragraphs, [&](const std::string& p) {
+                    return p.starts_with(start);
+                });
+            };
+            EXPECT_TRUE(has("The plot beside this paragraph gives the deflection"));
+            EXPECT_TRUE(has("Figure 1: Deflection of an oak beam."));
+        }
+    }
+    fs::remove_all(folder);
 }
 
 // A browser draws a list's bullets as small discs, not as text: each item, of one line or
