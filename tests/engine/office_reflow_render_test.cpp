@@ -497,21 +497,23 @@ TEST(OfficeFigures, AnUprightAxisTitleIsInThePlotsPicture) {
 
 // A browser draws a list's bullets as small discs, not as text: each item, of one line or
 // wrapped, is a paragraph of its own in Word, HTML, PowerPoint and RTF (read back by
-// LibreOffice), and the body paragraphs around the lists stay whole.
+// LibreOffice), opening with a bullet as the page shows it, and the body paragraphs around the
+// lists stay whole.
 TEST(OfficeExport, ItemsAfterDrawnBulletsAreParagraphsOfTheirOwn) {
     const fs::path document = "tests/data/paragraphs/chromium-lists.pdf";
     const std::vector<std::string> expected = {
         "Packing list",
         "Each boat takes the same kit on the survey. Check it on the quay before the boat leaves.",
-        "Lead line", "Tallow", "Compass", "Log book", "Two pencils", "Oilskins",
+        "\u2022 Lead line", "\u2022 Tallow", "\u2022 Compass", "\u2022 Log book",
+        "\u2022 Two pencils", "\u2022 Oilskins",
         "On the longer trips the crew also takes the following, which the harbour office lends "
         "for the season.",
-        "A chart of the harbour mouth drawn again after the last dredging, folded into its "
+        "\u2022 A chart of the harbour mouth drawn again after the last dredging, folded into its "
         "oilcloth case so that the spray does not reach it.",
-        "The tide tables for the whole season, with the master's own notes of how far the water "
-        "fell short of the printed figures.",
-        "A spare lead line marked every fathom with leather and cloth, and a lead armed with "
-        "tallow to bring up the ground.",
+        "\u2022 The tide tables for the whole season, with the master's own notes of how far the "
+        "water fell short of the printed figures.",
+        "\u2022 A spare lead line marked every fathom with leather and cloth, and a lead armed "
+        "with tallow to bring up the ground.",
         "Everything is returned to the office at the end of the season."};
     const fs::path folder = folionix::testing::unique_temp_path("office-drawn-bullets");
     fs::create_directories(folder);

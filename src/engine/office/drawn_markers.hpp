@@ -11,11 +11,12 @@
 // no item starting, and the items read as lines of one paragraph.
 namespace folionix::engine::office {
 
-// Marks the first run of each line of `runs` (those that carry the text extraction's lines) that
-// a painted path of `painted` (boxes min x, min y, max x, max y on the displayed page) stands
+// Puts a bullet ("• ") before each line of `runs` (those that carry the text extraction's lines)
+// that a painted path of `painted` (boxes min x, min y, max x, max y on the displayed page) stands
 // before as a list marker: a small shape about as wide as it is high, at the line's middle, a gap
-// of under two type sizes left of its start.
-void mark_drawn_list_markers(std::vector<TextRun>& runs,
-                             std::span<const std::array<double, 4>> painted);
+// of under two type sizes left of its start. The bullet is a run of the line's own, where the
+// shape is, so the line opens a list item as a marker set in text does, its text after it.
+void add_drawn_list_markers(std::vector<TextRun>& runs,
+                            std::span<const std::array<double, 4>> painted);
 
 }  // namespace folionix::engine::office

@@ -40,9 +40,6 @@ struct TextRun {
         double from = 0, to = 0;
     };
     std::vector<WideGap> wide_gaps = {};
-    // On a line's first run, when the page draws the line's list marker as a shape before it (a
-    // browser's bullet) rather than as text: the x where that shape starts.
-    std::optional<double> drawn_marker = std::nullopt;
 };
 
 // A whole JPEG or PNG file, shared by every placement of one picture object, so that a picture

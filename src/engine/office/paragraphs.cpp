@@ -158,12 +158,6 @@ struct Item {
     std::optional<double> indent() const { return hang ? hang : text; }
 };
 
-// Whether `line` opens a list item: its text starts with a marker, or the page draws one as a
-// shape before it.
-bool opens_item(const Line& line) {
-    return line.runs.front()->drawn_marker || edit::opens_list_item(text_of(line));
-}
-
 // Where the text after the list marker that `line` opens with starts, when the text
 // extraction tells.
 std::optional<double> text_after_marker(const Line& line) {
@@ -172,13 +166,6 @@ std::optional<double> text_after_marker(const Line& line) {
             return run->item_text;
     }
     return std::nullopt;
-}
-
-// The list item that `line` opens: a drawn marker stands before the line's text.
-Item opened_item(const Line& line) {
-    if (const std::optional<double> drawn = line.runs.front()->drawn_marker)
-        return Item{*drawn, {}, line.x0};
-    return Item{line.x0, {}, text_after_marker(line)};
 }
 
 // Whether `line` stands where the open list item's further lines do (at its hang, or before it
@@ -356,7 +343,7 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
         const Line& line = lines[i];
         // A list item's first line starts a paragraph of its own.
         const bool may_join =
-            i > 0 && level[i] && level[i - 1] && !opens_item(line);
+            i > 0 && level[i] && level[i - 1] && !edit::opens_list_item(text_of(line));
         bool joins = may_join &&
                      (follows(lines[i - 1], left, line) ||
                       (!item && ends_broken_word(lines[i - 1], left, line))) &&
@@ -402,7 +389,9 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
             left = line.x0;
             right = line.x1;
             first = i;
-            item = opens_item(line) ? std::optional{opened_item(line)} : std::nullopt;
+            item = edit::opens_list_item(text_of(line))
+                       ? std::optional{Item{line.x0, {}, text_after_marker(line)}}
+                       : std::nullopt;
         }
         left = std::min(left, line.x0);
         right = std::max(right, line.x1);
@@ -451,7 +440,7 @@ bool goes_on_over_page(const std::vector<Span>& before, const std::vector<Span>&
     const auto [first_from, first_to] = line_spans(after, false);
     for (std::size_t k = first_from; k < first_to; ++k)
         opening += after[k].run->text;
-    if (first.drawn_marker || edit::opens_list_item(opening))
+    if (edit::opens_list_item(opening))
         return false;
     const auto start = opening.find_first_not_of(" \t");
     if (start != std::string::npos && std::islower(static_cast<unsigned char>(opening[start])) != 0)
