@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -417,6 +418,118 @@ TEST(OfficeFigures, ColumnsReadWholeAroundAFigureOfOneColumn) {
         GTEST_SKIP() << "python-docx is not installed";
     EXPECT_NE(paragraphs.find("were officially reaffirmed by the staff"), std::string::npos)
         << paragraphs;
+}
+
+// What an office file's reader finds in it (tests/engine/office_paragraphs.py): its paragraphs,
+// text boxes too, and how many pictures it holds; empty when the reader is missing.
+struct Reading {
+    int pictures = -1;
+    std::vector<std::string> paragraphs;
+};
+
+Reading read_office_file(const fs::path& file) {
+    std::istringstream out(folionix::testing::command_output(fmt::format(
+        "/usr/bin/python3 tests/engine/office_paragraphs.py '{}' 2>&1", file.string())));
+    Reading reading;
+    std::string line;
+    if (!std::getline(out, line) || !line.starts_with("pictures ")) return reading;
+    reading.pictures = std::stoi(line.substr(9));
+    while (std::getline(out, line)) reading.paragraphs.push_back(line);
+    return reading;
+}
+
+// A plot's y axis title turned a quarter is part of the plot: it goes into the plot's picture
+// and into no paragraph, whether it runs past the axes' height (a short, wide plot) or stands an
+// em off the tick figures. The body text beside the plot and its caption stay paragraphs.
+TEST(OfficeFigures, AnUprightAxisTitleIsInThePlotsPicture) {
+    if (folionix::testing::command_output("command -v pdftotext").empty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("office-axis-title");
+    fs::create_directories(folder);
+    for (const char* name : {"plot-upright-label.pdf", "plot-upright-label-apart.pdf"}) {
+        SCOPED_TRACE(name);
+        const fs::path document = fs::path("tests/data/paragraphs") / name;
+        // Where poppler finds the title's last word on the page, y up.
+        const std::string boxes = folionix::testing::command_output(
+            fmt::format("pdftotext -bbox '{}' - | grep '>(mm)<'", document.string()));
+        double x0 = 0, top = 0, x1 = 0, bottom = 0;
+        ASSERT_EQ(std::sscanf(boxes.c_str(),
+                              " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &x0,
+                              &top, &x1, &bottom),
+                  4)
+            << boxes;
+        Engine engine;
+        const cos::SharedBuffer bytes = read_bytes(document);
+        const auto id = engine.open_bytes(name, std::nullopt, bytes);
+        ASSERT_TRUE(id);
+        PageRenderSource text;
+        text.page_count = engine.find(*id)->pages.size();
+        text.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(), bytes,
+                                                            render::RenderSettings{});
+        const std::vector<office::Page> pages = office_pages(*engine.find(*id), &text);
+        ASSERT_EQ(pages.size(), 1u);
+        const double height = pages[0].height;
+        ASSERT_EQ(pages[0].images.size(), 1u);
+        const office::PageImage& plot = pages[0].images[0];
+        EXPECT_TRUE(plot.x0 <= x0 && plot.x1 >= x1 && plot.y0 <= height - bottom &&
+                    plot.y1 >= height - top)
+            << plot.x0 << " " << plot.y0 << " " << plot.x1 << " " << plot.y1;
+
+        for (const auto& [kind, extension] :
+             {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Html, "html"}}) {
+            SCOPED_TRACE(extension);
+            const Reading read = read_office_file(exported(document, kind, folder, extension));
+            if (read.pictures < 0) GTEST_SKIP() << "python-docx or lxml is not installed";
+            EXPECT_EQ(read.pictures, 1);
+            for (const std::string& paragraph : read.paragraphs)
+                EXPECT_EQ(paragraph.find("Deflection (mm)"), std::string::npos) << paragraph;
+            const auto has = [&](std::string_view start) {
+                return std::ranges::any_of(read.paragraphs, [&](const std::string& p) {
+                    return p.starts_with(start);
+                });
+            };
+            EXPECT_TRUE(has("The plot beside this paragraph gives the deflection"));
+            EXPECT_TRUE(has("Figure 1: Deflection of an oak beam."));
+        }
+    }
+    fs::remove_all(folder);
+}
+
+// A browser draws a list's bullets as small discs, not as text: each item, of one line or
+// wrapped, is a paragraph of its own in Word, HTML, PowerPoint and RTF (read back by
+// LibreOffice), opening with a bullet as the page shows it, and the body paragraphs around the
+// lists stay whole.
+TEST(OfficeExport, ItemsAfterDrawnBulletsAreParagraphsOfTheirOwn) {
+    const fs::path document = "tests/data/paragraphs/chromium-lists.pdf";
+    const std::vector<std::string> expected = {
+        "Packing list",
+        "Each boat takes the same kit on the survey. Check it on the quay before the boat leaves.",
+        "\u2022 Lead line", "\u2022 Tallow", "\u2022 Compass", "\u2022 Log book",
+        "\u2022 Two pencils", "\u2022 Oilskins",
+        "On the longer trips the crew also takes the following, which the harbour office lends "
+        "for the season.",
+        "\u2022 A chart of the harbour mouth drawn again after the last dredging, folded into its "
+        "oilcloth case so that the spray does not reach it.",
+        "\u2022 The tide tables for the whole season, with the master's own notes of how far the "
+        "water fell short of the printed figures.",
+        "\u2022 A spare lead line marked every fathom with leather and cloth, and a lead armed "
+        "with tallow to bring up the ground.",
+        "Everything is returned to the office at the end of the season."};
+    const fs::path folder = folionix::testing::unique_temp_path("office-drawn-bullets");
+    fs::create_directories(folder);
+    const bool office = !folionix::testing::command_output("command -v soffice").empty();
+    for (const auto& [kind, extension] :
+         {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Html, "html"},
+          {OfficeKind::Pptx, "pptx"}, {OfficeKind::Rtf, "rtf"}}) {
+        SCOPED_TRACE(extension);
+        if (kind == OfficeKind::Rtf && !office) continue;
+        const fs::path file = exported(document, kind, folder, extension);
+        ASSERT_FALSE(file.empty());
+        const Reading read = read_office_file(file);
+        if (read.pictures < 0) GTEST_SKIP() << "python-docx or lxml is not installed";
+        EXPECT_EQ(read.paragraphs, expected);
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

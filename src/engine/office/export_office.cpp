@@ -5,7 +5,9 @@
 #include <span>
 #include <string>
 
+#include "edit/objects/image_placements.hpp"
 #include "edit/text/export_text_blocks.hpp"
+#include "engine/office/drawn_markers.hpp"
 #include "engine/office/office_writers.hpp"
 #include "engine/office/page_figures.hpp"
 #include "engine/office/page_pictures.hpp"
@@ -52,6 +54,19 @@ std::shared_ptr<const render::PageText> extracted_text(const PageRenderSource* s
     return std::make_shared<const render::PageText>(page_text_with_field_values(*text, fields));
 }
 
+// The boxes of the paths the page paints, on the displayed page; none when its content can't
+// be read.
+std::vector<std::array<double, 4>> painted_boxes(const cos::Document& document, std::size_t page,
+                                                 const PageInfo& info) {
+    std::vector<std::array<double, 4>> out;
+    auto painted = edit::page_painted_paths(document, page);
+    if (!painted) return out;
+    out.reserve(painted->size());
+    for (const geom::Rect& r : *painted)
+        out.push_back(office::displayed_box(info, {r.x0, r.y0, r.x1, r.y1}));
+    return out;
+}
+
 }  // namespace
 
 std::vector<office::Page> office_pages(const OpenDocument& document, const PageRenderSource* text) {
@@ -86,9 +101,12 @@ std::vector<office::Page> office_pages(const OpenDocument& document, const PageR
             }
             page.images = office::page_pictures(*document.document, index, info, pictures);
             if (text != nullptr && text->context && index < text->page_count) {
-                std::vector<office::PageImage> figures =
-                    office::page_figures(*document.document, index, info,
-                                         *text->context, page.runs, widgets[index]);
+                const std::vector<std::array<double, 4>> painted =
+                    painted_boxes(*document.document, index, info);
+                std::vector<office::PageImage> figures = office::page_figures(
+                    painted, index, info, *text->context, page.runs, widgets[index]);
+                // After the figures, which take their labels and the dots beside them.
+                office::add_drawn_list_markers(page.runs, painted);
                 office::drop_pictures_in_figures(page.images, figures);
                 std::move(figures.begin(), figures.end(), std::back_inserter(page.images));
             }

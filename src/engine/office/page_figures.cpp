@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <numbers>
 #include <optional>
 
 #include "codec/encode.hpp"
-#include "edit/objects/image_placements.hpp"
 #include "engine/office/export_office.hpp"
 #include "engine/office/table_detection.hpp"
 #include "render/page_job.hpp"
@@ -115,6 +115,11 @@ bool holds_text(const Box& box, const std::vector<TextRun>& runs) {
 // before and after a figure stands further off.
 constexpr double kLabelReach = 0.6;
 
+// An axis title turned a quarter along a plot's side (its y axis's) stands a label's pad beyond
+// the tick figures, which some plotting programs make an em or more, and may run past the
+// plot's height: it lies this many type sizes off the drawing at most, its middle beside it.
+constexpr double kTurnedLabelReach = 1.5;
+
 // A drawing of fewer paths (a frame, a field's box, a few buttons) has no labels around it: a
 // plot draws its axes, ticks, grid and curves.
 constexpr std::size_t kLabelledPaths = 5;
@@ -132,6 +137,30 @@ std::size_t label_words(const TextRun& run) {
         start = gap.at;
     }
     return std::max(most, word_count(text.substr(start)));
+}
+
+bool turned_a_quarter(const TextRun& run) {
+    return std::abs(std::sin(run.angle * std::numbers::pi / 180)) > 0.99;
+}
+
+// Whether a line of a few words, `line` its extent, labels the drawing `box` from beside it: an
+// upright line close to one of its sides and lying along it (a body line beside or under the
+// drawing runs past it), or a line turned a quarter beside its left or right side, its middle
+// within the drawing's height.
+bool labels(const Box& box, const Box& line, const TextRun& run) {
+    if (turned_a_quarter(run)) {
+        const double reach = kTurnedLabelReach * run.font_size;
+        const double middle = (line.y0 + line.y1) / 2;
+        return line.x0 - box.x1 <= reach && box.x0 - line.x1 <= reach && middle >= box.y0 &&
+               middle <= box.y1 && line.width() <= box.width() / 3;
+    }
+    const double reach = kLabelReach * run.font_size;
+    const bool across = line.x0 >= box.x0 - reach && line.x1 <= box.x1 + reach;
+    const bool along = line.y0 >= box.y0 - reach && line.y1 <= box.y1 + reach &&
+                       line.width() <= box.width() / 3;
+    const bool close = line.x0 - box.x1 <= reach && box.x0 - line.x1 <= reach &&
+                       line.y0 - box.y1 <= reach && box.y0 - line.y1 <= reach;
+    return close && (across || along);
 }
 
 // The box grown by the labels around it: text of a few words close to one of its sides whose
@@ -158,15 +187,9 @@ Box with_labels(Box box, const std::vector<TextRun>& runs) {
             if (run.line != 0 && centre_inside(run, box)) lines.at(run.line).inside = true;
         for (const TextRun& run : runs) {
             if (run.line == 0 || centre_inside(run, box)) continue;
-            const double reach = kLabelReach * run.font_size;
             const auto& [line, words, inside] = lines.at(run.line);
             if (words > kLabelWords && !inside) continue;
-            const bool across = line.x0 >= box.x0 - reach && line.x1 <= box.x1 + reach;
-            const bool along = line.y0 >= box.y0 - reach && line.y1 <= box.y1 + reach &&
-                               line.width() <= box.width() / 3;
-            const bool close = line.x0 - box.x1 <= reach && box.x0 - line.x1 <= reach &&
-                               line.y0 - box.y1 <= reach && box.y0 - line.y1 <= reach;
-            if (!close || !(across || along)) continue;
+            if (!labels(box, line, run)) continue;
             box = joined(box, line);
             grew = true;
         }
@@ -206,17 +229,15 @@ std::optional<PageImage> drawn(render::PdfContext& context, std::size_t page_ind
 
 }  // namespace
 
-std::vector<PageImage> page_figures(const cos::Document& document, std::size_t page_index,
-                                    const PageInfo& page, render::PdfContext& context,
-                                    std::vector<TextRun>& runs,
+std::vector<PageImage> page_figures(std::span<const std::array<double, 4>> painted,
+                                    std::size_t page_index, const PageInfo& page,
+                                    render::PdfContext& context, std::vector<TextRun>& runs,
                                     std::span<const std::array<double, 4>> widgets) {
     std::vector<PageImage> out;
-    auto painted = edit::page_painted_paths(document, page_index);
-    if (!painted || painted->empty() || painted->size() > kMostPaths) return out;
+    if (painted.empty() || painted.size() > kMostPaths) return out;
     std::vector<Box> boxes;
     const double page_area = page.width * page.height;
-    for (const geom::Rect& r : *painted) {
-        const auto d = displayed_box(page, {r.x0, r.y0, r.x1, r.y1});
+    for (const auto& d : painted) {
         const Box b{d[0], d[1], d[2], d[3]};
         // A page's or a column's background is not a drawing.
         if (!(b.width() * b.height() < 0.5 * page_area)) continue;

@@ -5,7 +5,6 @@
 #include <span>
 #include <vector>
 
-#include "cos/document.hpp"
 #include "engine/document/page_info.hpp"
 #include "engine/office/office_model.hpp"
 #include "render/pdf_context.hpp"
@@ -23,8 +22,10 @@ inline constexpr float kFigureScale = 2;
 // figure are taken out of `runs`: the picture shows them where they sit. A form's widgets (their
 // boxes on the displayed page in `widgets`) are never part of a figure: the paths they meet are
 // not drawings, and no figure's picture covers one, so that each field is written as its value.
-std::vector<PageImage> page_figures(const cos::Document& document, std::size_t page_index,
-                                    const PageInfo& page, render::PdfContext& context,
+// `painted` holds the boxes of the paths the page paints, on the displayed page.
+std::vector<PageImage> page_figures(std::span<const std::array<double, 4>> painted,
+                                    std::size_t page_index, const PageInfo& page,
+                                    render::PdfContext& context,
                                     std::vector<TextRun>& runs,
                                     std::span<const std::array<double, 4>> widgets = {});
 

@@ -111,6 +111,12 @@ qpdf --underlay "$work/picture.pdf" --to=1 -- "$here/libreoffice-narrow-gutter.p
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-picture-beside.pdf" \
     "file://$here/picture-beside.html" 2>/dev/null
+# Two bulleted lists, one of short one-line items and one of items that wrap, between paragraphs:
+# Chromium draws the bullets as small filled discs, not as text, and sets the items' lines as far
+# apart as a paragraph's.
+HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
+    --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-lists.pdf" \
+    "file://$here/packing-list.html" 2>/dev/null
 # A justified paragraph that flows around a floated box of text, its first lines short of it.
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-float-box.pdf" \
@@ -234,6 +240,8 @@ wkhtmltopdf -q --page-size A5 -T 20mm -B 20mm -L 20mm -R 20mm "$here/ferry-notes
 # spacing (Tw, negative where a line is tightened), in the standard Times (not embedded) with an
 # italic word, and in DejaVu Serif embedded as a simple TrueType subset.
 /usr/bin/python3 "$here/make_reportlab_ledgers.py" "$here/reportlab-ledgers.pdf"
+# Two pages with a line plot beside body text, its y axis title turned a quarter.
+(cd "$here" && /usr/bin/python3 make_plot_label.py)
 # Asciidoctor PDF (Prawn) with its default theme, which justifies prose: Noto Serif as simple
 # TrueType subsets, each line its own text object with its word spacing set before it and
 # kerning as TJ offsets, an italic and a bold word.
