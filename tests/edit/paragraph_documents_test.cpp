@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "corpus_tools.hpp"
 #include "edit/text/collect_text_runs.hpp"
@@ -2070,14 +2071,40 @@ TEST(ProducerParagraphs, AnUntouchedWordKeepsItsGlyphsOnALineSetAgain) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
     constexpr int kDpi = 144;
-    const char* path = "tests/data/paragraphs/chromium-small-caps.pdf";
     const char* word = "Caslon";
+    struct Case {
+        const char* path;
+        const char* from;
+        const char* to;
+        bool by_lines;  // set again line by line from the edited one, as the preview plans it
+    };
     // A word goes down into the word's line from the one above it, or one comes up from it.
-    const std::pair<const char*, const char*> edits[] = {
-        {"set there by hand", "set there by hand and eye"},
-        {"the founder's specimen book", "the specimen book"}};
-    for (const auto& [from, to] : edits) {
-        SCOPED_TRACE(std::string(from) + " -> " + to);
+    const Case cases[] = {
+        // The browser shows the word in a marked span of its own: the paragraph is set anew.
+        {"tests/data/paragraphs/chromium-small-caps.pdf", "set there by hand",
+         "set there by hand and eye", false},
+        {"tests/data/paragraphs/chromium-small-caps.pdf", "the founder's specimen book",
+         "the specimen book", false},
+        {"tests/data/paragraphs/lualatex-small-caps.pdf", "set there by hand",
+         "set there by hand and eye", true},
+        {"tests/data/paragraphs/lualatex-small-caps.pdf", "were set there by hand",
+         "were set by hand", true},
+    };
+    // Where the word's letters but the first start, from its first (page units): `starts` are
+    // a line's, each character's but its spaces'.
+    const auto word_steps = [&](std::string_view line, const std::vector<double>& starts) {
+        std::vector<double> out;
+        const std::size_t at = line.find(word);
+        const auto first =
+            static_cast<std::size_t>(std::ranges::count_if(line.substr(0, at), [](char ch) {
+                return ch != ' ' && (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+            }));
+        for (std::size_t n = 1; n < std::strlen(word) && first + n < starts.size(); ++n)
+            out.push_back(starts[first + n] - starts[first]);
+        return out;
+    };
+    for (const auto& [path, from, to, by_lines] : cases) {
+        SCOPED_TRACE(std::string(path) + ": " + from + " -> " + to);
         auto doc = open_producer_file(path);
         ASSERT_TRUE(doc);
         const PageRuns before = read_runs(*doc);
@@ -2088,6 +2115,30 @@ TEST(ProducerParagraphs, AnUntouchedWordKeepsItsGlyphsOnALineSetAgain) {
         const std::size_t at = text.find(from);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, std::strlen(from), to);
+        // The preview places the word's letters as its glyphs advance on the page.
+        const auto plan = plan_retype(*doc, 0, before.runs, block, text);
+        ASSERT_EQ(plan.has_value(), by_lines);
+        if (plan) {
+            const auto old_line = std::ranges::find_if(block.lines, [&](const auto& line) {
+                return before.runs[line.front()].text.find(word) != std::string::npos;
+            });
+            const auto new_line = std::ranges::find_if(plan->lines, [&](const PlannedLine& line) {
+                return line.text.find(word) != std::string::npos;
+            });
+            ASSERT_TRUE(old_line != block.lines.end() && new_line != plan->lines.end());
+            const TextRun& run = before.runs[old_line->front()];
+            std::vector<double> page_starts;
+            for (std::size_t at = 0, n = 0; at < run.text.size() && n < run.char_origins.size();
+                 ++n) {
+                if (run.text[at] != ' ') page_starts.push_back(run.char_origins[n][0]);
+                at += std::max<std::size_t>(base::next_utf8(run.text, at).length, 1);
+            }
+            const std::vector<double> page_steps = word_steps(run.text, page_starts);
+            const std::vector<double> planned_steps = word_steps(new_line->text, new_line->letter_x);
+            ASSERT_EQ(planned_steps.size(), page_steps.size());
+            for (std::size_t n = 0; n < page_steps.size(); ++n)
+                EXPECT_NEAR(planned_steps[n], page_steps[n], 0.05) << "letter " << n + 1;
+        }
         const testing::TempFile old_file(testing::saved(*doc));
         ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
         const testing::TempFile new_file(testing::saved(*doc));

@@ -218,6 +218,10 @@ mv "$work/tex-figures.pdf" "$here/tex-figures.pdf"
 mv "$work/lua-harbour.pdf" "$here/lualatex-termes.pdf"
 (cd "$work" && xelatex -interaction=batchmode "$here/lua-harbour.tex" >/dev/null)
 mv "$work/lua-harbour.pdf" "$here/xelatex-termes.pdf"
+# LuaLaTeX with fontspec and Noto Serif: a word in \textsc is set in the face's small-cap glyphs,
+# which its ToUnicode maps to the lower-case letters, in the same subset, in a middle line.
+(cd "$work" && lualatex -interaction=batchmode "$here/small-caps.tex" >/dev/null)
+mv "$work/small-caps.pdf" "$here/lualatex-small-caps.pdf"
 # cairo through pango-view (pango1.0-tools): a justified paragraph in DejaVu Serif, a simple
 # TrueType subset with a CID one beside it.
 pango-view --no-display --justify --width=400 --font="DejaVu Serif 11" --margin=40 \
