@@ -2085,6 +2085,7 @@ TEST(ProducerParagraphs, AnUntouchedWordKeepsItsGlyphsOnALineSetAgain) {
          "set there by hand and eye", false},
         {"tests/data/paragraphs/chromium-small-caps.pdf", "the founder's specimen book",
          "the specimen book", false},
+        // LuaLaTeX's lines are set again one by one from the edited one.
         {"tests/data/paragraphs/lualatex-small-caps.pdf", "set there by hand",
          "set there by hand and eye", true},
         {"tests/data/paragraphs/lualatex-small-caps.pdf", "were set there by hand",
@@ -2128,10 +2129,10 @@ TEST(ProducerParagraphs, AnUntouchedWordKeepsItsGlyphsOnALineSetAgain) {
             ASSERT_TRUE(old_line != block.lines.end() && new_line != plan->lines.end());
             const TextRun& run = before.runs[old_line->front()];
             std::vector<double> page_starts;
-            for (std::size_t at = 0, n = 0; at < run.text.size() && n < run.char_origins.size();
-                 ++n) {
-                if (run.text[at] != ' ') page_starts.push_back(run.char_origins[n][0]);
-                at += std::max<std::size_t>(base::next_utf8(run.text, at).length, 1);
+            for (std::size_t pos = 0, n = 0;
+                 pos < run.text.size() && n < run.char_origins.size(); ++n) {
+                if (run.text[pos] != ' ') page_starts.push_back(run.char_origins[n][0]);
+                pos += std::max<std::size_t>(base::next_utf8(run.text, pos).length, 1);
             }
             const std::vector<double> page_steps = word_steps(run.text, page_starts);
             const std::vector<double> planned_steps = word_steps(new_line->text, new_line->letter_x);
