@@ -15,6 +15,7 @@
 # ligatures' text from their glyph names.
 # Needs: libreoffice-writer-nogui, fonts-noto-cjk, groff, chromium, texlive-latex-base,
 # texlive-pictures, texlive-fonts-recommended, ghostscript, enscript, texlive-luatex, texlive-xetex,
+# texlive-latex-recommended (fontspec),
 # pango1.0-tools, weasyprint, wkhtmltopdf, python3-reportlab, ruby-asciidoctor-pdf (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
