@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "corpus_tools.hpp"
 #include "edit/text/collect_text_runs.hpp"
@@ -103,6 +104,10 @@ const Producer kProducers[] = {
     // Chinese in a Type 1 subset of a Song (serif) face, justified with its first line indented
     // two characters; the typed characters are not in the subset.
     {"tests/data/paragraphs/libreoffice-chinese.pdf", "村子坐落", true, {}, true},
+    // A browser's page in Noto Serif with a word in small caps in a middle line: the face's
+    // small-cap glyphs, mapped to lower-case letters, in the same subset as its lower case, and
+    // the word in a marked span of its own.
+    {"tests/data/paragraphs/chromium-small-caps.pdf", "The printing office", true},
     // Japanese from a browser: the serif face as many small Type 3 fonts, some ideographs mapped
     // to Kangxi radicals and read through an ActualText span around their show.
     {"tests/data/paragraphs/chromium-japanese.pdf", "この港の防波堤", true, {}, true},
@@ -2004,6 +2009,168 @@ TEST(ProducerParagraphs, RadicalMappedIdeographsKeepTheirGlyphAcrossLines) {
         EXPECT_EQ(read, text);
         for (std::size_t i = 6; i < new_lines.size(); ++i)
             EXPECT_EQ(new_lines[i].text, old_lines[i].text);
+    }
+}
+
+// Page 1 as pdftoppm draws it at `dpi`.
+testing::Picture poppler_page(const testing::TempFile& file, int dpi) {
+    const std::string prefix = file.path() + "-page";
+    std::system(("pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile " + file.path() +
+                 " " + prefix + " 2>/dev/null")
+                    .c_str());
+    testing::Picture page = testing::read_ppm(prefix + ".ppm");
+    std::remove((prefix + ".ppm").c_str());
+    return page;
+}
+
+// The pixels of a word's box (pdftotext's, in points from the page's top) from its left edge,
+// as lightness 0-255, a row per pixel row.
+std::vector<std::vector<int>> word_crop(const testing::Picture& page,
+                                        const testing::PlacedWord& word, int dpi) {
+    const double scale = dpi / 72.0;
+    const int x0 = static_cast<int>(std::lround(word.box[0] * scale));
+    const int y0 = static_cast<int>(std::lround(word.box[1] * scale));
+    const int width = static_cast<int>(std::lround((word.box[2] - word.box[0]) * scale));
+    const int height = static_cast<int>(std::lround((word.box[3] - word.box[1]) * scale));
+    std::vector<std::vector<int>> rows;
+    for (int y = y0; y < y0 + height && y < page.height; ++y) {
+        std::vector<int>& row = rows.emplace_back();
+        for (int x = x0; x < x0 + width && x < page.width; ++x) row.push_back(page.at(x, y)[1]);
+    }
+    return rows;
+}
+
+// How many pixels of `a` differ from `b` by more than half the range, `b` shifted by the pixel
+// (or none) that makes the fewest: a word set again may start a fraction of a pixel apart.
+std::size_t crop_difference(const std::vector<std::vector<int>>& a,
+                            const std::vector<std::vector<int>>& b) {
+    std::size_t fewest = std::numeric_limits<std::size_t>::max();
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            std::size_t count = 0;
+            for (std::size_t y = 0; y < a.size(); ++y) {
+                for (std::size_t x = 0; x < a[y].size(); ++x) {
+                    const auto by = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(y) + dy);
+                    const auto bx = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(x) + dx);
+                    // A shift out of the crop wraps round to a large index: paper there.
+                    const int other = by < b.size() && bx < b[by].size() ? b[by][bx] : 255;
+                    count += std::abs(a[y][x] - other) > 128 ? 1 : 0;
+                }
+            }
+            fewest = std::min(fewest, count);
+        }
+    }
+    return fewest;
+}
+
+// A word set in small caps is shown in the face's small-cap glyphs, which the page's ToUnicode
+// maps to the lower-case letters, as the same subset's ordinary lower case is. An edit earlier
+// in the paragraph that sets the word's line again keeps its glyphs: it reads as it did and
+// looks as it did, where it now stands on the line.
+TEST(ProducerParagraphs, AnUntouchedWordKeepsItsGlyphsOnALineSetAgain) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    constexpr int kDpi = 144;
+    const char* word = "Caslon";
+    struct Case {
+        const char* path;
+        const char* from;
+        const char* to;
+        bool by_lines;  // set again line by line from the edited one, as the preview plans it
+    };
+    // A word goes down into the word's line from the one above it, or one comes up from it.
+    const Case cases[] = {
+        // The browser shows the word in a marked span of its own: the paragraph is set anew.
+        {"tests/data/paragraphs/chromium-small-caps.pdf", "set there by hand",
+         "set there by hand and eye", false},
+        {"tests/data/paragraphs/chromium-small-caps.pdf", "the founder's specimen book",
+         "the specimen book", false},
+        // LuaLaTeX's lines are set again one by one from the edited one.
+        {"tests/data/paragraphs/lualatex-small-caps.pdf", "set there by hand",
+         "set there by hand and eye", true},
+        {"tests/data/paragraphs/lualatex-small-caps.pdf", "were set there by hand",
+         "were set by hand", true},
+    };
+    // Where the word's letters but the first start, from its first (page units): `starts` are
+    // a line's, each character's but its spaces'.
+    const auto word_steps = [&](std::string_view line, const std::vector<double>& starts) {
+        std::vector<double> out;
+        const std::size_t at = line.find(word);
+        const auto first =
+            static_cast<std::size_t>(std::ranges::count_if(line.substr(0, at), [](char ch) {
+                return ch != ' ' && (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+            }));
+        for (std::size_t n = 1; n < std::strlen(word) && first + n < starts.size(); ++n)
+            out.push_back(starts[first + n] - starts[first]);
+        return out;
+    };
+    for (const auto& [path, from, to, by_lines] : cases) {
+        SCOPED_TRACE(std::string(path) + ": " + from + " -> " + to);
+        auto doc = open_producer_file(path);
+        ASSERT_TRUE(doc);
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, "The printing office");
+        ASSERT_TRUE(index);
+        const TextBlock& block = before.blocks[*index];
+        std::string text = block.text;
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen(from), to);
+        // The preview places the word's letters as its glyphs advance on the page.
+        const auto plan = plan_retype(*doc, 0, before.runs, block, text);
+        ASSERT_EQ(plan.has_value(), by_lines);
+        if (plan) {
+            const auto old_line = std::ranges::find_if(block.lines, [&](const auto& line) {
+                return before.runs[line.front()].text.find(word) != std::string::npos;
+            });
+            const auto new_line = std::ranges::find_if(plan->lines, [&](const PlannedLine& line) {
+                return line.text.find(word) != std::string::npos;
+            });
+            ASSERT_TRUE(old_line != block.lines.end() && new_line != plan->lines.end());
+            const TextRun& run = before.runs[old_line->front()];
+            std::vector<double> page_starts;
+            for (std::size_t pos = 0, n = 0;
+                 pos < run.text.size() && n < run.char_origins.size(); ++n) {
+                if (run.text[pos] != ' ') page_starts.push_back(run.char_origins[n][0]);
+                pos += std::max<std::size_t>(base::next_utf8(run.text, pos).length, 1);
+            }
+            const std::vector<double> page_steps = word_steps(run.text, page_starts);
+            const std::vector<double> planned_steps = word_steps(new_line->text, new_line->letter_x);
+            ASSERT_EQ(planned_steps.size(), page_steps.size());
+            for (std::size_t n = 0; n < page_steps.size(); ++n)
+                EXPECT_NEAR(planned_steps[n], page_steps[n], 0.05) << "letter " << n + 1;
+        }
+        const testing::TempFile old_file(testing::saved(*doc));
+        ASSERT_TRUE(edit_text_block(*doc, 0, *index, text, TextBlockEdit{}));
+        const testing::TempFile new_file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        // The paragraph reads as the new text, the word as the page had it.
+        EXPECT_NE(testing::squeezed(testing::document_text(new_file)).find(testing::squeezed(text)),
+                  std::string::npos);
+
+        const auto find_word =
+            [&](const testing::TempFile& file) -> std::optional<testing::PlacedWord> {
+            const std::vector<testing::PlacedWord> words = testing::placed_words(file);
+            const auto found =
+                std::ranges::find(words, std::string(word), &testing::PlacedWord::text);
+            if (found == words.end()) return std::nullopt;
+            return *found;
+        };
+        const auto old_word = find_word(old_file);
+        const auto new_word = find_word(new_file);
+        ASSERT_TRUE(old_word && new_word);
+        // The word's line was set again: the word stands elsewhere on it.
+        EXPECT_GT(std::abs(new_word->box[0] - old_word->box[0]), 1.0);
+        // As wide as its glyphs were, and drawn the same where it now stands.
+        EXPECT_NEAR(new_word->box[2] - new_word->box[0], old_word->box[2] - old_word->box[0], 0.05);
+        const auto old_crop = word_crop(poppler_page(old_file, kDpi), *old_word, kDpi);
+        const auto new_crop = word_crop(poppler_page(new_file, kDpi), *new_word, kDpi);
+        std::size_t inked = 0;
+        for (const auto& row : old_crop)
+            inked += static_cast<std::size_t>(
+                std::ranges::count_if(row, [](int v) { return v < 128; }));
+        const std::size_t differing = crop_difference(old_crop, new_crop);
+        EXPECT_LT(differing, inked / 10) << differing << " of " << inked << " inked";
     }
 }
 

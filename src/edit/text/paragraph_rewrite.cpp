@@ -16,6 +16,7 @@
 #include "edit/text/fallback_fonts.hpp"
 #include "edit/text/indic_order.hpp"
 #include "edit/text/invisible_cover.hpp"
+#include "edit/text/kept_glyphs.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/paragraph_layout.hpp"
 #include "edit/text/rtl_order.hpp"
@@ -61,6 +62,9 @@ struct ChosenFont {
     std::string initial_resource;
     bool word_spacing_applies = false;
     bool font_added = false;
+    // Words the paragraph showed in glyphs of their own in the source font (small caps mapped
+    // to lower-case letters), written in them again.
+    KeptGlyphs own_glyphs;
 
     std::uint8_t standard_index() const {
         return static_cast<std::uint8_t>(static_cast<int>(family) * 4 + (bold ? 1 : 0) +
@@ -332,6 +336,7 @@ Result<void> place_lines(Layout& layout, const TextRun& first, const TextRun& la
 WidthSetup width_setup(const ChosenFont& font, const Layout& layout) {
     WidthSetup setup;
     setup.source_font = font.source;
+    setup.kept_glyphs = &font.own_glyphs;
     setup.use_source_font = font.use_source;
     setup.size = layout.size;
     setup.space_advance = font.space_advance;
@@ -457,7 +462,8 @@ Result<void> piece_ops(Ops& ops, LinePen& pen, const ChosenFont& font, const Lay
         const std::string shown = font.source->indic ? reorder_indic_matras(piece) : piece;
         const Ops text_ops =
             FOLIONIX_TRY(source_font_text_ops(*font.source, shown, layout.size, font.space_advance,
-                                              layout.state.char_spacing, word_spacing));
+                                              layout.state.char_spacing, word_spacing,
+                                              &font.own_glyphs));
         ops.insert(ops.end(), text_ops.begin(), text_ops.end());
         return {};
     }
@@ -600,6 +606,8 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
         return std::unexpected(error_paragraph_has_no_font());
     const std::string& resource = *first.state.font_resource;
     ChosenFont font = choose_font(document, fonts, paragraph, resource, check_text, request);
+    if (font.use_source)
+        font.own_glyphs = kept_glyphs(*font.source, resource, paragraph.runs, page.operations);
 
     const auto offset = request.offset.value_or(std::pair{0.0, 0.0});
     if (!std::isfinite(offset.first) || !std::isfinite(offset.second))

@@ -16,7 +16,7 @@ double replacement_text_width(const WidthSetup& setup, std::string_view text) {
         const fonts::PdfFont& font = *setup.source_font;
         const std::string shown = font.indic ? reorder_indic_matras(text) : std::string(text);
         width = text_advance(font, shown, setup.size, setup.space_advance, setup.char_spacing,
-                             setup.word_spacing);
+                             setup.word_spacing, setup.kept_glyphs);
     } else {
         std::map<char32_t, std::size_t> counts;
         std::size_t characters = 0;

@@ -9,6 +9,8 @@
 
 namespace folionix::edit {
 
+struct KeptGlyphs;
+
 // What a replacement text is measured with, fixed once per paragraph.
 struct WidthSetup {
     std::optional<fonts::PdfFont> source_font;
@@ -21,6 +23,9 @@ struct WidthSetup {
     std::optional<FallbackFonts> fallback_fonts;
     std::uint8_t standard_font_index = 0;  // row of the standard widths
     double final_factor = 1;
+    // Words measured in the codes the paragraph showed them in (the source font only); not
+    // owned.
+    const KeptGlyphs* kept_glyphs = nullptr;
 };
 
 // The width of a text as it will be drawn: in the source font, else the fallback fonts, else the

@@ -13,6 +13,7 @@
 #include "content/operation.hpp"
 #include "cos/document.hpp"
 #include "edit/text/edit_progress.hpp"
+#include "edit/text/kept_glyphs.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/paragraph_layout.hpp"
 #include "edit/text/retype_lines.hpp"
@@ -104,6 +105,8 @@ struct RetypeContext {
     LineBreaking breaking = LineBreaking::Wrap;
     bool past_room = false;  // a line kept to one line would pass the page's edge or text beside
     ProgressStretch progress{};  // told as the lines are set; empty for a plan
+    // Words the old lines showed in glyphs of their own (small caps), set in them again.
+    KeptGlyphs kept{};
 };
 
 // The width of a line of text as the run's state draws it, in page units; with `own_spacing`

@@ -18,6 +18,7 @@
 #include "edit/text/detected_alignment.hpp"
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
+#include "edit/text/kept_glyphs.hpp"
 #include "edit/text/named_resources.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/paragraph_layout.hpp"
@@ -262,7 +263,7 @@ double natural_width(const RetypeContext& c, const TextRun& run, std::string_vie
         }
     }
     return (text_advance(c.font, own, s.font_size, c.space, s.letter_spacing() + c.letter_fit,
-                         own_spacing ? s.word_spacing : 0) +
+                         own_spacing ? s.word_spacing : 0, &c.kept) +
             fallback) *
            s.horizontal_scale * c.x_scale;
 }
@@ -399,7 +400,7 @@ std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run
     // Plain spacing in a font with a space glyph is one string.
     if (c.space_bytes && !c.fallback &&
         std::ranges::all_of(extras, [&](double e) { return std::abs(e / per_unit) < 1e-3; })) {
-        if (auto bytes = c.font.encode_text(text))
+        if (auto bytes = c.kept.encode_words(c.font, text, *c.space_bytes))
             return Ops{content::Operation::make("Tj", {cos::Object::string(*bytes)})};
     }
     Ops ops;
@@ -436,7 +437,7 @@ std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run
                     "Tf", {cos::Object::name(run.font_resource), state_number(s.font_size)}));
             }
         } else if (!word.empty()) {
-            auto bytes = c.font.encode_text(word);
+            auto bytes = c.kept.encode_word(c.font, word);
             if (!bytes)
                 return std::nullopt;
             array.push_back(cos::Object::string(*bytes));
@@ -487,10 +488,29 @@ std::vector<double> letter_starts(const RetypeContext& c, const TextRun& run, st
         if (text[at] == ' ') {
             added += spaces < extras.size() ? extras[spaces] : 0;
             ++spaces;
-        } else {
-            out.push_back(start + natural_width(c, run, text.substr(0, at)) + added);
+            at += length;
+            continue;
         }
-        at += length;
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const auto kept = c.kept.words.find(text.substr(at, end - at));
+        if (kept == c.kept.words.end()) {
+            out.push_back(start + natural_width(c, run, text.substr(0, at)) + added);
+            at += length;
+            continue;
+        }
+        // A word in glyphs of its own: each letter starts where its code does.
+        const TextRunState& s = run.state;
+        const double word_start = start + natural_width(c, run, text.substr(0, at)) + added;
+        double advance = 0;  // text space
+        for (const fonts::ShownCode& code : c.font.split_codes(kept->second)) {
+            const std::string letters = c.font.code_text(code.code).value_or(" ");
+            for (std::size_t n = 0; n < letters.size();
+                 n += std::max<std::size_t>(base::next_utf8(letters, n).length, 1))
+                out.push_back(word_start + advance * s.horizontal_scale * c.x_scale);
+            advance +=
+                c.font.glyph_width(code.code) * s.font_size + s.letter_spacing() + c.letter_fit;
+        }
+        at = end;
     }
     return out;
 }
@@ -1064,6 +1084,13 @@ bool append_new_lines(const RetypeContext& c, const std::vector<NewLineShow>& ex
     return true;
 }
 
+// The first run of each line.
+std::vector<const TextRun*> line_runs(const std::vector<OldRetypeLine>& lines) {
+    std::vector<const TextRun*> out;
+    for (const OldRetypeLine& line : lines) out.push_back(line.run);
+    return out;
+}
+
 std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_text) {
     auto lines = old_retype_lines(c.block, c.runs);
     if (!lines)
@@ -1079,6 +1106,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     if (!load_line_font(c, reference))
         return std::nullopt;
     c.letter_fit = producer_letter_fit(c, reference);
+    c.kept = kept_glyphs(c.font, reference.font_resource, line_runs(c.lines), c.page.operations);
     if (!add_missing_letters(c, reference, change->changed))
         return std::nullopt;
     const auto edges = paragraph_edges(c, reference);

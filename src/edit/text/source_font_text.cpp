@@ -7,6 +7,7 @@
 #include "base/distinct_characters.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "edit/text/kept_glyphs.hpp"
 #include "fonts/program_glyphs.hpp"
 #include "fonts/winansi.hpp"
 
@@ -46,10 +47,23 @@ double codes_advance(const fonts::PdfFont& font, std::string_view bytes, double 
 // The text's codes, unless it has spaces and the font's space code draws nothing: a subset often
 // keeps no space glyph (its words were separated by position), and a space code outside its
 // widths would put the words together.
-std::optional<std::string> encode_with_spaces(const fonts::PdfFont& font, std::string_view text) {
+// Words the paragraph showed in codes of their own keep them.
+std::optional<std::string> encode_with_spaces(const fonts::PdfFont& font, std::string_view text,
+                                              const KeptGlyphs* kept) {
     if (text.find(' ') != std::string_view::npos && !font_has_drawn_space(font))
         return std::nullopt;
+    if (kept != nullptr && !kept->words.empty()) {
+        const auto space = font.encode_text(" ");
+        return kept->encode_words(font, text, space ? std::string_view(*space) : "");
+    }
     auto bytes = font.encode_text(text);
+    return bytes ? std::optional<std::string>(std::move(*bytes)) : std::nullopt;
+}
+
+std::optional<std::string> encode_piece(const fonts::PdfFont& font, std::string_view piece,
+                                        const KeptGlyphs* kept) {
+    if (kept != nullptr) return kept->encode_word(font, piece);
+    auto bytes = font.encode_text(piece);
     return bytes ? std::optional<std::string>(std::move(*bytes)) : std::nullopt;
 }
 
@@ -160,12 +174,13 @@ double space_advance(const cos::Document& document, const cos::Dictionary& font_
 }
 
 double text_advance(const fonts::PdfFont& font, std::string_view text, double size,
-                    double space_advance, double char_spacing, double word_spacing) {
-    if (auto bytes = encode_with_spaces(font, text))
+                    double space_advance, double char_spacing, double word_spacing,
+                    const KeptGlyphs* kept) {
+    if (auto bytes = encode_with_spaces(font, text, kept))
         return codes_advance(font, *bytes, size, char_spacing, word_spacing);
     double total = 0;
     for (const std::string_view piece : space_pieces(text)) {
-        if (auto bytes = font.encode_text(piece))
+        if (auto bytes = encode_piece(font, piece, kept))
             total += codes_advance(font, *bytes, size, char_spacing, 0);
     }
     const auto spaces = static_cast<double>(std::ranges::count(text, ' '));
@@ -176,9 +191,10 @@ Result<std::vector<content::Operation>> source_font_text_ops(const fonts::PdfFon
                                                              std::string_view text, double size,
                                                              double space_advance,
                                                              double char_spacing,
-                                                             double word_spacing) {
+                                                             double word_spacing,
+                                                             const KeptGlyphs* kept) {
     std::vector<content::Operation> ops;
-    if (auto bytes = encode_with_spaces(font, text)) {
+    if (auto bytes = encode_with_spaces(font, text, kept)) {
         ops.push_back(content::Operation::make("Tj", {cos::Object::string(*bytes)}));
         return ops;
     }
@@ -191,7 +207,7 @@ Result<std::vector<content::Operation>> source_font_text_ops(const fonts::PdfFon
             ops.push_back(content::Operation::make("TJ", {cos::Array{content_number(adjustment)}}));
         if (pieces[i].empty())
             continue;
-        auto bytes = font.encode_text(pieces[i]);
+        auto bytes = encode_piece(font, pieces[i], kept);
         if (!bytes)
             return std::unexpected(
                 Error::message("the source font cannot show the replacement text"));

@@ -14,6 +14,8 @@
 
 namespace folionix::edit {
 
+struct KeptGlyphs;
+
 // A space measured when no font of the page can measure one, per unit of font size.
 inline constexpr double kDefaultSpaceAdvance = 0.33;
 
@@ -55,16 +57,19 @@ double encoded_advance(const fonts::PdfFont& font, std::string_view bytes);
 double space_advance(const cos::Document& document, const cos::Dictionary& font_entries,
                      const fonts::PdfFont& font);
 
-// The advance of the text at the size with Tc and Tw, before horizontal scaling.
+// The advance of the text at the size with Tc and Tw, before horizontal scaling; the words of
+// `kept` in their own codes.
 double text_advance(const fonts::PdfFont& font, std::string_view text, double size,
-                    double space_advance, double char_spacing, double word_spacing);
+                    double space_advance, double char_spacing, double word_spacing,
+                    const KeptGlyphs* kept = nullptr);
 
 // The operations that show the text in the already selected font; spaces the font can't encode
-// become TJ adjustments of a space's advance.
+// become TJ adjustments of a space's advance. The words of `kept` are shown in their own codes.
 Result<std::vector<content::Operation>> source_font_text_ops(const fonts::PdfFont& font,
                                                              std::string_view text, double size,
                                                              double space_advance,
                                                              double char_spacing,
-                                                             double word_spacing);
+                                                             double word_spacing,
+                                                             const KeptGlyphs* kept = nullptr);
 
 }  // namespace folionix::edit

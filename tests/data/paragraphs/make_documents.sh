@@ -7,7 +7,7 @@
 # and a footnote), groff (justified report; a -mm page whose numbered heading, in the body's
 # size, stands a little above its paragraph) and Chromium (a printed page with a floating
 # sidebar; one whose justified paragraphs hold links, beside a column with a picture; justified
-# Japanese). The PDFs
+# Japanese; a word in small caps). The PDFs
 # are committed, so tests never need these programs; run this again after changing a source.
 # pdfLaTeX sets a two-column abstract in Times (Type 1 subsets), its narrow lines shrinking the
 # word gaps, which it writes as TJ offsets, below the font's space, with fi and fl ligatures;
@@ -15,6 +15,7 @@
 # ligatures' text from their glyph names.
 # Needs: libreoffice-writer-nogui, fonts-noto-cjk, groff, chromium, texlive-latex-base,
 # texlive-pictures, texlive-fonts-recommended, ghostscript, enscript, texlive-luatex, texlive-xetex,
+# texlive-latex-recommended (fontspec),
 # pango1.0-tools, weasyprint, wkhtmltopdf, python3-reportlab, ruby-asciidoctor-pdf (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -127,6 +128,12 @@ HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-foot
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-japanese.pdf" \
     "file://$here/harbour-japanese.html" 2>/dev/null
+# A justified paragraph in Noto Serif with a word in small caps in a middle line: Chromium shows
+# the face's small-cap glyphs, which its ToUnicode maps to the lower-case letters, so the same
+# letter has two glyphs in one subset.
+HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
+    --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-small-caps.pdf" \
+    "file://$here/small-caps.html" 2>/dev/null
 
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-abstract.tex" >/dev/null)
 mv "$work/times-abstract.pdf" "$here/tex-times-abstract.pdf"
@@ -218,6 +225,10 @@ mv "$work/tex-figures.pdf" "$here/tex-figures.pdf"
 mv "$work/lua-harbour.pdf" "$here/lualatex-termes.pdf"
 (cd "$work" && xelatex -interaction=batchmode "$here/lua-harbour.tex" >/dev/null)
 mv "$work/lua-harbour.pdf" "$here/xelatex-termes.pdf"
+# LuaLaTeX with fontspec and Noto Serif: a word in \textsc is set in the face's small-cap glyphs,
+# which its ToUnicode maps to the lower-case letters, in the same subset, in a middle line.
+(cd "$work" && lualatex -interaction=batchmode "$here/small-caps.tex" >/dev/null)
+mv "$work/small-caps.pdf" "$here/lualatex-small-caps.pdf"
 # cairo through pango-view (pango1.0-tools): a justified paragraph in DejaVu Serif, a simple
 # TrueType subset with a CID one beside it.
 pango-view --no-display --justify --width=400 --font="DejaVu Serif 11" --margin=40 \

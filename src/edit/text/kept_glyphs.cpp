@@ -1,0 +1,170 @@
+#include "edit/text/kept_glyphs.hpp"
+
+#include <algorithm>
+
+#include "base/utf8.hpp"
+#include "base/white_space.hpp"
+
+namespace folionix::edit {
+namespace {
+
+bool shows_text(std::string_view op) {
+    return op == "Tj" || op == "TJ" || op == "'" || op == "\"";
+}
+
+// The letters a presentation-form ligature stands for, as the run's text (from an ActualText
+// span around it) spells them; the text itself for any other.
+std::string_view spelled(std::string_view text) {
+    static constexpr std::pair<std::string_view, std::string_view> kLigatures[] = {
+        {"\uFB00", "ff"}, {"\uFB01", "fi"}, {"\uFB02", "fl"}, {"\uFB03", "ffi"}, {"\uFB04", "ffl"}};
+    for (const auto& [form, letters] : kLigatures) {
+        if (text == form)
+            return letters;
+    }
+    return text;
+}
+
+bool all_white(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, at);
+        if (!base::is_white_space(step.code_point))
+            return false;
+        at += std::max<std::size_t>(step.length, 1);
+    }
+    return !text.empty();
+}
+
+// A shown code: what the font's map gives as its text (none when it gives nothing) and its
+// bytes.
+struct ShownGlyph {
+    std::optional<std::string> text;
+    std::string bytes;
+};
+
+std::vector<ShownGlyph> shown_glyphs(const fonts::PdfFont& font, const TextRun& run,
+                                     const std::vector<content::Operation>& operations) {
+    std::vector<std::size_t> ops(run.operations);
+    std::ranges::sort(ops);
+    std::vector<ShownGlyph> out;
+    const auto add = [&](const cos::Object& operand) {
+        const cos::String* string = operand.as_string();
+        if (string == nullptr)
+            return;
+        std::size_t at = 0;
+        for (const fonts::ShownCode& code : font.split_codes(string->bytes)) {
+            const auto length = static_cast<std::size_t>(code.length);
+            std::optional<std::string> text = font.code_text(code.code);
+            if (!text || !all_white(*text))
+                out.push_back({std::move(text), string->bytes.substr(at, length)});
+            at += length;
+        }
+    };
+    for (const std::size_t index : ops) {
+        if (index >= operations.size() || !shows_text(operations[index].op))
+            continue;
+        const content::Operation& op = operations[index];
+        if (op.operands.empty())
+            continue;
+        const cos::Object& last = op.operands.back();
+        if (const cos::Array* array = last.as_array()) {
+            for (const cos::Object& item : *array)
+                add(item);
+        } else {
+            add(last);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string_view> words_of(std::string_view text) {
+    std::vector<std::string_view> out;
+    std::size_t start = std::string_view::npos;
+    for (std::size_t at = 0; at <= text.size();) {
+        const base::Utf8Step step =
+            at < text.size() ? base::next_utf8(text, at) : base::Utf8Step{U' ', 1, true};
+        const bool white = base::is_white_space(step.code_point);
+        if (white && start != std::string_view::npos) {
+            out.push_back(text.substr(start, at - start));
+            start = std::string_view::npos;
+        } else if (!white && start == std::string_view::npos) {
+            start = at;
+        }
+        at += std::max<std::size_t>(step.length, 1);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> KeptGlyphs::encode_word(const fonts::PdfFont& font,
+                                                   std::string_view word) const {
+    if (const auto found = words.find(word); found != words.end())
+        return found->second;
+    auto bytes = font.encode_text(word);
+    return bytes ? std::optional<std::string>(std::move(*bytes)) : std::nullopt;
+}
+
+std::optional<std::string> KeptGlyphs::encode_words(const fonts::PdfFont& font,
+                                                    std::string_view text,
+                                                    std::string_view space) const {
+    std::string out;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find(' ', from), text.size());
+        if (end > from) {
+            auto bytes = encode_word(font, text.substr(from, end - from));
+            if (!bytes)
+                return std::nullopt;
+            out += *bytes;
+        }
+        if (end == text.size())
+            return out;
+        out += space;
+        from = end + 1;
+    }
+}
+
+KeptGlyphs kept_glyphs(const fonts::PdfFont& font, std::string_view font_resource,
+                       const std::vector<const TextRun*>& runs,
+                       const std::vector<content::Operation>& operations) {
+    // Each word's codes where they were the same at every place it was shown; none once two
+    // places differ.
+    std::map<std::string, std::optional<std::string>, std::less<>> seen;
+    for (const TextRun* run : runs) {
+        if (run == nullptr || run->font_resource != font_resource)
+            continue;
+        const std::vector<ShownGlyph> glyphs = shown_glyphs(font, *run, operations);
+        std::size_t next = 0;
+        for (const std::string_view word : words_of(run->text)) {
+            std::string text, bytes;
+            bool own_text = true;  // the codes' own text spells the word
+            while (text.size() < word.size() && next < glyphs.size() && glyphs[next].text) {
+                const std::string_view letters = spelled(*glyphs[next].text);
+                own_text = own_text && letters == *glyphs[next].text;
+                text += letters;
+                bytes += glyphs[next++].bytes;
+            }
+            // The run's text and its codes part ways (text of its own, a code without any):
+            // the rest of its words are not known.
+            if (text != word)
+                break;
+            // A ligature read through the page's ActualText would read as its presentation
+            // form once shown without the span.
+            const auto [at, added] =
+                seen.try_emplace(std::string(word), own_text ? std::optional(bytes) : std::nullopt);
+            if (!added && at->second != bytes)
+                at->second.reset();
+        }
+    }
+    KeptGlyphs out;
+    for (auto& [word, bytes] : seen) {
+        if (!bytes)
+            continue;
+        const auto chosen = font.encode_text(word);
+        if (!chosen || *chosen != *bytes)
+            out.words.emplace(word, std::move(*bytes));
+    }
+    return out;
+}
+
+}  // namespace folionix::edit

@@ -1,0 +1,37 @@
+// The glyphs a paragraph's words were shown with, for setting them again with the same ones.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/operation.hpp"
+#include "edit/text/text_run.hpp"
+#include "fonts/pdf_font.hpp"
+
+namespace folionix::edit {
+
+// Words of a paragraph whose codes are not those the font's ToUnicode would choose for their
+// text: a small-cap or alternate glyph the map gives as an ordinary letter. Written again from
+// their text, they would come back in the ordinary glyphs.
+struct KeptGlyphs {
+    std::map<std::string, std::string, std::less<>> words;  // word -> the codes it was shown in
+
+    // The codes that show the word: its own where it is one of these, else the font's choice.
+    std::optional<std::string> encode_word(const fonts::PdfFont& font, std::string_view word) const;
+    // The codes of a text of words and single spaces, `space` between them; none when a word
+    // can't be encoded.
+    std::optional<std::string> encode_words(const fonts::PdfFont& font, std::string_view text,
+                                            std::string_view space) const;
+};
+
+// The words the runs in `font` show in codes of their own, read from the page's operations. A
+// word shown in different codes at different places (or in the font's choice at one of them)
+// is left out: which place a word set again came from is not known.
+KeptGlyphs kept_glyphs(const fonts::PdfFont& font, std::string_view font_resource,
+                       const std::vector<const TextRun*>& runs,
+                       const std::vector<content::Operation>& operations);
+
+}  // namespace folionix::edit
