@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "base/ligatures.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "corpus_tools.hpp"
@@ -148,6 +149,17 @@ const Producer kProducers[] = {
     {"../shared/corpus/from-users/pdfjs_wikipedia.pdf", "The project was created", true},
     // pdfeTeX in Times, word gaps as TJ moves, hyphenated lines.
     {"../shared/corpus/from-users/tracemonkey.pdf", "We present a trace-based", true},
+    // LibreOffice Impress: a justified paragraph in a slide's text box, an italic word inside.
+    {"tests/data/paragraphs/impress-lighthouse.pdf", "The lighthouse on", true},
+    // MuPDF's HTML layout: a whole CFF font as CID Type 0C, each line one TJ, a flipped matrix.
+    {"tests/data/paragraphs/mupdf-quay.pdf", "The quay below", true},
+    {"tests/data/paragraphs/mupdf-quay.pdf", "The harbour master", true},
+    // groff's mom macros through gropdf: the second paragraph indented and hyphenated.
+    {"tests/data/paragraphs/groff-mom-breakwater.pdf", "The breakwater at", true},
+    {"tests/data/paragraphs/groff-mom-breakwater.pdf", "The work took", true},
+    // PDFKit: word gaps as TJ offsets with no space glyphs, each line its own text object.
+    {"tests/data/paragraphs/pdfkit-moorings.pdf", "The moorings along", true},
+    {"tests/data/paragraphs/pdfkit-moorings.pdf", "The oldest ledgers", true},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
@@ -223,11 +235,21 @@ std::vector<std::string> split_words(const std::string& line) {
     return out;
 }
 
-// Words as compared: white space squeezed, and a word hyphenated at a line's end read as one
-// (a reflow may bring its halves onto one line, where the hyphen stays), the hyphen a
-// hyphen-minus or U+2010.
+// Words as compared: white space squeezed, a Latin ligature read as its letters (a reader gives
+// "ﬁ" where the page maps the glyph to U+FB01, the paragraph's text its letters), and a word
+// hyphenated at a line's end read as one (a reflow may bring its halves onto one line, where the
+// hyphen stays), the hyphen a hyphen-minus or U+2010.
 std::string unhyphenated(const std::string& text) {
     std::string out = testing::squeezed(text);
+    for (std::size_t at = 0; (at = out.find("\xEF\xAC", at)) != std::string::npos;) {
+        const std::string_view letters = base::ligature_letters(std::string_view(out).substr(at, 3));
+        if (letters.empty()) {
+            at += 2;
+            continue;
+        }
+        out.replace(at, 3, letters);
+        at += letters.size();
+    }
     for (const std::string_view hyphen : {"-", "\u2010"}) {
         const std::string broken = std::string(hyphen) + " ";
         for (std::size_t at; (at = out.find(broken)) != std::string::npos;)

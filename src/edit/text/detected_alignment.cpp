@@ -7,6 +7,7 @@
 #include <span>
 
 #include "base/utf8.hpp"
+#include "edit/text/run_geometry.hpp"
 #include "edit/text/wrap_lines.hpp"
 
 namespace folionix::edit {
@@ -62,7 +63,24 @@ std::optional<double> closing_mark_start(const std::vector<std::size_t>& line,
     return last->char_origins[characters - 1][0];
 }
 
-// Each line's box; a line ending in a closing mark that reaches past the lines ending otherwise
+// The line's box ending at its last visible glyph: some producers (PDFKit) write a word gap's
+// move after a line's last word too, which would make a justified line look longer than the rest.
+std::optional<Box> visible_line_extent(const std::vector<std::size_t>& line,
+                                       const std::vector<TextRun>& runs) {
+    std::optional<Box> box = line_extent(line, runs);
+    if (!box)
+        return box;
+    double end = -std::numeric_limits<double>::infinity();
+    for (const std::size_t i : line) {
+        if (i < runs.size())
+            end = std::max(end, ink_end(runs[i]));
+    }
+    if (std::isfinite(end) && end > (*box)[0])
+        (*box)[2] = std::min((*box)[2], end);
+    return box;
+}
+
+// Each line's box to its last visible glyph; a line ending in a closing mark that reaches past the lines ending otherwise
 // ends where they end: the mark hangs past the measure.
 std::vector<std::optional<Box>> line_extents(const TextBlock& block,
                                              const std::vector<TextRun>& runs) {
@@ -70,7 +88,7 @@ std::vector<std::optional<Box>> line_extents(const TextBlock& block,
     std::vector<std::optional<double>> marks;
     double plain = -std::numeric_limits<double>::infinity();
     for (const auto& line : block.lines) {
-        extents.push_back(line_extent(line, runs));
+        extents.push_back(visible_line_extent(line, runs));
         marks.push_back(closing_mark_start(line, runs));
         if (extents.back() && !marks.back())
             plain = std::max(plain, (*extents.back())[2]);

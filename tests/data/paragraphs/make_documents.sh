@@ -15,8 +15,8 @@
 # ligatures' text from their glyph names.
 # Needs: libreoffice-writer-nogui, fonts-noto-cjk, groff, chromium, texlive-latex-base,
 # texlive-pictures, texlive-fonts-recommended, ghostscript, enscript, texlive-luatex, texlive-xetex,
-# texlive-latex-recommended (fontspec),
-# pango1.0-tools, weasyprint, wkhtmltopdf, python3-reportlab, ruby-asciidoctor-pdf (Debian 12).
+# texlive-latex-recommended (fontspec), pango1.0-tools, weasyprint, wkhtmltopdf, python3-reportlab,
+# ruby-asciidoctor-pdf, libreoffice-impress-nogui, mupdf-tools, npm (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -257,3 +257,19 @@ wkhtmltopdf -q --page-size A5 -T 20mm -B 20mm -L 20mm -R 20mm "$here/ferry-notes
 # TrueType subsets, each line its own text object with its word spacing set before it and
 # kerning as TJ offsets, an italic and a bold word.
 asciidoctor-pdf -o "$here/prawn-ferry.pdf" "$here/ferry-notes.adoc"
+# LibreOffice Impress: a slide whose text box holds a heading and a justified paragraph with an
+# italic word, in Liberation Serif as simple TrueType subsets (needs libreoffice-impress-nogui).
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/lighthouse-slide.fodp" >/dev/null
+mv "$work/lighthouse-slide.pdf" "$here/impress-lighthouse.pdf"
+# MuPDF's HTML layout (mutool convert): two justified paragraphs in its built-in Charis SIL, a
+# whole CFF font as CID Type 0C, each line one TJ of glyph ids whose spaces are glyphs with an
+# offset after them, under a flipped matrix.
+mutool convert -F pdf -O compress -o "$here/mupdf-quay.pdf" -W 420 -H 595 "$here/quay-notes.html"
+# groff's mom macros through gropdf (needs groff): a typeset report, Times not embedded, its
+# justified paragraphs hyphenated by groff, the second indented, an italic word.
+pdfmom "$here/breakwater.mom" > "$here/groff-mom-breakwater.pdf" 2>/dev/null
+# PDFKit (the npm package, installed into the work folder): a paragraph in the standard Times
+# with an italic word and one in DejaVu Serif as a CID TrueType subset, justified by TJ offsets
+# between words and after each line's last word, no space glyphs, each line its own text object.
+(cd "$work" && npm install --silent --no-save pdfkit >/dev/null &&
+    NODE_PATH="$work/node_modules" node "$here/make_pdfkit_moorings.js" "$here/pdfkit-moorings.pdf")
