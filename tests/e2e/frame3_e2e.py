@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (run_on_xvfb, CORPUS, WAIT, Driver, check, poll, program_environment,
                             save_screenshot)  # noqa: E402
 
 SAMPLE = os.path.join(CORPUS, "structure", "minimal.pdf")
@@ -91,7 +91,7 @@ def run(program, temp, display):
     finally:
         if app.poll() is None:
             app.terminate()
-            app.wait(timeout=10)
+            app.wait(timeout=WAIT)
 
 
 if __name__ == "__main__":

@@ -15,7 +15,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (settle, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (settle, run_on_xvfb, CORPUS, WAIT, Driver, check, poll,
+                            program_environment,
                             save_screenshot, labelled)  # noqa: E402
 
 SAMPLE = os.path.join(CORPUS, "structure", "minimal.pdf")
@@ -113,7 +114,7 @@ def run(program, temp, display):
     finally:
         if app.poll() is None:
             app.terminate()
-            app.wait(timeout=10)
+            app.wait(timeout=WAIT)
 
 
 if __name__ == "__main__":
