@@ -318,10 +318,10 @@ std::vector<PageJob> Renderer::unserved_requests(
 void Renderer::watch_early_preparation(std::span<const PageJob> wanted) {
     Core& c = *core_;
     if (!c.early) return;
-    // An empty list (a view not laid out yet) leaves it to the time limit.
+    // An empty list (a view not laid out yet) leaves it to the time limit (see request()).
     const bool other_first = !wanted.empty() && (wanted.front().text ||
                                                  wanted.front().page != EarlyParse::prepared_page);
-    if (other_first || c.early->preparing_time() > c.time_limit) c.early->stop_preparing();
+    if (other_first) c.early->stop_preparing();
 }
 
 void Renderer::sync_requests(std::vector<PageJob> list) {
@@ -388,75 +388,14 @@ std::optional<RenderResult> Renderer::request() {
 
     // Time limit: only jobs whose worker already holds a parsed document are timed, by the
     // processor time their work took, and by the wall past a ceiling of several limits.
-    std::vector<PageJob> abandoned;
-    std::vector<bool> abandoned_by_extra;
-    std::vector<std::pair<WorkerHandle, std::chrono::steady_clock::time_point>> given_up;
-    {
-        const auto now = std::chrono::steady_clock::now();
-        std::lock_guard lock(c.shared->slots_mutex);
-        for (std::size_t i = 0; i < c.shared->slots.size(); ++i) {
-            WorkerSlot& s = c.shared->slots[i];
-            if (!s.job || s.timing == 0) continue;
-            if (!s.overran(now, c.time_limit)) continue;
-            abandoned.push_back(*s.job);
-            abandoned_by_extra.push_back(s.extra);
-            s.given_up = true;
-            if (s.finished) given_up.emplace_back(WorkerHandle{s.finished}, now);
-            s.job.reset();
-            s.cancel->store(true);
-            s.valid->store(false);
-            std::lock_guard stop_lock(c.shared->stop_flags_mutex);
-            if (i < c.shared->stop_flags.size()) c.shared->stop_flags[i]->store(true);
-        }
-    }
-    if (!given_up.empty()) {
-        std::lock_guard lock(c.respawns_mutex);
-        c.abandoned.insert(c.abandoned.end(), given_up.begin(), given_up.end());
-    }
-    if (!abandoned.empty()) {
-        std::lock_guard lock(c.timed_out_mutex);
-        c.timed_out = saturating_add(c.timed_out, abandoned.size());
-    }
-    for (std::size_t a = 0; a < abandoned.size(); ++a) {
-        const PageJob& job = abandoned[a];
-        // The shared document is given up, since the abandoned worker may still hold it; the
-        // page is not tried again on another reading, which would let it run past the limit
-        // once more before the user hears of it.
-        c.shared->parser.retire();
-        {
-            std::lock_guard lock(c.state->mutex);
-            RenderState& st = *c.state;
-            st.in_progress.erase(job);
-            // Skipped only where the user hears of it: a page no longer wanted is tried again
-            // when it is asked for.
-            if (!st.shut_down && st.wanted.contains(job)) {
-                c.shared->skip(job);
-                RenderResult r = RenderResult::failed(job, overrun_message(job, c.time_limit));
-                const std::uint64_t size = r.accounted_size();
-                while (!st.results.empty() &&
-                       (st.results.size() >= st.entry_budget ||
-                        saturating_add(st.bytes, size) > st.byte_budget)) {
-                    ResultEntry& back = st.results.back();
-                    st.bytes -= std::min(st.bytes, back.size);
-                    st.requeue_locked(back.result.job);
-                    st.results.pop_back();
-                }
-                st.bytes = saturating_add(st.bytes, size);
-                st.results.push_front(ResultEntry{std::move(r), {}, size});
-            }
-        }
-        c.state->changed.notify_all();
-        // An extra worker is not replaced: another is started while jobs still wait.
-        if (abandoned_by_extra[a]) continue;
-        std::lock_guard lock(c.respawns_mutex);
-        if (c.respawns_left > 0 && spawn_worker()) --c.respawns_left;
-    }
+    GivenUp given_up;
+    give_up_overrun_jobs(given_up);
+    give_up_slow_preparation(given_up);
+    report_given_up(given_up);
 
     replace_ended_workers();
     answer_skipped_jobs();
     add_worker_for_waiting_job();
-
-    if (c.early && c.early->preparing_time() > c.time_limit) c.early->stop_preparing();
 
     std::optional<RenderResult> answer;
     {
@@ -496,6 +435,102 @@ std::optional<RenderResult> Renderer::request() {
         }
     }
     return std::nullopt;
+}
+
+void Renderer::give_up_slot(std::size_t i, std::chrono::steady_clock::time_point now,
+                            GivenUp& given_up) {
+    Core& c = *core_;
+    WorkerSlot& s = c.shared->slots[i];
+    given_up.jobs.push_back(GivenUpJob{*s.job, s.extra, true});
+    s.given_up = true;
+    if (s.finished) given_up.workers.emplace_back(WorkerHandle{s.finished}, now);
+    s.job.reset();
+    s.cancel->store(true);
+    s.valid->store(false);
+    std::lock_guard stop_lock(c.shared->stop_flags_mutex);
+    if (i < c.shared->stop_flags.size()) c.shared->stop_flags[i]->store(true);
+}
+
+void Renderer::give_up_overrun_jobs(GivenUp& given_up) {
+    Core& c = *core_;
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(c.shared->slots_mutex);
+    for (std::size_t i = 0; i < c.shared->slots.size(); ++i) {
+        const WorkerSlot& s = c.shared->slots[i];
+        if (!s.job || s.timing == 0 || !s.overran(now, c.time_limit)) continue;
+        give_up_slot(i, now, given_up);
+    }
+}
+
+void Renderer::give_up_slow_preparation(GivenUp& given_up) {
+    Core& c = *core_;
+    if (!c.early || c.early_given_up || c.early->preparing_time() <= c.time_limit) return;
+    c.early_given_up = true;
+    c.early->stop_preparing();
+    const auto prepared = [](const PageJob& job) {
+        return !job.text && job.page == EarlyParse::prepared_page;
+    };
+    {
+        // Queued jobs of the page are answered here: none would run now.
+        std::lock_guard lock(c.state->mutex);
+        std::erase_if(c.state->jobs, [&](const PageJob& job) {
+            if (!prepared(job)) return false;
+            given_up.jobs.push_back(GivenUpJob{job, false, false});
+            return true;
+        });
+    }
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(c.shared->slots_mutex);
+    for (std::size_t i = 0; i < c.shared->slots.size(); ++i) {
+        const WorkerSlot& s = c.shared->slots[i];
+        if (s.job && prepared(*s.job)) give_up_slot(i, now, given_up);
+    }
+}
+
+void Renderer::report_given_up(const GivenUp& given_up) {
+    Core& c = *core_;
+    if (!given_up.workers.empty()) {
+        std::lock_guard lock(c.respawns_mutex);
+        c.abandoned.insert(c.abandoned.end(), given_up.workers.begin(), given_up.workers.end());
+    }
+    if (!given_up.jobs.empty()) {
+        std::lock_guard lock(c.timed_out_mutex);
+        c.timed_out = saturating_add(c.timed_out, given_up.jobs.size());
+    }
+    for (const GivenUpJob& given : given_up.jobs) {
+        const PageJob& job = given.job;
+        // The shared document is given up, since the abandoned worker may still hold it; the
+        // page is not tried again on another reading, which would let it run past the limit
+        // once more before the user hears of it.
+        if (given.on_worker) c.shared->parser.retire();
+        {
+            std::lock_guard lock(c.state->mutex);
+            RenderState& st = *c.state;
+            st.in_progress.erase(job);
+            // Skipped only where the user hears of it: a page no longer wanted is tried again
+            // when it is asked for.
+            if (!st.shut_down && st.wanted.contains(job)) {
+                c.shared->skip(job);
+                RenderResult r = RenderResult::failed(job, overrun_message(job, c.time_limit));
+                const std::uint64_t size = r.accounted_size();
+                while (!st.results.empty() &&
+                       (st.results.size() >= st.entry_budget ||
+                        saturating_add(st.bytes, size) > st.byte_budget)) {
+                    ResultEntry& back = st.results.back();
+                    st.bytes -= std::min(st.bytes, back.size);
+                    st.requeue_locked(back.result.job);
+                    st.results.pop_back();
+                }
+                st.bytes = saturating_add(st.bytes, size);
+                st.results.push_front(ResultEntry{std::move(r), {}, size});
+            }
+        }
+        c.state->changed.notify_all();
+        // An extra worker is not replaced: another is started while jobs still wait.
+        if (!given.on_worker || given.extra) continue;
+        std::lock_guard lock(c.respawns_mutex);
+        if (c.respawns_left > 0 && spawn_worker()) --c.respawns_left;
+    }
 }
 
 void Renderer::replace_ended_workers() {

@@ -191,7 +191,32 @@ private:
         std::uint64_t timed_out = 0;
         // The early parse taken, watched while it prepares its page ahead of the jobs.
         std::shared_ptr<EarlyParse> early;
+        bool early_given_up = false;  // its preparation ran past the time limit
     };
+
+    // A job given up at the time limit, and what giving it up means for its worker.
+    struct GivenUpJob {
+        PageJob job;
+        bool extra = false;      // its worker was an extra one
+        bool on_worker = false;  // it ran on a worker (else it was still queued)
+    };
+    struct GivenUp {
+        std::vector<GivenUpJob> jobs;
+        std::vector<std::pair<WorkerHandle, std::chrono::steady_clock::time_point>> workers;
+    };
+
+    // Takes the job from slot `i` and gives its worker up. Call with the slots' mutex held.
+    void give_up_slot(std::size_t i, std::chrono::steady_clock::time_point now,
+                      GivenUp& given_up);
+    // The running jobs past the time limit.
+    void give_up_overrun_jobs(GivenUp& given_up);
+    // The early preparation of the first page past the time limit, and the jobs of that page:
+    // it was interpreted for a whole limit already, so it is given up as a job would be rather
+    // than interpreted again from the start by the job that waited for the preparation.
+    void give_up_slow_preparation(GivenUp& given_up);
+    // Answers the wanted jobs given up with the time limit's message (their pages are not tried
+    // again) and replaces their workers.
+    void report_given_up(const GivenUp& given_up);
 
     // Holds the early parse's preparation to the page jobs' rules: stopped once the page it
     // prepares is not the most wanted, past the time limit, or when the renderer goes.

@@ -3,10 +3,14 @@
 
 Run by CTest from the repository root: bomb_pages_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb
 is missing. The file (made here, a few hundred kilobytes) has nine pages whose one content
-stream inflates to 10 GiB of spaces, then a plain page 10. The window opens on page 1, the page
-field takes us to page 10, and page 10's picture must be on screen within a few seconds while
-the bomb pages hold their workers. The screenshot is saved in the build folder as
-e2e_bomb_pages.png.
+stream inflates to 10 GiB of spaces, then a plain page 10. Two runs:
+- the window opens on page 1, the page field takes us to page 10, and page 10's picture must be
+  on screen within a few seconds while the bomb pages hold their workers;
+- with the Pages panel and the find bar open, the user stays on page 1 until it is reported
+  skipped (interpreted ahead while the document opened, it must be reported once its time is
+  up, not after a second round of interpreting), then steps through pages 2-9 in the page field
+  before page 10, which again must be drawn within a few seconds.
+The screenshot is saved in the build folder as e2e_bomb_pages.png.
 """
 
 import os
@@ -21,6 +25,11 @@ from automation_e2e import (check, poll, run_on_xvfb, running_program, save_scre
 BOMB_PAGES = 9
 BOMB_GIB = 10
 PLAIN_WITHIN_S = 5.0
+# The page time limit is 20 s of processor time. Page 1, interpreted ahead while the document
+# opened, is reported about when page 2 (on screen too, interpreted by its own job) is: a busy
+# machine stretches both alike. Interpreted a second time, it comes a whole limit later.
+TIME_LIMIT_S = 20.0
+FIRST_AFTER_SECOND_AT_MOST_S = 0.5 * TIME_LIMIT_S
 
 
 class Bits:
@@ -93,26 +102,87 @@ def page_ten_drawn(driver):
             and shown["page_state"].startswith("Ready"))
 
 
+def go_to_page(driver, number):
+    """Types the page number into the page field; returns when Enter was pressed."""
+    driver.ok("ui.command", {"id": "view.focus_page_input"})
+    driver.ok("ui.type", {"text": str(number)})
+    asked = time.monotonic()
+    driver.ok("ui.key", {"key": "Enter"})
+    return asked
+
+
+def check_page_ten_soon(driver, program, asked):
+    while not page_ten_drawn(driver) and time.monotonic() - asked < 60:
+        time.sleep(0.1)
+    took = time.monotonic() - asked
+    save_screenshot(driver, program, "e2e_bomb_pages.png")
+    print(f"page 10 drawn {took:.2f} s after it was asked for")
+    check(took < PLAIN_WITHIN_S, f"page 10 drawn {took:.1f} s after it was asked for")
+
+
+def open_bombs(driver, path):
+    driver.ok("ui.open", {"path": path})
+    poll("the first page's place", lambda: (driver.state()["active"] or {}).get(
+        "pages_on_screen"))
+    return time.monotonic()
+
+
+def open_pages_panel(driver):
+    rail = poll("the Page thumbnails button", lambda: [
+        w for w in driver.ok("ui.inspect", {"query": "Page thumbnails", "role": "button"})[
+            "widgets"] if w.get("label") == "Page thumbnails"])
+    x0, y0, x1, y1 = rail[0]["rect"]
+    driver.ok("ui.click", {"x": (x0 + x1) / 2, "y": (y0 + y1) / 2})
+    poll("the Pages panel", lambda: driver.state().get("right_panel") == "Pages")
+
+
+def open_find(driver):
+    driver.ok("ui.command", {"id": "edit.find"})
+    poll("the find bar", lambda: driver.state()["active"]["find_open"])
+    driver.ok("ui.type", {"text": "plain"})
+    driver.ok("ui.key", {"key": "Enter"})
+
+
+def reported_pages(driver):
+    return {e["page"] for e in driver.state()["active"]["page_errors"]}
+
+
+def page_ten_behind_shown_bomb(program, temp, display, path):
+    with running_program(program, temp, display) as (app, driver):
+        open_bombs(driver, path)
+        # The bomb pages in view have taken their workers by now.
+        time.sleep(1.0)
+        check_page_ten_soon(driver, program, go_to_page(driver, BOMB_PAGES + 1))
+        driver.ok("ui.quit")
+
+
+def page_ten_after_stepping_through(program, temp, display, path):
+    with running_program(program, temp, display) as (app, driver):
+        opened = open_bombs(driver, path)
+        open_pages_panel(driver)
+        open_find(driver)
+        reported = {}
+        while len(reported) < 2 and time.monotonic() - opened < 120:
+            for page in reported_pages(driver) & {1, 2}:
+                reported.setdefault(page, time.monotonic() - opened)
+            time.sleep(0.1)
+        check(len(reported) == 2, f"pages reported skipped: {reported}")
+        print(f"pages 1 and 2 reported skipped {reported[1]:.2f} s and {reported[2]:.2f} s "
+              "after the document opened")
+        check(reported[1] - reported[2] <= FIRST_AFTER_SECOND_AT_MOST_S,
+              f"page 1 reported {reported[1] - reported[2]:.1f} s after page 2")
+        for page in range(2, BOMB_PAGES + 1):
+            go_to_page(driver, page)
+            time.sleep(0.5)
+        check_page_ten_soon(driver, program, go_to_page(driver, BOMB_PAGES + 1))
+        driver.ok("ui.quit")
+
+
 def run(program, temp, display):
     path = os.path.join(temp, "bombs.pdf")
     write_bombs(path)
-    with running_program(program, temp, display) as (app, driver):
-        driver.ok("ui.open", {"path": path})
-        poll("the first page's place", lambda: (driver.state()["active"] or {}).get(
-            "pages_on_screen"))
-        # The bomb pages in view have taken their workers by now.
-        time.sleep(1.0)
-        driver.ok("ui.command", {"id": "view.focus_page_input"})
-        driver.ok("ui.type", {"text": str(BOMB_PAGES + 1)})
-        asked = time.monotonic()
-        driver.ok("ui.key", {"key": "Enter"})
-        while not page_ten_drawn(driver) and time.monotonic() - asked < 60:
-            time.sleep(0.1)
-        took = time.monotonic() - asked
-        save_screenshot(driver, program, "e2e_bomb_pages.png")
-        print(f"page 10 drawn {took:.2f} s after it was asked for")
-        check(took < PLAIN_WITHIN_S, f"page 10 drawn {took:.1f} s after it was asked for")
-        driver.ok("ui.quit")
+    page_ten_behind_shown_bomb(program, temp, display, path)
+    page_ten_after_stepping_through(program, temp, display, path)
 
 
 def main():

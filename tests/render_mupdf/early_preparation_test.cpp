@@ -3,6 +3,8 @@
 // when the renderer goes, on a page that would otherwise keep a processor busy for long.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <thread>
 
@@ -15,6 +17,16 @@ namespace folionix::render {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The processor time the whole process used so far.
+std::chrono::nanoseconds process_time() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto of = [](timeval t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+    };
+    return of(usage.ru_utime) + of(usage.ru_stime);
+}
 
 template <typename Pred>
 bool eventually(Pred pred, std::chrono::milliseconds wait) {
@@ -80,6 +92,39 @@ TEST(EarlyPreparation, StopsAtTheTimeLimitAndWithTheRenderer) {
     EXPECT_TRUE(p.early->preparing());
     std::vector<WorkerHandle> left = Renderer::retire(std::move(*p.renderer));
     EXPECT_TRUE(eventually([&] { return !p.early->preparing(); }, 3s));
+}
+
+// The preparation of the page shown interprets it for a whole limit: the job that waited for it
+// does not start over, which would report the page only after twice the limit.
+TEST(EarlyPreparation, PastTheTimeLimitItsPageIsReportedOnceAndNotInterpretedAgain) {
+    constexpr auto limit = 2s;
+    Preparing p = preparing(limit);
+    const std::chrono::nanoseconds before = process_time();
+    p.renderer->sync_requests({page_image_job(0, 1)});
+    std::optional<RenderResult> first;
+    ASSERT_TRUE(eventually([&] {
+        first = p.renderer->request();
+        return first.has_value();
+    }, 60s));
+    const std::chrono::nanoseconds used = process_time() - before;
+    EXPECT_EQ(first->job.page, 0u);
+    EXPECT_EQ(first->error, "page 1 took longer than 2 s and was skipped; the page may be damaged "
+                            "or extremely complex");
+    // One limit of interpreting, counted in processor time so that a busy machine does not
+    // stretch it; before, the job interpreted the page again for a second limit.
+    EXPECT_LT(used, limit * 3 / 2);
+    EXPECT_EQ(p.renderer->timed_out(), 1u);
+    // The page stays given up, and the worker is free for the next page at once.
+    p.renderer->sync_requests({page_image_job(9, 1), page_image_job(0, 1)});
+    std::optional<RenderResult> plain;
+    std::optional<RenderResult> again;
+    ASSERT_TRUE(eventually([&] {
+        if (auto result = p.renderer->request()) (result->job.page == 9 ? plain : again) = result;
+        return plain && again;
+    }, 10s));
+    EXPECT_EQ(plain->error, std::nullopt);
+    ASSERT_TRUE(again->error);
+    EXPECT_NE(again->error->find("skipped earlier"), std::string::npos) << *again->error;
 }
 
 }  // namespace
