@@ -14,8 +14,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (check, poll, qpdf_values, run_on_xvfb, running_program,  # noqa: E402
-                            save_screenshot)
+from automation_e2e import (answer_bound, check, poll, qpdf_values, run_on_xvfb,  # noqa: E402
+                            running_program, save_screenshot)
 from form_page_scripts_e2e import literal  # noqa: E402
 import script_values_e2e  # noqa: E402
 
@@ -98,7 +98,8 @@ def body(program, temp, display):
         save_screenshot(driver, program, "e2e_save_page_scripts.png")
         check(not any(REFUSED in n for n in notices), f"the save was refused: {notices}")
         check("script" in watch.jobs, f"the window showed no card while the save waited for the script: {watch.jobs} {notices}")
-        check(watch.slowest < 0.5, f"the window went {watch.slowest:.2f} s without an answer")
+        check(watch.slowest <= answer_bound(0.5),
+              f"the window went {watch.slowest:.2f} s without an answer")
         check(not driver.state().get("page_scripts_running"), "the script's change is in")
     check(qpdf_values(path).get("f") == "u:shown", f"saved values: {qpdf_values(path)}, {notices}")
 
