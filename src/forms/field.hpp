@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +52,14 @@ struct Widget {
     bool operator==(const Widget&) const = default;
 };
 
+// What a list read with a preview bound keeps of a longer text value besides its start: the
+// stored value's length and a digest of its stored bytes, which tell a change anywhere in it.
+struct CutValue {
+    std::uint64_t stored_bytes = 0;
+    std::uint64_t digest = 0;
+    bool operator==(const CutValue&) const = default;
+};
+
 // One terminal field with its inherited attributes and recognised scripts.
 struct Field {
     std::optional<std::uint64_t> max_len;
@@ -64,6 +73,8 @@ struct Field {
     FieldFormat format;
     std::string name;
     std::vector<std::string> value;
+    // Set when `value` holds only the start of a longer text (a list read with a preview bound).
+    std::optional<CutValue> value_cut;
     std::vector<std::string> default_value;
     std::vector<ChoiceOption> options;
     std::string da;
@@ -87,6 +98,8 @@ struct FieldList {
     // Fields nested deeper than the tree is read (kMaxFieldDepth levels, or a widget whose
     // Parent chain is longer than kMaxParentClimb) were left out: the form is too deep to fill.
     bool too_deep = false;
+    // A text field's value longer than this many stored bytes is kept as its start only.
+    std::size_t value_bound = SIZE_MAX;
 };
 
 // A value as callers hand it to the setters.

@@ -9,6 +9,7 @@
 #include "forms/af/recognise.hpp"
 #include "forms/button_action.hpp"
 #include "forms/readers.hpp"
+#include "forms/value_preview.hpp"
 #include "forms/widgets.hpp"
 
 namespace folionix::forms {
@@ -19,11 +20,12 @@ std::optional<std::string> text_of(const cos::Document& document, const cos::Obj
     if (!value) {
         return std::nullopt;
     }
-    const cos::SharedObject resolved = document.resolve(*value);
-    if (const cos::String* s = resolved->as_string()) {
+    cos::SharedObject holder;
+    const cos::Object& resolved = resolved_in_place(document, *value, holder);
+    if (const cos::String* s = resolved.as_string()) {
         return cos::decode_text_string(s->bytes);
     }
-    if (const auto name = resolved->as_name()) {
+    if (const auto name = resolved.as_name()) {
         return encode_name(*name);
     }
     return std::nullopt;
@@ -76,8 +78,8 @@ std::optional<FieldKind> kind_of(const std::optional<std::string>& type, std::ui
     return std::nullopt;
 }
 
-void apply_own_entries(const cos::Document& document, const cos::Dictionary& node,
-                       InheritedAttributes& attrs) {
+void apply_own_entries(const cos::Document& document, const cos::SharedObject& object,
+                       const cos::Dictionary& node, InheritedAttributes& attrs) {
     if (const auto partial = text_of(document, node.get("T"))) {
         attrs.name = attrs.name.empty() ? *partial : attrs.name + "." + *partial;
     }
@@ -89,10 +91,10 @@ void apply_own_entries(const cos::Document& document, const cos::Dictionary& nod
         attrs.flags = static_cast<std::uint32_t>(*flags);
     }
     if (const cos::Object* v = node.get("V")) {
-        attrs.value = v->clone();
+        attrs.value = HeldEntry{object, v};
     }
     if (const cos::Object* dv = node.get("DV")) {
-        attrs.default_value = dv->clone();
+        attrs.default_value = HeldEntry{object, dv};
     }
     if (auto da = text_of(document, node.get("DA"))) {
         attrs.da = std::move(*da);
@@ -218,13 +220,21 @@ bool is_field_widget(const cos::Dictionary& dict) {
 
 }  // namespace
 
-std::vector<std::string> value_texts(const cos::Document& document,
-                                     const std::optional<cos::Object>& value) {
+const cos::Object& resolved_in_place(const cos::Document& document, const cos::Object& value,
+                                     cos::SharedObject& holder) {
+    const std::optional<cos::ObjectId> id = value.as_reference();
+    if (!id) return value;
+    holder = document.get_object(id->number);
+    return *holder;
+}
+
+std::vector<std::string> value_texts(const cos::Document& document, const cos::Object* value) {
     std::vector<std::string> texts;
     if (!value) {
         return texts;
     }
-    const cos::SharedObject resolved = document.resolve(*value);
+    cos::SharedObject holder;
+    const cos::Object* resolved = &resolved_in_place(document, *value, holder);
     if (const cos::Array* array = resolved->as_array()) {
         for (const cos::Object& element : *array) {
             const cos::SharedObject item = document.resolve(element);
@@ -235,7 +245,7 @@ std::vector<std::string> value_texts(const cos::Document& document,
         return texts;
     }
     if (resolved->as_string() || resolved->as_name()) {
-        std::string text = *text_of(document, resolved.get());
+        std::string text = *text_of(document, resolved);
         if (!text.empty() && text != "Off") {
             texts.push_back(std::move(text));
         }
@@ -311,7 +321,7 @@ void walk_field_tree(const cos::Document& document, cos::ObjectId node,
         return;
     }
     InheritedAttributes attrs = inherited;
-    apply_own_entries(document, *dict, attrs);
+    apply_own_entries(document, object, *dict, attrs);
 
     const std::vector<cos::ObjectId> kids = kid_ids(document, *dict);
     std::vector<cos::ObjectId> field_kids;
@@ -351,8 +361,11 @@ void walk_field_tree(const cos::Document& document, cos::ObjectId node,
         }
     }
     field.name = attrs.name;
-    field.value = value_texts(document, attrs.value);
-    field.default_value = value_texts(document, attrs.default_value);
+    field.value = *kind == FieldKind::Text
+                      ? value_preview_texts(document, attrs.value.entry, out.value_bound,
+                                            field.value_cut)
+                      : value_texts(document, attrs.value.entry);
+    field.default_value = value_texts(document, attrs.default_value.entry);
     field.da = attrs.da.value_or(std::string(kFieldFallbackDa));
     field.max_len = attrs.max_len;
     field.quadding = attrs.quadding.value_or(0);
@@ -363,8 +376,9 @@ void walk_field_tree(const cos::Document& document, cos::ObjectId node,
     out.fields.push_back(std::move(field));
 }
 
-FieldList fields(const cos::Document& document) {
+FieldList fields(const cos::Document& document, std::size_t value_bound) {
     FieldList list;
+    list.value_bound = value_bound;
     const std::optional<cos::Dictionary> form = acro_form(document);
     const std::vector<cos::ObjectId> pages = page_refs(document);
     const PageAnnotationIds annotations = page_annotation_ids(document, pages);
@@ -409,6 +423,21 @@ FieldList fields(const cos::Document& document) {
     list.missing_from_fields_array = list.fields.size() - from_fields_array;
     assign_tab_order(document, pages, page_index, list.fields);
     return list;
+}
+
+std::vector<std::string> field_value_texts(const cos::Document& document, cos::ObjectId field) {
+    cos::ObjectId node = field;
+    for (std::size_t climb = 0; climb <= kMaxParentClimb; ++climb) {
+        const cos::SharedObject object = document.get_object(node.number);
+        const cos::Dictionary* dict = dictionary_of(*object);
+        if (!dict) return {};
+        if (const cos::Object* v = dict->get("V")) return value_texts(document, v);
+        const cos::Object* parent = dict->get("Parent");
+        const std::optional<cos::ObjectId> up = parent ? parent->as_reference() : std::nullopt;
+        if (!up) return {};
+        node = *up;
+    }
+    return {};
 }
 
 bool name_in_field_list(std::string_view name, std::span<const std::string> list) {

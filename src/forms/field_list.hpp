@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,6 +23,13 @@ inline constexpr std::size_t kMaxParentClimb = 64;
 // Where an annotation id was first met: (page number, position in that page's Annots).
 using PageIndex = std::unordered_map<cos::ObjectId, std::pair<std::uint64_t, std::uint64_t>>;
 
+// An entry of a node's dictionary, held with the node's object: handing a value down the tree
+// costs no copy of it, however long it is.
+struct HeldEntry {
+    cos::SharedObject owner;
+    const cos::Object* entry = nullptr;
+};
+
 // What a node of the field tree hands to its kids.
 struct InheritedAttributes {
     std::optional<std::int64_t> quadding;
@@ -29,14 +37,19 @@ struct InheritedAttributes {
     std::string name;
     std::optional<std::string> field_type;
     std::optional<std::string> da;
-    std::optional<cos::Object> value;
-    std::optional<cos::Object> default_value;
+    HeldEntry value;
+    HeldEntry default_value;
     std::optional<std::uint32_t> flags;
 };
 
 // Every terminal field of a known type with its widgets: first those the AcroForm's Fields
-// array reaches, then those only page widgets reveal. Never fails; damage is skipped.
-FieldList fields(const cos::Document& document);
+// array reaches, then those only page widgets reveal. Never fails; damage is skipped. A text
+// field's value longer than `value_bound` stored bytes is read as its start only (`value_cut`).
+FieldList fields(const cos::Document& document, std::size_t value_bound = SIZE_MAX);
+
+// The whole value texts of one field (its own V or the nearest ancestor's), for a list that
+// holds only the start of it.
+std::vector<std::string> field_value_texts(const cos::Document& document, cos::ObjectId field);
 
 // Reads one node and everything below it into `out`; a node past kMaxFieldDepth is left out
 // and marks the list too deep.
@@ -50,9 +63,13 @@ std::optional<cos::ObjectId> field_root(const cos::Document& document, cos::Obje
                                         const cos::ObjectIdSet& visited,
                                         bool* too_deep = nullptr);
 
+// The object `value` stands for: a referenced one, kept in `holder`, or `value` itself (a direct
+// value is not copied, however long it is).
+const cos::Object& resolved_in_place(const cos::Document& document, const cos::Object& value,
+                                     cos::SharedObject& holder);
+
 // The texts of a V or DV value ("Off" and the empty text count as no value).
-std::vector<std::string> value_texts(const cos::Document& document,
-                                     const std::optional<cos::Object>& value);
+std::vector<std::string> value_texts(const cos::Document& document, const cos::Object* value);
 
 // The options of an Opt array: [export display] pairs and plain texts.
 std::vector<ChoiceOption> field_options(const cos::Document& document,

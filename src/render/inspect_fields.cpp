@@ -46,7 +46,13 @@ std::optional<std::string> field_value(const cos::Document& document, const cos:
     const cos::Object* entry = field.get("V");
     if (entry == nullptr)
         return std::nullopt;
-    const cos::SharedObject value = resolve_or_self(document, *entry);
+    // A direct value is read in place: copying it would cost as much as the value is long.
+    cos::SharedObject held;
+    const cos::Object* value = entry;
+    if (entry->kind() == cos::Kind::Reference) {
+        held = resolve_or_self(document, *entry);
+        value = held.get();
+    }
     if (const auto name = value->as_name())
         return utf8_text(*name);
     if (const cos::String* string = value->as_string())

@@ -6,9 +6,9 @@ Run by CTest from the repository root: script_values_e2e.py PROGRAM. Exits 77 (s
 Xvfb or qpdf is missing. Two forms, made here: twenty text fields that the opening script sets
 to a 50 MB text each (its memory bound stops it on the way), and a hundred fields all set to one
 50 MB text. While each opens, a second connection asks for the window's state every 0.1 s and
-the program's resident size is read as often: the slowest answer stays within four seconds (it
-was close to a minute), the resident size within a bound below what the values took when each
-was copied and drawn in full, and after the run the stop is told on the status line, the values the run set before it
+the program's resident size is read as often: the slowest answer stays within half a second (scaled
+by the machine's load; it was close to a minute), the resident size within a bound below what the
+values took when each was copied, listed and drawn in full, and after the run the stop is told on the status line, the values the run set before it
 stopped are the fields' values (read back by qpdf from a saved copy), and the window still
 answers. Screenshots are saved in the build folder as e2e_script_values_*.png.
 """
@@ -29,16 +29,17 @@ from pdf_file import write_pdf  # noqa: E402
 VALUE_BYTES = 50 * 1000 * 1000
 OUT_OF_MEMORY = "A script of this form ran out of memory and was stopped."
 # The window's goal is an answer within half a second (SLOWEST_ANSWER, which the form data
-# import's test holds). Here the frame after the change still lists the fields with their whole
-# values (0.9-1.5 s for 200 MB of values): the check holds a bound of about three times that,
-# which a loaded machine's slower frames keep to, far below the minute the window once went
-# without answering.
+# import's test holds): the change is applied, drawn and listed on the edit worker, and the
+# frame's field list keeps only the start of a long value. The goal is for a machine with
+# processors to spare; on one with more work than processors every answer waits its turn in
+# proportion (`answer_bound`).
 SLOWEST_ANSWER = 0.5  # seconds
-SLOWEST_HERE = 4.0
 # The script's heap bound is 256 MiB; the values it kept then live in the document, the bytes the
-# renderer reads and the renderer's own reading of them. Each value copied once more, or drawn
-# in full, climbed past 1 GiB.
-PEAK_MIB = 1100
+# renderer reads and the renderer's own reading of them. The list of fields holding each value
+# whole, the widget's dictionary and the values copied on their way to the appearance, and the
+# calculation's list decoding every value, climbed past 1 GiB.
+PEAK_MIB = 960
+
 
 # Each field its own text (so that the run's bound meets them one after another); then one
 # text for every field.
@@ -154,7 +155,9 @@ def body(program, temp, display):
               f"peak resident {peak:.0f} MiB")
         check(OUT_OF_MEMORY in watch.notices, f"notices: {watch.notices}")
         save_screenshot(driver, program, "e2e_script_values_twenty.png")
-        check(slowest <= answer_bound(SLOWEST_HERE), f"the window went {slowest:.2f} s without an answer")
+        bound = answer_bound(SLOWEST_ANSWER)
+        check(slowest <= bound,
+              f"the window went {slowest:.2f} s without an answer (bound {bound:.2f} s at this load)")
         check(peak <= resident_bound(PEAK_MIB), f"resident size reached {peak:.0f} MiB")
         values = saved_values(driver, temp, "twenty saved.pdf")
         kept = [i for i in range(20) if values.get(f"f{i}", "u:") not in ("u:", "", None)]
@@ -174,7 +177,9 @@ def body(program, temp, display):
               f"peak resident {peak:.0f} MiB")
         save_screenshot(driver, program, "e2e_script_values_hundred.png")
         check(OUT_OF_MEMORY in watch.notices, f"notices: {watch.notices}")
-        check(slowest <= answer_bound(SLOWEST_HERE), f"the window went {slowest:.2f} s without an answer")
+        bound = answer_bound(SLOWEST_ANSWER)
+        check(slowest <= bound,
+              f"the window went {slowest:.2f} s without an answer (bound {bound:.2f} s at this load)")
         check(peak <= resident_bound(PEAK_MIB), f"resident size reached {peak:.0f} MiB")
         driver.ok("ui.state")
 

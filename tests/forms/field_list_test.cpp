@@ -422,6 +422,53 @@ TEST(TabOrder, PagesInOrderAndWidgetsOffPage) {
     EXPECT_EQ(list.fields[1].widgets[0].page, std::nullopt);
 }
 
+// A list read with a preview bound keeps the start of a longer text value, cut where a
+// character begins, and tells a change anywhere in it; the whole value is read on its own.
+TEST(FieldList, LongTextValuesAreCutToTheirStart) {
+    struct Case {
+        std::string stored;
+        std::string start;  // decoded, with a bound of 6 bytes
+    };
+    const std::string utf16 = std::string("\xFE\xFF\x00" "a" "\xD8\x3D\xDE\x00", 8);
+    const Case cases[] = {
+        {"abcdefgh", "abcdef"},
+        // A UTF-8 character across the bound is left out whole.
+        {"\xEF\xBB\xBF" "ab\xC3\xA9z", "ab"},
+        // The first half of a surrogate pair is not kept alone.
+        {utf16, "a"},
+    };
+    for (const Case& c : cases) {
+        FormFixture f;
+        const cos::ObjectId parent = f.add(cos::Dictionary{});
+        const cos::ObjectId kid = f.add_text_field("k", {{"Parent", ref(parent)}});
+        f.set(parent, cos::Dictionary{{"T", str("p")}, {"FT", name("Tx")},
+                                      {"V", cos::String{c.stored, false}},
+                                      {"Kids", cos::Array{ref(kid)}}});
+        f.set_fields(cos::Array{ref(parent)});
+        const Field cut = fields(f.doc, 6).fields.at(0);
+        EXPECT_EQ(cut.value, std::vector<std::string>{c.start}) << c.stored;
+        ASSERT_TRUE(cut.value_cut);
+        EXPECT_EQ(cut.value_cut->stored_bytes, c.stored.size());
+        const Field whole = fields(f.doc).fields.at(0);
+        EXPECT_FALSE(whole.value_cut);
+        EXPECT_EQ(field_value_texts(f.doc, kid), whole.value);
+
+        // The same start and length, another end: the lists differ.
+        std::string other = c.stored;
+        other.back() = static_cast<char>(other.back() ^ 1);
+        f.set(parent, cos::Dictionary{{"T", str("p")}, {"FT", name("Tx")},
+                                      {"V", cos::String{other, false}},
+                                      {"Kids", cos::Array{ref(kid)}}});
+        EXPECT_NE(fields(f.doc, 6).fields.at(0), cut) << c.stored;
+    }
+    // Short values, and values of other kinds, stay whole.
+    FormFixture f;
+    f.set_fields(cos::Array{ref(f.add_text_field("s", {{"V", str("abc")}}))});
+    const Field short_value = fields(f.doc, 6).fields.at(0);
+    EXPECT_EQ(short_value.value, std::vector<std::string>{"abc"});
+    EXPECT_FALSE(short_value.value_cut);
+}
+
 TEST(FieldList, NamesFallUnderAnEntryOrItsDescendants) {
     const std::vector<std::string> list = {"a.b"};
     EXPECT_TRUE(name_in_field_list("a.b", list));

@@ -43,7 +43,7 @@ void mark_xfa_click_buttons(const cos::Document& document, std::vector<forms::Fi
 }
 
 forms::FieldList document_fields(const cos::Document& document) {
-    forms::FieldList list = forms::fields(document);
+    forms::FieldList list = forms::fields(document, kListedValueBytes);
     mark_xfa_click_buttons(document, list.fields);
     return list;
 }

@@ -35,7 +35,14 @@ Result<std::string> merge_data_files(std::vector<std::pair<std::string, cos::Byt
 // buttons that run the form's click script.
 void mark_xfa_click_buttons(const cos::Document& document, std::vector<forms::Field>& fields);
 
-// The document's fields as the interface lists them: forms::fields with the click buttons marked.
+// A text value the interface's field list keeps whole; of a longer one it keeps the start (as
+// much as a box draws of one line) with its length, the editor reading the whole value when it
+// opens. The list is read after every change and held beside the document: a value a script
+// made of tens of megabytes must not be decoded and copied into it each time.
+inline constexpr std::size_t kListedValueBytes = 64 * 1024;
+
+// The document's fields as the interface lists them: forms::fields with the click buttons marked,
+// long text values cut to their start.
 forms::FieldList document_fields(const cos::Document& document);
 
 }  // namespace folionix::engine

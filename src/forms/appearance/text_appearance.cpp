@@ -293,20 +293,20 @@ TextAppearance build_text_appearance(cos::Document& document, const Field& field
                                      const Widget& widget,
                                      const std::vector<std::string>& values_in, bool apply_format,
                                      ResourceFonts* kept_fonts) {
-    std::vector<std::string> values = values_in;
+    // The values and the widget's dictionary are read in place: a value may be megabytes long,
+    // and a widget merged with its field holds it too.
+    std::vector<std::string> formatted;
     const bool text_or_combo = field.kind == FieldKind::Text || field.kind == FieldKind::Combo;
-    if (apply_format && text_or_combo && values.size() == 1 &&
+    if (apply_format && text_or_combo && values_in.size() == 1 &&
         !std::holds_alternative<NoFormat>(field.format)) {
-        values[0] = format_value(field.format, values[0]);
+        formatted.push_back(format_value(field.format, values_in[0]));
     }
+    const std::vector<std::string>& values = formatted.empty() ? values_in : formatted;
 
-    cos::Dictionary widget_dict;
-    {
-        const cos::SharedObject object = document.get_object(widget.id.number);
-        if (const cos::Dictionary* dict = dictionary_of(*object)) {
-            widget_dict = *dict;
-        }
-    }
+    static const cos::Dictionary no_dict;
+    const cos::SharedObject widget_object = document.get_object(widget.id.number);
+    const cos::Dictionary* found_dict = dictionary_of(*widget_object);
+    const cos::Dictionary& widget_dict = found_dict != nullptr ? *found_dict : no_dict;
 
     const FormBox box = appearance_box(widget.rect, widget_rotation(document, widget_dict));
     const double layout_w = box.width;
@@ -321,6 +321,9 @@ TextAppearance build_text_appearance(cos::Document& document, const Field& field
     }
     const DefaultAppearance da = parse_da(da_text);
 
+    const bool multiline = field.kind == FieldKind::Text && (field.flags & kFlagMultiline);
+    const std::int64_t quadding =
+        whole_number(document, widget_dict.get("Q")).value_or(field.quadding);
     std::string shown;
     if (field.kind == FieldKind::Combo) {
         for (std::size_t i = 0; i < values.size(); ++i) {
@@ -334,12 +337,10 @@ TextAppearance build_text_appearance(cos::Document& document, const Field& field
             shown += i ? ", " + text : text;
         }
     } else if (!values.empty()) {
-        shown = values.front();
+        shown = field.kind == FieldKind::List ? values.front()
+                                              : visible_text(values.front(), multiline, quadding);
     }
-    const bool multiline = field.kind == FieldKind::Text && (field.flags & kFlagMultiline);
-    const std::int64_t quadding =
-        whole_number(document, widget_dict.get("Q")).value_or(field.quadding);
-    if (field.kind != FieldKind::List) shown = visible_text(std::move(shown), multiline, quadding);
+    if (field.kind != FieldKind::List) shown = visible_text(shown, multiline, quadding);
     if (field.flags & kFlagPassword) {
         shown = std::string(code_points(shown).size(), '*');
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace folionix::forms {
 
@@ -17,9 +18,9 @@ inline constexpr std::size_t kDrawnLinesBytes = 1024 * 1024;
 // right-aligned line (quadding 2), the middle of a centred one (1). The cut falls between
 // characters. The value itself is never cut; only its picture, which would otherwise grow, and
 // take time to make, with a value of megabytes that no box can show.
-inline std::string visible_text(std::string text, bool multiline, std::int64_t quadding) {
+inline std::string visible_text(std::string_view text, bool multiline, std::int64_t quadding) {
     const std::size_t bound = multiline ? kDrawnLinesBytes : kDrawnLineBytes;
-    if (text.size() <= bound) return text;
+    if (text.size() <= bound) return std::string(text);
     // The first character boundary at or after a byte.
     const auto boundary_from = [&text](std::size_t at) {
         while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
@@ -30,7 +31,7 @@ inline std::string visible_text(std::string text, bool multiline, std::int64_t q
     else if (!multiline && quadding == 1) from = (text.size() - bound) / 2;
     from = boundary_from(from);
     const std::size_t until = boundary_from(std::min(text.size(), from + bound));
-    return text.substr(from, until - from);
+    return std::string(text.substr(from, until - from));
 }
 
 }  // namespace folionix::forms

@@ -293,10 +293,15 @@ std::optional<std::string> evaluate_calculation(const Calculation& calculation,
 }
 
 Result<std::uint64_t> recalculate(cos::Document& document, FieldScriptRunner& runner) {
-    std::vector<Field> working = fields(document).fields;
+    // Whether anything calculates is told by the fields' scripts, not their values: long values
+    // are read whole only for a form that calculates. A list with nothing cut is the whole one.
+    constexpr std::size_t kLookBytes = 64 * 1024;
+    std::vector<Field> working = fields(document, kLookBytes).fields;
     if (!any_calculated(working)) {
         return 0;
     }
+    if (std::ranges::any_of(working, [](const Field& f) { return f.value_cut.has_value(); }))
+        working = fields(document).fields;
     const std::vector<std::string> order = calculation_order(document, working);
     std::uint64_t stored = 0;
     for (const std::string& name : order) {

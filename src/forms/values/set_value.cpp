@@ -96,7 +96,10 @@ Result<void> apply_text(cos::Document& document, const Field& field, const std::
     if (auto written = set_text_value(document, field.id, *stored); !written) {
         return written;
     }
-    return refresh_appearances(document, field, {*stored}, runner);
+    // The stored text is not needed past here: moved, not copied, into the appearances' input.
+    std::vector<std::string> shown;
+    shown.push_back(std::move(*stored));
+    return refresh_appearances(document, field, shown, runner);
 }
 
 Result<void> apply_check_box(cos::Document& document, const Field& field, const FieldValue& value) {

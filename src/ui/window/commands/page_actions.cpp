@@ -11,11 +11,13 @@
 #include "engine/commands/page_actions.hpp"
 #include "engine/exchange/form_data_files.hpp"
 #include "engine/session/detached_change.hpp"
+#include "i18n/lookup.hpp"
 #include "jobs/background_result.hpp"
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/script_effects.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
+#include "ui/wait/wait_work.hpp"
 
 namespace folionix::ui::js {
 
@@ -130,6 +132,17 @@ bool start_page_scripts(App& app, std::uint64_t document_id, std::optional<std::
 }
 
 }  // namespace
+
+bool finish_page_scripts_of(App& app, std::uint64_t document_id) {
+    if (!app.page_scripts || app.page_scripts->document != document_id) return false;
+    const std::shared_future<PageRuns> runs = app.page_scripts->runs;
+    WaitCard card;
+    card.job = "script";
+    card.title = i18n::tr("A script of this document is running");
+    // No Stop: the scripts' own limits end them, in a moment.
+    app.wait_for_work(card, [runs](WaitProgress&) { runs.wait(); });
+    return take_finished_page_scripts(app);
+}
 
 void run_shown_page_actions(App& app) {
     // One page change's scripts at a time: the next change waits for them to be taken in.

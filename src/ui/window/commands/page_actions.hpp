@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace folionix::ui {
 struct App;
 }
@@ -11,5 +13,10 @@ namespace folionix::ui::js {
 // started and the user is told), then the close actions of the page it leaves and the open
 // actions of the page it shows, each time the shown page changes.
 void run_shown_page_actions(App& app);
+
+// A page change's scripts of the document still running beside the window end by themselves
+// (their limits stop them): a save asked for meanwhile waits for them, the window showing the
+// script's card and answering, then takes their change in. False when none was running.
+bool finish_page_scripts_of(App& app, std::uint64_t document_id);
 
 }  // namespace folionix::ui::js

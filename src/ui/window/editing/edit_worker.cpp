@@ -4,7 +4,9 @@
 #include <utility>
 #include <variant>
 
+#include "engine/exchange/form_data_files.hpp"
 #include "engine/session/detached_change.hpp"
+#include "forms/readers.hpp"
 #include "jobs/background_result.hpp"
 #include "jobs/channel.hpp"
 #include "ui/canvas/tab_view.hpp"
@@ -48,6 +50,18 @@ std::optional<std::size_t> tab_of(const AppCore& app, std::uint64_t document) {
     for (std::size_t i = 0; i < app.tabs.size(); ++i)
         if (app.tabs[i].document_id == document) return i;
     return std::nullopt;
+}
+
+// The changed copy's field list, read on the worker: the window would otherwise read it on its
+// frame once the state is taken in, and a form's list grows with its values.
+void read_fields_of_change(engine::DetachedChange& change) {
+    engine::OpenDocument* made = change.session.find(change.id);
+    if (made == nullptr || !made->document || made->undo.empty() ||
+        !folionix::forms::acro_form(*made->document))
+        return;
+    made->fields_read =
+        std::make_shared<const folionix::forms::FieldList>(engine::document_fields(*made->document));
+    made->fields_read_state = made->state;
 }
 
 EditStart applied_now(AppCore& app, std::size_t index, engine::EditOp op,
@@ -110,6 +124,7 @@ EditStart apply_edit_off_frame_to(AppCore& app, std::size_t index, engine::EditO
     jobs::Job work = [copy = job->change, told = job->fraction, sender = std::move(sender),
                       wake = app.wake]() mutable {
         engine::Result<void> applied = copy->apply();
+        if (applied) read_fields_of_change(*copy);
         // The card reaches its end in the frames before the window takes the outcome.
         told->store(1.0f, std::memory_order_relaxed);
         sender.send(std::move(applied));

@@ -7,6 +7,7 @@
 #include "ui/files/mail_attachment.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
+#include "ui/window/commands/page_actions.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_job.hpp"
 #include "ui/window/files/save_support.hpp"
@@ -66,7 +67,9 @@ void save_then_close(App& app, std::size_t tab, Mode mode) {
     const auto again = [&app, id, mode] {
         if (const std::optional<std::size_t> still = tab_of(app, id)) save_then_close(app, *still, mode);
     };
-    if (!commit_edits_before_save(app, tab, again)) return;
+    js::finish_page_scripts_of(app, id);
+    if (!tab_of(app, id)) return;
+    if (!commit_edits_before_save(app, *tab_of(app, id), again)) return;
     const engine::OpenDocument* doc = app.engine.find(id);
     if (doc == nullptr) return;
     files::AfterSave then = [id, mode](App& target) {

@@ -11,6 +11,7 @@
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/new_documents.hpp"
+#include "ui/window/commands/page_actions.hpp"
 #include "ui/window/commands/script_effects.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/files/close_prompt.hpp"
@@ -105,6 +106,9 @@ void recognize_many_files(App& app) {
 }
 
 bool save_active(App& app, bool save_as) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
+    // The page's scripts that run meanwhile end by themselves: their change goes in first.
+    js::finish_page_scripts_of(app, app.tabs[*app.active_tab].document_id);
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
     // A paragraph whose text would run into the text below asks first; the save goes on after.
     if (!commit_edits_before_save(app, *app.active_tab, [&app, save_as] { save_active(app, save_as); }))

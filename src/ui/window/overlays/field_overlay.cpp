@@ -30,11 +30,32 @@ const folionix::forms::Field* field_named(std::string_view name,
     return found == fields.end() ? nullptr : &*found;
 }
 
-void open_editor(TabView& view, const folionix::forms::Field& field, std::uint64_t widget,
-                 std::optional<ScreenPoint> click) {
+// The text an editor opens with: the listed value, or, when the list keeps only its start, the
+// whole value read from the document now.
+std::string editor_text(const engine::OpenDocument& doc, const folionix::forms::Field& field) {
+    if (field.value_cut && doc.document) {
+        std::vector<std::string> whole = folionix::forms::field_value_texts(*doc.document, field.id);
+        return whole.empty() ? std::string() : std::move(whole[0]);
+    }
+    return field.value.empty() ? "" : field.value[0];
+}
+
+// The field's value to hold an open editor's against: the listed value, or for a value the list
+// keeps only the start of, the text the editor opened with while that start still matches it
+// (the whole value read again only when it does not).
+std::string_view listed_now(const engine::OpenDocument& doc, const folionix::forms::Field& field,
+                            std::string_view opened, std::string& whole) {
+    const std::string_view listed = field.value.empty() ? "" : field.value[0];
+    if (!field.value_cut || opened.starts_with(listed)) return field.value_cut ? opened : listed;
+    whole = editor_text(doc, field);
+    return whole;
+}
+
+void open_editor(TabView& view, const engine::OpenDocument& doc, const folionix::forms::Field& field,
+                 std::uint64_t widget, std::optional<ScreenPoint> click) {
     FieldEditorState& state = view.field_editor;
     state = {};
-    const std::string value = field.value.empty() ? "" : field.value[0];
+    const std::string value = editor_text(doc, field);
     state.editor = FieldEditorText{field.name, widget, value, value};
     if (click) state.click = ImVec2(click->x, click->y);
     state.focus = true;
@@ -45,8 +66,12 @@ void commit_text(DocumentTab& tab, const folionix::forms::FieldList& fields, Fie
     const std::optional<FieldEditorText> editor = std::exchange(state.editor, std::nullopt);
     if (!editor) return;
     const folionix::forms::Field* field = field_named(editor->full_name, fields.fields);
-    // Typing the value the field already holds changes nothing.
-    if (field == nullptr || (field->value.empty() ? "" : field->value[0]) == editor->text) return;
+    // Typing the value the field already holds changes nothing; of a value the list keeps only
+    // the start of, the editor holds the whole as it opened.
+    if (field == nullptr) return;
+    const std::string_view held =
+        field->value_cut ? editor->opened : field->value.empty() ? "" : field->value[0];
+    if (held == editor->text) return;
     engine::FieldValue value;
     value.value = engine::FieldValue::Text{editor->text};
     replace_queued_edit(tab, engine::EditOp{engine::EditOp::FillField{field->name, std::move(value)}});
@@ -165,7 +190,7 @@ bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocumen
             } else if (field.read_only()) {
                 app.set_status(field_notice_status(FieldNotice::ReadOnly, field.name));
             } else {
-                open_editor(view, field, i, at);
+                open_editor(view, doc, field, i, at);
             }
             return true;
         }
@@ -186,8 +211,9 @@ void field_editor_step(AppCore& app, TabView& view, const engine::OpenDocument& 
     }
     // A calculation that ran after the edit began (the value typed into the field just left)
     // shows in the field being edited at once.
+    std::string whole;
     if (auto fresh = refreshed_editor_text(state.editor->opened, state.editor->text,
-                                           field->value.empty() ? "" : field->value[0])) {
+                                           listed_now(doc, *field, state.editor->opened, whole))) {
         state.editor->text = *fresh;
         state.editor->opened = std::move(*fresh);
         state.reload_text = true;
@@ -273,7 +299,7 @@ void field_editor_step(AppCore& app, TabView& view, const engine::OpenDocument& 
     if (!next) return;
     const folionix::forms::Field* target = field_named(next->field, fields.fields);
     if (target == nullptr) return;
-    open_editor(view, *target, next->widget, std::nullopt);
+    open_editor(view, doc, *target, next->widget, std::nullopt);
     if (!drawn_placement(tab, doc, next->page)) tab.go_to_page(next->page);
 }
 
