@@ -16,7 +16,7 @@ import sys
 
 LAYERS = [
     ["base"],
-    ["log", "geom", "filters", "crypt", "codec", "xml", "tolvo"],
+    ["log", "geom", "filters", "crypt", "codec", "xml", "spelling", "tolvo"],
     ["platform", "cos", "i18n", "signature_image"],
     ["content", "pages", "fonts"],
     ["annot"],

@@ -2392,5 +2392,37 @@ TEST(ProducerParagraphs, UsersEditsKeepTheirParagraphsWordGapsAndEdges) {
     for (const Case& c : cases) check(c);
 }
 
+
+// pdfeTeX breaks words at their hyphenation points and compounds at their own hyphens, and
+// nothing in the file tells the two apart: typing at the paragraph's start brings "mixed-" and
+// "mode" onto one line, where the compound keeps its hyphen (it read "mixedmode"), while the
+// words hyphenated at the lines' ends still come together.
+TEST(ProducerParagraphs, ACompoundBrokenAtALineEndKeepsItsHyphenOnOneLine) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    if (!std::filesystem::exists("/usr/share/hunspell/en_US.dic"))
+        GTEST_SKIP() << "hunspell-en-us is not installed";
+    const char* path = "../shared/corpus/from-users/tracemonkey.pdf";
+    auto doc = open_producer_file(path);
+    ASSERT_TRUE(doc);
+    const PageRuns page = read_runs(*doc);
+    const auto index = block_starting(page.blocks, "We present a trace-based");
+    ASSERT_TRUE(index);
+    const std::string& text = page.blocks[*index].text;
+    EXPECT_NE(text.find("a mixed-mode execution"), std::string::npos) << text;
+    EXPECT_NE(text.find("excellent performance"), std::string::npos) << text;
+
+    const auto edited = replaced_in_paragraph(path, "We present a trace-based", "We present",
+                                              "XX We present");
+    ASSERT_TRUE(edited);
+    const testing::TempFile saved(edited->after);
+    EXPECT_TRUE(testing::qpdf_accepts(saved));
+    const std::string shown = testing::squeezed(folionix::testing::command_output(
+        "pdftotext -q -f 1 -l 1 " + saved.path() + " -"));
+    EXPECT_NE(shown.find("XX We present"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("mixed-mode"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("mixedmode"), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace folionix::edit

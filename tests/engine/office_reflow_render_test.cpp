@@ -82,6 +82,31 @@ fs::path pages_of(const fs::path& document, std::string_view range, const fs::pa
     return out;
 }
 
+// pdfeTeX breaks the compound "mixed-mode" at its own hyphen at a line's end, beside words it
+// hyphenated there ("per-formance", "se-quence"): reflowed, the compound keeps its hyphen and
+// the hyphenated words come together. Its text read as the HTML shows it, tags taken out.
+TEST(OfficeWords, ACompoundBrokenAtALineEndKeepsItsHyphen) {
+    const fs::path paper = folionix::testing::kCorpus / "from-users/tracemonkey.pdf";
+    if (!fs::exists(paper)) GTEST_SKIP() << "shared corpus not found";
+    if (!fs::exists("/usr/share/hunspell/en_US.dic")) GTEST_SKIP() << "hunspell-en-us is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("office-compound");
+    fs::create_directories(folder);
+    const fs::path page = pages_of(paper, "1", folder);
+    std::ifstream html(exported(page, OfficeKind::Html, folder, "html"));
+    std::string text;
+    bool tag = false;
+    for (std::istreambuf_iterator<char> c(html), end; c != end; ++c) {
+        if (*c == '<') tag = true;
+        else if (*c == '>') tag = false;
+        else if (!tag) text.push_back(*c);
+    }
+    EXPECT_NE(text.find("a mixed-mode execution"), std::string::npos) << text;
+    EXPECT_EQ(text.find("mixedmode"), std::string::npos);
+    EXPECT_NE(text.find("excellent performance"), std::string::npos);
+    EXPECT_NE(text.find("a sequence of instructions"), std::string::npos);
+    fs::remove_all(folder);
+}
+
 // Maths set from pieces (a label over an arrow, a tall bracket) overlaps on its own page: the
 // slides may overprint no more words than the page does.
 TEST(OfficeSlides, NoWordIsDrawnOverAnother) {

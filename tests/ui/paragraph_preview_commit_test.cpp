@@ -58,6 +58,10 @@ const Case cases[] = {
     // kerns as space glyphs whose word spacing takes their width back.
     {"groff_ps2pdf_typed", "tests/data/paragraphs/groff-ms-ps2pdf.pdf", "Every year, towards",
      "western", " and depth"},
+    // pdfeTeX's "mixed-" / "mode" brought onto one line keeps the compound's hyphen, drawn where
+    // the commit draws it.
+    {"compound_hyphen", "../shared/corpus/from-users/tracemonkey.pdf", "We present a trace-based",
+     "We present", " XX"},
 };
 
 // The page's runs after the commit, read the way any reader of the file would.
@@ -95,14 +99,17 @@ TEST(ParagraphPreviewCommit, GlyphsAndLineBreaksAreTheCommittedPages) {
         const engine::OpenDocument& doc = *engine.find(*id);
         std::optional<engine::ParagraphSource> source;
         std::size_t block = 0;
-        for (;; ++block) {
+        // A page of many blocks may hold some that can't be opened (a title in a font without
+        // letters to read) before the paragraph.
+        constexpr std::size_t kBlocksLookedAt = 200;
+        for (; block < kBlocksLookedAt; ++block) {
             auto read = engine::paragraph_source(doc, 0, block);
-            ASSERT_TRUE(read) << "no paragraph holding " << c.paragraph;
-            if (read->block.text.find(c.paragraph) != std::string::npos) {
+            if (read && read->block.text.find(c.paragraph) != std::string::npos) {
                 source = std::move(*read);
                 break;
             }
         }
+        ASSERT_TRUE(source) << "no paragraph holding " << c.paragraph;
         std::string text = source->block.layout_text;
         const std::size_t at = text.find(c.after);
         ASSERT_NE(at, std::string::npos);
@@ -149,6 +156,18 @@ TEST(ParagraphPreviewCommit, GlyphsAndLineBreaksAreTheCommittedPages) {
         }
         EXPECT_EQ(drawn, letters);
         if (std::string_view(c.name).starts_with("footnote")) { EXPECT_GT(raised, 0u); }
+        if (std::string_view(c.name) == "compound_hyphen") {
+            bool together = false;
+            for (const PreviewRow& row : layout->rows) {
+                std::u32string letters;
+                for (std::size_t g = row.first; g < row.end; ++g) {
+                    const char32_t code = layout->glyphs[g].code;
+                    if (code != U' ' && code != U'\n') letters += code;
+                }
+                together = together || letters.find(U"mixed-mode") != std::u32string::npos;
+            }
+            EXPECT_TRUE(together);
+        }
         if (c.keeps_its_lines) {
             EXPECT_EQ(layout->rows.size(), source->block.lines.size());
             // Each row is one of the text's lines, its indent with it: End goes to its end.

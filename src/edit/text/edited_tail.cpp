@@ -7,6 +7,7 @@
 
 #include "base/white_space.hpp"
 #include "edit/text/group_text_runs.hpp"
+#include "edit/text/line_join.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -28,6 +29,7 @@ struct LineStarts {
 std::optional<LineStarts> line_starts(const TextBlock& block) {
     LineStarts starts;
     std::string joined;
+    LineJoiner joiner;
     std::size_t from = 0;
     while (true) {
         const std::size_t end =
@@ -36,12 +38,19 @@ std::optional<LineStarts> line_starts(const TextBlock& block) {
             base::trim_white_space(std::string_view(block.layout_text).substr(from, end - from));
         bool spaced = false;
         if (!starts.text.empty()) {
-            if (const std::size_t hyphen = joining_hyphen_length(joined)) {
+            switch (joiner.join(joined, line)) {
+            case LineJoin::Hyphenated: {
+                const std::size_t hyphen = joining_hyphen_length(joined);
                 starts.hyphens.back() = joined.substr(joined.size() - hyphen);
                 joined.resize(joined.size() - hyphen);
-            } else if (!joins_cjk(joined, line)) {
+                break;
+            }
+            case LineJoin::Space:
                 joined.push_back(' ');
                 spaced = true;
+                break;
+            case LineJoin::Direct:
+            case LineJoin::Compound: break;
             }
         }
         starts.spaced.push_back(spaced);

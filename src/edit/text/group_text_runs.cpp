@@ -8,6 +8,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "edit/text/line_join.hpp"
 #include "edit/text/list_marker.hpp"
 #include "edit/text/wrap_lines.hpp"
 
@@ -335,7 +336,8 @@ TextBlock start_block(const TextRun& c, const Line& line) {
     return block;
 }
 
-void append_line(TextBlock& block, const std::vector<TextRun>& runs, const Line& line) {
+void append_line(TextBlock& block, const std::vector<TextRun>& runs, const Line& line,
+                 LineJoiner& joiner) {
     if (!block.lines.empty())
         block.layout_text.push_back('\n');
     std::string line_text;
@@ -358,12 +360,17 @@ void append_line(TextBlock& block, const std::vector<TextRun>& runs, const Line&
     }
     const std::string_view trimmed = trim_keeping_ideographic(line_text);
     if (!block.text.empty()) {
-        // A hyphen or soft hyphen that broke a word at the line's end goes, and so does the
-        // space between lines of CJK text, which has none between its words.
-        if (const std::size_t hyphen = joining_hyphen_length(block.text))
-            block.text.resize(block.text.size() - hyphen);
-        else if (!joins_cjk(block.text, trimmed))
-            block.text.push_back(' ');
+        // A hyphen or soft hyphen that broke a word at the line's end goes (a compound word's
+        // own hyphen stays), and so does the space between lines of CJK text, which has none
+        // between its words.
+        switch (joiner.join(block.text, trimmed)) {
+        case LineJoin::Hyphenated:
+            block.text.resize(block.text.size() - joining_hyphen_length(block.text));
+            break;
+        case LineJoin::Space: block.text.push_back(' '); break;
+        case LineJoin::Direct:
+        case LineJoin::Compound: break;
+        }
     }
     block.text += trimmed;
     unite(block.bounds, line.bounds);
@@ -448,6 +455,7 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
         lines.push_back(finish_line(runs, std::move(m)));
     const std::vector<Pitch> pitches = page_pitches(runs, lines);
     std::vector<TextBlock> blocks;
+    std::vector<LineJoiner> joiners;  // each block's
     std::vector<OpenBlock> open;
     for (Line& line : lines) {
         const LineLook look = line_look(runs, line);
@@ -475,9 +483,11 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
                 (align = joins_block(rest, runs, line, allow_mixed_styles, pitches))) {
                 const Line heading = *open.back().first;
                 blocks.back() = start_block(runs[heading.runs.front()], heading);
-                append_line(blocks.back(), runs, heading);
+                joiners.back() = LineJoiner();
+                append_line(blocks.back(), runs, heading, joiners.back());
                 blocks.push_back(start_block(runs[rest.last.runs.front()], rest.last));
-                append_line(blocks.back(), runs, rest.last);
+                joiners.emplace_back();
+                append_line(blocks.back(), runs, rest.last, joiners.back());
                 rest.block = blocks.size() - 1;
                 open.back() = rest;
                 target = open.size() - 1;
@@ -487,6 +497,7 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
             if (open.size() == kOpenBlocks)
                 open.erase(open.begin());
             blocks.push_back(start_block(runs[line.runs.front()], line));
+            joiners.emplace_back();
             open.push_back(OpenBlock{blocks.size() - 1, line, look,
                                      list_item ? item_text_start(runs[line.runs.front()])
                                                : std::nullopt,
@@ -500,7 +511,7 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
             o.look = look;
         }
         OpenBlock& o = open[*target];
-        append_line(blocks[o.block], runs, line);
+        append_line(blocks[o.block], runs, line, joiners[o.block]);
         o.last = std::move(line);
     }
     return blocks;

@@ -36,6 +36,7 @@ struct OldRetypeLine {
     std::size_t length = 0;      // of its part of the paragraph's text (a joining hyphen left out)
     std::string_view leading;    // white space the run draws before its first word
     bool glued_to_next = false;  // ends in a hyphen the paragraph's text joins across
+    bool keeps_hyphen = false;   // which is a compound word's own and stays in the joined word
 };
 
 struct NewRetypeLine {
@@ -45,6 +46,7 @@ struct NewRetypeLine {
     // it did and that gap stays on its line; 0 for a plain gap.
     std::vector<double> wide;
     bool glued_first = false;  // the first word continues a hyphenated one of the line before
+    bool hyphen_stays = false;  // whose hyphen is the compound word's own: it stays when they join
 
     void push_back(std::string word, double wide_after) {
         words.push_back(std::move(word));

@@ -128,11 +128,12 @@ bool passes_edge(const RetypeContext& c, const LinePlace& place, const NewRetype
 // took up.
 void append_own_words(NewRetypeLine& line, const NewRetypeLine& source, std::size_t taken) {
     std::size_t own = taken;
-    // A hyphenated word moved down meets its own end again, without the hyphen that broke it,
-    // as the paragraph's text joins it.
+    // A hyphenated word moved down meets its own end again, without the hyphen that broke it
+    // (a compound word keeps its own), as the paragraph's text joins it.
     if (!line.words.empty() && source.glued_first && taken == 0 && own < source.words.size()) {
         std::string& piece = line.words.back();
-        piece.resize(piece.size() - joining_hyphen_length(piece));
+        if (!source.hyphen_stays)
+            piece.resize(piece.size() - joining_hyphen_length(piece));
         piece += source.words[own];
         line.wide.back() = source.wide[own++];
     }
@@ -188,7 +189,8 @@ NewRetypeLine with_word_from_below(const NewRetypeLine& line, const NewRetypeLin
     NewRetypeLine longer = line;
     if (taken == 0 && below_line.glued_first) {
         std::string& piece = longer.words.back();
-        piece.resize(piece.size() - joining_hyphen_length(piece));
+        if (!below_line.hyphen_stays)
+            piece.resize(piece.size() - joining_hyphen_length(piece));
         piece += below_line.words[taken];
         longer.wide.back() = below_line.wide[taken];
     } else {
@@ -240,6 +242,7 @@ std::optional<FlowedLines> flow_words(RetypeContext& c, std::size_t k, const Par
             return std::nullopt;
         NewRetypeLine line = std::exchange(carry, NewRetypeLine{});
         line.glued_first = false;
+        line.hyphen_stays = false;
         if (j < c.lines.size())
             append_own_words(line, words[j], taken);
         const LinePlace place = line_place(c, j, left);

@@ -19,6 +19,7 @@
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/kept_glyphs.hpp"
+#include "edit/text/line_join.hpp"
 #include "edit/text/named_resources.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/paragraph_layout.hpp"
@@ -103,6 +104,7 @@ std::optional<std::vector<OldRetypeLine>> old_retype_lines(const TextBlock& bloc
         return std::nullopt;
     std::vector<OldRetypeLine> lines;
     std::string joined;
+    LineJoiner joiner;
     for (std::size_t i = 0; i < layout.size(); ++i) {
         if (block.lines[i].empty() || std::ranges::any_of(block.lines[i], [&](std::size_t r) {
                 return r >= runs.size();
@@ -119,13 +121,17 @@ std::optional<std::vector<OldRetypeLine>> old_retype_lines(const TextBlock& bloc
         if (line.leading.find_first_not_of(' ') != std::string_view::npos)
             return std::nullopt;
         if (!joined.empty()) {
-            if (const std::size_t hyphen = joining_hyphen_length(joined)) {
+            // A compound word's own hyphen stays in the text, and in its line's part of it.
+            const LineJoin join = joiner.join(joined, line.text);
+            if (join == LineJoin::Hyphenated) {
+                const std::size_t hyphen = joining_hyphen_length(joined);
                 joined.resize(joined.size() - hyphen);
-                lines.back().glued_to_next = true;
                 lines.back().length -= hyphen;
-            } else {
+            } else if (join != LineJoin::Compound) {
                 joined.push_back(' ');
             }
+            lines.back().glued_to_next = join == LineJoin::Hyphenated || join == LineJoin::Compound;
+            lines.back().keeps_hyphen = join == LineJoin::Compound;
         }
         line.start = joined.size();
         line.length = line.text.size();
@@ -859,6 +865,7 @@ std::vector<NewRetypeLine> paragraph_words(const RetypeContext& c, const Paragra
             words_and_gaps(i == change.line ? std::string_view(change.changed) : c.lines[i].text,
                            wide, e.one_line ? plain_space(c, *c.lines[i].run) : 0.0);
         line.glued_first = i > 0 && c.lines[i - 1].glued_to_next;
+        line.hyphen_stays = i > 0 && c.lines[i - 1].keeps_hyphen;
         words.push_back(std::move(line));
     }
     return words;

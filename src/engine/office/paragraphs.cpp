@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "edit/text/line_join.hpp"
 #include "edit/text/list_marker.hpp"
 
 namespace folionix::engine::office {
@@ -115,6 +116,18 @@ bool ends_broken_word(const Line& last, double left, const Line& next) {
     return breaks_word(*last.runs.back(), *next.runs.front());
 }
 
+// Whether the hyphen ending `before` is a compound word's own ("mixed-" "mode"), judged in the
+// language of the paragraph's text so far.
+bool compound_hyphen(const std::vector<Span>& spans, const TextRun& next) {
+    // The paragraph's beginning tells its language; the last run holds the word's first half.
+    constexpr std::size_t kBeginning = 2000;
+    std::string text;
+    for (std::size_t k = 0; k + 1 < spans.size() && text.size() < kBeginning; ++k)
+        text += spans[k].run->text + " ";
+    text += spans.back().run->text;
+    return edit::LineJoiner().join(text, next.text) == edit::LineJoin::Compound;
+}
+
 // The first run of a new line of the paragraph: the space, or the joined broken word.
 void add_line_start(std::vector<Span>& spans, const TextRun* run) {
     if (spans.empty()) {
@@ -122,7 +135,7 @@ void add_line_start(std::vector<Span>& spans, const TextRun* run) {
         return;
     }
     Span& last = spans.back();
-    last.broken_word = breaks_word(*last.run, *run);
+    last.broken_word = breaks_word(*last.run, *run) && !compound_hyphen(spans, *run);
     spans.push_back(Span{run, !last.broken_word && needs_space(*last.run, *run, true)});
 }
 

@@ -9,6 +9,7 @@
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/text/group_text_runs.hpp"
+#include "edit/text/line_join.hpp"
 #include "edit/text/text_diff.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/content/pdf_font_style.hpp"
@@ -501,10 +502,15 @@ std::vector<std::array<float, 4>> selection_rects(const PreviewLayout& layout, s
     return rects;
 }
 
-std::string join_paragraph_lines(std::string_view text) {
+namespace {
+
+// The lines of `text` joined as the editing library joins them, with the line feeds after a
+// hyphen that stays in `compounds` when asked.
+std::string joined_page_lines(std::string_view text, std::vector<std::size_t>* compounds) {
     std::string out;
     bool first = true;
     std::size_t start = 0;
+    folionix::edit::LineJoiner joiner;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
@@ -512,14 +518,39 @@ std::string join_paragraph_lines(std::string_view text) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         line = base::trim_white_space(line);
         if (!first) {
-            // CJK text has no spaces between its words: lines of it join with none.
-            if (const std::size_t hyphen = folionix::edit::joining_hyphen_length(out)) out.resize(out.size() - hyphen);
-            else if (!folionix::edit::joins_cjk(out, line)) out.push_back(' ');
+            // As the page's text joins its lines: CJK text has no spaces between its words, a
+            // hyphen that broke a word goes, a compound word's own stays.
+            switch (joiner.join(out, line)) {
+            case folionix::edit::LineJoin::Hyphenated:
+                out.resize(out.size() - folionix::edit::joining_hyphen_length(out));
+                break;
+            case folionix::edit::LineJoin::Space: out.push_back(' '); break;
+            case folionix::edit::LineJoin::Compound:
+                if (compounds) compounds->push_back(start - 1);
+                break;
+            case folionix::edit::LineJoin::Direct: break;
+            }
         }
         out += line;
         first = false;
         start = end + 1;
     }
+    return out;
+}
+
+}  // namespace
+
+std::string join_paragraph_lines(std::string_view text) {
+    return joined_page_lines(text, nullptr);
+}
+
+std::vector<std::size_t> compound_line_feeds(std::string_view text) {
+    std::vector<std::size_t> out;
+    // Only a line ending in a hyphen may hold one: most paragraphs need no joining at all.
+    if (text.find("-\n") == std::string_view::npos && text.find("-\r\n") == std::string_view::npos &&
+        text.find("\u2010\n") == std::string_view::npos)
+        return out;
+    joined_page_lines(text, &out);
     return out;
 }
 

@@ -249,7 +249,12 @@ std::vector<PlannedRow> planned_rows(std::string_view text,
                                      float scale);
 
 // The paragraph's text as the editing library joins its lines: each line trimmed, a line
-// ending in a hyphen joined without it, other lines with one space.
+// ending in a hyphen that broke a word joined without it, one ending in a compound word's own
+// hyphen joined with it, other lines with one space.
 std::string join_paragraph_lines(std::string_view text);
+
+// The line feeds of `text` (their bytes) after a compound word's own hyphen, which stays when
+// join_paragraph_lines joins the lines.
+std::vector<std::size_t> compound_line_feeds(std::string_view text);
 
 }  // namespace folionix::ui::edit_text

@@ -31,6 +31,11 @@ bool row_breakable(char32_t c) {
     return c == U' ' || c == U'\t';
 }
 
+// Whether the line feed `i` follows a compound word's own hyphen, which its row keeps.
+bool after_kept_hyphen(const PlacementMemo& m, std::size_t i) {
+    return std::ranges::binary_search(m.compound_feeds, m.clusters[i].byte);
+}
+
 // Puts a row's letters where the commit's show starts them: a letter reaches to the next one of
 // its word, a space from the letter before it to the letter after it. The row keeps its own
 // widths when it holds other letters than those placed.
@@ -101,7 +106,8 @@ void break_rows(const PlacementMemo& m, std::size_t start, bool carried, std::ve
                     last_space = i;
                     width += m.joined[i];
                     // A hyphen breaking a word at the line's end goes when its halves join.
-                    if (i > start && clusters[i - 1].code == U'-') width -= m.widths[i - 1];
+                    if (i > start && clusters[i - 1].code == U'-' && !after_kept_hyphen(m, i))
+                        width -= m.widths[i - 1];
                     continue;
                 }
                 rows.push_back({start, i, i + 1, row_carried});
@@ -208,7 +214,9 @@ public:
         // Inside a row a line feed takes its joined width and a hyphen before it none.
         const auto width_of = [&](std::size_t i) {
             if (i < span.end && clusters[i].code == U'\n') return m_.joined[i];
-            if (i + 1 < span.end && clusters[i + 1].code == U'\n' && clusters[i].code == U'-') return 0.0f;
+            if (i + 1 < span.end && clusters[i + 1].code == U'\n' && clusters[i].code == U'-' &&
+                !after_kept_hyphen(m_, i + 1))
+                return 0.0f;
             return m_.widths[i];
         };
         PreviewRow row;
@@ -246,7 +254,8 @@ public:
             // A line feed inside a row is drawn and hit as the space it stands for; a hyphen that
             // broke a word at the page line's end goes with the break, as the text joins it.
             const bool joining_hyphen = inside && edit::is_break_hyphen(c.code) &&
-                                        i + 1 < span.end && clusters[i + 1].code == U'\n';
+                                        i + 1 < span.end && clusters[i + 1].code == U'\n' &&
+                                        !after_kept_hyphen(m_, i + 1);
             const char32_t code = (inside && c.code == U'\n') || joining_hyphen ? U' ' : c.code;
             const float advance = width_of(i) + (word_space(i) ? stretch : 0);
             glyphs.push_back({c.byte, c.bytes, code, c.section, x, advance});
@@ -538,6 +547,7 @@ PlacedPreview place_preview_after(const PreviewJob& job, const GlyphMetrics& met
     PlacementMemo& m = out.memo;
     m.reusable = job.planned_rows.empty();
     m.text.assign(job.text);
+    m.compound_feeds = compound_line_feeds(job.text);
     m.sections.assign(job.sections.begin(), job.sections.end());
     m.page_lines_end = job.page_lines_end;
     m.wrap_width = job.wrap_width;

@@ -48,6 +48,8 @@ struct PlacementMemo {
     float size_ratio = 0;
     float box_width = 0;
     std::vector<PreviewCluster> clusters;
+    // The line feeds (bytes of `text`) after a compound word's own hyphen, which stays in a row.
+    std::vector<std::size_t> compound_feeds;
     // Each character's width, letter spacing and width as a joined line's word space, before a
     // row's line feeds take theirs.
     std::vector<float> widths;

@@ -18,6 +18,7 @@
 #include "engine/commands/measure_scale_record.hpp"
 #include "engine/document/document_facts.hpp"
 #include "engine/text/date_today.hpp"
+#include "spelling/installed.hpp"
 #include "ui/canvas/canvas_cursor.hpp"
 #include "ui/canvas/tools/stamp_placement.hpp"
 #include "ui/canvas/comment_composer.hpp"
@@ -679,8 +680,12 @@ void overlay_steps(App& app, std::size_t index, TabView& view, const engine::Ope
         app.quick_tool.kind == settings::QuickTool::Kind::Select) {
         open_field_editor_at(app, view, doc, {press->x, press->y});
     }
-    paragraph_edit_step(app.tool == 0 && app.quick_tool.kind == settings::QuickTool::Kind::EditText,
-                        view, doc);
+    const bool editing_text =
+        app.tool == 0 && app.quick_tool.kind == settings::QuickTool::Kind::EditText;
+    // The dictionaries that tell a compound word's own hyphen from a hyphenation's load on a
+    // thread of their own while the tool is out, before the first paragraph opened needs them.
+    if (editing_text) spelling::start_loading();
+    paragraph_edit_step(editing_text, view, doc);
     if (auto refusal = std::exchange(tab.tools.paragraphs.refusal, std::nullopt))
         app.set_status(std::move(*refusal), widgets::StatusKind::Error);
     field_editor_step(app, view, doc);
