@@ -18,6 +18,8 @@ from automation_e2e import (answer_bound, check, poll, qpdf_values, run_on_xvfb,
                             running_program, save_screenshot)
 from form_page_scripts_e2e import literal  # noqa: E402
 import script_values_e2e  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "forms"))
+from pdf_file import write_pdf  # noqa: E402
 
 
 class Watch(script_values_e2e.Watch):
@@ -57,18 +59,7 @@ def write_form(path):
            "/Rect [72 700 300 720] /P 3 0 R /F 4 >>",
         7: f"<< /S /JavaScript /JS {literal(OPEN_SCRIPT)} >>",
     }
-    out = bytearray(b"%PDF-1.7\n")
-    offsets = {}
-    for n in sorted(objects):
-        offsets[n] = len(out)
-        out += f"{n} 0 obj\n{objects[n]}\nendobj\n".encode()
-    xref = len(out)
-    size = max(objects) + 1
-    out += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
-    out += b"".join(f"{offsets[n]:010d} 00000 n \n".encode() for n in range(1, size))
-    out += f"trailer\n<< /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
-    with open(path, "wb") as f:
-        f.write(out)
+    write_pdf(path, objects)
 
 
 def saved(state):

@@ -225,6 +225,17 @@ TEST(TextExportColumns, ParagraphsRunOnFlushIntoTheNextColumnAndPage) {
     EXPECT_EQ(read, expected);
 }
 
+// The export `stem`.`extension` in `folder` written again by LibreOffice as a Word file (in a
+// folder of its own, since the three kinds share a stem); gives that file's path.
+fs::path word_again(const fs::path& folder, std::string_view stem, std::string_view extension) {
+    const fs::path back = folder / fmt::format("back-{}", extension);
+    folionix::testing::command_output(fmt::format(
+        "cd '{0}' && HOME='{0}' soffice -env:UserInstallation=file://{0}/profile --headless "
+        "--convert-to 'docx:MS Word 2007 XML' --outdir '{1}' {2}.{3} >/dev/null 2>&1",
+        folder.string(), back.string(), stem, extension));
+    return back / fmt::format("{}.docx", stem);
+}
+
 // A Word file as python-docx reads it: each table's rows as lines of cells between "|", then
 // the paragraphs that hold text; empty when python-docx is missing.
 std::string docx_reading(const fs::path& path) {
@@ -283,12 +294,7 @@ TEST(OfficeExport, SideTableBesideATextColumnIsATableInEveryFormat) {
         GTEST_SKIP() << "LibreOffice is not installed";
     for (const char* extension : {"docx", "rtf", "html"}) {
         SCOPED_TRACE(extension);
-        const fs::path back = folder / fmt::format("back-{}", extension);
-        folionix::testing::command_output(fmt::format(
-            "cd '{0}' && HOME='{0}' soffice -env:UserInstallation=file://{0}/profile --headless "
-            "--convert-to 'docx:MS Word 2007 XML' --outdir '{1}' side.{2} >/dev/null 2>&1",
-            folder.string(), back.string(), extension));
-        EXPECT_EQ(docx_reading(back / "side.docx"), expected);
+        EXPECT_EQ(docx_reading(word_again(folder, "side", extension)), expected);
     }
     fs::remove_all(folder);
 }
@@ -453,12 +459,7 @@ TEST(OfficeExport, ReportSideTableRowsAreWholeInEveryFormat) {
         GTEST_SKIP() << "LibreOffice is not installed";
     for (const char* extension : {"docx", "rtf", "html"}) {
         SCOPED_TRACE(extension);
-        const fs::path back = folder / fmt::format("back-{}", extension);
-        folionix::testing::command_output(fmt::format(
-            "cd '{0}' && HOME='{0}' soffice -env:UserInstallation=file://{0}/profile --headless "
-            "--convert-to 'docx:MS Word 2007 XML' --outdir '{1}' report.{2} >/dev/null 2>&1",
-            folder.string(), back.string(), extension));
-        EXPECT_EQ(docx_rows(back / "report.docx"), kReportRows);
+        EXPECT_EQ(docx_rows(word_again(folder, "report", extension)), kReportRows);
     }
 
     // The slide as LibreOffice draws it: each row's words at one height, rows one under another
