@@ -314,7 +314,8 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
         ASSERT_EQ(held_.size(), 1u) << "the commit waits on its worker";
         EXPECT_FALSE(fs::exists(out)) << "nothing is written before the commit is in";
         let_commit_run();
-        ASSERT_FALSE(doc().undo.empty());
+        // The commit's outcome may come back through another thread a few frames later.
+        ASSERT_TRUE(frames_until([&] { return !doc().undo.empty(); }));
         EXPECT_EQ(doc().undo.back().label, "Edit text");
         // A folder export claims its file's name with an empty file before it writes it.
         EXPECT_TRUE(frames_until([&] { return fs::exists(out) && fs::file_size(out) > 0; }))
