@@ -2424,5 +2424,54 @@ TEST(ProducerParagraphs, ACompoundBrokenAtALineEndKeepsItsHyphenOnOneLine) {
     EXPECT_EQ(shown.find("mixedmode"), std::string::npos) << shown;
 }
 
+// A bold word that starts with a ligature glyph (CMBX10 as a Type 1C subset keeping "fl" as one
+// glyph and no "f" or "l", no ToUnicode map), brought up a line when words are deleted across
+// the line break before it: it stays in its own font, glyph and size. Before, its "f" and "l"
+// came from an added serif bold subset and the word was widened to its old width, the missing
+// letters measured as nothing.
+TEST(ProducerParagraphs, ABoldLigatureWordBroughtUpALineKeepsItsFontAndSize) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const auto edited = replaced_in_paragraph(
+        "tests/data/paragraphs/ghostscript-latex-bold-ligature.pdf", "The harbour kitchens",
+        "who made it ", "");
+    ASSERT_TRUE(edited);
+    const testing::TempFile old_file(edited->before);
+    const testing::TempFile new_file(edited->after);
+    EXPECT_TRUE(testing::qpdf_accepts(new_file));
+    EXPECT_EQ(added_fonts(old_file, new_file), (std::vector<std::array<std::string, 3>>{}));
+
+    const auto word_in = [](const testing::TempFile& file) {
+        const auto words = testing::placed_words(file);
+        const auto word = std::ranges::find(words, std::string("flavor"), &testing::PlacedWord::text);
+        EXPECT_NE(word, words.end());
+        return word == words.end() ? testing::PlacedWord{} : *word;
+    };
+    const testing::PlacedWord was = word_in(old_file), is = word_in(new_file);
+    // Up a line, at the height (pdftotext's measure of the size) it had.
+    EXPECT_LT(is.box[1], was.box[1] - 5);
+    EXPECT_NEAR(is.box[3] - is.box[1], was.box[3] - was.box[1], 0.05);
+
+    // MuPDF shows the ligature as the bold font's own glyph, at the run's size.
+    const std::string trace = folionix::testing::command_output(
+        "mutool trace " + new_file.path() + " 1 2>/dev/null");
+    const std::regex ligature(
+        R"re(<span font="[A-Z]{6}\+CMBX10"[^>]*trm="([\d.]+) 0 0 [\d.]+">\s*<g unicode="[^"]*" glyph="fl")re");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(trace, found, ligature)) << trace.substr(0, 4000);
+    EXPECT_NEAR(std::stod(found[1]), 10.9091, 0.01);
+
+    // Both readers draw the word where it now stands (72 dpi: a pixel a point, y down).
+    const auto pages = testing::poppler_and_mupdf(new_file);
+    for (std::size_t reader = 0; reader < 2; ++reader) {
+        SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
+        std::size_t dark = 0;
+        for (int y = int(is.box[1]); y < int(is.box[3]) && y < pages[reader].height; ++y)
+            for (int x = int(is.box[0]); x < int(is.box[2]) && x < pages[reader].width; ++x)
+                dark += pages[reader].at(x, y)[1] < 128 ? 1 : 0;
+        EXPECT_GT(dark, 40u);
+    }
+}
+
 }  // namespace
 }  // namespace folionix::edit
