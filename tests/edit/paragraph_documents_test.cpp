@@ -79,6 +79,8 @@ const Producer kProducers[] = {
     {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "Reading the books", true},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "The harbour master", true},
+    // A bold word in a CMBX10 subset that keeps its "fl" ligature glyph and no "f" or "l".
+    {"tests/data/paragraphs/ghostscript-latex-bold-ligature.pdf", "The harbour kitchens", true},
     // Times through dvips in one-glyph strings, its subset giving the space code no width, and
     // a line whose gaps TeX shrank to 0.18 em; the page is one text object, so the paragraph
     // after it goes on in the size the edited lines leave (9.96264, a typed "Z" from a fallback
