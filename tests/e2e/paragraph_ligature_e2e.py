@@ -3,13 +3,14 @@
 
 Skips (exit 77) when Xvfb, pdftotext or pdffonts is missing. On a copy of a LaTeX page distilled
 by Ghostscript, whose bold "flavor" starts a middle line of a justified paragraph in a CMBX10
-subset that keeps the "fl" glyph and no "f" or "l": at the view's width a click on the second line, Home
-and three steps right put the caret before "faithfully", and twelve Backspaces take
-"who made it " out across the line break before it. The paragraph as it
-opens (e2e_paragraph_ligature_opened.png), the open preview after the deletion
-(e2e_paragraph_ligature_open.png) and the committed page (e2e_paragraph_ligature_done.png) are
-saved in the build folder. The saved file is read back: pdffonts lists no font beside the page's
-own, and pdftotext finds "flavor" a line up at the height it had.
+subset that keeps the "fl" glyph and no "f" or "l": a click on the second line, Home and three
+steps right put the caret before "faithfully", and twelve Backspaces take "who made it " out
+across the line break before it. The paragraph as it opens (e2e_paragraph_ligature_opened.png),
+the open preview after the deletion (e2e_paragraph_ligature_open.png) and the committed page
+(e2e_paragraph_ligature_done.png) are saved in the build folder, in reading mode at the window's
+width: the preview draws "fl" with the subset's own ligature glyph, as the commit writes it. The
+saved file is read back: pdffonts lists no font beside the page's own, and pdftotext finds
+"flavor" a line up at the height it had.
 """
 
 import base64
@@ -72,7 +73,9 @@ def run(program, temp, display):
         driver.ok("ui.open", {"path": document})
         wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
         poll("the settled page", lambda: settled_page(driver))
-        # As wide as the view lets the page be, to tell the faces apart in the screenshots.
+        # As wide as the window lets the page be, to tell the faces apart in the screenshots.
+        driver.ok("ui.command", {"id": "view.read_mode"})
+        poll("the page in reading mode", lambda: settled_page(driver))
         driver.ok("ui.command", {"id": "view.fit_width_scrolling"})
         choose_tool(driver, "edit.edit_text", "edit-text")
         poll("the zoomed page", lambda: settled_page(driver))
