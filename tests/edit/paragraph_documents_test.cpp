@@ -79,7 +79,8 @@ const Producer kProducers[] = {
     {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "Reading the books", true},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "The harbour master", true},
-    // A bold word in a CMBX10 subset that keeps its "fl" ligature glyph and no "f" or "l".
+    // A bold word in a CMBX10 subset that keeps its "fl" ligature glyph and no "f" or "l", in a
+    // yellow box Ghostscript paints as a stencil mask.
     {"tests/data/paragraphs/ghostscript-latex-bold-ligature.pdf", "The harbour kitchens", true},
     // Times through dvips in one-glyph strings, its subset giving the space code no width, and
     // a line whose gaps TeX shrank to 0.18 em; the page is one text object, so the paragraph
@@ -2428,9 +2429,10 @@ TEST(ProducerParagraphs, ACompoundBrokenAtALineEndKeepsItsHyphenOnOneLine) {
 
 // A bold word that starts with a ligature glyph (CMBX10 as a Type 1C subset keeping "fl" as one
 // glyph and no "f" or "l", no ToUnicode map), brought up a line when words are deleted across
-// the line break before it: it stays in its own font, glyph and size. Before, its "f" and "l"
-// came from an added serif bold subset and the word was widened to its old width, the missing
-// letters measured as nothing.
+// the line break before it: it stays in its own font, glyph and size, and the yellow box behind
+// it (a stencil mask) goes with it. Before, its "f" and "l" came from an added serif bold subset,
+// the word was widened to its old width, the missing letters measured as nothing, and the box
+// stayed where the word had been.
 TEST(ProducerParagraphs, ABoldLigatureWordBroughtUpALineKeepsItsFontAndSize) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
@@ -2463,15 +2465,24 @@ TEST(ProducerParagraphs, ABoldLigatureWordBroughtUpALineKeepsItsFontAndSize) {
     ASSERT_TRUE(std::regex_search(trace, found, ligature)) << trace.substr(0, 4000);
     EXPECT_NEAR(std::stod(found[1]), 10.9091, 0.01);
 
-    // Both readers draw the word where it now stands (72 dpi: a pixel a point, y down).
+    // Both readers draw the word where it now stands, on its yellow box, and no box where it
+    // was (72 dpi: a pixel a point, y down).
     const auto pages = testing::poppler_and_mupdf(new_file);
     for (std::size_t reader = 0; reader < 2; ++reader) {
         SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
-        std::size_t dark = 0;
-        for (int y = int(is.box[1]); y < int(is.box[3]) && y < pages[reader].height; ++y)
-            for (int x = int(is.box[0]); x < int(is.box[2]) && x < pages[reader].width; ++x)
-                dark += pages[reader].at(x, y)[1] < 128 ? 1 : 0;
-        EXPECT_GT(dark, 40u);
+        const testing::Picture& page = pages[reader];
+        const auto count = [&](const std::array<double, 4>& box, auto&& is_pixel) {
+            std::size_t n = 0;
+            for (int y = int(box[1]); y < int(box[3]) && y < page.height; ++y)
+                for (int x = int(box[0]); x < int(box[2]) && x < page.width; ++x)
+                    n += is_pixel(page.at(x, y)) ? 1 : 0;
+            return n;
+        };
+        const auto dark = [](const std::uint8_t* p) { return p[1] < 128; };
+        const auto yellow = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] < 100; };
+        EXPECT_GT(count(is.box, dark), 40u);
+        EXPECT_GT(count(is.box, yellow), 40u);
+        EXPECT_EQ(count(was.box, yellow), 0u);
     }
 }
 
