@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "base/ligatures.hpp"
 #include "cos/utf8.hpp"
 #include "fonts/fixed_pitch.hpp"
 #include "fonts/font_name.hpp"
@@ -215,6 +216,21 @@ bool holds_ot1_ligatures(const PdfFont& font) {
                                    : kLetters[i].size() == 2 ? w >= 0.5 && w <= 0.72
                                                              : w >= 0.75 && w <= 1.0;
         if (!fits) return false;
+        any = true;
+    }
+    return any;
+}
+
+// Whether a simple font names TeX's ligature glyphs at OT1's codes (ff, fi, fl, ffi and ffl at 11
+// to 15) and nothing else there: a TeX font as dvips and Ghostscript embed it, whose subset may
+// keep the "fl" glyph and no "f" or "l" of its own.
+bool names_ot1_ligatures(const PdfFont& font) {
+    static constexpr std::array<std::string_view, 5> kNames{"ff", "fi", "fl", "ffi", "ffl"};
+    bool any = false;
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        const std::string& name = font.glyph_names[11 + i];
+        if (name.empty() || name == ".notdef") continue;
+        if (name != kNames[i]) return false;
         any = true;
     }
     return any;
@@ -532,6 +548,7 @@ PdfFont PdfFont::from_dictionary(const cos::Document& doc, const cos::Dictionary
     if (symbolic_embedded) read_program_names(doc, dict, font);
     read_simple_widths(doc, dict, font);
     if (numbered) read_numbered_glyphs(font);
+    else if (font.kind == FontKind::Simple && names_ot1_ligatures(font)) font.sets_ligatures = true;
     read_to_unicode(doc, dict, font);
     find_indic(font);
     font.fixed_pitch = judge_fixed_pitch(doc, dict, font);
@@ -685,6 +702,31 @@ std::uint8_t PdfFont::code_length(std::uint32_t code) const {
     return l;
 }
 
+std::vector<PdfFont::Ligature> PdfFont::ligature_codes() const {
+    std::vector<Ligature> out;
+    if (!sets_ligatures) return out;
+    for (const auto& [code, t] : unicode.encoding) {
+        // Mapped to its letters ("fl"), or to the presentation form its glyph name gives ("ﬂ").
+        std::string_view letters = base::ligature_letters(t);
+        if (letters.empty() && t.size() > 1 &&
+            std::ranges::all_of(t, [](char c) { return c >= 'a' && c <= 'z'; }))
+            letters = t;
+        // The effective map must still give it (a ToUnicode map may give the letters).
+        const std::optional<std::string> now = letters.empty() ? std::nullopt : code_text(code);
+        if (now && (*now == t || *now == letters)) out.push_back({std::string(letters), code});
+    }
+    // Longest first, so that "ffi" takes its own glyph rather than "ff" and an "i".
+    std::ranges::sort(out, std::greater{}, [](const Ligature& l) { return l.letters.size(); });
+    return out;
+}
+
+std::size_t PdfFont::ligature_length(std::string_view text) const {
+    for (const Ligature& l : ligature_codes()) {
+        if (text.starts_with(l.letters)) return l.letters.size();
+    }
+    return 0;
+}
+
 Result<std::string> PdfFont::encode_text(std::string_view text) const {
     // Candidate codes by text; each is checked against the effective mapping, since a later
     // definition may have replaced it. Without the index only the text's own characters are
@@ -705,22 +747,14 @@ Result<std::string> PdfFont::encode_text(std::string_view text) const {
         candidates = std::move(own);
     }
 
-    // Longest first, so that "ffi" takes its own glyph rather than "ff" and an "i".
-    std::vector<std::pair<std::string_view, std::uint32_t>> ligatures;
-    if (sets_ligatures) {
-        for (const auto& [code, t] : unicode.encoding)
-            if (t.size() > 1 && std::ranges::all_of(t, [](char c) { return c >= 'a' && c <= 'z'; }))
-                ligatures.emplace_back(t, code);
-        std::ranges::sort(ligatures, std::greater{}, [](const auto& l) { return l.first.size(); });
-    }
+    const std::vector<Ligature> ligatures = ligature_codes();
     std::string out;
     for (std::size_t pos = 0; pos < text.size();) {
-        const auto ligature = std::ranges::find_if(ligatures, [&](const auto& l) {
-            return text.substr(pos).starts_with(l.first) && code_text(l.second) == l.first;
-        });
+        const auto ligature = std::ranges::find_if(
+            ligatures, [&](const Ligature& l) { return text.substr(pos).starts_with(l.letters); });
         if (ligature != ligatures.end()) {
-            out.push_back(static_cast<char>(ligature->second));
-            pos += ligature->first.size();
+            out.push_back(static_cast<char>(ligature->code));
+            pos += ligature->letters.size();
             continue;
         }
         const auto step = cos::utf8::next(text, pos);
@@ -766,6 +800,21 @@ Result<std::string> PdfFont::encode_text(std::string_view text) const {
         for (int i = length - 1; i >= 0; --i) {
             out.push_back(static_cast<char>((*best >> (8 * i)) & 0xFF));
         }
+    }
+    return out;
+}
+
+std::vector<base::TextCharacter> distinct_shown_pieces(const PdfFont& font, std::string_view text) {
+    if (!font.sets_ligatures) return base::distinct_characters(text);
+    std::vector<base::TextCharacter> out;
+    std::set<std::string_view> seen;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        const std::size_t length =
+            std::max<std::size_t>({font.ligature_length(text.substr(pos)), step.length, 1});
+        const std::string_view piece = text.substr(pos, length);
+        pos += length;
+        if (seen.insert(piece).second) out.push_back({piece, step.code_point});
     }
     return out;
 }

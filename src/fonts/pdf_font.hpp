@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/distinct_characters.hpp"
 #include "cos/document.hpp"
 #include "cos/object.hpp"
 #include "fonts/cmap.hpp"
@@ -45,8 +46,9 @@ struct PdfFont {
     bool indic = false;  // some mapped text lies in U+0900..U+0D7F
     std::uint32_t descriptor_flags = 0;  // the FontDescriptor's Flags; 0 without one
     bool fixed_pitch = false;  // every glyph as wide as the next (see judge_fixed_pitch)
-    // A TeX font's: its ligature glyphs are written for their letters, as TeX set them (its
-    // f and i drawn apart would collide).
+    // A TeX font's (a bitmap font read by TeX's encodings, or one naming the ligature glyphs
+    // at OT1's codes): its ligature glyphs are written for their letters, as TeX set them (its
+    // f and i drawn apart would collide, and a subset may keep only the ligature).
     bool sets_ligatures = false;
     bool vertical = false;
     double ascent = 0.9;    // per unit of font size
@@ -94,6 +96,9 @@ struct PdfFont {
     // The code bytes that show the text (lowest code per character), or a failure naming the
     // first character without a code.
     Result<std::string> encode_text(std::string_view text) const;
+    // How many bytes at the start of `text` are the letters of a ligature the font writes as one
+    // glyph (see sets_ligatures); 0 when none.
+    std::size_t ligature_length(std::string_view text) const;
     // The Unicode text of a code, if known.
     std::optional<std::string> code_text(std::uint32_t code) const;
     // The CID of a code of a composite font (0 when the encoding has none).
@@ -103,9 +108,20 @@ struct PdfFont {
     void index_cid_tables();
 
 private:
+    struct Ligature {
+        std::string letters;
+        std::uint32_t code = 0;
+    };
+    // The ligature glyphs encode_text writes for their letters, longest first.
+    std::vector<Ligature> ligature_codes() const;
     std::uint8_t code_length(std::uint32_t code) const;
     TextCodeIndex text_codes_;
 };
+
+// Each character of the text once, as distinct_characters gives them, but the letters of a
+// ligature the font writes as one glyph as one piece: what checks of the codes encode_text writes
+// for the text ask about.
+std::vector<base::TextCharacter> distinct_shown_pieces(const PdfFont& font, std::string_view text);
 
 // PdfFont::from_dictionary under the names other callers use.
 inline PdfFont read_font_resource(const cos::Document& document, const cos::Dictionary& font) {

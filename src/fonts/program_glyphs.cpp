@@ -6,7 +6,6 @@
 
 #include <cstring>
 
-#include "base/distinct_characters.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "fonts/cff_sfnt.hpp"
@@ -193,7 +192,7 @@ bool EmbeddedGlyphs::draws_text(std::string_view text) const {
     if (!program_)
         return true;
     const FT_Face face = program_->face.get();
-    for (const auto& [ch, code_point] : base::distinct_characters(text)) {
+    for (const auto& [ch, code_point] : distinct_shown_pieces(font_, text)) {
         const auto bytes = font_.encode_text(ch);
         if (!bytes)
             continue;

@@ -79,6 +79,9 @@ const Producer kProducers[] = {
     {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "Reading the books", true},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "The harbour master", true},
+    // A bold word in a CMBX10 subset that keeps its "fl" ligature glyph and no "f" or "l", in a
+    // yellow box Ghostscript paints as a stencil mask.
+    {"tests/data/paragraphs/ghostscript-latex-bold-ligature.pdf", "The harbour kitchens", true},
     // Times through dvips in one-glyph strings, its subset giving the space code no width, and
     // a line whose gaps TeX shrank to 0.18 em; the page is one text object, so the paragraph
     // after it goes on in the size the edited lines leave (9.96264, a typed "Z" from a fallback
@@ -2422,6 +2425,65 @@ TEST(ProducerParagraphs, ACompoundBrokenAtALineEndKeepsItsHyphenOnOneLine) {
     EXPECT_NE(shown.find("XX We present"), std::string::npos) << shown;
     EXPECT_NE(shown.find("mixed-mode"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("mixedmode"), std::string::npos) << shown;
+}
+
+// A bold word that starts with a ligature glyph (CMBX10 as a Type 1C subset keeping "fl" as one
+// glyph and no "f" or "l", no ToUnicode map), brought up a line when words are deleted across
+// the line break before it: it stays in its own font, glyph and size, and the yellow box behind
+// it (a stencil mask) goes with it. Before, its "f" and "l" came from an added serif bold subset,
+// the word was widened to its old width, the missing letters measured as nothing, and the box
+// stayed where the word had been.
+TEST(ProducerParagraphs, ABoldLigatureWordBroughtUpALineKeepsItsFontAndSize) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const auto edited = replaced_in_paragraph(
+        "tests/data/paragraphs/ghostscript-latex-bold-ligature.pdf", "The harbour kitchens",
+        "who made it ", "");
+    ASSERT_TRUE(edited);
+    const testing::TempFile old_file(edited->before);
+    const testing::TempFile new_file(edited->after);
+    EXPECT_TRUE(testing::qpdf_accepts(new_file));
+    EXPECT_EQ(added_fonts(old_file, new_file), (std::vector<std::array<std::string, 3>>{}));
+
+    const auto word_in = [](const testing::TempFile& file) {
+        const auto words = testing::placed_words(file);
+        const auto word = std::ranges::find(words, std::string("flavor"), &testing::PlacedWord::text);
+        EXPECT_NE(word, words.end());
+        return word == words.end() ? testing::PlacedWord{} : *word;
+    };
+    const testing::PlacedWord was = word_in(old_file), is = word_in(new_file);
+    // Up a line, at the height (pdftotext's measure of the size) it had.
+    EXPECT_LT(is.box[1], was.box[1] - 5);
+    EXPECT_NEAR(is.box[3] - is.box[1], was.box[3] - was.box[1], 0.05);
+
+    // MuPDF shows the ligature as the bold font's own glyph, at the run's size.
+    const std::string trace = folionix::testing::command_output(
+        "mutool trace " + new_file.path() + " 1 2>/dev/null");
+    const std::regex ligature(
+        R"re(<span font="[A-Z]{6}\+CMBX10"[^>]*trm="([\d.]+) 0 0 [\d.]+">\s*<g unicode="[^"]*" glyph="fl")re");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(trace, found, ligature)) << trace.substr(0, 4000);
+    EXPECT_NEAR(std::stod(found[1]), 10.9091, 0.01);
+
+    // Both readers draw the word where it now stands, on its yellow box, and no box where it
+    // was (72 dpi: a pixel a point, y down).
+    const auto pages = testing::poppler_and_mupdf(new_file);
+    for (std::size_t reader = 0; reader < 2; ++reader) {
+        SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
+        const testing::Picture& page = pages[reader];
+        const auto count = [&](const std::array<double, 4>& box, auto&& is_pixel) {
+            std::size_t n = 0;
+            for (int y = int(box[1]); y < int(box[3]) && y < page.height; ++y)
+                for (int x = int(box[0]); x < int(box[2]) && x < page.width; ++x)
+                    n += is_pixel(page.at(x, y)) ? 1 : 0;
+            return n;
+        };
+        const auto dark = [](const std::uint8_t* p) { return p[1] < 128; };
+        const auto yellow = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] < 100; };
+        EXPECT_GT(count(is.box, dark), 40u);
+        EXPECT_GT(count(is.box, yellow), 40u);
+        EXPECT_EQ(count(was.box, yellow), 0u);
+    }
 }
 
 }  // namespace

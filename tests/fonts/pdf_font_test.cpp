@@ -137,6 +137,44 @@ TEST_F(PdfFontTest, SimpleFontWithDifferencesAndWidths) {
     EXPECT_NE(failure.error().to_string().find("U+2603"), std::string::npos);
 }
 
+// A TeX font names its ligature glyphs at OT1's codes (11 to 15): text with their letters is
+// written with the ligature, as TeX set it, a subset keeping no "f" of its own. The same glyph
+// name at another code (an 8r-like encoding) says nothing of TeX: the letters stay apart.
+TEST_F(PdfFontTest, OT1LigatureGlyphsAreWrittenForTheirLetters) {
+    struct Case {
+        std::int64_t code;
+        const char* names[2];
+        const char* text;
+        const char* codes;
+        std::size_t ligature;  // ligature_length of the text
+    };
+    const Case cases[] = {
+        {13, {"fl", nullptr}, "flavor", "\x0D" "avor", 2},
+        {11, {"ff", "fi"}, "offer fine", "o\x0B" "er \x0C" "ne", 0},
+        {11, {"ff", "fi"}, "ffish", "\x0B" "ish", 2},
+        {174, {"fl", nullptr}, "flavor", "flavor", 0},
+        // Another glyph among OT1's ligature codes: not TeX's encoding.
+        {12, {"fl", nullptr}, "flavor", "flavor", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        cos::Array differences{Object(c.code)};
+        for (const char* n : c.names) {
+            if (n) differences.push_back(name(n));
+        }
+        const cos::Dictionary dict{
+            {"Type", name("Font")},
+            {"Subtype", name("Type1")},
+            {"BaseFont", name("VIPQRI+CMBX10")},
+            {"Encoding", Object(cos::Dictionary{{"BaseEncoding", name("WinAnsiEncoding")},
+                                                {"Differences", Object(std::move(differences))}})},
+        };
+        const PdfFont font = PdfFont::from_dictionary(doc, dict);
+        EXPECT_EQ(font.encode_text(c.text).value(), c.codes);
+        EXPECT_EQ(font.ligature_length(c.text), c.ligature);
+    }
+}
+
 TEST_F(PdfFontTest, StandardFontWithoutWidthsMeasuresByGlyphName) {
     const PdfFont font = PdfFont::from_dictionary(
         doc, cos::Dictionary{{"Subtype", name("Type1")}, {"BaseFont", name("Helvetica")}});

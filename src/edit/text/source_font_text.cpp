@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "base/distinct_characters.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/text/kept_glyphs.hpp"
@@ -74,7 +73,7 @@ bool widths_advance_letters(const fonts::PdfFont& font, std::string_view text) {
     if (font.kind == fonts::FontKind::Type0 ||
         std::ranges::none_of(font.code_widths, [](const auto& w) { return w.has_value(); }))
         return true;
-    for (const auto& [ch, code_point] : base::distinct_characters(text)) {
+    for (const auto& [ch, code_point] : fonts::distinct_shown_pieces(font, text)) {
         if (base::is_white_space(code_point))
             continue;
         const auto bytes = font.encode_text(ch);

@@ -474,6 +474,9 @@ std::vector<const TextRun*> existing_runs(const std::vector<std::size_t>& indice
     return out;
 }
 
+// How far from the font's own widths a word's kerns may set it (a share of its width).
+constexpr double kKernedFit = 0.05;
+
 // Stretches a re-encoded run to the width its text had on the page, within a factor of two.
 // `wide` holds the paragraph's wide gaps by layout-text offset (see paragraph_wide_gaps).
 void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
@@ -533,7 +536,20 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
             s.letter_extra = letters;
             continue;
         }
-        s.fit = std::clamp((s.run.bounds[2] - s.run.bounds[0]) / width, 0.5, 2.0);
+        // A word the page set by the font's own widths but for a few kerns (TeX's) keeps its
+        // glyphs' shape and the run's size: the kerns go between its letters as character
+        // spacing, not into a horizontal scale. (CJK lines get their room from the layout.)
+        const double measured = s.run.bounds[2] - s.run.bounds[0];
+        if (spaces == 0 && !has_cjk_text(s.run.text) &&
+            std::abs(measured / width - 1) <= kKernedFit) {
+            const auto bytes = font->second.font.encode_text(s.run.text);
+            const std::size_t glyphs = bytes ? font->second.font.split_codes(*bytes).size() : 0;
+            if (glyphs > 1) {
+                s.letter_extra = (measured - width) / page_scale / static_cast<double>(glyphs);
+                continue;
+            }
+        }
+        s.fit = std::clamp(measured / width, 0.5, 2.0);
         // A justified line of CJK text is spread by the room between its characters, which the
         // layout gives each line it sets: widened glyphs would carry that room to a line that
         // has none (the last) and stretch the letters themselves.

@@ -261,6 +261,20 @@ Result<void> place_cjk_in_installed_subsets(cos::Document& document, StyledFonts
     return {};
 }
 
+// How many bytes at the start of `text` are a ligature's letters that the font draws as its
+// ligature glyph though not the first of them alone; 0 else.
+std::size_t ligature_drawn_alone(const StyledFonts& fonts, FontCoverage& coverage,
+                                 const std::string& name, std::string_view text) {
+    const auto font = fonts.map.find(name);
+    if (font == fonts.map.end())
+        return 0;
+    const std::size_t letters = font->second.font.ligature_length(text);
+    if (letters == 0 || coverage.can_show(name, text.substr(0, 1)) ||
+        !coverage.can_show(name, text.substr(0, letters)))
+        return 0;
+    return letters;
+}
+
 // The letters of a Latin ligature character (U+FB00 to U+FB06); empty for any other.
 std::string_view latin_ligature_letters(char32_t ch) {
     static constexpr std::string_view kLetters[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
@@ -401,6 +415,19 @@ Result<std::vector<Placement>> place_characters(
                                     static_cast<std::uint32_t>(step.code_point))));
                 placement.font = *chosen;
                 placements.push_back(std::move(placement));
+                continue;
+            }
+            // Letters the run's font draws only together, as its ligature glyph (a TeX subset
+            // that keeps "fl" and no "f"), stay in that font, which writes them as that glyph.
+            if (const std::size_t letters =
+                    ligature_drawn_alone(fonts, coverage, run.font_resource,
+                                         std::string_view(text).substr(
+                                             placement.start, pieces[p].second - placement.start));
+                letters > 0) {
+                for (std::size_t at = placement.start; at < placement.start + letters; ++at)
+                    placements.push_back({p, static_cast<unsigned char>(text[at]), at, 1,
+                                          run.font_resource, {}});
+                pos = placement.start + letters;
                 continue;
             }
             // A word space stays with its run, drawn as a move where the font has no space

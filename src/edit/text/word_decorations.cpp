@@ -4,6 +4,7 @@
 
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
+#include "edit/text/moved_bands.hpp"
 #include "edit/text/moved_links.hpp"
 #include "edit/text/moved_underlines.hpp"
 #include "edit/text/placed_characters.hpp"
@@ -27,7 +28,8 @@ void carry_word_decorations(cos::Document& edited, std::size_t page_index,
     const CharacterMoves probe{before, {}, {}};
     const bool links = links_over_characters(edited, page_index, probe);
     underlines = underlines && underlines_under_characters(edited, page_index, probe);
-    if (!links && !underlines)
+    const bool bands = bands_behind_characters(edited, page_index, probe);
+    if (!links && !underlines && !bands)
         return;
     cos::Document scratch = edited.clone();
     if (!prepare_page_text(scratch, page_index))
@@ -46,7 +48,8 @@ void carry_word_decorations(cos::Document& edited, std::size_t page_index,
     CharacterMoves moves = character_moves(std::move(before), placed_characters(now, *runs));
     cos::Document work = edited.clone();
     if ((!links || move_links_with_words(work, page_index, moves)) &&
-        (!underlines || move_underlines_with_words(work, page_index, moves)))
+        (!underlines || move_underlines_with_words(work, page_index, moves)) &&
+        (!bands || move_bands_with_words(work, page_index, moves)))
         edited = std::move(work);
 }
 

@@ -1,5 +1,6 @@
 // What a producer drew with a paragraph's words but apart from them (link areas, underlines as
-// paths), carried along when an edit sets the words somewhere else.
+// paths, bands behind words as stencil masks), carried along when an edit sets the words
+// somewhere else.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +12,9 @@
 namespace folionix::edit {
 
 // After `edited` got a new layout of the paragraph `old_block` (of the page's `old_runs`, read
-// before the edit), its links, and its underlines when `underlines`, go where their words now
-// stand. A page whose new text can't be read keeps them where they were: the edit itself
-// stands either way.
+// before the edit), its links, the bands behind its words, and its underlines when
+// `underlines`, go where their words now stand. A page whose new text can't be read keeps them
+// where they were: the edit itself stands either way.
 void carry_word_decorations(cos::Document& edited, std::size_t page_index,
                             const TextBlock& old_block, const std::vector<TextRun>& old_runs,
                             bool underlines);

@@ -147,6 +147,12 @@ mv "$work/glyph-names.pdf" "$here/tex-times-glyph-names.pdf"
 (cd "$work" && latex -interaction=batchmode "$here/harbour-books.tex" >/dev/null &&
     dvips -q harbour-books.dvi -o harbour-books.ps && ps2pdf harbour-books.ps ghostscript-latex.pdf)
 mv "$work/ghostscript-latex.pdf" "$here/ghostscript-latex.pdf"
+# The same with a bold word in a yellow box at the start of a middle line: CMBX10 as a Type 1C
+# subset that keeps the "fl" glyph of "flavor" (code 13, no ToUnicode) and no "f" or "l" of its
+# own; Ghostscript paints the box as a stencil mask behind the word.
+(cd "$work" && latex -interaction=batchmode "$here/harbour-soup.tex" >/dev/null &&
+    dvips -q harbour-soup.dvi -o harbour-soup.ps && ps2pdf harbour-soup.ps ghostscript-latex-bold-ligature.pdf)
+mv "$work/ghostscript-latex-bold-ligature.pdf" "$here/ghostscript-latex-bold-ligature.pdf"
 
 # The same with dvips's bitmap fonts (-Ppk): Type 3 fonts whose glyphs dvips draws upside down,
 # in a font matrix whose y runs down, set upright by a turned text matrix; the page is one text

@@ -193,6 +193,41 @@ TEST_F(TextEditOverlays, AnIdeographTheSubsetLacksIsPreviewedInTheSerifFaceAComm
     }
 }
 
+// A bold word whose page subset keeps the "fl" ligature glyph and no "f" or "l" (CMBX10 through
+// dvips and Ghostscript): the preview draws its "fl" with the page face's own ligature, as the
+// commit writes it, not its letters from a stand-in face.
+TEST_F(TextEditOverlays, ALigatureTheSubsetKeepsIsPreviewedInThePageFace) {
+    for (int i = 0; i < 4000; ++i) app.engine.next_document_id();
+    const char* path = "tests/data/paragraphs/ghostscript-latex-bold-ligature.pdf";
+    open_document("ghostscript-latex-bold-ligature.pdf", folionix::testing::read_file_bytes(path));
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 1};
+    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
+    ASSERT_TRUE(view().paragraph_edit);
+    ASSERT_TRUE(view().paragraph_edit->initial.starts_with("The harbour kitchens"));
+    frame();
+    frame();
+    const canvas::EditorFonts& fonts = canvas::editor_fonts();
+    const auto& runs = view().paragraph_edit->source->runs;
+    const auto bold = std::ranges::find_if(
+        runs, [](const edit_text::PreviewRun& r) { return r.text.find("flavor") != std::string::npos; });
+    ASSERT_NE(bold, runs.end());
+    const auto family = fonts.registered().find(bold->font_key);
+    ASSERT_NE(family, fonts.registered().end());
+    edit_text::PreviewFormat format;
+    format.family = edit_text::PreviewFamily::Registered;
+    format.registered = family->second;
+    format.size = 12;
+    const auto ligature = fonts.ligature(U"flavor", format);
+    ASSERT_TRUE(ligature);
+    EXPECT_EQ(ligature->code, U'\uFB02');
+    EXPECT_EQ(ligature->letters, 2u);
+    EXPECT_EQ(fonts.face_of(ligature->code, format), family->second);
+    EXPECT_NE(fonts.face_of(U'f', format), family->second);
+    // Letters the face draws alone are drawn so.
+    EXPECT_FALSE(fonts.ligature(U"avor", format));
+}
+
 // The preview's faces are rasterised at the size the text takes on the screen, so a zoom
 // changes their bake size, but never where the preview breaks its lines.
 TEST_F(TextEditOverlays, PreviewFacesBakeAtTheScreenSizeAndMeasureTheSameAtEvery) {

@@ -568,6 +568,26 @@ EditorFonts::Choice EditorFonts::choose(char32_t c, const edit_text::PreviewForm
     return {face, format.size * em_ratio_of(face), registered ? format.fallback_italic : format.italic};
 }
 
+std::optional<EditorFonts::Ligature> EditorFonts::ligature(
+    std::u32string_view text, const edit_text::PreviewFormat& format) const {
+    if (!ready() || text.size() < 2 || format.family != edit_text::PreviewFamily::Registered ||
+        format.substitute)
+        return std::nullopt;
+    const auto own = faces_->by_family.find(format.registered);
+    if (own == faces_->by_family.end()) return std::nullopt;
+    const auto maps = [face = own->second](char32_t c) {
+        return c <= 0xFFFF && face->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
+    };
+    if (maps(text.front())) return std::nullopt;
+    // Longest first, so that "ffi" takes its own glyph rather than "ff" and an "i".
+    static constexpr std::pair<std::u32string_view, char32_t> forms[] = {
+        {U"ffi", 0xFB03}, {U"ffl", 0xFB04}, {U"ff", 0xFB00}, {U"fi", 0xFB01}, {U"fl", 0xFB02}};
+    for (const auto& [letters, code] : forms) {
+        if (text.starts_with(letters) && maps(code)) return Ligature{code, letters.size()};
+    }
+    return std::nullopt;
+}
+
 std::string EditorFonts::face_of(char32_t c, const edit_text::PreviewFormat& format) const {
     if (!ready()) return {};
     const auto name = faces_->names.find(choose(c, format).font);

@@ -99,6 +99,16 @@ public:
     float ascent(const edit_text::PreviewFormat& format) const;
     float measure(std::string_view text, const edit_text::PreviewFormat& format) const;
 
+    // The ligature glyph the page's own face of the format draws for the letters `text` starts
+    // with, where it lacks the first of them alone (a TeX subset that keeps "fl" and no "f"), and
+    // how many letters it stands for: the preview draws it as the commit writes it. None else.
+    struct Ligature {
+        char32_t code = 0;
+        std::size_t letters = 0;
+    };
+    std::optional<Ligature> ligature(std::u32string_view text,
+                                     const edit_text::PreviewFormat& format) const;
+
     // Draws one character whose left edge is at x on the baseline, slanted when the format is
     // italic. Call between begin_glyphs and end_glyphs.
     void draw(ImDrawList& list, char32_t c, const edit_text::PreviewFormat& format, float x,

@@ -736,6 +736,21 @@ void move_by_rows(const ParagraphEditing& editing, const edit_text::PreviewLayou
     state->Stb.has_preferred_x = 0;
 }
 
+// The ligature glyph the page's face draws for the row's letters from glyph `g` on, in one
+// section (see EditorFonts::ligature): drawn at the first letter's place for them all.
+std::optional<EditorFonts::Ligature> ligature_at(const LaidParagraph& laid,
+                                                 const edit_text::PreviewRow& row, std::size_t g,
+                                                 const EditorFonts& fonts) {
+    const edit_text::PlacedGlyph& first = laid.layout.glyphs[g];
+    if (first.section >= laid.job.sections.size()) return std::nullopt;
+    std::u32string letters;
+    for (std::size_t n = g; n < row.end && n < g + 3; ++n) {
+        if (laid.layout.glyphs[n].section != first.section) break;
+        letters.push_back(laid.layout.glyphs[n].code);
+    }
+    return fonts.ligature(letters, laid.job.sections[first.section].format);
+}
+
 // Draws the rows that reach into `view` (on screen) and the caret and selection: a
 // long paragraph's rows out of the view would cost the frame and the renderer alike.
 void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const LaidParagraph& laid,
@@ -763,7 +778,12 @@ void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const Lai
             const edit_text::PreviewFormat& format =
                 glyph.section < laid.job.sections.size() ? laid.job.sections[glyph.section].format
                                                          : edit_text::PreviewFormat{};
-            fonts.draw(list, glyph.code, format, origin.x + glyph.x,
+            char32_t code = glyph.code;
+            if (const auto ligature = ligature_at(laid, row, g, fonts)) {
+                code = ligature->code;
+                g += ligature->letters - 1;
+            }
+            fonts.draw(list, code, format, origin.x + glyph.x,
                        origin.y + row.baseline - glyph.rise, opaque(format.colour));
         }
     }

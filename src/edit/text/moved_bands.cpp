@@ -1,0 +1,159 @@
+#include "edit/text/moved_bands.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "base/try.hpp"
+#include "edit/text/page_content.hpp"
+#include "edit/text/run_geometry.hpp"
+#include "edit/text/source_font_text.hpp"
+
+namespace folionix::edit {
+namespace {
+
+// A band reaches from below the baseline over the letters' x-height, no taller than this many
+// sizes, and no further past its words' ends than this part of the size (TeX's \fboxsep is 3 pt).
+constexpr double kBandTallest = 2.0;
+constexpr double kBandXHeight = 0.5;
+constexpr double kBandOverhang = 0.5;
+
+struct Band {
+    std::size_t operation = 0;  // the inline image
+    geom::Matrix ctm;           // maps the image's unit square to the page
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+bool is_mask(const content::Operation& op) {
+    if (!op.inline_image)
+        return false;
+    for (const char* key : {"IM", "ImageMask"}) {
+        if (const cos::Object* value = op.inline_image->dict.get(key); value && value->as_bool())
+            return *value->as_bool();
+    }
+    return false;
+}
+
+// The upright inline image masks of the content, with the rectangles they paint on the page.
+std::vector<Band> masks(const std::vector<content::Operation>& operations) {
+    std::vector<Band> out;
+    geom::Matrix ctm;
+    std::vector<geom::Matrix> saved;
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        const content::Operation& op = operations[i];
+        if (op.op == "q") {
+            saved.push_back(ctm);
+        } else if (op.op == "Q") {
+            if (!saved.empty()) {
+                ctm = saved.back();
+                saved.pop_back();
+            }
+        } else if (op.op == "cm" && op.operands.size() == 6) {
+            double v[6];
+            bool numbers = true;
+            for (std::size_t k = 0; k < 6; ++k) {
+                const auto n = op.operands[k].as_number();
+                numbers = numbers && n && std::isfinite(*n);
+                v[k] = n.value_or(0);
+            }
+            if (numbers)
+                ctm = geom::Matrix::concat({v[0], v[1], v[2], v[3], v[4], v[5]}, ctm);
+        } else if (op.op == "BI" && is_mask(op) && std::abs(ctm.b) < 1e-9 &&
+                   std::abs(ctm.c) < 1e-9 && std::abs(ctm.a) > 1e-9 && std::abs(ctm.d) > 1e-9) {
+            out.push_back({i, ctm, std::min(ctm.e, ctm.e + ctm.a), std::min(ctm.f, ctm.f + ctm.d),
+                           std::max(ctm.e, ctm.e + ctm.a), std::max(ctm.f, ctm.f + ctm.d)});
+        }
+    }
+    return out;
+}
+
+// The band's characters: those whose middles it covers, all on one line, the band reaching over
+// their letters from below their baseline and not far past their ends.
+std::vector<std::size_t> characters_behind(const Band& band, const CharacterMoves& moves) {
+    std::vector<std::size_t> covered = moves.covered(band.x0, band.y0, band.x1, band.y1);
+    if (covered.empty())
+        return {};
+    const PlacedCharacter& first = moves.before[covered.front()];
+    double x0 = first.x0, x1 = first.x1;
+    for (const std::size_t i : covered) {
+        const PlacedCharacter& c = moves.before[i];
+        if (c.line != first.line || !(c.size > 0) || band.y0 > c.baseline ||
+            band.y1 < c.baseline + kBandXHeight * c.size ||
+            band.y1 - band.y0 > kBandTallest * c.size)
+            return {};
+        x0 = std::min(x0, c.x0);
+        x1 = std::max(x1, c.x1);
+    }
+    if (band.x0 < x0 - kBandOverhang * first.size || band.x1 > x1 + kBandOverhang * first.size)
+        return {};
+    return covered;
+}
+
+}  // namespace
+
+Result<void> move_bands_with_words(cos::Document& document, std::size_t page_index,
+                                   const CharacterMoves& moves) {
+    if (moves.before.empty())
+        return {};
+    const PageText page = FOLIONIX_TRY(read_page_text(document, page_index));
+    OperationReplacements replacements;
+    for (const Band& band : masks(page.operations)) {
+        const std::vector<std::size_t> covered = characters_behind(band, moves);
+        if (covered.empty())
+            continue;
+        const std::vector<MovedPiece> pieces = moves.pieces(covered);
+        if (pieces.empty()) {
+            // Every character behind it was deleted: the band goes with them.
+            replacements[band.operation] = {};
+            continue;
+        }
+        if (pieces.size() != 1 || unmoved(pieces))
+            continue;
+        const MovedPiece& piece = pieces.front();
+        double first_x = moves.before[covered.front()].x0, last_x = first_x;
+        for (const std::size_t i : covered) {
+            first_x = std::min(first_x, moves.before[i].x0);
+            last_x = std::max(last_x, moves.before[i].x1);
+        }
+        // On the page: the band keeps its reach past its words' ends and its place about their
+        // baseline, and takes the width they now have.
+        const double x0 = piece.new_x0 + (band.x0 - first_x);
+        const double x1 = piece.new_x1 + (band.x1 - last_x);
+        const double scale = (x1 - x0) / (band.x1 - band.x0);
+        const double dy = piece.new_baseline - piece.old_baseline;
+        if (!(scale > 0) || !std::isfinite(scale))
+            continue;
+        const geom::Matrix on_page{scale, 0, 0, 1, x0 - band.x0 * scale, dy};
+        const auto to_user = invert_matrix(band.ctm);
+        if (!to_user)
+            continue;
+        // Set in the image's own space, so the state after it is the page's as before.
+        const geom::Matrix m = geom::Matrix::concat(geom::Matrix::concat(band.ctm, on_page), *to_user);
+        content::Operation image = page.operations[band.operation];
+        image.span = {};
+        replacements[band.operation] = {
+            content::Operation::make("q", {}),
+            content::Operation::make("cm", {content_number(m.a), content_number(m.b),
+                                            content_number(m.c), content_number(m.d),
+                                            content_number(m.e), content_number(m.f)}),
+            std::move(image), content::Operation::make("Q", {})};
+    }
+    if (replacements.empty())
+        return {};
+    return write_back_replacements(document, page, std::move(replacements));
+}
+
+bool bands_behind_characters(const cos::Document& document, std::size_t page_index,
+                             const CharacterMoves& moves) {
+    if (moves.before.empty())
+        return false;
+    const auto page = read_page_text(document, page_index);
+    if (!page)
+        return false;
+    return std::ranges::any_of(masks(page->operations), [&](const Band& band) {
+        return !characters_behind(band, moves).empty();
+    });
+}
+
+}  // namespace folionix::edit
