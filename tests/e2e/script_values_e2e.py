@@ -6,10 +6,11 @@ Run by CTest from the repository root: script_values_e2e.py PROGRAM. Exits 77 (s
 Xvfb or qpdf is missing. Two forms, made here: twenty text fields that the opening script sets
 to a 50 MB text each (its memory bound stops it on the way), and a hundred fields all set to one
 50 MB text. While each opens, a second connection asks for the window's state every 0.1 s and
-the program's resident size is read as often: the slowest answer stays within half a second (scaled
-by the machine's load; it was close to a minute), the resident size within a bound below what the
-values took when each was copied, listed and drawn in full, and after the run the stop is told on the status line, the values the run set before it
-stopped are the fields' values (read back by qpdf from a saved copy), and the window still
+the program's resident size is read as often: the slowest answer stays within half a second
+(scaled by the machine's load; it was close to a minute), the resident size within the run's
+budget and the window's own memory two seconds after the run (a little more while it runs), and
+after the run the stop is told on the status line, the values the run set before it stopped are
+the fields' values (read back by qpdf from a saved copy), and the window still
 answers. Screenshots are saved in the build folder as e2e_script_values_*.png.
 """
 
@@ -34,11 +35,17 @@ OUT_OF_MEMORY = "A script of this form ran out of memory and was stopped."
 # processors to spare; on one with more work than processors every answer waits its turn in
 # proportion (`answer_bound`).
 SLOWEST_ANSWER = 0.5  # seconds
-# The script's heap bound is 256 MiB; the values it kept then live in the document, the bytes the
-# renderer reads and the renderer's own reading of them. The list of fields holding each value
-# whole, the widget's dictionary and the values copied on their way to the appearance, and the
-# calculation's list decoding every value, climbed past 1 GiB.
-PEAK_MIB = 960
+# The script's bound is 256 MiB, and the values a run hands to fields are charged to it at the
+# three copies they cost once it is over (the document's, the bytes the renderer reads, the
+# renderer's parse of them), so the run is stopped after the first 50 MB value. The window alone
+# with either form open holds 160-162 MiB. Two seconds after the run the program holds at most
+# that and the budget (it held 658 and 811 MiB when each value was charged once); while the run
+# goes, the engine's strings and the value on its way out of the engine join them (the peaks
+# measured 408-442 MiB; 683-858 MiB before).
+WINDOW_MIB = 162
+BUDGET_MIB = 256
+AFTER_MIB = WINDOW_MIB + BUDGET_MIB
+PEAK_MIB = AFTER_MIB + 50  # and one 50 MB value on its way out of the engine
 
 
 # Each field its own text (so that the run's bound meets them one after another); then one
@@ -88,6 +95,7 @@ class Watch:
         self.pid = pid
         self.slowest = 0.0
         self.peak = 0.0
+        self.last = 0.0
         self.notices = set()
         self.done = threading.Event()
         self.thread = threading.Thread(target=self.run)
@@ -98,7 +106,8 @@ class Watch:
             asked = time.monotonic()
             self.notices.add(self.driver.state().get("notice") or "")
             self.slowest = max(self.slowest, time.monotonic() - asked)
-            self.peak = max(self.peak, resident_mib(self.pid))
+            self.last = resident_mib(self.pid)
+            self.peak = max(self.peak, self.last)
             time.sleep(0.1)
 
     def stop(self):
@@ -152,15 +161,18 @@ def body(program, temp, display):
         watch, took = open_and_watch(driver, app, control, own, 120)
         slowest, peak = watch.slowest, watch.peak
         print(f"twenty own values: {took:.1f} s, slowest answer {slowest:.2f} s, "
-              f"peak resident {peak:.0f} MiB")
+              f"peak resident {peak:.0f} MiB, {watch.last:.0f} MiB 2 s after")
         check(OUT_OF_MEMORY in watch.notices, f"notices: {watch.notices}")
         save_screenshot(driver, program, "e2e_script_values_twenty.png")
         bound = answer_bound(SLOWEST_ANSWER)
         check(slowest <= bound,
               f"the window went {slowest:.2f} s without an answer (bound {bound:.2f} s at this load)")
         check(peak <= resident_bound(PEAK_MIB), f"resident size reached {peak:.0f} MiB")
+        check(watch.last <= resident_bound(AFTER_MIB),
+              f"resident size {watch.last:.0f} MiB two seconds after the run")
         values = saved_values(driver, temp, "twenty saved.pdf")
         kept = [i for i in range(20) if values.get(f"f{i}", "u:") not in ("u:", "", None)]
+        print(f"fields kept: {len(kept)}")
         # The fields the run set before its bound stopped it keep their values, in order.
         check(kept and kept == list(range(len(kept))), f"fields kept: {kept}")
         for i in kept:
@@ -174,13 +186,15 @@ def body(program, temp, display):
         watch, took = open_and_watch(driver, app, control, shared, 120)
         slowest, peak = watch.slowest, watch.peak
         print(f"a hundred fields of one value: {took:.1f} s, slowest answer {slowest:.2f} s, "
-              f"peak resident {peak:.0f} MiB")
+              f"peak resident {peak:.0f} MiB, {watch.last:.0f} MiB 2 s after")
         save_screenshot(driver, program, "e2e_script_values_hundred.png")
         check(OUT_OF_MEMORY in watch.notices, f"notices: {watch.notices}")
         bound = answer_bound(SLOWEST_ANSWER)
         check(slowest <= bound,
               f"the window went {slowest:.2f} s without an answer (bound {bound:.2f} s at this load)")
         check(peak <= resident_bound(PEAK_MIB), f"resident size reached {peak:.0f} MiB")
+        check(watch.last <= resident_bound(AFTER_MIB),
+              f"resident size {watch.last:.0f} MiB two seconds after the run")
         driver.ok("ui.state")
 
 

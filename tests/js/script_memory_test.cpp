@@ -105,11 +105,37 @@ TEST(ScriptMemory, OneNativeStepCannotPassTheBudget) {
     }
 }
 
+// Runs `script` against `fields` as `event` and reports on stderr what it answered, how many
+// fields it handed a value and whether those are f0, f1, ... each whole (`bytes` long), and the
+// event's value's length.
+void run_and_report_fields(const char* script, const Event& event,
+                           const std::vector<FieldSnapshot>& fields, std::size_t bytes) {
+    const ScriptOutcome outcome = run_script(script, event, {}, fields);
+    std::size_t set = 0;
+    bool whole_in_order = true;
+    for (const FieldSnapshot& field : outcome.changed_fields) {
+        if (field.values.empty()) continue;
+        whole_in_order &= field.name == "f" + std::to_string(set) &&
+                          field.values.size() == 1 && field.values[0].size() == bytes;
+        ++set;
+    }
+    std::fprintf(stderr, "answer %s\nfields %zu%s\nevent value %zu\n",
+                 outcome.error.value_or(outcome.completion.value_or("-")).c_str(), set,
+                 whole_in_order ? " whole in order" : " cut or out of order", outcome.value.size());
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+std::vector<FieldSnapshot> named_fields(std::size_t count) {
+    std::vector<FieldSnapshot> fields(count);
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i].name = "f" + std::to_string(i);
+    return fields;
+}
+
 // The values a script hands to fields are copies the engine does not hold: they count too.
 TEST(ScriptMemory, ValuesKeptByFieldsCountTowardTheBudget) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    std::vector<FieldSnapshot> fields(20);
-    for (std::size_t i = 0; i < fields.size(); ++i) fields[i].name = "f" + std::to_string(i);
+    const std::vector<FieldSnapshot> fields = named_fields(20);
     // 50 MiB into each of 20 fields: a gigabyte of copies from one string of 50 MiB.
     const char* fill =
         "var big = 'v'.repeat(50 << 20); big.charCodeAt(0);"
@@ -123,6 +149,40 @@ TEST(ScriptMemory, ValuesKeptByFieldsCountTowardTheBudget) {
         "this.getField('f0').value.length";
     EXPECT_EXIT(run_and_report(replace, 320, fields), testing::ExitedWithCode(0),
                 "answer " + std::to_string((20 << 20) + 2) + "\npeak bounded\n");
+}
+
+// What a run hands over outlives it in several copies (the document's, its bytes for the
+// renderer, the renderer's parse): it is charged at that size, so that the run is stopped before
+// it hands over more than its 256 MiB budget carries, keeping whole the values it set before.
+TEST(ScriptMemory, ValuesHandedOverAreChargedAtWhatTheyCostAfterTheRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<FieldSnapshot> fields = named_fields(20);
+    constexpr std::size_t kSize = 20 << 20;
+    // Twenty texts of 20 MiB, each its own: three copies of four of them pass the budget.
+    const char* own =
+        "for (var i = 0; i < 20; i++) {"
+        "  var v = String.fromCharCode(97 + i).repeat(20 << 20); v.charCodeAt(0);"
+        "  this.getField('f' + i).value = v; }";
+    EXPECT_EXIT(run_and_report_fields(own, Event::console(), fields, kSize),
+                testing::ExitedWithCode(0),
+                "answer the script ran out of memory\nfields [1-4] whole in order\n");
+    // One field set again and again to 10 MB: each value replaces the charge of the one before.
+    const char* again =
+        "for (var i = 0; i < 60; i++) {"
+        "  var v = 'w'.repeat(1e7 - 2) + i % 10 + i % 7; this.getField('f0').value = v; }"
+        "'set'";
+    EXPECT_EXIT(run_and_report_fields(again, Event::console(), fields, 10000000),
+                testing::ExitedWithCode(0), "answer set\nfields 1 whole in order\n");
+    // The value a script gives its event becomes the field's: 100 MiB of it is refused and the
+    // event keeps the value it came with; a small one is taken.
+    const Event keystroke = Event::field("Keystroke", "f0", "typed");
+    EXPECT_EXIT(run_and_report_fields("event.value = 'k'.repeat(100 << 20); 'done'", keystroke,
+                                      fields, 0),
+                testing::ExitedWithCode(0),
+                "answer the script ran out of memory\nfields 0 whole in order\nevent value 5\n");
+    EXPECT_EXIT(run_and_report_fields("event.value = 'k'.repeat(1000); 'done'", keystroke, fields,
+                                      0),
+                testing::ExitedWithCode(0), "answer done\nfields 0 whole in order\nevent value 1000\n");
 }
 
 // A run told to stop inside one long native step cannot go on: a step that builds has its next

@@ -232,6 +232,9 @@ bool run_scripts(JSContext* cx, JS::HandleObject global, const ScriptJob& job,
     const bool rc = JS::ToBoolean(read);
     std::string text;
     if (!JS_GetProperty(cx, event, "value", &read) || !to_text(cx, read, text)) return false;
+    // A value the script gave the event becomes its field's: charged as one set on the field.
+    std::int64_t charged = 0;
+    if (text != job.event.value && !charge_handed_over(cx, text.size(), charged)) return false;
     out.value = std::move(text);
     if (!JS_GetProperty(cx, event, "change", &read) || !to_text(cx, read, text)) return false;
     out.change = std::move(text);

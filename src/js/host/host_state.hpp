@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -34,6 +35,8 @@ struct HostState {
     std::uint64_t page_count = 0;
     std::uint64_t current_page = 0;
     std::set<std::size_t> changed_fields;
+    // What each field's values set by this run are charged to its bound, by the field's name.
+    std::map<std::string, std::int64_t, std::less<>> handed_over;
     std::uint64_t dropped = 0;
     std::size_t reset_names = 0;  // names carried by the reset effects so far
 

@@ -1,5 +1,6 @@
 // Field objects: every member holds only the field's name and finds the description again on
 // each use, so two objects for one field always agree.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -273,29 +274,32 @@ bool get_fill_color(JSContext* cx, JS::CallArgs& args) {
 
 // --- setters: convert first, then change under the write borrow
 
+// What a value set through `value` leaves in the field: a check box keeps its one "on" entry, a
+// list box every entry, any other field the first.
+std::vector<std::string> kept_values(const FieldSnapshot& field, std::vector<std::string> list) {
+    if (is_check(field)) {
+        const auto on = std::find_if(list.begin(), list.end(), [](const std::string& entry) {
+            return !entry.empty() && entry != "Off";
+        });
+        if (on == list.end()) return {};
+        return {std::move(*on)};
+    }
+    if (field.kind == FieldKind::ListBox || list.size() <= 1) return list;
+    list.resize(1);
+    return list;
+}
+
 bool set_value(JSContext* cx, JS::CallArgs& args) {
     std::vector<std::string> list;
     JS::RootedValue value(cx, args.get(0));
     if (!to_text_list(cx, value, list)) return false;
-    // The field keeps its values for the rest of the run: they are charged to its bound.
-    std::int64_t growth = 0;
     bool kept = true;
     const bool changed = change_field(cx, args, [&](FieldSnapshot& field) {
-        growth = text_bytes(list) - text_bytes(field.values);
-        if (growth > 0 && !(kept = keep_for_run(cx, growth))) return;
-        if (growth < 0) keep_for_run(cx, growth);
-        if (is_check(field)) {
-            const auto kept = std::find_if(list.begin(), list.end(), [](const std::string& entry) {
-                return !entry.empty() && entry != "Off";
-            });
-            field.values.clear();
-            if (kept != list.end()) field.values.push_back(*kept);
-        } else if (field.kind == FieldKind::ListBox) {
-            field.values = std::move(list);
-        } else {
-            field.values.clear();
-            if (!list.empty()) field.values.push_back(std::move(list.front()));
-        }
+        std::vector<std::string> values = kept_values(field, std::move(list));
+        // The field keeps its values past the run: charged at what they will cost then.
+        std::int64_t& charged = run_slot(cx)->state.handed_over[field.name];
+        kept = charge_handed_over(cx, static_cast<std::uint64_t>(text_bytes(values)), charged);
+        if (kept) field.values = std::move(values);
     });
     return changed && kept;
 }

@@ -1,5 +1,8 @@
 #include "js/host/support.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "js/host/engine_allocations.hpp"
 #include "js/script_wait.hpp"
 
@@ -84,6 +87,14 @@ bool keep_for_run(JSContext* cx, std::int64_t bytes) {
     if (account == nullptr || account->charge(bytes)) return true;
     JS_ReportOutOfMemory(cx);
     return false;
+}
+
+bool charge_handed_over(JSContext* cx, std::uint64_t bytes, std::int64_t& charged) {
+    const std::uint64_t most = static_cast<std::uint64_t>(INT64_MAX / kHandedOverCopies);
+    const std::int64_t cost = static_cast<std::int64_t>(std::min(bytes, most)) * kHandedOverCopies;
+    if (!keep_for_run(cx, cost - charged)) return false;
+    charged = cost;
+    return true;
 }
 
 bool to_text(JSContext* cx, JS::HandleValue value, std::string& out) {

@@ -55,6 +55,16 @@ bool string_text(JSContext* cx, JSString* string, std::string& out);
 // Charges what a native keeps of the script's values until the run ends (negative: gives it
 // back); fails as the engine does when out of memory if it does not fit in the run's bound.
 bool keep_for_run(JSContext* cx, std::int64_t bytes);
+// A value a run hands to a field outlives the run in this many copies of its bytes: the
+// document's own, the document's bytes written for the renderer, and the renderer's parse of
+// them (measured in the window: each further 50 MB value an opening script set left 149 MiB
+// behind once the run was over). It is charged at that size while the run goes, so that a run
+// cannot hand over more than its bound could carry.
+inline constexpr std::int64_t kHandedOverCopies = 3;
+// Charges values of `bytes` handed to one field at what they will cost after the run, in place
+// of `charged`, what its earlier values of this run were charged (updated); fails as
+// keep_for_run does, charging nothing, when the difference does not fit.
+bool charge_handed_over(JSContext* cx, std::uint64_t bytes, std::int64_t& charged);
 // The first argument's text, or the named property's text when it is an object that is neither
 // an Array nor callable.
 bool message_arg(JSContext* cx, const JS::CallArgs& args, const char* property, std::string& out);
