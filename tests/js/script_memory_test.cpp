@@ -166,6 +166,12 @@ TEST(ScriptMemory, ValuesHandedOverAreChargedAtWhatTheyCostAfterTheRun) {
     EXPECT_EXIT(run_and_report_fields(own, Event::console(), fields, kSize),
                 testing::ExitedWithCode(0),
                 "answer the script ran out of memory\nfields [1-4] whole in order\n");
+    // An array of one 20 MiB text a hundred times over, each copy fitting on its own.
+    const char* listed =
+        "var v = 'l'.repeat(20 << 20); v.charCodeAt(0);"
+        "this.getField('f0').value = new Array(100).fill(v); 'set'";
+    EXPECT_EXIT(run_and_report(listed, 320, fields), testing::ExitedWithCode(0),
+                "answer the script ran out of memory\npeak bounded\n");
     // One field set again and again to 10 MB: each value replaces the charge of the one before.
     const char* again =
         "for (var i = 0; i < 60; i++) {"

@@ -137,13 +137,19 @@ bool to_text_list(JSContext* cx, JS::HandleValue value, std::vector<std::string>
             out.reserve(length);
             JS::RootedValue element(cx);
             std::string text;
-            for (uint32_t i = 0; i < length; ++i) {
-                if (!JS_GetElement(cx, object, i, &element) || !to_text(cx, element, text)) {
-                    return false;
-                }
+            // The texts made so far count while the next one is made: an array holding one long
+            // string many times would otherwise be copied whole, each copy fitting on its own.
+            std::int64_t listed = 0;
+            bool ok = true;
+            for (uint32_t i = 0; ok && i < length; ++i) {
+                ok = JS_GetElement(cx, object, i, &element) && to_text(cx, element, text) &&
+                     keep_for_run(cx, static_cast<std::int64_t>(text.size()));
+                if (!ok) break;
+                listed += static_cast<std::int64_t>(text.size());
                 out.push_back(std::move(text));
             }
-            return true;
+            keep_for_run(cx, -listed);
+            return ok;
         }
     }
     std::string text;
