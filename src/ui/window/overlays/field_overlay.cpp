@@ -45,7 +45,8 @@ std::string editor_text(const engine::OpenDocument& doc, const folionix::forms::
 // (the whole value read again only when it does not).
 std::string_view listed_now(const engine::OpenDocument& doc, const folionix::forms::Field& field,
                             std::string_view opened, std::string& whole) {
-    const std::string_view listed = field.value.empty() ? "" : field.value[0];
+    const std::string_view listed =
+        field.value.empty() ? std::string_view() : std::string_view(field.value[0]);
     if (!field.value_cut || opened.starts_with(listed)) return field.value_cut ? opened : listed;
     whole = editor_text(doc, field);
     return whole;
@@ -69,8 +70,9 @@ void commit_text(DocumentTab& tab, const folionix::forms::FieldList& fields, Fie
     // Typing the value the field already holds changes nothing; of a value the list keeps only
     // the start of, the editor holds the whole as it opened.
     if (field == nullptr) return;
-    const std::string_view held =
-        field->value_cut ? editor->opened : field->value.empty() ? "" : field->value[0];
+    const std::string_view held = field->value_cut      ? std::string_view(editor->opened)
+                                  : field->value.empty() ? std::string_view()
+                                                         : std::string_view(field->value[0]);
     if (held == editor->text) return;
     engine::FieldValue value;
     value.value = engine::FieldValue::Text{editor->text};
