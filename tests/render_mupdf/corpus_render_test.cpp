@@ -13,6 +13,7 @@
 #include "render/pdf_context.hpp"
 #include "render/renderer.hpp"
 #include "support/corpus.hpp"
+#include "support/temp_path.hpp"
 
 namespace folionix::render {
 namespace {
@@ -95,7 +96,7 @@ TEST(CorpusRender, PixelsAgreeWithMutool) {
         }
     }
     ASSERT_GE(sample.size(), 6u);
-    const std::string out = ::testing::TempDir() + "folionix_mutool_page.ppm";
+    const std::string out = folionix::testing::unique_temp_path("mutool-page").string() + ".ppm";
     std::size_t compared = 0;
     for (const auto& [f, page] : sample) {
         std::remove(out.c_str());

@@ -13,6 +13,7 @@
 #include "pdf_builder.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/pdf_context.hpp"
+#include "support/temp_path.hpp"
 
 namespace folionix::render {
 namespace {
@@ -97,7 +98,8 @@ std::size_t differences(const RenderResult& r, const unsigned char* rgb, std::st
 
 TEST(TransparencyPixels, CompositeLikeMutoolAndStayOpaque) {
     const std::string pdf = translucent_pdf();
-    const std::string path = ::testing::TempDir() + "folionix_translucent_fixture.pdf";
+    const std::string path =
+        folionix::testing::unique_temp_path("translucent-fixture").string() + ".pdf";
     std::ofstream(path, std::ios::binary) << pdf;
     PdfContext context(mupdf::mupdf_engine(), bytes_of(pdf), {});
     for (std::size_t index = 0; index < translucent_pages().size(); ++index) {
