@@ -15,7 +15,7 @@
 # ligatures' text from their glyph names.
 # Needs: libreoffice-writer-nogui, fonts-noto-cjk, groff, chromium, texlive-latex-base,
 # texlive-pictures, texlive-fonts-recommended, ghostscript, enscript, texlive-luatex, texlive-xetex,
-# texlive-latex-recommended (fontspec), pango1.0-tools, weasyprint, wkhtmltopdf, python3-reportlab,
+# texlive-latex-recommended (its OpenType font loader), pango1.0-tools, weasyprint, wkhtmltopdf, python3-reportlab,
 # ruby-asciidoctor-pdf, libreoffice-impress-nogui, mupdf-tools, npm (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -224,14 +224,14 @@ mv "$work/times-listing.pdf" "$here/tex-times-listing.pdf"
 (cd "$work" && ps2pdf -dEPSCrop "$here/tex-figures-plot.eps" tex-figures-plot.pdf &&
     cp "$here/tex-figures.tex" . && pdflatex -interaction=batchmode tex-figures.tex >/dev/null)
 mv "$work/tex-figures.pdf" "$here/tex-figures.pdf"
-# LuaLaTeX and XeLaTeX with fontspec and TeX Gyre Termes: CFF CID fonts in Identity-H whose
+# LuaLaTeX and XeLaTeX loading TeX Gyre Termes as OpenType: CFF CID fonts in Identity-H whose
 # descriptors carry no serif flag, two justified paragraphs with fi and fl ligatures, an italic
 # phrase and a footnote (needs texlive-luatex, texlive-xetex).
 (cd "$work" && lualatex -interaction=batchmode "$here/lua-harbour.tex" >/dev/null)
 mv "$work/lua-harbour.pdf" "$here/lualatex-termes.pdf"
 (cd "$work" && xelatex -interaction=batchmode "$here/lua-harbour.tex" >/dev/null)
 mv "$work/lua-harbour.pdf" "$here/xelatex-termes.pdf"
-# LuaLaTeX with fontspec and Noto Serif: a word in \textsc is set in the face's small-cap glyphs,
+# LuaLaTeX loading Noto Serif as OpenType: a word in \textsc is set in the face's small-cap glyphs,
 # which its ToUnicode maps to the lower-case letters, in the same subset, in a middle line.
 (cd "$work" && lualatex -interaction=batchmode "$here/small-caps.tex" >/dev/null)
 mv "$work/small-caps.pdf" "$here/lualatex-small-caps.pdf"
