@@ -15,8 +15,9 @@
 # ligatures' text from their glyph names.
 # Needs: libreoffice-writer-nogui, fonts-noto-cjk, groff, chromium, texlive-latex-base,
 # texlive-pictures, texlive-fonts-recommended, ghostscript, enscript, texlive-luatex, texlive-xetex,
-# texlive-latex-recommended (its OpenType font loader), pango1.0-tools, weasyprint, wkhtmltopdf, python3-reportlab,
-# ruby-asciidoctor-pdf, libreoffice-impress-nogui, mupdf-tools, npm (Debian 12).
+# texlive-latex-recommended (its OpenType font loader), pango1.0-tools, weasyprint, wkhtmltopdf,
+# python3-reportlab, ruby-asciidoctor-pdf, libreoffice-impress-nogui, mupdf-tools, npm
+# (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
