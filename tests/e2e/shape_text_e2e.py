@@ -14,8 +14,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
-                            running_program, save_screenshot, settled_page)  # noqa: E402
+from automation_e2e import (run_on_xvfb, check, poll, running_program,  # noqa: E402
+                            save_screenshot)
+from unreadable_text_e2e import refused_click, unchanged  # noqa: E402
 
 PAGE_SIZE = (300.0, 130.0)
 PROGRAM = b"""%!PS
@@ -49,31 +50,9 @@ def run(program, temp, display):
     with open(document, "rb") as f:
         before = f.read()
     with running_program(program, temp, display) as (app, driver):
-        driver.ok("ui.open", {"path": document})
-        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
-        page = active(driver)["pages_on_screen"][0]["rect"]
-        choose_tool(driver, "edit.edit_text", "edit-text")
-
-        def cursor_at(point):
-            at = page_to_screen(page, *point, PAGE_SIZE)
-            driver.ok("ui.move", {"x": at[0], "y": at[1]})
-            return poll("the pointer's cursor", lambda: active(driver)["canvas"]["cursor"]
-                        if driver.state()["active"] else None)
-
-        check(cursor_at(OFF_TEXT) == "default", "the cursor off the text")
-        poll("the text cursor over the letters", lambda: cursor_at(ON_TEXT) == "text")
-        at = page_to_screen(page, *ON_TEXT, PAGE_SIZE)
-        driver.ok("ui.click", {"x": at[0], "y": at[1]})
-        state = poll("the refusal", lambda: (lambda s: s if s.get("notice") == REFUSAL else None)(
-            driver.state()))
-        check(state["notice_error"], "the refusal is said as an error")
+        refused_click(driver, document, PAGE_SIZE, ON_TEXT, OFF_TEXT, REFUSAL)
         poll("the offered recognition", lambda: driver.state().get("dialog") == "RecognizeText")
-        canvas = active(driver)["canvas"]
-        check(not canvas["open_paragraph"], f"a paragraph opened: {canvas['open_paragraph']}")
-        check(not canvas["pending_edit"] and not canvas["last_edit"],
-              f"an edit was made: {canvas['pending_edit']!r} {canvas['last_edit']!r}")
-        check(not driver.state()["documents"][0]["dirty"], "the document is marked changed")
+        unchanged(driver)
         save_screenshot(driver, program, "e2e_shape_text_click.png")
     with open(document, "rb") as f:
         check(f.read() == before, "the file changed")
