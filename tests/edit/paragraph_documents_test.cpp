@@ -2465,6 +2465,7 @@ TEST(ProducerParagraphs, ABoldLigatureWordBroughtUpALineKeepsItsFontAndSize) {
     ASSERT_TRUE(std::regex_search(trace, found, ligature)) << trace.substr(0, 4000);
     EXPECT_NEAR(std::stod(found[1]), 10.9091, 0.01);
 
+
     // Both readers draw the word where it now stands, on its yellow box, and no box where it
     // was (72 dpi: a pixel a point, y down).
     const auto pages = testing::poppler_and_mupdf(new_file);
@@ -2483,6 +2484,57 @@ TEST(ProducerParagraphs, ABoldLigatureWordBroughtUpALineKeepsItsFontAndSize) {
         EXPECT_GT(count(is.box, dark), 40u);
         EXPECT_GT(count(is.box, yellow), 40u);
         EXPECT_EQ(count(was.box, yellow), 0u);
+    }
+}
+
+// A ligature glyph the page's map gives as its presentation form ("ﬁ", U+FB01) in MuPDF's CID
+// font from a whole CFF face, on a line an edit sets again: the word keeps the one glyph it was
+// shown in and reads as it did, though the paragraph's text spells it with its letters. Before,
+// it came back as "f" and "i".
+TEST(ProducerParagraphs, AnUntouchedLigatureKeepsItsGlyphOnALineSetAgain) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* paragraph;
+        const char* old_part;
+        const char* new_part;
+        const char* word;  // as pdftotext reads it
+    };
+    // Words go down onto the ligature's line, or come up onto it.
+    const Case cases[] = {
+        {"The quay below", "barge from", "barge and boat from", "\uFB01rst"},
+        {"The quay below", "the customs house ", "", "\uFB01rst"},
+        {"The harbour master", "kept a register", "kept a thick bound register", "\uFB01gures"},
+    };
+    const auto ligatures = [](const testing::TempFile& file) {
+        const std::string trace = folionix::testing::command_output(
+            "mutool trace " + file.path() + " 1 2>/dev/null");
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = trace.find(R"(glyph="fi")", at)) != std::string::npos; ++at)
+            ++count;
+        return count;
+    };
+    for (const auto& [paragraph, old_part, new_part, word] : cases) {
+        SCOPED_TRACE(std::string(paragraph) + ": " + old_part + " -> " + new_part);
+        const auto edited = replaced_in_paragraph("tests/data/paragraphs/mupdf-quay.pdf", paragraph,
+                                                  old_part, new_part);
+        ASSERT_TRUE(edited);
+        const testing::TempFile old_file(edited->before);
+        const testing::TempFile new_file(edited->after);
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        EXPECT_EQ(ligatures(new_file), ligatures(old_file));
+
+        const auto find_word = [&](const testing::TempFile& file) {
+            const auto words = testing::placed_words(file);
+            const auto found =
+                std::ranges::find(words, std::string(word), &testing::PlacedWord::text);
+            EXPECT_TRUE(found != words.end()) << "no " << word;
+            return found == words.end() ? testing::PlacedWord{} : *found;
+        };
+        const testing::PlacedWord was = find_word(old_file), is = find_word(new_file);
+        // Set again elsewhere on its line, as wide as it was.
+        EXPECT_GT(std::abs(is.box[0] - was.box[0]), 1.0);
+        EXPECT_NEAR(is.box[2] - is.box[0], was.box[2] - was.box[0], 0.05);
     }
 }
 

@@ -140,7 +140,9 @@ KeptGlyphs kept_glyphs(const fonts::PdfFont& font, std::string_view font_resourc
             bool own_text = true;  // the codes' own text spells the word
             while (text.size() < word.size() && next < glyphs.size() && glyphs[next].text) {
                 const std::string_view letters = spelled(*glyphs[next].text);
-                own_text = own_text && letters == *glyphs[next].text;
+                // A ligature whose map gives its presentation form read so on the page already;
+                // only one that an ActualText span spelled out would read otherwise alone.
+                own_text = own_text && (letters == *glyphs[next].text || !run->from_actual_text);
                 text += letters;
                 bytes += glyphs[next++].bytes;
             }
@@ -148,8 +150,6 @@ KeptGlyphs kept_glyphs(const fonts::PdfFont& font, std::string_view font_resourc
             // the rest of its words are not known.
             if (text != word)
                 break;
-            // A ligature read through the page's ActualText would read as its presentation
-            // form once shown without the span.
             const auto [at, added] =
                 seen.try_emplace(std::string(word), own_text ? std::optional(bytes) : std::nullopt);
             if (!added && at->second != bytes)
