@@ -2427,6 +2427,34 @@ TEST(ProducerParagraphs, ACompoundBrokenAtALineEndKeepsItsHyphenOnOneLine) {
     EXPECT_EQ(shown.find("mixedmode"), std::string::npos) << shown;
 }
 
+// A row of the first page's words as pdftotext -bbox reads them, top to bottom: where its first
+// word starts and its words, one space apart.
+struct TextRow {
+    double top = 0;
+    double start = 0;
+    std::string words;
+};
+
+std::vector<TextRow> text_rows(const testing::TempFile& file) {
+    std::vector<testing::PlacedWord> words = testing::placed_words(file);
+    std::ranges::sort(words, {}, [](const testing::PlacedWord& w) { return w.box[1]; });
+    std::vector<std::vector<testing::PlacedWord>> grouped;
+    for (const testing::PlacedWord& word : words) {
+        if (grouped.empty() || word.box[1] - grouped.back().front().box[1] > 2)
+            grouped.emplace_back();
+        grouped.back().push_back(word);
+    }
+    std::vector<TextRow> rows;
+    for (auto& row : grouped) {
+        std::ranges::sort(row, {}, [](const testing::PlacedWord& w) { return w.box[0]; });
+        TextRow out{row.front().box[1], row.front().box[0], {}};
+        for (const testing::PlacedWord& word : row)
+            out.words += (out.words.empty() ? "" : " ") + word.text;
+        rows.push_back(std::move(out));
+    }
+    return rows;
+}
+
 // A bold word that starts with a ligature glyph (CMBX10 as a Type 1C subset keeping "fl" as one
 // glyph and no "f" or "l", no ToUnicode map), brought up a line when words are deleted across
 // the line break before it: it stays in its own font, glyph and size, and the yellow box behind
@@ -2465,6 +2493,25 @@ TEST(ProducerParagraphs, ABoldLigatureWordBroughtUpALineKeepsItsFontAndSize) {
     ASSERT_TRUE(std::regex_search(trace, found, ligature)) << trace.substr(0, 4000);
     EXPECT_NEAR(std::stod(found[1]), 10.9091, 0.01);
 
+    // Every line of the paragraph starts at its left edge, the one that started with the boxed
+    // word (the box's padding before it) and now starts with "and" too.
+    const std::vector<TextRow> old_rows = text_rows(old_file), new_rows = text_rows(new_file);
+    const auto paragraph_rows = [](const std::vector<TextRow>& rows) {
+        const auto first = std::ranges::find_if(
+            rows, [](const TextRow& row) { return row.words.starts_with("The harbour kitchens"); });
+        const auto last = std::find_if(first, rows.end(), [](const TextRow& row) {
+            return row.words.ends_with("above the quay.");
+        });
+        EXPECT_TRUE(last != rows.end());
+        return std::vector<TextRow>(first, last == rows.end() ? last : last + 1);
+    };
+    const std::vector<TextRow> old_lines = paragraph_rows(old_rows);
+    const std::vector<TextRow> new_lines = paragraph_rows(new_rows);
+    ASSERT_GE(old_lines.size(), 2u);
+    ASSERT_EQ(new_lines.size(), old_lines.size());
+    EXPECT_NE(new_lines[2].words.find("and about"), std::string::npos) << new_lines[2].words;
+    for (const TextRow& row : new_lines)
+        EXPECT_NEAR(row.start, old_lines[1].start, 0.3) << row.words;
 
     // Both readers draw the word where it now stands, on its yellow box, and no box where it
     // was (72 dpi: a pixel a point, y down).

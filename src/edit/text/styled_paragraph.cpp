@@ -23,6 +23,7 @@
 #include "edit/text/invisible_cover.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/placed_letter_spacing.hpp"
+#include "edit/text/reset_line_start.hpp"
 #include "edit/text/rtl_order.hpp"
 #include "edit/text/run_geometry.hpp"
 #include "edit/text/source_font_text.hpp"
@@ -1005,22 +1006,51 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
     const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;
     const bool limited = keep_placement || request.lines_in_place;
     // One beside a box the paragraph flows around reaches no further than before it.
-    std::vector<double> limits;
     const std::vector<Box> drawings =
         limited ? drawn_object_boxes(page.operations) : std::vector<Box>{};
-    for (std::size_t i = 0; limited && i < block.lines.size(); ++i) {
+    std::vector<double> old_starts;
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
         const auto extent = runs_bounds(runs, block.lines[i]);
-        const double indent =
-            extent && !centred ? std::max(0.0, (*extent)[0] - block.bounds[0]) : 0;
-        double limit = width - indent;
-        if (extent) {
-            if (const auto room = room_beside(*extent, block, runs, drawings, first.font_size))
-                limit = std::min(limit, *room);
-        }
-        limits.push_back(limit + 0.5);
+        old_starts.push_back(extent ? (*extent)[0] : block.bounds[0]);
     }
-    std::vector<StyledLine> lines =
-        FOLIONIX_TRY(layout.break_lines(width + 0.5, limits, request.spaces_may_shrink));
+    const auto limits_from = [&](const std::vector<double>& starts) {
+        std::vector<double> limits;
+        for (std::size_t i = 0; limited && i < block.lines.size(); ++i) {
+            const auto extent = runs_bounds(runs, block.lines[i]);
+            const double indent = extent && !centred ? std::max(0.0, starts[i] - block.bounds[0]) : 0;
+            double limit = width - indent;
+            if (extent) {
+                if (const auto room = room_beside(*extent, block, runs, drawings, first.font_size))
+                    limit = std::min(limit, *room);
+            }
+            limits.push_back(limit + 0.5);
+        }
+        return limits;
+    };
+    // Where each line set in place starts, by the word it now starts with.
+    const auto starts_of = [&](const std::vector<StyledLine>& set) {
+        std::vector<double> starts = old_starts;
+        for (std::size_t i = 0; i < set.size() && i < starts.size(); ++i) {
+            if (!set[i].placements.empty())
+                starts[i] = reset_line_start(
+                    block, runs, i, old_starts[i],
+                    first_word_at(text, placements[set[i].placements.front()].start));
+        }
+        return starts;
+    };
+    std::vector<StyledLine> lines = FOLIONIX_TRY(
+        layout.break_lines(width + 0.5, limits_from(old_starts), request.spaces_may_shrink));
+    std::vector<double> starts = starts_of(lines);
+    // A line that starts further left than it did has that much more room: broken again with
+    // it, unless the words it then starts with would bring its old start back.
+    if (limited && starts != old_starts) {
+        std::vector<StyledLine> again = FOLIONIX_TRY(
+            layout.break_lines(width + 0.5, limits_from(starts), request.spaces_may_shrink));
+        if (starts_of(again) == starts)
+            lines = std::move(again);
+        else
+            starts = old_starts;
+    }
 
     for (StyledLine& line : lines) {
         std::string joined;
@@ -1071,8 +1101,9 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
             baseline = source.origin[1];
         const auto extent = i < block.lines.size() ? runs_bounds(runs, block.lines[i]) : std::nullopt;
         const Box box = extent.value_or(block.bounds);
-        const double start = keep_placement ? box[0] : block.bounds[0];
-        const double available = keep_placement ? box[2] - box[0] : width;
+        const double start =
+            !keep_placement ? block.bounds[0] : i < starts.size() ? starts[i] : box[0];
+        const double available = keep_placement ? box[2] - start : width;
         double x = start;
         if (align == ParagraphAlign::Right)
             x = start + (available - lines[i].width);
