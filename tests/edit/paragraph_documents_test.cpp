@@ -2459,8 +2459,9 @@ std::vector<TextRow> text_rows(const testing::TempFile& file) {
 // glyph and no "f" or "l", no ToUnicode map), brought up a line when words are deleted across
 // the line break before it: it stays in its own font, glyph and size, and the yellow box behind
 // it (a stencil mask) goes with it. Before, its "f" and "l" came from an added serif bold subset,
-// the word was widened to its old width, the missing letters measured as nothing, and the box
-// stayed where the word had been.
+// the word was widened to its old width, the missing letters measured as nothing, the box
+// stayed where the word had been, and the line the word left started 3 pt in, where the box's
+// padding had put the word.
 TEST(ProducerParagraphs, ABoldLigatureWordBroughtUpALineKeepsItsFontAndSize) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
