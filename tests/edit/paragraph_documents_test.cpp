@@ -119,6 +119,15 @@ const Producer kProducers[] = {
     // a footnote mark closing the first paragraph.
     {"tests/data/paragraphs/lualatex-termes.pdf", "The first fishing", true},
     {"tests/data/paragraphs/lualatex-termes.pdf", "Each spring the", true},
+    // The same with Noto Serif and a word in its small-cap glyphs; TeX left the next to last line
+    // overfull, 20 pt into the margin, and the line above it 1.6 pt.
+    {"tests/data/paragraphs/lualatex-small-caps.pdf", "The printing office", true},
+    // Its default Latin Modern, the small caps a font of their own; and C059 loaded by TeX's
+    // own font primitive, the last paragraph's second line overfull by 9.4 pt.
+    {"tests/data/paragraphs/lualatex-latin-modern.pdf", "The harbour board", true},
+    {"tests/data/paragraphs/lualatex-latin-modern.pdf", "When the new", true},
+    {"tests/data/paragraphs/lualatex-schoolbook.pdf", "The pilots of", true},
+    {"tests/data/paragraphs/lualatex-schoolbook.pdf", "In the winter", true},
     // XeLaTeX's map gives the ffi ligature's glyph as "ﬀ" and "i".
     {"tests/data/paragraphs/xelatex-termes.pdf", "The first fishing", true},
     // cairo through pango-view: a simple TrueType font beside a CID one for the ligatures.
@@ -521,12 +530,37 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
                         end = std::max(end, box[2]);
                     return end;
                 };
-                double right = 0;
-                for (const auto& line : block.lines)
-                    right = std::max(right, last_word_end(before.runs[line.back()]));
-                for (std::size_t i = 0; i + 1 < edited->lines.size(); ++i)
-                    EXPECT_NEAR(last_word_end(after.runs[edited->lines[i].back()]), right, 1.0)
-                        << "line " << i;
+                // Where the old full lines meet: from the middle one's end to the furthest of
+                // them. A line TeX left overfull runs past that edge into the margin; it may stay
+                // so as long as it stays as it was.
+                std::vector<double> ends;
+                for (std::size_t i = 0; i + 1 < block.lines.size(); ++i)
+                    ends.push_back(last_word_end(before.runs[block.lines[i].back()]));
+                std::ranges::sort(ends);
+                const double middle = ends[ends.size() / 2];
+                double furthest = middle;
+                for (const double end : ends) {
+                    if (end < middle + 0.25 * block.font_size)
+                        furthest = std::max(furthest, end);
+                }
+                const auto line_text = [](const TextBlock& b, const std::vector<TextRun>& runs,
+                                          std::size_t i) {
+                    std::string text;
+                    for (const std::size_t r : b.lines[i]) text += runs[r].text;
+                    return text;
+                };
+                for (std::size_t i = 0; i + 1 < edited->lines.size(); ++i) {
+                    const double end = last_word_end(after.runs[edited->lines[i].back()]);
+                    const std::string now = line_text(*edited, after.runs, i);
+                    bool kept = false;
+                    for (std::size_t j = 0; j < block.lines.size(); ++j) {
+                        kept |= line_text(block, before.runs, j) == now &&
+                                std::abs(last_word_end(before.runs[block.lines[j].back()]) - end) < 0.5;
+                    }
+                    EXPECT_TRUE(kept || (end > middle - 1.0 && end < furthest + 1.0))
+                        << "line " << i << " ends at " << end << ", the edge at " << middle
+                        << " to " << furthest;
+                }
             }
         }
     }

@@ -21,6 +21,8 @@
 #include "edit/text/caret_place.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/detected_alignment.hpp"
+#include "edit/text/full_lines_edge.hpp"
+
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/text_block_edit.hpp"
@@ -249,8 +251,24 @@ void measure(const std::string& argument) {
         detected_alignment(block, before.runs, block.font_size) == ParagraphAlign::Justify;
     // Edges where the lines' letters end: a producer may write a space after a line's last word.
     double old_right = 0;
-    for (std::size_t l = 0; l < block.lines.size(); ++l)
-        old_right = std::max(old_right, line_visible_right(block, l, before.runs));
+    std::vector<double> full_ends;  // every line's but the last
+    for (std::size_t l = 0; l < block.lines.size(); ++l) {
+        const double right = line_visible_right(block, l, before.runs);
+        old_right = std::max(old_right, right);
+        if (l + 1 < block.lines.size())
+            full_ends.push_back(right);
+    }
+    // A line TeX left overfull runs past the edge the others meet; kept as it was it may stay so.
+    old_right = full_lines_edge(full_ends, old_right, block.font_size).value_or(old_right);
+    const auto kept_overfull = [&](const std::string& text, double right) {
+        for (std::size_t l = 0; l < block.lines.size() && l < old_lines.size(); ++l) {
+            const double was = line_visible_right(block, l, before.runs);
+            if (old_lines[l] == text && std::abs(was - right) < 0.5 &&
+                was > old_right + 0.5)
+                return true;
+        }
+        return false;
+    };
 
     const std::size_t end = target->at + target->word.size();
     const std::pair<const char*, std::string> edits[] = {
@@ -332,6 +350,8 @@ void measure(const std::string& argument) {
                 double off = 0;
                 for (std::size_t l = 0; l + 1 < now->lines.size(); ++l) {
                     const double right = line_visible_right(*now, l, after.runs);
+                    if (l < new_lines.size() && kept_overfull(new_lines[l], right))
+                        continue;
                     off = std::max(off, std::abs(right - old_right));
                 }
                 char figure[32];

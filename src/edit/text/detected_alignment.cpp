@@ -7,6 +7,7 @@
 #include <span>
 
 #include "base/utf8.hpp"
+#include "edit/text/full_lines_edge.hpp"
 #include "edit/text/run_geometry.hpp"
 #include "edit/text/wrap_lines.hpp"
 
@@ -139,8 +140,10 @@ bool justified_in_two_widths(std::span<const Box> body, const Box& bounds, doubl
 bool justified(const std::vector<Box>& extents, const Box& bounds, double size) {
     if (extents.size() < 3)
         return false;
-    const auto body = std::span(extents).first(extents.size() - 1);
-    if (!std::ranges::all_of(body, [&](const Box& b) { return std::abs(b[2] - bounds[2]) < 0.25 * size; }))
+    std::vector<double> ends;
+    for (std::size_t i = 0; i + 1 < extents.size(); ++i)
+        ends.push_back(extents[i][2]);
+    if (!full_lines_edge(ends, bounds[2], size))
         return false;
     const auto rest = std::span(extents).subspan(1);
     const auto [low, high] = std::ranges::minmax(rest, {}, [](const Box& b) { return b[0]; });

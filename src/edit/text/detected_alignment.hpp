@@ -12,7 +12,7 @@ namespace folionix::edit {
 // paragraph's font size, the tolerance of every comparison.
 //
 // Three or more lines whose ends (all but the last) meet the right edge and whose starts (all but
-// an indented first) meet are justified.
+// an indented first) meet are justified, also when a line TeX left overfull runs past that edge.
 // Lines of several widths whose middles meet are centred, and those whose right edges meet are
 // right-aligned. A single line is centred when its middle is the middle of the column the page's
 // other text spans and it starts clear of that column's left edge; a single line is never taken

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "edit/text/full_lines_edge.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/paragraph_layout.hpp"
 #include "edit/text/run_geometry.hpp"
@@ -25,8 +26,19 @@ double old_line_end(const RetypeContext& c, std::size_t i) {
     return ink_end(*c.lines[i].last);
 }
 
+// An overfull line, past the edge, was set to it too: set again it ends there.
 bool ends_at_edge(const RetypeContext& c, const ParagraphEdges& e, std::size_t i) {
-    return std::abs(old_line_end(c, i) - e.right) < e.slack;
+    return old_line_end(c, i) > e.right - e.slack;
+}
+
+// The edge the full lines meet, short of the lines TeX left overfull.
+double full_lines_right(const RetypeContext& c, double right, double size) {
+    if (c.lines.size() < 2)
+        return right;
+    std::vector<double> ends;
+    for (std::size_t i = 0; i + 1 < c.lines.size(); ++i)
+        ends.push_back(old_line_end(c, i));
+    return full_lines_edge(ends, right, size).value_or(right);
 }
 
 // A justified paragraph that flows past a float changes its measure part way down: its lines
@@ -55,6 +67,8 @@ std::optional<ParagraphEdges> paragraph_edges(RetypeContext& c, const TextRun& r
     // As near as the alignment's detection asks: some producers round each glyph's place, and
     // their justified lines end up to a point or two apart.
     e.slack = std::max(1.0, 0.25 * reference.font_size);
+    if (!e.one_line)
+        e.right = full_lines_right(c, e.right, reference.font_size);
     e.justified = c.lines.size() >= 2;
     for (std::size_t i = 0; i + 1 < c.lines.size() && e.justified; ++i)
         e.justified = ends_at_edge(c, e, i) || ends_with_a_neighbour(c, e, i);

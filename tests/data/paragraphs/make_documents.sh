@@ -236,6 +236,13 @@ mv "$work/lua-harbour.pdf" "$here/xelatex-termes.pdf"
 # which its ToUnicode maps to the lower-case letters, in the same subset, in a middle line.
 (cd "$work" && lualatex -interaction=batchmode "$here/small-caps.tex" >/dev/null)
 mv "$work/small-caps.pdf" "$here/lualatex-small-caps.pdf"
+# LuaLaTeX in its default Latin Modern (OpenType, the small caps a font of their own), and in
+# C059 loaded by LuaTeX's font primitive with no font package; both justified with first-line
+# indents, the second with a ship's name TeX can't break leaving a line overfull.
+(cd "$work" && lualatex -interaction=batchmode "$here/lua-modern-quay.tex" >/dev/null)
+mv "$work/lua-modern-quay.pdf" "$here/lualatex-latin-modern.pdf"
+(cd "$work" && lualatex -interaction=batchmode "$here/lua-schoolbook-quay.tex" >/dev/null)
+mv "$work/lua-schoolbook-quay.pdf" "$here/lualatex-schoolbook.pdf"
 # cairo through pango-view (pango1.0-tools): a justified paragraph in DejaVu Serif, a simple
 # TrueType subset with a CID one beside it.
 pango-view --no-display --justify --width=400 --font="DejaVu Serif 11" --margin=40 \
