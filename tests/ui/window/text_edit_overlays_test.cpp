@@ -228,6 +228,69 @@ TEST_F(TextEditOverlays, ALigatureTheSubsetKeepsIsPreviewedInThePageFace) {
     EXPECT_FALSE(fonts.ligature(U"avor", format));
 }
 
+// A word in small caps in Noto Serif (through Chromium, and LuaLaTeX), whose ToUnicode reads the
+// small-cap glyphs as the lower-case letters the same subset holds: the open paragraph draws the
+// word with those glyphs, each by a private character of the page face, as the commit writes
+// it, not with the lower-case letters the face's character map gives for its text.
+class SmallCapsPreview : public TextEditOverlays,
+                         public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(SmallCapsPreview, AWordInSmallCapsIsPreviewedInTheSubsetsOwnGlyphs) {
+    const auto [name, ids] = GetParam();
+    // The preview's faces are the process's, baked for a document by its id.
+    for (int i = 0; i < ids; ++i) app.engine.next_document_id();
+    open_document(name, folionix::testing::read_file_bytes(std::string("tests/data/paragraphs/") + name));
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    const auto opened = [&] {
+        return view().paragraph_edit && view().paragraph_edit->initial.starts_with("The printing office");
+    };
+    for (std::uint64_t block = 0; block < 4 && !opened(); ++block) {
+        view().paragraph_edit.reset();
+        view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, block};
+        for (int i = 0; i < 6 && !view().paragraph_edit; ++i) frame();
+    }
+    ASSERT_TRUE(opened());
+    // The word's codes are read away from the frame.
+    for (int i = 0; i < 3; ++i) {
+        if (view().paragraph_edit->kept_reading.valid()) view().paragraph_edit->kept_reading.wait();
+        frame();
+    }
+    const canvas::ParagraphEditing& editing = *view().paragraph_edit;
+    const canvas::EditorFonts& fonts = canvas::editor_fonts();
+    const auto& runs = editing.source->runs;
+    const auto run = std::ranges::find_if(runs, [](const edit_text::PreviewRun& r) {
+        return r.text.find("Caslon") != std::string::npos;
+    });
+    ASSERT_NE(run, runs.end());
+    ASSERT_TRUE(run->font_key.starts_with("res:"));
+    const auto words = editing.kept_codes.find(run->font_key.substr(4));
+    ASSERT_NE(words, editing.kept_codes.end());
+    const auto word = words->second.find("Caslon");
+    ASSERT_NE(word, words->second.end());
+    ASSERT_EQ(word->second.size(), 6u);
+    edit_text::PreviewFormat format;
+    format.family = edit_text::PreviewFamily::Registered;
+    format.registered = fonts.registered().at(run->font_key);
+    format.size = static_cast<float>(run->font_size);
+    // The capital is the face's own "C"; each small cap is drawn by a character of its own, in
+    // the page face, wider than the lower-case letter.
+    EXPECT_FALSE(fonts.own_glyph(word->second[0].code, format));
+    float small_caps = fonts.advance(U'C', format);
+    float lower_case = small_caps;
+    for (std::size_t n = 1; n < word->second.size(); ++n) {
+        const auto own = fonts.own_glyph(word->second[n].code, format);
+        ASSERT_TRUE(own) << "letter " << n;
+        EXPECT_EQ(fonts.face_of(*own, format), format.registered);
+        small_caps += fonts.advance(*own, format);
+        lower_case += fonts.advance(static_cast<char32_t>("Caslon"[n]), format);
+    }
+    EXPECT_GT(small_caps, lower_case * 1.05f) << small_caps << " against " << lower_case;
+}
+
+INSTANTIATE_TEST_SUITE_P(Producers, SmallCapsPreview,
+                         ::testing::Values(std::pair{"chromium-small-caps.pdf", 4100},
+                                           std::pair{"lualatex-small-caps.pdf", 4200}));
+
 // The preview's faces are rasterised at the size the text takes on the screen, so a zoom
 // changes their bake size, but never where the preview breaks its lines.
 TEST_F(TextEditOverlays, PreviewFacesBakeAtTheScreenSizeAndMeasureTheSameAtEvery) {
