@@ -18,15 +18,34 @@ std::size_t characters_of(std::string_view text) {
     return count;
 }
 
+// How many letters a presentation-form ligature stands for, as a paragraph's text spells it;
+// 0 for any other character.
+std::size_t ligature_letters(char32_t c) {
+    switch (c) {
+    case 0xFB00: case 0xFB01: case 0xFB02: return 2;
+    case 0xFB03: case 0xFB04: return 3;
+    default: return 0;
+    }
+}
+
+KeptCode kept_code(const fonts::PdfFont& font, std::uint32_t code) {
+    const std::string text = font.code_text(code).value_or("");
+    const std::size_t characters = characters_of(text);
+    if (characters == 1) {
+        const char32_t c = base::next_utf8(text, 0).code_point;
+        if (const std::size_t letters = ligature_letters(c)) return {code, letters, c};
+    }
+    return {code, characters, 0};
+}
+
 KeptWords word_codes(const fonts::PdfFont& font, const KeptGlyphs& kept) {
     KeptWords out;
     for (const auto& [word, bytes] : kept.words) {
         std::vector<KeptCode> codes;
         std::size_t characters = 0;
         for (const fonts::ShownCode& code : font.split_codes(bytes)) {
-            const std::size_t shown = characters_of(font.code_text(code.code).value_or(""));
-            codes.push_back({code.code, shown});
-            characters += shown;
+            codes.push_back(kept_code(font, code.code));
+            characters += codes.back().characters;
         }
         // Only codes that spell the word, character for character, say where each is drawn.
         if (characters == characters_of(word))

@@ -13,10 +13,13 @@
 
 namespace folionix::edit {
 
-// One code of such a word and how many of the word's characters it shows.
+// One code of such a word, how many of the word's characters it shows, and the one character
+// its font reads it as where that stands for several of them (a ligature read as its
+// presentation form, "\uFB01" for "fi"); 0 else.
 struct KeptCode {
     std::uint32_t code = 0;
     std::size_t characters = 0;
+    char32_t ligature = 0;
     bool operator==(const KeptCode&) const = default;
 };
 

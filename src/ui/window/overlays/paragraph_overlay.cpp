@@ -785,49 +785,65 @@ KeptByFamily kept_by_family(const ParagraphEditing& editing) {
     return out;
 }
 
-// Where glyph `g` starts a word of the row that the page's face of its format shows in glyphs
-// of its own (a word in small caps), draws the word with them at its letters' places, as a
-// re-set line writes it, and gives how many of the row's glyphs it took; 0 else.
-std::size_t draw_kept_word(ImDrawList& list, const LaidParagraph& laid,
-                           const edit_text::PreviewRow& row, std::size_t g,
-                           const KeptByFamily& kept, const EditorFonts& fonts, ImVec2 origin) {
+// The codes of the word of the row glyph `g` starts, where the page's face of its format shows
+// it in glyphs of its own (a word in small caps), and the glyph after the word; none else.
+struct KeptWordAt {
+    const std::vector<edit::KeptCode>* codes = nullptr;
+    std::size_t end = 0;
+};
+
+KeptWordAt kept_word_at(const LaidParagraph& laid, const edit_text::PreviewRow& row, std::size_t g,
+                        const KeptByFamily& kept) {
     const auto& glyphs = laid.layout.glyphs;
     const auto apart = [&](std::size_t n) {
         return glyphs[n].code == U' ' || glyphs[n].code == U'\n' || glyphs[n].code == U'\t';
     };
-    if (kept.empty() || apart(g) || (g > row.first && !apart(g - 1))) return 0;
+    if (kept.empty() || apart(g) || (g > row.first && !apart(g - 1))) return {};
     const std::size_t section = glyphs[g].section;
-    if (section >= laid.job.sections.size()) return 0;
+    if (section >= laid.job.sections.size()) return {};
     const edit_text::PreviewFormat& format = laid.job.sections[section].format;
     const auto words = kept.find(format.registered);
-    if (format.family != edit_text::PreviewFamily::Registered || words == kept.end()) return 0;
+    if (format.family != edit_text::PreviewFamily::Registered || words == kept.end()) return {};
     std::string word;
     std::size_t end = g;
     for (; end < row.end && !apart(end) && glyphs[end].section == section; ++end)
         base::append_utf8(word, glyphs[end].code);
     // A word that goes on in another format is not the page's.
-    if (end < row.end && !apart(end)) return 0;
+    if (end < row.end && !apart(end)) return {};
     const auto found = words->second->find(word);
-    if (found == words->second->end()) return 0;
+    if (found == words->second->end()) return {};
+    return {&found->second, end};
+}
+
+// Where glyph `g` starts such a word, draws it with its glyphs at its letters' places, as a
+// re-set line writes it, and gives how many of the row's glyphs it took; 0 else.
+std::size_t draw_kept_word(ImDrawList& list, const LaidParagraph& laid,
+                           const edit_text::PreviewRow& row, std::size_t g,
+                           const KeptByFamily& kept, const EditorFonts& fonts, ImVec2 origin) {
+    const KeptWordAt word = kept_word_at(laid, row, g, kept);
+    if (word.codes == nullptr) return 0;
+    const auto& glyphs = laid.layout.glyphs;
+    const edit_text::PreviewFormat& format = laid.job.sections[glyphs[g].section].format;
+    // Each code is drawn by its own glyph, or by its character where that is its glyph; a
+    // ligature whose glyph the face can't reach is left to the letters' own drawing.
+    std::vector<std::optional<char32_t>> drawn;
     std::size_t characters = 0;
-    for (const edit::KeptCode& code : found->second) characters += code.characters;
-    if (characters != end - g) return 0;
-    const ImU32 colour = opaque(format.colour);
-    const auto draw_at = [&](char32_t c, std::size_t n) {
-        fonts.draw(list, c, format, origin.x + glyphs[n].x,
-                   origin.y + row.baseline - glyphs[n].rise, colour);
-    };
-    std::size_t n = g;
-    for (const edit::KeptCode& code : found->second) {
-        if (const auto own = fonts.own_glyph(code.code, format)) {
-            draw_at(*own, n);
-        } else {
-            // The code's glyph is the one its character maps to.
-            for (std::size_t k = n; k < n + code.characters; ++k) draw_at(glyphs[k].code, k);
-        }
-        n += code.characters;
+    for (const edit::KeptCode& code : *word.codes) {
+        std::optional<char32_t> glyph = fonts.own_glyph(code.code, format);
+        if (!glyph && code.ligature != 0 && fonts.face_of(code.ligature, format) == format.registered)
+            glyph = code.ligature;
+        if (!glyph && code.characters != 1) return 0;
+        drawn.push_back(glyph);
+        characters += code.characters;
     }
-    return end - g;
+    if (characters != word.end - g) return 0;
+    std::size_t n = g;
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        fonts.draw(list, drawn[k].value_or(glyphs[n].code), format, origin.x + glyphs[n].x,
+                   origin.y + row.baseline - glyphs[n].rise, opaque(format.colour));
+        n += (*word.codes)[k].characters;
+    }
+    return word.end - g;
 }
 
 // Draws the rows that reach into `view` (on screen) and the caret and selection: a
