@@ -208,8 +208,8 @@ bool EmbeddedGlyphs::draws_text(std::string_view text) const {
     return true;
 }
 
-UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font) {
-    UnicodeGlyphs out;
+std::vector<CodeGlyph> code_glyphs(const cos::Bytes& program, const PdfFont& font) {
+    std::vector<CodeGlyph> out;
     if (font.kind == FontKind::Type3)
         return out;
     const GlyphFace face(program);
@@ -225,7 +225,7 @@ UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font
         const base::Utf8Step step = base::next_utf8(*text, 0);
         if (!step.valid || step.length != text->size())
             return;
-        out.emplace_back(step.code_point, gid);
+        out.push_back({code, step.code_point, gid});
     };
     if (font.kind == FontKind::Simple) {
         for (std::uint32_t code = 0; code < 256; ++code)
@@ -248,6 +248,13 @@ UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font
         if (single.code >= map.direct.size() || map.direct[single.code] == UnicodeMap::kNoEntry)
             add(single.code, glyph_of(single.code));
     }
+    return out;
+}
+
+UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font) {
+    UnicodeGlyphs out;
+    for (const CodeGlyph& g : code_glyphs(program, font))
+        out.emplace_back(g.character, g.glyph);
     return out;
 }
 

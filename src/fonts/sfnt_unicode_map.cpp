@@ -68,6 +68,37 @@ cos::Bytes unicode_cmap_table(const std::map<char32_t, std::uint32_t>& glyphs) {
 
 }  // namespace
 
+CodeCharacterMap code_character_map(const std::vector<CodeGlyph>& codes) {
+    // The Basic Multilingual Plane's private-use area: the toolkits that draw by character
+    // reach no further.
+    constexpr char32_t first_private = 0xE000, last_private = 0xF8FF;
+    CodeCharacterMap out;
+    std::map<char32_t, std::uint32_t> first_glyph;
+    for (const CodeGlyph& g : codes) {
+        out.glyphs.emplace_back(g.character, g.glyph);
+        first_glyph.try_emplace(g.character, g.glyph);
+    }
+    std::map<std::uint32_t, char32_t> private_of_glyph;
+    char32_t next = first_private;
+    for (const CodeGlyph& g : codes) {
+        if (first_glyph[g.character] == g.glyph || g.glyph > 0xFFFF)
+            continue;
+        auto [at, added] = private_of_glyph.try_emplace(g.glyph, 0);
+        if (added) {
+            while (next <= last_private && first_glyph.contains(next))
+                ++next;
+            if (next > last_private) {
+                private_of_glyph.erase(at);
+                break;
+            }
+            at->second = next++;
+            out.glyphs.emplace_back(at->second, g.glyph);
+        }
+        out.private_codes.emplace(g.code, at->second);
+    }
+    return out;
+}
+
 std::optional<cos::Bytes> with_unicode_map(std::span<const std::uint8_t> program,
                                            const UnicodeGlyphs& glyphs) {
     if (program.size() < 12)

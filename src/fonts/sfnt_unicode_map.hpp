@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <utility>
@@ -23,10 +24,29 @@ using UnicodeGlyphs = std::vector<std::pair<char32_t, std::uint32_t>>;
 std::optional<cos::Bytes> with_unicode_map(std::span<const std::uint8_t> program,
                                            const UnicodeGlyphs& glyphs);
 
+// A code of a font, the one character it reads as and the glyph a viewer draws for it.
+struct CodeGlyph {
+    std::uint32_t code = 0;
+    char32_t character = 0;
+    std::uint32_t glyph = 0;
+};
+
+// A Unicode map of a font's codes: each character with its first code's glyph, and the codes
+// whose glyph that hides (a small-cap glyph a ToUnicode map reads as its lower-case letter),
+// each given a private-use character of its own in the map, so a rasteriser that looks glyphs
+// up by character can draw them too. Private characters the codes read as are left to them.
+struct CodeCharacterMap {
+    UnicodeGlyphs glyphs;
+    std::map<std::uint32_t, char32_t> private_codes;  // code -> the character that draws it
+};
+CodeCharacterMap code_character_map(const std::vector<CodeGlyph>& codes);
+
 // The characters a font's codes read as, each with the glyph a viewer draws for the code in the
 // embedded sfnt, bare CFF or Type 1 program (a CID-keyed one's glyph ids, not its CIDs): a
 // simple font's 256 codes, a composite font's codes its ToUnicode map gives a text (drawn by
 // their CID's glyph). Empty for Type 3 fonts and other programs.
 UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font);
+// The same with each pair's code.
+std::vector<CodeGlyph> code_glyphs(const cos::Bytes& program, const PdfFont& font);
 
 }  // namespace folionix::fonts

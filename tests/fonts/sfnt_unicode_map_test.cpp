@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <tuple>
 
 #include "support/many_glyph_type1.hpp"
@@ -61,6 +62,25 @@ TEST(SfntUnicodeMap, AProgramMappedByCodeIsDrawnByCharacter) {
 // A Type 1 program is carried as CFF of only the glyphs the map reaches, renumbered from 1, so
 // a font of tens of thousands of glyphs costs what the page's few cost; each keeps its outline
 // and its advance.
+// Two glyphs read as one letter (an "a" and its small cap): the first code's glyph takes the
+// letter, the other is given a private character, shared by every code that draws it, past one
+// a code reads as; the map drawn by character then reaches both.
+TEST(SfntUnicodeMap, AGlyphAnotherTakesTheCharacterOfIsMappedFromAPrivateOne) {
+    const std::vector<CodeGlyph> codes = {
+        {10, U'a', 5}, {11, U'b', 6}, {40, U'a', 30}, {41, 0xE000, 31}, {42, U'a', 30}, {43, U'b', 32}};
+    const CodeCharacterMap map = code_character_map(codes);
+    EXPECT_EQ(map.private_codes, (std::map<std::uint32_t, char32_t>{{40, 0xE001}, {42, 0xE001}, {43, 0xE002}}));
+    const UnicodeGlyphs expected = {{U'a', 5},  {U'b', 6},  {U'a', 30},   {0xE000, 31},
+                                    {U'a', 30}, {U'b', 32}, {0xE001, 30}, {0xE002, 32}};
+    EXPECT_EQ(map.glyphs, expected);
+    const cos::Bytes program = read_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (program.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const auto mapped = with_unicode_map(program, map.glyphs);
+    ASSERT_TRUE(mapped);
+    EXPECT_EQ(unicode_glyphs(*mapped, U"ab\uE000\uE001\uE002"), (std::vector<unsigned>{5, 6, 31, 30, 32}));
+    EXPECT_TRUE(code_character_map({{1, U'a', 5}, {2, U'b', 6}}).private_codes.empty());
+}
+
 TEST(SfntUnicodeMap, AType1ProgramKeepsOnlyTheMappedGlyphs) {
     const std::string type1 = folionix::testing::many_glyph_type1(20000).bytes;
     const cos::Bytes program(type1.begin(), type1.end());

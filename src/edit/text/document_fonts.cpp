@@ -31,18 +31,25 @@ std::unexpected<Error> font_refusal(const fonts::Error& error) {
 }
 
 using ProgramOf = std::optional<cos::Bytes> (*)(const cos::Document&, const cos::Dictionary&);
-using ReshapeProgram = void (*)(cos::Bytes&, const fonts::PdfFont&);
+// Reshapes a font's program for drawing elsewhere; gives the codes drawn by private characters.
+using ReshapeProgram = std::map<std::uint32_t, char32_t> (*)(cos::Bytes&, const fonts::PdfFont&);
 
 // Subset TrueType programs often map their glyphs only by code (a symbol or Macintosh map, or a
 // composite font's glyph ids with no character map at all), so a
 // rasteriser that looks glyphs up by character finds none: the program gets a Unicode map of
-// what the page's codes read as.
-void map_codes_by_character(cos::Bytes& program, const fonts::PdfFont& font) {
-    const fonts::UnicodeGlyphs glyphs = fonts::code_unicode_glyphs(program, font);
-    if (glyphs.empty())
-        return;
-    if (auto mapped = fonts::with_unicode_map(program, glyphs))
-        program = std::move(*mapped);
+// what the page's codes read as. A glyph whose character another glyph takes (a small cap read
+// as its lower-case letter) is mapped from a private character, which the codes drawing it
+// are given.
+std::map<std::uint32_t, char32_t> map_codes_by_character(cos::Bytes& program,
+                                                         const fonts::PdfFont& font) {
+    fonts::CodeCharacterMap map = fonts::code_character_map(fonts::code_glyphs(program, font));
+    if (map.glyphs.empty())
+        return {};
+    auto mapped = fonts::with_unicode_map(program, map.glyphs);
+    if (!mapped)
+        return {};
+    program = std::move(*mapped);
+    return std::move(map.private_codes);
 }
 
 // The page's font resources with the program `program_of` finds, within `budget` bytes.
@@ -70,11 +77,13 @@ Result<std::vector<DocumentFont>> page_fonts_with(const cos::Document& document,
             continue;
         budget -= program->size();
         const fonts::PdfFont reader = fonts::PdfFont::from_dictionary(document, *font);
+        std::map<std::uint32_t, char32_t> private_codes;
         if (reshape)
-            reshape(*program, reader);
+            private_codes = reshape(*program, reader);
         out.push_back({lossy_utf8(key), without_subset_tag(reader.name), std::move(*program),
                        face_request_for_run(document, &*font, reader.name,
-                                            reader.descriptor_flags, reader.bold, reader.italic)});
+                                            reader.descriptor_flags, reader.bold, reader.italic),
+                       std::move(private_codes)});
     }
     return out;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,12 +26,16 @@ struct DocumentFont {
     cos::Bytes program;
     // The installed face a rewrite asks for where the font can't draw a character.
     fonts::FaceRequest face_request = {};
+    // Codes whose glyph the program's character map reaches only through a private-use
+    // character (a small cap the page reads as its lower-case letter), with that character.
+    std::map<std::uint32_t, char32_t> private_codes = {};
 };
 
 // Every font of the page that embeds a program, of whatever kind (Type 1, CFF, TrueType,
 // OpenType), to draw the page's own text with elsewhere: unlike document_fonts, the programs
 // need not be fit for writing new text into the page. A simple font's TrueType program comes
-// with a Unicode character map of what the page's codes read as, so it is drawn by character.
+// with a Unicode character map of what the page's codes read as, so it is drawn by character;
+// glyphs that map hides are drawn by the private characters `private_codes` gives.
 Result<std::vector<DocumentFont>> page_font_programs(const cos::Document& document,
                                                      std::size_t page_index);
 

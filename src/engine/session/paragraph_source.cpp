@@ -134,6 +134,17 @@ std::optional<edit::RetypePlan> paragraph_retype_plan(cos::Document scratch, std
     return edit::plan_retype(scratch, page, *runs, blocks[block], text);
 }
 
+std::map<std::string, edit::KeptWords, std::less<>> paragraph_kept_codes(cos::Document scratch,
+                                                                         std::uint64_t page,
+                                                                         std::uint64_t block) {
+    if (!edit::prepare_page_text(scratch, page)) return {};
+    const auto runs = edit::collect_text_runs(scratch, page);
+    if (!runs) return {};
+    const std::vector<edit::TextBlock> blocks = edit::group_text_runs(*runs, true);
+    if (block >= blocks.size()) return {};
+    return edit::paragraph_kept_codes(scratch, page, *runs, blocks[block]);
+}
+
 bool paragraph_text_overflows(const OpenDocument& doc, std::uint64_t page, std::uint64_t block,
                               std::string_view text, std::optional<bool> tried) {
     if (const auto plan = paragraph_retype_plan(doc, page, block, text)) return plan->overflows();

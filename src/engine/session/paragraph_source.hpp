@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <expected>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "edit/text/document_fonts.hpp"
+#include "edit/text/kept_word_codes.hpp"
 #include "edit/text/retype_lines.hpp"
 #include "edit/text/text_run.hpp"
 #include "engine/session/open_document.hpp"
@@ -40,6 +42,13 @@ std::optional<edit::RetypePlan> paragraph_retype_plan(const OpenDocument& doc, s
 // made away from the window's thread.
 std::optional<edit::RetypePlan> paragraph_retype_plan(cos::Document scratch, std::uint64_t page,
                                                       std::uint64_t block, std::string_view text);
+
+// The paragraph's words shown in glyphs of their own, by font resource (see
+// edit::paragraph_kept_codes), read on a copy of the document of its own so that they can be
+// read away from the window's thread.
+std::map<std::string, edit::KeptWords, std::less<>> paragraph_kept_codes(cos::Document scratch,
+                                                                         std::uint64_t page,
+                                                                         std::uint64_t block);
 
 // Whether retyping the paragraph to `text` (its lines joined as the paragraph's text joins them)
 // would take its last line into the text below it; false when it can't be told. A paragraph the

@@ -228,6 +228,104 @@ TEST_F(TextEditOverlays, ALigatureTheSubsetKeepsIsPreviewedInThePageFace) {
     EXPECT_FALSE(fonts.ligature(U"avor", format));
 }
 
+// Paragraphs whose words the page shows in glyphs other than those their text maps to.
+class KeptGlyphsPreview : public TextEditOverlays {
+protected:
+    // Opens the first page's paragraph starting with `start` in the producers' file `name`,
+    // after `ids` document numbers (the preview's faces are the process's, baked for a document
+    // by its id), and waits for its words' codes, read away from the frame.
+    const canvas::ParagraphEditing* open_paragraph(const char* name, int ids, std::string_view start) {
+        for (int i = 0; i < ids; ++i) app.engine.next_document_id();
+        open_document(name, folionix::testing::read_file_bytes(std::string("tests/data/paragraphs/") + name));
+        app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+        const auto opened = [&] {
+            return view().paragraph_edit && view().paragraph_edit->initial.starts_with(start);
+        };
+        for (std::uint64_t block = 0; block < 6 && !opened(); ++block) {
+            view().paragraph_edit.reset();
+            view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, block};
+            for (int i = 0; i < 6 && !view().paragraph_edit; ++i) frame();
+        }
+        if (!opened()) return nullptr;
+        for (int i = 0; i < 3; ++i) {
+            if (view().paragraph_edit->kept_reading.valid()) view().paragraph_edit->kept_reading.wait();
+            frame();
+        }
+        return &*view().paragraph_edit;
+    }
+
+    // The codes of the first run holding `word`, its preview format, and its font's kept words.
+    struct KeptWord {
+        const std::vector<edit::KeptCode>* codes = nullptr;
+        edit_text::PreviewFormat format;
+    };
+    KeptWord kept_word(const canvas::ParagraphEditing& editing, std::string_view word) {
+        const auto& runs = editing.source->runs;
+        const auto run = std::ranges::find_if(
+            runs, [&](const edit_text::PreviewRun& r) { return r.text.find(word) != std::string::npos; });
+        if (run == runs.end() || !run->font_key.starts_with("res:")) return {};
+        const auto words = editing.kept_codes.find(run->font_key.substr(4));
+        if (words == editing.kept_codes.end()) return {};
+        const auto found = words->second.find(word);
+        KeptWord out;
+        if (found != words->second.end()) out.codes = &found->second;
+        out.format.family = edit_text::PreviewFamily::Registered;
+        out.format.registered = canvas::editor_fonts().registered().at(run->font_key);
+        out.format.size = static_cast<float>(run->font_size);
+        return out;
+    }
+};
+
+// A word in small caps in Noto Serif (through Chromium, and LuaLaTeX), whose ToUnicode reads the
+// small-cap glyphs as the lower-case letters the same subset holds: the open paragraph draws the
+// word with those glyphs, each by a private character of the page face, as the commit writes
+// it, not with the lower-case letters the face's character map gives for its text.
+class SmallCapsPreview : public KeptGlyphsPreview,
+                         public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(SmallCapsPreview, AWordInSmallCapsIsPreviewedInTheSubsetsOwnGlyphs) {
+    const auto [name, ids] = GetParam();
+    const canvas::ParagraphEditing* editing = open_paragraph(name, ids, "The printing office");
+    ASSERT_TRUE(editing);
+    const KeptWord word = kept_word(*editing, "Caslon");
+    ASSERT_TRUE(word.codes);
+    const std::vector<edit::KeptCode>& codes = *word.codes;
+    ASSERT_EQ(codes.size(), 6u);
+    const canvas::EditorFonts& fonts = canvas::editor_fonts();
+    // The capital is the face's own "C"; each small cap is drawn by a character of its own, in
+    // the page face, wider than the lower-case letter.
+    EXPECT_FALSE(fonts.own_glyph(codes[0].code, word.format));
+    float small_caps = fonts.advance(U'C', word.format);
+    float lower_case = small_caps;
+    for (std::size_t n = 1; n < codes.size(); ++n) {
+        const auto own = fonts.own_glyph(codes[n].code, word.format);
+        ASSERT_TRUE(own) << "letter " << n;
+        EXPECT_EQ(fonts.face_of(*own, word.format), word.format.registered);
+        small_caps += fonts.advance(*own, word.format);
+        lower_case += fonts.advance(static_cast<char32_t>("Caslon"[n]), word.format);
+    }
+    EXPECT_GT(small_caps, lower_case * 1.05f) << small_caps << " against " << lower_case;
+}
+
+INSTANTIATE_TEST_SUITE_P(Producers, SmallCapsPreview,
+                         ::testing::Values(std::pair{"chromium-small-caps.pdf", 4100},
+                                           std::pair{"lualatex-small-caps.pdf", 4200}));
+
+// A ligature MuPDF's CID font maps to its presentation form ("\uFB01"), in a word the paragraph's
+// text spells with its letters: the open paragraph draws the word's one glyph for both letters,
+// as the commit keeps it, not the face's "f" and "i".
+TEST_F(KeptGlyphsPreview, AnUntouchedLigatureIsPreviewedInItsOwnGlyph) {
+    const canvas::ParagraphEditing* editing = open_paragraph("mupdf-quay.pdf", 4300, "The quay below");
+    ASSERT_TRUE(editing);
+    const KeptWord word = kept_word(*editing, "first");
+    ASSERT_TRUE(word.codes);
+    ASSERT_FALSE(word.codes->empty());
+    const edit::KeptCode& ligature = word.codes->front();
+    EXPECT_EQ(ligature.ligature, U'\uFB01');
+    EXPECT_EQ(ligature.characters, 2u);
+    EXPECT_EQ(canvas::editor_fonts().face_of(ligature.ligature, word.format), word.format.registered);
+}
+
 // The preview's faces are rasterised at the size the text takes on the screen, so a zoom
 // changes their bake size, but never where the preview breaks its lines.
 TEST_F(TextEditOverlays, PreviewFacesBakeAtTheScreenSizeAndMeasureTheSameAtEvery) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <future>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "edit/text/document_fonts.hpp"
+#include "edit/text/kept_word_codes.hpp"
 #include "edit/text/laid_lines.hpp"
 #include "edit/text/retype_lines.hpp"
 #include "engine/commands/edit_op.hpp"
@@ -115,6 +117,14 @@ struct ParagraphEditing {
     std::optional<engine::CommittedParagraph> committed;
     std::shared_future<std::optional<engine::CommittedParagraph>> committing;
     std::string committing_for;
+    // The paragraph's words the page shows in glyphs of their own (small caps its font reads
+    // as lower case), by font resource: the preview draws them in those glyphs, as a re-set
+    // line writes them. Read on another thread (`kept_reading`) for the document's revision
+    // `kept_revision`, as the plan is.
+    using KeptCodes = std::map<std::string, edit::KeptWords, std::less<>>;
+    KeptCodes kept_codes;
+    std::shared_future<KeptCodes> kept_reading;
+    std::optional<std::uint64_t> kept_revision;
     // Laying out grows with the paragraph: a frame that changed nothing it is laid out from
     // draws the last layout again.
     std::shared_ptr<const LaidParagraph> laid;

@@ -166,6 +166,8 @@ struct BakedFaces {
     std::map<std::string, ImFont*> by_family;
     std::map<const ImFont*, float> em_ratio;  // toolkit size per em, per face
     std::map<const ImFont*, std::string> names;
+    // Per page family, its font's codes drawn by private characters (DocumentFont's).
+    std::map<std::string, std::map<std::uint32_t, char32_t>> private_codes;
     // Rasterised glyphs round their advances to whole pixels of the bake size; text is measured
     // from the programs instead.
     GlyphAdvances advances;
@@ -308,6 +310,7 @@ std::unique_ptr<BakedFaces> bake_faces(const std::vector<edit::DocumentFont>* pa
             out.names[added] = family;
             out.advances.add(added, bytes, 0);
             out.by_family[family] = added;
+            if (!font.private_codes.empty()) out.private_codes[family] = font.private_codes;
             out.registered.emplace("res:" + font.resource_name, family);
             out.registered.emplace(folionix::fonts::font_name_key(font.name), family);
             if (!families.contains(family)) continue;
@@ -586,6 +589,20 @@ std::optional<EditorFonts::Ligature> EditorFonts::ligature(
         if (text.starts_with(letters) && maps(code)) return Ligature{code, letters.size()};
     }
     return std::nullopt;
+}
+
+std::optional<char32_t> EditorFonts::own_glyph(std::uint32_t code,
+                                               const edit_text::PreviewFormat& format) const {
+    if (!ready() || format.family != edit_text::PreviewFamily::Registered || format.substitute)
+        return std::nullopt;
+    const auto codes = faces_->private_codes.find(format.registered);
+    const auto own = faces_->by_family.find(format.registered);
+    if (codes == faces_->private_codes.end() || own == faces_->by_family.end()) return std::nullopt;
+    const auto found = codes->second.find(code);
+    if (found == codes->second.end() ||
+        own->second->FindGlyphNoFallback(static_cast<ImWchar>(found->second)) == nullptr)
+        return std::nullopt;
+    return found->second;
 }
 
 std::string EditorFonts::face_of(char32_t c, const edit_text::PreviewFormat& format) const {

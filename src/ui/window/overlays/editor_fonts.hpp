@@ -109,6 +109,11 @@ public:
     std::optional<Ligature> ligature(std::u32string_view text,
                                      const edit_text::PreviewFormat& format) const;
 
+    // The private character the page's own face of the format draws a code of its font by,
+    // where the face's character map gives the code's character to another glyph (a small cap
+    // the page reads as its lower-case letter) and that glyph is baked; none else.
+    std::optional<char32_t> own_glyph(std::uint32_t code, const edit_text::PreviewFormat& format) const;
+
     // Draws one character whose left edge is at x on the baseline, slanted when the format is
     // italic. Call between begin_glyphs and end_glyphs.
     void draw(ImDrawList& list, char32_t c, const edit_text::PreviewFormat& format, float x,

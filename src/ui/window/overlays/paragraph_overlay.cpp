@@ -376,6 +376,27 @@ bool refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc) {
     return true;
 }
 
+// Keeps the paragraph's words shown in glyphs of their own in step with the document: read on a
+// copy when the paragraph opens and after a change of it is applied (reading the page grows
+// with it, so the frame never waits), the words read before drawn meanwhile. True while they
+// are read.
+bool follow_kept_codes(ParagraphEditing& editing, const engine::OpenDocument& doc) {
+    if (editing.kept_reading.valid()) {
+        if (editing.kept_reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return true;
+        editing.kept_codes = editing.kept_reading.get();
+        editing.kept_reading = {};
+    }
+    if (!doc.document || editing.kept_revision == doc.revision()) return false;
+    editing.kept_revision = doc.revision();
+    editing.kept_reading = jobs::background_result(
+        "folionix-kept-glyphs", [copy = doc.document->fork().document, page = editing.page,
+                                 block = editing.block]() mutable {
+            return engine::paragraph_kept_codes(std::move(copy), page, block);
+        });
+    return true;
+}
+
 // Keeps the commit's lines in step with the typed text: a finished commit on a copy is taken,
 // and the next one started for the text as it is now (the typing as the commit sends it; a
 // change of format is laid out by the preview itself). True while one is running.
@@ -751,6 +772,80 @@ std::optional<EditorFonts::Ligature> ligature_at(const LaidParagraph& laid,
     return fonts.ligature(letters, laid.job.sections[first.section].format);
 }
 
+// The paragraph's words shown in glyphs of their own, by the preview family of their font.
+using KeptByFamily = std::map<std::string, const edit::KeptWords*, std::less<>>;
+
+KeptByFamily kept_by_family(const ParagraphEditing& editing) {
+    KeptByFamily out;
+    const auto& registered = editor_fonts().registered();
+    for (const auto& [resource, words] : editing.kept_codes) {
+        if (const auto family = registered.find("res:" + resource); family != registered.end())
+            out.emplace(family->second, &words);
+    }
+    return out;
+}
+
+// The codes of the word of the row glyph `g` starts, where the page's face of its format shows
+// it in glyphs of its own (a word in small caps), and the glyph after the word; none else.
+struct KeptWordAt {
+    const std::vector<edit::KeptCode>* codes = nullptr;
+    std::size_t end = 0;
+};
+
+KeptWordAt kept_word_at(const LaidParagraph& laid, const edit_text::PreviewRow& row, std::size_t g,
+                        const KeptByFamily& kept) {
+    const auto& glyphs = laid.layout.glyphs;
+    const auto apart = [&](std::size_t n) {
+        return glyphs[n].code == U' ' || glyphs[n].code == U'\n' || glyphs[n].code == U'\t';
+    };
+    if (kept.empty() || apart(g) || (g > row.first && !apart(g - 1))) return {};
+    const std::size_t section = glyphs[g].section;
+    if (section >= laid.job.sections.size()) return {};
+    const edit_text::PreviewFormat& format = laid.job.sections[section].format;
+    const auto words = kept.find(format.registered);
+    if (format.family != edit_text::PreviewFamily::Registered || words == kept.end()) return {};
+    std::string word;
+    std::size_t end = g;
+    for (; end < row.end && !apart(end) && glyphs[end].section == section; ++end)
+        base::append_utf8(word, glyphs[end].code);
+    // A word that goes on in another format is not the page's.
+    if (end < row.end && !apart(end)) return {};
+    const auto found = words->second->find(word);
+    if (found == words->second->end()) return {};
+    return {&found->second, end};
+}
+
+// Where glyph `g` starts such a word, draws it with its glyphs at its letters' places, as a
+// re-set line writes it, and gives how many of the row's glyphs it took; 0 else.
+std::size_t draw_kept_word(ImDrawList& list, const LaidParagraph& laid,
+                           const edit_text::PreviewRow& row, std::size_t g,
+                           const KeptByFamily& kept, const EditorFonts& fonts, ImVec2 origin) {
+    const KeptWordAt word = kept_word_at(laid, row, g, kept);
+    if (word.codes == nullptr) return 0;
+    const auto& glyphs = laid.layout.glyphs;
+    const edit_text::PreviewFormat& format = laid.job.sections[glyphs[g].section].format;
+    // Each code is drawn by its own glyph, or by its character where that is its glyph; a
+    // ligature whose glyph the face can't reach is left to the letters' own drawing.
+    std::vector<std::optional<char32_t>> drawn;
+    std::size_t characters = 0;
+    for (const edit::KeptCode& code : *word.codes) {
+        std::optional<char32_t> glyph = fonts.own_glyph(code.code, format);
+        if (!glyph && code.ligature != 0 && fonts.face_of(code.ligature, format) == format.registered)
+            glyph = code.ligature;
+        if (!glyph && code.characters != 1) return 0;
+        drawn.push_back(glyph);
+        characters += code.characters;
+    }
+    if (characters != word.end - g) return 0;
+    std::size_t n = g;
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        fonts.draw(list, drawn[k].value_or(glyphs[n].code), format, origin.x + glyphs[n].x,
+                   origin.y + row.baseline - glyphs[n].rise, opaque(format.colour));
+        n += (*word.codes)[k].characters;
+    }
+    return word.end - g;
+}
+
 // Draws the rows that reach into `view` (on screen) and the caret and selection: a
 // long paragraph's rows out of the view would cost the frame and the renderer alike.
 void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const LaidParagraph& laid,
@@ -767,6 +862,7 @@ void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const Lai
                                ImVec2(origin.x + r[2], origin.y + r[3]), paragraph_selection);
         }
     }
+    const KeptByFamily kept = kept_by_family(editing);
     fonts.begin_glyphs(list);
     for (const edit_text::PreviewRow& row : laid.layout.rows) {
         // A row's raised marks and descenders stay within a row's height of its box.
@@ -774,6 +870,10 @@ void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const Lai
         const float bottom = origin.y + row.top + 2 * row.height;
         if (view.min.y <= view.max.y && (bottom < view.min.y || top > view.max.y)) continue;
         for (std::size_t g = row.first; g < row.end; ++g) {
+            if (const std::size_t taken = draw_kept_word(list, laid, row, g, kept, fonts, origin)) {
+                g += taken - 1;
+                continue;
+            }
             const edit_text::PlacedGlyph& glyph = laid.layout.glyphs[g];
             const edit_text::PreviewFormat& format =
                 glyph.section < laid.job.sections.size() ? laid.job.sections[glyph.section].format
@@ -1087,6 +1187,7 @@ ShownParagraph paragraph_box(TabView& view, ParagraphEditing& editing, const eng
     // baked in their stand-ins: the faces baked before draw until then.
     if (editor_fonts().reading() || editor_fonts().baking()) repaint_soon(view);
     if (refresh_plan(editing, doc)) repaint_soon(view);
+    if (follow_kept_codes(editing, doc)) repaint_soon(view);
     box.box_width =
         std::max({box.rect.width(), static_cast<float>(editing.box_width) * box.scale, 1.0f});
     box.laid_before = lay_out_before_typing(editing, box.scale, box.box_width);
