@@ -2,14 +2,53 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "base/utf8.hpp"
 #include "fonts/pdf_literal_string.hpp"
 #include "fonts/text_width.hpp"
 #include "fonts/winansi.hpp"
 #include "ocr/glyph_extent.hpp"
 
 namespace folionix::ocr {
+namespace {
+
+// Text readers cut a word where a letter's origin lies more than half a point across the line
+// from its first letter's (pdftotext does), and the pieces of a word cut near the end of a
+// line's reach land on two lines, where a search no longer finds the word. A word turned off
+// the page's axes, as on a scan turned askew, whose letters drift across the nearer axis by
+// more than this is marked as one word: a span whose ActualText is the word, which such
+// readers take whole.
+constexpr double kLetterDrift = 0.25;
+
+// How far the origins of the word's letters drift across the nearer axis of the page, from the
+// first letter's to the last one's.
+double letter_drift(const PlacedWord& word, double width) {
+    const std::string_view text = word.text;
+    std::size_t last = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += base::next_utf8(text, pos).length) last = pos;
+    const double reach = fonts::helvetica_text_width(text.substr(0, last), 1.0) / width;
+    return std::min(std::fabs(word.along[0]), std::fabs(word.along[1])) * reach;
+}
+
+// The word as its glyphs show it, as a PDF text string in UTF-16BE hex: WinAnsi's characters
+// as they are, a tab as a space and every other character as "?", as winansi_text writes them.
+std::string actual_text(std::string_view text) {
+    std::string out = "<FEFF";
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        pos += step.length;
+        char32_t c = step.code_point == U'\t' ? U' ' : step.code_point;
+        if (!fonts::winansi_byte(c)) c = U'?';
+        fmt::format_to(std::back_inserter(out), "{:04X}", static_cast<std::uint32_t>(c));
+    }
+    out += '>';
+    return out;
+}
+
+}  // namespace
 
 std::string layer_number(double value) {
     if (!(std::fabs(value) >= 1e-9)) return "0";
@@ -31,9 +70,14 @@ std::string text_layer_content(std::span<const PlacedWord> words) {
         const double c = word.across[0] / h, d = word.across[1] / h;
         const double e = word.origin[0] - kDescender * c;
         const double f = word.origin[1] - kDescender * d;
+        const bool one_word = letter_drift(word, width) > kLetterDrift;
+        if (one_word)
+            fmt::format_to(std::back_inserter(out), "/Span <</ActualText {}>> BDC\n",
+                           actual_text(word.text));
         fmt::format_to(std::back_inserter(out), "{} {} {} {} {} {} Tm {} Tj\n", layer_number(a),
                        layer_number(b), layer_number(c), layer_number(d), layer_number(e),
                        layer_number(f), fonts::pdf_literal_string(bytes));
+        if (one_word) out += "EMC\n";
     }
     out += "ET\nQ\nEMC\n";
     return out;

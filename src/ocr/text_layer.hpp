@@ -20,7 +20,10 @@ struct PlacedWord {
 // FXHelv, stretched by one text matrix per word over its box, inside an OCR marked-content
 // sequence, in the order given. A box is its line's band, from the descender's depth to the
 // cap height, so the words of a line (boxes of one height on one lower edge) take one size and
-// one baseline. Words of zero width or height are left out. Never fails.
+// one baseline. A word turned a little off the page's axes, whose letters step across the line
+// by more than a quarter of a point, stands in a span whose ActualText is the word as its
+// glyphs show it, so that readers keep it one word. Words of zero width or height are left
+// out. Never fails.
 std::string text_layer_content(std::span<const PlacedWord> words);
 
 // A number as the text layer writes it: four decimals at most, trailing zeros and point

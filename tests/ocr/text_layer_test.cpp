@@ -43,6 +43,34 @@ TEST(TextLayer, SetsEachWordInItsLinesBandWhateverItsLetters) {
     EXPECT_EQ(text_layer_content({}), std::string(kStart) + std::string(kEnd));
 }
 
+TEST(TextLayer, MarksAWordWhoseLettersStepAcrossItsTurnedLineAsOneWord) {
+    // Turned 2° (a rise of 0.0349 a unit), the origins of a long word's letters step across the
+    // line by more than a quarter of a point from the first to the last: a span whose
+    // ActualText is the word keeps it one word for readers that cut words there. The glyphs
+    // are set by the turned matrix all the same. A short word turned alike, a level word and a
+    // word of one letter step less and stand alone. The ActualText says what the glyphs say:
+    // "?" for characters WinAnsi lacks.
+    struct Case {
+        PlacedWord word;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {{"Harbours", {100, 200}, {60, -2.094}, {0.324, 9.2743}},
+         "/Span <</ActualText <FEFF0048006100720062006F007500720073>>> BDC\n"
+         "14.5914 -0.5092 0.3491 9.9939 100.0733 202.0987 Tm (Harbours) Tj\nEMC\n"},
+        {{"\u0141\u00f3d\u017a", {10, 20}, {30, -1.047}, {0.324, 9.2743}},
+         "/Span <</ActualText <FEFF003F00F30064003F>>> BDC\n"
+         "13.4892 -0.4708 0.3491 9.9939 10.0733 22.0987 Tm (?\xf3" "d?) Tj\nEMC\n"},
+        {{"at", {10, 20}, {8, -0.2792}, {0.324, 9.2743}},
+         "9.5923 -0.3348 0.3491 9.9939 10.0733 22.0987 Tm (at) Tj\n"},
+        {{"Harbours", {100, 200}, {60, 0}, {0, 9.28}},
+         "14.5914 0 0 10 100 202.1 Tm (Harbours) Tj\n"},
+        {{"W", {10, 20}, {40, -1.396}, {0.324, 9.2743}},
+         "42.3729 -1.4788 0.3491 9.9939 10.0733 22.0987 Tm (W) Tj\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(one_word(c.word), c.line) << c.word.text;
+}
+
 TEST(TextLayer, WritesNumbersWithFourDecimalsAtMost) {
     const std::pair<double, const char*> cases[] = {
         {-0.00001, "0"}, {12.5, "12.5"}, {-0.00004, "0"}, {1e-10, "0"},
