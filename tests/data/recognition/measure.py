@@ -9,8 +9,8 @@ by the longest matching runs; the same with words split at a line end joined on 
 the share of the words pdftotext -bbox finds in RECOGNISED.pdf whose box overlaps the box the
 hOCR gives the same word in the picture (300 dpi) by intersection over union 0.5 or more; and
 the share of the lines of two words or more that pdftotext -bbox-layout finds whose words have
-one height (one size, within 0.05 pt) and lower edges on one straight line (one baseline along
-the line's slope, within 0.1 pt).
+one height (one size, within 0.05 pt) and lower edges, where the words start, on one straight
+line (one baseline along the line's slope, within 0.1 pt).
 """
 
 import difflib
@@ -57,7 +57,9 @@ def one_size(recognised):
             continue
         total += 1
         heights = [b[3] - b[1] for b in boxes]
-        feet = [((b[0] + b[2]) / 2, b[3]) for b in boxes]
+        # pdftotext gives a word its first letter's lower edge, on the line's baseline where the
+        # word starts.
+        feet = [(b[0], b[3]) for b in boxes]
         (x0, y0), (x1, y1) = feet[0], feet[-1]
         slope = (y1 - y0) / (x1 - x0) if x1 != x0 else 0
         good += (max(heights) - min(heights) <= 0.05 and
