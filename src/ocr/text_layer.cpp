@@ -16,7 +16,7 @@ namespace folionix::ocr {
 namespace {
 
 // Text readers cut a word where a letter's origin lies more than half a point across the line
-// from its first letter's (pdftotext does), and the pieces of a word cut near the end of a
+// from its first letter's (pdftotext does), and the fragments of a word cut near the end of a
 // line's reach land on two lines, where a search no longer finds the word. A word turned off
 // the page's axes, as on a scan turned askew, whose letters drift across the nearer axis by
 // more than this is marked as one word: a span whose ActualText is the word, which such
