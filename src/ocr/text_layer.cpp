@@ -28,7 +28,8 @@ constexpr double kLetterDrift = 0.25;
 double letter_drift(const PlacedWord& word, double width) {
     const std::string_view text = word.text;
     std::size_t last = 0;
-    for (std::size_t pos = 0; pos < text.size(); pos += base::next_utf8(text, pos).length) last = pos;
+    for (std::size_t pos = 0; pos < text.size(); pos += base::next_utf8(text, pos).length)
+        last = pos;
     const double reach = fonts::helvetica_text_width(text.substr(0, last), 1.0) / width;
     return std::min(std::fabs(word.along[0]), std::fabs(word.along[1])) * reach;
 }

@@ -106,7 +106,9 @@ TEST(OcrLines, TurnsAWordsCornersOntoItsLinesSlope) {
     }
     const float dx = turned.top[0] - turned.origin[0], dy = turned.top[1] - turned.origin[1];
     EXPECT_NEAR(std::hypot(dx, dy), 9.28f, 1e-3);
-    EXPECT_NEAR(dx * (turned.end[0] - turned.origin[0]) + dy * (turned.end[1] - turned.origin[1]), 0, 1e-2);
+    // Across, at right angles to along.
+    const float ex = turned.end[0] - turned.origin[0], ey = turned.end[1] - turned.origin[1];
+    EXPECT_NEAR(dx * ex + dy * ey, 0, 1e-2);
 }
 
 TEST(OcrLines, LinesOfAParagraphShareItsSizeAndParagraphsOfTheBodyThePages) {

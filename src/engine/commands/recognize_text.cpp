@@ -75,7 +75,9 @@ std::array<float, 2> to_user(const PageInfo& page, float a, float b) {
 RecognisedWord place(const PageInfo& page, std::string text,
                      const ::folionix::ocr::WordCorners& corners) {
     const float w = std::max(page.width, kMinPageSide), h = std::max(page.height, kMinPageSide);
-    const auto user = [&](const std::array<float, 2>& p) { return to_user(page, p[0] / w, p[1] / h); };
+    const auto user = [&](const std::array<float, 2>& p) {
+        return to_user(page, p[0] / w, p[1] / h);
+    };
     const auto origin = user(corners.origin), end = user(corners.end), top = user(corners.top);
     RecognisedWord word;
     word.text = std::move(text);
