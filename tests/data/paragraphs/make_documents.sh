@@ -16,7 +16,7 @@
 # Needs: libreoffice-writer-nogui, fonts-noto-cjk, groff, chromium, texlive-latex-base,
 # texlive-pictures, texlive-fonts-recommended, ghostscript, enscript, texlive-luatex, texlive-xetex,
 # texlive-latex-recommended (its OpenType font loader), pango1.0-tools, weasyprint, wkhtmltopdf,
-# python3-reportlab, ruby-asciidoctor-pdf, libreoffice-impress-nogui, mupdf-tools, npm
+# python3-reportlab, ruby-asciidoctor-pdf, libreoffice-impress-nogui, mupdf-tools, npm, lmodern
 # (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -154,6 +154,11 @@ mv "$work/ghostscript-latex.pdf" "$here/ghostscript-latex.pdf"
 (cd "$work" && latex -interaction=batchmode "$here/harbour-soup.tex" >/dev/null &&
     dvips -q harbour-soup.dvi -o harbour-soup.ps && ps2pdf harbour-soup.ps ghostscript-latex-bold-ligature.pdf)
 mv "$work/ghostscript-latex-bold-ligature.pdf" "$here/ghostscript-latex-bold-ligature.pdf"
+
+# pdfLaTeX with lmodern in the T1 encoding: LM Roman 10 as a Type 1 subset with a ToUnicode map,
+# its paragraph holding no capital "T" (its subset has none).
+(cd "$work" && pdflatex -interaction=batchmode -jobname=lmodern "$here/lmodern-tafeln.tex" >/dev/null)
+mv "$work/lmodern.pdf" "$here/tex-lmodern.pdf"
 
 # The same with dvips's bitmap fonts (-Ppk): Type 3 fonts whose glyphs dvips draws upside down,
 # in a font matrix whose y runs down, set upright by a turned text matrix; the page is one text

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/utf8.hpp"
+#include "edit/text/document_fonts.hpp"
+#include "fonts/font_name.hpp"
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
 #include "support/latin_paragraph_pdf.hpp"
@@ -324,6 +326,50 @@ TEST_F(KeptGlyphsPreview, AnUntouchedLigatureIsPreviewedInItsOwnGlyph) {
     EXPECT_EQ(ligature.ligature, U'\uFB01');
     EXPECT_EQ(ligature.characters, 2u);
     EXPECT_EQ(canvas::editor_fonts().face_of(ligature.ligature, word.format), word.format.registered);
+}
+
+// pdfLaTeX's lmodern paragraph, its LM Roman 10 subset without a "T": a typed "T" is previewed
+// in the installed face the commit sets it in (asked for by the font's own family, then its
+// kind: a serif), not in a sans face until the commit.
+TEST_F(TextEditOverlays, ALetterTheSubsetLacksIsPreviewedInTheFaceTheCommitSetsItIn) {
+    for (int i = 0; i < 5000; ++i) app.engine.next_document_id();
+    const char* path = "tests/data/paragraphs/tex-lmodern.pdf";
+    open_document("tex-lmodern.pdf", folionix::testing::read_file_bytes(path));
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
+    ASSERT_TRUE(view().paragraph_edit);
+    ASSERT_TRUE(view().paragraph_edit->initial.starts_with("Every harbour"));
+    ImGui::GetIO().AddInputCharacter(U'T');
+    frame();
+    frame();
+    ASSERT_NE(view().paragraph_edit->text.find('T'), std::string::npos);
+    const canvas::EditorFonts& fonts = canvas::editor_fonts();
+    // Kept by value: a new bake replaces the registered families.
+    const auto family = fonts.registered().find(view().paragraph_edit->source->runs.front().font_key);
+    ASSERT_NE(family, fonts.registered().end());
+    const std::string page_face = family->second;
+    edit_text::PreviewFormat format;
+    format.family = edit_text::PreviewFamily::Registered;
+    format.registered = page_face;
+    format.size = 10;
+    // The faces of the typed letter are baked beside the frames.
+    for (int i = 0; i < 4; ++i) frame();
+    const std::string face = fonts.face_of(U'T', format);
+    EXPECT_NE(face, "proportional");
+    EXPECT_EQ(fonts.face_of(U'E', format), page_face);
+    // The commit sets the "T" in a font of that face, the page's own font keeping the rest.
+    press_key(kEnter);
+    for (int i = 0; i < 20 && view().paragraph_edit; ++i) frame();
+    ASSERT_FALSE(view().paragraph_edit);
+    ASSERT_FALSE(doc().undo.empty());
+    const auto after = edit::page_font_programs(doc().document->fork().document, 0);
+    ASSERT_TRUE(after);
+    std::vector<std::string> added;
+    for (const edit::DocumentFont& font : *after)
+        if (!font.name.starts_with("LMRoman10")) added.push_back(folionix::fonts::font_name_key(font.name));
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_TRUE(added.front().starts_with(folionix::fonts::font_name_key(face))) << added.front() << " / " << face;
 }
 
 // The preview's faces are rasterised at the size the text takes on the screen, so a zoom

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
+#include <set>
 #include <utility>
 
 #include "base/utf8.hpp"
@@ -15,7 +17,6 @@
 #include "edit/text/wrap_lines.hpp"
 #include "fonts/fallback_face.hpp"
 #include "fonts/font_name.hpp"
-#include "fonts/name_table.hpp"
 #include "log/log.hpp"
 #include "ui/window/native/texture_sink.hpp"
 #include "ui_services/interface_font_set.hpp"
@@ -86,18 +87,14 @@ float em_height_ratio(std::span<const std::uint8_t> program, unsigned face_index
     return std::clamp(ratio, 0.5f, 3.0f);
 }
 
-// The installed face a page's font is substituted by where it lacks a character: of its family
-// (as its program names it, else its name without the style), weight and slant, as a rewrite
-// picks it for the words the font can't draw.
-std::optional<folionix::fonts::FallbackFace> substitute_face(const edit::DocumentFont& font) {
-    std::string family;
-    if (auto named = folionix::fonts::family_name(font.program)) family = named->family;
-    if (family.empty()) family = font.name.substr(0, font.name.find_first_of("-,"));
-    const auto has = [&](std::string_view word) { return font.name.find(word) != std::string::npos; };
-    const bool bold = has("Bold") || has("Black") || has("Heavy") || has("Semibold");
-    const bool italic = has("Italic") || has("Oblique");
-    return folionix::fonts::fallback_face(folionix::fonts::FaceRequest(family, bold, italic),
-                                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+// The installed face a page's font is substituted by where it lacks the characters: the face a
+// commit sets them in, asked for by the request a rewrite makes for the font (its own family,
+// the families of its metrics, then its kind, weight and slant) and the characters themselves.
+std::optional<folionix::fonts::FallbackFace> substitute_face(const edit::DocumentFont& font,
+                                                             const std::set<char32_t>& lacking) {
+    std::string text;
+    for (const char32_t c : lacking) base::append_utf8(text, c);
+    return folionix::fonts::fallback_face(font.face_request, text);
 }
 
 // The toolkit's glyph list of the characters (sorted), each a range of its own run.
@@ -335,9 +332,12 @@ std::unique_ptr<BakedFaces> bake_faces(const std::vector<edit::DocumentFont>* pa
                     face && face->program)
                     add_substitute(added, *face, mapped_by(*face->program, cjk));
             }
-            // Other letters come from the installed face of its family, weight and slant.
-            if (const auto face = substitute_face(font); face && face->program)
-                add_substitute(added, *face, mapped_by(*face->program, lacking));
+            // Other letters come from the installed face a commit sets them in.
+            std::set<char32_t> letters;
+            std::ranges::set_difference(lacking, cjk, std::inserter(letters, letters.end()));
+            if (letters.empty()) continue;
+            if (const auto face = substitute_face(font, letters); face && face->program)
+                add_substitute(added, *face, mapped_by(*face->program, letters));
         }
     }
     if (out.proportional == nullptr || !atlas.Build()) {
