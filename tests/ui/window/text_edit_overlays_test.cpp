@@ -372,6 +372,50 @@ TEST_F(TextEditOverlays, ALetterTheSubsetLacksIsPreviewedInTheFaceTheCommitSetsI
     EXPECT_TRUE(added.front().starts_with(folionix::fonts::font_name_key(face))) << added.front() << " / " << face;
 }
 
+// dvips's bitmap fonts are Type 3 fonts, their glyphs images drawn by procedures: the open
+// paragraph draws its letters with those glyphs, measured by the font's widths, as the commit
+// writes their codes again; a letter the font has no glyph for comes from the serif face the
+// commit sets it in, not from the interface's sans.
+TEST_F(TextEditOverlays, AType3ParagraphIsPreviewedInItsOwnGlyphs) {
+    for (int i = 0; i < 6000; ++i) app.engine.next_document_id();
+    const char* path = "tests/data/paragraphs/tex-dvips-bitmap.pdf";
+    open_document("tex-dvips-bitmap.pdf", folionix::testing::read_file_bytes(path));
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 1};
+    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
+    ASSERT_TRUE(view().paragraph_edit);
+    ASSERT_TRUE(view().paragraph_edit->initial.starts_with("The harbour at")) << view().paragraph_edit->initial;
+    frame();
+    const canvas::EditorFonts& fonts = canvas::editor_fonts();
+    const auto& runs = view().paragraph_edit->source->runs;
+    const auto body = std::ranges::find_if(
+        runs, [](const edit_text::PreviewRun& r) { return r.text.starts_with("The harbour at"); });
+    ASSERT_NE(body, runs.end());
+    const edit_text::PreviewRun& run = *body;
+    const auto family = fonts.registered().find(run.font_key);
+    ASSERT_NE(family, fonts.registered().end()) << run.font_key;
+    const std::string page_face = family->second;
+    edit_text::PreviewFormat format;
+    format.family = edit_text::PreviewFamily::Registered;
+    format.registered = page_face;
+    format.size = static_cast<float>(run.font_size);
+    for (const char32_t c : {U'T', U'h', U'a'}) EXPECT_EQ(fonts.face_of(c, format), page_face);
+    // The letters take the widths the page gives them: the justified line's glyphs fill it but
+    // for the stretch of its word gaps.
+    const double measured = fonts.measure(run.text, format), line = run.x1 - run.x0;
+    EXPECT_LT(measured, line) << run.text;
+    EXPECT_GT(measured, 0.93 * line) << run.text;
+    EXPECT_GT(preview_glyphs_drawn(), 100u);
+
+    // No "Q" on the page: typed, it is drawn in the face the commit takes for it.
+    ImGui::GetIO().AddInputCharacter(U'Q');
+    for (int i = 0; i < 4; ++i) frame();
+    ASSERT_NE(view().paragraph_edit->text.find('Q'), std::string::npos);
+    const std::string stand_in = fonts.face_of(U'Q', format);
+    EXPECT_NE(stand_in, "proportional");
+    EXPECT_NE(stand_in, page_face);
+}
+
 // The preview's faces are rasterised at the size the text takes on the screen, so a zoom
 // changes their bake size, but never where the preview breaks its lines.
 TEST_F(TextEditOverlays, PreviewFacesBakeAtTheScreenSizeAndMeasureTheSameAtEvery) {

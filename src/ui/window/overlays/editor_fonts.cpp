@@ -19,6 +19,7 @@
 #include "fonts/font_name.hpp"
 #include "log/log.hpp"
 #include "ui/window/native/texture_sink.hpp"
+#include "ui/window/overlays/type3_atlas_faces.hpp"
 #include "ui_services/interface_font_set.hpp"
 #include "ui_services/system_fonts.hpp"
 
@@ -90,11 +91,11 @@ float em_height_ratio(std::span<const std::uint8_t> program, unsigned face_index
 // The installed face a page's font is substituted by where it lacks the characters: the face a
 // commit sets them in, asked for by the request a rewrite makes for the font (its own family,
 // the families of its metrics, then its kind, weight and slant) and the characters themselves.
-std::optional<folionix::fonts::FallbackFace> substitute_face(const edit::DocumentFont& font,
+std::optional<folionix::fonts::FallbackFace> substitute_face(const folionix::fonts::FaceRequest& request,
                                                              const std::set<char32_t>& lacking) {
     std::string text;
     for (const char32_t c : lacking) base::append_utf8(text, c);
-    return folionix::fonts::fallback_face(font.face_request, text);
+    return folionix::fonts::fallback_face(request, text);
 }
 
 // The toolkit's glyph list of the characters (sorted), each a range of its own run.
@@ -188,7 +189,7 @@ namespace {
 // installed faces that stand in for it where it lacks a wanted character of a wanted family.
 // Touches nothing shared but the fonts' caches (and the toolkit's count of its allocations, a
 // figure of its metrics window alone), so it may run on any thread; the caller shows the atlas.
-std::unique_ptr<BakedFaces> bake_faces(const std::vector<edit::DocumentFont>* page_fonts,
+std::unique_ptr<BakedFaces> bake_faces(const PageFonts* page_fonts,
                                        float bake_em, const std::set<char32_t>& wanted,
                                        const std::set<std::string>& families) {
     auto baked = std::make_unique<BakedFaces>();
@@ -283,11 +284,41 @@ std::unique_ptr<BakedFaces> bake_faces(const std::vector<edit::DocumentFont>* pa
         out.substitutes[own].push_back(stand_in);
     };
 
+    // A page's Type 3 font, its glyphs the images drawn from its procedures on a line of the
+    // interface face; what it has no glyph for comes from the face a commit sets it in.
+    std::vector<Type3AtlasFace> type3_faces;
+    const auto add_type3 = [&](const Type3Face& face, const std::string& family) {
+        const auto names = set.families.find(fonts::proportional);
+        if (names == set.families.end() || names->second.empty()) return;
+        const auto data = set.fonts.find(names->second.front());
+        if (data == set.fonts.end()) return;
+        const ImWchar* space = out.ranges.emplace_back(std::vector<ImWchar>{0x20, 0x20, 0}).data();
+        const float ratio = em_height_ratio(data->second.bytes, data->second.face);
+        Type3AtlasFace added = add_type3_face(atlas, face, data->second.bytes, data->second.face,
+                                              bake_size(ratio), bake_em, space);
+        if (added.font == nullptr) return;
+        out.em_ratio[added.font] = ratio;
+        out.names[added.font] = family;
+        out.by_family[family] = added.font;
+        out.registered.emplace("res:" + face.resource_name, family);
+        std::set<char32_t> lacking;
+        for (const char32_t c : wanted) {
+            const bool has = std::ranges::any_of(
+                face.glyphs, [c](const Type3GlyphImage& g) { return g.character == c; });
+            if (c > U' ' && !has) lacking.insert(c);
+        }
+        if (families.contains(family) && !lacking.empty()) {
+            if (const auto stand_in = substitute_face(face.face_request, lacking); stand_in && stand_in->program)
+                add_substitute(added.font, *stand_in, mapped_by(*stand_in->program, lacking));
+        }
+        type3_faces.push_back(std::move(added));
+    };
+
     if (page_fonts != nullptr) {
         std::size_t budget = editor_font_budget;
         std::size_t number = 0;
         out.programs.reserve(editor_max_page_fonts);
-        for (const edit::DocumentFont& font : *page_fonts) {
+        for (const edit::DocumentFont& font : page_fonts->programs) {
             if (number >= editor_max_page_fonts || font.program.size() > budget) continue;
             auto glyphs = page_font_glyphs(font.program);
             if (glyphs.empty()) continue;
@@ -336,8 +367,13 @@ std::unique_ptr<BakedFaces> bake_faces(const std::vector<edit::DocumentFont>* pa
             std::set<char32_t> letters;
             std::ranges::set_difference(lacking, cjk, std::inserter(letters, letters.end()));
             if (letters.empty()) continue;
-            if (const auto face = substitute_face(font, letters); face && face->program)
+            if (const auto face = substitute_face(font.face_request, letters); face && face->program)
                 add_substitute(added, *face, mapped_by(*face->program, letters));
+        }
+        for (const Type3Face& face : page_fonts->type3) {
+            if (number >= editor_max_page_fonts) break;
+            const std::string family = "pdf-source-" + std::to_string(number++);
+            add_type3(face, family);
         }
     }
     if (out.proportional == nullptr || !atlas.Build()) {
@@ -346,6 +382,7 @@ std::unique_ptr<BakedFaces> bake_faces(const std::vector<edit::DocumentFont>* pa
         out.by_family.clear();
         return baked;
     }
+    for (const Type3AtlasFace& face : type3_faces) finish_type3_face(atlas, face);
     // The atlas's pixels are made ready for the renderer here too, off the window's frame.
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
@@ -383,7 +420,7 @@ EditorFonts::Wish EditorFonts::wish_of(const engine::OpenDocument& doc, std::uin
 bool EditorFonts::take_fonts(const engine::OpenDocument& doc, std::uint64_t page) {
     const Wish wish = wish_of(doc, page);
     if (reading_.valid() && reading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        fonts_ = std::make_shared<const std::vector<edit::DocumentFont>>(reading_.get());
+        fonts_ = std::make_shared<const PageFonts>(reading_.get());
         fonts_for_ = reading_for_;
     }
     if (fonts_for_ == wish) return true;
@@ -398,7 +435,10 @@ bool EditorFonts::take_fonts(const engine::OpenDocument& doc, std::uint64_t page
         reading_for_ = wish;
         reading_ = std::async(std::launch::async, [copy = doc.document->fork().document, page] {
             auto fonts = edit::page_font_programs(copy, page);
-            return fonts ? std::move(*fonts) : std::vector<edit::DocumentFont>{};
+            PageFonts out;
+            if (fonts) out.programs = std::move(*fonts);
+            out.type3 = page_type3_faces(copy, page);
+            return out;
         });
     }
     return false;
@@ -444,7 +484,7 @@ bool EditorFonts::ready_for(const engine::OpenDocument& doc, std::uint64_t page)
     return loaded_for(doc, page) || take_fonts(doc, page);
 }
 
-void EditorFonts::rebuild(const std::vector<edit::DocumentFont>* page_fonts) {
+void EditorFonts::rebuild(const PageFonts* page_fonts) {
     wanted_unbaked_ = false;
     install(bake_faces(page_fonts, bake_em_, wanted_, wanted_families_));
 }

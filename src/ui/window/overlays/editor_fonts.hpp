@@ -18,6 +18,7 @@
 #include "ui_services/interface_font_set.hpp"
 #include "ui/text/paragraph_preview.hpp"
 #include "ui/window/overlays/glyph_advances.hpp"
+#include "ui/window/overlays/type3_glyph_images.hpp"
 
 // The faces a paragraph being retyped is previewed in: the page's own embedded font programs, the
 // interface's proportional, semibold and monospaced faces and the installed Times stand-in, baked into an atlas of their own
@@ -26,6 +27,13 @@ namespace folionix::ui::canvas {
 
 // One bake of the preview's faces: the atlas and what the preview asks of it.
 struct BakedFaces;
+
+// What a page's fonts are previewed from, read off the frame: the embedded programs, and the
+// glyphs of its Type 3 fonts drawn as images.
+struct PageFonts {
+    std::vector<edit::DocumentFont> programs;
+    std::vector<Type3Face> type3;
+};
 
 // The em size, in device pixels, that preview faces are baked at for text whose em takes
 // `em_pixels` on the screen: a step of a ladder 1/24 of an octave apart, so the glyphs are drawn
@@ -144,7 +152,7 @@ private:
     // once they are at hand in fonts_.
     bool take_fonts(const engine::OpenDocument& doc, std::uint64_t page);
     // Bakes the faces on this thread and shows them; the interface's alone without page fonts.
-    void rebuild(const std::vector<edit::DocumentFont>* page_fonts);
+    void rebuild(const PageFonts* page_fonts);
     // Shows baked faces: their atlas becomes the texture glyphs are drawn from.
     void install(std::unique_ptr<BakedFaces> faces);
     // Installs the faces baked for the wanted characters once they are done, when they are still
@@ -162,9 +170,9 @@ private:
     // The page fonts read last, kept so a bake at another size reads none again, and the read
     // under way.
     std::optional<Wish> fonts_for_;
-    std::shared_ptr<const std::vector<edit::DocumentFont>> fonts_;
+    std::shared_ptr<const PageFonts> fonts_;
     Wish reading_for_;
-    std::future<std::vector<edit::DocumentFont>> reading_;
+    std::future<PageFonts> reading_;
     // The characters the open paragraph needs and the families it is set in; whether some are
     // drawn by no face baked for them; the bake under way, for which page and size.
     std::set<char32_t> wanted_;
