@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -46,6 +47,14 @@ protected:
         ImGui::GetIO().KeysDown[key] = false;
         frame();
     }
+    // Opens a paragraph of TeX's bitmap fonts, whose first line starts with `line`, and checks
+    // its preview draws the page's glyphs.
+    // `ids`: document ids to pass over, so the process's preview fonts read for another test's
+    // document are not taken for this one.
+    // `ligatures`: whether the font is read by TeX's encodings, so that a rewrite writes its
+    // ligature glyphs for their letters.
+    void expect_own_type3_glyphs(int ids, const char* path, std::uint64_t paragraph,
+                                 std::string_view line, bool ligatures);
     void open() {
         open_document("push-buttons.pdf",
                       folionix::testing::read_file_bytes("tests/data/forms/push-buttons.pdf"));
@@ -372,24 +381,25 @@ TEST_F(TextEditOverlays, ALetterTheSubsetLacksIsPreviewedInTheFaceTheCommitSetsI
     EXPECT_TRUE(added.front().starts_with(folionix::fonts::font_name_key(face))) << added.front() << " / " << face;
 }
 
-// dvips's bitmap fonts are Type 3 fonts, their glyphs images drawn by procedures: the open
-// paragraph draws its letters with those glyphs, measured by the font's widths, as the commit
-// writes their codes again; a letter the font has no glyph for comes from the serif face the
-// commit sets it in, not from the interface's sans.
-TEST_F(TextEditOverlays, AType3ParagraphIsPreviewedInItsOwnGlyphs) {
-    for (int i = 0; i < 6000; ++i) app.engine.next_document_id();
-    const char* path = "tests/data/paragraphs/tex-dvips-bitmap.pdf";
-    open_document("tex-dvips-bitmap.pdf", folionix::testing::read_file_bytes(path));
+// TeX's bitmap fonts are Type 3 fonts, their glyphs images drawn by procedures (dvips's upside
+// down in a matrix whose y runs down, pdfTeX's named by their codes): the open paragraph draws
+// its letters and ligatures with those glyphs, measured by the font's widths, as the commit
+// writes their codes again; a letter the font has no glyph for comes from the face the commit
+// sets it in, not from the interface's face.
+void TextEditOverlays::expect_own_type3_glyphs(int ids, const char* path, std::uint64_t paragraph,
+                                               std::string_view line, bool ligatures) {
+    for (int i = 0; i < ids; ++i) app.engine.next_document_id();
+    open_document(std::filesystem::path(path).filename().string(),
+                    folionix::testing::read_file_bytes(path));
     app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
-    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 1};
+    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, paragraph};
     for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
     ASSERT_TRUE(view().paragraph_edit);
-    ASSERT_TRUE(view().paragraph_edit->initial.starts_with("The harbour at")) << view().paragraph_edit->initial;
     frame();
     const canvas::EditorFonts& fonts = canvas::editor_fonts();
     const auto& runs = view().paragraph_edit->source->runs;
     const auto body = std::ranges::find_if(
-        runs, [](const edit_text::PreviewRun& r) { return r.text.starts_with("The harbour at"); });
+        runs, [&](const edit_text::PreviewRun& r) { return r.text.starts_with(line); });
     ASSERT_NE(body, runs.end());
     const edit_text::PreviewRun& run = *body;
     const auto family = fonts.registered().find(run.font_key);
@@ -399,21 +409,39 @@ TEST_F(TextEditOverlays, AType3ParagraphIsPreviewedInItsOwnGlyphs) {
     format.family = edit_text::PreviewFamily::Registered;
     format.registered = page_face;
     format.size = static_cast<float>(run.font_size);
-    for (const char32_t c : {U'T', U'h', U'a'}) EXPECT_EQ(fonts.face_of(c, format), page_face);
+    // The ligature glyph stands as its presentation form, as for a page's own program.
+    for (const char32_t ch : {U'T', U'h', U'e', U'\uFB02'})
+        EXPECT_EQ(fonts.face_of(ch, format), page_face);
     // The letters take the widths the page gives them: the justified line's glyphs fill it but
-    // for the stretch of its word gaps.
-    const double measured = fonts.measure(run.text, format), line = run.x1 - run.x0;
-    EXPECT_LT(measured, line) << run.text;
-    EXPECT_GT(measured, 0.93 * line) << run.text;
+    // for the stretch or shrink of its word gaps.
+    const double measured = fonts.measure(run.text, format), width = run.x1 - run.x0;
+    EXPECT_NEAR(measured, width, 0.05 * width) << run.text;
     EXPECT_GT(preview_glyphs_drawn(), 100u);
+    // TeX's ligatures are drawn with their glyphs though the font has the letters too, where a
+    // rewrite writes them so.
+    const auto ligature = fonts.ligature(U"ffi", format);
+    EXPECT_EQ(ligature.has_value(), ligatures);
+    if (ligature) {
+        EXPECT_EQ(ligature->code, U'\uFB03');
+    }
 
-    // No "Q" on the page: typed, it is drawn in the face the commit takes for it.
+    // No "Q" on the page: typed, it is drawn in the face the commit takes for i
     ImGui::GetIO().AddInputCharacter(U'Q');
     for (int i = 0; i < 4; ++i) frame();
     ASSERT_NE(view().paragraph_edit->text.find('Q'), std::string::npos);
     const std::string stand_in = fonts.face_of(U'Q', format);
     EXPECT_NE(stand_in, "proportional");
     EXPECT_NE(stand_in, page_face);
+}
+
+TEST_F(TextEditOverlays, ADvipsBitmapParagraphIsPreviewedInItsOwnGlyphs) {
+    expect_own_type3_glyphs(6000, "tests/data/paragraphs/tex-dvips-bitmap.pdf", 1, "The harbour at",
+                            false);
+}
+
+TEST_F(TextEditOverlays, APdfTeXBitmapParagraphIsPreviewedInItsOwnGlyphs) {
+    expect_own_type3_glyphs(7000, "tests/data/paragraphs/tex-pk-ligatures.pdf", 0, "The first ferry",
+                            true);
 }
 
 // The preview's faces are rasterised at the size the text takes on the screen, so a zoom

@@ -171,6 +171,8 @@ struct BakedFaces {
     GlyphAdvances advances;
     // Per page face, the installed faces that draw what it lacks, tried in order.
     std::map<const ImFont*, std::vector<const ImFont*>> substitutes;
+    // Page faces whose ligature glyphs a rewrite writes for their letters, as TeX set them.
+    std::set<const ImFont*> sets_ligatures;
     std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> substitute_programs;
     ImFont* proportional = nullptr;
     ImFont* semibold = nullptr;
@@ -301,6 +303,7 @@ std::unique_ptr<BakedFaces> bake_faces(const PageFonts* page_fonts,
         out.names[added.font] = family;
         out.by_family[family] = added.font;
         out.registered.emplace("res:" + face.resource_name, family);
+        if (face.sets_ligatures) out.sets_ligatures.insert(added.font);
         std::set<char32_t> lacking;
         for (const char32_t c : wanted) {
             const bool has = std::ranges::any_of(
@@ -621,7 +624,7 @@ std::optional<EditorFonts::Ligature> EditorFonts::ligature(
     const auto maps = [face = own->second](char32_t c) {
         return c <= 0xFFFF && face->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
     };
-    if (maps(text.front())) return std::nullopt;
+    if (maps(text.front()) && !faces_->sets_ligatures.contains(own->second)) return std::nullopt;
     // Longest first, so that "ffi" takes its own glyph rather than "ff" and an "i".
     static constexpr std::pair<std::u32string_view, char32_t> forms[] = {
         {U"ffi", 0xFB03}, {U"ffl", 0xFB04}, {U"ff", 0xFB00}, {U"fi", 0xFB01}, {U"fl", 0xFB02}};

@@ -108,8 +108,9 @@ public:
     float measure(std::string_view text, const edit_text::PreviewFormat& format) const;
 
     // The ligature glyph the page's own face of the format draws for the letters `text` starts
-    // with, where it lacks the first of them alone (a TeX subset that keeps "fl" and no "f"), and
-    // how many letters it stands for: the preview draws it as the commit writes it. None else.
+    // with, where it lacks the first of them alone (a TeX subset that keeps "fl" and no "f") or
+    // is a TeX bitmap font, whose ligatures a rewrite writes for their letters, and how many
+    // letters it stands for: the preview draws it as the commit writes it. None else.
     struct Ligature {
         char32_t code = 0;
         std::size_t letters = 0;

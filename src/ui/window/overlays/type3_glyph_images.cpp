@@ -161,6 +161,7 @@ std::vector<Type3Face> page_type3_faces(const cos::Document& document, std::size
         face.resource_name = edit::lossy_utf8(key);
         face.face_request = edit::face_request_for_run(document, &*dict, font.name,
                                                        font.descriptor_flags, font.bold, font.italic);
+        face.sets_ligatures = font.sets_ligatures;
         names.push_back(pdf_name(key));
         signs.emplace_back(matrix_sign(document, *dict, 0), matrix_sign(document, *dict, 3));
         for (std::uint32_t code = 0; code < 256; ++code) {

@@ -33,6 +33,8 @@ struct Type3Face {
     std::vector<Type3GlyphImage> glyphs;
     // The installed face a rewrite asks for where the font has no glyph for a character.
     folionix::fonts::FaceRequest face_request;
+    // A TeX font's: a rewrite writes its ligature glyphs for their letters.
+    bool sets_ligatures = false;
 };
 
 // The page's Type 3 fonts with the images of the glyphs whose codes read as one character (or a

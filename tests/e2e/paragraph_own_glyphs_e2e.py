@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""A letter typed into a paragraph looks open as it will committed, under Xvfb.
+
+Skips (exit 77) when Xvfb, pdftotext or pdffonts is missing. Two TeX pages, each on a copy: a
+pdfLaTeX page in lmodern, whose LM Roman 10 subset has no capital "T", and a page of dvips's
+bitmap fonts, Type 3 fonts drawn by glyph procedures, whose body font has no "Q". A click on the
+first body line, Home, and a word with the letter the font lacks typed before the line's first
+word. The open paragraph (e2e_own_glyphs_<name>_open.png) and the committed page
+(e2e_own_glyphs_<name>_done.png) are saved in the build folder, in reading mode at the window's
+width: the open preview draws the page's letters in the page's own glyphs and the typed letter in
+the face the commit sets it in. The saved file is read back: pdftotext finds the word, and
+pdffonts lists one font more than the page had.
+"""
+
+import base64
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
+                            running_program, settled_page, build_folder)  # noqa: E402
+
+# name, page, its size in points, the first body line's first word, the word typed before it.
+CASES = [
+    ("lmodern", "tests/data/paragraphs/tex-lmodern.pdf", (595.276, 841.89), "Every", "Tafeln"),
+    ("type3", "tests/data/paragraphs/tex-dvips-bitmap.pdf", (595.0, 842.0), "The", "Quay"),
+]
+
+
+def word_box(path, word):
+    """pdftotext's box (xMin, yMin, xMax, yMax; y down) of the first page's first `word`."""
+    out = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", path, "-"], check=True,
+                         capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        line = line.strip()
+        if line.startswith("<word ") and line.endswith(f">{word}</word>"):
+            attrs = dict(part.split("=", 1) for part in line[6:line.index(">")].split())
+            return [float(attrs[k].strip('"')) for k in ("xMin", "yMin", "xMax", "yMax")]
+    return None
+
+
+def font_names(path):
+    out = subprocess.run(["pdffonts", path], check=True, capture_output=True, text=True).stdout
+    return [line.split()[0] for line in out.splitlines()[2:] if line.strip()]
+
+
+def save_lines(driver, program, page, size, box, name):
+    """The first lines of the paragraph whose first word has `box` as the build folder's
+    `name`."""
+    poll("the interface's fallback faces", lambda: driver.state().get("interface_fallbacks")
+         not in ("reading", "read"))
+    x0, y0 = page_to_screen(page, box[0] - 10.0, size[1] - box[1] + 6.0, size)
+    x1, y1 = page_to_screen(page, size[0] - box[0] + 10.0, size[1] - box[3] - 40.0, size)
+    shot = driver.ok("ui.screenshot", {"region": [x0, y0, x1, y1]})
+    with open(os.path.join(build_folder(program), name), "wb") as f:
+        f.write(base64.b64decode(shot["png_base64"]))
+
+
+def edit_case(program, temp, display, case):
+    name, source, size, first, typed = case
+    work = os.path.join(temp, name)
+    os.makedirs(work)
+    document = os.path.join(work, os.path.basename(source))
+    shutil.copyfile(source, document)
+    os.chmod(document, 0o644)
+    fonts_before = font_names(document)
+    box = word_box(document, first)
+    check(box is not None, f"no {first} on the page")
+    with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
+        driver.ok("ui.open", {"path": document})
+        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
+        poll("the settled page", lambda: settled_page(driver))
+        driver.ok("ui.command", {"id": "view.read_mode"})
+        poll("the page in reading mode", lambda: settled_page(driver))
+        driver.ok("ui.command", {"id": "view.fit_width_scrolling"})
+        choose_tool(driver, "edit.edit_text", "edit-text")
+        poll("the zoomed page", lambda: settled_page(driver))
+        page = active(driver)["pages_on_screen"][0]["rect"]
+        at = page_to_screen(page, (box[0] + box[2]) / 2, size[1] - (box[1] + box[3]) / 2, size)
+        driver.ok("ui.click", {"x": at[0], "y": at[1]})
+        wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+        # The page's faces are read first: the keys then go to the paragraph as it is shown.
+        wait_for(driver, "the opened preview", lambda a: a["canvas"]["paragraph_preview_laid"])
+        driver.ok("ui.key", {"key": "Home"})
+        driver.ok("ui.type", {"text": typed + " "})
+        wait_for(driver, "the laid preview", lambda a: a["canvas"]["paragraph_preview_laid"])
+        poll("the open preview", lambda: settled_page(driver))
+        save_lines(driver, program, page, size, box, f"e2e_own_glyphs_{name}_open.png")
+        driver.ok("ui.key", {"key": "Enter"})
+        wait_for(driver, "the edited paragraph",
+                 lambda a: a["canvas"]["last_edit"] == "Edit text"
+                 and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
+        poll("the redrawn page", lambda: settled_page(driver))
+        save_lines(driver, program, page, size, box, f"e2e_own_glyphs_{name}_done.png")
+        driver.ok("ui.command", {"id": "file.save"})
+        poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    text = " ".join(subprocess.run(["pdftotext", document, "-"], check=True, capture_output=True,
+                                   text=True).stdout.split())
+    check(f"{typed} {first}" in text, text)
+    added = [f for f in font_names(document) if f not in fonts_before]
+    check(len(font_names(document)) == len(fonts_before) + 1, f"fonts: {font_names(document)}")
+    print(f"{name}: fonts added {added}")
+
+
+def run(program, temp, display):
+    for case in CASES:
+        edit_case(program, temp, display, case)
+
+
+def main():
+    return run_on_xvfb("paragraph_own_glyphs", ("Xvfb", "pdftotext", "pdffonts"), False, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
