@@ -88,16 +88,6 @@ float em_height_ratio(std::span<const std::uint8_t> program, unsigned face_index
     return std::clamp(ratio, 0.5f, 3.0f);
 }
 
-// The installed face a page's font is substituted by where it lacks the characters: the face a
-// commit sets them in, asked for by the request a rewrite makes for the font (its own family,
-// the families of its metrics, then its kind, weight and slant) and the characters themselves.
-std::optional<folionix::fonts::FallbackFace> substitute_face(const folionix::fonts::FaceRequest& request,
-                                                             const std::set<char32_t>& lacking) {
-    std::string text;
-    for (const char32_t c : lacking) base::append_utf8(text, c);
-    return folionix::fonts::fallback_face(request, text);
-}
-
 // The toolkit's glyph list of the characters (sorted), each a range of its own run.
 std::vector<ImWchar> glyph_list(const std::set<char32_t>& characters) {
     std::vector<ImWchar> list;
@@ -134,6 +124,33 @@ std::set<char32_t> mapped_by(std::span<const std::uint8_t> program, const std::s
         FT_Done_Face(face);
     }
     FT_Done_FreeType(library);
+    return out;
+}
+
+// The installed faces a page's font is substituted by where it lacks the characters: the face
+// a commit sets them in, asked for by the request a rewrite makes for the font (its own family,
+// the families of its metrics, then its kind, weight and slant) and the characters themselves;
+// where no face has them all (an emoji typed among letters), the face of each character.
+std::vector<folionix::fonts::FallbackFace> substitute_faces(
+    const folionix::fonts::FaceRequest& request, const std::set<char32_t>& lacking) {
+    constexpr std::size_t most_asked_alone = 32;
+    std::string text;
+    for (const char32_t c : lacking) base::append_utf8(text, c);
+    if (auto face = folionix::fonts::fallback_face(request, text); face && face->program)
+        return {std::move(*face)};
+    std::vector<folionix::fonts::FallbackFace> out;
+    std::size_t asked = 0;
+    for (const char32_t c : lacking) {
+        if (asked++ == most_asked_alone) break;
+        const bool covered = std::ranges::any_of(out, [c](const folionix::fonts::FallbackFace& f) {
+            return !mapped_by(*f.program, {c}).empty();
+        });
+        if (covered) continue;
+        std::string one;
+        base::append_utf8(one, c);
+        if (auto face = folionix::fonts::fallback_face(request, one); face && face->program)
+            out.push_back(std::move(*face));
+    }
     return out;
 }
 
@@ -311,8 +328,8 @@ std::unique_ptr<BakedFaces> bake_faces(const PageFonts* page_fonts,
             if (c > U' ' && !has) lacking.insert(c);
         }
         if (families.contains(family) && !lacking.empty()) {
-            if (const auto stand_in = substitute_face(face.face_request, lacking); stand_in && stand_in->program)
-                add_substitute(added.font, *stand_in, mapped_by(*stand_in->program, lacking));
+            for (const auto& stand_in : substitute_faces(face.face_request, lacking))
+                add_substitute(added.font, stand_in, mapped_by(*stand_in.program, lacking));
         }
         type3_faces.push_back(std::move(added));
     };
@@ -370,8 +387,8 @@ std::unique_ptr<BakedFaces> bake_faces(const PageFonts* page_fonts,
             std::set<char32_t> letters;
             std::ranges::set_difference(lacking, cjk, std::inserter(letters, letters.end()));
             if (letters.empty()) continue;
-            if (const auto face = substitute_face(font.face_request, letters); face && face->program)
-                add_substitute(added, *face, mapped_by(*face->program, letters));
+            for (const auto& face : substitute_faces(font.face_request, letters))
+                add_substitute(added, face, mapped_by(*face.program, letters));
         }
         for (const Type3Face& face : page_fonts->type3) {
             if (number >= editor_max_page_fonts) break;
