@@ -51,8 +51,8 @@ def save_lines(driver, program, page, size, box, name):
     `name`."""
     poll("the interface's fallback faces", lambda: driver.state().get("interface_fallbacks")
          not in ("reading", "read"))
-    x0, y0 = page_to_screen(page, box[0] - 10.0, size[1] - box[1] + 6.0, size)
-    x1, y1 = page_to_screen(page, size[0] - box[0] + 10.0, size[1] - box[3] - 40.0, size)
+    x0, y0 = page_to_screen(page, box[0] - 30.0, size[1] - box[1] + 6.0, size)
+    x1, y1 = page_to_screen(page, size[0] - box[0] + 30.0, size[1] - box[3] - 40.0, size)
     shot = driver.ok("ui.screenshot", {"region": [x0, y0, x1, y1]})
     with open(os.path.join(build_folder(program), name), "wb") as f:
         f.write(base64.b64decode(shot["png_base64"]))
