@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "base/ligatures.hpp"
+#include "base/variation_selectors.hpp"
 #include "cos/utf8.hpp"
 #include "fonts/fixed_pitch.hpp"
 #include "fonts/font_name.hpp"
@@ -727,6 +728,58 @@ std::size_t PdfFont::ligature_length(std::string_view text) const {
     return 0;
 }
 
+namespace {
+
+// The UTF-16 units of a text, as ToUnicode destinations hold them.
+std::u16string utf16_of(std::string_view text) {
+    std::u16string units;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto step = cos::utf8::next(text, pos);
+        pos += std::max<std::size_t>(step.length, 1);
+        const char32_t c = step.code_point;
+        if (c > 0xFFFF) {
+            units.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            units.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return units;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> PdfFont::code_for(std::string_view piece,
+                                               const TextCodeIndex::Codes& candidates) const {
+    std::optional<std::uint32_t> best;
+    const auto consider = [&](std::uint32_t code) {
+        if ((!best || code < *best) && code_text(code) == piece) best = code;
+    };
+    if (auto it = candidates.find(std::string(piece)); it != candidates.end()) {
+        for (std::uint32_t code : it->second) consider(code);
+    }
+    // A range maps its code to the text when the destination differs from the text's UTF-16
+    // form only in a smaller last unit.
+    const std::u16string units = utf16_of(piece);
+    if (units.empty()) return best;
+    const auto step = cos::utf8::next(piece, 0);
+    if (unicode_codes && step.length == piece.size()) {
+        const std::uint32_t c = step.code_point;
+        consider(c > 0xFFFF && unicode_codes == UnicodeCmapForm::Utf16
+                     ? (std::uint32_t{units[0]} << 16 | units[1])
+                     : c);
+    }
+    for (const ToUnicodeEntry& e : unicode.entries) {
+        if (e.dest.size() != units.size() || e.dest.back() > units.back() ||
+            !std::equal(units.begin(), units.end() - 1, e.dest.begin())) {
+            continue;
+        }
+        const std::uint64_t code = std::uint64_t{e.first_code} + (units.back() - e.dest.back());
+        if (code <= 0xFFFFFFFF) consider(static_cast<std::uint32_t>(code));
+    }
+    return best;
+}
+
 Result<std::string> PdfFont::encode_text(std::string_view text) const {
     // Candidate codes by text; each is checked against the effective mapping, since a later
     // definition may have replaced it. Without the index only the text's own characters are
@@ -737,6 +790,7 @@ Result<std::string> PdfFont::encode_text(std::string_view text) const {
         for (std::size_t pos = 0; pos < text.size();) {
             const std::size_t length = cos::utf8::next(text, pos).length;
             wanted.insert(text.substr(pos, length));
+            wanted.insert(text.substr(pos, base::selected_character_length(text, pos)));
             pos += length;
         }
         auto own = std::make_shared<TextCodeIndex::Codes>();
@@ -749,6 +803,12 @@ Result<std::string> PdfFont::encode_text(std::string_view text) const {
 
     const std::vector<Ligature> ligatures = ligature_codes();
     std::string out;
+    const auto write = [&](std::uint32_t code) {
+        const std::uint8_t length = code_length(code);
+        for (int i = length - 1; i >= 0; --i) {
+            out.push_back(static_cast<char>((code >> (8 * i)) & 0xFF));
+        }
+    };
     for (std::size_t pos = 0; pos < text.size();) {
         const auto ligature = std::ranges::find_if(
             ligatures, [&](const Ligature& l) { return text.substr(pos).starts_with(l.letters); });
@@ -757,61 +817,44 @@ Result<std::string> PdfFont::encode_text(std::string_view text) const {
             pos += ligature->letters.size();
             continue;
         }
+        // A glyph the producer mapped to its character with the variation selector that chose
+        // it ("☺" U+FE0F) is that character's glyph here.
+        const std::size_t selected = base::selected_character_length(text, pos);
         const auto step = cos::utf8::next(text, pos);
-        const std::string ch(text.substr(pos, step.length));
-        pos += step.length;
-        std::optional<std::uint32_t> best;
-        const auto consider = [&](std::uint32_t code) {
-            if ((!best || code < *best) && code_text(code) == ch) best = code;
-        };
-        if (auto it = candidates->find(ch); it != candidates->end()) {
-            for (std::uint32_t code : it->second) consider(code);
-        }
-        // A range maps its code to the character when the destination differs from the
-        // character's UTF-16 form only in a smaller last unit.
-        std::u16string units;
-        if (step.code_point > 0xFFFF) {
-            units.push_back(static_cast<char16_t>(0xD800 + ((step.code_point - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + ((step.code_point - 0x10000) & 0x3FF)));
-        } else {
-            units.push_back(static_cast<char16_t>(step.code_point));
-        }
-        if (unicode_codes) {
-            const std::uint32_t c = step.code_point;
-            consider(c > 0xFFFF && unicode_codes == UnicodeCmapForm::Utf16
-                         ? (std::uint32_t{units[0]} << 16 | units[1])
-                         : c);
-        }
-        for (const ToUnicodeEntry& e : unicode.entries) {
-            if (e.dest.size() != units.size() || e.dest.back() > units.back() ||
-                !std::equal(units.begin(), units.end() - 1, e.dest.begin())) {
+        if (selected > step.length) {
+            if (const auto code = code_for(text.substr(pos, selected), *candidates)) {
+                write(*code);
+                pos += selected;
                 continue;
             }
-            const std::uint64_t code = std::uint64_t{e.first_code} + (units.back() - e.dest.back());
-            if (code <= 0xFFFFFFFF) consider(static_cast<std::uint32_t>(code));
         }
+        const std::string_view ch = text.substr(pos, step.length);
+        pos += step.length;
+        const std::optional<std::uint32_t> best = code_for(ch, *candidates);
         if (!best) {
+            // A selector no code stands for is not drawn: its character's glyph shows it.
+            if (base::is_variation_selector(step.code_point)) continue;
             return std::unexpected(Error(
                 Error::Kind::Unencodable,
                 fmt::format("the font {} has no code for \"{}\" (U+{:04X})", name, ch,
                             static_cast<std::uint32_t>(step.code_point))));
         }
-        const std::uint8_t length = code_length(*best);
-        for (int i = length - 1; i >= 0; --i) {
-            out.push_back(static_cast<char>((*best >> (8 * i)) & 0xFF));
-        }
+        write(*best);
     }
     return out;
 }
 
 std::vector<base::TextCharacter> distinct_shown_pieces(const PdfFont& font, std::string_view text) {
-    if (!font.sets_ligatures) return base::distinct_characters(text);
+    if (!font.sets_ligatures && !base::has_variation_selector(text))
+        return base::distinct_characters(text);
     std::vector<base::TextCharacter> out;
     std::set<std::string_view> seen;
     for (std::size_t pos = 0; pos < text.size();) {
         const base::Utf8Step step = base::next_utf8(text, pos);
+        const std::size_t ligature =
+            font.sets_ligatures ? font.ligature_length(text.substr(pos)) : 0;
         const std::size_t length =
-            std::max<std::size_t>({font.ligature_length(text.substr(pos)), step.length, 1});
+            std::max<std::size_t>({ligature, base::selected_character_length(text, pos), 1});
         const std::string_view piece = text.substr(pos, length);
         pos += length;
         if (seen.insert(piece).second) out.push_back({piece, step.code_point});

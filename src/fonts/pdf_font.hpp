@@ -114,12 +114,16 @@ private:
     };
     // The ligature glyphs encode_text writes for their letters, longest first.
     std::vector<Ligature> ligature_codes() const;
+    // The lowest code whose text is `piece`, among the candidates by text and the ranges.
+    std::optional<std::uint32_t> code_for(std::string_view piece,
+                                          const TextCodeIndex::Codes& candidates) const;
     std::uint8_t code_length(std::uint32_t code) const;
     TextCodeIndex text_codes_;
 };
 
 // Each character of the text once, as distinct_characters gives them, but the letters of a
-// ligature the font writes as one glyph as one piece: what checks of the codes encode_text writes
+// ligature the font writes as one glyph, and a character with the variation selectors after
+// it, as one piece: what checks of the codes encode_text writes
 // for the text ask about.
 std::vector<base::TextCharacter> distinct_shown_pieces(const PdfFont& font, std::string_view text);
 

@@ -18,6 +18,7 @@
 #include "edit/text/detected_alignment.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/listing_lines.hpp"
+#include "edit/text/page_lookup.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/retype_lines.hpp"
 #include "edit/text/text_block_edit.hpp"
@@ -2617,6 +2618,124 @@ TEST(ProducerParagraphs, AnUntouchedLigatureKeepsItsGlyphOnALineSetAgain) {
         // Set again elsewhere on its line, as wide as it was.
         EXPECT_GT(std::abs(is.box[0] - was.box[0]), 1.0);
         EXPECT_NEAR(is.box[2] - is.box[0], was.box[2] - was.box[0], 0.05);
+    }
+}
+
+// The fonts pdffonts lists.
+std::size_t font_count(const testing::TempFile& file) {
+    std::istringstream lines(folionix::testing::command_output("pdffonts " + file.path()));
+    std::string line;
+    std::size_t count = 0;
+    for (int n = 0; std::getline(lines, line); ++n)
+        count += n >= 2 && !line.empty() ? 1 : 0;
+    return count;
+}
+
+// A smiley typed with the emoji variation selector (U+263A U+FE0F) beside an emoji above U+FFFF,
+// all in one CID TrueType subset of a large CJK face. The browser maps the smiley's glyph to
+// U+263A and gives the pair in an ActualText span; other producers map the glyph to the pair
+// itself, as the shaper's cluster gave it. Replacing a word of the line sets it again in the
+// subset's own codes, with installed fonts or without: the selector draws nothing, so it is
+// no character the subset lacks.
+TEST(ProducerParagraphs, ASmileyWithItsVariationSelectorKeepsItsGlyph) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct FontsOff {
+        explicit FontsOff(bool off) : off(off) {
+            if (off)
+                ::setenv("FOLIONIX_SYSTEM_FONTS", "0", 1);
+        }
+        ~FontsOff() {
+            if (off)
+                ::unsetenv("FOLIONIX_SYSTEM_FONTS");
+        }
+        bool off;
+    };
+    struct Case {
+        const char* what;
+        bool pair_in_map;  // the ToUnicode maps the smiley's glyph to U+263A U+FE0F
+        bool fonts_off;
+    };
+    const Case cases[] = {
+        {"ActualText, installed fonts", false, false},
+        {"ActualText, fonts off", false, true},
+        {"the pair in the map, installed fonts", true, false},
+        {"the pair in the map, fonts off", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FontsOff fonts_off(c.fonts_off);
+        auto doc = open_producer_file("tests/data/paragraphs/chromium-lock-smiley.pdf");
+        ASSERT_TRUE(doc);
+        const PageRef page = page_at(*doc, 0).value();
+        const cos::Dictionary fonts = *doc->resolve_dict(
+            *doc->resolve_dict(*page.dict.get("Resources"))->get("Font"));
+        ASSERT_EQ(fonts.size(), 1u);
+        const cos::Object font_entry = fonts.begin()->value;
+        if (c.pair_in_map) {
+            const cos::ObjectId map_id =
+                *doc->resolve_dict(font_entry)->get("ToUnicode")->as_reference();
+            const cos::Bytes bytes =
+                doc->resolve(cos::Object(map_id))->as_stream()->decode(1 << 20).value();
+            std::string cmap(bytes.begin(), bytes.end());
+            const std::size_t at = cmap.find("<263A>");
+            ASSERT_NE(at, std::string::npos);
+            cmap.replace(at, 6, "<263AFE0F>");
+            doc->replace_object(map_id.number, map_id.generation, testing::plain_stream(cmap));
+        }
+        const fonts::PdfFont font = *fonts::load_document_font(*doc, font_entry);
+        // The codes the page shows the two in.
+        const auto code_of = [&](std::string_view text) {
+            for (std::uint32_t code = 1; code < 0x10000; ++code) {
+                if (const auto t = font.code_text(code); t && t->starts_with(text))
+                    return std::string{static_cast<char>(code >> 8),
+                                       static_cast<char>(code & 0xFF)};
+            }
+            return std::string();
+        };
+        const std::string smiley = code_of("\u263A"), emoji = code_of("\U0001F603");
+        ASSERT_EQ(smiley.size(), 2u);
+        ASSERT_EQ(emoji.size(), 2u);
+
+        const PageRuns before = read_runs(*doc);
+        const auto index = block_starting(before.blocks, "OK:");
+        ASSERT_TRUE(index);
+        std::string text = before.blocks[*index].text;
+        ASSERT_NE(text.find("\u263A\uFE0F"), std::string::npos) << text;
+        text.replace(0, 3, "KO:");
+        const auto edited = edit_text_block(*doc, 0, *index, text, TextBlockEdit{});
+        if (!edited) {
+            ADD_FAILURE() << edited.error().to_string();
+            continue;
+        }
+        std::string shown;
+        for (const content::Operation& op : testing::page_ops(*doc, 0)) {
+            if (op.op != "Tj" && op.op != "TJ")
+                continue;
+            const auto add = [&](const cos::Object& o) {
+                if (o.as_string())
+                    shown += o.as_string()->bytes;
+            };
+            if (const cos::Array* items = op.operands.back().as_array())
+                std::ranges::for_each(*items, add);
+            else
+                add(op.operands.back());
+        }
+        const auto at_code = [&](const std::string& code) {
+            for (std::size_t at = 0; at + 1 < shown.size(); at += 2) {
+                if (shown.compare(at, 2, code) == 0)
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(at_code(smiley)) << "U+263A";
+        EXPECT_TRUE(at_code(emoji)) << "U+1F603";
+        const testing::TempFile file(testing::saved(*doc));
+        EXPECT_TRUE(testing::qpdf_accepts(file));
+        const std::string read = testing::squeezed(testing::document_text(file));
+        EXPECT_NE(read.find("KO: \u263A"), std::string::npos) << read;
+        EXPECT_NE(read.find("\U0001F603 the keeper"), std::string::npos) << read;
+        EXPECT_EQ(font_count(file), 1u) << "a font was added";
     }
 }
 

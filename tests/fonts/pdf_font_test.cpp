@@ -300,6 +300,45 @@ TEST_F(PdfFontTest, CompositeFontWithToUnicodeAndWidths) {
     EXPECT_FALSE(font.encode_text("Z"));
 }
 
+// A glyph mapped to a character with the variation selector that chose it is that character's
+// code for the pair; where no code has the pair, the character's own code shows it and the
+// selector, which draws nothing, is left out, unless it has a code of its own (an invisible
+// glyph). A font's first encoding goes without its index of codes, the later ones with it.
+TEST_F(PdfFontTest, AVariationSelectorGoesWithItsCharacter) {
+    const auto font_with = [&](std::string_view more) {
+        const std::string map = std::string(R"(
+1 begincodespacerange <0000> <FFFF> endcodespacerange
+1 beginbfrange <0E10> <0E10> <2600FE0F> endbfrange
+)") + "5 beginbfchar <0DFE> <263AFE0F> <0E00> <2764> <0003> <0020> <939A> <D83DDE03> " +
+                                std::string(more) + " endbfchar";
+        const Object cid_font = add(cos::Dictionary{{"Subtype", name("CIDFontType2")}});
+        return PdfFont::from_dictionary(
+            doc, cos::Dictionary{{"Subtype", name("Type0")},
+                                 {"Encoding", name("Identity-H")},
+                                 {"DescendantFonts", Object(cos::Array{cid_font})},
+                                 {"ToUnicode", add(stream_of(map))}});
+    };
+    const PdfFont plain = font_with("<0E01> <2765>");
+    const PdfFont invisible = font_with("<0001> <FE0F>");
+    using Codes = std::optional<std::string>;
+    const std::tuple<const PdfFont*, const char*, Codes> cases[] = {
+        {&plain, "\u263A\uFE0F \U0001F603", std::string("\x0D\xFE\x00\x03\x93\x9A", 6)},
+        {&plain, "\u2600\uFE0F", std::string("\x0E\x10", 2)},  // a range's pair
+        {&plain, "\u2764\uFE0F\uFE0E", std::string("\x0E\x00", 2)},  // no code has the pair
+        {&plain, "\U0001F603\U000E0100", std::string("\x93\x9A", 2)},
+        {&plain, "\uFE0F", std::string()},
+        {&plain, "\u263A", std::nullopt},  // its only code reads as the pair
+        {&invisible, "\u2764\uFE0F", std::string("\x0E\x00\x00\x01", 4)},
+        {&invisible, "\u263A\uFE0F", std::string("\x0D\xFE", 2)},
+    };
+    for (int asked = 0; asked < 2; ++asked) {
+        for (const auto& [font, text, codes] : cases) {
+            const auto encoded = font->encode_text(text);
+            EXPECT_EQ(encoded ? Codes(*encoded) : std::nullopt, codes) << text << " " << asked;
+        }
+    }
+}
+
 // Qt's PDF writer maps its space glyph to a tab: the glyph reads as a word space and is the
 // code a typed space is shown with. A range from a tab over several codes keeps its line breaks.
 TEST_F(PdfFontTest, AGlyphMappedToATabIsAWordSpace) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/utf8.hpp"
+#include "base/variation_selectors.hpp"
 #include "base/white_space.hpp"
 #include "edit/text/type3_fallback.hpp"
 #include "fonts/fallback_face.hpp"
@@ -129,9 +130,10 @@ Result<FallbackFonts> build_fallback_fonts(cos::Document& document, cos::Diction
     if (hebrew && std::ranges::any_of(all, is_hebrew_mark))
         return std::unexpected(Error::message(
             "Hebrew points (niqqud) can't be written into a PDF yet; type the text without them"));
+    // A variation selector draws nothing: the glyph of its character shows it.
     std::u32string distinct;
     for (const char32_t c : all) {
-        if (distinct.find(c) == std::u32string::npos)
+        if (!base::is_variation_selector(c) && distinct.find(c) == std::u32string::npos)
             distinct.push_back(c);
     }
     if (distinct.empty())

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "base/utf8.hpp"
+#include "base/variation_selectors.hpp"
 #include "edit/text/indic_order.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "fonts/standard_font_tables.hpp"
@@ -23,6 +24,9 @@ double replacement_text_width(const WidthSetup& setup, std::string_view text) {
         for (std::size_t pos = 0; pos < text.size();) {
             const base::Utf8Step step = base::next_utf8(text, pos);
             pos += step.length;
+            // A variation selector is written as no glyph: no spacing follows it.
+            if (base::is_variation_selector(step.code_point))
+                continue;
             ++counts[step.code_point];
             ++characters;
         }

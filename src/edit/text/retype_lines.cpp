@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/utf8.hpp"
+#include "base/variation_selectors.hpp"
 #include "base/white_space.hpp"
 #include "edit/page_object.hpp"
 #include "edit/text/code_line_rewrite.hpp"
@@ -680,9 +681,10 @@ std::string family_of(const RetypeContext& c, const TextRun& run) {
 std::vector<WordPiece> word_pieces(const RetypeContext& c, std::string_view word) {
     std::vector<WordPiece> out;
     for (std::size_t pos = 0; pos < word.size();) {
-        const base::Utf8Step step = base::next_utf8(word, pos);
-        const std::string_view letter = word.substr(pos, step.length);
-        pos += step.length;
+        // A letter with the variation selectors after it: they choose its glyph.
+        const std::string_view letter =
+            word.substr(pos, base::selected_character_length(word, pos));
+        pos += letter.size();
         const bool fallback = !font_draws_words(c.document, c.font_dict, c.font, letter);
         if (out.empty() || out.back().fallback != fallback)
             out.push_back({std::string(), fallback});

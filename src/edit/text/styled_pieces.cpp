@@ -5,6 +5,7 @@
 
 #include "base/try.hpp"
 #include "base/utf8.hpp"
+#include "base/variation_selectors.hpp"
 #include "edit/text/compatibility_forms.hpp"
 #include "edit/text/fallback_fonts.hpp"
 #include "edit/text/named_resources.hpp"
@@ -399,9 +400,12 @@ Result<std::vector<Placement>> place_characters(
         const TextStyleRange* range = styled[p].range;
         for (std::size_t pos = pieces[p].first; pos < pieces[p].second;) {
             const base::Utf8Step step = base::next_utf8(text, pos);
-            const std::string_view ch = std::string_view(text).substr(pos, step.length);
-            Placement placement{p, step.code_point, pos, step.length, run.font_resource, {}};
-            pos += step.length;
+            // A variation selector is placed with its character: it picks that glyph.
+            const std::size_t length =
+                std::min(base::selected_character_length(text, pos), pieces[p].second - pos);
+            const std::string_view ch = std::string_view(text).substr(pos, length);
+            Placement placement{p, step.code_point, pos, length, run.font_resource, {}};
+            pos += length;
             if (step.code_point == '\n') {
                 placements.push_back(std::move(placement));
                 continue;

@@ -1,6 +1,7 @@
 #include "edit/text/text_encoder.hpp"
 
 #include "base/utf8.hpp"
+#include "base/variation_selectors.hpp"
 #include "fonts/winansi.hpp"
 
 namespace folionix::edit {
@@ -12,6 +13,8 @@ std::optional<std::vector<EncodedSegment>> encode_with_fallback(const FallbackFo
         const base::Utf8Step step = base::next_utf8(text, pos);
         pos += step.length;
         const auto found = fallback.codes.find(step.code_point);
+        if (found == fallback.codes.end() && base::is_variation_selector(step.code_point))
+            continue;
         if (found == fallback.codes.end())
             return std::nullopt;
         const auto [font, code] = found->second;

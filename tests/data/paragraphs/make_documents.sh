@@ -15,9 +15,9 @@
 # ligatures' text from their glyph names.
 # Needs: libreoffice-writer-nogui, fonts-noto-cjk, groff, chromium, texlive-latex-base,
 # texlive-pictures, texlive-fonts-recommended, ghostscript, enscript, texlive-luatex, texlive-xetex,
-# texlive-latex-recommended (its OpenType font loader), pango1.0-tools, weasyprint, wkhtmltopdf,
-# python3-reportlab, ruby-asciidoctor-pdf, libreoffice-impress-nogui, mupdf-tools, npm, lmodern
-# (Debian 12).
+# texlive-latex-recommended (its OpenType font loader), fonts-hanazono, pango1.0-tools,
+# weasyprint, wkhtmltopdf, python3-reportlab, ruby-asciidoctor-pdf, libreoffice-impress-nogui,
+# mupdf-tools, npm, lmodern (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -123,6 +123,12 @@ HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-foot
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-float-box.pdf" \
     "file://$here/float-box.html" 2>/dev/null
+# A paragraph in HanaMinA (needs fonts-hanazono) holding a smiley typed with the emoji
+# variation selector (U+263A U+FE0F) and an emoji above U+FFFF, all in one CID TrueType subset:
+# Chromium maps the smiley's glyph to U+263A alone and gives the pair in an ActualText span.
+HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
+    --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-lock-smiley.pdf" \
+    "file://$here/lock-smiley.html" 2>/dev/null
 # Two justified Japanese paragraphs in Noto Serif CJK JP (needs fonts-noto-cjk): Chromium writes
 # the face as many small unnamed Type 3 fonts, maps the glyphs of some ideographs (人, 心, 見) to
 # Kangxi radicals and gives the ideograph in an ActualText span around their show.
