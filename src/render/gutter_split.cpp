@@ -16,6 +16,8 @@ constexpr float min_piece = 4;
 // Wider than this many line heights is no word space even in a loose justified line: it parts
 // the cells of a table row, whose narrow figures make no column.
 constexpr float cell_gap_heights = 1.5f;
+// Fewer glyphs than this on a line don't show that it is set on a character grid.
+constexpr std::size_t min_grid_glyphs = 8;
 
 struct Strip {
     float x0 = 0;
@@ -64,6 +66,34 @@ Strip piece_around(const LineExtent& line, const std::vector<Strip>& gaps, float
     }
     return piece;
 }
+
+// The pitch of a line set on a fixed-pitch character grid, every glyph as wide as the others and
+// starting a whole number of pitches from the line's first, or 0. A code listing's comments are
+// set off from its instructions by spaces of that grid, all starting at one column: a strip
+// that only such lines cross is the listing's own spacing, not a gutter between text columns,
+// whose justified or proportional lines never keep one grid across it.
+}  // namespace
+
+float grid_pitch(const LineExtent& line) {
+    if (line.boxes.size() < min_grid_glyphs) {
+        return 0;
+    }
+    const Box& first = line.boxes.front();
+    const float pitch = first.x1 - first.x0;
+    if (!(pitch > 0)) {
+        return 0;
+    }
+    for (const Box& b : line.boxes) {
+        const float steps = (b.x0 - first.x0) / pitch;
+        if (std::fabs((b.x1 - b.x0) - pitch) > 0.03f * pitch ||
+            std::fabs(steps - std::round(steps)) > 0.15f) {
+            return 0;
+        }
+    }
+    return pitch;
+}
+
+namespace {
 
 enum class Relation { Crosses, Beside, Blocks };
 
@@ -209,6 +239,12 @@ std::vector<std::vector<float>> gutter_cuts(const std::vector<LineExtent>& lines
             // is only a short piece (a list's bullet or number set out before its item), the
             // strip is the gap after the marker, and the other column's lines lie further off.
             if (at(left.edges, strip.x0) == 0 || at(right.edges, strip.x1) == 0) {
+                continue;
+            }
+            const float pitch = grid_pitch(lines[crossing.front().line]);
+            if (pitch > 0 && std::ranges::all_of(crossing, [&](const Crossing& c) {
+                    return std::fabs(grid_pitch(lines[c.line]) - pitch) <= 0.03f * pitch;
+                })) {
                 continue;
             }
             const float cut = (strip.x0 + strip.x1) / 2;

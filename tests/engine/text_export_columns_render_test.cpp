@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -571,6 +572,172 @@ TEST(OfficeExport, ListsAndFormulasAreNoTables) {
         else
             EXPECT_EQ(tables, 0);
     }
+    fs::remove_all(folder);
+}
+
+
+// A page of tracemonkey.pdf cut out by qpdf into `folder`.
+fs::path paper_page(int page, const fs::path& folder) {
+    const fs::path out = folder / fmt::format("tracemonkey-{}.pdf", page);
+    folionix::testing::command_output(fmt::format(
+        "qpdf --empty --pages '{}' {} -- '{}'",
+        (folionix::testing::kCorpus / "from-users/tracemonkey.pdf").string(), page, out.string()));
+    return out;
+}
+
+// `document` exported as `extension` into its folder, and for slides LibreOffice's PDF of them.
+fs::path saved(const Opened& document, const fs::path& path, OfficeKind kind, std::string_view extension) {
+    const auto file = export_office_document(*document.open, kind, &document.text);
+    if (!file)
+        return {};
+    const fs::path out = fs::path(path).replace_extension(extension);
+    std::ofstream(out, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file->data()), static_cast<std::streamsize>(file->size()));
+    return out;
+}
+
+fs::path slides_pdf(const fs::path& pptx) {
+    const fs::path folder = pptx.parent_path();
+    folionix::testing::command_output(fmt::format(
+        "cd '{0}' && HOME='{0}' soffice -env:UserInstallation=file://{0}/profile --headless "
+        "--convert-to pdf --outdir slides '{1}' >/dev/null 2>&1",
+        folder.string(), pptx.filename().string()));
+    return folder / "slides" / fs::path(pptx.filename()).replace_extension(".pdf");
+}
+
+// A word of pdftotext's XHTML with its entities read.
+std::string unescaped(std::string text) {
+    for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
+                                    {"&#39;", "'"}, {"&amp;", "&"}})
+        for (std::size_t at; (at = text.find(entity)) != std::string::npos;)
+            text.replace(at, std::strlen(entity), c);
+    return text;
+}
+
+// The words of a rendered PDF as `pdftotext -bbox` gives them, gathered into lines: words whose
+// tops lie within a point of each other, left to right.
+std::vector<std::string> drawn_lines(const fs::path& pdf) {
+    struct Word {
+        double x, top;
+        std::string text;
+    };
+    std::vector<Word> drawn;
+    const std::string boxes =
+        folionix::testing::command_output(fmt::format("pdftotext -bbox '{}' -", pdf.string()));
+    const std::regex word(
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="[^"]+" yMax="[^"]+">([^<]*)<)re");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+         it != std::sregex_iterator(); ++it)
+        drawn.push_back({std::stod((*it)[1].str()), std::stod((*it)[2].str()), (*it)[3].str()});
+    std::stable_sort(drawn.begin(), drawn.end(), [](const Word& a, const Word& b) { return a.top < b.top; });
+    std::vector<std::vector<Word>> rows;
+    for (const Word& w : drawn) {
+        if (rows.empty() || w.top > rows.back().front().top + 1)
+            rows.emplace_back();
+        rows.back().push_back(w);
+    }
+    std::vector<std::string> lines;
+    for (auto& row : rows) {
+        std::stable_sort(row.begin(), row.end(), [](const Word& a, const Word& b) { return a.x < b.x; });
+        std::string line;
+        for (const Word& w : row)
+            line += (line.empty() ? "" : " ") + unescaped(w.text);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+double overprinted(const fs::path& pdf) {
+    return std::atof(folionix::testing::command_output(
+                         fmt::format("python3 tests/engine/office_overlap.py '{}'", pdf.string()))
+                         .c_str());
+}
+
+// tracemonkey's page 3 sets two code listings in a typewriter face, each instruction with its
+// comment beside it; the x86 one draws its instructions first, then the comments in a column
+// of their own. Export to text reads each instruction with its comment, and on the slide, as
+// LibreOffice draws it, each stays one line with its comment in the page's column (no wrapped
+// or joined lines, no word over another).
+TEST(OfficeSlides, CodeLinesKeepTheirCommentsOnOneLine) {
+    FOLIONIX_REQUIRE_CORPUS();
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("code-slide");
+    fs::create_directories(folder);
+    const fs::path page = paper_page(3, folder);
+    const Opened document(page);
+    ASSERT_NE(document.open, nullptr);
+    const std::vector<std::string> code = {
+        "v0 := ld state[748] // load primes from the trace activation record",
+        "v1 := ld state[764] // load k from the trace activation record",
+        "v6 := js_Array_set(v0, v2, false) // call function to set array element",
+        "mov edx, ebx(748) // load primes from the trace activation record",
+        "mov eax, edx(4) // (*) load object class word for primes",
+        "push esi // push first argument for call",
+        "mov ecx, ebp(-4) // restore ecx"};
+    const std::vector<std::string> text = lines_of(document.plain());
+    const fs::path slide = slides_pdf(saved(document, page, OfficeKind::Pptx, ".pptx"));
+    ASSERT_TRUE(fs::exists(slide));
+    const std::vector<std::string> drawn = drawn_lines(slide);
+    for (const std::string& line : code) {
+        EXPECT_NE(std::find(text.begin(), text.end(), line), text.end()) << line;
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), line), drawn.end()) << line;
+    }
+    EXPECT_EQ(overprinted(slide), 0.0);
+    fs::remove_all(folder);
+}
+
+// tracemonkey's Figure 13 draws its 26 benchmark names as a column of their own, then each
+// row's nine figures as a line, 3.7 to 9.9 line heights right of the names, no row drawn across
+// that gap; two rows hold "-" for figures they lack. Each name comes out with its figures: a
+// line of Export to text, a table row of ten cells in Word (also RTF and HTML read back by
+// LibreOffice), and on the slide one line.
+TEST(OfficeExport, BenchmarkNamesStayWithTheirFiguresInEveryFormat) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const fs::path folder = folionix::testing::unique_temp_path("benchmark-table");
+    fs::create_directories(folder);
+    const fs::path page = paper_page(12, folder);
+    const Opened document(page);
+    ASSERT_NE(document.open, nullptr);
+    const std::vector<std::string> rows = {"3d-cube|25|27|29|3|0|1.1|1.1|1.2|2.20x",
+                                           "access-binary-trees|0|0|0|5|0|-|-|-|0.93x",
+                                           "bitops-3bit-bits-in-byte|2|2|2|0|0|1.0|1.0|1.0|25.47x",
+                                           "controlflow-recursive|0|0|0|1|0|-|-|-|0.98x",
+                                           "string-validate-input|6|10|13|1|0|1.7|1.3|2.2|1.86x"};
+    const std::vector<std::string> text = lines_of(document.plain());
+    for (const std::string& row : rows)
+        EXPECT_NE(std::find(text.begin(), text.end(), spaced(row)), text.end()) << spaced(row);
+
+    for (const auto& [kind, extension] : {std::pair{OfficeKind::Docx, ".docx"},
+                                          {OfficeKind::Rtf, ".rtf"},
+                                          {OfficeKind::Html, ".html"},
+                                          {OfficeKind::Pptx, ".pptx"}})
+        ASSERT_FALSE(saved(document, page, kind, extension).empty()) << extension;
+    const auto benchmark_rows = [](const fs::path& docx) {
+        std::vector<std::string> found;
+        for (const std::string& row : docx_rows(docx))
+            if (std::count(row.begin(), row.end(), '|') == 9 && row.find('x') != std::string::npos)
+                found.push_back(row);
+        return found;
+    };
+    if (docx_reading(fs::path(page).replace_extension(".docx")).empty())
+        GTEST_SKIP() << "python-docx is not installed";
+    const std::vector<std::string> word = benchmark_rows(fs::path(page).replace_extension(".docx"));
+    EXPECT_EQ(word.size(), 26u);
+    for (const std::string& row : rows)
+        EXPECT_NE(std::find(word.begin(), word.end(), row), word.end()) << row;
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    for (const char* extension : {"docx", "rtf", "html"}) {
+        SCOPED_TRACE(extension);
+        EXPECT_EQ(benchmark_rows(word_again(folder, page.stem().string(), extension)), word);
+    }
+    const fs::path slide = slides_pdf(fs::path(page).replace_extension(".pptx"));
+    ASSERT_TRUE(fs::exists(slide));
+    const std::vector<std::string> drawn = drawn_lines(slide);
+    for (const std::string& row : rows)
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), spaced(row)), drawn.end()) << spaced(row);
+    EXPECT_EQ(overprinted(slide), 0.0);
     fs::remove_all(folder);
 }
 

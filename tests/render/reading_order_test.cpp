@@ -170,17 +170,18 @@ TEST(ReadingOrder, TableRowsBesideAColumnAreReadWhole) {
               "Name 7%\nHarbours 10.3\nSeabirds 12.2\nId 8%");
 
     // A paragraph running short beside a box of its own size: the full line below it has only
-    // word spaces, so the paragraph's lines and the box's stay apart.
+    // word spaces, so the paragraph's lines and the box's stay apart. The box is set in a
+    // proportional face (glyphs of another width than the paragraph's), as text is.
     std::vector<TextItem> around;
     for (int row = 0; row < 3; ++row) {
         add_word(around, "wrapped", 0, 14.0f * static_cast<float>(row));
-        add_word(around, "boxed", 90, 14.0f * static_cast<float>(row));
+        add_word(around, "boxed", 90, 14.0f * static_cast<float>(row), 5.5f);
     }
     add_word(around, "full", 0, 42);
     add_word(around, "line", 28, 42);
     add_word(around, "below", 56, 42);
-    add_word(around, "the", 90, 42);
-    add_word(around, "box", 112, 42);
+    add_word(around, "the", 90, 42, 5.5f);
+    add_word(around, "box", 112, 42, 5.5f);
     EXPECT_EQ(read(around).find("wrapped boxed"), std::string::npos) << read(around);
 }
 
@@ -242,6 +243,70 @@ TEST(ReadingOrder, TableDrawnAColumnAtATimeIsReadRowByRow) {
             fmt::format("\n{} {} {} {}", row.label, row.figures[0], row.figures[1], row.figures[2]);
     }
     EXPECT_EQ(read(items), expected);
+}
+
+// A code listing drawn as its instructions, then its comments set off by tabs in a column of
+// their own, every glyph on one fixed-pitch grid. The strip before the comments, and the one a
+// space wide that runs down the comments' second words, are the listing's spacing: each
+// instruction is read with its comment. The same layout on no grid (a proportional face) is two
+// columns of text.
+TEST(ReadingOrder, CodeListingLinesKeepTheirCommentsBeside) {
+    const char* code[] = {"mov eax, ebx", "and eax, -4", "cmp eax, Array", "jne side_exit"};
+    const char* comment[] = {"// load word", "// mask bits", "// test class", "// exit early"};
+    const auto listing = [&](float advance, float comment_advance) {
+        std::vector<TextItem> items;
+        const auto add_line = [&](const char* text, float x, float y, float advance) {
+            std::istringstream words(text);
+            for (std::string word; words >> word; x += advance * static_cast<float>(word.size() + 1)) {
+                add_word(items, word, x, y, advance);
+            }
+        };
+        for (int row = 0; row < 4; ++row) {
+            add_line(code[row], 0, 12.0f * static_cast<float>(row), advance);
+        }
+        for (int row = 0; row < 4; ++row) {
+            add_line(comment[row], 20 * advance, 12.0f * static_cast<float>(row), comment_advance);
+        }
+        return items;
+    };
+    EXPECT_EQ(read(listing(6, 6)),
+              "mov eax, ebx // load word\nand eax, -4 // mask bits\ncmp eax, Array // test class\n"
+              "jne side_exit // exit early");
+    // Comments of another pitch: the instructions are a column read before the comments.
+    const std::string apart = read(listing(6, 5));
+    EXPECT_EQ(apart.substr(0, 24), "mov eax, ebx\nand eax, -4") << apart;
+}
+
+// A table whose labels are drawn first, as a column, then its rows of figures, each row one
+// line whose cells stand wide apart, three to nine line heights right of the shorter labels,
+// and no row drawn across that gap: each label is read with its row. A text column as wide as
+// the rows beside it stays a column of its own.
+TEST(ReadingOrder, LabelsDrawnAsAColumnAreReadWithTheirFigures) {
+    const char* labels[] = {"cube", "morph", "raytrace", "fannkuch", "nbody-bits"};
+    const auto table = [&](bool text_column) {
+        std::vector<TextItem> items;
+        for (int row = 0; row < 5; ++row) {
+            const float y = 12.0f * static_cast<float>(row);
+            if (text_column) {
+                for (float x = 0; x < 100; x += 36) {
+                    add_word(items, "words", x, y);
+                }
+            } else {
+                add_word(items, labels[row], 0, y);
+            }
+        }
+        for (int row = 0; row < 5; ++row) {
+            const float y = 12.0f * static_cast<float>(row);
+            for (int c = 0; c < 5; ++c) {
+                add_word(items, fmt::format("{}.{}", row, c), 120 + 40 * static_cast<float>(c), y, 5);
+            }
+        }
+        return items;
+    };
+    EXPECT_EQ(read(table(false)),
+              "cube 0.0 0.1 0.2 0.3 0.4\nmorph 1.0 1.1 1.2 1.3 1.4\nraytrace 2.0 2.1 2.2 2.3 2.4\n"
+              "fannkuch 3.0 3.1 3.2 3.3 3.4\nnbody-bits 4.0 4.1 4.2 4.3 4.4");
+    EXPECT_EQ(read(table(true)).find("words 0.0"), std::string::npos) << read(table(true));
 }
 
 TEST(BuildLineFlow, SkipsOutOfRangeIndicesAndReportsTop) {

@@ -194,7 +194,12 @@ std::string standard_typeface(std::string_view font_name, std::uint32_t flags) {
         name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     const auto has = [&](std::string_view part) { return name.find(part) != std::string::npos; };
     constexpr std::uint32_t kFixedPitch = 1, kSerif = 2;
-    if ((flags & kFixedPitch) != 0 || has("courier") || has("mono") || has("consol") || has("cmtt"))
+    // Some producers flag a proportional face fixed pitch (Source Sans Pro): a name that says
+    // sans or serif outweighs the flag.
+    const bool named_fixed = has("courier") || has("mono") || has("consol") || has("cmtt");
+    const bool named_proportional = has("sans") || has("serif") || has("roman") || has("arial") ||
+                                    has("helvetica") || has("times");
+    if (named_fixed || ((flags & kFixedPitch) != 0 && !named_proportional))
         return "Courier New";
     if (has("sans") || has("arial") || has("helvetica") || has("verdana") || has("calibri") ||
         has("gothic") || has("cmss"))

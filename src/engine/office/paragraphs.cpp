@@ -63,10 +63,17 @@ void split_band(Band& band, std::vector<Line>& lines) {
     }
 }
 
+// A line set wholly in a fixed-pitch face: a line of a code listing, whose line ends are the
+// program's own.
+bool fixed_pitch(const Line& line) {
+    return std::ranges::all_of(line.runs, [](const TextRun* run) { return run->typeface == "Courier New"; });
+}
+
 // Whether `next` continues the paragraph whose last line is `last`: the same kind of text, set
-// in about the same size, starting near the paragraph's left edge, just below.
+// in about the same size, starting near the paragraph's left edge, just below. Lines of code
+// stay lines: flowed as one paragraph, a reader wraps them mid-statement.
 bool follows(const Line& last, double left, const Line& next) {
-    if (next.heading != last.heading)
+    if (next.heading != last.heading || (fixed_pitch(last) && fixed_pitch(next)))
         return false;
     const double size = std::max(last.size, next.size);
     if (std::abs(last.size - next.size) > 0.15 * size)

@@ -93,10 +93,12 @@ std::int64_t slide_size(double font_size, double scale) {
                                  : 1200;
 }
 
-std::string pptx_run(const TextRun& run, double scale) {
+// `spacing`: hundredths of a point added between the run's letters.
+std::string pptx_run(const TextRun& run, double scale, std::int64_t spacing = 0) {
     std::string attributes = fmt::format(" sz=\"{}\"", slide_size(run.font_size, scale));
     if (run.bold) attributes += " b=\"1\"";
     if (run.italic) attributes += " i=\"1\"";
+    if (spacing != 0) attributes += fmt::format(" spc=\"{}\"", spacing);
     const std::string hex = color_hex(run.color);
     std::string look =
         hex.empty() ? std::string()
@@ -108,12 +110,61 @@ std::string pptx_run(const TextRun& run, double scale) {
                        escape_xml(run.text));
 }
 
+std::size_t letter_count(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The character pitch, in points on the page, of a run set in a fixed-pitch face: a piece of a
+// line of code. Measured up to the run's first wide gap, which holds no letters.
+std::optional<double> code_pitch(const TextRun& run) {
+    if (run.typeface != "Courier New" || !(run.x1 > run.x0)) return std::nullopt;
+    std::string_view text = run.text;
+    double right = run.x1;
+    if (!run.wide_gaps.empty()) {
+        text = base::trim_white_space(text.substr(0, std::min(run.wide_gaps.front().at, text.size())));
+        right = run.wide_gaps.front().from;
+    }
+    const std::size_t letters = letter_count(text);
+    if (letters == 0 || !(right > run.x0)) return std::nullopt;
+    // Typewriter faces are 0.5 to 0.6 em a letter; a run measured far off that is no line laid
+    // out letter by letter (a field's text squeezed into its box).
+    const double pitch = (right - run.x0) / static_cast<double>(letters);
+    if (!(pitch >= 0.45 * run.font_size && pitch <= 0.65 * run.font_size)) return std::nullopt;
+    return pitch;
+}
+
+// A line of code with its wide gaps (the tabs before a comment) filled with as many spaces as
+// they hold letters, so that each comment stays in its column.
+std::string code_text(const TextRun& run, double pitch) {
+    std::string out;
+    std::size_t from = 0;
+    for (const TextRun::WideGap& gap : run.wide_gaps) {
+        const std::size_t at = std::clamp(gap.at, from, run.text.size());
+        std::string_view piece = std::string_view(run.text).substr(from, at - from);
+        while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+        out += piece;
+        out.append(static_cast<std::size_t>(std::clamp<std::int64_t>(round_away((gap.to - gap.from) / pitch), 1, 200)), ' ');
+        from = at;
+    }
+    return out + run.text.substr(from);
+}
+
+// The letter spacing that gives Courier New (0.6 em a letter) the page's pitch: a listing's own
+// face is often narrower (TeX's typewriter type is 0.525 em), and set wider its lines would run
+// into what stands beside them.
+std::int64_t code_spacing(const TextRun& run, double pitch, double scale) {
+    const double spacing = (pitch - 0.6 * run.font_size) * scale * 100;
+    if (!std::isfinite(spacing) || std::abs(spacing) < run.font_size * scale) return 0;
+    return std::clamp<std::int64_t>(round_away(spacing), -400000, 400000);
+}
+
 // A text box without insets, so its text starts where the paragraph started on the page;
 // `rot` holds the frame's turn attribute, if any. A level box wraps its text and shrinks it
 // when the reader's face needs more room than the page's did, so it never grows into the box
-// below; a turned line is left to grow along its own direction.
+// below; a turned line, and a line of code, which must not wrap, is left to grow along its own
+// direction.
 std::string text_shape(std::string_view kind, std::int64_t id, const Frame& f, std::string_view rot,
-                       bool turned, const std::string& paragraphs) {
+                       bool unwrapped, const std::string& paragraphs) {
     return fmt::format(
         "<p:sp><p:nvSpPr><p:cNvPr id=\"{id}\" name=\"{kind} {id}\"/><p:cNvSpPr txBox=\"1\"/>"
         "<p:nvPr/></p:nvSpPr><p:spPr><a:xfrm{rot}><a:off x=\"{x}\" y=\"{y}\"/><a:ext cx=\"{cx}\" "
@@ -121,8 +172,8 @@ std::string text_shape(std::string_view kind, std::int64_t id, const Frame& f, s
         "</p:spPr><p:txBody><a:bodyPr wrap=\"{wrap}\" lIns=\"0\" tIns=\"0\" rIns=\"0\" bIns=\"0\" "
         "rtlCol=\"0\">{fit}</a:bodyPr><a:lstStyle/>{paragraphs}</p:txBody></p:sp>",
         fmt::arg("id", id), fmt::arg("kind", kind), fmt::arg("rot", rot),
-        fmt::arg("wrap", turned ? "none" : "square"),
-        fmt::arg("fit", turned ? "<a:spAutoFit/>" : "<a:normAutofit/>"), fmt::arg("x", f.x),
+        fmt::arg("wrap", unwrapped ? "none" : "square"),
+        fmt::arg("fit", unwrapped ? "<a:spAutoFit/>" : "<a:normAutofit/>"), fmt::arg("x", f.x),
         fmt::arg("y", f.y), fmt::arg("cx", f.cx), fmt::arg("cy", f.cy),
         fmt::arg("paragraphs", paragraphs));
 }
@@ -262,7 +313,20 @@ struct FlowedParagraph {
     double line_distance = 0;  // points on the page
 };
 
-FlowedParagraph pptx_paragraph(const Block& block, double scale) {
+// A paragraph that is one line of code: a single line whose pieces are all set at one
+// typewriter pitch.
+bool code_line(const Block& block) {
+    const std::vector<bool> starts = line_starts(block);
+    if (std::count(starts.begin(), starts.end(), true) != 1) return false;
+    const std::optional<double> first = code_pitch(*block.spans.front().run);
+    return first && std::ranges::all_of(block.spans, [&](const Span& span) {
+               const std::optional<double> pitch = code_pitch(*span.run);
+               return pitch && std::abs(*pitch - *first) <= 0.05 * *first;
+           });
+}
+
+// `code`: the paragraph is a line of code, set at the page's pitch with its gaps kept.
+FlowedParagraph pptx_paragraph(const Block& block, double scale, bool code) {
     const std::vector<bool> starts = line_starts(block);
     FlowedParagraph out;
     std::string runs;
@@ -276,8 +340,16 @@ FlowedParagraph pptx_paragraph(const Block& block, double scale) {
             if (out.lines++ == 0) first_bottom = run.y0;
             last_bottom = run.y0;
         }
-        run.text = span.space_before ? fmt::format(" {}", span_text(span)) : std::string(span_text(span));
-        runs += pptx_run(run, scale);
+        const std::optional<double> pitch = code ? code_pitch(run) : std::nullopt;
+        // A comment set off from its instruction keeps its column: as many spaces as the gap
+        // holds letters.
+        std::size_t spaces = span.space_before ? 1 : 0;
+        if (pitch && k > 0)
+            spaces = static_cast<std::size_t>(std::clamp<std::int64_t>(
+                round_away((run.x0 - block.spans[k - 1].run->x1) / *pitch), spaces, 200));
+        run.text = std::string(spaces, ' ') +
+                   (pitch && !run.wide_gaps.empty() ? code_text(run, *pitch) : std::string(span_text(span)));
+        runs += pptx_run(run, scale, pitch ? code_spacing(run, *pitch, scale) : 0);
     }
     out.line_distance = 1.2 * size;
     std::string spacing;
@@ -407,14 +479,15 @@ std::string paragraph_shape(const Block& block, bool is_title, const PageScale& 
     const TextRun& first = *block.spans.front().run;
     std::string rot;
     const bool turned = block.spans.size() == 1 && std::isfinite(first.angle) && std::abs(first.angle) > 0.1;
-    const FlowedParagraph paragraph = pptx_paragraph(block, p.scale);
+    const bool code = code_line(block);
+    const FlowedParagraph paragraph = pptx_paragraph(block, p.scale, code);
     Extent e = paragraph_extent(block);
     // Tall enough for its lines at their distance, which the glyphs' own boxes may not be,
     // so that a box that fits is not shrunk.
     const double needed = static_cast<double>(paragraph.lines) * paragraph.line_distance;
     if (std::isfinite(needed) && e.y1 - e.y0 < needed) e.y0 = e.y1 - needed;
     const Frame f = turned ? turned_frame(first, p, g, rot) : frame_of(e.x0, e.y0, e.x1, e.y1, p, g);
-    return text_shape(is_title ? "Title" : "TextBox", id, f, rot, turned, paragraph.xml);
+    return text_shape(is_title ? "Title" : "TextBox", id, f, rot, turned || code, paragraph.xml);
 }
 
 Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pictures) {

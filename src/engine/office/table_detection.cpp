@@ -290,7 +290,8 @@ std::vector<bool> run_ons(const std::vector<Piece>& pieces) {
 // on, though each starts where a piece of a like line starts: the pieces of a formula (a
 // superscript, a fraction, a word set in another face). So is the text after a list item's
 // marker, however far the marker stands out: a column of bullets, dashes or item numbers makes a
-// list, not a table.
+// list, not a table. A marker opens its line; a dash after a row's first cells is a cell with
+// no figure.
 void mark_read_on(const std::vector<Piece>& pieces, const std::vector<Row>& rows,
                   std::vector<bool>& continuation) {
     for (const Row& row : rows) {
@@ -305,7 +306,7 @@ void mark_read_on(const std::vector<Piece>& pieces, const std::vector<Row>& rows
                 continue;
             if ((left.line == right.line &&
                  right.x0 - left.x1 <= std::max(left.font_size, right.font_size)) ||
-                list_marker(left.text))
+                (list_marker(left.text) && (k == 1 || pieces[sorted[k - 2]].line != left.line)))
                 continuation[sorted[k]] = true;
         }
     }
