@@ -657,6 +657,25 @@ TEST(OfficeExport, EscapingAndColours) {
               "a\\{b\\}c\\\\d\\u233?\n\\u-10179?\\u-8704?");
 }
 
+// The standard face a run is set in: by the font's name where it tells, by its fixed-pitch
+// flag otherwise (some producers flag Source Sans Pro fixed pitch).
+TEST(OfficeExport, StandardTypefaces) {
+    constexpr std::uint32_t fixed = 1, serif = 2;
+    const struct {
+        const char* name;
+        std::uint32_t flags;
+        const char* face;
+    } cases[] = {{"GXXHAY+SourceSansPro-Regular", fixed, "Arial"},
+                 {"ABCDEF+CMTT10", 0, "Courier New"},
+                 {"DejaVuSansMono", 0, "Courier New"},
+                 {"QWERTY+Inconsolata", fixed, "Courier New"},
+                 {"Times-Roman", fixed, "Times New Roman"},
+                 {"Georgia", serif, "Times New Roman"},
+                 {"", fixed, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(standard_typeface(c.name, c.flags), c.face) << c.name;
+}
+
 TEST(OfficeExport, HtmlPageIsExact) {
     const std::string empty = as_text(write_html({}, ""));
     EXPECT_TRUE(empty.starts_with(
