@@ -28,6 +28,8 @@ constexpr double kJoin = 4;
 constexpr double kSmallest = 24;
 // A picture this much of whose box a figure covers is part of that figure.
 constexpr double kInsideFigure = 0.5;
+// JPEG quality of a figure drawn from photos, as a camera's own files are.
+constexpr std::uint8_t kPhotoQuality = 85;
 // Past this many painted paths a page's drawings are not grouped, which costs their square.
 constexpr std::size_t kMostPaths = 4000;
 
@@ -198,7 +200,7 @@ Box with_labels(Box box, const std::vector<TextRun>& runs) {
 }
 
 std::optional<PageImage> drawn(render::PdfContext& context, std::size_t page_index, const PageInfo& page,
-                               const Box& box) {
+                               const Box& box, bool photographic) {
     const double s = kFigureScale;
     const auto x = static_cast<std::uint32_t>(std::max(std::floor(box.x0 * s), 0.0));
     const auto y = static_cast<std::uint32_t>(std::max(std::floor((page.height - box.y1) * s), 0.0));
@@ -213,11 +215,12 @@ std::optional<PageImage> drawn(render::PdfContext& context, std::size_t page_ind
         return std::nullopt;
     std::vector<std::uint8_t> bytes(result.pixels.size() * 4);
     std::memcpy(bytes.data(), result.pixels.data(), bytes.size());
-    auto png = codec::encode_png(result.width, result.height, bytes, 72.0 * s);
-    if (!png) return std::nullopt;
+    auto file = photographic ? codec::encode_jpeg(result.width, result.height, bytes, kPhotoQuality, 72.0 * s)
+                             : codec::encode_png(result.width, result.height, bytes, 72.0 * s);
+    if (!file) return std::nullopt;
     PageImage image;
-    image.data = std::make_shared<const std::vector<std::uint8_t>>(std::move(*png));
-    image.format = "png";
+    image.data = std::make_shared<const std::vector<std::uint8_t>>(std::move(*file));
+    image.format = photographic ? "jpg" : "png";
     image.x0 = x / s;
     image.x1 = (x + result.width) / s;
     image.y1 = page.height - y / s;
@@ -227,14 +230,126 @@ std::optional<PageImage> drawn(render::PdfContext& context, std::size_t page_ind
     return image;
 }
 
+// Past this share of its box covered by pictures a figure is mostly photos, which a JPEG holds
+// in a fraction of a PNG's bytes.
+constexpr double kPhotographic = 0.5;
+
+double covered_share(const Box& box, std::span<const PageImage> pictures) {
+    double covered = 0;
+    for (const PageImage& p : pictures) {
+        const double w = std::min(p.x1, box.x1) - std::max(p.x0, box.x0);
+        const double h = std::min(p.y1, box.y1) - std::max(p.y0, box.y0);
+        if (w > 0 && h > 0) covered += w * h;
+    }
+    const double area = box.width() * box.height();
+    return area > 0 ? covered / area : 0;
+}
+
+// Pictures this close (a share of the smaller one's side) stand in one grid: photos of a
+// contact sheet with their names between them.
+constexpr double kGridGap = 0.5;
+// A grid holds at least this many rows and columns of pictures.
+constexpr std::size_t kGridSide = 3;
+// Past this many pictures a page's are not grouped, which costs their square.
+constexpr std::size_t kMostGridPictures = 4000;
+
+bool in_one_grid(const PageImage& a, const PageImage& b) {
+    const double across = std::max(a.x0, b.x0) - std::min(a.x1, b.x1);
+    const double down = std::max(a.y0, b.y0) - std::min(a.y1, b.y1);
+    const double reach_x = kGridGap * std::min(a.x1 - a.x0, b.x1 - b.x0);
+    const double reach_y = kGridGap * std::min(a.y1 - a.y0, b.y1 - b.y0);
+    return across <= reach_x && down <= reach_y;
+}
+
+// How many distinct places the middles take along one axis, within `tolerance` of each other.
+std::size_t distinct_places(std::vector<double> middles, double tolerance) {
+    std::ranges::sort(middles);
+    std::size_t places = 0;
+    for (std::size_t i = 0; i < middles.size(); ++i)
+        if (i == 0 || middles[i] - middles[i - 1] > tolerance) ++places;
+    return places;
+}
+
+// The boxes of the page's grids of pictures: pictures linked by nearness that stand in at least
+// three rows and three columns. A grid is drawn as one figure, as the page composes it: one
+// paragraph a picture, a sheet of photos would run down dozens of pages in Word.
+std::vector<Box> picture_grids(std::span<const PageImage> pictures) {
+    std::vector<Box> out;
+    if (pictures.size() < kGridSide * kGridSide || pictures.size() > kMostGridPictures) return out;
+    std::vector<std::size_t> parent(pictures.size());
+    for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    const auto root = [&](std::size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        for (std::size_t j = i + 1; j < pictures.size(); ++j)
+            if (in_one_grid(pictures[i], pictures[j])) parent[root(j)] = root(i);
+    std::map<std::size_t, std::vector<const PageImage*>> groups;
+    for (std::size_t i = 0; i < pictures.size(); ++i) groups[root(i)].push_back(&pictures[i]);
+    for (const auto& [key, members] : groups) {
+        if (members.size() < kGridSide * kGridSide) continue;
+        std::vector<double> xs, ys;
+        double narrowest = members.front()->x1 - members.front()->x0;
+        double lowest = members.front()->y1 - members.front()->y0;
+        Box box{members.front()->x0, members.front()->y0, members.front()->x1, members.front()->y1};
+        for (const PageImage* p : members) {
+            xs.push_back((p->x0 + p->x1) / 2);
+            ys.push_back((p->y0 + p->y1) / 2);
+            narrowest = std::min(narrowest, p->x1 - p->x0);
+            lowest = std::min(lowest, p->y1 - p->y0);
+            box = joined(box, Box{p->x0, p->y0, p->x1, p->y1});
+        }
+        if (distinct_places(xs, narrowest / 2) >= kGridSide &&
+            distinct_places(ys, lowest / 2) >= kGridSide)
+            out.push_back(box);
+    }
+    return out;
+}
+
+bool mostly_inside(const Box& box, const Box& other) {
+    const double w = std::min(other.x1, box.x1) - std::max(other.x0, box.x0);
+    const double h = std::min(other.y1, box.y1) - std::max(other.y0, box.y0);
+    return w > 0 && h > 0 && w * h > kInsideFigure * box.width() * box.height();
+}
+
+bool mostly_inside_any(const Box& box, std::span<const PageImage> figures) {
+    return std::ranges::any_of(figures, [&](const PageImage& f) {
+        return mostly_inside(box, Box{f.x0, f.y0, f.x1, f.y1});
+    });
+}
+
 }  // namespace
 
 std::vector<PageImage> page_figures(std::span<const std::array<double, 4>> painted,
                                     std::size_t page_index, const PageInfo& page,
                                     render::PdfContext& context, std::vector<TextRun>& runs,
+                                    std::span<const PageImage> pictures,
                                     std::span<const std::array<double, 4>> widgets) {
     std::vector<PageImage> out;
-    if (painted.empty() || painted.size() > kMostPaths) return out;
+    const auto add = [&](const Box& figure) {
+        auto image = drawn(context, page_index, page, figure,
+                           covered_share(figure, pictures) > kPhotographic);
+        if (!image) return;
+        std::erase_if(runs, [&](const TextRun& run) { return centre_inside(run, figure); });
+        out.push_back(std::move(*image));
+    };
+    // A grid of pictures that a drawing (a plot around them) holds is in its figure; drawings
+    // inside a grid (the mounts of its rows) are in the grid's.
+    const auto draw_picture_grids = [&] {
+        for (const Box& grid : picture_grids(pictures)) {
+            const Box figure = with_labels(grid, runs);
+            if (meets_widget(figure, widgets) || mostly_inside_any(grid, out)) continue;
+            std::erase_if(out, [&](const PageImage& f) {
+                return mostly_inside(Box{f.x0, f.y0, f.x1, f.y1}, figure);
+            });
+            add(figure);
+        }
+    };
+    if (painted.empty() || painted.size() > kMostPaths) {
+        draw_picture_grids();
+        return out;
+    }
     std::vector<Box> boxes;
     const double page_area = page.width * page.height;
     for (const auto& d : painted) {
@@ -250,12 +365,21 @@ std::vector<PageImage> page_figures(std::span<const std::array<double, 4>> paint
             continue;
         const Box figure = paths.paths >= kLabelledPaths ? with_labels(paths, runs) : paths;
         if (meets_widget(figure, widgets)) continue;
-        auto image = drawn(context, page_index, page, figure);
-        if (!image) continue;
-        std::erase_if(runs, [&](const TextRun& run) { return centre_inside(run, figure); });
-        out.push_back(std::move(*image));
+        add(figure);
     }
+    draw_picture_grids();
     return out;
+}
+
+void draw_composed_pictures(std::vector<PageImage>& pictures, std::size_t page_index,
+                            const PageInfo& page, render::PdfContext& context) {
+    for (PageImage& picture : pictures) {
+        if (!picture.composed) continue;
+        const Box box{picture.x0, picture.y0, picture.x1, picture.y1};
+        auto image = drawn(context, page_index, page, box, picture.format == "jpg");
+        if (!image) continue;  // its own file is the best left
+        picture = std::move(*image);
+    }
 }
 
 void drop_pictures_in_figures(std::vector<PageImage>& pictures,
