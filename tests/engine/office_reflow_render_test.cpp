@@ -725,4 +725,44 @@ TEST(OfficeExport, ItemsAfterDrawnBulletsAreParagraphsOfTheirOwn) {
 
 }  // namespace
 
+// A web page set at a line height of 1.5 leaves half a type size and a little more between the
+// lines of its paragraphs, and wider gaps between paragraphs: each paragraph stays whole (every
+// line was one), and the one-line paragraph between two others stays apart from them.
+TEST(OfficeExport, ParagraphsOfWidelySpacedLinesStayWhole) {
+    const fs::path document = "tests/data/paragraphs/chromium-line-height.pdf";
+    const std::vector<std::string> expected = {
+        "Notes on the harbour",
+        "The harbour master keeps a book of every ship that enters the basin, with the hour of its "
+        "arrival, the depth of water at the quay and the name of the pilot who brought it in. The "
+        "book has been kept without a break since the new quay was opened, and the older volumes "
+        "are stored in the archive above the customs house.",
+        "In the winter months the basin is dredged twice, once after the first storms and once "
+        "before the spring tides, because the silt carried down by the river settles along the "
+        "inner wall. The dredger works at night when the traffic is light, and its lamps can be "
+        "seen from the lighthouse on the point.",
+        "Fishing boats use the eastern steps.",
+        "The ferry to the islands leaves from the western pier at seven in the morning and returns "
+        "in the late afternoon, weather permitting. On days of heavy swell the crossing is "
+        "cancelled and a notice is posted at the harbour office, where the timetable for the "
+        "following week is also shown.",
+        "Visitors may walk along the breakwater as far as the beacon, but not beyond it, since the "
+        "outer rocks are slippery and the sea breaks over them at high water. Children must be "
+        "accompanied, and dogs kept on a lead."};
+    const fs::path folder = folionix::testing::unique_temp_path("office-line-height");
+    fs::create_directories(folder);
+    const bool office = !folionix::testing::command_output("command -v soffice").empty();
+    for (const auto& [kind, extension] :
+         {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Html, "html"},
+          {OfficeKind::Pptx, "pptx"}, {OfficeKind::Rtf, "rtf"}}) {
+        SCOPED_TRACE(extension);
+        if (kind == OfficeKind::Rtf && !office) continue;
+        const fs::path file = exported(document, kind, folder, extension);
+        ASSERT_FALSE(file.empty());
+        const Reading read = read_office_file(file);
+        if (read.pictures < 0) GTEST_SKIP() << "python-docx or lxml is not installed";
+        EXPECT_EQ(read.paragraphs, expected);
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace folionix::engine::office_reflow
