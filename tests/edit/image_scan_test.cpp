@@ -212,6 +212,41 @@ TEST(ImagePlacementList, DeepListingEntersNestedForms) {
     EXPECT_FALSE(image.form);
 }
 
+// Which drawings the graphics state composes (a blend mode, a soft mask, a constant alpha):
+// each `gs` sets only what its dictionary holds, a saved state brings back the compositing, and
+// a form's pictures take the compositing in force at its Do.
+TEST(ImagePlacementList, DeepListingTellsTheCompositingOfEachPicture) {
+    Builder b;
+    const cos::ObjectId im = add_image(b);
+    const cos::ObjectId form = add_form(
+        b, "/Im Do",
+        {{"BBox", cos::Array{0, 0, 100, 100}},
+         {"Resources", cos::Dictionary{{"XObject", cos::Dictionary{{"Im", im}}}}}});
+    const auto state = [](std::string_view key, cos::Object value) {
+        cos::Dictionary dict;
+        dict.set(key, std::move(value));
+        return cos::Object(std::move(dict));
+    };
+    const cos::Dictionary states{
+        {"M", state("BM", cos::Array{cos::Object::name("Multiply"), cos::Object::name("Normal")})},
+        {"N", state("BM", cos::Object::name("Normal"))},
+        {"A", state("ca", 0.5)},
+        {"O", state("ca", 1)},
+        {"S", state("SMask", cos::Dictionary{{"S", cos::Object::name("Luminosity")}})},
+        {"Z", state("SMask", cos::Object::name("None"))}};
+    b.add_page({{"MediaBox", cos::Array{0, 0, 612, 792}},
+                {"Resources", cos::Dictionary{{"XObject", cos::Dictionary{{"Im", im}, {"F", form}}},
+                                              {"ExtGState", states}}},
+                {"Contents", b.add(testing::plain_stream(
+                                 "q /M gs /Im Do /N gs /Im Do /M gs Q /Im Do /A gs /Im Do "
+                                 "/O gs /Im Do /S gs /F Do /Z gs /Im Do"))}});
+    auto list = page_images_deep(b.doc, 0);
+    ASSERT_TRUE(list);
+    std::vector<bool> composed;
+    for (const ImagePlacement& p : *list) composed.push_back(p.composed);
+    EXPECT_EQ(composed, (std::vector<bool>{true, false, false, true, false, true, false}));
+}
+
 // Whether two contents have the same operators with the same operands, numbers within 1e-6.
 ::testing::AssertionResult same_operations(std::string_view actual, std::string_view expected) {
     const auto a = ops(actual), e = ops(expected);

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "codec/encode.hpp"
 #include "engine/office/export_office.hpp"
 #include "engine/output/page_export.hpp"
 #include "engine/session/engine.hpp"
@@ -337,6 +338,171 @@ TEST(OfficeFigures, AGridOfPicturesIsWrittenOnce) {
     fs::remove_all(folder);
 }
 
+// A small photo of a dark scene with a light patch whose place and hue differ with `i`, as a
+// JPEG image object; `extra` adds to its dictionary.
+std::string photo(int i, const std::string& extra = {}) {
+    constexpr int kWide = 40, kHigh = 30;
+    std::uint32_t seed = 7 + static_cast<std::uint32_t>(i) * 7919u;
+    std::vector<std::uint8_t> samples;
+    for (int y = 0; y < kHigh; ++y)
+        for (int x = 0; x < kWide; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int noise = static_cast<int>(seed >> 27);
+            const bool patch = std::abs(x - (i * 7) % kWide) + std::abs(y - (i * 3) % kHigh) < 9;
+            const int light = patch ? 200 : 20 + (x + y) / 2;
+            for (const int share : {8, i % 5 + 3, 8 - i % 4})
+                samples.push_back(static_cast<std::uint8_t>(std::min(255, light * share / 8 + noise)));
+        }
+    const auto jpeg = codec::encode_jpeg_samples(kWide, kHigh, 3, samples, 75);
+    const std::string bytes = jpeg ? std::string(jpeg->begin(), jpeg->end()) : std::string();
+    return fmt::format(
+        "<< /Type /XObject /Subtype /Image /Width {} /Height {} /ColorSpace /DeviceRGB "
+        "/BitsPerComponent 8 /Filter /DCTDecode {}/Length {} >>\nstream\n{}\nendstream",
+        kWide, kHigh, extra, bytes.size(), bytes);
+}
+
+// A photo contact sheet: 384 small photos in a grid, each with its file name under it, a
+// quarter drawn multiplied onto the sheet's grey, a quarter screened onto it (lighter than the
+// sheet wherever the photo is dark) and a quarter through a soft mask that fades their edges.
+// `mounted` sets each photo on a white mount, whose paths join into one drawing of the grid.
+std::string contact_sheet(bool mounted) {
+    constexpr int kColumns = 16, kRows = 24, kWide = 40, kHigh = 30;  // photos' samples
+    render::testing::FixtureExtras extras;
+    extras.objects.push_back("<< /Type /ExtGState /BM /Multiply >>");
+    extras.objects.push_back("<< /Type /ExtGState /BM /Screen >>");
+    std::string fade;
+    for (int y = 0; y < kHigh; ++y)
+        for (int x = 0; x < kWide; ++x) {
+            const int edge = std::min({x, y, kWide - 1 - x, kHigh - 1 - y});
+            fade += fmt::format("{:02X}", std::min(255, edge * 40));
+        }
+    extras.objects.push_back(fmt::format(
+        "<< /Type /XObject /Subtype /Image /Width {} /Height {} /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Filter /ASCIIHexDecode /Length {} >>\nstream\n{}>\nendstream",
+        kWide, kHigh, fade.size() + 1, fade));
+    const std::size_t first = render::testing::first_extra_object(1);
+    const std::size_t mask = first + 2, photos = first + 3;
+    std::string xobjects;
+    std::string content = "0.93 g 0 0 612 792 re f\n";
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        extras.objects.push_back(photo(i, i % 4 == 3 ? fmt::format("/SMask {} 0 R ", mask) : ""));
+        xobjects += fmt::format("/P{} {} 0 R ", i, photos + static_cast<std::size_t>(i));
+        const double x = 36 + (i % kColumns) * 34.5, y = 726 - (i / kColumns) * 29.5;
+        if (mounted) content += fmt::format("1 g {} {} 32 24.5 re f\n", x - 1, y + 4.5);
+        const char* blend = i % 4 == 1 ? "/Gm gs " : i % 4 == 2 ? "/Gs gs " : "";
+        content += fmt::format("q {}30 0 0 22.5 {} {} cm /P{} Do Q\n", blend, x, y + 5.5, i);
+        content += fmt::format("0 g BT /F1 3.5 Tf {} {} Td (IMG_{:04}.JPG) Tj ET\n", x + 4, y + 1, i + 1);
+    }
+    extras.resources = fmt::format("/ExtGState << /Gm {} 0 R /Gs {} 0 R >> /XObject << {}>>",
+                                   first, first + 1, xobjects);
+    return render::testing::make_pdf({render::testing::FixturePage(content)}, extras);
+}
+
+// The pages LibreOffice lays an exported file out on.
+int page_count(const fs::path& pdf) {
+    std::istringstream info(folionix::testing::command_output(
+        fmt::format("pdfinfo '{}' 2>/dev/null", pdf.string())));
+    for (std::string line; std::getline(info, line);)
+        if (line.starts_with("Pages:")) return std::stoi(line.substr(6));
+    return 0;
+}
+
+// The pictures of an exported web page, as its own markup holds them.
+std::size_t html_pictures(const fs::path& html) {
+    std::ifstream in(html);
+    const std::string web(std::istreambuf_iterator<char>(in), {});
+    std::size_t count = 0;
+    for (const char* tag : {"<img", "<use"})
+        for (std::size_t at = web.find(tag); at != std::string::npos; at = web.find(tag, at + 1))
+            ++count;
+    return count;
+}
+
+// A contact sheet is written once, as one picture of the sheet as drawn: not as 384 pictures a
+// paragraph each (LibreOffice laid the Word file out on 24 pages and the web page on 41), nor
+// with the screened photos as their dark samples (the slide's blocks of photos darker than the
+// page's), nor in files far larger than the PDF (mounted photos made PNG figures, the web page
+// 3.4 times the PDF).
+TEST(OfficeFigures, AContactSheetIsWrittenOnceAsTheSheetShowsIt) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    for (const bool mounted : {false, true}) {
+        SCOPED_TRACE(mounted ? "photos on mounts" : "photos on the sheet");
+        const fs::path folder = folionix::testing::unique_temp_path("office-contact-sheet");
+        fs::create_directories(folder);
+        const fs::path document = folder / "sheet.pdf";
+        std::ofstream(document, std::ios::binary) << contact_sheet(mounted);
+        ASSERT_EQ(picture_count(document), 384u);
+        const auto pdf_size = fs::file_size(document);
+        const auto small_enough = [&](const fs::path& file) {
+            EXPECT_LE(fs::file_size(file), 3 * pdf_size) << file.extension();
+        };
+        const fs::path slides = exported(document, OfficeKind::Pptx, folder, "pptx");
+        const fs::path word = exported(document, OfficeKind::Docx, folder, "docx");
+        const fs::path web = exported(document, OfficeKind::Html, folder, "html");
+        const fs::path rtf = exported(document, OfficeKind::Rtf, folder, "rtf");
+        for (const fs::path& file : {slides, word, web, rtf}) small_enough(file);
+        // LibreOffice names each PDF after the sheet: each is read before the next is made.
+        const fs::path slides_pdf = converted(slides, "pdf");
+        EXPECT_EQ(picture_count(slides_pdf), 1u);
+        // Blocks of four by four photos: on the slide, as large as the page, none darker than on
+        // the page; in Word, scaled into its column, the sheet no darker as a whole.
+        for (int top = 40; top < 760; top += 118)
+            for (int left = 30; left < 580; left += 138)
+                EXPECT_LE(dark_pixels(slides_pdf, left, top, 138, 118),
+                          dark_pixels(document, left, top, 138, 118) * 11 / 10 + 40)
+                    << "block at " << left << ", " << top;
+        EXPECT_EQ(html_pictures(web), 1u);
+        EXPECT_LE(page_count(converted(web, "pdf")), 2);
+        const fs::path word_pdf = converted(word, "pdf");
+        EXPECT_EQ(picture_count(word_pdf), 1u);
+        EXPECT_LE(page_count(word_pdf), 2);
+        EXPECT_LE(dark_pixels(word_pdf, 0, 0, 612, 792), dark_pixels(document, 0, 0, 612, 792));
+        fs::remove_all(folder);
+    }
+}
+
+// Photos drawn onto a grey page under a blend mode or a constant alpha are written as the page
+// shows them: a photo screened onto the grey, or drawn at a fifth of its strength, is pale,
+// where its own samples are dark.
+TEST(OfficeFigures, BlendedPhotosAreWrittenAsThePageShowsThem) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("office-blended-photos");
+    fs::create_directories(folder);
+    render::testing::FixtureExtras extras;
+    const std::size_t first = render::testing::first_extra_object(1);
+    extras.objects = {"<< /Type /ExtGState /BM [/Screen /Normal] >>",
+                      "<< /Type /ExtGState /ca 0.2 >>", photo(1), photo(2), photo(3)};
+    extras.resources = fmt::format(
+        "/ExtGState << /Gs {} 0 R /Ga {} 0 R >> /XObject << /P1 {} 0 R /P2 {} 0 R /P3 {} 0 R >>",
+        first, first + 1, first + 2, first + 3, first + 4);
+    // Each 200 by 150 pt, the screened one and the faint one in a saved state of their own, the
+    // last drawn as it is after them.
+    const std::string content =
+        "0.93 g 0 0 612 792 re f\n"
+        "q /Gs gs 200 0 0 150 60 560 cm /P1 Do Q\n"
+        "q /Ga gs 200 0 0 150 330 560 cm /P2 Do Q\n"
+        "q 200 0 0 150 60 330 cm /P3 Do Q\n"
+        "0 g BT /F1 11 Tf 60 300 Td (Three photos of the harbour at dusk.) Tj ET\n";
+    const fs::path document = folder / "photos.pdf";
+    std::ofstream(document, std::ios::binary)
+        << render::testing::make_pdf({render::testing::FixturePage(content)}, extras);
+    // Points from the top left: the screened photo, the faint one, the plain one.
+    const auto dark = [](const fs::path& pdf, int left, int top) {
+        return dark_pixels(pdf, left, top, 200, 150);
+    };
+    ASSERT_EQ(dark(document, 60, 82), 0u);
+    ASSERT_EQ(dark(document, 330, 82), 0u);
+    ASSERT_GT(dark(document, 60, 312), 5000u);
+    const fs::path slides = converted(exported(document, OfficeKind::Pptx, folder, "pptx"), "pdf");
+    EXPECT_EQ(picture_count(slides), 3u);
+    EXPECT_LE(dark(slides, 60, 82), 100u);
+    EXPECT_LE(dark(slides, 330, 82), 100u);
+    EXPECT_GT(dark(slides, 60, 312), 5000u);
+    fs::remove_all(folder);
+}
+
 // The paragraphs of a Word file as python-docx reads them, one per line.
 std::string docx_paragraphs(const fs::path& docx) {
     return folionix::testing::command_output(
@@ -558,4 +724,45 @@ TEST(OfficeExport, ItemsAfterDrawnBulletsAreParagraphsOfTheirOwn) {
 }
 
 }  // namespace
+
+// A web page set at a line height of 1.5 leaves half a type size and a little more between the
+// lines of its paragraphs, and wider gaps between paragraphs: each paragraph stays whole (every
+// line was one), and the one-line paragraph between two others stays apart from them.
+TEST(OfficeExport, ParagraphsOfWidelySpacedLinesStayWhole) {
+    const fs::path document = "tests/data/paragraphs/chromium-line-height.pdf";
+    const std::vector<std::string> expected = {
+        "Notes on the harbour",
+        "The harbour master keeps a book of every ship that enters the basin, with the hour of its "
+        "arrival, the depth of water at the quay and the name of the pilot who brought it in. The "
+        "book has been kept without a break since the new quay was opened, and the older volumes "
+        "are stored in the archive above the customs house.",
+        "In the winter months the basin is dredged twice, once after the first storms and once "
+        "before the spring tides, because the silt carried down by the river settles along the "
+        "inner wall. The dredger works at night when the traffic is light, and its lamps can be "
+        "seen from the lighthouse on the point.",
+        "Fishing boats use the eastern steps.",
+        "The ferry to the islands leaves from the western pier at seven in the morning and returns "
+        "in the late afternoon, weather permitting. On days of heavy swell the crossing is "
+        "cancelled and a notice is posted at the harbour office, where the timetable for the "
+        "following week is also shown.",
+        "Visitors may walk along the breakwater as far as the beacon, but not beyond it, since the "
+        "outer rocks are slippery and the sea breaks over them at high water. Children must be "
+        "accompanied, and dogs kept on a lead."};
+    const fs::path folder = folionix::testing::unique_temp_path("office-line-height");
+    fs::create_directories(folder);
+    const bool office = !folionix::testing::command_output("command -v soffice").empty();
+    for (const auto& [kind, extension] :
+         {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Html, "html"},
+          {OfficeKind::Pptx, "pptx"}, {OfficeKind::Rtf, "rtf"}}) {
+        SCOPED_TRACE(extension);
+        if (kind == OfficeKind::Rtf && !office) continue;
+        const fs::path file = exported(document, kind, folder, extension);
+        ASSERT_FALSE(file.empty());
+        const Reading read = read_office_file(file);
+        if (read.pictures < 0) GTEST_SKIP() << "python-docx or lxml is not installed";
+        EXPECT_EQ(read.paragraphs, expected);
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace folionix::engine::office_reflow

@@ -120,6 +120,28 @@ std::optional<ImagePlacement> flat_placement(const cos::Document& document,
     return p;
 }
 
+// What a graphics state dictionary sets of the compositing: each entry it holds replaces the
+// one in force, those it lacks are kept.
+void apply_graphics_state(const cos::Document& document, const cos::Dictionary& state,
+                          Compositing& compositing) {
+    if (const cos::Object* bm = state.get("BM")) {
+        const cos::SharedObject mode = document.resolve(*bm);
+        const cos::Array* modes = mode ? mode->as_array() : nullptr;
+        const cos::Object* first = modes && !modes->empty() ? &modes->front() : mode.get();
+        const auto name = first ? first->as_name() : std::nullopt;
+        compositing.blended = name && *name != "Normal" && *name != "Compatible";
+    }
+    if (const cos::Object* mask = state.get("SMask")) {
+        const cos::SharedObject value = document.resolve(*mask);
+        compositing.masked = value && !value->is_name("None") && !value->is_null();
+    }
+    if (const cos::Object* alpha = state.get("ca")) {
+        const cos::SharedObject value = document.resolve(*alpha);
+        const auto number = value ? value->as_number() : std::nullopt;
+        compositing.translucent = number && *number < 1;
+    }
+}
+
 // The deep walk over one content (the page's or a form's): images recorded, forms entered.
 bool paints_path(std::string_view op) {
     return op == "S" || op == "s" || op == "f" || op == "F" || op == "f*" || op == "B" ||
@@ -137,8 +159,14 @@ struct DeepWalk {
                       const cos::Dictionary& resources, ImageScan& scan,
                       const content::JoinedContent* joined, std::size_t fixed_stream) {
         const cos::Dictionary xobjects = dictionary_or_empty(document, resources.get("XObject"));
+        const cos::Dictionary states = dictionary_or_empty(document, resources.get("ExtGState"));
         for (std::size_t index = 0; index < operations.size(); ++index) {
             const content::Operation& op = operations[index];
+            if (op.op == "gs" && !op.operands.empty()) {
+                if (const auto name = op.operands[0].as_name())
+                    apply_graphics_state(document, dictionary_or_empty(document, states.get(*name)),
+                                         scan.compositing);
+            }
             if (painted != nullptr && paints_path(op.op))
                 record_painted(scan);
             // A shading fills the clip in force: a shaded ball or a gradient of a figure.
@@ -170,6 +198,7 @@ struct DeepWalk {
                 placed(scan, std::string(*name), bounds, scan.ctm, index, stream_index, ref, false);
             p.pixel_width = pixel_count(stream->dict.get_integer("Width"));
             p.pixel_height = pixel_count(stream->dict.get_integer("Height"));
+            p.composed = scan.compositing.any();
             out.push_back(std::move(p));
         }
         return {};
@@ -200,6 +229,7 @@ struct DeepWalk {
         }
         ImageScan inner(clip, form.matrix);
         inner.clip_paths = outer.clip_paths;
+        inner.compositing = outer.compositing;
         const std::vector<content::Operation> operations = content::parse(form.content).operations;
         if (form.indirect)
             chain.push_back(form.id);

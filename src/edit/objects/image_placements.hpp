@@ -29,6 +29,9 @@ struct ImagePlacement {
     std::vector<ClipPath> clip_paths;  // the clipping paths in force at the Do
     // `bounds` inside the clip box; none when the clip leaves nothing of the drawing.
     std::optional<geom::Rect> visible;
+    // Drawn under a blend mode, a soft mask or a constant alpha of the graphics state (listed
+    // by the deep walk only): the samples alone do not show what the page shows there.
+    bool composed = false;
 
     // Whether a page point hits what is drawn: inside the visible box, on the image itself
     // (not only its box when it is turned) and inside every clipping path.

@@ -209,13 +209,14 @@ Result<void> ImageScan::path_op(const content::Operation& op) {
     const auto at = [this](double x, double y) { return ctm.transform_point({x, y}); };
     const std::string_view name = op.op;
     if (name == "q") {
-        saved_states.push_back(Saved{clip_paths, ctm, clip_rect});
+        saved_states.push_back(Saved{clip_paths, ctm, clip_rect, compositing});
     } else if (name == "Q") {
         if (!saved_states.empty()) {
             Saved& top = saved_states.back();
             clip_paths = std::move(top.clip_paths);
             ctm = top.ctm;
             clip_rect = top.clip_rect;
+            compositing = top.compositing;
             saved_states.pop_back();
         }
     } else if (name == "cm") {

@@ -42,6 +42,16 @@ std::optional<geom::Rect> path_bounds(const Path& path);
 // Where b holds a non-number, a's value is taken.
 std::optional<geom::Rect> intersect_rect(const geom::Rect& a, const geom::Rect& b);
 
+// What of the graphics state makes a drawing show other than its own samples: a blend mode
+// other than Normal, a soft mask, or a constant alpha below 1 (each kept until a later `gs`
+// sets it again, and saved and restored with the rest of the state).
+struct Compositing {
+    bool blended = false;
+    bool masked = false;
+    bool translucent = false;
+    bool any() const { return blended || masked || translucent; }
+};
+
 // Follows the transformation and clipping of content just far enough to place the images it
 // draws: fed every operation in order, it knows the CTM, the clip paths and a box around them
 // at each Do. Its budgets keep hostile content from costing unbounded memory.
@@ -50,6 +60,7 @@ struct ImageScan {
         std::vector<ClipPath> clip_paths;
         geom::Matrix ctm;
         geom::Rect clip_rect;
+        Compositing compositing;
     };
 
     geom::Matrix ctm;
@@ -58,6 +69,8 @@ struct ImageScan {
     std::vector<Saved> saved_states;
     Path path;
     std::optional<FillRule> pending_clip;
+    // Set from the graphics state dictionaries of `gs`, which the scan's caller reads.
+    Compositing compositing;
 
     explicit ImageScan(const geom::Rect& crop_box, const geom::Matrix& start = {})
         : ctm(start), clip_rect(crop_box) {}

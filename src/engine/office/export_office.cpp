@@ -103,8 +103,9 @@ std::vector<office::Page> office_pages(const OpenDocument& document, const PageR
             if (text != nullptr && text->context && index < text->page_count) {
                 const std::vector<std::array<double, 4>> painted =
                     painted_boxes(*document.document, index, info);
+                office::draw_composed_pictures(page.images, index, info, *text->context);
                 std::vector<office::PageImage> figures = office::page_figures(
-                    painted, index, info, *text->context, page.runs, widgets[index]);
+                    painted, index, info, *text->context, page.runs, page.images, widgets[index]);
                 // After the figures, which take their labels and the dots beside them.
                 office::add_drawn_list_markers(page.runs, painted);
                 office::drop_pictures_in_figures(page.images, figures);

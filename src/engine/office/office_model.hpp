@@ -56,6 +56,9 @@ struct PageImage {
     // page must not come out the right way round.
     bool flip_h = false;
     bool flip_v = false;
+    // Drawn under a blend mode, a soft mask or a constant alpha of the page: its file shows the
+    // samples alone, which may be far darker than the page there (a photo screened onto grey).
+    bool composed = false;
 };
 
 struct Page {

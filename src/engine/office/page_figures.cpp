@@ -9,6 +9,7 @@
 
 #include "codec/encode.hpp"
 #include "engine/office/export_office.hpp"
+#include "engine/office/picture_grids.hpp"
 #include "engine/office/table_detection.hpp"
 #include "render/page_job.hpp"
 
@@ -28,6 +29,8 @@ constexpr double kJoin = 4;
 constexpr double kSmallest = 24;
 // A picture this much of whose box a figure covers is part of that figure.
 constexpr double kInsideFigure = 0.5;
+// JPEG quality of a figure drawn from photos, as a camera's own files are.
+constexpr std::uint8_t kPhotoQuality = 85;
 // Past this many painted paths a page's drawings are not grouped, which costs their square.
 constexpr std::size_t kMostPaths = 4000;
 
@@ -198,7 +201,7 @@ Box with_labels(Box box, const std::vector<TextRun>& runs) {
 }
 
 std::optional<PageImage> drawn(render::PdfContext& context, std::size_t page_index, const PageInfo& page,
-                               const Box& box) {
+                               const Box& box, bool photographic) {
     const double s = kFigureScale;
     const auto x = static_cast<std::uint32_t>(std::max(std::floor(box.x0 * s), 0.0));
     const auto y = static_cast<std::uint32_t>(std::max(std::floor((page.height - box.y1) * s), 0.0));
@@ -213,11 +216,12 @@ std::optional<PageImage> drawn(render::PdfContext& context, std::size_t page_ind
         return std::nullopt;
     std::vector<std::uint8_t> bytes(result.pixels.size() * 4);
     std::memcpy(bytes.data(), result.pixels.data(), bytes.size());
-    auto png = codec::encode_png(result.width, result.height, bytes, 72.0 * s);
-    if (!png) return std::nullopt;
+    auto file = photographic ? codec::encode_jpeg(result.width, result.height, bytes, kPhotoQuality, 72.0 * s)
+                             : codec::encode_png(result.width, result.height, bytes, 72.0 * s);
+    if (!file) return std::nullopt;
     PageImage image;
-    image.data = std::make_shared<const std::vector<std::uint8_t>>(std::move(*png));
-    image.format = "png";
+    image.data = std::make_shared<const std::vector<std::uint8_t>>(std::move(*file));
+    image.format = photographic ? "jpg" : "png";
     image.x0 = x / s;
     image.x1 = (x + result.width) / s;
     image.y1 = page.height - y / s;
@@ -227,14 +231,65 @@ std::optional<PageImage> drawn(render::PdfContext& context, std::size_t page_ind
     return image;
 }
 
+// Past this share of its box covered by pictures a figure is mostly photos, which a JPEG holds
+// in a fraction of a PNG's bytes.
+constexpr double kPhotographic = 0.5;
+
+double covered_share(const Box& box, std::span<const PageImage> pictures) {
+    double covered = 0;
+    for (const PageImage& p : pictures) {
+        const double w = std::min(p.x1, box.x1) - std::max(p.x0, box.x0);
+        const double h = std::min(p.y1, box.y1) - std::max(p.y0, box.y0);
+        if (w > 0 && h > 0) covered += w * h;
+    }
+    const double area = box.width() * box.height();
+    return area > 0 ? covered / area : 0;
+}
+
+bool mostly_inside(const Box& box, const Box& other) {
+    const double w = std::min(other.x1, box.x1) - std::max(other.x0, box.x0);
+    const double h = std::min(other.y1, box.y1) - std::max(other.y0, box.y0);
+    return w > 0 && h > 0 && w * h > kInsideFigure * box.width() * box.height();
+}
+
+bool mostly_inside_any(const Box& box, std::span<const PageImage> figures) {
+    return std::ranges::any_of(figures, [&](const PageImage& f) {
+        return mostly_inside(box, Box{f.x0, f.y0, f.x1, f.y1});
+    });
+}
+
 }  // namespace
 
 std::vector<PageImage> page_figures(std::span<const std::array<double, 4>> painted,
                                     std::size_t page_index, const PageInfo& page,
                                     render::PdfContext& context, std::vector<TextRun>& runs,
+                                    std::span<const PageImage> pictures,
                                     std::span<const std::array<double, 4>> widgets) {
     std::vector<PageImage> out;
-    if (painted.empty() || painted.size() > kMostPaths) return out;
+    const auto add = [&](const Box& figure) {
+        auto image = drawn(context, page_index, page, figure,
+                           covered_share(figure, pictures) > kPhotographic);
+        if (!image) return;
+        std::erase_if(runs, [&](const TextRun& run) { return centre_inside(run, figure); });
+        out.push_back(std::move(*image));
+    };
+    // A grid of pictures that a drawing (a plot around them) holds is in its figure; drawings
+    // inside a grid (the mounts of its rows) are in the grid's.
+    const auto draw_picture_grids = [&] {
+        for (const auto& [x0, y0, x1, y1] : picture_grids(pictures)) {
+            const Box grid{x0, y0, x1, y1};
+            const Box figure = with_labels(grid, runs);
+            if (meets_widget(figure, widgets) || mostly_inside_any(grid, out)) continue;
+            std::erase_if(out, [&](const PageImage& f) {
+                return mostly_inside(Box{f.x0, f.y0, f.x1, f.y1}, figure);
+            });
+            add(figure);
+        }
+    };
+    if (painted.empty() || painted.size() > kMostPaths) {
+        draw_picture_grids();
+        return out;
+    }
     std::vector<Box> boxes;
     const double page_area = page.width * page.height;
     for (const auto& d : painted) {
@@ -250,12 +305,21 @@ std::vector<PageImage> page_figures(std::span<const std::array<double, 4>> paint
             continue;
         const Box figure = paths.paths >= kLabelledPaths ? with_labels(paths, runs) : paths;
         if (meets_widget(figure, widgets)) continue;
-        auto image = drawn(context, page_index, page, figure);
-        if (!image) continue;
-        std::erase_if(runs, [&](const TextRun& run) { return centre_inside(run, figure); });
-        out.push_back(std::move(*image));
+        add(figure);
     }
+    draw_picture_grids();
     return out;
+}
+
+void draw_composed_pictures(std::vector<PageImage>& pictures, std::size_t page_index,
+                            const PageInfo& page, render::PdfContext& context) {
+    for (PageImage& picture : pictures) {
+        if (!picture.composed) continue;
+        const Box box{picture.x0, picture.y0, picture.x1, picture.y1};
+        auto image = drawn(context, page_index, page, box, picture.format == "jpg");
+        if (!image) continue;  // its own file is the best left
+        picture = std::move(*image);
+    }
 }
 
 void drop_pictures_in_figures(std::vector<PageImage>& pictures,

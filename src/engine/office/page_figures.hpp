@@ -22,12 +22,20 @@ inline constexpr float kFigureScale = 2;
 // figure are taken out of `runs`: the picture shows them where they sit. A form's widgets (their
 // boxes on the displayed page in `widgets`) are never part of a figure: the paths they meet are
 // not drawings, and no figure's picture covers one, so that each field is written as its value.
-// `painted` holds the boxes of the paths the page paints, on the displayed page.
+// `painted` holds the boxes of the paths the page paints, on the displayed page. A figure
+// mostly covered by the page's `pictures` (photos on mounts) is written as a JPEG.
 std::vector<PageImage> page_figures(std::span<const std::array<double, 4>> painted,
                                     std::size_t page_index, const PageInfo& page,
                                     render::PdfContext& context,
                                     std::vector<TextRun>& runs,
+                                    std::span<const PageImage> pictures = {},
                                     std::span<const std::array<double, 4>> widgets = {});
+
+// Each picture drawn under the page's compositing (`composed`), replaced by the page as drawn
+// over its box, blending and masks applied: a JPEG where the picture was one, else a PNG. A
+// picture the renderer cannot draw keeps its own file.
+void draw_composed_pictures(std::vector<PageImage>& pictures, std::size_t page_index,
+                            const PageInfo& page, render::PdfContext& context);
 
 // The pictures of `pictures` that the figures draw already, taken out: a picture lying mostly
 // inside a figure's box (a shadow under a box of a diagram, a tile of a drawn grid) is shown by

@@ -76,6 +76,7 @@ std::vector<PageImage> page_pictures(const cos::Document& document, std::size_t 
         image.width = std::hypot(m.a, m.b);
         image.height = std::hypot(m.c, m.d);
         image.angle = std::atan2(m.b, m.a) * 180 / std::numbers::pi - page.rotation;
+        image.composed = placement.composed;
         if (m.a * m.d - m.b * m.c < 0) set_mirror(image, m, page.rotation);
         out.push_back(std::move(image));
     }

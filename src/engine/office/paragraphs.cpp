@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "edit/text/group_text_runs.hpp"
 #include "edit/text/line_join.hpp"
 #include "edit/text/list_marker.hpp"
 
@@ -69,19 +70,89 @@ bool fixed_pitch(const Line& line) {
     return std::ranges::all_of(line.runs, [](const TextRun* run) { return run->typeface == "Courier New"; });
 }
 
+// Lines of a paragraph stand at most this many type sizes apart (between their boxes).
+constexpr double kLineGap = 0.5;
+
+// The width of the first word of the line, taken from its first run as a share of its letters.
+double first_word_width(const Line& line) {
+    const TextRun& run = *line.runs.front();
+    const std::string_view text = run.text;
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) return 0;
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    return (run.x1 - run.x0) * static_cast<double>(end) / static_cast<double>(text.size());
+}
+
+// Whether `last` may have wrapped on to `next`: the first word of `next` would not have fitted
+// after it, as far right as `next` reaches (a short line above, a heading or a label, does not
+// wrap on to a long one).
+bool wraps_onto(const Line& last, const Line& next, double size) {
+    return last.x1 + first_word_width(next) + size >= next.x1;
+}
+
 // Whether `next` continues the paragraph whose last line is `last`: the same kind of text, set
-// in about the same size, starting near the paragraph's left edge, just below. Lines of code
-// stay lines: flowed as one paragraph, a reader wraps them mid-statement.
-bool follows(const Line& last, double left, const Line& next) {
+// in about the same size, starting near the paragraph's left edge, just below. Where the page
+// sets its lines further apart than kLineGap, at most `widest_gap` type sizes below a line that
+// wraps onto it (a short line above, a heading or a label, starts nothing further down).
+// Lines of code stay lines: flowed as one paragraph, a reader wraps them mid-statement.
+bool follows(const Line& last, double left, const Line& next, double widest_gap = kLineGap) {
     if (next.heading != last.heading || (fixed_pitch(last) && fixed_pitch(next)))
         return false;
     const double size = std::max(last.size, next.size);
     if (std::abs(last.size - next.size) > 0.15 * size)
         return false;
     const double drop = last.y0 - next.y1;
-    if (drop < -0.3 * size || drop > 0.5 * size)
+    const double widest = drop > kLineGap * size && wraps_onto(last, next, size) ? widest_gap : kLineGap;
+    if (drop < -0.3 * size || drop > widest * size)
         return false;
     return std::abs(next.x0 - left) <= 2.5 * size && next.x0 < last.x1;
+}
+
+// The gap, in type sizes, that the lines of the page's body paragraphs stand apart by when the
+// page sets them further apart than kLineGap (a web page at a line height of 1.5 or 2): the gap
+// most body lines leave below a line that wraps onto them, where hardly any stand within
+// kLineGap and wider gaps part some lines of that size (its paragraphs). kLineGap on other
+// pages, whose gaps a little wider than their lines' are those between paragraphs.
+double page_line_gap(const std::vector<Line>& lines, const std::vector<bool>& level) {
+    // Gaps this close (in type sizes) are one: a browser puts its lines on whole pixels, so the
+    // gaps of one paragraph differ by up to one.
+    constexpr double kStep = 0.1;
+    constexpr double kWidest = 1.05;     // double-spaced lines, and no further
+    constexpr double kParagraphs = 0.3;  // a paragraph's gap is at least this much wider
+    constexpr std::size_t kFewest = 3;   // lines that make a gap the page's
+    constexpr std::size_t kCloseShare = 10;  // one close gap in this many makes the page's close
+    std::vector<double> wrapped;  // in type sizes, below lines that wrap onto the next
+    std::vector<double> all;      // below any body line over another
+    std::size_t close = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const Line& last = lines[i - 1];
+        const Line& next = lines[i];
+        const double size = std::max(last.size, next.size);
+        if (!level[i] || !level[i - 1] || last.heading != 0 || next.heading != 0 ||
+            std::abs(last.size - next.size) > 0.05 * size ||
+            std::abs(next.x0 - last.x0) > 2.5 * size || !(next.x0 < last.x1))
+            continue;
+        const double gap = (last.y0 - next.y1) / size;
+        if (gap >= -0.3 && gap <= kLineGap) {
+            ++close;
+        } else if (gap > kLineGap && gap <= 3) {
+            all.push_back(gap);
+            if (wraps_onto(last, next, size)) wrapped.push_back(gap);
+        }
+    }
+    std::ranges::sort(wrapped);
+    std::size_t best = 0, best_count = 0;
+    for (std::size_t i = 0, j = 0; i < wrapped.size() && wrapped[i] <= kWidest; i = j) {
+        while (j < wrapped.size() && wrapped[j] - wrapped[i] <= kStep) ++j;
+        if (j - i > best_count) {
+            best = i;
+            best_count = j - i;
+        }
+    }
+    if (best_count < kFewest || close * kCloseShare >= best_count) return kLineGap;
+    const double widest = wrapped[best + best_count - 1];
+    const bool parted = std::ranges::any_of(all, [&](double g) { return g >= widest + kParagraphs; });
+    return parted ? widest + kStep / 2 : kLineGap;
 }
 
 bool blank_at_end(const std::string& text) {
@@ -95,8 +166,10 @@ bool blank_at_start(const std::string& text) {
 bool needs_space(const TextRun& before, const TextRun& after, bool new_line) {
     if (blank_at_end(before.text) || blank_at_start(after.text))
         return false;
+    // Lines of Chinese or Japanese text join with nothing between, as their words do.
     if (new_line)
-        return before.text.empty() || before.text.back() != '-';
+        return (before.text.empty() || before.text.back() != '-') &&
+               !edit::joins_cjk(before.text, after.text);
     return after.x0 - before.x1 > 0.15 * std::max(before.font_size, after.font_size);
 }
 
@@ -350,6 +423,7 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
         level.push_back(upright(*run));
     }
     mark_headings(lines, body);
+    const double line_gap = page_line_gap(lines, level);
     std::vector<Paragraph> out;
     double left = 0;
     double right = 0;
@@ -365,7 +439,7 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
         const bool may_join =
             i > 0 && level[i] && level[i - 1] && !edit::opens_list_item(text_of(line));
         bool joins = may_join &&
-                     (follows(lines[i - 1], left, line) ||
+                     (follows(lines[i - 1], left, line, line_gap) ||
                       (!item && ends_broken_word(lines[i - 1], left, line))) &&
                      (!item || continues_item(*item, lines, i)) &&
                      (at_item_indent(item, line) || !opens_indented(lines[i - 1], left, right, line));
