@@ -107,10 +107,13 @@ std::string lower_ascii(std::string text) {
 
 // Words that identify an accepted licence in the licence description or its URL.
 // The IPA Font License lets its fonts be embedded in documents (its "Embedded Fonts").
-constexpr std::array<std::string_view, 12> kAcceptedLicenceWords = {
+// The GUST Font License (Latin Modern, TeX Gyre) is the LaTeX Project Public License, which lets
+// a document carry the font.
+constexpr std::array<std::string_view, 14> kAcceptedLicenceWords = {
     "open font license", "openfontlicense", "scripts.sil.org/ofl", "apache license",
     "apache.org/licenses", "ubuntu font licen", "bitstream vera", "mit license",
     "opensource.org/licenses/mit", "sil ofl", "ipa font license", "opensource.org/licenses/ipa",
+    "gust font license", "gust-font-license",
 };
 
 // The OS/2 table's fsType: whether a document may carry the font as the subset of outlines we
@@ -211,9 +214,11 @@ Result<std::string> check_embeddable(Bytes program, std::uint32_t face) {
             Error(Error::Kind::UnreadableFont, "the font's name table can't be read"));
     }
     const FamilyName names = FOLIONIX_TRY(face_family_name(program, face));
+    // Some fonts (Latin Modern) name their licence only in the copyright notice.
     const std::string licence =
         lower_ascii(face_name_record(program, face, 13).value_or("") + "\n" +
-                    face_name_record(program, face, 14).value_or(""));
+                    face_name_record(program, face, 14).value_or("") + "\n" +
+                    face_name_record(program, face, 0).value_or(""));
     const bool accepted = std::ranges::any_of(kAcceptedLicenceWords, [&](std::string_view word) {
         return licence.find(word) != std::string::npos;
     });

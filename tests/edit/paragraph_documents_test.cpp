@@ -173,6 +173,22 @@ const Producer kProducers[] = {
     // PDFKit: word gaps as TJ offsets with no space glyphs, each line its own text object.
     {"tests/data/paragraphs/pdfkit-moorings.pdf", "The moorings along", true},
     {"tests/data/paragraphs/pdfkit-moorings.pdf", "The oldest ledgers", true},
+    // Apache FOP: each line one TJ under a flipped matrix, the space glyphs inside its strings
+    // with an offset after each, in CID TrueType subsets (a bold word, an indented first line)
+    // and in the standard Times with an italic word.
+    {"tests/data/paragraphs/fop-locks.pdf", "The locks on", true},
+    {"tests/data/paragraphs/fop-locks.pdf", "Each keeper wrote", true},
+    {"tests/data/paragraphs/fop-locks.pdf", "Walkers who follow", true},
+    // ConTeXt MkIV: Latin Modern as CID Type 0C subsets, indented paragraphs, a bold and a
+    // slanted word.
+    {"tests/data/paragraphs/context-weir.pdf", "The weir below", true},
+    {"tests/data/paragraphs/context-weir.pdf", "The miller kept", true},
+    {"tests/data/paragraphs/context-weir.pdf", "The mill stopped", true},
+    // libharu: each line one text object stretched by word spacing, simple TrueType fonts with
+    // no ToUnicode, a bold word shown in its own font inside its line.
+    {"tests/data/paragraphs/haru-wharves.pdf", "The wharves along", true},
+    {"tests/data/paragraphs/haru-wharves.pdf", "The merchants who", true},
+    {"tests/data/paragraphs/haru-wharves.pdf", "Most of the", true},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
@@ -2736,6 +2752,55 @@ TEST(ProducerParagraphs, ASmileyWithItsVariationSelectorKeepsItsGlyph) {
         EXPECT_NE(read.find("KO: \u263A"), std::string::npos) << read;
         EXPECT_NE(read.find("\U0001F603 the keeper"), std::string::npos) << read;
         EXPECT_EQ(font_count(file), 1u) << "a font was added";
+    }
+}
+
+// The fonts pdffonts lists in the saved file, by name with its subset tag.
+std::vector<std::string> tagged_font_names(const testing::TempFile& file) {
+    std::vector<std::string> out;
+    std::istringstream lines(folionix::testing::command_output("pdffonts " + file.path()));
+    std::string line;
+    for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
+    }
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> columns = split_words(line);
+        if (!columns.empty()) out.push_back(columns.front());
+    }
+    return out;
+}
+
+// Letters ConTeXt's Latin Modern subsets lack come from the installed Latin Modern in the run's
+// weight and slant, not from the default serif of another design (Latin Modern names its licence
+// only in its copyright notice, TeX Gyre by the GUST licence's name).
+TEST(ProducerParagraphs, LettersASubsetLacksComeFromTheDocumentsInstalledFamily) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    if (folionix::testing::command_output("fc-list 'LM Roman 10'").empty())
+        GTEST_SKIP() << "Latin Modern is not installed";
+    struct Case {
+        const char* paragraph;
+        const char* from;
+        const char* to;
+        const char* face;  // the font the typed letters are added in
+    };
+    const Case cases[] = {
+        {"The miller kept", "the accounts were", "the Zebra accounts were", "LMRoman10-Regular"},
+        {"The miller kept", "careful", "quizzical", "LMRoman10-Bold"},
+        {"The mill stopped", "trout", "pike", "LMRomanSlant10-Regular"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const auto edited =
+            replaced_in_paragraph("tests/data/paragraphs/context-weir.pdf", c.paragraph, c.from, c.to);
+        ASSERT_TRUE(edited);
+        const testing::TempFile before(edited->before), after(edited->after);
+        EXPECT_TRUE(testing::qpdf_accepts(after));
+        EXPECT_NE(testing::squeezed(testing::document_text(after)).find(c.to), std::string::npos);
+        std::vector<std::string> added = tagged_font_names(after);
+        for (const std::string& old : tagged_font_names(before))
+            std::erase(added, old);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_TRUE(added.front().ends_with(std::string("+") + c.face)) << added.front();
     }
 }
 

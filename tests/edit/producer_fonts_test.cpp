@@ -706,8 +706,11 @@ TEST(ProducerFonts, LettersABoldSerifSubsetLacksComeFromABoldSerifSubset) {
             std::ranges::transform(name, name.begin(),
                                    [](unsigned char c) { return std::tolower(c); });
             EXPECT_NE(name.find("bold"), std::string::npos) << listed;
-            EXPECT_TRUE(name.find("serif") != std::string::npos &&
-                        name.find("sans") == std::string::npos)
+            // A serif by its name, or one of the Times designs installed by their own names.
+            const bool times = name.find("termes") != std::string::npos ||
+                               name.find("nimbusroman") != std::string::npos;
+            EXPECT_TRUE(times || (name.find("serif") != std::string::npos &&
+                                  name.find("sans") == std::string::npos))
                 << listed;
             EXPECT_EQ(w[w.size() - 5], "yes") << listed;  // embedded
             EXPECT_EQ(w[w.size() - 4], "yes") << listed;  // as a subset

@@ -162,17 +162,20 @@ TEST(StandardFontChoice, InstalledFaceAskedByTheFontsOwnFamilyFirst) {
     };
     const Case cases[] = {
         {"ABCDEF+LiberationSerif-Italic", 34, "LiberationSerif",
-         {"Liberation Serif", "Nimbus Roman"}, "serif", false, true},
+         {"Liberation Serif", "Nimbus Roman", "TeX Gyre Termes"}, "serif", false, true},
         {"ABCDEF+LMRoman10-Regular", 4, "LMRoman10", {"LM Roman 10"}, "serif", false, false},
+        {"ABCDEF+LMRomanSlant10-Regular", 4, "LMRomanSlant10",
+         {"LM Roman Slant 10", "LM Roman Slanted 10"}, "serif", false, false},
         {"ABCDEF+NimbusRomNo9L-Medi", 4, "NimbusRomNo9L",
-         {"Nimbus Rom No 9L", "Nimbus Roman", "Liberation Serif"}, "serif", false, false},
+         {"Nimbus Rom No 9L", "Nimbus Roman", "Liberation Serif", "TeX Gyre Termes"}, "serif",
+         false, false},
         // A Book Antiqua whose descriptor tells only that it is not symbolic is still a serif.
         {"ABCDEF+BookAntiqua-Italic", 32, "BookAntiqua",
          {"Book Antiqua", "P052", "TeX Gyre Pagella"}, "serif", false, true},
-        {"Helvetica-Bold", 32, "Helvetica", {"Nimbus Sans", "Liberation Sans"}, "sans-serif",
-         true, false},
-        {"ArialMT", 32, "ArialMT", {"Arial MT", "Nimbus Sans", "Liberation Sans"}, "sans-serif",
-         false, false},
+        {"Helvetica-Bold", 32, "Helvetica", {"Nimbus Sans", "Liberation Sans", "TeX Gyre Heros"},
+         "sans-serif", true, false},
+        {"ArialMT", 32, "ArialMT", {"Arial MT", "Nimbus Sans", "Liberation Sans", "TeX Gyre Heros"},
+         "sans-serif", false, false},
         // A family fontconfig knows as written asks for nothing more than its kind.
         {"ABCDEF+Frutiger", 32, "Frutiger", {}, "sans-serif", false, false},
     };
@@ -198,7 +201,9 @@ TEST(StandardFontChoice, InstalledFaceAskedByTheFontsOwnFamilyFirst) {
     if (face && !fonts::faces_covering(fonts::FaceRequest("Nimbus Roman"), "T", 8).empty()) {
         const bool nimbus = std::ranges::any_of(
             fonts::faces_covering(fonts::FaceRequest("Nimbus Roman"), "T", 1),
-            [&](const fonts::CoveringFace& f) { return f.family == face->family; });
+            // By file: fontconfig's spelling of the family may not be the program's own
+            // ("TeX Gyre Termes", "TeXGyreTermes").
+            [&](const fonts::CoveringFace& f) { return f.path == face->path; });
         EXPECT_TRUE(nimbus) << face->family;
     }
 }

@@ -136,6 +136,7 @@ TEST(CheckEmbeddable, AcceptsOpenLicencesOnly) {
         {"Permission is hereby granted ... (MIT License)", true},
         {"https://opensource.org/licenses/IPA/", true},
         {"IPA Font License Agreement v1.0", true},
+        {"This work is released under the GUST Font License", true},
         {"This font may not be embedded or redistributed.", false},
         {"", false},
     };
@@ -148,6 +149,12 @@ TEST(CheckEmbeddable, AcceptsOpenLicencesOnly) {
     }
     // The licence URL alone is enough.
     EXPECT_TRUE(check_embeddable(font_with_names({{1, "Face"}, {14, "http://scripts.sil.org/OFL"}})));
+    // Latin Modern names its licence only in its copyright notice.
+    EXPECT_TRUE(check_embeddable(font_with_names(
+        {{0, "Copyright 2009 B. Jackowski. This work is released under the GUST Font License -- "
+             "see http://tug.org/fonts/licenses/GUST-FONT-LICENSE.txt"},
+         {1, "LM Roman 10"}})));
+    EXPECT_FALSE(check_embeddable(font_with_names({{0, "Copyright 2009 Someone"}, {1, "Face"}})));
 }
 
 // The font's own embedding permissions decide after its licence: only what lets a document

@@ -162,10 +162,12 @@ struct MetricFamilies {
 // Families drawn to the same advances as the common fonts of documents, as distributions
 // install them.
 const MetricFamilies kMetricFamilies[] = {
-    {{"times", "nimbusrom", "liberationserif", "tinos"}, {"Nimbus Roman", "Liberation Serif"}},
-    {{"helvetica", "arial", "nimbussans", "liberationsans", "arimo"},
-     {"Nimbus Sans", "Liberation Sans"}},
-    {{"courier", "nimbusmono", "liberationmono", "cousine"}, {"Nimbus Mono PS", "Liberation Mono"}},
+    {{"times", "nimbusrom", "liberationserif", "tinos", "texgyretermes"},
+     {"Nimbus Roman", "Liberation Serif", "TeX Gyre Termes"}},
+    {{"helvetica", "arial", "nimbussans", "liberationsans", "arimo", "texgyreheros"},
+     {"Nimbus Sans", "Liberation Sans", "TeX Gyre Heros"}},
+    {{"courier", "nimbusmono", "liberationmono", "cousine", "texgyrecursor"},
+     {"Nimbus Mono PS", "Liberation Mono", "TeX Gyre Cursor"}},
     {{"palatino", "bookantiqua", "p052", "texgyrepagella"}, {"P052", "TeX Gyre Pagella"}},
 };
 
@@ -184,6 +186,10 @@ std::vector<std::string> related_families(std::string_view font_name) {
     if (key.find("cjk") != std::string::npos) return out;
     const std::string spaced = spaced_family(family);
     if (spaced != family) add(spaced);
+    // Latin Modern's PostScript names say "Slant" where its installed families say "Slanted"
+    // ("LMRomanSlant10" is "LM Roman Slanted 10").
+    if (const std::size_t slant = spaced.find(" Slant "); slant != std::string::npos)
+        add(std::string(spaced).insert(slant + 6, "ed"));
     for (const MetricFamilies& metric : kMetricFamilies) {
         const bool same = std::ranges::any_of(
             metric.keys, [&key](std::string_view k) { return key.starts_with(k); });

@@ -53,8 +53,9 @@ fonts::FaceRequest face_request_for_run(const cos::Document& document, const cos
 // The families fontconfig is asked for after the font's own, before its kind: the family with
 // the spaces its PostScript name leaves out ("LiberationSerif" → "Liberation Serif",
 // "LMRoman10" → "LM Roman 10"), then the installed families metric-compatible with it (Times →
-// Nimbus Roman, Liberation Serif; Helvetica and Arial → Nimbus Sans, Liberation Sans; Courier →
-// Nimbus Mono PS, Liberation Mono; Palatino and Book Antiqua → P052, TeX Gyre Pagella).
+// Nimbus Roman, Liberation Serif, TeX Gyre Termes; Helvetica and Arial → Nimbus Sans, Liberation
+// Sans, TeX Gyre Heros; Courier → Nimbus Mono PS, Liberation Mono, TeX Gyre Cursor; Palatino and
+// Book Antiqua → P052, TeX Gyre Pagella).
 std::vector<std::string> related_families(std::string_view font_name);
 
 // A font's family as its PostScript name gives it: without the subset tag and the style, the

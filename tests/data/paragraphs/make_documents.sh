@@ -17,7 +17,7 @@
 # texlive-pictures, texlive-fonts-recommended, ghostscript, enscript, texlive-luatex, texlive-xetex,
 # texlive-latex-recommended (its OpenType font loader), fonts-hanazono, pango1.0-tools,
 # weasyprint, wkhtmltopdf, python3-reportlab, ruby-asciidoctor-pdf, libreoffice-impress-nogui,
-# mupdf-tools, npm, lmodern (Debian 12).
+# mupdf-tools, npm, lmodern, fop, context, libhpdf-dev (Debian 12).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -298,3 +298,17 @@ pdfmom "$here/breakwater.mom" > "$here/groff-mom-breakwater.pdf" 2>/dev/null
 # between words and after each line's last word, no space glyphs, each line its own text object.
 (cd "$work" && npm install --silent --no-save pdfkit >/dev/null &&
     NODE_PATH="$work/node_modules" node "$here/make_pdfkit_moorings.js" "$here/pdfkit-moorings.pdf")
+# Apache FOP from a hand-written XSL-FO file (needs fop): three justified paragraphs, two in DejaVu
+# Serif as CID TrueType subsets (a bold word, the second's first line indented), one in the
+# standard Times with an italic word; each line one TJ under a flipped matrix, its space glyphs
+# inside the strings with an offset after each, a paragraph's last line a glyph a show.
+fop -q -c "$here/fop-fonts.xconf" -fo "$here/lock-notes.fo" -pdf "$here/fop-locks.pdf" 2>/dev/null
+# ConTeXt MkIV (needs context): justified paragraphs in Latin Modern as CID Type 0C subsets, the
+# later ones indented, a bold and a slanted word.
+(cd "$work" && context --batchmode --purgeall "$here/weir-notes.tex" >/dev/null &&
+    mv weir-notes.pdf "$here/context-weir.pdf")
+# libharu (needs libhpdf-dev and a C compiler): lines broken and justified by the program, each
+# one string stretched by word spacing, in DejaVu Serif and its bold as simple TrueType fonts.
+cc -o "$work/make_haru_wharves" "$here/make_haru_wharves.c" -lhpdf &&
+    "$work/make_haru_wharves" "$here/haru-wharves.pdf" /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf \
+        /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
