@@ -338,8 +338,8 @@ TEST_F(KeptGlyphsPreview, AnUntouchedLigatureIsPreviewedInItsOwnGlyph) {
 }
 
 // pdfLaTeX's lmodern paragraph, its LM Roman 10 subset without a "T": a typed "T" is previewed
-// in the installed face the commit sets it in (asked for by the font's own family, then its
-// kind: a serif), not in a sans face until the commit.
+// in the installed face the commit sets it in (asked for by the font's own family, Latin Modern
+// where it is installed, then its kind: a serif), not in a sans face until the commit.
 TEST_F(TextEditOverlays, ALetterTheSubsetLacksIsPreviewedInTheFaceTheCommitSetsItIn) {
     for (int i = 0; i < 5000; ++i) app.engine.next_document_id();
     const char* path = "tests/data/paragraphs/tex-lmodern.pdf";
@@ -368,15 +368,23 @@ TEST_F(TextEditOverlays, ALetterTheSubsetLacksIsPreviewedInTheFaceTheCommitSetsI
     EXPECT_NE(face, "proportional");
     EXPECT_EQ(fonts.face_of(U'E', format), page_face);
     // The commit sets the "T" in a font of that face, the page's own font keeping the rest.
+    const auto before = edit::page_font_programs(doc().document->fork().document, 0);
+    ASSERT_TRUE(before);
     press_key(kEnter);
     for (int i = 0; i < 20 && view().paragraph_edit; ++i) frame();
     ASSERT_FALSE(view().paragraph_edit);
     ASSERT_FALSE(doc().undo.empty());
     const auto after = edit::page_font_programs(doc().document->fork().document, 0);
     ASSERT_TRUE(after);
+    // Font names come without their subset prefixes: the added font is the one more of its name.
     std::vector<std::string> added;
-    for (const edit::DocumentFont& font : *after)
-        if (!font.name.starts_with("LMRoman10")) added.push_back(folionix::fonts::font_name_key(font.name));
+    for (const edit::DocumentFont& font : *after) {
+        const auto named = [&](const edit::DocumentFont& other) { return other.name == font.name; };
+        const auto had = std::ranges::count_if(*before, named);
+        const auto seen = std::ranges::count(added, folionix::fonts::font_name_key(font.name));
+        if (std::ranges::count_if(*after, named) - had > seen)
+            added.push_back(folionix::fonts::font_name_key(font.name));
+    }
     ASSERT_EQ(added.size(), 1u);
     EXPECT_TRUE(added.front().starts_with(folionix::fonts::font_name_key(face))) << added.front() << " / " << face;
 }
