@@ -2340,7 +2340,8 @@ std::string row_words(const std::vector<PlacedWord>& row) {
 // set again took 0.23 pt gaps, a title 3.74 pt for 4.48; a justified row may only stretch), a
 // row whose words are unchanged keeps its words within 0.5 pt of where they were (1.26 pt off
 // before), the rows number as many as asked (a title's last word stayed on a line it still
-// fits) and a justified paragraph's rows but its last reach its edge.
+// fits), a justified paragraph's rows but its last reach its edge and the rows after the first
+// start where they did.
 TEST(ProducerParagraphs, UsersEditsKeepTheirParagraphsWordGapsAndEdges) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
@@ -2358,6 +2359,10 @@ TEST(ProducerParagraphs, UsersEditsKeepTheirParagraphsWordGapsAndEdges) {
     const Case cases[] = {
         {report, "Kreate's EBITA", "moving", "moving notably", 0},
         {report, "Kreate's EBITA", " slightly supported", " supported", 0},
+        // Nine Backspaces after "slightly", which starts a line: the word and the line break
+        // go, and the space the line before ended with stays beside the one after the word.
+        // Where the two fall at a line's end, the next line started a space in.
+        {report, "Kreate's EBITA", "was slightly supported", "was  supported", 0},
         {report, "Kreate's EBITA", "maintain", "keep", 0},
         {wiki, "The project was created", "opening", "opening notably", 6, true},
         {wiki, "The project was created", " natively", "", 6, true},
@@ -2418,6 +2423,12 @@ TEST(ProducerParagraphs, UsersEditsKeepTheirParagraphsWordGapsAndEdges) {
             }
         }
         ASSERT_LT(low, high + 1);
+        // Where the rows after the first start, when they all start at one place: a row set
+        // again starts there too, not a space in (the space a deletion left at a line's start).
+        bool one_margin = before.size() > 1;
+        const double margin = one_margin ? before[1].front().x0 : 0;
+        for (std::size_t r = 2; r < before.size(); ++r)
+            one_margin = one_margin && std::abs(before[r].front().x0 - margin) <= 0.5;
         if (c.rows > 0) {
             EXPECT_EQ(after.size(), c.rows);
         }
@@ -2440,6 +2451,9 @@ TEST(ProducerParagraphs, UsersEditsKeepTheirParagraphsWordGapsAndEdges) {
             }
             if (c.justified && r + 1 < after.size()) {
                 EXPECT_NEAR(row.back().x1, right, 1.0);
+            }
+            if (one_margin && r > 0) {
+                EXPECT_NEAR(row.front().x0, margin, 0.5) << "the row's start";
             }
         }
     };

@@ -216,6 +216,14 @@ std::optional<EditedLines> edited_lines(const TextBlock& block, const std::vecto
             continue;
         std::string new_line(
             new_text.substr(line_start, new_text.size() - after.size() - line_start));
+        // The space that joins the line to the one above is its break. One more it starts with
+        // (the space after a word deleted at its start, beside the one the line above ends in)
+        // would set the line a space in from its neighbours.
+        if (j > 0 && starts.spaced[j]) {
+            const std::size_t words = new_line.find_first_not_of(" \t");
+            if (words != std::string::npos)
+                new_line.erase(0, words);
+        }
         std::string line_text(old_line);
         if (hyphenated) {
             const std::size_t space = old_line.rfind(' ');
