@@ -461,13 +461,36 @@ def traced_image_box(path):
     return None
 
 
-def save_screenshot(driver, program, name):
+def first_word_box(path, word):
+    """pdftotext's box (xMin, yMin, xMax, yMax; y down) of the first page's first `word`, or
+    None."""
+    out = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", path, "-"], check=True,
+                         capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        line = line.strip()
+        if line.startswith("<word ") and line.endswith(f">{word}</word>"):
+            attrs = dict(part.split("=", 1) for part in line[6:line.index(">")].split())
+            return [float(attrs[k].strip('"')) for k in ("xMin", "yMin", "xMax", "yMax")]
+    return None
+
+
+def font_names(path):
+    """The names pdffonts lists for the file, sorted."""
+    out = subprocess.run(["pdffonts", path], check=True, capture_output=True, text=True).stdout
+    return sorted(line.split()[0] for line in out.splitlines()[2:] if line.strip())
+
+
+def save_screenshot(driver, program, name, region=None):
+    """The window, or its screen `region` (x0, y0, x1, y1), as the build folder's `name`; the
+    PNG's bytes."""
     # A text that needs an installed fallback face shows its letters once the face is read.
     poll("the interface's fallback faces", lambda: driver.state().get("interface_fallbacks")
          not in ("reading", "read"))
-    shot = driver.ok("ui.screenshot")
+    shot = driver.ok("ui.screenshot", {"region": list(region)} if region else None)
+    png = base64.b64decode(shot["png_base64"])
     with open(os.path.join(build_folder(program), name), "wb") as f:
-        f.write(base64.b64decode(shot["png_base64"]))
+        f.write(png)
+    return png
 
 
 def check_panel_moves(driver, program):

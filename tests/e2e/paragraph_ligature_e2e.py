@@ -13,7 +13,6 @@ saved file is read back: pdffonts lists no font beside the page's own, and pdfto
 "flavor" a line up at the height it had.
 """
 
-import base64
 import os
 import shutil
 import subprocess
@@ -21,7 +20,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
-                            running_program, settled_page, build_folder)  # noqa: E402
+                            running_program, settled_page, first_word_box, font_names, save_screenshot)  # noqa: E402
 
 PAGE = "tests/data/paragraphs/ghostscript-latex-bold-ligature.pdf"
 SIZE = (612.0, 792.0)
@@ -31,33 +30,12 @@ ON_SECOND_LINE = (300.0, 792.0 - 132.5)
 DELETED = len("who made it ")
 
 
-def word_box(path, word):
-    """pdftotext's box (xMin, yMin, xMax, yMax; y down) of the first page's first `word`."""
-    out = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", path, "-"], check=True,
-                         capture_output=True, text=True).stdout
-    for line in out.splitlines():
-        line = line.strip()
-        if line.startswith("<word ") and line.endswith(f">{word}</word>"):
-            attrs = dict(part.split("=", 1) for part in line[6:line.index(">")].split())
-            return [float(attrs[k].strip('"')) for k in ("xMin", "yMin", "xMax", "yMax")]
-    return None
-
-
 def save_paragraph(driver, program, page, name):
     """The paragraph's part of the screen (PDF points 80 to 535 across, 105 to 175 down) as the
     build folder's `name`."""
-    poll("the interface's fallback faces", lambda: driver.state().get("interface_fallbacks")
-         not in ("reading", "read"))
     x0, y0 = page_to_screen(page, 80.0, SIZE[1] - 105.0, SIZE)
     x1, y1 = page_to_screen(page, 535.0, SIZE[1] - 175.0, SIZE)
-    shot = driver.ok("ui.screenshot", {"region": [x0, y0, x1, y1]})
-    with open(os.path.join(build_folder(program), name), "wb") as f:
-        f.write(base64.b64decode(shot["png_base64"]))
-
-
-def font_names(path):
-    out = subprocess.run(["pdffonts", path], check=True, capture_output=True, text=True).stdout
-    return sorted(line.split()[0] for line in out.splitlines()[2:] if line.strip())
+    save_screenshot(driver, program, name, (x0, y0, x1, y1))
 
 
 def run(program, temp, display):
@@ -67,7 +45,7 @@ def run(program, temp, display):
     shutil.copyfile(PAGE, document)
     os.chmod(document, 0o644)
     fonts_before = font_names(document)
-    was = word_box(document, "flavor")
+    was = first_word_box(document, "flavor")
     check(was is not None, "no flavor on the page")
     with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
         driver.ok("ui.open", {"path": document})
@@ -105,7 +83,7 @@ def run(program, temp, display):
     text = " ".join(subprocess.run(["pdftotext", document, "-"], check=True, capture_output=True,
                                    text=True).stdout.split())
     check("the cooks faithfully kept" in text, text)
-    now = word_box(document, "flavor")
+    now = first_word_box(document, "flavor")
     check(now is not None and now[1] < was[1] - 10, f"flavor did not come up a line: {now}")
     check(abs((now[3] - now[1]) - (was[3] - was[1])) < 0.05,
           f"flavor's height {now[3] - now[1]} was {was[3] - was[1]}")

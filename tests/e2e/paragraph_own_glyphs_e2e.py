@@ -12,7 +12,6 @@ the face the commit sets it in. The saved file is read back: pdftotext finds the
 pdffonts lists one font more than the page had.
 """
 
-import base64
 import os
 import shutil
 import subprocess
@@ -20,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
-                            running_program, settled_page, build_folder)  # noqa: E402
+                            running_program, settled_page, first_word_box, font_names, save_screenshot)  # noqa: E402
 
 # name, page, its size in points, the first body line's first word, the word typed before it.
 CASES = [
@@ -29,33 +28,12 @@ CASES = [
 ]
 
 
-def word_box(path, word):
-    """pdftotext's box (xMin, yMin, xMax, yMax; y down) of the first page's first `word`."""
-    out = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", path, "-"], check=True,
-                         capture_output=True, text=True).stdout
-    for line in out.splitlines():
-        line = line.strip()
-        if line.startswith("<word ") and line.endswith(f">{word}</word>"):
-            attrs = dict(part.split("=", 1) for part in line[6:line.index(">")].split())
-            return [float(attrs[k].strip('"')) for k in ("xMin", "yMin", "xMax", "yMax")]
-    return None
-
-
-def font_names(path):
-    out = subprocess.run(["pdffonts", path], check=True, capture_output=True, text=True).stdout
-    return [line.split()[0] for line in out.splitlines()[2:] if line.strip()]
-
-
 def save_lines(driver, program, page, size, box, name):
     """The first lines of the paragraph whose first word has `box` as the build folder's
     `name`."""
-    poll("the interface's fallback faces", lambda: driver.state().get("interface_fallbacks")
-         not in ("reading", "read"))
     x0, y0 = page_to_screen(page, box[0] - 30.0, size[1] - box[1] + 6.0, size)
     x1, y1 = page_to_screen(page, size[0] - box[0] + 30.0, size[1] - box[3] - 40.0, size)
-    shot = driver.ok("ui.screenshot", {"region": [x0, y0, x1, y1]})
-    with open(os.path.join(build_folder(program), name), "wb") as f:
-        f.write(base64.b64decode(shot["png_base64"]))
+    save_screenshot(driver, program, name, (x0, y0, x1, y1))
 
 
 def edit_case(program, temp, display, case):
@@ -66,7 +44,7 @@ def edit_case(program, temp, display, case):
     shutil.copyfile(source, document)
     os.chmod(document, 0o644)
     fonts_before = font_names(document)
-    box = word_box(document, first)
+    box = first_word_box(document, first)
     check(box is not None, f"no {first} on the page")
     with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
         driver.ok("ui.open", {"path": document})

@@ -12,7 +12,6 @@ window's width. In each the letters after the "C" stand lower than its top, as s
 the page's own and pdftotext reads the new text.
 """
 
-import base64
 import os
 import shutil
 import subprocess
@@ -20,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
-                            running_program, settled_page, build_folder, decode_png_rgba)  # noqa: E402
+                            running_program, settled_page, first_word_box, font_names, save_screenshot, decode_png_rgba)  # noqa: E402
 
 # Per producer: the page, its size, and in PDF points (y down, as pdftotext gives them) where
 # the click after "hand" lands and the paragraph's part of the page the screenshots take.
@@ -33,23 +32,6 @@ PAGES = {
 WORD = "Caslon"
 TYPED = " and eye"
 FONT_SIZE = 11.0
-
-
-def word_box(path, word):
-    """pdftotext's box (xMin, yMin, xMax, yMax; y down) of the first page's first `word`."""
-    out = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", path, "-"], check=True,
-                         capture_output=True, text=True).stdout
-    for line in out.splitlines():
-        line = line.strip()
-        if line.startswith("<word ") and line.endswith(f">{word}</word>"):
-            attrs = dict(part.split("=", 1) for part in line[6:line.index(">")].split())
-            return [float(attrs[k].strip('"')) for k in ("xMin", "yMin", "xMax", "yMax")]
-    return None
-
-
-def font_names(path):
-    out = subprocess.run(["pdffonts", path], check=True, capture_output=True, text=True).stdout
-    return sorted(line.split()[0] for line in out.splitlines()[2:] if line.strip())
 
 
 def small_caps_drop(shot, region, page, size, box):
@@ -85,21 +67,16 @@ def run_producer(program, temp, display, producer):
     shutil.copyfile(path, document)
     os.chmod(document, 0o644)
     fonts_before = font_names(document)
-    was = word_box(document, WORD)
+    was = first_word_box(document, WORD)
     check(was is not None, f"no {WORD} on the {producer} page")
     shots = {}
     with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
         def save(stage):
-            poll("the interface's fallback faces", lambda: driver.state().get("interface_fallbacks")
-                 not in ("reading", "read"))
             x0, y0 = page_to_screen(page, area[0], size[1] - area[1], size)
             x1, y1 = page_to_screen(page, area[2], size[1] - area[3], size)
             region = [x0, y0, x1, y1]
-            shot = base64.b64decode(driver.ok("ui.screenshot", {"region": region})["png_base64"])
             name = f"e2e_paragraph_small_caps_{producer}_{stage}.png"
-            with open(os.path.join(build_folder(program), name), "wb") as f:
-                f.write(shot)
-            shots[stage] = (shot, region)
+            shots[stage] = (save_screenshot(driver, program, name, region), region)
 
         driver.ok("ui.open", {"path": document})
         wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
@@ -132,7 +109,7 @@ def run_producer(program, temp, display, producer):
     text = " ".join(subprocess.run(["pdftotext", document, "-"], check=True, capture_output=True,
                                    text=True).stdout.split())
     check("by hand and eye" in text, text)
-    now = word_box(document, WORD)
+    now = first_word_box(document, WORD)
     check(now is not None and abs(now[0] - was[0]) > 1, f"{WORD} did not move along its line: {now}")
     # The open preview draws the word where the commit sets it.
     for stage, box in (("opened", was), ("open", now), ("done", now)):
