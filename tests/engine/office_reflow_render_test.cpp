@@ -629,6 +629,27 @@ Reading read_office_file(const fs::path& file) {
     return reading;
 }
 
+// Exports `document` to Word, HTML, PowerPoint and RTF (the last read back by LibreOffice, when
+// it is installed) and expects the paragraphs of each to be `expected`.
+void expect_paragraphs_in_every_format(const fs::path& document, const char* name,
+                                       const std::vector<std::string>& expected) {
+    const fs::path folder = folionix::testing::unique_temp_path(name);
+    fs::create_directories(folder);
+    const bool office = !folionix::testing::command_output("command -v soffice").empty();
+    for (const auto& [kind, extension] :
+         {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Html, "html"},
+          {OfficeKind::Pptx, "pptx"}, {OfficeKind::Rtf, "rtf"}}) {
+        SCOPED_TRACE(extension);
+        if (kind == OfficeKind::Rtf && !office) continue;
+        const fs::path file = exported(document, kind, folder, extension);
+        ASSERT_FALSE(file.empty());
+        const Reading read = read_office_file(file);
+        if (read.pictures < 0) GTEST_SKIP() << "python-docx or lxml is not installed";
+        EXPECT_EQ(read.paragraphs, expected);
+    }
+    fs::remove_all(folder);
+}
+
 // A plot's y axis title turned a quarter is part of the plot: it goes into the plot's picture
 // and into no paragraph, whether it runs past the axes' height (a short, wide plot) or stands an
 // em off the tick figures. The body text beside the plot and its caption stay paragraphs.
@@ -706,21 +727,7 @@ TEST(OfficeExport, ItemsAfterDrawnBulletsAreParagraphsOfTheirOwn) {
         "\u2022 A spare lead line marked every fathom with leather and cloth, and a lead armed "
         "with tallow to bring up the ground.",
         "Everything is returned to the office at the end of the season."};
-    const fs::path folder = folionix::testing::unique_temp_path("office-drawn-bullets");
-    fs::create_directories(folder);
-    const bool office = !folionix::testing::command_output("command -v soffice").empty();
-    for (const auto& [kind, extension] :
-         {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Html, "html"},
-          {OfficeKind::Pptx, "pptx"}, {OfficeKind::Rtf, "rtf"}}) {
-        SCOPED_TRACE(extension);
-        if (kind == OfficeKind::Rtf && !office) continue;
-        const fs::path file = exported(document, kind, folder, extension);
-        ASSERT_FALSE(file.empty());
-        const Reading read = read_office_file(file);
-        if (read.pictures < 0) GTEST_SKIP() << "python-docx or lxml is not installed";
-        EXPECT_EQ(read.paragraphs, expected);
-    }
-    fs::remove_all(folder);
+    expect_paragraphs_in_every_format(document, "office-drawn-bullets", expected);
 }
 
 }  // namespace
@@ -748,21 +755,7 @@ TEST(OfficeExport, ParagraphsOfWidelySpacedLinesStayWhole) {
         "Visitors may walk along the breakwater as far as the beacon, but not beyond it, since the "
         "outer rocks are slippery and the sea breaks over them at high water. Children must be "
         "accompanied, and dogs kept on a lead."};
-    const fs::path folder = folionix::testing::unique_temp_path("office-line-height");
-    fs::create_directories(folder);
-    const bool office = !folionix::testing::command_output("command -v soffice").empty();
-    for (const auto& [kind, extension] :
-         {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Html, "html"},
-          {OfficeKind::Pptx, "pptx"}, {OfficeKind::Rtf, "rtf"}}) {
-        SCOPED_TRACE(extension);
-        if (kind == OfficeKind::Rtf && !office) continue;
-        const fs::path file = exported(document, kind, folder, extension);
-        ASSERT_FALSE(file.empty());
-        const Reading read = read_office_file(file);
-        if (read.pictures < 0) GTEST_SKIP() << "python-docx or lxml is not installed";
-        EXPECT_EQ(read.paragraphs, expected);
-    }
-    fs::remove_all(folder);
+    expect_paragraphs_in_every_format(document, "office-line-height", expected);
 }
 
 }  // namespace folionix::engine::office_reflow
