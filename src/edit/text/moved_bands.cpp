@@ -23,7 +23,12 @@ struct Band {
     std::size_t operation = 0;  // the inline image
     geom::Matrix ctm;           // maps the image's unit square to the page
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Rgb colour{0, 0, 0};        // the fill colour a stencil mask paints in
 };
+
+bool sets_fill_colour(const content::Operation& op) {
+    return op.op == "g" || op.op == "rg" || op.op == "k" || op.op == "sc" || op.op == "scn";
+}
 
 bool is_mask(const content::Operation& op) {
     if (!op.inline_image)
@@ -38,17 +43,24 @@ bool is_mask(const content::Operation& op) {
 // The upright inline image masks of the content, with the rectangles they paint on the page.
 std::vector<Band> masks(const std::vector<content::Operation>& operations) {
     std::vector<Band> out;
-    geom::Matrix ctm;
-    std::vector<geom::Matrix> saved;
+    struct State {
+        geom::Matrix ctm;
+        std::vector<content::Operation> fill;  // the last fill colour operator, if any
+    };
+    State state;
+    geom::Matrix& ctm = state.ctm;
+    std::vector<State> saved;
     for (std::size_t i = 0; i < operations.size(); ++i) {
         const content::Operation& op = operations[i];
         if (op.op == "q") {
-            saved.push_back(ctm);
+            saved.push_back(state);
         } else if (op.op == "Q") {
             if (!saved.empty()) {
-                ctm = saved.back();
+                state = std::move(saved.back());
                 saved.pop_back();
             }
+        } else if (sets_fill_colour(op)) {
+            state.fill.assign(1, op);
         } else if (op.op == "cm" && op.operands.size() == 6) {
             double v[6];
             bool numbers = true;
@@ -62,7 +74,8 @@ std::vector<Band> masks(const std::vector<content::Operation>& operations) {
         } else if (op.op == "BI" && is_mask(op) && std::abs(ctm.b) < 1e-9 &&
                    std::abs(ctm.c) < 1e-9 && std::abs(ctm.a) > 1e-9 && std::abs(ctm.d) > 1e-9) {
             out.push_back({i, ctm, std::min(ctm.e, ctm.e + ctm.a), std::min(ctm.f, ctm.f + ctm.d),
-                           std::max(ctm.e, ctm.e + ctm.a), std::max(ctm.f, ctm.f + ctm.d)});
+                           std::max(ctm.e, ctm.e + ctm.a), std::max(ctm.f, ctm.f + ctm.d),
+                           fill_rgb(state.fill)});
         }
     }
     return out;
@@ -154,6 +167,37 @@ bool bands_behind_characters(const cos::Document& document, std::size_t page_ind
     return std::ranges::any_of(masks(page->operations), [&](const Band& band) {
         return !characters_behind(band, moves).empty();
     });
+}
+
+std::vector<PageBand> page_bands(const cos::Document& document, std::size_t page_index) {
+    const auto page = read_page_text(document, page_index);
+    if (!page)
+        return {};
+    std::vector<PageBand> out;
+    for (const Band& band : masks(page->operations))
+        out.push_back({{band.x0, band.y0, band.x1, band.y1}, band.colour});
+    return out;
+}
+
+BandChanges band_changes(const std::vector<PageBand>& before, const std::vector<PageBand>& after) {
+    // Moving a band rewrites its matrix, so its box comes back a little off from where it was.
+    constexpr double kSame = 0.05;
+    const auto same = [](const PageBand& a, const PageBand& b) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (std::abs(a.box[k] - b.box[k]) > kSame)
+                return false;
+        }
+        return a.colour == b.colour;
+    };
+    const auto missing_from = [&](const std::vector<PageBand>& from, const std::vector<PageBand>& in) {
+        std::vector<PageBand> out;
+        for (const PageBand& band : from) {
+            if (std::ranges::none_of(in, [&](const PageBand& other) { return same(band, other); }))
+                out.push_back(band);
+        }
+        return out;
+    };
+    return {missing_from(before, after), missing_from(after, before)};
 }
 
 }  // namespace folionix::edit

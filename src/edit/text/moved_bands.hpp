@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "cos/document.hpp"
 #include "edit/error.hpp"
 #include "edit/text/placed_characters.hpp"
+#include "edit/text/text_run.hpp"
 
 namespace folionix::edit {
 
@@ -21,5 +23,22 @@ Result<void> move_bands_with_words(cos::Document& document, std::size_t page_ind
 // Whether some inline image mask of the page is such a band behind the old characters.
 bool bands_behind_characters(const cos::Document& document, std::size_t page_index,
                              const CharacterMoves& moves);
+
+// A band as the page paints it: its box on the page and its colour.
+struct PageBand {
+    Box box{};
+    Rgb colour{};
+};
+
+// The page's upright inline image masks, each a band that may stand behind words.
+std::vector<PageBand> page_bands(const cos::Document& document, std::size_t page_index);
+
+// What an edit did to the page's bands: those no longer where they were, and where bands now
+// stand that stood nowhere before (a moved band is in both).
+struct BandChanges {
+    std::vector<PageBand> gone;
+    std::vector<PageBand> placed;
+};
+BandChanges band_changes(const std::vector<PageBand>& before, const std::vector<PageBand>& after);
 
 }  // namespace folionix::edit
