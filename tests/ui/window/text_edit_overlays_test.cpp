@@ -333,7 +333,7 @@ TEST_F(TextEditOverlays, ABandBehindAMovedWordIsPreviewedAtTheWordsNewPlace) {
     // The old place is covered in the paper's white, a line below the band's new one.
     const auto covers = quads_of_colour(IM_COL32(255, 255, 255, 255));
     const bool old_place_covered = std::ranges::any_of(covers, [&](const DrawnQuad& cover) {
-        return cover.list == band.list && std::abs((cover.max.y - cover.min.y) - height) < 1.0f &&
+        return cover.list == band.list && std::abs((cover.max.y - cover.min.y) - height) < 4.0f &&
                cover.min.y > band.min.y + height / 2 && cover.first_vertex < band.first_vertex;
     });
     EXPECT_TRUE(old_place_covered);

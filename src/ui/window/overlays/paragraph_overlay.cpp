@@ -1268,9 +1268,12 @@ void draw_moved_bands(ImDrawList& list, const ParagraphEditing& editing, const e
     const auto screen = [&](const edit::PageBand& band) {
         return paragraph_on_screen(placement, doc, editing.page, band.box);
     };
+    // The page's picture smooths the band's edges into the pixels about it: the cover takes
+    // those in too.
     for (const edit::PageBand& band : bands.gone) {
         const ScreenRect r = screen(band);
-        list.AddRectFilled(ImVec2(r.min.x, r.min.y), ImVec2(r.max.x, r.max.y), opaque(box.backdrop));
+        list.AddRectFilled(ImVec2(std::floor(r.min.x) - 1, std::floor(r.min.y) - 1),
+                           ImVec2(std::ceil(r.max.x) + 1, std::ceil(r.max.y) + 1), opaque(box.backdrop));
     }
     for (const edit::PageBand& band : bands.placed) {
         const ScreenRect r = screen(band);
