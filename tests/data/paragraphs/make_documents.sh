@@ -160,6 +160,11 @@ mv "$work/ghostscript-latex.pdf" "$here/ghostscript-latex.pdf"
 (cd "$work" && latex -interaction=batchmode "$here/harbour-soup.tex" >/dev/null &&
     dvips -q harbour-soup.dvi -o harbour-soup.ps && ps2pdf harbour-soup.ps ghostscript-latex-bold-ligature.pdf)
 mv "$work/ghostscript-latex-bold-ligature.pdf" "$here/ghostscript-latex-bold-ligature.pdf"
+# The same page through pdfLaTeX: the yellow box is a filled rectangle ("0 0 w h re f" in a
+# translated space) behind the bold word, its colour set in the text object before it.
+(cd "$work" && pdflatex -interaction=batchmode -jobname=pdftex-colorbox \
+    "\\input{$here/harbour-soup.tex}" >/dev/null)
+mv "$work/pdftex-colorbox.pdf" "$here/pdftex-colorbox.pdf"
 
 # pdfLaTeX with lmodern in the T1 encoding: LM Roman 10 as a Type 1 subset with a ToUnicode map,
 # its paragraph holding no capital "T" (its subset has none).
