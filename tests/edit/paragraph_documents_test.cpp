@@ -2592,13 +2592,25 @@ TEST(ProducerParagraphs, ABoldLigatureWordBroughtUpALineKeepsItsFontAndSize) {
 TEST(ProducerParagraphs, ABandBehindAWordGoesWithItToAnotherLine) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
-    const char* const documents[] = {
-        // pdfLaTeX's \colorbox: a filled rectangle in a translated space.
-        "tests/data/paragraphs/pdftex-colorbox.pdf",
+    struct Case {
+        const char* path;
+        const char* deleted;
+        int was_beside;  // where a roman word of the word's old line stands from it
     };
-    for (const char* path : documents) {
+    const Case cases[] = {
+        // pdfLaTeX's \colorbox: a filled rectangle in a translated space; the word started its
+        // line and ends the one above it now.
+        {"tests/data/paragraphs/pdftex-colorbox.pdf", "who made it ", 1},
+        // Writer's character highlighting, "re f*": the word comes up from the middle of the
+        // second line into the first.
+        {"tests/data/paragraphs/libreoffice-highlight.pdf",
+         "served a fish soup every evening of the season, and the cooks who made it faithfully "
+         "kept their own notes in the margins of the tide books. ",
+         -1},
+    };
+    for (const auto& [path, deleted, was_beside] : cases) {
         SCOPED_TRACE(path);
-        const auto edited = replaced_in_paragraph(path, "The harbour kitchens", "who made it ", "");
+        const auto edited = replaced_in_paragraph(path, "The harbour kitchens", deleted, "");
         ASSERT_TRUE(edited);
         const testing::TempFile old_file(edited->before);
         const testing::TempFile new_file(edited->after);
@@ -2613,8 +2625,7 @@ TEST(ProducerParagraphs, ABandBehindAWordGoesWithItToAnotherLine) {
                 return std::pair<testing::PlacedWord, testing::PlacedWord>{};
             return std::pair{*word, *(word + beside)};
         };
-        // The word started its line and ends the one above it now.
-        const auto [was, was_line] = word_in(old_file, 1);
+        const auto [was, was_line] = word_in(old_file, was_beside);
         const auto [is, is_line] = word_in(new_file, -1);
         EXPECT_LT(is.box[1], was.box[1] - 5);
         EXPECT_NEAR(was_line.box[3], was.box[3], 1.0);

@@ -27,6 +27,10 @@ HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/two-col
 mv "$work/two-column.pdf" "$here/libreoffice-two-column.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/narrow-gutter-report.fodt" >/dev/null
 mv "$work/narrow-gutter-report.pdf" "$here/libreoffice-narrow-gutter.pdf"
+# A justified paragraph with a bold word under character highlighting: Writer paints the
+# highlight as a filled rectangle ("re f*") in yellow before the word's own text object.
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/harbour-highlight.fodt" >/dev/null
+mv "$work/harbour-highlight.pdf" "$here/libreoffice-highlight.pdf"
 # The same report in a narrow sans (needs fonts-urw-base35), whose readers' standard face is wider.
 sed 's/style:font-name="Liberation Serif"/style:font-name="Nimbus Sans Narrow"/; s/<style:font-face style:name="DejaVu Serif"/<style:font-face style:name="Nimbus Sans Narrow" svg:font-family="\x27Nimbus Sans Narrow\x27"\/>&/' \
     "$here/narrow-gutter-report.fodt" > "$work/narrow-face-report.fodt"
