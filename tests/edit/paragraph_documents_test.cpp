@@ -2600,6 +2600,81 @@ TEST(ProducerParagraphs, ABoldLigatureWordBroughtUpALineKeepsItsFontAndSize) {
     }
 }
 
+// A yellow box behind a bold word that a deletion earlier in the paragraph brings up a line, as
+// each producer paints it: both readers draw the box about the word where it now stands, as far
+// past it as it reached before, and no box where it was (72 dpi: a pixel a point, y down).
+TEST(ProducerParagraphs, ABandBehindAWordGoesWithItToAnotherLine) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* path;
+        const char* deleted;
+        int was_beside;  // where a roman word of the word's old line stands from it
+    };
+    const Case cases[] = {
+        // pdfLaTeX's \colorbox: a filled rectangle in a translated space; the word started its
+        // line and ends the one above it now.
+        {"tests/data/paragraphs/pdftex-colorbox.pdf", "who made it ", 1},
+        // Writer's character highlighting, "re f*": the word comes up from the middle of the
+        // second line into the first.
+        {"tests/data/paragraphs/libreoffice-highlight.pdf",
+         "served a fish soup every evening of the season, and the cooks who made it faithfully "
+         "kept their own notes in the margins of the tide books. ",
+         -1},
+    };
+    for (const auto& [path, deleted, was_beside] : cases) {
+        SCOPED_TRACE(path);
+        const auto edited = replaced_in_paragraph(path, "The harbour kitchens", deleted, "");
+        ASSERT_TRUE(edited);
+        const testing::TempFile old_file(edited->before);
+        const testing::TempFile new_file(edited->after);
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        // The word, and beside it on its line a word of the roman text, whose box tells the
+        // line's height (the bold word's own may come back in another face).
+        const auto word_in = [](const testing::TempFile& file, int beside) {
+            const auto words = testing::placed_words(file);
+            const auto word = std::ranges::find(words, std::string("flavor"), &testing::PlacedWord::text);
+            EXPECT_NE(word, words.end());
+            if (word == words.end() || word + beside < words.begin() || word + beside >= words.end())
+                return std::pair<testing::PlacedWord, testing::PlacedWord>{};
+            return std::pair{*word, *(word + beside)};
+        };
+        const auto [was, was_line] = word_in(old_file, was_beside);
+        const auto [is, is_line] = word_in(new_file, -1);
+        EXPECT_LT(is.box[1], was.box[1] - 5);
+        EXPECT_NEAR(was_line.box[3], was.box[3], 1.0);
+        EXPECT_NEAR(is_line.box[3] - is_line.box[1], was_line.box[3] - was_line.box[1], 0.05);
+
+        const auto old_pages = testing::poppler_and_mupdf(old_file);
+        const auto pages = testing::poppler_and_mupdf(new_file);
+        for (std::size_t reader = 0; reader < 2; ++reader) {
+            SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
+            // The yellow pixels' box on the page.
+            const auto yellow_box = [](const testing::Picture& page) {
+                std::array<double, 4> box{1e9, 1e9, -1e9, -1e9};
+                for (int y = 0; y < page.height; ++y)
+                    for (int x = 0; x < page.width; ++x) {
+                        const std::uint8_t* p = page.at(x, y);
+                        if (p[0] > 200 && p[1] > 200 && p[2] < 100)
+                            box = {std::min(box[0], double(x)), std::min(box[1], double(y)),
+                                   std::max(box[2], x + 1.0), std::max(box[3], y + 1.0)};
+                    }
+                return box;
+            };
+            const std::array<double, 4> before = yellow_box(old_pages[reader]);
+            const std::array<double, 4> after = yellow_box(pages[reader]);
+            ASSERT_LT(before[0], before[2]);
+            ASSERT_LT(after[0], after[2]) << "no band on the edited page";
+            // The band holds the word at its new place, reaching past its ends and about its
+            // line as it did.
+            EXPECT_NEAR(after[0] - is.box[0], before[0] - was.box[0], 1.5);
+            EXPECT_NEAR(after[2] - is.box[2], before[2] - was.box[2], 1.5);
+            EXPECT_NEAR(after[1] - is_line.box[1], before[1] - was_line.box[1], 1.5);
+            EXPECT_NEAR(after[3] - is_line.box[3], before[3] - was_line.box[3], 1.5);
+        }
+    }
+}
+
 // A ligature glyph the page's map gives as its presentation form ("ﬁ", U+FB01) in MuPDF's CID
 // font from a whole CFF face, on a line an edit sets again: the word keeps the one glyph it was
 // shown in and reads as it did, though the paragraph's text spells it with its letters. Before,

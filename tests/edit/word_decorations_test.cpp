@@ -287,8 +287,9 @@ TEST(WordDecorations, ThePreviewLeavesOutTheOpenParagraphsUnderlines) {
 }
 
 // A line in Helvetica 12 with "blue" underlined twice (a thin filled rectangle and a thin stroked
-// line) and linked, a thick box behind it and a rule across the column under the line: only
-// the two underlines and the link follow the word; the box and the rule are no underlines.
+// line) and linked, a thick box behind it and a rule across the column under the line: the two
+// underlines, the link and the box (a highlight behind the word) follow the word; the rule
+// across the column stays.
 TEST(WordDecorations, OnlyClearUnderlinesFollow) {
     // "The " is 24.01 wide, "blue" 22.68.
     const std::string content =
@@ -337,13 +338,15 @@ TEST(WordDecorations, OnlyClearUnderlinesFollow) {
                 return true;
             });
         };
-        EXPECT_TRUE(has(rects, {94, 696, 27, 14})) << "the box behind the word moved";
+        if (c.blue_x) {
+            EXPECT_TRUE(has(rects, {*c.blue_x - 2, 696, 27, 14})) << "the box stayed behind";
+        }
         EXPECT_TRUE(has(rects, {72, 697, 300, 0.8})) << "the rule under the line moved";
         const auto page_dict = page.doc().resolve_dict(cos::Object(page.page));
         const cos::Object* annots_entry = page_dict->get("Annots");
         const cos::Array* annots = annots_entry ? annots_entry->as_array() : nullptr;
         if (!c.blue_x) {
-            EXPECT_EQ(rects.size(), 2u);
+            EXPECT_EQ(rects.size(), 1u);
             EXPECT_TRUE(points.empty());
             EXPECT_TRUE(!annots || annots->empty());
             continue;

@@ -1,6 +1,7 @@
 #include "edit/text/moved_bands.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -20,10 +21,48 @@ constexpr double kBandXHeight = 0.5;
 constexpr double kBandOverhang = 0.5;
 
 struct Band {
-    std::size_t operation = 0;  // the inline image
-    geom::Matrix ctm;           // maps the image's unit square to the page
+    std::size_t operation = 0;     // the inline image, or the rectangle of a filled path
+    std::optional<std::size_t> paint;  // a path's fill operator; none for an image mask
+    geom::Matrix ctm;              // maps the image's unit square, or the path's space, to the page
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Rgb colour{0, 0, 0};        // the fill colour a stencil mask paints in
 };
+
+bool sets_fill_colour(const content::Operation& op) {
+    return op.op == "g" || op.op == "rg" || op.op == "k" || op.op == "sc" || op.op == "scn";
+}
+
+bool upright(const geom::Matrix& m) {
+    return std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && std::abs(m.a) > 1e-9 && std::abs(m.d) > 1e-9;
+}
+
+std::optional<std::array<double, 4>> numbers_of(const content::Operation& op) {
+    if (op.operands.size() != 4)
+        return std::nullopt;
+    std::array<double, 4> v{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const auto n = op.operands[k].as_number();
+        if (!n || !std::isfinite(*n))
+            return std::nullopt;
+        v[k] = *n;
+    }
+    return v;
+}
+
+// An operator that builds a path: a rectangle after it is part of a larger shape.
+bool path_continues(const content::Operation& op) {
+    return op.op == "m" || op.op == "l" || op.op == "c" || op.op == "v" || op.op == "y" ||
+           op.op == "h" || op.op == "re";
+}
+
+// A path of one rectangle, filled and not stroked, as pdfTeX writes a coloured box or a rule
+// behind words: "x y w h re f".
+bool filled_rectangle(const std::vector<content::Operation>& operations, std::size_t i) {
+    if (operations[i].op != "re" || i + 1 >= operations.size() || !numbers_of(operations[i]))
+        return false;
+    const std::string& paint = operations[i + 1].op;
+    return paint == "f" || paint == "F" || paint == "f*";
+}
 
 bool is_mask(const content::Operation& op) {
     if (!op.inline_image)
@@ -38,17 +77,24 @@ bool is_mask(const content::Operation& op) {
 // The upright inline image masks of the content, with the rectangles they paint on the page.
 std::vector<Band> masks(const std::vector<content::Operation>& operations) {
     std::vector<Band> out;
-    geom::Matrix ctm;
-    std::vector<geom::Matrix> saved;
+    struct State {
+        geom::Matrix ctm;
+        std::vector<content::Operation> fill;  // the last fill colour operator, if any
+    };
+    State state;
+    geom::Matrix& ctm = state.ctm;
+    std::vector<State> saved;
     for (std::size_t i = 0; i < operations.size(); ++i) {
         const content::Operation& op = operations[i];
         if (op.op == "q") {
-            saved.push_back(ctm);
+            saved.push_back(state);
         } else if (op.op == "Q") {
             if (!saved.empty()) {
-                ctm = saved.back();
+                state = std::move(saved.back());
                 saved.pop_back();
             }
+        } else if (sets_fill_colour(op)) {
+            state.fill.assign(1, op);
         } else if (op.op == "cm" && op.operands.size() == 6) {
             double v[6];
             bool numbers = true;
@@ -59,10 +105,17 @@ std::vector<Band> masks(const std::vector<content::Operation>& operations) {
             }
             if (numbers)
                 ctm = geom::Matrix::concat({v[0], v[1], v[2], v[3], v[4], v[5]}, ctm);
-        } else if (op.op == "BI" && is_mask(op) && std::abs(ctm.b) < 1e-9 &&
-                   std::abs(ctm.c) < 1e-9 && std::abs(ctm.a) > 1e-9 && std::abs(ctm.d) > 1e-9) {
-            out.push_back({i, ctm, std::min(ctm.e, ctm.e + ctm.a), std::min(ctm.f, ctm.f + ctm.d),
-                           std::max(ctm.e, ctm.e + ctm.a), std::max(ctm.f, ctm.f + ctm.d)});
+        } else if (op.op == "BI" && is_mask(op) && upright(ctm)) {
+            out.push_back({i, std::nullopt, ctm, std::min(ctm.e, ctm.e + ctm.a),
+                           std::min(ctm.f, ctm.f + ctm.d), std::max(ctm.e, ctm.e + ctm.a),
+                           std::max(ctm.f, ctm.f + ctm.d), fill_rgb(state.fill)});
+        } else if (upright(ctm) && filled_rectangle(operations, i) &&
+                   (i == 0 || !path_continues(operations[i - 1]))) {
+            const std::array<double, 4> r = *numbers_of(op);
+            const double xa = ctm.a * r[0] + ctm.e, xb = ctm.a * (r[0] + r[2]) + ctm.e;
+            const double ya = ctm.d * r[1] + ctm.f, yb = ctm.d * (r[1] + r[3]) + ctm.f;
+            out.push_back({i, i + 1, ctm, std::min(xa, xb), std::min(ya, yb), std::max(xa, xb),
+                           std::max(ya, yb), fill_rgb(state.fill)});
         }
     }
     return out;
@@ -106,6 +159,8 @@ Result<void> move_bands_with_words(cos::Document& document, std::size_t page_ind
         if (pieces.empty()) {
             // Every character behind it was deleted: the band goes with them.
             replacements[band.operation] = {};
+            if (band.paint)
+                replacements[*band.paint] = {};
             continue;
         }
         if (pieces.size() != 1 || unmoved(pieces))
@@ -124,6 +179,16 @@ Result<void> move_bands_with_words(cos::Document& document, std::size_t page_ind
         const double dy = piece.new_baseline - piece.old_baseline;
         if (!(scale > 0) || !std::isfinite(scale))
             continue;
+        if (band.paint) {
+            // A path's rectangle is written again in its own space.
+            const double ux0 = (x0 - band.ctm.e) / band.ctm.a, ux1 = (x1 - band.ctm.e) / band.ctm.a;
+            const double uy0 = (band.y0 + dy - band.ctm.f) / band.ctm.d;
+            const double uy1 = (band.y1 + dy - band.ctm.f) / band.ctm.d;
+            replacements[band.operation] = {content::Operation::make(
+                "re", {content_number(std::min(ux0, ux1)), content_number(std::min(uy0, uy1)),
+                       content_number(std::abs(ux1 - ux0)), content_number(std::abs(uy1 - uy0))})};
+            continue;
+        }
         const geom::Matrix on_page{scale, 0, 0, 1, x0 - band.x0 * scale, dy};
         const auto to_user = invert_matrix(band.ctm);
         if (!to_user)
@@ -154,6 +219,37 @@ bool bands_behind_characters(const cos::Document& document, std::size_t page_ind
     return std::ranges::any_of(masks(page->operations), [&](const Band& band) {
         return !characters_behind(band, moves).empty();
     });
+}
+
+std::vector<PageBand> page_bands(const cos::Document& document, std::size_t page_index) {
+    const auto page = read_page_text(document, page_index);
+    if (!page)
+        return {};
+    std::vector<PageBand> out;
+    for (const Band& band : masks(page->operations))
+        out.push_back({{band.x0, band.y0, band.x1, band.y1}, band.colour});
+    return out;
+}
+
+BandChanges band_changes(const std::vector<PageBand>& before, const std::vector<PageBand>& after) {
+    // Moving a band rewrites its matrix, so its box comes back a little off from where it was.
+    constexpr double kSame = 0.05;
+    const auto same = [](const PageBand& a, const PageBand& b) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (std::abs(a.box[k] - b.box[k]) > kSame)
+                return false;
+        }
+        return a.colour == b.colour;
+    };
+    const auto missing_from = [&](const std::vector<PageBand>& from, const std::vector<PageBand>& in) {
+        std::vector<PageBand> out;
+        for (const PageBand& band : from) {
+            if (std::ranges::none_of(in, [&](const PageBand& other) { return same(band, other); }))
+                out.push_back(band);
+        }
+        return out;
+    };
+    return {missing_from(before, after), missing_from(after, before)};
 }
 
 }  // namespace folionix::edit

@@ -54,11 +54,15 @@ std::optional<CommittedParagraph> committed_paragraph_lines(
     const std::vector<edit::TextRun>& runs) {
     try {
         ChangeContext context;
+        const std::vector<edit::PageBand> bands_before = edit::page_bands(copy, edit.page);
         if (!apply_kind(copy, edit, context)) return std::nullopt;
         const auto after = edit::collect_text_runs(copy, edit.page);
         if (!after) return std::nullopt;
-        return CommittedParagraph{edit::edited_laid_lines(block, runs, *after),
-                                  edit_runs_into_text_below(block, runs, *after, edit.text)};
+        CommittedParagraph out{edit::edited_laid_lines(block, runs, *after),
+                               edit_runs_into_text_below(block, runs, *after, edit.text), {}};
+        if (!bands_before.empty())
+            out.bands = edit::band_changes(bands_before, edit::page_bands(copy, edit.page));
+        return out;
     } catch (...) {
         // A preview never ends the program; the overlay then sets the lines itself.
         return std::nullopt;

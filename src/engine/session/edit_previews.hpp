@@ -12,6 +12,7 @@
 #include "cos/byte_buffer.hpp"
 #include "cos/document.hpp"
 #include "edit/text/laid_lines.hpp"
+#include "edit/text/moved_bands.hpp"
 #include "edit/text/text_run.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "engine/session/open_document.hpp"
@@ -40,10 +41,12 @@ PreviewOutcome preview_paragraph(const OpenDocument& doc, const EditOp::EditPara
 // (a copy of the open document, a fork of its own for another thread) as the commit makes it and
 // the page read again. `block` and `runs` are the paragraph and the page's runs it was read
 // from. None when the edit fails.
-// Also whether those lines run into the text below the paragraph.
+// Also whether those lines run into the text below the paragraph, and the bands behind words
+// that the commit moves with them.
 struct CommittedParagraph {
     std::vector<edit::LaidLine> lines;
     bool runs_into_text_below = false;
+    edit::BandChanges bands;
 };
 std::optional<CommittedParagraph> committed_paragraph_lines(
     cos::Document copy, const EditOp::EditParagraph& edit, const edit::TextBlock& block,

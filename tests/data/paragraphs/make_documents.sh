@@ -27,6 +27,10 @@ HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/two-col
 mv "$work/two-column.pdf" "$here/libreoffice-two-column.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/narrow-gutter-report.fodt" >/dev/null
 mv "$work/narrow-gutter-report.pdf" "$here/libreoffice-narrow-gutter.pdf"
+# A justified paragraph with a bold word under character highlighting: Writer paints the
+# highlight as a filled rectangle ("re f*") in yellow before the word's own text object.
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/harbour-highlight.fodt" >/dev/null
+mv "$work/harbour-highlight.pdf" "$here/libreoffice-highlight.pdf"
 # The same report in a narrow sans (needs fonts-urw-base35), whose readers' standard face is wider.
 sed 's/style:font-name="Liberation Serif"/style:font-name="Nimbus Sans Narrow"/; s/<style:font-face style:name="DejaVu Serif"/<style:font-face style:name="Nimbus Sans Narrow" svg:font-family="\x27Nimbus Sans Narrow\x27"\/>&/' \
     "$here/narrow-gutter-report.fodt" > "$work/narrow-face-report.fodt"
@@ -160,6 +164,11 @@ mv "$work/ghostscript-latex.pdf" "$here/ghostscript-latex.pdf"
 (cd "$work" && latex -interaction=batchmode "$here/harbour-soup.tex" >/dev/null &&
     dvips -q harbour-soup.dvi -o harbour-soup.ps && ps2pdf harbour-soup.ps ghostscript-latex-bold-ligature.pdf)
 mv "$work/ghostscript-latex-bold-ligature.pdf" "$here/ghostscript-latex-bold-ligature.pdf"
+# The same page through pdfLaTeX: the yellow box is a filled rectangle ("0 0 w h re f" in a
+# translated space) behind the bold word, its colour set in the text object before it.
+(cd "$work" && pdflatex -interaction=batchmode -jobname=pdftex-colorbox \
+    "\\input{$here/harbour-soup.tex}" >/dev/null)
+mv "$work/pdftex-colorbox.pdf" "$here/pdftex-colorbox.pdf"
 
 # pdfLaTeX with lmodern in the T1 encoding: LM Roman 10 as a Type 1 subset with a ToUnicode map,
 # its paragraph holding no capital "T" (its subset has none).

@@ -35,10 +35,12 @@ protected:
         ImGuiIO& io = ImGui::GetIO();
         io.KeyMap[ImGuiKey_Escape] = kEscape;
         io.KeyMap[ImGuiKey_Enter] = kEnter;
+        io.KeyMap[ImGuiKey_Backspace] = kBackspace;
     }
 
     static constexpr int kEscape = 256;
     static constexpr int kEnter = 257;
+    static constexpr int kBackspace = 258;
 
     void frame() { folionix::testing::app_frame(app, time_); }
     void press_key(int key) {
@@ -237,6 +239,104 @@ TEST_F(TextEditOverlays, ALigatureTheSubsetKeepsIsPreviewedInThePageFace) {
     EXPECT_NE(fonts.face_of(U'f', format), family->second);
     // Letters the face draws alone are drawn so.
     EXPECT_FALSE(fonts.ligature(U"avor", format));
+}
+
+// The screen boxes of the quads of one colour in the last frame's draw lists, each with the list
+// it is in and where in that list its vertices start.
+struct DrawnQuad {
+    int list = 0;
+    int first_vertex = 0;
+    ImVec2 min, max;
+};
+std::vector<DrawnQuad> quads_of_colour(ImU32 colour) {
+    std::vector<DrawnQuad> out;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        const ImVector<ImDrawVert>& vertices = data->CmdLists[l]->VtxBuffer;
+        for (int v = 0; v + 3 < vertices.Size; ++v) {
+            if (vertices[v].col != colour || vertices[v + 1].col != colour ||
+                vertices[v + 2].col != colour || vertices[v + 3].col != colour)
+                continue;
+            DrawnQuad quad{l, v, vertices[v].pos, vertices[v].pos};
+            for (int k = 1; k < 4; ++k) {
+                quad.min = ImVec2(std::min(quad.min.x, vertices[v + k].pos.x), std::min(quad.min.y, vertices[v + k].pos.y));
+                quad.max = ImVec2(std::max(quad.max.x, vertices[v + k].pos.x), std::max(quad.max.y, vertices[v + k].pos.y));
+            }
+            out.push_back(quad);
+            v += 3;
+        }
+    }
+    return out;
+}
+
+// The first vertex of the preview's glyphs in a draw list, or none: the first run of many quads
+// in a texture other than the interface's (a picture under the text is one quad).
+std::optional<int> first_preview_glyph(int list) {
+    const ImDrawList& drawn = *ImGui::GetDrawData()->CmdLists[list];
+    for (const ImDrawCmd& cmd : drawn.CmdBuffer) {
+        if (cmd.TextureId != ImGui::GetIO().Fonts->TexID && cmd.TextureId != ImTextureID{} &&
+            cmd.ElemCount > 6)
+            return static_cast<int>(drawn.IdxBuffer[static_cast<int>(cmd.IdxOffset)]) +
+                   static_cast<int>(cmd.VtxOffset);
+    }
+    return std::nullopt;
+}
+
+// Ghostscript's \colorbox behind the bold "flavor", a yellow stencil mask: once a deletion
+// earlier in the paragraph brings the word up a line, the open paragraph shows the band where
+// the commit puts it, under the word's glyphs, and the page's band at its old place is covered.
+TEST_F(TextEditOverlays, ABandBehindAMovedWordIsPreviewedAtTheWordsNewPlace) {
+    for (int i = 0; i < 4400; ++i) app.engine.next_document_id();
+    const char* path = "tests/data/paragraphs/ghostscript-latex-bold-ligature.pdf";
+    open_document("ghostscript-latex-bold-ligature.pdf", folionix::testing::read_file_bytes(path));
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 1};
+    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
+    ASSERT_TRUE(view().paragraph_edit);
+    canvas::ParagraphEditing& editing = *view().paragraph_edit;
+    ASSERT_TRUE(editing.initial.starts_with("The harbour kitchens"));
+    frame();
+    const ImU32 yellow = IM_COL32(255, 255, 0, 255);
+    // Unedited, the page's own picture paints the band: the overlay draws none.
+    EXPECT_TRUE(quads_of_colour(yellow).empty());
+
+    // Backspace over "who made it ", the caret after it.
+    const std::string_view words = "who made\nit ";
+    const std::size_t deleted = editing.text.find(words);
+    ASSERT_NE(deleted, std::string::npos);
+    editing.focus = editing.caret_to_end = true;
+    editing.caret_at = static_cast<int>(deleted + words.size());
+    frame();
+    for (std::size_t i = 0; i < words.size(); ++i) press_key(kBackspace);
+    ASSERT_EQ(editing.text.find("who made"), std::string::npos) << editing.text;
+    for (int i = 0; i < 200 && !(editing.committed && editing.committing_for.empty() &&
+                                  !editing.committed_for.empty());
+         ++i) {
+        if (editing.committing.valid()) editing.committing.wait();
+        frame();
+    }
+    ASSERT_TRUE(editing.committed);
+    frame();
+    frame();
+    ASSERT_EQ(editing.committed->bands.gone.size(), 1u);
+    ASSERT_EQ(editing.committed->bands.placed.size(), 1u);
+
+    const std::vector<DrawnQuad> bands = quads_of_colour(yellow);
+    ASSERT_EQ(bands.size(), 1u);
+    const DrawnQuad& band = bands.front();
+    const float height = band.max.y - band.min.y;
+    EXPECT_GT(height, 5.0f);
+    // Under the preview's glyphs.
+    const std::optional<int> glyphs = first_preview_glyph(band.list);
+    ASSERT_TRUE(glyphs);
+    EXPECT_LT(band.first_vertex, *glyphs);
+    // The old place is covered in the paper's white, a line below the band's new one.
+    const auto covers = quads_of_colour(IM_COL32(255, 255, 255, 255));
+    const bool old_place_covered = std::ranges::any_of(covers, [&](const DrawnQuad& cover) {
+        return cover.list == band.list && std::abs((cover.max.y - cover.min.y) - height) < 4.0f &&
+               cover.min.y > band.min.y + height / 2 && cover.first_vertex < band.first_vertex;
+    });
+    EXPECT_TRUE(old_place_covered);
 }
 
 // Paragraphs whose words the page shows in glyphs other than those their text maps to.

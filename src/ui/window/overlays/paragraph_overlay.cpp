@@ -1253,6 +1253,37 @@ void cover_old_text(ImDrawList& list, const ParagraphEditing& editing, const Doc
     }
 }
 
+// The bands behind words (a highlight, a coloured box) where the commit puts them, under the
+// typed text: the page under the paragraph still paints them where the words stood, so a band
+// the commit moves is covered there and drawn at its words' new place. Only while the preview
+// sets the commit's own lines, so a band never stands off the words drawn over it. The page
+// about the paragraph holds the bands' padding too: the clip is the view's, not the box's.
+void draw_moved_bands(ImDrawList& list, const ParagraphEditing& editing, const engine::OpenDocument& doc,
+                      const PagePlacement& placement, const ShownParagraph& box, ImVec2 view_min,
+                      ImVec2 view_max) {
+    if (!editing.committed || laid_lines_of(editing) != &editing.committed->lines) return;
+    const edit::BandChanges& bands = editing.committed->bands;
+    if (bands.gone.empty() && bands.placed.empty()) return;
+    list.PushClipRect(view_min, view_max, false);
+    const auto screen = [&](const edit::PageBand& band) {
+        return paragraph_on_screen(placement, doc, editing.page, band.box);
+    };
+    // The page's picture smooths the band's edges into the pixels about it: the cover takes
+    // those in too.
+    for (const edit::PageBand& band : bands.gone) {
+        const ScreenRect r = screen(band);
+        list.AddRectFilled(ImVec2(std::floor(r.min.x) - 1, std::floor(r.min.y) - 1),
+                           ImVec2(std::ceil(r.max.x) + 1, std::ceil(r.max.y) + 1), opaque(box.backdrop));
+    }
+    for (const edit::PageBand& band : bands.placed) {
+        const ScreenRect r = screen(band);
+        list.AddRectFilled(ImVec2(r.min.x, r.min.y), ImVec2(r.max.x, r.max.y),
+                           opaque({colour_byte(band.colour[0]), colour_byte(band.colour[1]),
+                                   colour_byte(band.colour[2])}));
+    }
+    list.PopClipRect();
+}
+
 // Typing that comes before the box holds the keyboard is kept for it, not dropped. The box takes
 // the keyboard when the paragraph opens, and back once the format bar is done with: true when
 // it had the keyboard already.
@@ -1385,6 +1416,7 @@ bool paragraph_window_body(TabView& view, ParagraphEditing& editing, const engin
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     cover_old_text(list, editing, tab, placement, box, origin);
+    draw_moved_bands(list, editing, doc, placement, box, view_min, view_max);
     const ImGuiID field = ImGui::GetID("##edit-text");
     const bool had_keyboard = take_keyboard(editing, box.laid_before->layout, doc, placement, field, origin);
     const TypedField typed_field = type_in_field(editing, tab, field, box, escape, had_keyboard);
