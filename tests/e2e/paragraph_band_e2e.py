@@ -10,7 +10,6 @@ none is left at the old one. The saved file is read back: pdftotext's box of "fl
 the yellow pdftoppm paints.
 """
 
-import base64
 import os
 import shutil
 import subprocess
@@ -19,9 +18,9 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
-                            running_program, settled_page, build_folder, decode_png_rgba,
-                            read_ppm)  # noqa: E402
-from paragraph_ligature_e2e import PAGE, SIZE, ON_SECOND_LINE, DELETED, word_box  # noqa: E402
+                            running_program, settled_page, decode_png_rgba, read_ppm,
+                            first_word_box, save_screenshot)  # noqa: E402
+from paragraph_ligature_e2e import PAGE, SIZE, ON_SECOND_LINE, DELETED  # noqa: E402
 
 # The screenshot's part of the page, PDF points, y down.
 REGION = (80.0, 105.0, 535.0, 175.0)
@@ -82,7 +81,7 @@ def run(program, temp, display):
     document = os.path.join(work, os.path.basename(PAGE))
     shutil.copyfile(PAGE, document)
     os.chmod(document, 0o644)
-    was = word_box(document, "flavor")
+    was = first_word_box(document, "flavor")
     check(was is not None, "no flavor on the page")
     with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
         driver.ok("ui.open", {"path": document})
@@ -107,9 +106,7 @@ def run(program, temp, display):
         poll("the open preview", lambda: settled_page(driver))
         x0, y0 = page_to_screen(page, REGION[0], SIZE[1] - REGION[1], SIZE)
         x1, y1 = page_to_screen(page, REGION[2], SIZE[1] - REGION[3], SIZE)
-        shot = base64.b64decode(driver.ok("ui.screenshot", {"region": [x0, y0, x1, y1]})["png_base64"])
-        with open(os.path.join(build_folder(program), "e2e_paragraph_band_open.png"), "wb") as f:
-            f.write(shot)
+        shot = save_screenshot(driver, program, "e2e_paragraph_band_open.png", (x0, y0, x1, y1))
         driver.ok("ui.key", {"key": "Enter"})
         wait_for(driver, "the edited paragraph",
                  lambda a: a["canvas"]["last_edit"] == "Edit text"
@@ -117,7 +114,7 @@ def run(program, temp, display):
         poll("the redrawn page", lambda: settled_page(driver))
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
-    now = word_box(document, "flavor")
+    now = first_word_box(document, "flavor")
     check(now is not None and now[1] < was[1] - 10, f"flavor did not come up a line: {now}")
 
     # The open preview: the band about the word's new place, nothing yellow left at the old.
