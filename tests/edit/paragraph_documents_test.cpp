@@ -2893,5 +2893,89 @@ TEST(ProducerParagraphs, LettersASubsetLacksComeFromTheDocumentsInstalledFamily)
     }
 }
 
+// The first and last rows (pixels, y down) holding ink in the columns [x0, x1) of rows
+// [y0, y1) of a picture; {-1, -1} when there is none.
+std::pair<int, int> ink_rows(const testing::Picture& page, int x0, int x1, int y0, int y1) {
+    std::pair<int, int> out{-1, -1};
+    for (int y = std::max(y0, 0); y < std::min(y1, page.height); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x1, page.width); ++x) {
+            if (page.at(x, y)[1] < 128) {
+                if (out.first < 0)
+                    out.first = y;
+                out.second = y;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// dvips turns its lines' text matrix over and draws its bitmap glyphs upside down in their own
+// matrix. A letter its font lacks, typed into a line, comes from an added face, whose glyphs are
+// not turned: it is drawn in a matrix set upright, on the line's baseline, as tall as the line's
+// letters, whether the paragraph is written again whole (a middle line) or from the edited line
+// down (the last line). Before, it hung upside down under the line.
+TEST(ProducerParagraphs, ALetterFromAnAddedFaceStandsUprightOnATurnedLine) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    struct Case {
+        const char* old_part;
+        const char* new_part;
+        const char* neighbour;  // a word of the line with letters of capital height, none below
+    };
+    const Case cases[] = {
+        {"the tide being", "the Quiet tide being", "tide"},
+        {"closed the sea again.", "closed the sea Quay again.", "closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.new_part);
+        const auto edited = replaced_in_paragraph("tests/data/paragraphs/tex-dvips-bitmap.pdf",
+                                                  "The harbour at", c.old_part, c.new_part);
+        ASSERT_TRUE(edited);
+        const testing::TempFile new_file(edited->after);
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        EXPECT_NE(testing::squeezed(testing::document_text(new_file)).find(c.new_part),
+                  std::string::npos);
+
+        // MuPDF draws the "Q" in the added face, its matrix's y running up.
+        const std::string trace = folionix::testing::command_output(
+            "mutool trace " + new_file.path() + " 1 2>/dev/null");
+        const std::regex added(
+            R"re(<span font="[A-Z]{6}\+Noto[^"]*"[^>]*trm="[-\d.]+ [-\d.]+ [-\d.]+ ([-\d.]+)">\s*<g unicode="Q")re");
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(trace, found, added)) << trace.substr(0, 4000);
+        EXPECT_GT(std::stod(found[1]), 0);
+
+        // The "Q"'s ink reaches up as far as the neighbour's from the baseline the neighbour
+        // stands on, its tail just below it.
+        const auto words = testing::placed_words(new_file);
+        const auto word = [&](std::string_view text) {
+            const auto at = std::ranges::find_if(
+                words, [&](const testing::PlacedWord& w) { return w.text.starts_with(text); });
+            EXPECT_NE(at, words.end()) << text;
+            return at == words.end() ? testing::PlacedWord{} : *at;
+        };
+        // Poppler may read the "Q" as a word of its own, its face's height not the line's.
+        const testing::PlacedWord q = word("Q"), neighbour = word(c.neighbour);
+        constexpr int kDpi = 144;
+        const testing::Picture page = poppler_page(new_file, kDpi);
+        const auto px = [&](double points) {
+            return static_cast<int>(std::lround(points * kDpi / 72.0));
+        };
+        // Poppler's box of these glyphs is 18 pt tall round the line, its middle 4 pt above the
+        // baseline: 5 pt above the middle the line above's descenders have ended, 6 pt below
+        // it the next line's letters have not begun.
+        const double middle = (neighbour.box[1] + neighbour.box[3]) / 2;
+        const auto [top, baseline] = ink_rows(page, px(neighbour.box[0]), px(neighbour.box[2]),
+                                              px(middle - 5), px(middle + 6));
+        ASSERT_GE(top, 0);
+        const auto [q_top, q_bottom] =
+            ink_rows(page, px(q.box[0]), px(q.box[0] + 6), px(middle - 5), px(middle + 6));
+        ASSERT_GE(q_top, 0);
+        EXPECT_NEAR(q_top, top, 3);
+        EXPECT_GE(q_bottom, baseline);
+        EXPECT_LE(q_bottom, baseline + px(3));
+    }
+}
 }  // namespace
 }  // namespace folionix::edit

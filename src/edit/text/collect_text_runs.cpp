@@ -107,6 +107,7 @@ TextRun start_run(ShownText& r, std::size_t stream_index) {
     run.line_extent = r.line_extent;
     run.stream_index = stream_index;
     run.bold = r.bold;
+    run.turned_glyphs = r.turned_glyphs;
     run.italic = r.italic;
     run.font_flags = r.font_flags;
     run.fixed_pitch = r.fixed_pitch;

@@ -426,8 +426,11 @@ bool same_orientation(const TextRun& a, const TextRun& b) {
             return false;
         return std::abs(x.x / lx - y.x / ly) < 0.001 && std::abs(x.y / lx - y.y / ly) < 0.001;
     };
+    // The text's up: the matrix's y, against it for a font whose glyphs are turned over.
+    const double ua = a.turned_glyphs ? -1 : 1, ub = b.turned_glyphs ? -1 : 1;
     return same_axis(a.text_matrix.a, a.text_matrix.b, b.text_matrix.a, b.text_matrix.b) &&
-           same_axis(a.text_matrix.c, a.text_matrix.d, b.text_matrix.c, b.text_matrix.d);
+           same_axis(ua * a.text_matrix.c, ua * a.text_matrix.d, ub * b.text_matrix.c,
+                     ub * b.text_matrix.d);
 }
 
 std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool allow_mixed_styles) {

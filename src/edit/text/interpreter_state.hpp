@@ -100,6 +100,7 @@ struct ShownText {
     double page_font_size = 0;
     bool bold = false;
     bool italic = false;
+    bool turned_glyphs = false;  // a Type 3 font's glyphs, set upright by a mirrored matrix
     // The show's character spacing stands for word gaps between its few glyphs, not for
     // spacing of its letters.
     bool spacing_is_word_gaps = false;

@@ -31,6 +31,7 @@
 #include "edit/text/stretched_spaces.hpp"
 #include "edit/text/substitute_face.hpp"
 #include "edit/text/text_state_restatement.hpp"
+#include "edit/text/turned_line.hpp"
 #include "edit/text/word_gap_rules.hpp"
 #include "content/parse.hpp"
 #include "fonts/fallback_face.hpp"
@@ -396,10 +397,17 @@ std::string line_text(std::string_view leading, const NewRetypeLine& line) {
 namespace {
 
 // The operations that show the line, `extras[n]` page units added after its `n`th space: one
-// TJ, with the fallback face selected around each of its words.
+// TJ, with the fallback face selected around each of its words. On a line turned over for its
+// font's turned glyphs, with where the show starts known, the fallback's letters get a text
+// matrix of their own set upright at their place, and the line's matrix is put back after them.
 std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run,
-                                      std::string_view text, const std::vector<double>& extras) {
+                                      std::string_view text, const std::vector<double>& extras,
+                                      const std::optional<ShowStart>& start) {
     const TextRunState& s = run.state;
+    const bool turned = run.turned_glyphs && start;
+    const double letters = s.letter_spacing() + c.letter_fit;  // the Tc line_show sets
+    double pen = 0;      // text space from the show's start, while turned
+    bool set_upright = false;
     const double per_unit = s.font_size * s.horizontal_scale * c.x_scale / 1000;
     if (!(per_unit > 0) ||
         extras.size() != static_cast<std::size_t>(std::ranges::count(text, ' ')))
@@ -413,6 +421,8 @@ std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run
     Ops ops;
     cos::Array array;
     const auto flush = [&] {
+        if (turned)
+            pen += shown_advance(c.font, s, letters, array);
         if (!array.empty())
             ops.push_back(content::Operation::make("TJ", {cos::Object(std::move(array))}));
         array = cos::Array{};
@@ -434,7 +444,9 @@ std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run
                     continue;
                 }
                 flush();
-                const Ops& shows = c.fallback->pieces.at(piece.text).first;
+                const auto& [shows, advance] = c.fallback->pieces.at(piece.text);
+                if (turned)
+                    ops.push_back(text_matrix_at(start->text, pen, true));
                 // At the run's size exactly: the text after the line, in the same object,
                 // goes on in the font and size set back here.
                 ops.push_back(content::Operation::make(
@@ -442,6 +454,17 @@ std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run
                 ops.insert(ops.end(), shows.begin(), shows.end());
                 ops.push_back(content::Operation::make(
                     "Tf", {cos::Object::name(run.font_resource), state_number(s.font_size)}));
+                if (turned) {
+                    pen += (advance * s.font_size +
+                            letters * static_cast<double>(std::ranges::count_if(
+                                          piece.text, [](char ch) {
+                                              return (static_cast<unsigned char>(ch) & 0xC0) !=
+                                                     0x80;
+                                          }))) *
+                           s.horizontal_scale;
+                    ops.push_back(text_matrix_at(start->text, pen, false));
+                    set_upright = true;
+                }
             }
         } else if (!word.empty()) {
             auto bytes = c.kept.encode_word(c.font, word);
@@ -465,6 +488,10 @@ std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run
         from = space + 1;
     }
     flush();
+    if (set_upright) {
+        const Ops back = line_matrix_back(*start, pen, s);
+        ops.insert(ops.end(), back.begin(), back.end());
+    }
     return ops;
 }
 
@@ -472,8 +499,9 @@ std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run
 // them: the character spacing changed around it and put back after it, for the operations that
 // follow.
 std::optional<Ops> line_show(const RetypeContext& c, const TextRun& run, std::string_view text,
-                             const std::vector<double>& extras) {
-    auto ops = unfitted_line_show(c, run, text, extras);
+                             const std::vector<double>& extras,
+                             const std::optional<ShowStart>& start) {
+    auto ops = unfitted_line_show(c, run, text, extras, start);
     const double in_force = run.state.char_spacing;
     const double letters = run.state.letter_spacing() + c.letter_fit;
     if (!ops || letters == in_force)
@@ -1022,15 +1050,27 @@ bool replace_line_show(const RetypeContext& c, const TextRun& run, const Ops& sh
 // A line below the old last one: where it starts and its show.
 using NewLineShow = std::pair<double, Ops>;
 
+// The step from the line that starts at page x `from_x` to the next, `pitch` below, that starts at
+// `start`, in the text space of the old last line, as a Td writes it.
+std::optional<std::pair<double, double>> new_line_step(const TextRun& last, double from_x,
+                                                       double start, double pitch) {
+    return to_text_space(geom::Matrix::concat(last.line_matrix, last.ctm), start - from_x, -pitch);
+}
+
 // Writes the laid lines that are old lines over their shows, with where their letters start in
-// the plan; the new lines below the old last one, to be added after it. None when a line can't
-// be shown or its old show rewritten.
+// the plan; the new lines below the old last one, to be added after it `pitch` apart. None when
+// a line can't be shown or its old show rewritten.
 std::optional<std::vector<NewLineShow>> write_laid_lines(RetypeContext& c, const ParagraphEdges& e,
                                                          std::size_t k, const FlowedLines& flow,
-                                                         double left, RetypeBuilt& built,
+                                                         double left, double pitch,
+                                                         RetypeBuilt& built,
                                                          const ProgressStretch& writing) {
     std::vector<NewLineShow> extra_lines;
     const std::size_t new_count = built.plan.line_count;
+    // Where the new lines below the old last start, as append_new_lines moves to them.
+    const TextRun& last = *c.lines.back().run;
+    geom::Matrix new_line = last.line_matrix;
+    double from_x = last.line_extent[0];
     for (std::size_t n = 0; n < flow.laid.size(); ++n) {
         const std::size_t i = k + n;
         const NewRetypeLine& line = flow.laid[n];
@@ -1038,7 +1078,17 @@ std::optional<std::vector<NewLineShow>> write_laid_lines(RetypeContext& c, const
         const std::string text = line_text(place.leading, line);
         const std::vector<double> extras =
             space_extras(c, e, place, line, line_limit(c, e, i), i + 1 >= new_count);
-        const auto show = line_show(c, *place.state, text, extras);
+        std::optional<ShowStart> start;
+        if (i < c.lines.size()) {
+            const std::vector<std::size_t> shows = show_operations(c, *c.lines[i].run);
+            if (!shows.empty())
+                start = replaced_show_start(*c.lines[i].run, c.page.operations[shows.front()].op);
+        } else if (const auto step = new_line_step(last, from_x, place.start, pitch)) {
+            new_line = moved_line(new_line, step->first, step->second);
+            from_x = place.start;
+            start = ShowStart{new_line, new_line};
+        }
+        const auto show = line_show(c, *place.state, text, extras, start);
         if (!show)
             return std::nullopt;
         if (!c.fallback)
@@ -1071,14 +1121,13 @@ bool remove_last_line(const RetypeContext& c, OperationReplacements& replacement
 bool append_new_lines(const RetypeContext& c, const std::vector<NewLineShow>& extra_lines,
                       double pitch, OperationReplacements& replacements) {
     const TextRun& last = *c.lines.back().run;
-    const geom::Matrix m = geom::Matrix::concat(last.line_matrix, last.ctm);
     const std::vector<std::size_t> shows = show_operations(c, last);
     if (shows.empty())
         return false;
     Ops& ops = replacements[shows.front()];
     double from_x = last.line_extent[0];
     for (const auto& [start, show] : extra_lines) {
-        const auto step = to_text_space(m, start - from_x, -pitch);
+        const auto step = new_line_step(last, from_x, start, pitch);
         if (!step)
             return false;
         ops.push_back(content::Operation::make(
@@ -1139,7 +1188,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         return std::nullopt;
     RetypeBuilt built;
     built.plan = retype_plan(c, reference, *edges, k, *flow, pitch, planning);
-    const auto extra_lines = write_laid_lines(c, *edges, k, *flow, left, built, writing);
+    const auto extra_lines = write_laid_lines(c, *edges, k, *flow, left, pitch, built, writing);
     if (!extra_lines)
         return std::nullopt;
     if (flow->dropped_last && !remove_last_line(c, built.replacements))

@@ -407,6 +407,9 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     record.text_object = walk.bt_index;
     record.bt_count = walk.bt_count;
     record.bold = font.bold;
+    // A Type 3 font shown in a mirrored matrix draws its glyphs turned over in their procedures
+    // (dvips's bitmap fonts): its text stands upright against the matrix's y.
+    record.turned_glyphs = font.kind == fonts::FontKind::Type3 && m.a * m.d - m.b * m.c < 0;
     record.italic = font.italic;
     record.font_flags = font.descriptor_flags;
     record.fixed_pitch = font.fixed_pitch;

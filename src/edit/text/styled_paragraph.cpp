@@ -583,6 +583,25 @@ struct Emitter {
         return m;
     }
 
+    // One of the page's own Type 3 fonts, which may draw its glyphs turned over as the run's does.
+    bool page_type3(const std::string& font) const {
+        const auto found = fonts.map.find(font);
+        return found != fonts.map.end() && found->second.font.kind == fonts::FontKind::Type3 &&
+               !fonts.fallback_names.contains(font);
+    }
+
+    // The group's matrix: the run's own, turned back over for an added face on a line of turned
+    // Type 3 glyphs (dvips's bitmap fonts), so that its letters stand upright on the baseline.
+    geom::Matrix oriented_group_matrix(const StyledRun& s, const std::string& font, double x,
+                                       double y) const {
+        geom::Matrix m = group_matrix(s.run, x, y);
+        if (s.run.turned_glyphs && !page_type3(font)) {
+            m.c = -m.c;
+            m.d = -m.d;
+        }
+        return m;
+    }
+
     TextRunState group_state(const StyledRun& s, const GroupSetup& g,
                              const std::string& font) const {
         TextRunState state = s.run.state;
@@ -654,7 +673,8 @@ struct Emitter {
         const Placement& p = placements[group.first];
         const StyledRun& s = styled[p.run];
         const std::string text = layout.text_of(group.first, group.last);
-        const geom::Matrix m = group_matrix(s.run, x, y + s.raise);
+        const geom::Matrix m =
+            oriented_group_matrix(s, group.shaped ? group.subset : p.font, x, y + s.raise);
         double advance = group.width;
         // A range's colour and text state stay inside its own group: neither survives ET.
         ops.push_back(styled_op("q"));

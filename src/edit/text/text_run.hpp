@@ -64,6 +64,10 @@ struct TextRun {
     std::size_t stream_index = 0;
     bool bold = false;
     bool italic = false;
+    // A Type 3 font's glyphs drawn turned over in their procedures and set upright by a mirrored
+    // text matrix (dvips's bitmap fonts): the text's up is against the matrix's y, and another
+    // font's glyphs in that matrix would hang upside down.
+    bool turned_glyphs = false;
     std::uint32_t font_flags = 0;  // the font descriptor's Flags: the font's kind
     bool fixed_pitch = false;      // the font's glyphs all as wide, by its flag or its widths
     bool all_mapped = true;
