@@ -78,6 +78,21 @@ std::vector<Word> bbox_words(const fs::path& pdf, int page) {
     return words;
 }
 
+// The bodies of the text's <line ...>...</line> elements. Found without std::regex: its matcher
+// recurses once per character, which a long line's body overflows the stack with under the
+// sanitizers.
+std::vector<std::string> line_bodies(const std::string& xml) {
+    std::vector<std::string> bodies;
+    for (std::size_t at = xml.find("<line "); at != std::string::npos; at = xml.find("<line ", at)) {
+        const std::size_t open_end = xml.find('>', at);
+        const std::size_t close = xml.find("</line>", open_end);
+        if (open_end == std::string::npos || close == std::string::npos) break;
+        bodies.push_back(xml.substr(open_end + 1, close - open_end - 1));
+        at = close;
+    }
+    return bodies;
+}
+
 std::string render_at_72(const fs::path& pdf, int page) {
     const fs::path out = folionix::testing::unique_temp_path("ocr-72.pnm");
     command_output("mutool draw -q -r 72 -o " + out.string() + " " + pdf.string() + " " +
@@ -384,13 +399,10 @@ TEST_F(Recognition, EveryLineOfATurnedTwoColumnScanHasOneSizeAndOneBaseline) {
     const fs::path after = write_ocr_file(*saved, "ocr-columns-after.pdf");
 
     const std::string layout = command_output("pdftotext -bbox-layout " + after.string() + " - 2>/dev/null");
-    const std::regex line_re(R"re(<line [^>]*>([\s\S]*?)</line>)re");
     const std::regex word_re(
         R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
     std::size_t lines = 0;
-    for (auto l = std::sregex_iterator(layout.begin(), layout.end(), line_re);
-         l != std::sregex_iterator(); ++l) {
-        const std::string body = (*l)[1];
+    for (const std::string& body : line_bodies(layout)) {
         std::vector<Word> words;
         for (auto w = std::sregex_iterator(body.begin(), body.end(), word_re);
              w != std::sregex_iterator(); ++w)
@@ -426,12 +438,9 @@ struct GlyphWord {
 std::vector<GlyphWord> glyph_words(const fs::path& pdf) {
     const std::string xml =
         command_output("mutool draw -q -F stext -o - " + pdf.string() + " 1 2>/dev/null");
-    const std::regex line_re(R"re(<line [^>]*>([\s\S]*?)</line>)re");
     const std::regex char_re(R"re(<char [^>]*x="([-0-9.]+)" y="([-0-9.]+)"[^>]*c="([^"]*)")re");
     std::vector<GlyphWord> words;
-    for (auto l = std::sregex_iterator(xml.begin(), xml.end(), line_re); l != std::sregex_iterator();
-         ++l) {
-        const std::string body = (*l)[1];
+    for (const std::string& body : line_bodies(xml)) {
         GlyphWord word;
         const auto finish = [&] {
             if (!word.origins.empty()) words.push_back(std::move(word));
