@@ -461,6 +461,20 @@ def traced_image_box(path):
     return None
 
 
+def open_wide_for_text_editing(driver, document):
+    """Opens `document` in reading mode, as wide as the window lets the page be (to tell faces
+    apart in screenshots), with the Edit text tool chosen; the first page's screen rectangle."""
+    driver.ok("ui.open", {"path": document})
+    wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
+    poll("the settled page", lambda: settled_page(driver))
+    driver.ok("ui.command", {"id": "view.read_mode"})
+    poll("the page in reading mode", lambda: settled_page(driver))
+    driver.ok("ui.command", {"id": "view.fit_width_scrolling"})
+    choose_tool(driver, "edit.edit_text", "edit-text")
+    poll("the zoomed page", lambda: settled_page(driver))
+    return active(driver)["pages_on_screen"][0]["rect"]
+
+
 def first_word_box(path, word):
     """pdftotext's box (xMin, yMin, xMax, yMax; y down) of the first page's first `word`, or
     None."""

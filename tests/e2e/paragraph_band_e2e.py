@@ -17,8 +17,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
-                            running_program, settled_page, decode_png_rgba, read_ppm,
+from automation_e2e import (open_wide_for_text_editing, page_to_screen, wait_for, run_on_xvfb,
+                            check, poll, running_program, settled_page, decode_png_rgba, read_ppm,
                             first_word_box, save_screenshot)  # noqa: E402
 from paragraph_ligature_e2e import PAGE, SIZE, ON_SECOND_LINE, DELETED  # noqa: E402
 
@@ -84,15 +84,7 @@ def run(program, temp, display):
     was = first_word_box(document, "flavor")
     check(was is not None, "no flavor on the page")
     with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
-        driver.ok("ui.open", {"path": document})
-        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
-        driver.ok("ui.command", {"id": "view.read_mode"})
-        poll("the page in reading mode", lambda: settled_page(driver))
-        driver.ok("ui.command", {"id": "view.fit_width_scrolling"})
-        choose_tool(driver, "edit.edit_text", "edit-text")
-        poll("the zoomed page", lambda: settled_page(driver))
-        page = active(driver)["pages_on_screen"][0]["rect"]
+        page = open_wide_for_text_editing(driver, document)
         at = page_to_screen(page, ON_SECOND_LINE[0], ON_SECOND_LINE[1], SIZE)
         driver.ok("ui.click", {"x": at[0], "y": at[1]})
         wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])

@@ -18,8 +18,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
-                            running_program, settled_page, first_word_box, font_names, save_screenshot)  # noqa: E402
+from automation_e2e import (open_wide_for_text_editing, page_to_screen, wait_for, run_on_xvfb,
+                            check, poll, running_program, settled_page, first_word_box, font_names,
+                            save_screenshot)  # noqa: E402
 
 # name, page, its size in points, the first body line's first word, the word typed before it.
 CASES = [
@@ -47,15 +48,7 @@ def edit_case(program, temp, display, case):
     box = first_word_box(document, first)
     check(box is not None, f"no {first} on the page")
     with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
-        driver.ok("ui.open", {"path": document})
-        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
-        driver.ok("ui.command", {"id": "view.read_mode"})
-        poll("the page in reading mode", lambda: settled_page(driver))
-        driver.ok("ui.command", {"id": "view.fit_width_scrolling"})
-        choose_tool(driver, "edit.edit_text", "edit-text")
-        poll("the zoomed page", lambda: settled_page(driver))
-        page = active(driver)["pages_on_screen"][0]["rect"]
+        page = open_wide_for_text_editing(driver, document)
         at = page_to_screen(page, (box[0] + box[2]) / 2, size[1] - (box[1] + box[3]) / 2, size)
         driver.ok("ui.click", {"x": at[0], "y": at[1]})
         wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])

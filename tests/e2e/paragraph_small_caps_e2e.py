@@ -18,8 +18,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
-                            running_program, settled_page, first_word_box, font_names, save_screenshot, decode_png_rgba)  # noqa: E402
+from automation_e2e import (open_wide_for_text_editing, page_to_screen, wait_for, run_on_xvfb,
+                            check, poll, running_program, settled_page, first_word_box, font_names,
+                            save_screenshot, decode_png_rgba)  # noqa: E402
 
 # Per producer: the page, its size, and in PDF points (y down, as pdftotext gives them) where
 # the click after "hand" lands and the paragraph's part of the page the screenshots take.
@@ -78,16 +79,7 @@ def run_producer(program, temp, display, producer):
             name = f"e2e_paragraph_small_caps_{producer}_{stage}.png"
             shots[stage] = (save_screenshot(driver, program, name, region), region)
 
-        driver.ok("ui.open", {"path": document})
-        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
-        # As wide as the window lets the page be, to tell the letters' heights apart.
-        driver.ok("ui.command", {"id": "view.read_mode"})
-        poll("the page in reading mode", lambda: settled_page(driver))
-        driver.ok("ui.command", {"id": "view.fit_width_scrolling"})
-        choose_tool(driver, "edit.edit_text", "edit-text")
-        poll("the zoomed page", lambda: settled_page(driver))
-        page = active(driver)["pages_on_screen"][0]["rect"]
+        page = open_wide_for_text_editing(driver, document)
         at = page_to_screen(page, click[0], size[1] - click[1], size)
         driver.ok("ui.click", {"x": at[0], "y": at[1]})
         wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
