@@ -189,11 +189,10 @@ def scan_lines_keep_to_the_column(program, temp, display):
             at = page_to_screen(page, x, y, size)
             driver.ok("ui.click", {"x": at[0], "y": at[1]})
             wait_for(driver, "the open recognised line", lambda a: a["canvas"]["open_paragraph"])
-            # The preview may break a full line's last word a letter or two early, and End goes
-            # to the end of the row: the arrows take the caret on to the end of the text.
-            driver.ok("ui.key", {"key": "End"})
-            for _ in range(3):
-                driver.ok("ui.key", {"key": "ArrowRight"})
+            # Ctrl+End, not End: the line is previewed in rows, and until the worker's plan
+            # arrives they may break a word or two early, so the end of a row can lie before
+            # the line's last word.
+            driver.ok("ui.key", {"key": "End", "modifiers": ["ctrl"]})
             driver.ok("ui.type", {"text": typed})
             driver.ok("ui.key", {"key": "Enter"})
             wait_for(driver, "the edited line",

@@ -1340,10 +1340,28 @@ struct TypedField {
     RowKeys row_keys;  // moved again by the rows as laid out
 };
 
+// A held Home, End, Up or Down moves the caret by the rows the box shows before this frame.
+void move_held_by_rows(const ParagraphEditing& editing, const edit_text::PreviewLayout& layout,
+                       ImGuiID field, const HeldKey& key) {
+    const ImGuiInputTextState* state = ImGui::GetInputTextState(field);
+    if (state == nullptr) return;
+    RowKeys keys;
+    keys.cursor = state->Stb.cursor;
+    keys.anchor = state->HasSelection() ? state->Stb.select_start : state->Stb.cursor;
+    keys.extend = key.shift;
+    if (key.key == ImGuiKey_Home || key.key == ImGuiKey_End) keys.edge = key.key == ImGuiKey_End;
+    else keys.rows = key.key == ImGuiKey_UpArrow ? -1 : 1;
+    move_by_rows(editing, layout, field, keys);
+}
+
 TypedField type_in_field(ParagraphEditing& editing, DocumentTab& tab, ImGuiID field,
                          const ShownParagraph& box, bool escape, bool had_keyboard) {
     // Kept typing goes in once the caret stands where the box was opened at.
-    const bool held_enter = had_keyboard && !editing.caret_to_end && hand_over_keys(editing.held_keys);
+    const auto by_rows = [&](const HeldKey& key) {
+        move_held_by_rows(editing, box.laid_before->layout, field, key);
+    };
+    const bool held_enter =
+        had_keyboard && !editing.caret_to_end && hand_over_keys(editing.held_keys, field, by_rows);
     TypedField typed;
     typed.row_keys = row_keys_before(field);
     // Escape makes the field put back the text it was given; the typed text is kept for

@@ -96,7 +96,9 @@ void run_view_shortcuts(App& app, FrameInput& input, DocumentTab& tab) {
         source.push_back(i);
     }
     keys.ctrl_held = (input.held_mods & ModCtrl) != 0;
-    keys.widget_focused = input.text_input_focused;
+    // A clicked paragraph takes the keyboard a few frames after the click, and the keys pressed
+    // meanwhile wait for it: End is the end of its line then, not the last page.
+    keys.widget_focused = input.text_input_focused || tab.tools.paragraphs.open.has_value();
     handle_view_shortcuts(tab, keys, app.settings.scroll_speed);
     for (std::size_t i = 0; i < keys.presses.size(); ++i) {
         if (keys.presses[i].consumed) input.keys[source[i]].consumed = true;
