@@ -2520,19 +2520,26 @@ std::vector<TextRow> text_rows(const testing::TempFile& file) {
     return rows;
 }
 
-// A bold word that starts with a ligature glyph (CMBX10 as a Type 1C subset keeping "fl" as one
-// glyph and no "f" or "l", no ToUnicode map), brought up a line when words are deleted across
-// the line break before it: it stays in its own font, glyph and size, and the yellow box behind
-// it (a stencil mask) goes with it. Before, its "f" and "l" came from an added serif bold subset,
-// the word was widened to its old width, the missing letters measured as nothing, the box
-// stayed where the word had been, and the line the word left started 3 pt in, where the box's
-// padding had put the word.
+// A bold word that starts with a ligature glyph (a CMBX10 subset keeping "fl" as one glyph and
+// no "f" or "l"), brought up a line when words are deleted across the line break before it: it
+// stays in its own font, glyph and size, and the yellow box behind it goes with it. Before, its
+// "f" and "l" came from an added serif bold subset, the word was widened to its old width, the
+// missing letters measured as nothing, the box stayed where the word had been, and the line the
+// word left started 3 pt in, where the box's padding had put the word.
 TEST(ProducerParagraphs, ABoldLigatureWordBroughtUpALineKeepsItsFontAndSize) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
-    const auto edited = replaced_in_paragraph(
-        "tests/data/paragraphs/ghostscript-latex-bold-ligature.pdf", "The harbour kitchens",
-        "who made it ", "");
+    const char* const paths[] = {
+        // Ghostscript's Type 1C subset, its codes named by Differences, no ToUnicode map, the
+        // box a stencil mask.
+        "tests/data/paragraphs/ghostscript-latex-bold-ligature.pdf",
+        // pdfTeX's Type 1 subset: no encoding in the dictionary, the ligature named only by the
+        // program's own encoding array, a ToUnicode map, the box a filled rectangle.
+        "tests/data/paragraphs/pdftex-colorbox.pdf",
+    };
+    for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    const auto edited = replaced_in_paragraph(path, "The harbour kitchens", "who made it ", "");
     ASSERT_TRUE(edited);
     const testing::TempFile old_file(edited->before);
     const testing::TempFile new_file(edited->after);
@@ -2597,6 +2604,7 @@ TEST(ProducerParagraphs, ABoldLigatureWordBroughtUpALineKeepsItsFontAndSize) {
         EXPECT_GT(count(is.box, dark), 40u);
         EXPECT_GT(count(is.box, yellow), 40u);
         EXPECT_EQ(count(was.box, yellow), 0u);
+    }
     }
 }
 
