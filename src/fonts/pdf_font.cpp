@@ -17,6 +17,7 @@
 #include "fonts/font_program.hpp"
 #include "fonts/glyph_names.hpp"
 #include "fonts/program_encoding.hpp"
+#include "fonts/program_glyphs.hpp"
 #include "fonts/standard_font_tables.hpp"
 
 namespace folionix::fonts {
@@ -302,15 +303,26 @@ void read_numbered_glyphs(PdfFont& font) {
     }
 }
 
-// A symbolic TrueType font naming neither an encoding nor a ToUnicode map reads through its
-// program's own character maps, as other readers take it.
-void read_program_names(const cos::Document& doc, const cos::Dictionary& dict, PdfFont& font) {
-    if (dict.get("Encoding") || dict.get("ToUnicode") || dict.get_name("Subtype") != "TrueType")
-        return;
+// The names a symbolic font without an encoding gives its codes from its program: a TrueType
+// font naming no ToUnicode map reads through the program's own character maps, as other readers
+// take it; a Type 1 font (pdfTeX's subsets) through the program's encoding array, which is what
+// tells its ligature glyphs at codes 11 to 15.
+std::array<std::string, 256> program_code_names(const cos::Document& doc,
+                                                const cos::Dictionary& dict) {
+    if (dict.get("Encoding"))
+        return {};
+    if (dict.get_name("Subtype") == "Type1") {
+        const auto program = any_embedded_program(doc, dict);
+        return program ? type1_code_names(*program) : std::array<std::string, 256>{};
+    }
+    if (dict.get("ToUnicode") || dict.get_name("Subtype") != "TrueType")
+        return {};
     const auto program = embedded_font_program(doc, dict);
-    if (!program)
-        return;
-    std::array<std::string, 256> names = truetype_code_names(*program);
+    return program ? truetype_code_names(*program) : std::array<std::string, 256>{};
+}
+
+void read_program_names(const cos::Document& doc, const cos::Dictionary& dict, PdfFont& font) {
+    std::array<std::string, 256> names = program_code_names(doc, dict);
     bool added = false;
     for (std::uint32_t c = 0; c < 256; ++c) {
         if (names[c].empty() || !font.glyph_names[c].empty())

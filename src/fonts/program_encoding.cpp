@@ -2,11 +2,14 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
 
 #include <fmt/format.h>
 
+#include <cstring>
 #include <map>
 
+#include "fonts/freetype_face.hpp"
 #include "fonts/standard_font_tables.hpp"
 
 namespace folionix::fonts {
@@ -75,6 +78,32 @@ std::array<std::string, 256> truetype_code_names(std::span<const std::uint8_t> p
         FT_Done_Face(face);
     }
     FT_Done_FreeType(library);
+    return names;
+}
+
+std::array<std::string, 256> type1_code_names(std::span<const std::uint8_t> program) {
+    std::array<std::string, 256> names{};
+    const auto opened = open_memory_face(program);
+    if (!opened)
+        return names;
+    FT_Face face = opened->face.get();
+    if (std::strcmp(FT_Get_Font_Format(face), "Type 1") != 0 || !FT_HAS_GLYPH_NAMES(face))
+        return names;
+    // FreeType gives the program's encoding array as an Adobe character map of codes.
+    bool selected = false;
+    for (const FT_Encoding map : {FT_ENCODING_ADOBE_CUSTOM, FT_ENCODING_ADOBE_STANDARD,
+                                  FT_ENCODING_ADOBE_EXPERT, FT_ENCODING_ADOBE_LATIN_1})
+        if (!selected && FT_Select_Charmap(face, map) == 0)
+            selected = true;
+    if (!selected)
+        return names;
+    for (FT_ULong code = 0; code < names.size(); ++code) {
+        const FT_UInt gid = FT_Get_Char_Index(face, code);
+        char name[64] = {};
+        if (gid != 0 && FT_Get_Glyph_Name(face, gid, name, sizeof name) == 0 &&
+            name[0] != '\0' && std::string_view(name) != ".notdef")
+            names[code] = name;
+    }
     return names;
 }
 

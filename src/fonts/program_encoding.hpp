@@ -15,4 +15,8 @@ namespace folionix::fonts {
 // Each code's glyph name, empty where the program says nothing (or is no TrueType program).
 std::array<std::string, 256> truetype_code_names(std::span<const std::uint8_t> program);
 
+// Each code's glyph name in a Type 1 program's own encoding array (a TeX subset's, which puts
+// its ligatures at codes 11 to 15), empty where it names none (or the program is no Type 1).
+std::array<std::string, 256> type1_code_names(std::span<const std::uint8_t> program);
+
 }  // namespace folionix::fonts

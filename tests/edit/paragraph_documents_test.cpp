@@ -2520,83 +2520,103 @@ std::vector<TextRow> text_rows(const testing::TempFile& file) {
     return rows;
 }
 
-// A bold word that starts with a ligature glyph (CMBX10 as a Type 1C subset keeping "fl" as one
-// glyph and no "f" or "l", no ToUnicode map), brought up a line when words are deleted across
-// the line break before it: it stays in its own font, glyph and size, and the yellow box behind
-// it (a stencil mask) goes with it. Before, its "f" and "l" came from an added serif bold subset,
-// the word was widened to its old width, the missing letters measured as nothing, the box
-// stayed where the word had been, and the line the word left started 3 pt in, where the box's
-// padding had put the word.
+// A bold word that starts with a ligature glyph (a CMBX10 subset keeping "fl" as one glyph and
+// no "f" or "l"), brought up a line when words are deleted across the line break before it: it
+// stays in its own font, glyph and size, and the yellow box behind it goes with it. Before, its
+// "f" and "l" came from an added serif bold subset, the word was widened to its old width, the
+// missing letters measured as nothing, the box stayed where the word had been, and the line the
+// word left started 3 pt in, where the box's padding had put the word.
 TEST(ProducerParagraphs, ABoldLigatureWordBroughtUpALineKeepsItsFontAndSize) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
-    const auto edited = replaced_in_paragraph(
-        "tests/data/paragraphs/ghostscript-latex-bold-ligature.pdf", "The harbour kitchens",
-        "who made it ", "");
-    ASSERT_TRUE(edited);
-    const testing::TempFile old_file(edited->before);
-    const testing::TempFile new_file(edited->after);
-    EXPECT_TRUE(testing::qpdf_accepts(new_file));
-    EXPECT_EQ(added_fonts(old_file, new_file), (std::vector<std::array<std::string, 3>>{}));
-
-    const auto word_in = [](const testing::TempFile& file) {
-        const auto words = testing::placed_words(file);
-        const auto word = std::ranges::find(words, std::string("flavor"), &testing::PlacedWord::text);
-        EXPECT_NE(word, words.end());
-        return word == words.end() ? testing::PlacedWord{} : *word;
+    struct Case {
+        const char* path;
+        // How the line the word left now starts, where only one producer's line breaks tell it
+        // (pdfTeX's tighter second line takes "and" up with the word).
+        const char* left_line_start;
     };
-    const testing::PlacedWord was = word_in(old_file), is = word_in(new_file);
-    // Up a line, at the height (pdftotext's measure of the size) it had.
-    EXPECT_LT(is.box[1], was.box[1] - 5);
-    EXPECT_NEAR(is.box[3] - is.box[1], was.box[3] - was.box[1], 0.05);
-
-    // MuPDF shows the ligature as the bold font's own glyph, at the run's size.
-    const std::string trace = folionix::testing::command_output(
-        "mutool trace " + new_file.path() + " 1 2>/dev/null");
-    const std::regex ligature(
-        R"re(<span font="[A-Z]{6}\+CMBX10"[^>]*trm="([\d.]+) 0 0 [\d.]+">\s*<g unicode="[^"]*" glyph="fl")re");
-    std::smatch found;
-    ASSERT_TRUE(std::regex_search(trace, found, ligature)) << trace.substr(0, 4000);
-    EXPECT_NEAR(std::stod(found[1]), 10.9091, 0.01);
-
-    // Every line of the paragraph starts at its left edge, the one that started with the boxed
-    // word (the box's padding before it) and now starts with "and" too.
-    const std::vector<TextRow> old_rows = text_rows(old_file), new_rows = text_rows(new_file);
-    const auto paragraph_rows = [](const std::vector<TextRow>& rows) {
-        const auto first = std::ranges::find_if(
-            rows, [](const TextRow& row) { return row.words.starts_with("The harbour kitchens"); });
-        const auto last = std::find_if(first, rows.end(), [](const TextRow& row) {
-            return row.words.ends_with("above the quay.");
-        });
-        EXPECT_TRUE(last != rows.end());
-        return std::vector<TextRow>(first, last == rows.end() ? last : last + 1);
+    const Case cases[] = {
+        // Ghostscript's Type 1C subset, its codes named by Differences, no ToUnicode map, the
+        // box a stencil mask.
+        {"tests/data/paragraphs/ghostscript-latex-bold-ligature.pdf", "and about"},
+        // pdfTeX's Type 1 subset: no encoding in the dictionary, the ligature named only by the
+        // program's own encoding array, a ToUnicode map, the box a filled rectangle.
+        {"tests/data/paragraphs/pdftex-colorbox.pdf", nullptr},
     };
-    const std::vector<TextRow> old_lines = paragraph_rows(old_rows);
-    const std::vector<TextRow> new_lines = paragraph_rows(new_rows);
-    ASSERT_GE(old_lines.size(), 2u);
-    ASSERT_EQ(new_lines.size(), old_lines.size());
-    EXPECT_NE(new_lines[2].words.find("and about"), std::string::npos) << new_lines[2].words;
-    for (const TextRow& row : new_lines)
-        EXPECT_NEAR(row.start, old_lines[1].start, 0.3) << row.words;
+    for (const auto& [path, left_line_start] : cases) {
+        SCOPED_TRACE(path);
+        const auto edited = replaced_in_paragraph(path, "The harbour kitchens", "who made it ", "");
+        ASSERT_TRUE(edited);
+        const testing::TempFile old_file(edited->before);
+        const testing::TempFile new_file(edited->after);
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        EXPECT_EQ(added_fonts(old_file, new_file), (std::vector<std::array<std::string, 3>>{}));
 
-    // Both readers draw the word where it now stands, on its yellow box, and no box where it
-    // was (72 dpi: a pixel a point, y down).
-    const auto pages = testing::poppler_and_mupdf(new_file);
-    for (std::size_t reader = 0; reader < 2; ++reader) {
-        SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
-        const testing::Picture& page = pages[reader];
-        const auto count = [&](const std::array<double, 4>& box, auto&& is_pixel) {
-            std::size_t n = 0;
-            for (int y = int(box[1]); y < int(box[3]) && y < page.height; ++y)
-                for (int x = int(box[0]); x < int(box[2]) && x < page.width; ++x)
-                    n += is_pixel(page.at(x, y)) ? 1 : 0;
-            return n;
+        const auto word_in = [](const testing::TempFile& file) {
+            const auto words = testing::placed_words(file);
+            const auto word =
+                std::ranges::find(words, std::string("flavor"), &testing::PlacedWord::text);
+            EXPECT_NE(word, words.end());
+            return word == words.end() ? testing::PlacedWord{} : *word;
         };
-        const auto dark = [](const std::uint8_t* p) { return p[1] < 128; };
-        const auto yellow = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] < 100; };
-        EXPECT_GT(count(is.box, dark), 40u);
-        EXPECT_GT(count(is.box, yellow), 40u);
-        EXPECT_EQ(count(was.box, yellow), 0u);
+        const testing::PlacedWord was = word_in(old_file), is = word_in(new_file);
+        // Up a line, at the height (pdftotext's measure of the size) it had.
+        EXPECT_LT(is.box[1], was.box[1] - 5);
+        EXPECT_NEAR(is.box[3] - is.box[1], was.box[3] - was.box[1], 0.05);
+
+        // MuPDF shows the ligature as the bold font's own glyph, at the run's size.
+        const std::string trace =
+            folionix::testing::command_output("mutool trace " + new_file.path() + " 1 2>/dev/null");
+        const std::regex ligature(
+            R"re(<span font="[A-Z]{6}\+CMBX10"[^>]*trm="([\d.]+) 0 0 [\d.]+">\s*<g unicode="[^"]*" glyph="fl")re");
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(trace, found, ligature)) << trace.substr(0, 4000);
+        EXPECT_NEAR(std::stod(found[1]), 10.9091, 0.01);
+
+        // Every line of the paragraph starts at its left edge, the one that started with the
+        // boxed word (the box's padding before it) too.
+        const std::vector<TextRow> old_rows = text_rows(old_file), new_rows = text_rows(new_file);
+        const auto paragraph_rows = [](const std::vector<TextRow>& rows) {
+            const auto first = std::ranges::find_if(rows, [](const TextRow& row) {
+                return row.words.starts_with("The harbour kitchens");
+            });
+            const auto last = std::find_if(first, rows.end(), [](const TextRow& row) {
+                return row.words.ends_with("above the quay.");
+            });
+            EXPECT_TRUE(last != rows.end());
+            return std::vector<TextRow>(first, last == rows.end() ? last : last + 1);
+        };
+        const std::vector<TextRow> old_lines = paragraph_rows(old_rows);
+        const std::vector<TextRow> new_lines = paragraph_rows(new_rows);
+        ASSERT_GE(old_lines.size(), 2u);
+        ASSERT_EQ(new_lines.size(), old_lines.size());
+        if (left_line_start) {
+            EXPECT_TRUE(new_lines[2].words.starts_with(left_line_start)) << new_lines[2].words;
+        }
+        for (const TextRow& row : new_lines)
+            EXPECT_NEAR(row.start, old_lines[1].start, 0.3) << row.words;
+
+        // Both readers draw the word where it now stands, on its yellow box, and no box where it
+        // was (72 dpi: a pixel a point, y down).
+        const auto pages = testing::poppler_and_mupdf(new_file);
+        for (std::size_t reader = 0; reader < 2; ++reader) {
+            SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
+            const testing::Picture& page = pages[reader];
+            const auto count = [&](const std::array<double, 4>& box, auto&& is_pixel) {
+                std::size_t n = 0;
+                for (int y = int(box[1]); y < int(box[3]) && y < page.height; ++y)
+                    for (int x = int(box[0]); x < int(box[2]) && x < page.width; ++x)
+                        n += is_pixel(page.at(x, y)) ? 1 : 0;
+                return n;
+            };
+            const auto dark = [](const std::uint8_t* p) { return p[1] < 128; };
+            const auto yellow = [](const std::uint8_t* p) {
+                return p[0] > 200 && p[1] > 200 && p[2] < 100;
+            };
+            EXPECT_GT(count(is.box, dark), 40u);
+            EXPECT_GT(count(is.box, yellow), 40u);
+            EXPECT_EQ(count(was.box, yellow), 0u);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "cos/bulk_reading.hpp"
 #include "support/corpus.hpp"
 
 namespace folionix::fonts {
@@ -173,6 +174,26 @@ TEST_F(PdfFontTest, OT1LigatureGlyphsAreWrittenForTheirLetters) {
         EXPECT_EQ(font.encode_text(c.text).value(), c.codes);
         EXPECT_EQ(font.ligature_length(c.text), c.ligature);
     }
+}
+
+// pdfTeX's Type 1 subsets name no encoding: the program's own encoding array puts the OT1
+// ligatures at codes 11 to 15, so a word is written with the ligature glyph the page shows.
+TEST_F(PdfFontTest, Type1SubsetWithoutEncodingTakesItsProgramsCodes) {
+    const cos::Bytes bytes =
+        folionix::testing::read_file_bytes("tests/data/paragraphs/pdftex-colorbox.pdf");
+    const auto file = cos::Document::open(cos::make_buffer(bytes), cos::PasswordCredentials{});
+    ASSERT_TRUE(file);
+    std::optional<PdfFont> bold;
+    cos::for_each_object(*file, [&](cos::ObjectId id, const cos::SharedObject& object) {
+        const cos::Dictionary* dict = object->as_dict();
+        const auto base = dict ? dict->get_name("BaseFont") : std::nullopt;
+        if (base && base->ends_with("+CMBX10"))
+            bold = load_document_font(*file, cos::Object(id));
+        return !bold;
+    });
+    ASSERT_TRUE(bold);
+    EXPECT_EQ(bold->encode_text("flavor").value(), "\x0D" "avor");
+    EXPECT_EQ(bold->ligature_length("flavor"), 2u);
 }
 
 TEST_F(PdfFontTest, StandardFontWithoutWidthsMeasuresByGlyphName) {

@@ -1,6 +1,6 @@
-// Reads the names of arbitrary bytes as a TrueType/OpenType program, names its codes, traces a
-// glyph, gives it a Unicode map, checks the program and measures text with it, and copies faces out of them as a collection: nothing may
-// crash, hang or grow without bound.
+// Reads the names of arbitrary bytes as a TrueType/OpenType or Type 1 program, names its codes,
+// traces a glyph, gives it a Unicode map, checks the program and measures text with it, and copies
+// faces out of them as a collection: nothing may crash, hang or grow without bound.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)fonts::family_name(program);
     (void)fonts::check_embeddable(program);
     (void)fonts::glyph_outline(program, U'A');
-    // A symbolic font without an encoding names its codes from the program's maps and names.
+    // A symbolic font without an encoding names its codes from the program's maps and names, or
+    // from a Type 1 program's own encoding array.
     (void)fonts::truetype_code_names(program);
+    (void)fonts::type1_code_names(program);
     // Its table directory is copied by our own code when the preview gives it a Unicode map, and
     // a bare CFF program, or the CFF program written from a Type 1 one, is set in tables of our
     // own around it.

@@ -85,6 +85,7 @@ void add_document(SeedWriter& seeds, const cos::Document& doc) {
         }
         if (dict != nullptr) {
             add_decoded(seeds, "cmap", doc, dict->get("ToUnicode"));
+            add_decoded(seeds, "font_program", doc, dict->get("FontFile"));
             add_decoded(seeds, "font_program", doc, dict->get("FontFile2"));
             add_decoded(seeds, "font_program", doc, dict->get("FontFile3"));
         }
