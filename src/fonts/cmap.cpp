@@ -11,6 +11,7 @@ struct Token {
     enum class Type { Hex, Name, Number, Word, ArrayOpen, ArrayClose, End } type;
     std::string text;  // hex: the decoded bytes; name: without slash
     std::int64_t number = 0;
+    std::size_t digits = 0;  // hex: how many digits it was written with
 };
 
 class Lexer {
@@ -94,6 +95,7 @@ private:
         ++pos_;
         std::string bytes;
         int high = -1;
+        std::size_t digits = 0;
         while (pos_ < s_.size() && s_[pos_] != '>') {
             const char c = s_[pos_++];
             int v = -1;
@@ -103,6 +105,7 @@ private:
             if (v < 0) {
                 continue;
             }
+            ++digits;
             if (high < 0) {
                 high = v;
             } else {
@@ -114,7 +117,7 @@ private:
             bytes.push_back(static_cast<char>(high << 4));
         }
         ++pos_;
-        return {Token::Type::Hex, std::move(bytes)};
+        return {Token::Type::Hex, std::move(bytes), 0, digits};
     }
 
     // Literal strings appear in headers (registry names); their bytes are kept roughly.
@@ -160,6 +163,23 @@ std::u16string utf16_units(const std::string& bytes) {
         units.push_back(static_cast<unsigned char>(bytes.back()));
     }
     return units;
+}
+
+// Some producers write a character above U+FFFF as its five hex digits (<1f603>) rather than
+// as its surrogate pair. An odd number of digits is never UTF-16, so five that name such a
+// character are read as it.
+std::optional<std::u16string> five_digit_character(const Token& t) {
+    if (t.digits != 5 || t.text.size() != 3) return std::nullopt;
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(t.text[i])); };
+    const std::uint32_t c = byte(0) << 12 | byte(1) << 4 | byte(2) >> 4;
+    if (c < 0x10000 || c > 0x10FFFF) return std::nullopt;
+    const std::uint32_t v = c - 0x10000;
+    return std::u16string{static_cast<char16_t>(0xD800 + (v >> 10)), static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
+}
+
+std::u16string hex_text(const Token& t) {
+    if (auto wide = five_digit_character(t)) return std::move(*wide);
+    return utf16_units(t.text);
 }
 
 class Parser {
@@ -231,7 +251,7 @@ private:
 
     std::optional<std::u16string> destination(const Token& t) {
         if (t.type == Token::Type::Hex) {
-            return utf16_units(t.text);
+            return hex_text(t);
         }
         if (t.type == Token::Type::Name) {  // a glyph name as destination is not text
             return std::nullopt;
@@ -261,7 +281,7 @@ private:
                 while (take(item, "endbfrange") && item.type != Token::Type::ArrayClose) {
                     if (low && high && code <= *high && item.type == Token::Type::Hex) {
                         out_.text_chars.push_back(
-                            {static_cast<std::uint32_t>(code), utf16_units(item.text), order_});
+                            {static_cast<std::uint32_t>(code), hex_text(item), order_});
                     }
                     ++code;
                 }
@@ -271,7 +291,7 @@ private:
             if (!low || !high || *low > *high || dst.type != Token::Type::Hex || dst.text.empty()) {
                 continue;
             }
-            out_.text_ranges.push_back({*low, *high, utf16_units(dst.text), order_++});
+            out_.text_ranges.push_back({*low, *high, hex_text(dst), order_++});
         }
     }
 

@@ -252,10 +252,15 @@ constexpr std::string_view kToUnicode = R"(
 <0018> <0019> <0061>
 <0030> <0032> [<0078> <0079> <D835DC00>]
 endbfrange
-2 beginbfchar
+4 beginbfchar
 <0011> <00660069>
 <0040> <D83DDE00>
+<0060> <1f603>
+<0063> <263>
 endbfchar
+1 beginbfrange
+<0061> <0062> <1f601>
+endbfrange
 1 beginbfrange
 <0050> <0052> <DBFF>
 endbfrange
@@ -297,6 +302,9 @@ TEST_F(PdfFontTest, CompositeFontWithToUnicodeAndWidths) {
         {0x30, "x"},
         {0x32, "\xF0\x9D\x90\x80"},  // array destinations, a surrogate pair among them
         {0x40, "\xF0\x9F\x98\x80"},
+        {0x60, "\xF0\x9F\x98\x83"},  // five digits: the character above U+FFFF itself
+        {0x62, "\xF0\x9F\x98\x82"},
+        {0x63, "\xE2\x98\xB0"},      // three digits: padded with a zero, as hex strings are
         {0x50, "\xEF\xBF\xBD"},     // a lone high surrogate
         {0x51, "\xEF\xBF\xBD"},     // growing into the low surrogates
         {0xFFF0, "\xEF\xBF\xBE"},
