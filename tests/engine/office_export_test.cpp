@@ -603,6 +603,75 @@ TEST(OfficeExport, CentredFiguresAndIndentedLabelsMakeOneTable) {
     EXPECT_EQ(found.consumed, std::vector<bool>(runs.size(), true));
 }
 
+// A line of cells cut at its wide gaps, numbered `line` in the text extraction's order.
+TextRun cut_line(const std::vector<SideCell>& cells, double top, double size, std::uint32_t line) {
+    TextRun run = piece("", cells.front().x0, cells.back().x1, top, size);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0) {
+            run.text += ' ';
+            run.wide_gaps.push_back({run.text.size(), cells[c - 1].x1, cells[c].x0});
+        }
+        run.text += cells[c].text;
+    }
+    run.line = line;
+    return run;
+}
+
+// A benchmark table's head row names its figure columns, each name flush right over its
+// figures and none over the benchmarks. The "Flushes" figures, all one digit wide, line up by
+// their left edge with the indented lines of the text under the table, so that column is one
+// of left edges, which the wider name over it shares with no figure: the head is still the
+// table's first row, where its names line up with the figures' right edges and it stands
+// right above them. Shifted off those edges, lacking a column's name or a line apart, it is
+// no part of the table.
+TEST(OfficeExport, HeadRowOfNamesFlushRightOverFiguresIsTheTablesFirstRow) {
+    const std::vector<std::vector<SideCell>> rows = {
+        {{"3d-cube", 71.4, 100.3}, {"25", 180.0, 189.0}, {"0", 327.3, 331.8}, {"2.20x", 518.5, 538.7}},
+        {{"3d-morph", 71.4, 106.8}, {"5", 184.5, 189.0}, {"0", 327.3, 331.8}, {"2.86x", 518.5, 538.7}},
+        {{"3d-raytrace", 71.4, 112.2}, {"10", 180.0, 189.0}, {"1", 327.3, 331.8}, {"1.18x", 518.5, 538.7}},
+        {{"access-nbody", 71.4, 119.7}, {"8", 184.5, 189.0}, {"0", 327.3, 331.8}, {"25.47x", 514.1, 538.7}}};
+    const std::vector<SideCell> head = {
+        {"Loops", 166.6, 189.0}, {"Flushes", 304.4, 331.8}, {"Speedup", 507.8, 538.7}};
+    struct Case {
+        const char* what;
+        double shift, above;  // the head moved right and up from its place
+        std::size_t names;    // of the head's names, the first ones
+        bool taken;
+    };
+    for (const Case& c : {Case{"in place", 0, 0, 3, true}, Case{"off the edges", 6, 0, 3, false},
+                          Case{"a line apart", 0, 10, 3, false},
+                          Case{"a column unnamed", 0, 0, 2, false}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<SideCell> names(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(c.names));
+        for (SideCell& name : names) {
+            name.x0 += c.shift;
+            name.x1 += c.shift;
+        }
+        std::vector<TextRun> runs = {cut_line(names, 712 + c.above, 9, 1)};
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            runs.push_back(cut_line(rows[r], 700 - 10.0 * static_cast<double>(r), 9,
+                                    static_cast<std::uint32_t>(r + 2)));
+        for (const double top : {620.0, 560.0}) {
+            runs.push_back(piece("Pall's LuaJIT is a Lua VM", 328.5, 556, top, 9));
+            runs.back().line = static_cast<std::uint32_t>(runs.size());
+        }
+        const PageTables found = detect_tables(runs);
+        ASSERT_EQ(found.tables.size(), 1u);
+        std::vector<std::vector<std::string>> cells, expected;
+        for (const auto& row : found.tables[0].rows) {
+            cells.emplace_back();
+            for (const TableCell& cell : row)
+                cells.back().push_back(cell.text);
+        }
+        if (c.taken)
+            expected.push_back({"", "Loops", "Flushes", "Speedup"});
+        for (const auto& row : rows)
+            expected.push_back({row[0].text, row[1].text, row[2].text, row[3].text});
+        EXPECT_EQ(cells, expected);
+        EXPECT_EQ(found.consumed.front(), c.taken);
+    }
+}
+
 // On a slide the reader's default cell margins (0.1 in each side, 0.05 in above and below) do
 // not leave the side table's narrow columns and rows room for their text: the cells get
 // narrower margins, one to a column, so that its widest cell still fits; a table with room

@@ -689,9 +689,11 @@ TEST(OfficeSlides, CodeLinesKeepTheirCommentsOnOneLine) {
 
 // tracemonkey's Figure 13 draws its 26 benchmark names as a column of their own, then each
 // row's nine figures as a line, 3.7 to 9.9 line heights right of the names, no row drawn across
-// that gap; two rows hold "-" for figures they lack. Each name comes out with its figures: a
-// line of Export to text, a table row of ten cells in Word (also RTF and HTML read back by
-// LibreOffice), and on the slide one line.
+// that gap; two rows hold "-" for figures they lack. Its head row names the nine figure columns,
+// each name flush right over its figures, nothing over the benchmark names. Each name comes out
+// with its figures and the head row whole: a line of Export to text, a table row in Word (also
+// RTF and HTML read back by LibreOffice), the head the table's first row with a cell per column,
+// and on the slide one line.
 TEST(OfficeExport, BenchmarkNamesStayWithTheirFiguresInEveryFormat) {
     FOLIONIX_REQUIRE_CORPUS();
     const fs::path folder = folionix::testing::unique_temp_path("benchmark-table");
@@ -704,26 +706,31 @@ TEST(OfficeExport, BenchmarkNamesStayWithTheirFiguresInEveryFormat) {
                                            "bitops-3bit-bits-in-byte|2|2|2|0|0|1.0|1.0|1.0|25.47x",
                                            "controlflow-recursive|0|0|0|1|0|-|-|-|0.98x",
                                            "string-validate-input|6|10|13|1|0|1.7|1.3|2.2|1.86x"};
+    const std::string head = "|Loops|Trees|Traces|Aborts|Flushes|Trees/Loop|Traces/Tree|Traces/Loop|Speedup";
     const std::vector<std::string> text = lines_of(document.plain());
     for (const std::string& row : rows)
         EXPECT_NE(std::find(text.begin(), text.end(), spaced(row)), text.end()) << spaced(row);
+    EXPECT_NE(std::find(text.begin(), text.end(), spaced(head)), text.end()) << spaced(head);
 
     for (const auto& [kind, extension] : {std::pair{OfficeKind::Docx, ".docx"},
                                           {OfficeKind::Rtf, ".rtf"},
                                           {OfficeKind::Html, ".html"},
                                           {OfficeKind::Pptx, ".pptx"}})
         ASSERT_FALSE(saved(document, page, kind, extension).empty()) << extension;
-    const auto benchmark_rows = [](const fs::path& docx) {
+    // The table's rows from its head row down, no others.
+    const auto benchmark_rows = [&head](const fs::path& docx) {
         std::vector<std::string> found;
         for (const std::string& row : docx_rows(docx))
-            if (std::count(row.begin(), row.end(), '|') == 9 && row.find('x') != std::string::npos)
+            if (std::count(row.begin(), row.end(), '|') == 9 &&
+                (row.find('x') != std::string::npos || row == head || !found.empty()))
                 found.push_back(row);
         return found;
     };
     if (docx_reading(fs::path(page).replace_extension(".docx")).empty())
         GTEST_SKIP() << "python-docx is not installed";
     const std::vector<std::string> word = benchmark_rows(fs::path(page).replace_extension(".docx"));
-    EXPECT_EQ(word.size(), 26u);
+    ASSERT_EQ(word.size(), 27u);
+    EXPECT_EQ(word.front(), head);
     for (const std::string& row : rows)
         EXPECT_NE(std::find(word.begin(), word.end(), row), word.end()) << row;
     if (folionix::testing::command_output("command -v soffice").empty())
@@ -737,6 +744,7 @@ TEST(OfficeExport, BenchmarkNamesStayWithTheirFiguresInEveryFormat) {
     const std::vector<std::string> drawn = drawn_lines(slide);
     for (const std::string& row : rows)
         EXPECT_NE(std::find(drawn.begin(), drawn.end(), spaced(row)), drawn.end()) << spaced(row);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), spaced(head)), drawn.end()) << spaced(head);
     EXPECT_EQ(overprinted(slide), 0.0);
     fs::remove_all(folder);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -353,14 +354,17 @@ std::set<std::size_t> filled(const Layout& layout, const Row& row) {
 }
 
 // Where each column's cells start: a flush-left column at its edge, a flush-right or centred one
-// at its widest cell.
+// at its widest cell. A head cell set flush right or centred over a flush-left column, the only
+// cell there starting left of the edge, starts the column where it starts.
 std::vector<double> starts_of(const Layout& layout, const std::vector<std::size_t>& held) {
     std::vector<double> starts(layout.columns.size(), std::numeric_limits<double>::infinity());
     for (const std::size_t piece : held) {
         const std::size_t g = *layout.group_of[piece];
-        starts[g] = layout.columns[g].edge != Edge::Left
-                        ? min_of(starts[g], layout.pieces[piece].x0)
-                        : layout.columns[g].mean;
+        const Column& column = layout.columns[g];
+        const double x0 = layout.pieces[piece].x0;
+        starts[g] = min_of(starts[g], column.edge != Edge::Left || x0 < column.mean - kColumnSlack
+                                          ? x0
+                                          : column.mean);
     }
     return starts;
 }
@@ -497,14 +501,93 @@ std::set<std::size_t> cut_columns(const Layout& layout, const Row& row) {
     return columns;
 }
 
+// The cells of a stretch's rows by the column group they stand in.
+std::map<std::size_t, std::vector<std::size_t>> column_cells(const Layout& layout,
+                                                             const std::vector<std::size_t>& rows) {
+    std::map<std::size_t, std::vector<std::size_t>> cells;
+    for (const std::size_t r : rows)
+        for (const std::size_t piece : layout.rows[r])
+            if (layout.cut_piece(piece) && !layout.continuation[piece])
+                cells[*layout.group_of[piece]].push_back(piece);
+    return cells;
+}
+
+// The column whose cells all share their left, right or centre edge with `head`.
+std::optional<std::size_t> headed_column(
+    const Layout& layout, std::size_t head,
+    const std::map<std::size_t, std::vector<std::size_t>>& cells) {
+    for (const auto& [group, members] : cells)
+        for (const Edge edge : {Edge::Left, Edge::Right, Edge::Centre})
+            if (std::all_of(members.begin(), members.end(), [&](std::size_t piece) {
+                    return std::abs(edge_of(layout.pieces[piece], edge) -
+                                    edge_of(layout.pieces[head], edge)) <= kColumnSlack;
+                }))
+                return group;
+    return std::nullopt;
+}
+
+// A head row's cells with the column groups they head.
+using HeadCells = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// The cut line just above a stretch of cut rows that heads its columns: each cell over a column
+// of its own, sharing an edge with all its cells (a name set flush right over figures, their
+// right edge), every column named but perhaps the first (the rows' labels, which a head often
+// leaves unnamed), and less than a type size above them. A column's cells may line up by
+// another edge as well, and by it with other text on the page, so a head cell's group is seldom
+// its column's.
+std::optional<std::pair<std::size_t, HeadCells>> head_row(const Layout& layout, std::size_t s,
+                                                          const Walk& w,
+                                                          const std::vector<bool>& confirmed) {
+    const Row& first = layout.rows[s];
+    const std::size_t label = *std::min_element(first.begin(), first.end(), [&](auto a, auto b) {
+        return order_key(layout.pieces[a].x0) < order_key(layout.pieces[b].x0);
+    });
+    const auto cells = column_cells(layout, w.rows);
+    double top = -std::numeric_limits<double>::infinity(), size = 0;
+    for (const std::size_t piece : first) {
+        top = max_of(top, layout.pieces[piece].y1);
+        size = max_of(size, layout.pieces[piece].font_size);
+    }
+    std::optional<std::size_t> above;
+    for (std::size_t r = s, passed = 0; !above && r-- > 0 && passed++ < kContinuationWindow;)
+        if (!beside(layout, r, w.stretch))
+            above = r;
+    if (!above || confirmed[*above] || !layout.row_cut[*above] ||
+        filled(layout, layout.rows[*above]).empty())
+        return std::nullopt;
+    HeadCells heads;
+    std::set<std::size_t> named;
+    for (const std::size_t piece : layout.rows[*above]) {
+        if (layout.continuation[piece])
+            continue;
+        const std::optional<std::size_t> column =
+            layout.cut_piece(piece) ? headed_column(layout, piece, cells) : std::nullopt;
+        if (!column || !named.insert(*column).second ||
+            layout.pieces[piece].y0 - top > size)
+            return std::nullopt;
+        heads.emplace_back(piece, *column);
+    }
+    named.insert(*layout.group_of[label]);
+    if (named.size() != cells.size())
+        return std::nullopt;
+    return std::pair{*above, heads};
+}
+
+// The cut rows taken for table rows, and the head rows' cells with the columns they head.
+struct CutRows {
+    std::vector<bool> confirmed;
+    HeadCells heads;
+};
+
 // Wide gaps also set a term before its text, a number before its heading, an entry before its
 // page, and fall inside formulas: lines cut at them are taken for table rows only three or more
-// together, each with three cells or more of its cut runs in the same columns.
-// `confirmed_runs`, when given, learns the runs of those rows.
-std::vector<bool> confirm_cut_rows(const Layout& layout, std::vector<bool>* confirmed_runs) {
+// together, each with three cells or more of its cut runs in the same columns, and with them the
+// row that heads their columns. `confirmed_runs`, when given, learns the runs of those rows.
+CutRows confirm_cut_rows(const Layout& layout, std::vector<bool>* confirmed_runs) {
     const std::vector<Row>& rows = layout.rows;
     const auto cut = [&](std::size_t r) { return layout.row_cut[r]; };
-    std::vector<bool> confirmed(rows.size(), false);
+    CutRows out{std::vector<bool>(rows.size(), false), {}};
+    std::vector<bool>& confirmed = out.confirmed;
     std::vector<bool> seen(rows.size(), false);
     for (std::size_t s = 0; s < rows.size(); ++s) {
         if (seen[s] || !cut(s))
@@ -515,17 +598,24 @@ std::vector<bool> confirm_cut_rows(const Layout& layout, std::vector<bool>* conf
         const auto same = [&](std::size_t r) {
             return cut(r) && cut_columns(layout, rows[r]) == columns;
         };
-        const Walk w = walk(layout, s, same, seen);
-        for (const std::size_t r : w.rows) {
+        Walk w = walk(layout, s, same, seen);
+        for (const std::size_t r : w.rows)
             seen[r] = true;
-            confirmed[r] = w.rows.size() >= 3;
-            if (confirmed[r] && confirmed_runs != nullptr)
+        if (w.rows.size() < 3)
+            continue;
+        if (const auto head = head_row(layout, s, w, confirmed)) {
+            w.rows.push_back(head->first);
+            out.heads.insert(out.heads.end(), head->second.begin(), head->second.end());
+        }
+        for (const std::size_t r : w.rows) {
+            confirmed[r] = true;
+            if (confirmed_runs != nullptr)
                 for (const std::size_t piece : rows[r])
                     if (layout.cut_piece(piece))
                         (*confirmed_runs)[layout.pieces[piece].run] = true;
         }
     }
-    return confirmed;
+    return out;
 }
 
 std::vector<std::size_t> pieces_in(const Layout& layout, const std::vector<std::size_t>& rows) {
@@ -761,7 +851,11 @@ PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>
     read_rows(layout);
     layout.continuation = run_ons(layout.pieces);
     mark_read_on(layout.pieces, layout.rows, layout.continuation);
-    const std::vector<bool> confirmed = confirm_cut_rows(layout, confirmed_runs);
+    const CutRows cut_rows = confirm_cut_rows(layout, confirmed_runs);
+    const std::vector<bool>& confirmed = cut_rows.confirmed;
+    // A head row's cells go into the columns they head, whatever edge they line up by.
+    for (const auto& [piece, column] : cut_rows.heads)
+        layout.group_of[piece] = column;
     const auto table_row = [&](std::size_t r) {
         return !filled(layout, layout.rows[r]).empty() && (!layout.row_cut[r] || confirmed[r]);
     };
