@@ -625,11 +625,22 @@ TextRun cut_line(const std::vector<SideCell>& cells, double top, double size, st
 // right above them. Shifted off those edges, lacking a column's name or a line apart, it is
 // no part of the table.
 TEST(OfficeExport, HeadRowOfNamesFlushRightOverFiguresIsTheTablesFirstRow) {
-    const std::vector<std::vector<SideCell>> rows = {
-        {{"3d-cube", 71.4, 100.3}, {"25", 180.0, 189.0}, {"0", 327.3, 331.8}, {"2.20x", 518.5, 538.7}},
-        {{"3d-morph", 71.4, 106.8}, {"5", 184.5, 189.0}, {"0", 327.3, 331.8}, {"2.86x", 518.5, 538.7}},
-        {{"3d-raytrace", 71.4, 112.2}, {"10", 180.0, 189.0}, {"1", 327.3, 331.8}, {"1.18x", 518.5, 538.7}},
-        {{"access-nbody", 71.4, 119.7}, {"8", 184.5, 189.0}, {"0", 327.3, 331.8}, {"25.47x", 514.1, 538.7}}};
+    const std::vector<std::vector<SideCell>> rows = {{{"3d-cube", 71.4, 100.3},
+                                                      {"25", 180.0, 189.0},
+                                                      {"0", 327.3, 331.8},
+                                                      {"2.20x", 518.5, 538.7}},
+                                                     {{"3d-morph", 71.4, 106.8},
+                                                      {"5", 184.5, 189.0},
+                                                      {"0", 327.3, 331.8},
+                                                      {"2.86x", 518.5, 538.7}},
+                                                     {{"3d-raytrace", 71.4, 112.2},
+                                                      {"10", 180.0, 189.0},
+                                                      {"1", 327.3, 331.8},
+                                                      {"1.18x", 518.5, 538.7}},
+                                                     {{"access-nbody", 71.4, 119.7},
+                                                      {"8", 184.5, 189.0},
+                                                      {"0", 327.3, 331.8},
+                                                      {"25.47x", 514.1, 538.7}}};
     const std::vector<SideCell> head = {
         {"Loops", 166.6, 189.0}, {"Flushes", 304.4, 331.8}, {"Speedup", 507.8, 538.7}};
     struct Case {
@@ -638,11 +649,12 @@ TEST(OfficeExport, HeadRowOfNamesFlushRightOverFiguresIsTheTablesFirstRow) {
         std::size_t names;    // of the head's names, the first ones
         bool taken;
     };
-    for (const Case& c : {Case{"in place", 0, 0, 3, true}, Case{"off the edges", 6, 0, 3, false},
-                          Case{"a line apart", 0, 10, 3, false},
-                          Case{"a column unnamed", 0, 0, 2, false}}) {
+    for (const Case& c :
+         {Case{"in place", 0, 0, 3, true}, Case{"off the edges", 6, 0, 3, false},
+          Case{"a line apart", 0, 10, 3, false}, Case{"a column unnamed", 0, 0, 2, false}}) {
         SCOPED_TRACE(c.what);
-        std::vector<SideCell> names(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(c.names));
+        std::vector<SideCell> names(head.begin(),
+                                    head.begin() + static_cast<std::ptrdiff_t>(c.names));
         for (SideCell& name : names) {
             name.x0 += c.shift;
             name.x1 += c.shift;

@@ -706,7 +706,8 @@ TEST(OfficeExport, BenchmarkNamesStayWithTheirFiguresInEveryFormat) {
                                            "bitops-3bit-bits-in-byte|2|2|2|0|0|1.0|1.0|1.0|25.47x",
                                            "controlflow-recursive|0|0|0|1|0|-|-|-|0.98x",
                                            "string-validate-input|6|10|13|1|0|1.7|1.3|2.2|1.86x"};
-    const std::string head = "|Loops|Trees|Traces|Aborts|Flushes|Trees/Loop|Traces/Tree|Traces/Loop|Speedup";
+    const std::string head =
+        "|Loops|Trees|Traces|Aborts|Flushes|Trees/Loop|Traces/Tree|Traces/Loop|Speedup";
     const std::vector<std::string> text = lines_of(document.plain());
     for (const std::string& row : rows)
         EXPECT_NE(std::find(text.begin(), text.end(), spaced(row)), text.end()) << spaced(row);

@@ -362,9 +362,9 @@ std::vector<double> starts_of(const Layout& layout, const std::vector<std::size_
         const std::size_t g = *layout.group_of[piece];
         const Column& column = layout.columns[g];
         const double x0 = layout.pieces[piece].x0;
-        starts[g] = min_of(starts[g], column.edge != Edge::Left || x0 < column.mean - kColumnSlack
-                                          ? x0
-                                          : column.mean);
+        starts[g] =
+            min_of(starts[g],
+                   column.edge != Edge::Left || x0 < column.mean - kColumnSlack ? x0 : column.mean);
     }
     return starts;
 }
@@ -562,8 +562,7 @@ std::optional<std::pair<std::size_t, HeadCells>> head_row(const Layout& layout, 
             continue;
         const std::optional<std::size_t> column =
             layout.cut_piece(piece) ? headed_column(layout, piece, cells) : std::nullopt;
-        if (!column || !named.insert(*column).second ||
-            layout.pieces[piece].y0 - top > size)
+        if (!column || !named.insert(*column).second || layout.pieces[piece].y0 - top > size)
             return std::nullopt;
         heads.emplace_back(piece, *column);
     }
