@@ -567,7 +567,8 @@ std::optional<std::pair<std::size_t, HeadCells>> head_row(const Layout& layout, 
         heads.emplace_back(piece, *column);
     }
     named.insert(*layout.group_of[label]);
-    if (named.size() != cells.size())
+    if (!std::all_of(cells.begin(), cells.end(),
+                     [&](const auto& column) { return named.contains(column.first); }))
         return std::nullopt;
     return std::pair{*above, heads};
 }
