@@ -2,6 +2,7 @@
 // shares, the exact HTML and RTF text, and packages that a real ZIP reader takes apart.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -888,9 +889,14 @@ TEST(OfficeExport, SlideBoxesSitWhereTheirParagraphsSit) {
             EXPECT_GE(cy, 10 * 12 * 12700) << part;
             EXPECT_NE(body.find("<a:latin typeface=\"Times New Roman\"/>"), std::string::npos);
         }
-        // Four boxes in each column, the larger page's shrunk to the slide.
+        // Four boxes in each column, the larger page's shrunk to the slide. The right column's
+        // first line stands 77 pt below the top: its box is raised by what the 12 pt line
+        // distance adds above a line of Times New Roman (1.107 em), which readers put above
+        // the text, so that the line's text lands there.
         EXPECT_EQ(boxes_at, (std::map<long long, int>{{72 * 12700, 4}, {320 * 12700, 4}})) << part;
-        EXPECT_NE(slide.find(fmt::format("<a:off x=\"{}\" y=\"{}\"/>", 320 * 12700, 77 * 12700)), std::string::npos)
+        EXPECT_NE(slide.find(fmt::format("<a:off x=\"{}\" y=\"{}\"/>", 320 * 12700,
+                                         std::llround((77 - (12 - 1.107 * 10)) * 12700))),
+                  std::string::npos)
             << part;
         EXPECT_NE(slide.find("sz=\"1000\""), std::string::npos) << part;
     }

@@ -125,6 +125,11 @@ TEST(OfficeSlides, NoWordIsDrawnOverAnother) {
                                        pages_of("tests/data/tex-paper-14.pdf", "1-2", folder)};
     const fs::path maths = folionix::testing::kCorpus / "big/geotopo-117-pages.pdf";
     if (fs::exists(maths)) documents.push_back(pages_of(maths, "9-16", folder));
+    // A paper whose reference list comes in paragraphs holding one entry's last line and the
+    // next one's first, spaced as far apart as the entries: the second line must not run into
+    // the box below it.
+    const fs::path paper = folionix::testing::kCorpus / "from-users/tracemonkey.pdf";
+    if (fs::exists(paper)) documents.push_back(paper);
     std::string table;
     for (const fs::path& document : documents) {
         const fs::path slides = exported(document, OfficeKind::Pptx, folder, "pptx");

@@ -311,7 +311,19 @@ struct FlowedParagraph {
     std::string xml;
     std::size_t lines = 0;
     double line_distance = 0;  // points on the page
+    // Set when the lines are written at that exact distance: how far below a line of the
+    // face's own height each line's text then sits (negative: above), in points on the page.
+    std::optional<double> drop;
 };
+
+// A face's height, ascent and descent together, in ems. LibreOffice sets a line at an exact
+// distance by adding the difference from this height above its text, so a paragraph spaced
+// wider than its face draws its text lower in its box than the page does.
+double face_height(std::string_view typeface) {
+    if (typeface == "Times New Roman") return 1.107;
+    if (typeface == "Courier New") return 1.133;
+    return 1.117;  // Arial, and the theme's face
+}
 
 // A paragraph that is one line of code: a single line whose pieces are all set at one
 // typewriter pitch.
@@ -331,11 +343,15 @@ FlowedParagraph pptx_paragraph(const Block& block, double scale, bool code) {
     FlowedParagraph out;
     std::string runs;
     double size = 0;
+    std::string_view face;
     double first_bottom = 0, last_bottom = 0;
     for (std::size_t k = 0; k < block.spans.size(); ++k) {
         const Span& span = block.spans[k];
         TextRun run = *span.run;
-        if (std::isfinite(run.font_size)) size = std::max(size, run.font_size);
+        if (std::isfinite(run.font_size) && run.font_size > size) {
+            size = run.font_size;
+            face = span.run->typeface;
+        }
         if (starts[k]) {
             if (out.lines++ == 0) first_bottom = run.y0;
             last_bottom = run.y0;
@@ -355,10 +371,13 @@ FlowedParagraph pptx_paragraph(const Block& block, double scale, bool code) {
     std::string spacing;
     if (out.lines > 1 && size > 0) {
         const double pitch = (first_bottom - last_bottom) / static_cast<double>(out.lines - 1);
-        if (std::isfinite(pitch) && pitch >= 0.9 * size && pitch <= 3 * size) {
-            out.line_distance = pitch;
-            spacing = fmt::format("<a:lnSpc><a:spcPts val=\"{}\"/></a:lnSpc>",
-                                  std::clamp<std::int64_t>(round_away(pitch * scale * 100), 0, 158400));
+        if (std::isfinite(pitch) && pitch >= 0.9 * size && pitch <= 3 * size && scale > 0) {
+            const std::int64_t hundredths = std::clamp<std::int64_t>(round_away(pitch * scale * 100), 0, 158400);
+            // The distance as written, so that a box made tall enough for its lines is not
+            // a rounding short of them.
+            out.line_distance = static_cast<double>(hundredths) / (100 * scale);
+            out.drop = out.line_distance - face_height(face) * size;
+            spacing = fmt::format("<a:lnSpc><a:spcPts val=\"{}\"/></a:lnSpc>", hundredths);
         }
     }
     out.xml = fmt::format("<a:p><a:pPr algn=\"l\">{}</a:pPr>{}</a:p>", spacing, runs);
@@ -483,9 +502,19 @@ std::string paragraph_shape(const Block& block, bool is_title, const PageScale& 
     const FlowedParagraph paragraph = pptx_paragraph(block, p.scale, code);
     Extent e = paragraph_extent(block);
     // Tall enough for its lines at their distance, which the glyphs' own boxes may not be,
-    // so that a box that fits is not shrunk.
-    const double needed = static_cast<double>(paragraph.lines) * paragraph.line_distance;
+    // so that a box that fits is not shrunk. Lines at an exact distance get a quarter of a
+    // line to spare: a reader that rounds each line's height to its own units finds an exact
+    // fit too tall.
+    const double spare = paragraph.drop ? 0.25 : 0;
+    const double needed = (static_cast<double>(paragraph.lines) + spare) * paragraph.line_distance;
     if (std::isfinite(needed) && e.y1 - e.y0 < needed) e.y0 = e.y1 - needed;
+    // Raised by what the line distance adds above each line, the box draws its first line
+    // where the page has it; lower, a paragraph spaced wider than its face (two entries of a
+    // list read as one) would run its last line into the next box's first.
+    if (paragraph.drop && std::isfinite(*paragraph.drop)) {
+        e.y0 += *paragraph.drop;
+        e.y1 += *paragraph.drop;
+    }
     const Frame f = turned ? turned_frame(first, p, g, rot) : frame_of(e.x0, e.y0, e.x1, e.y1, p, g);
     return text_shape(is_title ? "Title" : "TextBox", id, f, rot, turned || code, paragraph.xml);
 }
