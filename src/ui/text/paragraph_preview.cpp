@@ -102,6 +102,13 @@ bool lines_centred(const edit::TextBlock& block, std::span<const PreviewRun> run
     return true;
 }
 
+double centred_wrap_width(const std::array<double, 4>& bounds, double page_x0, double page_x1) {
+    constexpr double margin = 36;
+    const double middle = (bounds[0] + bounds[2]) / 2;
+    const double room = 2 * std::min(middle - (page_x0 + margin), page_x1 - margin - middle);
+    return std::max(room, bounds[2] - bounds[0]);
+}
+
 std::uint8_t page_alignment(const edit::TextBlock& block, const std::vector<edit::TextRun>& runs) {
     switch (edit::detected_alignment(block, runs, block.font_size)) {
         case edit::ParagraphAlign::Center: return 1;

@@ -88,10 +88,12 @@ edit_text::LineAnchor anchor_of(const edit::TextBlock& block, std::size_t line,
 
 // The paragraph with the page's runs it is drawn from, each run keyed to the preview face of its
 // page font when that face could be registered.
-std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::ParagraphSource read) {
+std::shared_ptr<const edit_text::PreviewSource> preview_source(
+    engine::ParagraphSource read, std::span<const engine::RunWeight> weights) {
     auto source = std::make_shared<edit_text::PreviewSource>();
     const auto& registered = editor_fonts().registered();
-    for (const edit::TextRun& run : read.runs) {
+    for (std::size_t r = 0; r < read.runs.size(); ++r) {
+        const edit::TextRun& run = read.runs[r];
         edit_text::PreviewRun out;
         out.text = run.text;
         out.x0 = run.bounds[0];
@@ -102,8 +104,9 @@ std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::Paragraph
         out.font_flags = run.font_flags;
         out.font_size = run.font_size;
         out.colour = run.fill_colour;
-        out.bold = run.bold;
-        out.italic = run.italic;
+        // Letters typed into the run take the weight the commit sets them in.
+        out.bold = r < weights.size() ? weights[r].bold : run.bold;
+        out.italic = r < weights.size() ? weights[r].italic : run.italic;
         source->runs.push_back(std::move(out));
     }
     for (std::size_t line = 0; line < read.block.lines.size(); ++line) {
@@ -198,7 +201,12 @@ std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
     const float scale = paragraph_scale(shown.width(), static_cast<float>(b.bounds[2] - b.bounds[0]));
     out.box_width = std::max(start->box_width / scale, static_cast<float>(b.bounds[2] - b.bounds[0]));
     out.style = out.initial_style = out.paragraph_style = start->style;
-    out.source = preview_source(std::move(*read));
+    const std::vector<engine::RunWeight> weights = engine::paragraph_run_weights(doc, page, *read);
+    out.source = preview_source(std::move(*read), weights);
+    if (out.source->alignment == 1 && page < doc.pages.size())
+        out.box_width = std::max(out.box_width, edit_text::centred_wrap_width(out.source->block.bounds,
+                                                                             doc.pages[page].x0,
+                                                                             doc.pages[page].x1));
     return out;
 }
 
