@@ -199,9 +199,12 @@ public:
             row.baseline = row.top + ascent;
             natural_top_ += max_size_;
         }
-        // Centred rows stand about the paragraph's middle, however wide the room they wrap in.
-        if (job_.centred)
-            row.left = (static_cast<float>((m_.block_box[2] - m_.block_box[0]) * m_.scale) - row.width) / 2;
+        // Centred rows stand about the paragraph's middle, however wide the room they wrap in;
+        // a box of no page paragraph centres them in its room.
+        if (job_.centred) {
+            const auto own = static_cast<float>((m_.block_box[2] - m_.block_box[0]) * m_.scale);
+            row.left = ((own > 0 ? own : m_.box_width) - row.width) / 2;
+        }
     }
 
     // Rows before the k-th one leave the box's rows this far down.
