@@ -43,6 +43,7 @@ struct PreviewFormat {
     float size = 12;         // interface points
     float letter_spacing = 0;
     float word_spacing = 0;  // added to each word space, beyond the letter spacing
+    float rise = 0;          // above the row's baseline, screen points: a raised footnote mark
     std::array<std::uint8_t, 3> colour{};
     bool italic = false;
     bool operator==(const PreviewFormat&) const = default;

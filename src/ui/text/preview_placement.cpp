@@ -264,6 +264,7 @@ public:
             const char32_t code = (inside && c.code == U'\n') || joining_hyphen ? U' ' : c.code;
             const float advance = width_of(i) + (word_space(i) ? stretch : 0);
             glyphs.push_back({c.byte, c.bytes, code, c.section, x, advance});
+            glyphs.back().rise = format_in(job_, c.section).rise;
             x += advance;
         }
         row.end = glyphs.size();

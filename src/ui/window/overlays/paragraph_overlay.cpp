@@ -1250,6 +1250,20 @@ bool begin_paragraph_window(const std::string& area, const ScreenRect& view_rect
                             (pointer_beyond_view ? ImGuiWindowFlags_NoMouseInputs : 0));
 }
 
+// The page drawn without the paragraph over `covered` and a little about it, past the window's
+// edge: the old glyphs' ink reaches beyond their box (a serif's tip at a line's end), and the
+// picture holds whatever else the page draws there. False until it is rendered.
+bool paint_page_without_paragraph(ImDrawList& list, const DocumentTab& tab,
+                                  const PagePlacement& placement, const ScreenRect& covered) {
+    const ScreenRect grown{{covered.min.x - outline_grow, covered.min.y - outline_grow},
+                           {covered.max.x + outline_grow, covered.max.y + outline_grow}};
+    list.PushClipRect(ImVec2(tab.view_rect.min.x, tab.view_rect.min.y),
+                      ImVec2(tab.view_rect.max.x, tab.view_rect.max.y), false);
+    const bool painted = paint_editor_background(list, tab.tools.text_background, placement, grown);
+    list.PopClipRect();
+    return painted;
+}
+
 // The page's old text is covered where it stood and wherever the new text reaches: by the page
 // drawn without the paragraph once that is rendered, until then by a plain fill.
 void cover_old_text(ImDrawList& list, const ParagraphEditing& editing, const DocumentTab& tab,
@@ -1264,7 +1278,7 @@ void cover_old_text(ImDrawList& list, const ParagraphEditing& editing, const Doc
     if (recognised) {
         list.AddRectFilled(from, ImVec2(origin.x + width, origin.y + height),
                            IM_COL32(255, 255, 255, 255));
-    } else if (!paint_editor_background(list, tab.tools.text_background, placement, covered)) {
+    } else if (!paint_page_without_paragraph(list, tab, placement, covered)) {
         list.AddRectFilled(origin, ImVec2(origin.x + std::max(box.rect.width(), 1.0f),
                                           origin.y + std::max(box.rect.height(), 1.0f)),
                            opaque(box.backdrop));
