@@ -35,6 +35,7 @@ struct Case {
     // Page x no glyph of the preview may reach (a picture beside the paragraph).
     double stop = 1e9;
     bool keeps_its_lines = false;  // every line stays one line
+    std::size_t cut = 0;           // bytes the typing replaces after `after`
 };
 
 const Case cases[] = {
@@ -62,6 +63,12 @@ const Case cases[] = {
     // the commit draws it.
     {"compound_hyphen", "../shared/corpus/from-users/tracemonkey.pdf", "We present a trace-based",
      "We present", " XX"},
+    // The users' files: a centred bold title whose lines grow about the middle, and a
+    // justified browser paragraph with a raised footnote mark.
+    {"users_title", "../shared/corpus/from-users/tracemonkey.pdf", "Trace-based Just-in-Time",
+     "", "Quokka", 1e9, false, 5},
+    {"users_wiki", "../shared/corpus/from-users/pdfjs_wikipedia.pdf", "sandboxed", "opening",
+     " notably"},
 };
 
 // The page's runs after the commit, read the way any reader of the file would.
@@ -113,7 +120,7 @@ TEST(ParagraphPreviewCommit, GlyphsAndLineBreaksAreTheCommittedPages) {
         std::string text = source->block.layout_text;
         const std::size_t at = text.find(c.after);
         ASSERT_NE(at, std::string::npos);
-        text.insert(at + std::string_view(c.after).size(), c.typed);
+        text.replace(at + std::string_view(c.after).size(), c.cut, c.typed);
         const std::string joined = join_paragraph_lines(text);
 
         PreviewJob job;
@@ -193,6 +200,66 @@ TEST(ParagraphPreviewCommit, GlyphsAndLineBreaksAreTheCommittedPages) {
             EXPECT_LT(widest_inside, 0.3f);
         }
     }
+}
+
+// Until the commit's plan is known the preview sets a centred title itself: the typed letters
+// take the weight the commit gives them (the program of "NimbusRomNo9L-Medi" says bold, its name
+// doesn't), and the lines grow about the middle as far as the commit lets them, so "Dynamic"
+// stays on the first line.
+TEST(ParagraphPreviewCommit, ACentredBoldTitleIsSetAsTheCommitSetsIt) {
+    const char* path = "../shared/corpus/from-users/tracemonkey.pdf";
+    engine::Engine engine;
+    const auto id =
+        engine.open_bytes(path, std::nullopt, cos::make_buffer(testing::read_file_bytes(path)));
+    ASSERT_TRUE(id);
+    const engine::OpenDocument& doc = *engine.find(*id);
+    const auto source = engine::paragraph_source(doc, 0, 0);
+    ASSERT_TRUE(source);
+    ASSERT_TRUE(source->block.text.starts_with("Trace-based Just-in-Time"));
+
+    const auto weights = engine::paragraph_run_weights(doc, 0, *source);
+    ASSERT_EQ(weights.size(), source->runs.size());
+    for (const std::size_t r : source->block.runs) EXPECT_TRUE(weights[r].bold) << r;
+    // The authors' line below is in the regular face.
+    EXPECT_FALSE(weights[2].bold);
+
+    std::string text = source->block.layout_text;
+    text.replace(0, 5, "Quokka");
+    const std::string joined = join_paragraph_lines(text);
+    const auto committed = engine::committed_paragraph_lines(
+        doc.document->fork().document, {{}, joined, 0, 0}, source->block, source->runs);
+    ASSERT_TRUE(committed);
+    ASSERT_EQ(committed->lines.size(), 2u);
+
+    const auto& box = source->block.bounds;
+    ASSERT_EQ(page_alignment(source->block, source->runs), 1);
+    const double room = centred_wrap_width(box, doc.pages[0].x0, doc.pages[0].x1);
+    EXPECT_GT(room, box[2] - box[0]);
+    // Each character as wide as the commit's first line draws them, on average.
+    const std::size_t first_line = joined.find(" Languages");
+    ASSERT_NE(first_line, std::string::npos);
+    const double commit_width =
+        committed->lines[0].chars.back().x1 - committed->lines[0].chars.front().x0;
+    const auto em = static_cast<float>(commit_width / static_cast<double>(first_line) /
+                                       source->block.font_size);
+    const GlyphMetrics metrics{[em](char32_t, const PreviewFormat& f) { return em * f.size; },
+                               [](const PreviewFormat& f) { return 0.8f * f.size; }};
+    PreviewJob job;
+    job.text = text;
+    job.centred = true;
+    job.wrap_width = static_cast<float>(room);
+    PreviewFormat format;
+    format.size = static_cast<float>(source->block.font_size);
+    job.sections.push_back({0, text.size(), format});
+    const PreviewLayout layout = place_preview(job, metrics, {}, box, 1.2 * format.size, 1.0f,
+                                               1.0f, static_cast<float>(room));
+    ASSERT_EQ(layout.rows.size(), 2u);
+    const std::string first = text.substr(layout.rows[0].byte_start,
+                                          layout.rows[0].byte_end - layout.rows[0].byte_start);
+    EXPECT_TRUE(first.ends_with("Dynamic")) << first;
+    const float middle = static_cast<float>((box[2] - box[0]) / 2);
+    for (const PreviewRow& row : layout.rows)
+        EXPECT_NEAR(row.left + row.width / 2, middle, 1.0f);
 }
 
 struct SavedWord {

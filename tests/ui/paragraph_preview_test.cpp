@@ -215,6 +215,39 @@ TEST(ParagraphPreview, AStretchedRunWidensItsWordGapsNotItsLetters) {
     EXPECT_NEAR(job.sections[0].format.word_spacing, 20, 1e-4);
 }
 
+// Typing into a justified paragraph sets its lines from the edited one on anew, as the commit
+// does: their word gaps are the face's space, not the stretch the page gave them, so they break
+// where the commit's do; lines above keep the page's gaps, and a ragged paragraph keeps them all.
+// A footnote mark stays raised above its line's words wherever the preview sets it.
+TEST(ParagraphPreview, AJustifiedParagraphSetAnewTakesPlainGapsAndKeepsItsMarksRaised) {
+    PreviewSource source = paragraph({{run("ab cd ef", 0, 120)}, {run("gh ij", 0, 70), run("[9]", 72, 90, 6)}});
+    source.page_runs.resize(source.runs.size());
+    source.page_runs[0].origin = {0, 700};
+    source.page_runs[1].origin = {0, 688};
+    source.page_runs[2].origin = {72, 692};  // 4 above its line's baseline
+    const std::string typed = "ab cd ef\ngXh ij[9]";
+    for (const std::uint8_t alignment : {std::uint8_t{3}, std::uint8_t{0}}) {
+        SCOPED_TRACE(alignment);
+        source.alignment = alignment;
+        const PreviewEdit edit = editing(source);
+        const PreviewJob opened = layout_preview(edit, source.block.layout_text, 1, 200, fixed_width);
+        const PreviewJob job = layout_preview(edit, typed, 1, 200, fixed_width);
+        ASSERT_EQ(job.sections.size(), 3u);
+        EXPECT_NEAR(opened.sections[1].format.word_spacing, 20, 1e-4);
+        EXPECT_NEAR(job.sections[0].format.word_spacing, 20, 1e-4);
+        EXPECT_NEAR(job.sections[1].format.word_spacing, alignment == 3 ? 0 : 20, 1e-4);
+
+        const PreviewLayout laid =
+            place_preview(job, fixed_metrics, source.anchors, source.block.bounds, 12, 1, 1, 200);
+        ASSERT_EQ(laid.rows.size(), 2u);
+        for (std::size_t g = laid.rows[1].first; g < laid.rows[1].end; ++g) {
+            const PlacedGlyph& glyph = laid.glyphs[g];
+            const bool mark = glyph.byte >= typed.find('[');
+            EXPECT_FLOAT_EQ(glyph.rise, mark ? 4.0f : 0.0f) << glyph.byte;
+        }
+    }
+}
+
 TEST(ParagraphPreview, SizesAreClampedAndSingleCharactersStayFinite) {
     struct Case {
         double size;

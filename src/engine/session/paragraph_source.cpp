@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <tuple>
 
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
+#include "edit/text/page_lookup.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/retype_lines.hpp"
+#include "edit/text/substitute_face.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "engine/session/canvas_page_queries.hpp"
 
@@ -116,6 +119,36 @@ std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument&
             return std::unexpected(unreadable_font_refusal());
     }
     return ParagraphSource{std::move(blocks[block]), std::move(runs)};
+}
+
+std::vector<RunWeight> paragraph_run_weights(const OpenDocument& doc, std::uint64_t page,
+                                             const ParagraphSource& source) {
+    std::vector<RunWeight> out;
+    out.reserve(source.runs.size());
+    for (const edit::TextRun& run : source.runs) out.push_back({run.bold, run.italic});
+    if (!doc.document) return out;
+    const cos::Document& document = *doc.document;
+    const auto found = edit::page_at(document, static_cast<std::size_t>(page));
+    if (!found) return out;
+    const cos::Dictionary fonts = edit::text_resources(document, found->dict).fonts;
+    std::map<std::string, RunWeight> read;  // by font resource
+    for (const std::size_t index : source.block.runs) {
+        if (index >= source.runs.size()) continue;
+        const edit::TextRun& run = source.runs[index];
+        auto weight = read.find(run.font_resource);
+        if (weight == read.end()) {
+            RunWeight style{run.bold, run.italic};
+            const cos::Object* value = fonts.get(run.font_resource);
+            if (const auto font = value ? document.resolve_dict(*value) : std::nullopt) {
+                const fonts::FaceRequest face = edit::face_request_for_run(
+                    document, &*font, run.font_name, run.font_flags, run.bold, run.italic);
+                style = {face.bold, face.italic};
+            }
+            weight = read.emplace(run.font_resource, style).first;
+        }
+        out[index] = {run.bold || weight->second.bold, run.italic || weight->second.italic};
+    }
+    return out;
 }
 
 std::optional<edit::RetypePlan> paragraph_retype_plan(const OpenDocument& doc, std::uint64_t page,

@@ -34,6 +34,17 @@ std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument&
                                                              std::uint64_t page,
                                                              std::uint64_t block);
 
+// The weight and slant the commit sets each run's typed letters in (numbered as `source.runs`):
+// read from the font's program and descriptor as well as its name, as "NimbusRomNo9L-Medi" has
+// no bold word yet its program says it is bold. Fonts of a form's own resources keep their
+// name's words.
+struct RunWeight {
+    bool bold = false;
+    bool italic = false;
+};
+std::vector<RunWeight> paragraph_run_weights(const OpenDocument& doc, std::uint64_t page,
+                                             const ParagraphSource& source);
+
 // How retyping the paragraph to `text` (its lines joined as the paragraph's text joins them)
 // sets its lines; none when it can't be told or the paragraph is rewritten the general way.
 std::optional<edit::RetypePlan> paragraph_retype_plan(const OpenDocument& doc, std::uint64_t page,

@@ -102,6 +102,13 @@ bool lines_centred(const edit::TextBlock& block, std::span<const PreviewRun> run
     return true;
 }
 
+double centred_wrap_width(const std::array<double, 4>& bounds, double page_x0, double page_x1) {
+    constexpr double margin = 36;
+    const double middle = (bounds[0] + bounds[2]) / 2;
+    const double room = 2 * std::min(middle - (page_x0 + margin), page_x1 - margin - middle);
+    return std::max(room, bounds[2] - bounds[0]);
+}
+
 std::uint8_t page_alignment(const edit::TextBlock& block, const std::vector<edit::TextRun>& runs) {
     switch (edit::detected_alignment(block, runs, block.font_size)) {
         case edit::ParagraphAlign::Center: return 1;
@@ -121,6 +128,21 @@ std::size_t unchanged_lines_end(std::string_view page_text, std::string_view tex
     const std::size_t feed = text.substr(0, prefix).rfind('\n');
     return feed == std::string_view::npos ? 0 : feed + 1;
 }
+
+namespace {
+
+// How far the run stands above its page line's base text (page units): a raised footnote mark.
+double run_rise(const PreviewSource& source, std::size_t run) {
+    if (run >= source.page_runs.size()) return 0;
+    const std::size_t lines = std::min(source.block.lines.size(), source.anchors.size());
+    for (std::size_t l = 0; l < lines; ++l) {
+        if (std::ranges::find(source.block.lines[l], run) != source.block.lines[l].end())
+            return source.page_runs[run].origin[1] - source.anchors[l].baseline;
+    }
+    return 0;
+}
+
+}  // namespace
 
 PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float scale,
                           float wrap_width, const MeasureText& measure, RunFormats* kept) {
@@ -143,6 +165,7 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
     }
     const PreviewSource& source = *edit.source;
     job.centred = lines_centred(source.block, source.runs);
+    const bool justified = source.alignment == 3;
     const ParagraphStyle& was = edit.initial;
     const bool family_changed = now.family != was.family;
     const bool bold_changed = now.bold != was.bold;
@@ -158,8 +181,12 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
         if (range.run >= source.runs.size()) continue;
         const bool valid = range.start <= range.end && range.end <= text.size() &&
                            preview_boundary(text, range.start) && preview_boundary(text, range.end);
+        // A justified paragraph's lines from the edited one on are set anew: their word gaps
+        // take the face's space, as the commit breaks them, not the stretch the page gave them.
+        const bool reset_gaps = justified && range.end > job.page_lines_end;
         if (kept != nullptr && kept->of_run[range.run]) {
-            const PreviewFormat& format = *kept->of_run[range.run];
+            PreviewFormat format = *kept->of_run[range.run];
+            if (reset_gaps) format.word_spacing = 0;
             job.sections.push_back(valid ? PreviewSection{range.start, range.end, format}
                                          : PreviewSection{range.start, range.start, format});
             continue;
@@ -228,8 +255,11 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
             format.letter_spacing = finite ? static_cast<float>(letters) : 0.0f;
             format.word_spacing = finite ? static_cast<float>(words) : 0.0f;
         }
+        const double rise = run_rise(source, range.run) * size / std::max(run.font_size, 0.01) * scale;
+        format.rise = std::isfinite(rise) ? static_cast<float>(rise) : 0.0f;
         format.letter_spacing += spacing;
         if (kept != nullptr) kept->of_run[range.run] = format;
+        if (reset_gaps) format.word_spacing = 0;
         job.sections.push_back(valid ? PreviewSection{range.start, range.end, format}
                                      : PreviewSection{range.start, range.start, format});
     }

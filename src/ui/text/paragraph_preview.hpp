@@ -43,6 +43,7 @@ struct PreviewFormat {
     float size = 12;         // interface points
     float letter_spacing = 0;
     float word_spacing = 0;  // added to each word space, beyond the letter spacing
+    float rise = 0;          // above the row's baseline, screen points: a raised footnote mark
     std::array<std::uint8_t, 3> colour{};
     bool italic = false;
     bool operator==(const PreviewFormat&) const = default;
@@ -152,6 +153,11 @@ std::size_t unchanged_lines_end(std::string_view page_text, std::string_view tex
 // How the page sets the paragraph, in the format bar's numbering (0 left, 1 centred, 2 right,
 // 3 justified); lines justified beside a floating box count as justified.
 std::uint8_t page_alignment(const edit::TextBlock& block, const std::vector<edit::TextRun>& runs);
+
+// The width (page units) a centred paragraph's lines may take, growing both ways about its
+// middle to half an inch inside the page's edges `page_x0` and `page_x1`: the commit wraps them
+// there, so the preview does too. Never less than the paragraph's own width.
+double centred_wrap_width(const std::array<double, 4>& bounds, double page_x0, double page_x1);
 
 // Whether the lines' middles sit on the middle of the paragraph while their left ends differ.
 bool lines_centred(const edit::TextBlock& block, std::span<const PreviewRun> runs);

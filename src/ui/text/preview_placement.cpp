@@ -199,7 +199,12 @@ public:
             row.baseline = row.top + ascent;
             natural_top_ += max_size_;
         }
-        if (job_.centred) row.left = (m_.box_width - row.width) / 2;
+        // Centred rows stand about the paragraph's middle, however wide the room they wrap in;
+        // a box of no page paragraph centres them in its room.
+        if (job_.centred) {
+            const auto own = static_cast<float>((m_.block_box[2] - m_.block_box[0]) * m_.scale);
+            row.left = ((own > 0 ? own : m_.box_width) - row.width) / 2;
+        }
     }
 
     // Rows before the k-th one leave the box's rows this far down.
@@ -259,6 +264,7 @@ public:
             const char32_t code = (inside && c.code == U'\n') || joining_hyphen ? U' ' : c.code;
             const float advance = width_of(i) + (word_space(i) ? stretch : 0);
             glyphs.push_back({c.byte, c.bytes, code, c.section, x, advance});
+            glyphs.back().rise = format_in(job_, c.section).rise;
             x += advance;
         }
         row.end = glyphs.size();

@@ -339,6 +339,74 @@ TEST_F(TextEditOverlays, ABandBehindAMovedWordIsPreviewedAtTheWordsNewPlace) {
     EXPECT_TRUE(old_place_covered);
 }
 
+// The preview's glyph quads in the last frame: how far left they reach, and how many stand
+// partly outside the clip they are drawn in.
+struct PreviewInk {
+    float left = 1e9f;
+    int clipped = 0;
+};
+PreviewInk preview_ink() {
+    PreviewInk ink;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        const ImDrawList& drawn = *data->CmdLists[l];
+        for (const ImDrawCmd& cmd : drawn.CmdBuffer) {
+            if (cmd.TextureId == ImGui::GetIO().Fonts->TexID || cmd.TextureId == ImTextureID{})
+                continue;
+            for (unsigned i = 0; i + 6 <= cmd.ElemCount; i += 6) {
+                float x0 = 1e9f;
+                float x1 = -1e9f;
+                for (unsigned k = 0; k < 6; ++k) {
+                    const unsigned index = drawn.IdxBuffer[static_cast<int>(cmd.IdxOffset + i + k)];
+                    const float x = drawn.VtxBuffer[static_cast<int>(cmd.VtxOffset + index)].pos.x;
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                }
+                if (x1 - x0 > 100) continue;  // the page drawn without the paragraph
+                ink.left = std::min(ink.left, x0);
+                ink.clipped += x0 < cmd.ClipRect.x - 0.5f || x1 > cmd.ClipRect.z + 0.5f ? 1 : 0;
+            }
+        }
+    }
+    return ink;
+}
+
+// The users' pdfeTeX paper: "Trace" retyped "Quokka" widens the centred bold title's first line,
+// which grows about its middle past the paragraph's old left edge, as the commit sets it. Its
+// first letter is drawn there whole, not cut at the old box's edge.
+TEST_F(TextEditOverlays, ACentredTitleGrownPastItsBoxIsDrawnWhole) {
+    for (int i = 0; i < 5400; ++i) app.engine.next_document_id();
+    const char* path = "../shared/corpus/from-users/tracemonkey.pdf";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no shared corpus";
+    open_document("tracemonkey.pdf", folionix::testing::read_file_bytes(path));
+    // The whole title in the view, whose edges would clip it otherwise.
+    view().tab.fit_mode = FitMode::Manual;
+    view().tab.zoom = 1.0f;
+    frame();
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
+    ASSERT_TRUE(view().paragraph_edit);
+    canvas::ParagraphEditing& editing = *view().paragraph_edit;
+    ASSERT_TRUE(editing.text.starts_with("Trace-based")) << editing.text;
+    frame();
+    const PreviewInk opened = preview_ink();
+    ASSERT_LT(opened.left, 1e9f);
+    EXPECT_EQ(opened.clipped, 0);
+
+    editing.focus = editing.caret_to_end = true;
+    editing.caret_at = 5;
+    frame();
+    for (int i = 0; i < 5; ++i) press_key(kBackspace);
+    for (const char c : std::string_view("Quokka")) ImGui::GetIO().AddInputCharacter(c);
+    // The box takes its size from the layout a frame before; a few frames settle it.
+    for (int i = 0; i < 4; ++i) frame();
+    ASSERT_TRUE(editing.text.starts_with("Quokka-based")) << editing.text;
+    const PreviewInk typed = preview_ink();
+    EXPECT_LT(typed.left, opened.left - 5);
+    EXPECT_EQ(typed.clipped, 0);
+}
+
 // Paragraphs whose words the page shows in glyphs other than those their text maps to.
 class KeptGlyphsPreview : public TextEditOverlays {
 protected:

@@ -88,10 +88,12 @@ edit_text::LineAnchor anchor_of(const edit::TextBlock& block, std::size_t line,
 
 // The paragraph with the page's runs it is drawn from, each run keyed to the preview face of its
 // page font when that face could be registered.
-std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::ParagraphSource read) {
+std::shared_ptr<const edit_text::PreviewSource> preview_source(
+    engine::ParagraphSource read, std::span<const engine::RunWeight> weights) {
     auto source = std::make_shared<edit_text::PreviewSource>();
     const auto& registered = editor_fonts().registered();
-    for (const edit::TextRun& run : read.runs) {
+    for (std::size_t r = 0; r < read.runs.size(); ++r) {
+        const edit::TextRun& run = read.runs[r];
         edit_text::PreviewRun out;
         out.text = run.text;
         out.x0 = run.bounds[0];
@@ -102,8 +104,9 @@ std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::Paragraph
         out.font_flags = run.font_flags;
         out.font_size = run.font_size;
         out.colour = run.fill_colour;
-        out.bold = run.bold;
-        out.italic = run.italic;
+        // Letters typed into the run take the weight the commit sets them in.
+        out.bold = r < weights.size() ? weights[r].bold : run.bold;
+        out.italic = r < weights.size() ? weights[r].italic : run.italic;
         source->runs.push_back(std::move(out));
     }
     for (std::size_t line = 0; line < read.block.lines.size(); ++line) {
@@ -198,7 +201,12 @@ std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
     const float scale = paragraph_scale(shown.width(), static_cast<float>(b.bounds[2] - b.bounds[0]));
     out.box_width = std::max(start->box_width / scale, static_cast<float>(b.bounds[2] - b.bounds[0]));
     out.style = out.initial_style = out.paragraph_style = start->style;
-    out.source = preview_source(std::move(*read));
+    const std::vector<engine::RunWeight> weights = engine::paragraph_run_weights(doc, page, *read);
+    out.source = preview_source(std::move(*read), weights);
+    if (out.source->alignment == 1 && page < doc.pages.size())
+        out.box_width = std::max(out.box_width, edit_text::centred_wrap_width(out.source->block.bounds,
+                                                                             doc.pages[page].x0,
+                                                                             doc.pages[page].x1));
     return out;
 }
 
@@ -1162,11 +1170,20 @@ struct ShownParagraph {
     // may grow into.
     float width = 1;
     float height = 1;
+    // How far left of `rect` the lines reach: a centred line wider than the paragraph grows
+    // about its middle. The box, its cover and its clip start there.
+    float left = 0;
 };
+
+float left_reach(const edit_text::PreviewLayout& layout) {
+    float left = 0;
+    for (const edit_text::PreviewRow& row : layout.rows) left = std::min(left, row.left);
+    return -left;
+}
 
 // The frame around the box the outline stands on, which the format bar and the notices keep to.
 ScreenRect outline_frame(const ShownParagraph& box) {
-    return {{box.rect.min.x - outline_grow, box.rect.min.y - outline_grow},
+    return {{box.rect.min.x - box.left - outline_grow, box.rect.min.y - outline_grow},
             {box.rect.min.x + box.width + outline_grow, box.rect.min.y + box.height + outline_grow}};
 }
 
@@ -1195,6 +1212,7 @@ ShownParagraph paragraph_box(TabView& view, ParagraphEditing& editing, const eng
     box.backdrop = paragraph_backdrop(editing.colour);
     box.width = std::max({box.rect.width(), laid.width, 1.0f});
     box.height = std::max({box.rect.height(), laid.height, 1.0f});
+    box.left = left_reach(laid);
     return box;
 }
 
@@ -1232,24 +1250,39 @@ bool begin_paragraph_window(const std::string& area, const ScreenRect& view_rect
                             (pointer_beyond_view ? ImGuiWindowFlags_NoMouseInputs : 0));
 }
 
+// The page drawn without the paragraph over `covered` and a little about it, past the window's
+// edge: the old glyphs' ink reaches beyond their box (a serif's tip at a line's end), and the
+// picture holds whatever else the page draws there. False until it is rendered.
+bool paint_page_without_paragraph(ImDrawList& list, const DocumentTab& tab,
+                                  const PagePlacement& placement, const ScreenRect& covered) {
+    const ScreenRect grown{{covered.min.x - outline_grow, covered.min.y - outline_grow},
+                           {covered.max.x + outline_grow, covered.max.y + outline_grow}};
+    list.PushClipRect(ImVec2(tab.view_rect.min.x, tab.view_rect.min.y),
+                      ImVec2(tab.view_rect.max.x, tab.view_rect.max.y), false);
+    const bool painted = paint_editor_background(list, tab.tools.text_background, placement, grown);
+    list.PopClipRect();
+    return painted;
+}
+
 // The page's old text is covered where it stood and wherever the new text reaches: by the page
 // drawn without the paragraph once that is rendered, until then by a plain fill.
 void cover_old_text(ImDrawList& list, const ParagraphEditing& editing, const DocumentTab& tab,
                     const PagePlacement& placement, const ShownParagraph& box, ImVec2 origin) {
     const float width = box.width;
     const float height = box.height;
-    const ScreenRect covered{{origin.x, origin.y}, {origin.x + width, origin.y + height}};
+    const ImVec2 from(origin.x - box.left, origin.y);
+    const ScreenRect covered{{from.x, from.y}, {origin.x + width, origin.y + height}};
     // Over a scan the page without the paragraph is the same picture: the text is shown on
     // the white an edit covers the scanned words with.
     const bool recognised = editing.source && editing.source->block.invisible;
     if (recognised) {
-        list.AddRectFilled(origin, ImVec2(origin.x + width, origin.y + height),
+        list.AddRectFilled(from, ImVec2(origin.x + width, origin.y + height),
                            IM_COL32(255, 255, 255, 255));
-    } else if (!paint_editor_background(list, tab.tools.text_background, placement, covered)) {
+    } else if (!paint_page_without_paragraph(list, tab, placement, covered)) {
         list.AddRectFilled(origin, ImVec2(origin.x + std::max(box.rect.width(), 1.0f),
                                           origin.y + std::max(box.rect.height(), 1.0f)),
                            opaque(box.backdrop));
-        list.AddRectFilled(origin, ImVec2(origin.x + width, origin.y + height), opaque(box.backdrop));
+        list.AddRectFilled(from, ImVec2(origin.x + width, origin.y + height), opaque(box.backdrop));
     }
 }
 
@@ -1368,7 +1401,7 @@ TypedField type_in_field(ParagraphEditing& editing, DocumentTab& tab, ImGuiID fi
     // the question whether it may go.
     const std::string before_escape = escape ? editing.text : std::string();
     std::string field_text = to_field_text(editing.text);
-    ImGui::InputTextMultiline("##edit-text", &field_text, ImVec2(box.width, box.height),
+    ImGui::InputTextMultiline("##edit-text", &field_text, ImVec2(box.left + box.width, box.height),
                               ImGuiInputTextFlags_CtrlEnterForNewLine |
                                   ImGuiInputTextFlags_NoHorizontalScroll |
                                   ImGuiInputTextFlags_CallbackAlways,
@@ -1407,13 +1440,14 @@ void draw_outline(const TabView& view, const ShownParagraph& box, const edit_tex
                   ImVec2 origin, ImVec2 view_min, ImVec2 view_max) {
     const float width = std::max(box.width, typed.width);
     const float height = std::max(box.height, typed.height);
+    const float left = std::max(box.left, left_reach(typed));
     ImDrawList& front = *ImGui::GetForegroundDrawList();
     front.PushClipRect(view_min, view_max, true);
-    front.AddRect(ImVec2(origin.x - outline_grow, origin.y - outline_grow),
+    front.AddRect(ImVec2(origin.x - left - outline_grow, origin.y - outline_grow),
                   ImVec2(origin.x + width + outline_grow, origin.y + height + outline_grow),
                   paragraph_outline_blue, 0, 0, paragraph_outline_width);
     front.PopClipRect();
-    const ScreenRect outline{{origin.x - 2, origin.y - 2}, {origin.x + width + 2, origin.y + height + 2}};
+    const ScreenRect outline{{origin.x - left - 2, origin.y - 2}, {origin.x + width + 2, origin.y + height + 2}};
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     if (!edit_text::edit_changed(view.paragraph_edit) &&
         in_paragraph_move_band(outline, {pointer.x, pointer.y}))
@@ -1432,7 +1466,8 @@ bool paragraph_window_body(TabView& view, ParagraphEditing& editing, const engin
     const ImVec2 view_max(tab.view_rect.max.x, tab.view_rect.max.y);
     ImGui::PushClipRect(view_min, view_max, true);
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    // The window starts where the lines reach; the layout's x counts from the paragraph's box.
+    const ImVec2 origin(ImGui::GetCursorScreenPos().x + box.left, ImGui::GetCursorScreenPos().y);
     cover_old_text(list, editing, tab, placement, box, origin);
     draw_moved_bands(list, editing, doc, placement, box, view_min, view_max);
     const ImGuiID field = ImGui::GetID("##edit-text");
@@ -1456,7 +1491,7 @@ struct FieldOutcome {
 
 FieldOutcome paragraph_window(TabView& view, ParagraphEditing& editing, const engine::OpenDocument& doc,
                               const PagePlacement& placement, const ShownParagraph& box) {
-    ImGui::SetNextWindowPos(ImVec2(box.rect.min.x, box.rect.min.y));
+    ImGui::SetNextWindowPos(ImVec2(box.rect.min.x - box.left, box.rect.min.y));
     push_field_style();
     FieldOutcome outcome;
     outcome.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
