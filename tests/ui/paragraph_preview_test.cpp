@@ -248,6 +248,26 @@ TEST(ParagraphPreview, AJustifiedParagraphSetAnewTakesPlainGapsAndKeepsItsMarksR
     }
 }
 
+// Before the plan says where each row ends, a justified paragraph's rows set anew reach its edge
+// as the commit will set them, a row wrapped or ended at a page line's end; its last row and a
+// ragged paragraph's rows keep their width.
+TEST(ParagraphPreview, AJustifiedParagraphsRowsReachItsEdgeBeforeThePlan) {
+    PreviewSource source = paragraph({{run("aa bb cc dd ee", 0, 140)}, {run("ff", 0, 20)}, {run("gg hh", 0, 50)}});
+    const std::string typed = "aa XXX bb cc dd ee\nff\ngg hh";
+    for (const std::uint8_t alignment : {std::uint8_t{3}, std::uint8_t{0}}) {
+        SCOPED_TRACE(alignment);
+        source.alignment = alignment;
+        const PreviewJob job = layout_preview(editing(source), typed, 1, 140, fixed_width);
+        const PreviewLayout laid =
+            place_preview(job, fixed_metrics, source.anchors, source.block.bounds, 12, 1, 1, 140);
+        ASSERT_EQ(laid.rows.size(), 3u);
+        const PlacedGlyph& last_c = laid.glyphs[laid.rows[0].first + typed.find(" dd") - 1];
+        EXPECT_NEAR(last_c.x + last_c.advance, alignment == 3 ? 140 : 120, 0.01);
+        EXPECT_NEAR(laid.rows[1].width, alignment == 3 ? 140 : 80, 0.01);  // "dd ee ff"
+        EXPECT_NEAR(laid.rows[2].width, 50, 0.01);
+    }
+}
+
 TEST(ParagraphPreview, SizesAreClampedAndSingleCharactersStayFinite) {
     struct Case {
         double size;

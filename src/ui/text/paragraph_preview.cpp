@@ -166,6 +166,7 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
     const PreviewSource& source = *edit.source;
     job.centred = lines_centred(source.block, source.runs);
     const bool justified = source.alignment == 3;
+    job.justified = justified;
     const ParagraphStyle& was = edit.initial;
     const bool family_changed = now.family != was.family;
     const bool bold_changed = now.bold != was.bold;

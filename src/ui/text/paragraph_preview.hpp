@@ -72,6 +72,8 @@ struct PreviewJob {
     std::vector<PreviewSection> sections;
     float wrap_width = 0;  // +infinity: only line feeds break lines
     bool centred = false;
+    // Rows that wrap reach the paragraph's edge until the planned rows say where each ends.
+    bool justified = false;
     // When set, rows break exactly there: the text's line feeds then only space its words.
     std::vector<PlannedRow> planned_rows;
     // The text before this byte is the page's own lines, untouched: they break where the page

@@ -245,12 +245,20 @@ public:
                    (row_breakable(clusters[i].code) || (clusters[i].code == U'\n' && m_.joined[i] > 0));
         };
         const bool planned = !job_.planned_rows.empty();
+        std::size_t spaces = 0;
+        for (std::size_t i = span.first; i < visible_end; ++i) spaces += word_space(i) ? 1 : 0;
         if (planned && k < job_.planned_rows.size() && job_.planned_rows[k].right) {
-            std::size_t spaces = 0;
-            for (std::size_t i = span.first; i < visible_end; ++i) spaces += word_space(i) ? 1 : 0;
             if (spaces > 0)
                 stretch = (*job_.planned_rows[k].right - row.left - row.width) / static_cast<float>(spaces);
             row.width = *job_.planned_rows[k].right - row.left;
+        } else if (!planned && job_.justified && reaches_edge(span) && spaces > 0) {
+            // Until the plan comes, a justified paragraph's rows reach its edge as the commit
+            // will set them.
+            const float edge = edge_of_paragraph();
+            if (edge > row.left + row.width) {
+                stretch = (edge - row.left - row.width) / static_cast<float>(spaces);
+                row.width = edge - row.left;
+            }
         }
         float x = row.left;
         for (std::size_t i = span.first; i < span.next && i < clusters.size(); ++i) {
@@ -276,6 +284,19 @@ public:
     }
 
 private:
+    // A row set anew that is not the paragraph's last: the page's untouched lines keep their own
+    // ends, and the last row stays ragged.
+    bool reaches_edge(const RowBreak& span) const {
+        const bool kept = span.first < m_.clusters.size() && m_.clusters[span.first].byte < m_.page_lines_end;
+        return !kept && span.next < m_.clusters.size();
+    }
+
+    // Where the paragraph's lines end, from the rows' left edge.
+    float edge_of_paragraph() const {
+        const auto own = static_cast<float>((m_.block_box[2] - m_.block_box[0]) * m_.scale);
+        return m_.anchors.empty() || own <= 0 ? m_.box_width : own;
+    }
+
     const PreviewJob& job_;
     const GlyphMetrics& metrics_;
     const PlacementMemo& m_;
