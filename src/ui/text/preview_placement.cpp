@@ -254,7 +254,9 @@ public:
         } else if (!planned && job_.justified && reaches_edge(span) && spaces > 0) {
             // Until the plan comes, a justified paragraph's rows reach its edge as the commit
             // will set them.
-            const float edge = edge_of_paragraph();
+            // Never past the width the rows wrap in: a wider row would widen the box, and the
+            // next frame would lay the paragraph out afresh at that width.
+            const float edge = std::min(edge_of_paragraph(), row.left + m_.wrap_width);
             if (edge > row.left + row.width) {
                 stretch = (edge - row.left - row.width) / static_cast<float>(spaces);
                 row.width = edge - row.left;
