@@ -146,6 +146,21 @@ def wait_for(driver, what, probe):
     return poll(what, probed)
 
 
+def paragraph_committed(state):
+    """Whether the active tab's paragraph was committed: closed, its edit queued and handed on."""
+    canvas = state["canvas"]
+    return (canvas["last_edit"] == "Edit text" and not canvas["pending_edit"]
+            and not canvas["open_paragraph"])
+
+
+def wait_for_commit(driver, what="the edited paragraph"):
+    """Waits until the open paragraph was committed and its edit is in the document. A retyping
+    is made on a worker, its card shown meanwhile: a save asked for before it is in waits for
+    it, and the document is not changed (nor dirty) until then."""
+    wait_for(driver, what, paragraph_committed)
+    poll(f"{what} in the document", lambda: driver.state()["progress"] is None)
+
+
 def field_values(path):
     """Each form field's value in a saved file, as pdftk reads it: name to value."""
     dump = subprocess.run(["pdftk", path, "dump_data_fields_utf8"], check=True,

@@ -22,7 +22,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check,
+from automation_e2e import (wait_for_commit, paragraph_committed, page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check,
                             poll, running_program, save_screenshot, settled_page, labelled,
                             click_widget, click_until_open_paragraph, decode_png_rgba)  # noqa: E402
 from paragraph_preview_e2e import words_with_boxes  # noqa: E402
@@ -125,20 +125,17 @@ def finish_edit(driver, program, shot):
         keep = labelled(driver, "Keep")
         if keep:
             return keep
-        canvas = active(driver)["canvas"]
-        return (canvas["last_edit"] == "Edit text" and not canvas["pending_edit"]
-                and not canvas["open_paragraph"])
+        return paragraph_committed(active(driver))
     answer = poll("the edited paragraph or the question", ended_or_asked)
     if not isinstance(answer, list):
+        wait_for_commit(driver)
         return False
     save_screenshot(driver, program, f"e2e_justified_retype_{shot}_question.png")
     question = [w.get("label") or "" for w in driver.ok("ui.inspect", {"query": "no longer fits"})["widgets"]]
     check(question, "the question has no text")
     check(not any("…" in text for text in question), f"the question's text is cut: {question!r}")
     click_widget(driver, answer[0])
-    wait_for(driver, "the edited paragraph",
-             lambda a: a["canvas"]["last_edit"] == "Edit text"
-             and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
+    wait_for_commit(driver)
     return True
 
 

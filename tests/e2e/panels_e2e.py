@@ -30,7 +30,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (settle, active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
+from automation_e2e import (wait_for_commit, settle, active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
                             running_program, save_screenshot, settled_page, labelled,
                             click_widget, choose_tool)  # noqa: E402
 from commands3_e2e import write_png  # noqa: E402
@@ -347,7 +347,7 @@ def load_font(driver, program, path):
     driver.ok("ui.key", {"key": "A", "modifiers": ["ctrl"]})
     driver.ok("ui.type", {"text": "AAA"})
     driver.ok("ui.key", {"key": "Enter"})
-    wait_for(driver, "the paragraph committed", lambda a: a["canvas"]["last_edit"] == "Edit text")
+    wait_for_commit(driver, "the paragraph committed")
     poll("the edit applied", lambda: (driver.state().get("notice") or "").find("failed") < 0 and
          not active(driver)["canvas"]["open_paragraph"])
     driver.ok("ui.command", {"id": "file.save"})

@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (open_wide_for_text_editing, page_to_screen, wait_for, run_on_xvfb,
+from automation_e2e import (wait_for_commit, open_wide_for_text_editing, page_to_screen, wait_for, run_on_xvfb,
                             check, poll, running_program, settled_page, decode_png_rgba, read_ppm,
                             first_word_box, save_screenshot)  # noqa: E402
 from paragraph_ligature_e2e import PAGE, SIZE, ON_SECOND_LINE, DELETED  # noqa: E402
@@ -100,9 +100,7 @@ def run(program, temp, display):
         x1, y1 = page_to_screen(page, REGION[2], SIZE[1] - REGION[3], SIZE)
         shot = save_screenshot(driver, program, "e2e_paragraph_band_open.png", (x0, y0, x1, y1))
         driver.ok("ui.key", {"key": "Enter"})
-        wait_for(driver, "the edited paragraph",
-                 lambda a: a["canvas"]["last_edit"] == "Edit text"
-                 and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
+        wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])

@@ -17,7 +17,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
+from automation_e2e import (wait_for_commit, page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
                             running_program, save_screenshot, settled_page, labelled,
                             click_widget)  # noqa: E402
 
@@ -52,9 +52,7 @@ def run(program, temp, display):
         driver.ok("ui.type", {"text": " Zebra"})
         save_screenshot(driver, program, "e2e_paragraph_columns_typed.png")
         driver.ok("ui.key", {"key": "Enter"})
-        wait_for(driver, "the edited paragraph",
-                 lambda a: a["canvas"]["last_edit"] == "Edit text" and not a["canvas"]["pending_edit"]
-                 and not a["canvas"]["open_paragraph"])
+        wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_paragraph_columns_done.png")
         driver.ok("ui.command", {"id": "file.save"})

@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (open_wide_for_text_editing, page_to_screen, wait_for, run_on_xvfb,
+from automation_e2e import (wait_for_commit, open_wide_for_text_editing, page_to_screen, wait_for, run_on_xvfb,
                             check, poll, running_program, settled_page, first_word_box, font_names,
                             save_screenshot)  # noqa: E402
 
@@ -60,9 +60,7 @@ def edit_case(program, temp, display, case):
         poll("the open preview", lambda: settled_page(driver))
         save_lines(driver, program, page, size, box, f"e2e_own_glyphs_{name}_open.png")
         driver.ok("ui.key", {"key": "Enter"})
-        wait_for(driver, "the edited paragraph",
-                 lambda a: a["canvas"]["last_edit"] == "Edit text"
-                 and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
+        wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         save_lines(driver, program, page, size, box, f"e2e_own_glyphs_{name}_done.png")
         driver.ok("ui.command", {"id": "file.save"})

@@ -29,7 +29,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
+from automation_e2e import (wait_for_commit, page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
                             running_program, save_screenshot, settled_page, labelled,
                             click_widget, decode_png_rgba)  # noqa: E402
 
@@ -94,9 +94,7 @@ def run(program, temp, display):
             # The heading's new line reaches the paragraph below: the question is answered Keep.
             if shot == "beside_picture":
                 click_widget(driver, poll("the Keep answer", lambda: labelled(driver, "Keep"))[0])
-            wait_for(driver, "the edited paragraph",
-                     lambda a: a["canvas"]["last_edit"] == "Edit text"
-                     and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
+            wait_for_commit(driver)
             poll("the redrawn page", lambda: settled_page(driver))
             save_screenshot(driver, program, f"e2e_paragraph_preview_{shot}_done.png")
             driver.ok("ui.command", {"id": "file.save"})
@@ -195,9 +193,7 @@ def scan_lines_keep_to_the_column(program, temp, display):
             driver.ok("ui.key", {"key": "End", "modifiers": ["ctrl"]})
             driver.ok("ui.type", {"text": typed})
             driver.ok("ui.key", {"key": "Enter"})
-            wait_for(driver, "the edited line",
-                     lambda a: a["canvas"]["last_edit"] == "Edit text"
-                     and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
+            wait_for_commit(driver, "the edited line")
             poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_paragraph_preview_scan_done.png")
         driver.ok("ui.command", {"id": "file.save"})
@@ -244,11 +240,7 @@ def typed_ideographs(program, temp, display):
         poll("the typed preview", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_paragraph_preview_chinese_typed.png")
         driver.ok("ui.key", {"key": "Enter"})
-        wait_for(driver, "the edited paragraph",
-                 lambda a: a["canvas"]["last_edit"] == "Edit text"
-                 and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
-        # The commit is made on a worker: the document changes when it lands.
-        poll("the landed edit", lambda: driver.state()["documents"][0]["dirty"])
+        wait_for_commit(driver)
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
     text = layout_text(document)
@@ -303,10 +295,7 @@ def question_on_a_browser_page(program, temp, display):
         check(keep["rect"][1] >= box[3] and undo["rect"][2] > keep["rect"][2],
               f"the answers are not below the question: {keep['rect']} {undo['rect']} {box}")
         click_widget(driver, keep)
-        wait_for(driver, "the edited paragraph",
-                 lambda a: a["canvas"]["last_edit"] == "Edit text"
-                 and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
-        poll("the landed edit", lambda: driver.state()["documents"][0]["dirty"])
+        wait_for_commit(driver)
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
     text = " ".join(layout_text(document).split())

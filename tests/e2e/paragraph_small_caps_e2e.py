@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (open_wide_for_text_editing, page_to_screen, wait_for, run_on_xvfb,
+from automation_e2e import (wait_for_commit, open_wide_for_text_editing, page_to_screen, wait_for, run_on_xvfb,
                             check, poll, running_program, settled_page, first_word_box, font_names,
                             save_screenshot, decode_png_rgba)  # noqa: E402
 
@@ -90,9 +90,7 @@ def run_producer(program, temp, display, producer):
         poll("the open preview", lambda: settled_page(driver))
         save("open")
         driver.ok("ui.key", {"key": "Enter"})
-        wait_for(driver, "the edited paragraph",
-                 lambda a: a["canvas"]["last_edit"] == "Edit text"
-                 and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
+        wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         save("done")
         driver.ok("ui.command", {"id": "file.save"})

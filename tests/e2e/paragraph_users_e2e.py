@@ -33,7 +33,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, check, choose_tool, click_until_open_paragraph,  # noqa: E402
+from automation_e2e import (wait_for_commit, active, check, choose_tool, click_until_open_paragraph,  # noqa: E402
                             labelled, page_to_screen, poll, run_on_xvfb, running_program,
                             save_screenshot, settled_page, wait_for, CORPUS)
 
@@ -174,9 +174,7 @@ def edit(program, temp, display, document, case):
             driver.ok("ui.type", {"text": typed})
         save_screenshot(driver, program, f"e2e_paragraph_users_{shot}_typed.png")
         driver.ok("ui.key", {"key": "Enter"})
-        wait_for(driver, "the edited paragraph",
-                 lambda a: a["canvas"]["last_edit"] == "Edit text"
-                 and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
+        wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         check(not labelled(driver, OVERFLOW), f"{shot}: the edit asks whether to keep the overflow")
         save_screenshot(driver, program, f"e2e_paragraph_users_{shot}_done.png")

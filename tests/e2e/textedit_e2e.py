@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen as screen, choose_tool, active, wait_for, run_on_xvfb, check, poll, running_program,
+from automation_e2e import (wait_for_commit, page_to_screen as screen, choose_tool, active, wait_for, run_on_xvfb, check, poll, running_program,
                             save_screenshot, settled_page, labelled, click_widget, click_until_open_paragraph)  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
@@ -72,9 +72,7 @@ def run(program, temp, display):
         driver.ok("ui.type", {"text": " Retyped in place."})
         save_screenshot(driver, program, "e2e_textedit_paragraph_typed.png")
         driver.ok("ui.key", {"key": "Enter"})
-        wait_for(driver, "the edited paragraph",
-                 lambda a: a["canvas"]["last_edit"] == "Edit text" and not a["canvas"]["pending_edit"]
-                 and not a["canvas"]["open_paragraph"])
+        wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_textedit_paragraph_done.png")
 

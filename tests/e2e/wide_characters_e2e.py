@@ -19,7 +19,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
+from automation_e2e import (wait_for_commit, page_to_screen, choose_tool, active, wait_for, run_on_xvfb, check, poll,
                             running_program, save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join("tests", "data", "paragraphs", "libreoffice-emoji.pdf")
@@ -68,9 +68,7 @@ def run(program, temp, display):
     check(f"face {FACE} beside" in before, f"the fixture lacks its emoji: {before!r}")
     with running_program(program, temp, display) as (app, driver):
         open_and_type(driver, document, FACE)
-        wait_for(driver, "the edited paragraph",
-                 lambda a: a["canvas"]["last_edit"] == "Edit text"
-                 and not a["canvas"]["pending_edit"] and not a["canvas"]["open_paragraph"])
+        wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_wide_characters_done.png")
         driver.ok("ui.command", {"id": "file.save"})

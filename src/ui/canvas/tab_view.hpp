@@ -121,6 +121,8 @@ struct TabView {
     // The paragraph closed with its commit queued as the tab's edit, as the user left it: given
     // back should that commit, made on a worker, be cancelled.
     std::optional<ParagraphEditing> committed_paragraph;
+    // The paragraph last committed, shown as typed until the page is drawn with its edit.
+    std::optional<LandingParagraph> landing_paragraph;
     std::optional<ButtonRequest> button_request;
     bool drawn = false;     // drawn this frame
     bool released = false;  // gave its textures up after leaving the screen

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "support/document_frames.hpp"
 #include "support/qpdf_check.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
+#include "ui/canvas/render_cache.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/automation/automation_app_host.hpp"
 #include "ui/window/dialogs/sign/sign_dialog.hpp"
@@ -521,6 +523,49 @@ TEST_F(ParagraphCommitWaits, CancelKeepsTheDocumentAndGivesTheTypedTextBack) {
         ASSERT_TRUE(block_of(kParagraph));
         EXPECT_FALSE(block_of(kParagraph + " Kept."));
     }
+}
+
+// The most quads the last frame drew from one texture other than the interface's letters: the
+// preview's glyphs while a paragraph is drawn as typed, else one, a page's image.
+std::size_t most_quads_of_one_texture() {
+    std::map<ImTextureID, std::size_t> indices;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l)
+        for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
+            if (cmd.TextureId != ImGui::GetIO().Fonts->TexID) indices[cmd.TextureId] += cmd.ElemCount;
+    std::size_t most = 0;
+    for (const auto& [texture, count] : indices) most = std::max(most, count / 6);
+    return most;
+}
+
+// From Enter until the page is drawn with the edit, the paragraph is drawn as it was typed: the
+// page's image of the state before, shown until the new one comes, holds the old words.
+TEST_F(ParagraphCommitWaits, TheTypedParagraphIsShownUntilThePageIsDrawnWithIt) {
+    open_document("push-buttons.pdf", read_bytes("tests/data/forms/push-buttons.pdf"));
+    const auto page_drawn = [this] {
+        const auto image = view().tab.page_renders.find(0);
+        return view().rendered_revision == doc().revision() && image != view().tab.page_renders.end() &&
+               image->second.texture && image->second.key != canvas::stale_render_key;
+    };
+    ASSERT_TRUE(frames_until(page_drawn));
+    retype(" Kept.");
+    frame();
+    const std::size_t typed = most_quads_of_one_texture();
+    ASSERT_GT(typed, kParagraph.size() / 2) << "the open paragraph's glyphs";
+    press_enter();
+    ASSERT_EQ(held_.size(), 1u);
+    ASSERT_FALSE(view().paragraph_edit);
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        EXPECT_EQ(most_quads_of_one_texture(), typed) << "while the commit is made, frame " << i;
+    }
+    let_commit_run();
+    ASSERT_TRUE(block_of(kParagraph + " Kept."));
+    // Once the page's image of the new state is on screen the page's own glyphs show.
+    ASSERT_TRUE(frames_until([&] {
+        return page_drawn() && most_quads_of_one_texture() < typed;
+    }));
+    EXPECT_FALSE(view().landing_paragraph);
 }
 
 // The card of a long paragraph's commit moves with the worker, line by line, and stands at its

@@ -132,6 +132,14 @@ struct ParagraphEditing {
     std::shared_ptr<const LaidParagraph> retired;
 };
 
+// A committed paragraph the window goes on showing as it was typed until its page is drawn with
+// the edit: the commit is made on a worker, and the page's image of the state before stays on
+// screen until the new one arrives, so the old words would come back for a while.
+struct LandingParagraph {
+    ParagraphEditing typed;
+    std::uint64_t revision = 0;  // the document's revision the paragraph was typed on
+};
+
 // The edit a committed paragraph makes: its text with its lines joined as the editing library
 // joins a paragraph's lines, and what the format bar changed of its style; none when neither
 // changed or the paragraph was emptied (deleting it is the object tools' work, not a retyping).

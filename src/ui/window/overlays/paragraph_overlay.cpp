@@ -210,12 +210,13 @@ std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
     return out;
 }
 
-void commit(TabView& view) {
+void commit(TabView& view, const engine::OpenDocument& doc) {
     std::optional<ParagraphEditing> done = std::exchange(view.paragraph_edit, std::nullopt);
     view.tab.tools.paragraphs.open.reset();
     if (!done) return;
     if (auto op = paragraph_commit(*done)) {
         replace_queued_edit(view.tab, std::move(*op));
+        view.landing_paragraph = LandingParagraph{*done, doc.revision()};
         view.committed_paragraph = std::move(done);
     }
 }
@@ -854,12 +855,13 @@ std::size_t draw_kept_word(ImDrawList& list, const LaidParagraph& laid,
     return word.end - g;
 }
 
-// Draws the rows that reach into `view` (on screen) and the caret and selection: a
-// long paragraph's rows out of the view would cost the frame and the renderer alike.
+// Draws the rows that reach into `view` (on screen) and the caret and selection of `field` (0:
+// none, a committed paragraph shown until its page is drawn): a long paragraph's rows out of the
+// view would cost the frame and the renderer alike.
 void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const LaidParagraph& laid,
                     ImVec2 origin, ImGuiID field, const ScreenRect& view) {
     const EditorFonts& fonts = editor_fonts();
-    const ImGuiInputTextState* state = ImGui::GetInputTextState(field);
+    const ImGuiInputTextState* state = field != 0 ? ImGui::GetInputTextState(field) : nullptr;
     const bool active = state != nullptr && ImGui::GetActiveID() == field;
     if (active && state->HasSelection()) {
         const int a = std::min(state->Stb.select_start, state->Stb.select_end);
@@ -1104,7 +1106,7 @@ void commit_if_left(bool tool, TabView& view, const engine::OpenDocument& doc) {
     if (verdict != BeforeCommit::Go) return;
     const auto next = tab.tools.paragraphs.open;
     const bool reopen = tool && next.has_value();
-    if (!hand_to_waiting(*view.paragraph_edit)) commit(view);
+    if (!hand_to_waiting(*view.paragraph_edit)) commit(view, doc);
     if (reopen) tab.tools.paragraphs.open = next;
 }
 
@@ -1552,7 +1554,7 @@ void settle_paragraph(bool tool, TabView& view, ParagraphEditing& editing,
         editing.overflow_kept = true;
         editing.overflow_asked_for.reset();
         if (hand_to_waiting(editing)) return;
-        commit(view);
+        commit(view, doc);
         if (left && tool && next) tab.tools.paragraphs.open = next;
     } else if (lost_focus && pressed_on_format_bar(editing)) {
         editing.refocus = true;
@@ -1562,17 +1564,94 @@ void settle_paragraph(bool tool, TabView& view, ParagraphEditing& editing,
         const BeforeCommit verdict = before_commit(editing, doc);
         editing.closing = verdict == BeforeCommit::Measuring;
         if (verdict != BeforeCommit::Go || hand_to_waiting(editing)) return;
-        commit(view);
+        commit(view, doc);
         if (left && tool && next) tab.tools.paragraphs.open = next;
     } else if (editing.closing) {
         editing.closing = false;  // typed on: measured again at the next commit
     }
 }
 
+// Whether the page shows the document as it is now: drawn by the renderer of its present
+// state, neither its image nor a tile of it left over from the state before.
+bool page_drawn_anew(const TabView& view, const engine::OpenDocument& doc, std::uint64_t page) {
+    const DocumentTab& tab = view.tab;
+    if (view.rendered_revision != doc.revision()) return false;
+    // A page that failed to draw shows its failure: nothing is left to wait for.
+    if (tab.render_errors.contains(page)) return true;
+    const auto held = tab.page_renders.find(page);
+    if (held == tab.page_renders.end() || !held->second.texture || held->second.key == stale_render_key)
+        return false;
+    return std::none_of(tab.stale_tiles.keys.begin(), tab.stale_tiles.keys.end(),
+                        [page](const TileKey& key) { return key.page == page; });
+}
+
+// Whether the committed paragraph is still shown as typed: while its edit waits or is made, and
+// once it is in until the page is drawn as the document now stands. Not once another paragraph
+// opened (a cancelled commit gives this one back) or the edit failed.
+bool still_landing(const TabView& view, const engine::OpenDocument& doc) {
+    const LandingParagraph& landing = *view.landing_paragraph;
+    if (view.paragraph_edit || !landing.typed.laid) return false;
+    if (view.tab.pending_operation || doc.being_changed) return true;
+    if (doc.revision() == landing.revision) return false;
+    return !page_drawn_anew(view, doc, landing.typed.page);
+}
+
+// The committed paragraph's rows drawn as they were typed, over the page drawn without the
+// paragraph, in a window that takes no input.
+void draw_landing(TabView& view, const engine::OpenDocument& doc) {
+    if (!view.landing_paragraph) return;
+    if (!still_landing(view, doc)) {
+        view.landing_paragraph.reset();
+        return;
+    }
+    const ParagraphEditing& typed = view.landing_paragraph->typed;
+    const std::optional<PagePlacement> placement = drawn_placement(view.tab, doc, typed.page);
+    if (!placement) return;
+    ShownParagraph box;
+    box.rect = paragraph_on_screen(*placement, doc, typed.page, typed.rect);
+    box.scale = paragraph_scale(box.rect.width(), static_cast<float>(typed.rect[2] - typed.rect[0]));
+    // Zoomed since, the rows laid out for the old size would stand off the page's.
+    if (std::abs(box.scale - typed.laid->from.scale) > 1e-3f * typed.laid->from.scale) {
+        view.landing_paragraph.reset();
+        return;
+    }
+    const edit_text::PreviewLayout& laid = typed.laid->layout;
+    box.laid_before = typed.laid;
+    box.backdrop = paragraph_backdrop(typed.colour);
+    box.width = std::max({box.rect.width(), laid.width, 1.0f});
+    box.height = std::max({box.rect.height(), laid.height, 1.0f});
+    box.left = left_reach(laid);
+    ImGui::SetNextWindowPos(ImVec2(box.rect.min.x - box.left, box.rect.min.y));
+    push_field_style();
+    const std::string area = fmt::format("##landing-paragraph-{}", view.tab.document_id);
+    if (ImGui::Begin(area.c_str(), nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing |
+                         ImGuiWindowFlags_NoNav | ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        const ImVec2 view_min(view.tab.view_rect.min.x, view.tab.view_rect.min.y);
+        const ImVec2 view_max(view.tab.view_rect.max.x, view.tab.view_rect.max.y);
+        ImGui::PushClipRect(view_min, view_max, true);
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        const ImVec2 origin(ImGui::GetCursorScreenPos().x + box.left, ImGui::GetCursorScreenPos().y);
+        cover_old_text(list, typed, view.tab, *placement, box, origin);
+        draw_moved_bands(list, typed, doc, *placement, box, view_min, view_max);
+        draw_paragraph(list, typed, *typed.laid, origin, 0, view.tab.view_rect);
+        ImGui::PopClipRect();
+        ImGui::Dummy(ImVec2(box.left + box.width, box.height));
+    }
+    ImGui::End();
+    pop_field_style();
+    // The page drawn anew comes from the renderer's threads: the frames look for it.
+    repaint_soon(view);
+}
+
 }  // namespace
 
 void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenDocument& doc) {
     view.tab.tools.paragraphs.typing = false;
+    draw_landing(view, doc);
     commit_if_left(edit_text_tool, view, doc);
     const std::optional<PagePlacement> placement = shown_placement(edit_text_tool, view, doc);
     if (!placement || !paragraph_opened(view, doc, *placement)) return;

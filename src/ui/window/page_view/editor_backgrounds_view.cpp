@@ -12,8 +12,10 @@ namespace folionix::ui::canvas {
 
 namespace {
 
-// The paragraph open in place, or else an existing text box being typed into; a new box hides
-// nothing.
+// The paragraph open in place, or else an existing text box being typed into (a new box hides
+// nothing), or else the paragraph committed and shown as typed until its page is drawn anew:
+// that one's page as it was when it was typed, never drawn from a later state, whose paragraph
+// of that number may be another.
 std::optional<EditorBackgroundKey> text_editor_key(const TabView& view, std::uint64_t revision) {
     if (view.paragraph_edit) {
         return EditorBackgroundKey{revision, view.paragraph_edit->page, EditedThing::Paragraph,
@@ -22,6 +24,11 @@ std::optional<EditorBackgroundKey> text_editor_key(const TabView& view, std::uin
     const std::optional<TextBoxEdit>& box = view.tab.tools.text_boxes.box;
     if (box && box->target) {
         return EditorBackgroundKey{revision, box->page, EditedThing::AddedItem, *box->target};
+    }
+    if (const std::optional<LandingParagraph>& landing = view.landing_paragraph) {
+        const EditorBackgroundKey key{landing->revision, landing->typed.page, EditedThing::Paragraph,
+                                      landing->typed.block};
+        if (landing->revision == revision || view.tab.tools.text_background.key == key) return key;
     }
     return std::nullopt;
 }
