@@ -154,11 +154,13 @@ def paragraph_committed(state):
 
 
 def wait_for_commit(driver, what="the edited paragraph"):
-    """Waits until the open paragraph was committed and its edit is in the document. A retyping
-    is made on a worker, its card shown meanwhile: a save asked for before it is in waits for
-    it, and the document is not changed (nor dirty) until then."""
+    """Waits until the open paragraph was committed, its edit is in the document and the page is
+    drawn with it. A retyping is made on a worker, its card shown meanwhile: a save asked for
+    before it is in waits for it, and the document is not changed (nor dirty) until then; the
+    window draws the paragraph as typed until the page's new image comes."""
     wait_for(driver, what, paragraph_committed)
     poll(f"{what} in the document", lambda: driver.state()["progress"] is None)
+    wait_for(driver, f"the page drawn with {what}", lambda a: not a["canvas"]["paragraph_landing"])
 
 
 def field_values(path):

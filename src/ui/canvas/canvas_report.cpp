@@ -37,6 +37,7 @@ nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* anno
     }
     out["paragraph_typing"] = tools.paragraphs.typing;
     out["paragraph_preview_laid"] = tools.paragraphs.preview_laid;
+    out["paragraph_landing"] = tools.paragraphs.landing;
     out["camera_frame"] = tools.camera.state != CameraFrame::State::NotSetUp;
     // The frame's corners in points of the shown page, from its top-left corner.
     Json camera_corners = Json::array();

@@ -54,6 +54,9 @@ struct ParagraphToolState {
     // The open paragraph's preview drew its characters where the page or the commit sets them
     // in the last frame (not yet, while the commit of what was just typed is being made).
     bool preview_laid = false;
+    // The paragraph committed last is still drawn as it was typed: its page is not drawn with
+    // the edit yet.
+    bool landing = false;
     // Why the paragraph clicked last could not be opened, for the window to say once.
     std::optional<std::string> refusal;
     // The page whose text drawn as shapes was clicked last, for the window to offer text

@@ -1652,6 +1652,7 @@ void draw_landing(TabView& view, const engine::OpenDocument& doc) {
 void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenDocument& doc) {
     view.tab.tools.paragraphs.typing = false;
     draw_landing(view, doc);
+    view.tab.tools.paragraphs.landing = view.landing_paragraph.has_value();
     commit_if_left(edit_text_tool, view, doc);
     const std::optional<PagePlacement> placement = shown_placement(edit_text_tool, view, doc);
     if (!placement || !paragraph_opened(view, doc, *placement)) return;
