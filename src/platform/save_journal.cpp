@@ -5,12 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -40,9 +41,20 @@ bool note_name(const std::string& name) {
     return name.starts_with("save-") && name.ends_with(".note");
 }
 
+// ".NAME.folionix-" sixteen lower-case hex digits ".tmp", NAME neither empty nor holding a
+// line break: the names the atomic writer gives.
 bool temporary_name(const std::string& name) {
-    static const std::regex form(R"(\..+\.folionix-[0-9a-f]{16}\.tmp)");
-    return std::regex_match(name, form);
+    constexpr std::string_view mark = ".folionix-";
+    constexpr std::string_view end = ".tmp";
+    constexpr std::size_t digits = 16;
+    const std::size_t tail = mark.size() + digits + end.size();
+    if (name.size() < 2 + tail || name[0] != '.' || !name.ends_with(end)) return false;
+    const std::string_view rest = std::string_view(name).substr(name.size() - tail);
+    if (!rest.starts_with(mark)) return false;
+    const std::string_view own = std::string_view(name).substr(1, name.size() - 1 - tail);
+    if (own.find_first_of("\r\n") != std::string_view::npos) return false;
+    const std::string_view hex = rest.substr(mark.size(), digits);
+    return std::ranges::all_of(hex, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // What a note says: the temporary file's path, whole when it ends with the terminator.
