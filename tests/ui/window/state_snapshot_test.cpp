@@ -67,7 +67,7 @@ TEST(StateSnapshot, SmallStateIsWrittenKeyByKey) {
         R"j("form_primary":null,"form_selected":0,"image_selection":null,"last_edit":null,)j"
         R"j("links":0,)j"
         R"j("measure_notice":null,"measure_vertices":[],"new_link":null,"open_paragraph":null,)j"
-        R"j("paragraph_preview_laid":false,"paragraph_typing":false,)j"
+        R"j("paragraph_landing":false,"paragraph_preview_laid":false,"paragraph_typing":false,)j"
         R"j("pending_edit":false,"selected_item":null,"selected_objects":0,)j"
         R"j("signature_preview":{"background":false,"dragging":false,"image":false},)j"
         R"j("text_box_open":false},"comment_composer_open":false,"doc":1,"field_editor":null,)j"
