@@ -57,7 +57,7 @@ void paint(Pieces& pieces, std::uint32_t low, std::uint32_t high, std::uint32_t 
 // a space, the glyph is what typed spaces are encoded with, and lines read with word spaces.
 std::u16string read_destination(std::u16string dest) {
     if (dest == u"\t")
-        dest = u" ";
+        dest[0] = u' ';
     return dest;
 }
 
