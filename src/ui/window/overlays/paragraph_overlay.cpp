@@ -1189,6 +1189,26 @@ ScreenRect outline_frame(const ShownParagraph& box) {
             {box.rect.min.x + box.width + outline_grow, box.rect.min.y + box.height + outline_grow}};
 }
 
+// The paragraph's box where the page is drawn this frame, at the zoom's scale.
+ShownParagraph placed_box(const ParagraphEditing& editing, const engine::OpenDocument& doc,
+                          const PagePlacement& placement) {
+    ShownParagraph box;
+    box.rect = paragraph_on_screen(placement, doc, editing.page, editing.rect);
+    box.scale = paragraph_scale(box.rect.width(), static_cast<float>(editing.rect[2] - editing.rect[0]));
+    return box;
+}
+
+// What the box covers and how far left it reaches, from the layout it shows.
+void size_to_layout(ShownParagraph& box, const ParagraphEditing& editing,
+                    std::shared_ptr<const LaidParagraph> laid_before) {
+    box.laid_before = std::move(laid_before);
+    const edit_text::PreviewLayout& laid = box.laid_before->layout;
+    box.backdrop = paragraph_backdrop(editing.colour);
+    box.width = std::max({box.rect.width(), laid.width, 1.0f});
+    box.height = std::max({box.rect.height(), laid.height, 1.0f});
+    box.left = left_reach(laid);
+}
+
 // Reads the paragraph again or takes a new selection when asked, loads its faces at the zoom's
 // size and lays out its text as it stood before this frame's typing.
 ShownParagraph paragraph_box(TabView& view, ParagraphEditing& editing, const engine::OpenDocument& doc,
@@ -1197,9 +1217,7 @@ ShownParagraph paragraph_box(TabView& view, ParagraphEditing& editing, const eng
     if (editing.reread)
         read_again(editing, doc, placement, tab.view_rect.max.x);
     apply_selection_change(editing, tab);
-    ShownParagraph box;
-    box.rect = paragraph_on_screen(placement, doc, editing.page, editing.rect);
-    box.scale = paragraph_scale(box.rect.width(), static_cast<float>(editing.rect[2] - editing.rect[0]));
+    ShownParagraph box = placed_box(editing, doc, placement);
     editor_fonts().load(doc, editing.page, preview_em_pixels(editing.font_size, box.scale));
     want_characters(editing);
     // After an edit the page's fonts are read again, and characters the page's faces lack are
@@ -1209,12 +1227,7 @@ ShownParagraph paragraph_box(TabView& view, ParagraphEditing& editing, const eng
     if (follow_kept_codes(editing, doc)) repaint_soon(view);
     box.box_width =
         std::max({box.rect.width(), static_cast<float>(editing.box_width) * box.scale, 1.0f});
-    box.laid_before = lay_out_before_typing(editing, box.scale, box.box_width);
-    const edit_text::PreviewLayout& laid = box.laid_before->layout;
-    box.backdrop = paragraph_backdrop(editing.colour);
-    box.width = std::max({box.rect.width(), laid.width, 1.0f});
-    box.height = std::max({box.rect.height(), laid.height, 1.0f});
-    box.left = left_reach(laid);
+    size_to_layout(box, editing, lay_out_before_typing(editing, box.scale, box.box_width));
     return box;
 }
 
@@ -1241,7 +1254,9 @@ void pop_field_style() {
 
 // The window reaches as far as the paragraph, past the view when zoomed in: beyond the view
 // the pointer belongs to the panels there, which the window would otherwise take it from.
-bool begin_paragraph_window(const std::string& area, const ScreenRect& view_rect) {
+// `shown_only`: a paragraph drawn without its field takes no input at all.
+bool begin_paragraph_window(const std::string& area, const ScreenRect& view_rect,
+                            bool shown_only = false) {
     const ImVec2 at = ImGui::GetIO().MousePos;
     const bool pointer_beyond_view = !view_rect.contains({at.x, at.y});
     return ImGui::Begin(area.c_str(), nullptr,
@@ -1249,7 +1264,8 @@ bool begin_paragraph_window(const std::string& area, const ScreenRect& view_rect
                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
                             ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing |
                             ImGuiWindowFlags_NoNav |
-                            (pointer_beyond_view ? ImGuiWindowFlags_NoMouseInputs : 0));
+                            (shown_only ? ImGuiWindowFlags_NoInputs
+                             : pointer_beyond_view ? ImGuiWindowFlags_NoMouseInputs : 0));
 }
 
 // The page drawn without the paragraph over `covered` and a little about it, past the window's
@@ -1607,28 +1623,17 @@ void draw_landing(TabView& view, const engine::OpenDocument& doc) {
     const ParagraphEditing& typed = view.landing_paragraph->typed;
     const std::optional<PagePlacement> placement = drawn_placement(view.tab, doc, typed.page);
     if (!placement) return;
-    ShownParagraph box;
-    box.rect = paragraph_on_screen(*placement, doc, typed.page, typed.rect);
-    box.scale = paragraph_scale(box.rect.width(), static_cast<float>(typed.rect[2] - typed.rect[0]));
+    ShownParagraph box = placed_box(typed, doc, *placement);
     // Zoomed since, the rows laid out for the old size would stand off the page's.
     if (std::abs(box.scale - typed.laid->from.scale) > 1e-3f * typed.laid->from.scale) {
         view.landing_paragraph.reset();
         return;
     }
-    const edit_text::PreviewLayout& laid = typed.laid->layout;
-    box.laid_before = typed.laid;
-    box.backdrop = paragraph_backdrop(typed.colour);
-    box.width = std::max({box.rect.width(), laid.width, 1.0f});
-    box.height = std::max({box.rect.height(), laid.height, 1.0f});
-    box.left = left_reach(laid);
+    size_to_layout(box, typed, typed.laid);
     ImGui::SetNextWindowPos(ImVec2(box.rect.min.x - box.left, box.rect.min.y));
     push_field_style();
     const std::string area = fmt::format("##landing-paragraph-{}", view.tab.document_id);
-    if (ImGui::Begin(area.c_str(), nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
-                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
-                         ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing |
-                         ImGuiWindowFlags_NoNav | ImGuiWindowFlags_AlwaysAutoResize)) {
+    if (begin_paragraph_window(area, view.tab.view_rect, true)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         const ImVec2 view_min(view.tab.view_rect.min.x, view.tab.view_rect.min.y);
         const ImVec2 view_max(view.tab.view_rect.max.x, view.tab.view_rect.max.y);
