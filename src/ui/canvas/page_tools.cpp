@@ -536,8 +536,15 @@ void markup_from_selection(DocumentTab& tab, const PageToolContext& ctx, const D
         quads.push_back({ul.x, ul.y, ur.x, ur.y, ll.x, ll.y, lr.x, lr.y});
     }
     const auto style = static_cast<std::uint8_t>(tool_sub_markup_style(ctx.tool.sub));
-    if (queue_edit(tab, comment_edit(drawn.page, engine::comment_tool::TextMarkup{std::move(quads), style},
-                                     {}, ctx.author))) {
+    engine::comment_tool::TextMarkup markup{std::move(quads), style};
+    // The markup takes the look chosen for its own tool, as the selection bar's buttons do.
+    engine::EditOp edit =
+        ctx.comment_styles != nullptr
+            ? tool_comment_edit(*ctx.comment_styles,
+                                static_cast<settings::CommentToolKind>(ctx.tool.sub), ctx.author,
+                                std::move(markup), drawn.page, {})
+            : comment_edit(drawn.page, std::move(markup), {}, ctx.author);
+    if (queue_edit(tab, std::move(edit))) {
         std::vector<std::array<float, 4>> rects;
         for (const render::Box& b : boxes)
             rects.push_back({b.x0, b.y0, b.x1, b.y1});
