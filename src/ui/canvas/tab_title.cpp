@@ -47,12 +47,17 @@ std::string shorten_plain(std::string_view title) {
 std::size_t tab_version_suffix_size(std::string_view title) {
     constexpr std::string_view signed_version = " (signed version)";
     constexpr std::string_view revision = " (revision ";
-    if (title.ends_with(signed_version)) return signed_version.size();
-    if (!title.ends_with(')')) return 0;
-    const std::size_t open = title.rfind(revision);
+    // A snapshot document without a title of its own shows its file name, where the version
+    // stands before the extension: "report (revision 2).pdf".
+    constexpr std::string_view extension = ".pdf";
+    const std::size_t after = title.ends_with(extension) ? extension.size() : 0;
+    const std::string_view head = title.substr(0, title.size() - after);
+    if (head.ends_with(signed_version)) return signed_version.size() + after;
+    if (!head.ends_with(')')) return 0;
+    const std::size_t open = head.rfind(revision);
     if (open == std::string_view::npos) return 0;
     const std::string_view number =
-        title.substr(open + revision.size(), title.size() - 1 - open - revision.size());
+        head.substr(open + revision.size(), head.size() - 1 - open - revision.size());
     return has_digits_only(number) ? title.size() - open : 0;
 }
 

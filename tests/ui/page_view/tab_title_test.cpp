@@ -58,6 +58,15 @@ TEST(TabTitle, ALongTitleIsCutBeforeTheVersionItShows) {
               std::string(27, 'a') + "\u2026 (revision 12)");
     EXPECT_EQ(shorten_tab_title(long_title + " (signed version)"),
               std::string(27, 'a') + "\u2026 (signed version)");
+    // A snapshot without a title shows its file name, the version before the extension, so a
+    // long name's revision and signed-version tabs still differ from the live tab's.
+    const std::string long_name = "Quarterly report of the regional office";
+    EXPECT_EQ(shorten_tab_title(long_name + " (revision 2).pdf"),
+              long_name.substr(0, 27) + "\u2026 (revision 2).pdf");
+    EXPECT_EQ(shorten_tab_title(long_name + " (signed version).pdf"),
+              long_name.substr(0, 27) + "\u2026 (signed version).pdf");
+    EXPECT_EQ(shorten_tab_title(long_name + ".pdf"), long_name.substr(0, 27) + "\u2026");
+    EXPECT_EQ(tab_version_suffix_size("Notes (draft).pdf"), 0u);
     // Only a revision number counts as a version: other brackets are the title's own.
     EXPECT_EQ(tab_version_suffix_size("Notes (revision B)"), 0u);
     EXPECT_EQ(tab_version_suffix_size("Notes (revision 3)"), 13u);
