@@ -87,10 +87,15 @@ def run(program, temp, display):
         poll("the warning gone", lambda: not labelled(driver, WARNING))
         driver.ok("ui.type", {"text": HEBREW})
         poll("the Hebrew box", lambda: box_holding(driver, HEBREW))
+        # The open box draws it in display order, as the page will.
+        time.sleep(0.3)
+        save_screenshot(driver, program, "e2e_text_box_any_script_hebrew_open.png")
 
         new_box(2, 0.5)
         driver.ok("ui.type", {"text": ARABIC})
         poll("the Arabic box", lambda: box_holding(driver, ARABIC))
+        time.sleep(0.3)
+        save_screenshot(driver, program, "e2e_text_box_any_script_arabic_open.png")
 
         new_box(3, 0.6)
         driver.ok("ui.type", {"text": THAI})

@@ -5,11 +5,13 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
 #include "engine/session/page_objects.hpp"
 #include "fonts/text_width.hpp"
+#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/canvas/editor_background.hpp"
@@ -18,6 +20,7 @@
 #include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/canvas/overlays/wide_characters.hpp"
 #include "ui/canvas/tools/text_box_tool.hpp"
+#include "ui/text/field_display.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -138,6 +141,28 @@ EntryBar entry_bar() {
     return out;
 }
 
+// The box's lines in display order at the field's own line places, and its caret among them.
+void draw_in_display_order(ImDrawList& list, std::string_view text, ImGuiID field, float pixels,
+                           ImU32 ink) {
+    const ImVec2 at = ImGui::GetItemRectMin();
+    const std::vector<text::FieldLine> lines = text::field_lines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        list.AddText(ImVec2(at.x, at.y + pixels * static_cast<float>(i)), ink,
+                     lines[i].drawn.c_str());
+    const ImGuiInputTextState* state =
+        ImGui::GetActiveID() == field ? ImGui::GetInputTextState(field) : nullptr;
+    if (state == nullptr) return;
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    const bool shown = !g.IO.ConfigInputTextCursorBlink || state->CursorAnim <= 0.0f ||
+                       std::fmod(state->CursorAnim, 1.20f) <= 0.80f;
+    if (!shown) return;
+    const text::FieldCaret caret = text::field_caret(
+        text, lines, static_cast<std::size_t>(state->Stb.cursor),
+        [](std::string_view s) { return ImGui::CalcTextSize(s.data(), s.data() + s.size()).x; });
+    const float top = at.y + pixels * static_cast<float>(caret.line);
+    list.AddLine(ImVec2(at.x + caret.x, top + 1), ImVec2(at.x + caret.x, top + pixels - 1), ink);
+}
+
 }  // namespace
 
 void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
@@ -173,7 +198,8 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
     const auto& c = box->style.colour;
-    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(colour_byte(c[0]), colour_byte(c[1]), colour_byte(c[2]), 255));
+    const ImU32 ink = IM_COL32(colour_byte(c[0]), colour_byte(c[1]), colour_byte(c[2]), 255);
+    ImGui::PushStyleColor(ImGuiCol_Text, ink);
     ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
@@ -208,9 +234,16 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         const std::string hint(i18n::tr("Type text"));
         // The toolkit's field holds 16-bit characters: wider ones pass it as stand-ins.
         std::string field_text = to_field_text(box->text);
+        // Right-to-left text is drawn again in display order over the field, which draws it
+        // from left to right in reading order.
+        const bool reordered = i18n::bidi::has_right_to_left(box->text);
+        if (reordered) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
         ImGui::InputTextMultiline("##text-box", &field_text, size,
                                   ImGuiInputTextFlags_NoHorizontalScroll);
+        if (reordered) ImGui::PopStyleColor();
         box->text = from_field_text(field_text);
+        if (i18n::bidi::has_right_to_left(box->text))
+            draw_in_display_order(list, box->text, ImGui::GetItemID(), pixels, ink);
         if (box->text.empty()) {
             // The toolkit's multi-line field has no hint of its own.
             list.AddText(nullptr, 0, ImGui::GetItemRectMin(), IM_COL32(140, 140, 140, 255),
