@@ -65,6 +65,9 @@ struct ParagraphToolState {
     // The other paragraphs of the open paragraph's page on screen, as last drawn: the floating
     // format bar keeps off them.
     std::vector<ScreenRect> around_open;
+    // The tool palette's frame as last drawn, which the format bar keeps off too; none while
+    // the palette is hidden.
+    std::optional<ScreenRect> palette;
 };
 
 // The paragraph box under a point, topmost (last) first, and which part of it: with grips, a

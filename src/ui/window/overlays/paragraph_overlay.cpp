@@ -1183,6 +1183,17 @@ float left_reach(const edit_text::PreviewLayout& layout) {
     return -left;
 }
 
+// The part of the view right of the tool palette, where the format bar keeps its buttons clear
+// of the palette's; the whole view where that part is too narrow for any bar.
+ScreenRect room_beside_palette(const ScreenRect& view, const std::optional<ScreenRect>& palette) {
+    constexpr float gap = 8;
+    constexpr float least_room = 120;
+    if (!palette || palette->max.x + gap + least_room > view.max.x) return view;
+    ScreenRect room = view;
+    room.min.x = std::max(view.min.x, palette->max.x + gap);
+    return room;
+}
+
 // The frame around the box the outline stands on, which the format bar and the notices keep to.
 ScreenRect outline_frame(const ShownParagraph& box) {
     return {{box.rect.min.x - box.left - outline_grow, box.rect.min.y - outline_grow},
@@ -1459,8 +1470,10 @@ void draw_outline(const TabView& view, const ShownParagraph& box, const edit_tex
     const float width = std::max(box.width, typed.width);
     const float height = std::max(box.height, typed.height);
     const float left = std::max(box.left, left_reach(typed));
-    ImDrawList& front = *ImGui::GetForegroundDrawList();
-    front.PushClipRect(view_min, view_max, true);
+    // Drawn with the paragraph's window, past its edge but inside the view, so that what stands
+    // over the paragraph (the tool palette) stands over its outline too.
+    ImDrawList& front = *ImGui::GetWindowDrawList();
+    front.PushClipRect(view_min, view_max, false);
     front.AddRect(ImVec2(origin.x - left - outline_grow, origin.y - outline_grow),
                   ImVec2(origin.x + width + outline_grow, origin.y + height + outline_grow),
                   paragraph_outline_blue, 0, 0, paragraph_outline_width);
@@ -1665,7 +1678,8 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     const ShownParagraph box = paragraph_box(view, editing, doc, *placement);
     // The bar comes before the text box: a click on it then ends the box's activity in this
     // frame, where the box can see it and take the focus back.
-    paragraph_format_bar(view.tab.document_id, editing, outline_frame(box), view.tab.view_rect,
+    paragraph_format_bar(view.tab.document_id, editing, outline_frame(box),
+                         room_beside_palette(view.tab.view_rect, view.tab.tools.paragraphs.palette),
                          view.tab.tools.paragraphs.around_open);
     const FieldOutcome field = paragraph_window(view, editing, doc, *placement, box);
     if (field.escape || editing.asking_discard) {

@@ -265,9 +265,12 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         ImGui::PopStyleColor(4);
         ImGui::SameLine(0, 4);
         bar = entry_bar();
-        ImGui::GetForegroundDrawList()->AddRect(ImVec2(min.x - 2, min.y - 2),
-                                                ImVec2(max.x + 2, max.y + 2), text_box_outline, 0,
-                                                0, 1.0f);
+        // With the box's window, so that the tool palette standing over the box covers it too.
+        ImDrawList& outline = *ImGui::GetWindowDrawList();
+        outline.PushClipRectFullScreen();
+        outline.AddRect(ImVec2(min.x - 2, min.y - 2), ImVec2(max.x + 2, max.y + 2),
+                        text_box_outline, 0, 0, 1.0f);
+        outline.PopClipRect();
         if (const std::string* refused = shown_refusal(*box)) {
             ImGui::PushStyleColor(ImGuiCol_Text, text_box_warning);
             ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + text_box_refusal_width);

@@ -826,7 +826,11 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     scroll_outcome(view, pass.output.visible, pass.max_y, frame.visible.height(), input.time);
     want_page_images(view.tab, pages, frame, pass.output, hand, input.time);
     find_bar_step(app, view.tab);
-    if (active && app.active_tab == index) tool_palette_and_comment_bar(app, area->rect, frame.visible);
+    if (active && app.active_tab == index) {
+        tool_palette_and_comment_bar(app, area->rect, frame.visible);
+        keep_palette_over_editors(view.tab.document_id);
+        view.tab.tools.paragraphs.palette = tool_palette_frame();
+    }
     push_stored_view(view, stored);
     if (copy_requested) app.run_command(app, "edit.copy");
     apply_frame_edit(app, view, doc, tools);

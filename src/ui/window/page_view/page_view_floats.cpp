@@ -142,6 +142,27 @@ float tool_palette_step(App& app, const ViewMenus& menus, settings::WorkspaceMod
     return drawn.Max.x > drawn.Min.x ? drawn.Max.x : view.min.x;
 }
 
+std::optional<ScreenRect> tool_palette_frame() {
+    const ImGuiWindow* palette = drawn_palette();
+    if (palette == nullptr) return std::nullopt;
+    return ScreenRect{{palette->Pos.x + kShadowRoom, palette->Pos.y + kShadowRoom},
+                      {palette->Pos.x + palette->Size.x - kShadowRoom,
+                       palette->Pos.y + palette->Size.y - kShadowRoom}};
+}
+
+void keep_palette_over_editors(std::uint64_t document_id) {
+    ImGuiWindow* palette = ImGui::FindWindowByName(kToolPaletteId);
+    if (palette == nullptr || !palette->Active) return;
+    for (const char* editor : {"##edit-text-line-{}", "##paragraph-format-{}", "##added-text-{}",
+                               "##landing-paragraph-{}"}) {
+        const std::string name = fmt::format(fmt::runtime(editor), document_id);
+        ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
+        if (window == nullptr || !window->Active) continue;
+        if (ImGui::FindWindowDisplayIndex(window) > ImGui::FindWindowDisplayIndex(palette))
+            ImGui::BringWindowToDisplayBehind(window, palette);
+    }
+}
+
 void cleanup_panel_step(DocumentTab& tab, bool allowed, const ScreenRect& view) {
     const std::string id = fmt::format("##cleanup-panel-{}", tab.document_id);
     // The room between the palette and the panel's right edge: a bar wider than that in one row

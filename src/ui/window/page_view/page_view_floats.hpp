@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "settings/enums.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/screen_geometry.hpp"
@@ -19,6 +22,14 @@ namespace folionix::ui::canvas {
 // workspace shown; the strip inside is the installed `menus.tool_strip`, handed `app`.
 float tool_palette_step(App& app, const ViewMenus& menus, settings::WorkspaceMode mode,
                         const ScreenRect& view);
+
+// The tool palette's frame as last drawn, without its shadow; none while it is hidden.
+std::optional<ScreenRect> tool_palette_frame();
+
+// The palette stays over the editors the page view opens on a page (an open paragraph, its
+// format bar, a text box), which would otherwise cover its tools wherever they reach under it;
+// windows opened later over everything (dialogs, menus) stay over it.
+void keep_palette_over_editors(std::uint64_t document_id);
 
 // The clean-up panel's options in their frame. `allowed`: the document may be changed now.
 void cleanup_panel_step(DocumentTab& tab, bool allowed, const ScreenRect& view);
