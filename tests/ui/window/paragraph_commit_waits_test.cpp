@@ -24,6 +24,7 @@
 #include "support/document_frames.hpp"
 #include "support/qpdf_check.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
+#include "ui/canvas/overlays/wide_characters.hpp"
 #include "ui/canvas/render_cache.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/automation/automation_app_host.hpp"
@@ -523,6 +524,29 @@ TEST_F(ParagraphCommitWaits, CancelKeepsTheDocumentAndGivesTheTypedTextBack) {
         ASSERT_TRUE(block_of(kParagraph));
         EXPECT_FALSE(block_of(kParagraph + " Kept."));
     }
+}
+
+// A commit the worker refuses (no face draws a typed letter) leaves the document as it was and
+// opens the paragraph again with the typing and the reason, so that the user can mend it.
+TEST_F(ParagraphCommitWaits, ARefusedCommitGivesTheTypedTextBackWithTheReason) {
+    open_document("push-buttons.pdf", read_bytes("tests/data/forms/push-buttons.pdf"));
+    const std::size_t changes = doc().undo.size();
+    // U+20054, an ideograph no installed face draws, typed as the window's keyboard hands it on.
+    const std::string typed = " \U00020054";
+    retype("");
+    canvas::queue_typed_text(ImGui::GetIO(), typed);
+    frame();
+    press_enter();
+    EXPECT_FALSE(view().paragraph_edit);
+    let_commit_run();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(doc().undo.size(), changes);
+    EXPECT_TRUE(block_of(kParagraph));
+    ASSERT_TRUE(app.status_text);
+    EXPECT_TRUE(app.status_text->starts_with("Edit text failed")) << *app.status_text;
+    ASSERT_TRUE(view().paragraph_edit) << "the paragraph is open again";
+    EXPECT_EQ(view().paragraph_edit->text, kParagraph + typed);
+    EXPECT_EQ(app.quick_tool.kind, settings::QuickTool::Kind::EditText);
 }
 
 // The most quads the last frame drew from one texture other than the interface's letters: the

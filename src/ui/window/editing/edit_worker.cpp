@@ -102,6 +102,7 @@ EditStart apply_edit_off_frame_to(AppCore& app, std::size_t index, engine::EditO
     auto change = engine::begin_change(app.engine, id, op);
     if (!change) {
         show_failure(app, op, name, change.error());
+        if (cancelled) cancelled(app);
         return EditStart::Failed;
     }
     auto job = std::make_shared<RunningEdit>();
@@ -137,6 +138,7 @@ EditStart apply_edit_off_frame_to(AppCore& app, std::size_t index, engine::EditO
     if (!started) {
         (void)engine::end_change(app.engine, *job->change, false);
         show_failure(app, job->change->op, name, engine::Error::message(started.error().to_string()));
+        if (job->cancelled) job->cancelled(app);
         return EditStart::Failed;
     }
     app.edit_work.running = std::move(job);
@@ -198,7 +200,10 @@ void poll_edit(AppCore& app) {
     // A document closed meanwhile takes nothing: there is nothing to tell.
     if (!landed && landed.error().kind() == engine::Error::Kind::NoSuchDocument) return;
     if (!applied || !landed) {
+        // The status line says why; what the edit was made from comes back, so that a commit
+        // refused (a character no face draws) leaves the typing open to be mended.
         show_failure(app, op, job->name, applied ? landed.error() : applied.error());
+        if (job->cancelled) job->cancelled(app);
         return;
     }
     // What the edit carried grew the document: its report is read aside, not in a frame.

@@ -42,7 +42,8 @@ enum class EditStart : std::uint8_t { Applied, Started, Failed };
 // apply_edit, except that an edit whose work grows with the page's content goes to a worker while
 // there is a window (without one, in tests and batch runs, it is applied at once). `then` runs
 // once the edit is in the document; never after a failure. `cancelled` runs when the user gives
-// the edit up on its card (cancel_running_edit), to give back what the edit was made from.
+// the edit up on its card (cancel_running_edit) or the worker's edit fails, to give back what
+// the edit was made from.
 EditStart apply_edit_off_frame(AppCore& app, engine::EditOp op,
                                std::function<void(AppCore&)> then = {},
                                std::function<void(AppCore&)> cancelled = {});

@@ -14,7 +14,7 @@ std::function<void(AppCore&)> reopen_when_cancelled(std::uint64_t document,
     auto kept = std::make_shared<const canvas::ParagraphEditing>(std::move(typed));
     return [document, kept](AppCore& app) {
         const auto view = app.tab_views.find(document);
-        if (view == app.tab_views.end() || !view->second) return;
+        if (view == app.tab_views.end() || !view->second || view->second->paragraph_edit) return;
         for (std::size_t index = 0; index < app.tabs.size(); ++index) {
             if (app.tabs[index].document_id != document) continue;
             canvas::ParagraphEditing back = *kept;

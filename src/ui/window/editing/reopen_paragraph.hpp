@@ -12,11 +12,11 @@ struct AppCore;
 
 namespace folionix::ui::editing {
 
-// What gives a retyped paragraph back when its commit, made on a worker, is cancelled: the
-// paragraph opens again on its document's tab as the user left it (their text and format, the
+// What gives a retyped paragraph back when its commit, made on a worker, is cancelled or fails:
+// the paragraph opens again on its document's tab as the user left it (their text and format, the
 // keyboard in it, the Edit text tool chosen), so nothing typed is lost. The document still holds
 // the text the paragraph was read from, so the kept state fits it. Nothing once the tab has
-// closed.
+// closed, nor while another paragraph is open there, whose typing it would take the place of.
 std::function<void(AppCore&)> reopen_when_cancelled(std::uint64_t document,
                                                     canvas::ParagraphEditing typed);
 
