@@ -1,5 +1,6 @@
 #include "ui/canvas/overlays/fill_text_field.hpp"
 
+#include <optional>
 #include <string>
 #include <utility>
 
