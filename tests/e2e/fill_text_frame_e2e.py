@@ -3,8 +3,8 @@
 
 Run by CTest from the repository root: fill_text_frame_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb, qpdf, pdftoppm or the shared corpus is missing. On a copy of tagged/pdfua-and-pdfa.pdf the
-Fill & Sign text tool types "Filled by Anna, 31.12.2026"; a click away commits it and Save As
-writes a copy. qpdf --json reads the FreeText back: no border (a /BS width of 0) and a box at
+Fill & Sign text tool types "Filled by Anna, 31.12.2026", which its box shows from the first
+letter, across more than half of its width; a click away commits it and Save As writes a copy. qpdf --json reads the FreeText back: no border (a /BS width of 0) and a box at
 least 12 × 1.2 + 6 points high for the 12 point text. pdftoppm draws the box's region: no edge
 of the box is a dark line, and the dark pixels of "y" and "g" reach below the baseline inside it.
 Screenshots are saved in the build folder as e2e_fill_text_frame_*.png.
@@ -17,9 +17,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, check, choose_tool, poll, read_ppm,  # noqa: E402
-                            run_on_xvfb, running_program, save_screenshot, settled_page,
-                            wait_for, CORPUS)
+from automation_e2e import (active, check, choose_tool, decode_png_rgba, poll,  # noqa: E402
+                            read_ppm, run_on_xvfb, running_program, save_screenshot,
+                            settled_page, wait_for, CORPUS)
 
 DOCUMENT = os.path.join(CORPUS, "tagged", "pdfua-and-pdfa.pdf")
 TEXT = "Filled by Anna, 31.12.2026"
@@ -52,6 +52,33 @@ def dark(row, x):
     return r + g + b < 3 * 96
 
 
+def shown_from_start(driver, program, at):
+    """Whether the open entry's box at `at` shows the typed text from its first letter: the
+    box's grey ground is found in the window's picture, and its ink must reach across at least
+    half of it (scrolled, only the last few characters show at its left end)."""
+    x0, y0 = int(at[0]), int(at[1])
+    png = save_screenshot(driver, program, "e2e_fill_text_frame_typing.png",
+                          (x0, y0, x0 + 700, y0 + 40))
+    width, height, rows = decode_png_rgba(png)
+    def pixel(row, x):
+        return row[4 * x], row[4 * x + 1], row[4 * x + 2]
+    def ground_run(row):
+        """The first unbroken run of the box's grey in a row (a row above or below the letters
+        crosses the whole box)."""
+        run = []
+        for x in range(width):
+            if all(215 <= c <= 240 for c in pixel(row, x)):
+                run.append(x)
+            elif run:
+                break
+        return run
+    ground = max((ground_run(row) for row in rows), key=len)
+    if not ground:
+        return False
+    inked = [x for r in rows for x in range(ground[0], ground[-1] + 1) if sum(pixel(r, x)) < 3 * 96]
+    return bool(inked) and max(inked) - ground[0] >= (ground[-1] - ground[0]) / 2
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
@@ -70,7 +97,8 @@ def run(program, temp, display):
         at = point_on(page, 0.15, 0.55)
         driver.ok("ui.click", {"x": at[0], "y": at[1]})
         driver.ok("ui.type", {"text": TEXT})
-        save_screenshot(driver, program, "e2e_fill_text_frame_typing.png")
+        poll("the typed text shown from its start",
+             lambda: shown_from_start(driver, program, at), limit=5)
         away = point_on(page, 0.6, 0.85)
         driver.ok("ui.click", {"x": away[0], "y": away[1]})
         poll("the text on the page", lambda: driver.state()["documents"][0]["dirty"])

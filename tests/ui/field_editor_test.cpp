@@ -12,6 +12,7 @@
 
 #include "toolkit_frames.hpp"
 #include "ui/canvas/field_editor_rules.hpp"
+#include "ui/canvas/overlays/wide_characters.hpp"
 #include "ui/forms/date_grid.hpp"
 
 namespace folionix::ui::canvas {
@@ -296,6 +297,57 @@ TEST_F(FieldEditorFrames, AnActiveBoxTakesInAReplacedText) {
     ImGui::GetIO().AddInputCharactersUTF8("5");
     draw();
     EXPECT_EQ(state.editor->text, "75") << "the box wrote its own old copy back";
+}
+
+// Characters above U+FFFF in the value, typed, replaced from outside or counted against the
+// limit stay whole: the toolkit's 16-bit box once gave them back as U+FFFD followed by NULs.
+TEST_F(FieldEditorFrames, CharactersAboveSixteenBitsSurviveTheBox) {
+    const std::string kanji = "\xF0\xA0\xAE\xB7\xE9\x87\x8E \xE5\xA4\xAA\xE9\x83\x8E";
+    const std::string smile = "\xF0\x9F\x98\x80";
+    const std::string clef = "\xF0\x9D\x84\x9E";
+    const struct {
+        const char* what;
+        std::string value;
+        std::optional<std::uint32_t> limit;
+        std::string typed;
+        std::string kept;
+    } cases[] = {
+        {"a letter after an ideograph", kanji, {}, "Z", kanji + "Z"},
+        {"a letter after two symbols", "smile " + smile + " and " + clef + " clef", {}, "Z",
+         "smile " + smile + " and " + clef + " clefZ"},
+        {"a typed emoji", "abc", {}, smile, "abc" + smile},
+        {"the limit counts each as one", smile + clef, 3, "ab", smile + clef + "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state = {};
+        // A field of its own each, as the box of one field keeps its caret for the next edit.
+        state.editor = FieldEditorText{c.what, 1, c.value, c.value};
+        state.focus = state.caret_to_end = true;
+        call.max_length = c.limit;
+        committed.clear();
+        draw();
+        draw();
+        EXPECT_EQ(state.editor->text, c.value) << "opening the box changed the value";
+        queue_typed_text(ImGui::GetIO(), c.typed);
+        draw();
+        press(kEnter);
+        EXPECT_EQ(committed, std::vector<std::string>{c.kept});
+        ImGui::ClearActiveID();
+    }
+    // A value put in from outside while the box has the keyboard.
+    state = {};
+    state.editor = FieldEditorText{"name", 1, "7", "7"};
+    state.focus = state.caret_to_end = true;
+    call.max_length.reset();
+    draw();
+    draw();
+    state.editor->text = state.editor->opened = clef + "7";
+    state.reload_text = true;
+    draw();
+    ImGui::GetIO().AddInputCharactersUTF8("5");
+    draw();
+    EXPECT_EQ(state.editor->text, clef + "75");
 }
 
 TEST_F(FieldEditorFrames, EscapeAndTabAnswerWithoutCommitting) {

@@ -9,6 +9,7 @@
 
 #include "ui/canvas/field_editor_rules.hpp"
 #include "ui/canvas/overlays/typed_text_rule.hpp"
+#include "ui/canvas/overlays/wide_characters.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -70,16 +71,17 @@ int caret_at(const ImGuiInputTextState& state, const std::string& text, bool pas
                                                point.y - origin.y, size, width_of));
 }
 
-// Puts `text` into the box the toolkit holds while it has the keyboard: an active box edits its
-// own copy and would otherwise write the old text back. The caret goes to the end.
+// Puts `text` (as the field holds it) into the box the toolkit holds while it has the keyboard:
+// an active box edits its own copy and would otherwise write the old text back. The caret goes
+// to the end. The byte copy is made from the 16-bit characters, so its length is theirs.
 void reload_active_text(ImGuiInputTextState& edit, const std::string& text) {
     edit.TextW.resize(static_cast<int>(text.size()) + 1);
     edit.CurLenW = ImTextStrFromUtf8(edit.TextW.Data, edit.TextW.Size, text.data(),
                                      text.data() + text.size());
-    edit.CurLenA = static_cast<int>(text.size());
-    edit.TextA.resize(static_cast<int>(text.size()) + 1);
-    std::copy(text.begin(), text.end(), edit.TextA.Data);
-    edit.TextA[static_cast<int>(text.size())] = 0;
+    const ImWchar* wide_end = edit.TextW.Data + edit.CurLenW;
+    edit.CurLenA = ImTextCountUtf8BytesFromStr(edit.TextW.Data, wide_end);
+    edit.TextA.resize(edit.CurLenA + 1);
+    ImTextStrToUtf8(edit.TextA.Data, edit.TextA.Size, edit.TextW.Data, wide_end);
     edit.TextAIsValid = true;
     // Escape inside the box puts back what it began with: now the new value.
     edit.InitialTextA = edit.TextA;
@@ -154,10 +156,15 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
         state.caret_to_end = false;
     }
 
+    // The toolkit's box holds 16-bit characters: wider ones pass it as stand-ins, typed ones too.
+    // It counts the bytes of the text it is given before turning them into its characters, so
+    // a value handed over whole would come back cut or padded.
+    welcome_wide_characters();
+    std::string field_text = to_field_text(state.editor->text);
     if (std::exchange(state.reload_text, false)) {
         if (ImGuiInputTextState* edit = ImGui::GetInputTextState(id);
             edit != nullptr && ImGui::GetActiveID() == id) {
-            reload_active_text(*edit, state.editor->text);
+            reload_active_text(*edit, field_text);
         }
     }
 
@@ -171,24 +178,24 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
     // question whether it may go.
     const bool escape = pressed(ImGuiKey_Escape);
     const std::string before_escape = escape ? text : std::string();
-    EditorBuffer buffer{&text, box.char_limit};
+    EditorBuffer buffer{&field_text, box.char_limit};
     if (multiline) {
         const float height =
             static_cast<float>(box.rows) * ImGui::GetTextLineHeight() + 2 * kFieldEditorMarginY;
-        ImGui::InputTextMultiline("##text", text.data(), text.capacity() + 1,
+        ImGui::InputTextMultiline("##text", field_text.data(), field_text.capacity() + 1,
                                   ImVec2(box.width, std::max(height, size.y)), flags,
                                   editor_callback, &buffer);
     } else {
         ImGui::SetNextItemWidth(box.width);
-        ImGui::InputText("##text", text.data(), text.capacity() + 1, flags, editor_callback,
-                         &buffer);
+        ImGui::InputText("##text", field_text.data(), field_text.capacity() + 1, flags,
+                         editor_callback, &buffer);
     }
     const bool lost_focus = ImGui::IsItemDeactivated();
-    if (escape) text = before_escape;
+    text = escape ? before_escape : from_field_text(field_text);
 
     if (ImGuiInputTextState* edit = ImGui::GetInputTextState(id)) {
         if (storage->GetInt(click_pending) != 0) {
-            const int at = caret_at(*edit, text, box.password,
+            const int at = caret_at(*edit, field_text, box.password,
                                     ImVec2(storage->GetFloat(click_x), storage->GetFloat(click_y)));
             edit->Stb.cursor = edit->Stb.select_start = edit->Stb.select_end = at;
             edit->CursorClamp();

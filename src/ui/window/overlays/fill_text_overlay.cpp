@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <string>
@@ -11,8 +10,8 @@
 #include <fmt/format.h>
 
 #include "engine/document/document_facts.hpp"
-#include "i18n/lookup.hpp"
 #include "settings/app_state.hpp"
+#include "ui/canvas/overlays/fill_text_field.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/canvas/tab_view.hpp"
@@ -92,11 +91,8 @@ void fill_text_step(const settings::App& app, std::uint8_t tool, TabView& view,
                 ImGui::PushStyleColor(ImGuiCol_FrameBg, fill_text_ground);
                 ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, fill_text_ground);
                 ImGui::PushStyleColor(ImGuiCol_FrameBgActive, fill_text_ground);
-                if (std::exchange(entry.focus_request, false)) ImGui::SetKeyboardFocusHere();
-                ImGui::SetNextItemWidth(width);
-                const std::string hint(i18n::tr("Type text"));
-                ImGui::InputTextWithHint("##fill-text-edit", hint.c_str(), &entry.text);
-                lost_focus = ImGui::IsItemDeactivated();
+                lost_focus = fill_text_field(entry.text, width,
+                                             std::exchange(entry.focus_request, false));
                 ImGui::PopStyleColor(4);
             }
             ImGui::End();
