@@ -561,5 +561,24 @@ TEST(FormDataExchange, AOneFieldFormReadsBackItsOwnExport) {
     }
 }
 
+// The empty column that keeps a comma-named single column tab-separated is dropped on the way
+// in, and only that one: columns without a name that the data really had come back.
+TEST(FormDataExchange, TabTextColumnsComeBackWhateverTheyAreNamed) {
+    const std::vector<FieldData> cases[] = {
+        {{"Last, first", {"Smith, John"}, false}},
+        {{"Last, first", {"1"}, false}, {"", {""}, false}},
+        {{"Last, first", {""}, false}, {"", {""}, false}, {"", {""}, false}},
+        {{"a", {"1"}, false}, {"", {""}, false}},
+        {{"", {""}, false}},
+    };
+    for (const std::vector<FieldData>& fields : cases) {
+        const cos::Bytes bytes = write_delimited(fields, '\t');
+        const std::string text(bytes.begin(), bytes.end());
+        const auto back = read_field_data(bytes, TextReading::Tabs);
+        ASSERT_TRUE(back) << text << ": " << back.error().to_string();
+        EXPECT_EQ(*back, fields) << text;
+    }
+}
+
 }  // namespace
 }  // namespace folionix::engine::exchange

@@ -42,6 +42,18 @@ std::string cell(std::string_view text, char separator) {
     return separator == ',' ? base::csv_cell(text, base::CsvQuoting::WhenNeeded) : tab_cell(text);
 }
 
+// Whether tab-separated rows are one column whose name holds a comma, followed by nothing but
+// columns without a name and a value: the shape that an empty column is added to, and dropped
+// from, so that the rows read as tab-separated.
+bool ends_in_empty_columns(const std::vector<std::string>& names,
+                           const std::vector<std::string>& values) {
+    const auto empty = [](const std::string& cell) { return cell.empty(); };
+    return !names.empty() && names.size() == values.size() &&
+           names.front().find(',') != std::string::npos &&
+           std::all_of(names.begin() + 1, names.end(), empty) &&
+           std::all_of(values.begin() + 1, values.end(), empty);
+}
+
 void append_row(std::string& out, const std::vector<std::string>& cells, char separator) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) out.push_back(separator);
@@ -60,8 +72,9 @@ cos::Bytes write_delimited(const std::vector<FieldData>& fields, char separator)
         values.push_back(joined_values(field));
     }
     // One column has no tab, and a comma in its name would make a reader take the file for
-    // comma-separated names: an empty last column keeps it tab-separated.
-    if (separator == '\t' && names.size() == 1 && names.front().find(',') != std::string::npos) {
+    // comma-separated names: an empty last column keeps it tab-separated. Rows that already end
+    // so get one more, since the reader drops one.
+    if (separator == '\t' && ends_in_empty_columns(names, values)) {
         names.emplace_back();
         values.emplace_back();
     }
@@ -240,8 +253,9 @@ Result<std::vector<FieldData>> read_tab_separated(std::string_view text) {
     if (lines.size() < 2) return std::unexpected(not_form_data());
     std::vector<std::string>& names = lines[0];
     std::vector<std::string>& values = lines[1];
-    // The empty last column that a one-column export ends with names no field.
-    if (names.size() == 2 && values.size() == 2 && names[1].empty() && values[1].empty()) {
+    // The empty last column that write_delimited adds to keep a comma in a name from being read
+    // as a separator.
+    if (names.size() >= 2 && ends_in_empty_columns(names, values)) {
         names.pop_back();
         values.pop_back();
     }
