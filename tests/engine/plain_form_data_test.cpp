@@ -198,8 +198,10 @@ TEST(PlainFormData, RefusedFilesSayWhy) {
          too_long},
         {"FDF, a value at the limit written in hex",
          fdf_with("<" + repeated("41", kMaxDataValueBytes) + ">", ""), ""},
-        {"FDF, a value past the limit", fdf_with("(" + std::string(kMaxDataValueBytes + 1, 'v') + ")", ""),
-         too_long},
+        {"FDF, a value past the limit",
+         fdf_with("(" + std::string(kMaxDataValueBytes + 1, 'v') + ")", ""), too_long},
+        {"FDF, UTF-16 under the limit in more bytes than the limit, its mark escaped",
+         fdf_with("(\\376\\377" + repeated("\\000v", kMaxDataValueBytes / 4 * 3) + ")", ""), ""},
         {"FDF, stream data past the limit",
          fdf_with("(1)", "2 0 obj\n<< >>\nstream\n(" + std::string(kMaxDataValueBytes + 1, 'v') +
                              "\nendstream\nendobj\n"),

@@ -23,12 +23,32 @@ struct StringBytes {
     // The fewest UTF-8 bytes the text of the string can have: UTF-16 gives at least one byte a
     // unit, any other encoding at least one a byte.
     std::size_t text_length() const {
-        if (count >= 2 && ((head[0] == 0xFE && head[1] == 0xFF) || (head[0] == 0xFF && head[1] == 0xFE)))
-            return (count - 2) / 2;
+        const bool utf16 = count >= 2 && ((head[0] == 0xFE && head[1] == 0xFF) ||
+                                          (head[0] == 0xFF && head[1] == 0xFE));
+        if (utf16) return (count - 2) / 2;
         if (count >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) return count - 3;
         return count;
     }
 };
+
+// The byte that a backslash and `e` stand for in a literal string; an octal escape's further
+// digits are read from `pos`. Its value counts: a UTF-16 mark is often written "\376\377".
+std::uint8_t escaped_byte(cos::ByteView bytes, std::size_t& pos, std::uint8_t e) {
+    switch (e) {
+        case 'n': return '\n';
+        case 'r': return '\r';
+        case 't': return '\t';
+        case 'b': return '\b';
+        case 'f': return '\f';
+        default: break;
+    }
+    if (e < '0' || e > '7') return e;
+    unsigned value = e - '0';
+    for (int more = 0; more < 2 && pos < bytes.size() && bytes[pos] >= '0' && bytes[pos] <= '7';
+         ++more)
+        value = value * 8 + (bytes[pos++] - '0');
+    return static_cast<std::uint8_t>(value);
+}
 
 // A literal string from just after its "(": escapes decode to one byte (a line break after a
 // backslash to none), a line end to one. Answers where the string ends.
@@ -43,12 +63,7 @@ std::size_t literal_string(cos::ByteView bytes, std::size_t pos, StringBytes& ou
                 if (e == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
                 continue;
             }
-            if (e >= '0' && e <= '7')
-                for (int more = 0; more < 2 && pos < bytes.size() && bytes[pos] >= '0' &&
-                                   bytes[pos] <= '7';
-                     ++more)
-                    ++pos;
-            out.add(e);  // the decoded byte's value matters only for the mark, never escaped
+            out.add(escaped_byte(bytes, pos, e));
             continue;
         }
         if (b == '(') ++depth;
@@ -88,7 +103,8 @@ bool fdf_has_text_longer_than(cos::ByteView bytes, std::size_t bound) {
             pos += 2;
         } else if (b == '(' || b == '<') {
             StringBytes string;
-            pos = b == '(' ? literal_string(bytes, pos + 1, string) : hex_string(bytes, pos + 1, string);
+            pos = b == '(' ? literal_string(bytes, pos + 1, string)
+                           : hex_string(bytes, pos + 1, string);
             if (string.text_length() > bound) return true;
         } else if (cos::parser::is_regular(b) || b == '/') {
             const std::size_t start = pos;
@@ -96,7 +112,8 @@ bool fdf_has_text_longer_than(cos::ByteView bytes, std::size_t bound) {
             while (pos < bytes.size() && cos::parser::is_regular(bytes[pos])) ++pos;
             const std::string_view word = text.substr(start, pos - start);
             // A name's "#xx" is one byte, and its text is no shorter than its bytes.
-            const std::size_t escapes = static_cast<std::size_t>(std::count(word.begin(), word.end(), '#'));
+            const auto escapes =
+                static_cast<std::size_t>(std::count(word.begin(), word.end(), '#'));
             if (b == '/' && word.size() - 1 - std::min(word.size() - 1, 2 * escapes) > bound)
                 return true;
             if (word == "stream") {
