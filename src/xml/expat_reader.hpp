@@ -81,13 +81,13 @@ struct ExpatReader {
     }
 };
 
-// Runs `reader` over `bytes`: its start(name, attributes), end(name) and text(chars, length)
-// members receive the parse, and its `parser` member is set so they can stop it. A reader that
-// has them also gets comment(text), instruction(target, data), namespace_start(prefix, uri)
-// and cdata(bool starts). A document type declaration or more than kMaxNodes nodes stop the
-// parse before the reader sees them.
+// Makes `reader` receive the parse: its start(name, attributes), end(name) and text(chars,
+// length) members, and its `parser` member is set so they can stop it. A reader that has them
+// also gets comment(text), instruction(target, data), namespace_start(prefix, uri) and
+// cdata(bool starts). A document type declaration or more than kMaxNodes nodes stop the parse
+// before the reader sees them.
 template <typename Reader>
-XML_Status parse_with(XML_Parser parser, Reader& reader, std::string_view bytes) {
+void attach(XML_Parser parser, Reader& reader) {
     reader.parser = parser;
     XML_SetUserData(parser, &reader);
     XML_SetElementHandler(
@@ -132,6 +132,12 @@ XML_Status parse_with(XML_Parser parser, Reader& reader, std::string_view bytes)
         parser, [](void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
             static_cast<Reader*>(data)->stop(std::string(kDoctypeRefused));
         });
+}
+
+// Runs `reader` (as attach sets it up) over the whole of `bytes`.
+template <typename Reader>
+XML_Status parse_with(XML_Parser parser, Reader& reader, std::string_view bytes) {
+    attach(parser, reader);
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         reader.stop(std::string(kTooLarge));
         return XML_STATUS_ERROR;

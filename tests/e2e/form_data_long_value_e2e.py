@@ -2,11 +2,12 @@
 """Import form data of a file holding a huge value, in the window under a private X server.
 
 Run by CTest from the repository root: form_data_long_value_e2e.py PROGRAM. Exits 77 (skipped)
-when Xvfb or qpdf is missing. A tab-separated file whose first value is 100 MB, made here, is
+when Xvfb or qpdf is missing. A tab-separated file whose one value is 100 MB, made here, is
 imported into a form of two fields while a second connection asks for the window's state every
 0.1 s and the program's resident size is read as often. The import runs behind its card with a
 Cancel: pressed once, the document is unchanged; let run, the file is refused for its value's
-length with the limit named, and the document is still unchanged. Throughout, the slowest answer
+length with the limit named, and the document is still unchanged. The file is one column whose
+value holds commas, which the refusal measures as one value. Throughout, the slowest answer
 stays within half a second and the resident size far below the value's copies. A file within the
 limit is then imported and saved, and qpdf reads its values. Screenshots are saved in the build
 folder as e2e_form_data_long_value_*.png.
@@ -49,12 +50,14 @@ def write_form(path):
 
 
 def write_huge(path):
+    """One column, Name, whose value holds commas: no separator of either kind of text bounds
+    the value's length before the file is read."""
     with open(path, "wb") as f:
-        f.write(b"Name\tCity\n")
-        chunk = b"w" * 1000000
+        f.write(b"Name\n")
+        chunk = b"Smith, John; " * 80000
         for _ in range(LONG_BYTES // len(chunk)):
             f.write(chunk)
-        f.write(b"\tOslo\n")
+        f.write(b"\n")
 
 
 def import_watched(driver, watch, until):

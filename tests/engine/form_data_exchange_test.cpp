@@ -485,3 +485,100 @@ TEST(FormDataExchange, FileNamesChooseTheFormat) {
 
 }  // namespace
 }  // namespace folionix::engine::exchange
+
+namespace folionix::engine::exchange {
+namespace {
+
+// A PDF literal string of the text, with the escapes a line break, a tab and parentheses need.
+std::string pdf_literal(std::string_view text) {
+    std::string out = "(";
+    for (const char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else if (c == '(' || c == ')' || c == '\\') out += std::string("\\") + c;
+        else out += c;
+    }
+    return out + ")";
+}
+
+cos::SharedBuffer form_with_one_field(std::string_view name, std::string_view value) {
+    const std::string pdf = folionix::testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T " + pdf_literal(name) + " /V " +
+            pdf_literal(value) + " /Rect [10 10 200 30] /P 3 0 R >>",
+    });
+    return cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end()));
+}
+
+// A one-field form's own export, in each format, imports back into the empty form, whatever its
+// field's name holds; tab-separated text has no room for a tab or a line break in a name.
+TEST(FormDataExchange, AOneFieldFormReadsBackItsOwnExport) {
+    const std::string value = "Smith, John";
+    const struct {
+        const char* what;
+        std::string name;
+        bool in_text;  // whether tab-separated text can carry the name
+    } names[] = {
+        {"comma", "Last, first", true},
+        {"comma and quotes", "\"a\",\"b\"", true},
+        {"quote", "say \"hi\"", true},
+        {"parentheses and backslash", "x (y) \\z", true},
+        {"tab", "a\tb", false},
+        {"line break", "two\nlines", false},
+    };
+    const std::pair<DataFormat, const char*> formats[] = {
+        {DataFormat::Xfdf, "data.xfdf"}, {DataFormat::Fdf, "data.fdf"},
+        {DataFormat::Xml, "data.xml"},   {DataFormat::Csv, "data.csv"},
+        {DataFormat::Text, "data.txt"}};
+    Engine engine = testing::fixed_clock_engine();
+    for (const auto& n : names) {
+        const auto filled = engine.open_bytes("filled.pdf", std::nullopt,
+                                              form_with_one_field(n.name, value));
+        ASSERT_TRUE(filled) << n.what;
+        for (const auto& [format, file_name] : formats) {
+            if (format == DataFormat::Text && !n.in_text) continue;
+            SCOPED_TRACE(std::string(n.what) + " " + file_name);
+            auto bytes = engine.export_form_data(*filled, format, false, true);
+            ASSERT_TRUE(bytes) << bytes.error().to_string();
+            const auto empty =
+                engine.open_bytes("empty.pdf", std::nullopt, form_with_one_field(n.name, ""));
+            ASSERT_TRUE(empty);
+            const auto imported = engine.apply_change(
+                *empty, EditOp{EditOp::ImportFormData{file_name, share_bytes(std::move(*bytes))}});
+            ASSERT_TRUE(imported) << imported.error().to_string();
+            EXPECT_EQ(values_of(*engine.find(*empty)->document)[n.name],
+                      std::vector<std::string>{value});
+            // qpdf reads the value in the saved file.
+            const auto saved = engine.save_rewritten(*empty);
+            ASSERT_TRUE(saved) << saved.error().to_string();
+            const auto json = testing::qpdf_objects(*saved);
+            EXPECT_TRUE(json.sound);
+            EXPECT_NE(json.json.find("\"/V\": \"u:" + value + "\""), std::string::npos);
+            EXPECT_TRUE(engine.close(*empty));
+        }
+    }
+}
+
+// The empty column that keeps a comma-named single column tab-separated is dropped on the way
+// in, and only that one: columns without a name that the data really had come back.
+TEST(FormDataExchange, TabTextColumnsComeBackWhateverTheyAreNamed) {
+    const std::vector<FieldData> cases[] = {
+        {{"Last, first", {"Smith, John"}, false}},
+        {{"Last, first", {"1"}, false}, {"", {""}, false}},
+        {{"Last, first", {""}, false}, {"", {""}, false}, {"", {""}, false}},
+        {{"a", {"1"}, false}, {"", {""}, false}},
+        {{"", {""}, false}},
+    };
+    for (const std::vector<FieldData>& fields : cases) {
+        const cos::Bytes bytes = write_delimited(fields, '\t');
+        const std::string text(bytes.begin(), bytes.end());
+        const auto back = read_field_data(bytes, TextReading::Tabs);
+        ASSERT_TRUE(back) << text << ": " << back.error().to_string();
+        EXPECT_EQ(*back, fields) << text;
+    }
+}
+
+}  // namespace
+}  // namespace folionix::engine::exchange

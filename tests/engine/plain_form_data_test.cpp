@@ -23,6 +23,19 @@ std::string nested_elements(std::size_t levels, std::string_view inside = {}) {
     return out;
 }
 
+std::string repeated(std::string_view text, std::size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// An FDF file whose one field has the value written as `value`, with `objects` after it.
+std::string fdf_with(const std::string& value, const std::string& objects) {
+    return "%FDF-1.2\n1 0 obj\n<< /FDF << /Fields [<< /T (a) /V " + value +
+           " >>] >> >>\nendobj\n" + objects + "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+}
+
 using Entries = std::vector<FieldData>;
 
 TEST(PlainFormData, TextReadsNamesRowAndValuesRow) {
@@ -170,6 +183,29 @@ TEST(PlainFormData, RefusedFilesSayWhy) {
          too_long},
         {"XML, a value past the limit",
          "<r><a>" + std::string(kMaxDataValueBytes + 1, 'v') + "</a></r>", too_long},
+        // A value is measured as its reader gives it: references and escapes resolved, stream
+        // data no value at all.
+        {"one column, a value at the limit holding commas",
+         "Name\n" + std::string(kMaxDataValueBytes / 2, ',') +
+             std::string(kMaxDataValueBytes / 2, 'v') + "\n",
+         ""},
+        {"XML, a value at the limit written with references",
+         "<r><a>" + repeated("&amp;", kMaxDataValueBytes / 2) +
+             std::string(kMaxDataValueBytes / 2, 'v') + "</a></r>",
+         ""},
+        {"XML, an attribute past the limit",
+         "<r><a original=\"" + std::string(kMaxDataValueBytes + 1, 'n') + "\">1</a></r>",
+         too_long},
+        {"FDF, a value at the limit written in hex",
+         fdf_with("<" + repeated("41", kMaxDataValueBytes) + ">", ""), ""},
+        {"FDF, a value past the limit",
+         fdf_with("(" + std::string(kMaxDataValueBytes + 1, 'v') + ")", ""), too_long},
+        {"FDF, UTF-16 under the limit in more bytes than the limit, its mark escaped",
+         fdf_with("(\\376\\377" + repeated("\\000v", kMaxDataValueBytes / 4 * 3) + ")", ""), ""},
+        {"FDF, stream data past the limit",
+         fdf_with("(1)", "2 0 obj\n<< >>\nstream\n(" + std::string(kMaxDataValueBytes + 1, 'v') +
+                             "\nendstream\nendobj\n"),
+         ""},
     };
     for (const auto& c : cases) {
         const auto read = read_field_data(plain_data_view(c.contents));

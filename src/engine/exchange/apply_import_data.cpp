@@ -24,6 +24,8 @@ Result<void> apply_kind(cos::Document& document, const EditOp::ImportFormData& o
         const std::string_view text = exchange::xml_text(bytes);
         if (is_xfa_data(text)) return exchange::import_xfa_data(document, bytes, summary, context);
     }
+    // A value past the bound refuses the file before any reader spends memory on it.
+    FOLIONIX_TRY_VOID(exchange::check_value_lengths(bytes, kind));
     // Comments first, then field values: a file of comments alone is a good import too.
     switch (kind) {
         case exchange::DataKind::Xfdf:

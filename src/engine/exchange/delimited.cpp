@@ -42,6 +42,18 @@ std::string cell(std::string_view text, char separator) {
     return separator == ',' ? base::csv_cell(text, base::CsvQuoting::WhenNeeded) : tab_cell(text);
 }
 
+// Whether tab-separated rows are one column whose name holds a comma, followed by nothing but
+// columns without a name and a value: the shape that an empty column is added to, and dropped
+// from, so that the rows read as tab-separated.
+bool ends_in_empty_columns(const std::vector<std::string>& names,
+                           const std::vector<std::string>& values) {
+    const auto empty = [](const std::string& cell) { return cell.empty(); };
+    return !names.empty() && names.size() == values.size() &&
+           names.front().find(',') != std::string::npos &&
+           std::all_of(names.begin() + 1, names.end(), empty) &&
+           std::all_of(values.begin() + 1, values.end(), empty);
+}
+
 void append_row(std::string& out, const std::vector<std::string>& cells, char separator) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) out.push_back(separator);
@@ -59,55 +71,139 @@ cos::Bytes write_delimited(const std::vector<FieldData>& fields, char separator)
         names.push_back(field.name);
         values.push_back(joined_values(field));
     }
+    // One column has no tab, and a comma in its name would make a reader take the file for
+    // comma-separated names: an empty last column keeps it tab-separated. Rows that already end
+    // so get one more, since the reader drops one.
+    if (separator == '\t' && ends_in_empty_columns(names, values)) {
+        names.emplace_back();
+        values.emplace_back();
+    }
     std::string text;
     append_row(text, names, separator);
     append_row(text, values, separator);
     return cos::Bytes(text.begin(), text.end());
 }
 
-std::vector<CsvRow> csv_rows(std::string_view text) {
-    std::vector<CsvRow> rows;
-    CsvRow row;
-    std::string cell;
+namespace {
+
+// Comma-separated text split into cells and rows, told to `sink` as it goes: put(c) for each
+// character of a cell, quote() for each double quote that opens or closes quoting, end_cell(),
+// and end_row(), whose answer says whether to go on.
+template <typename Sink>
+void split_csv(std::string_view text, Sink& sink) {
     bool quoted = false;
-    const auto end_cell = [&] {
-        row.cells.push_back(std::move(cell));
-        cell.clear();
-    };
-    const auto end_row = [&] {
-        end_cell();
-        rows.push_back(std::move(row));
-        row = CsvRow{};
-    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const bool next_is = i + 1 < text.size();
         if (quoted) {
             if (c != '"') {
-                cell.push_back(c);
+                sink.put(c);
             } else if (next_is && text[i + 1] == '"') {
-                cell.push_back('"');
+                sink.put('"');
                 ++i;
             } else {
                 quoted = false;
             }
         } else if (c == '"') {
             quoted = true;
-            row.quoted = true;
+            sink.quote();
         } else if (c == ',') {
-            end_cell();
+            sink.end_cell();
         } else if (c == '\n') {
-            end_row();
+            if (!sink.end_row()) return;
         } else if (c == '\r' && next_is && text[i + 1] == '\n') {
-            end_row();
+            if (!sink.end_row()) return;
             ++i;
         } else {
             // A lone carriage return is part of the cell, as old Mac line ends are not rows.
-            cell.push_back(c);
+            sink.put(c);
         }
     }
-    end_row();
-    return rows;
+    sink.end_row();
+}
+
+struct RowBuilder {
+    std::vector<CsvRow> rows;
+    CsvRow row;
+    std::string cell;
+    void put(char c) { cell.push_back(c); }
+    void quote() { row.quoted = true; }
+    void end_cell() {
+        row.cells.push_back(std::move(cell));
+        cell.clear();
+    }
+    bool end_row() {
+        end_cell();
+        rows.push_back(std::move(row));
+        row = CsvRow{};
+        return true;
+    }
+};
+
+// The two rows read_csv takes, measured instead of copied: how many cells each has and the
+// length of its longest cell.
+struct RowMeasure {
+    struct Row {
+        std::size_t cells = 0;
+        std::size_t longest = 0;
+    };
+    std::vector<Row> filled;  // the names row, then the values row
+    Row row;
+    std::size_t cell = 0;
+    bool quoted = false;
+    void put(char) { ++cell; }
+    void quote() { quoted = true; }
+    void end_cell() {
+        row.longest = std::max(row.longest, cell);
+        ++row.cells;
+        cell = 0;
+    }
+    bool end_row() {
+        end_cell();
+        const bool blank = row.cells == 1 && row.longest == 0 && !quoted;
+        if (!blank) filled.push_back(row);
+        row = Row{};
+        quoted = false;
+        return filled.size() < 2;
+    }
+};
+
+// The longest cell of the first two lines of tab-separated text, split as tab_lines splits them.
+std::size_t longest_tab_cell(std::string_view text) {
+    std::size_t longest = 0;
+    std::size_t cell = 0;
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < text.size() && lines < 2; ++i) {
+        const char c = text[i];
+        if (c == '\t' || c == '\n' || c == '\r') {
+            longest = std::max(longest, cell);
+            cell = 0;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (c != '\t') ++lines;
+        } else {
+            ++cell;
+        }
+    }
+    return std::max(longest, cell);
+}
+
+}  // namespace
+
+std::vector<CsvRow> csv_rows(std::string_view text) {
+    RowBuilder builder;
+    split_csv(text, builder);
+    return std::move(builder.rows);
+}
+
+std::size_t longest_text_cell(std::string_view text, DataKind kind) {
+    if (kind == DataKind::TabText) return longest_tab_cell(text);
+    RowMeasure measure;
+    split_csv(text, measure);
+    if (measure.filled.size() < 2) return 0;
+    // read_csv's one-column case reads the whole text as tab-separated.
+    if (measure.filled[0].cells == 1 && measure.filled[1].cells >= 2)
+        return longest_tab_cell(text);
+    return std::max(measure.filled[0].longest, measure.filled[1].longest);
 }
 
 namespace {
@@ -153,9 +249,17 @@ Result<std::vector<FieldData>> paired_entries(const std::vector<std::string>& na
 
 Result<std::vector<FieldData>> read_tab_separated(std::string_view text) {
     // Only the first two lines matter.
-    const std::vector<std::vector<std::string>> lines = tab_lines(text, 2);
+    std::vector<std::vector<std::string>> lines = tab_lines(text, 2);
     if (lines.size() < 2) return std::unexpected(not_form_data());
-    return paired_entries(lines[0], lines[1]);
+    std::vector<std::string>& names = lines[0];
+    std::vector<std::string>& values = lines[1];
+    // The empty last column that write_delimited adds to keep a comma in a name from being read
+    // as a separator.
+    if (names.size() >= 2 && ends_in_empty_columns(names, values)) {
+        names.pop_back();
+        values.pop_back();
+    }
+    return paired_entries(names, values);
 }
 
 Result<std::vector<FieldData>> read_csv(std::string_view text) {

@@ -201,23 +201,10 @@ Result<std::vector<FieldData>> read_any_field_data(cos::ByteView bytes, TextRead
     return std::unexpected(not_form_data());
 }
 
-// Whether text data holds a stretch longer than the value bound without a separator of either
-// reading: such a stretch lies inside one cell, so the file is refused before it is copied.
-bool has_too_long_cell(cos::ByteView bytes) {
-    std::size_t run = 0;
-    for (const std::uint8_t byte : bytes) {
-        if (byte == '\t' || byte == '\n' || byte == '\r' || byte == ',') run = 0;
-        else if (++run > kMaxDataValueBytes) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes, TextReading reading) {
-    const DataKind kind = recognise_data(bytes, reading);
-    if ((kind == DataKind::TabText || kind == DataKind::CommaText) && has_too_long_cell(bytes))
-        return std::unexpected(too_long_value());
+    FOLIONIX_TRY_VOID(check_value_lengths(bytes, recognise_data(bytes, reading)));
     std::vector<FieldData> data = FOLIONIX_TRY(read_any_field_data(bytes, reading));
     for (const FieldData& entry : data)
         for (const std::string& value : entry.values)

@@ -1,0 +1,120 @@
+// The peak memory of importing a 500 MB one-field data file, of each kind, into a one-field
+// form, beside the file's size. The file's value is far past the longest a field takes, so the
+// import is refused; the refusal should cost little more than reading the file. Each import runs
+// in a forked process that reads the file as the window does; "peak_mib" is its peak resident
+// memory, "file_mib" the file's size and "peak_over_file" the one over the other.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/commands/edit_op.hpp"
+#include "engine/session/engine.hpp"
+#include "jobs/whole_file.hpp"
+#include "process_measure.hpp"
+
+namespace folionix {
+namespace {
+
+constexpr std::size_t kFileBytes = 500'000'000;
+
+struct DataFile {
+    const char* name;
+    const char* before;
+    const char* after;
+};
+constexpr DataFile kFiles[] = {
+    {"data.txt", "Name\n", "\n"},
+    {"data.csv", "Name,City\n\"", "\",Oslo\n"},
+    {"data.xfdf",
+     "<?xml version=\"1.0\"?><xfdf xmlns=\"http://ns.adobe.com/xfdf/\"><fields>"
+     "<field name=\"Name\"><value>",
+     "</value></field></fields></xfdf>\n"},
+    {"data.xml", "<fields><Name>", "</Name></fields>\n"},
+    {"data.fdf", "%FDF-1.2\n1 0 obj\n<< /FDF << /Fields [<< /T (Name) /V (",
+     ") >>] >> >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n"},
+};
+
+// Written piece by piece, so the benchmark itself never holds the file.
+bool write_data_file(const std::filesystem::path& path, const DataFile& kind) {
+    std::ofstream out(path, std::ios::binary);
+    out << kind.before;
+    std::string piece;
+    while (piece.size() < (1u << 20)) piece += "Smith, John; ";
+    for (std::size_t written = 0; written < kFileBytes; written += piece.size()) out << piece;
+    out << kind.after;
+    return static_cast<bool>(out);
+}
+
+std::string one_field_form() {
+    const std::vector<std::string> objects{
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /Rect [10 10 200 30] /P 3 0 R >>"};
+    std::string out = "%PDF-1.7\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += fmt::format("{} 0 obj\n{}\nendobj\n", i + 1, objects[i]);
+    }
+    const std::size_t xref = out.size();
+    out += fmt::format("xref\n0 {}\n0000000000 65535 f \n", objects.size() + 1);
+    for (const std::size_t offset : offsets) out += fmt::format("{:010} 00000 n \n", offset);
+    out += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n",
+                       objects.size() + 1, xref);
+    return out;
+}
+
+// The import as the window makes it: the whole file read, then one import edit.
+bool import_refused(const std::filesystem::path& path) {
+    engine::Engine session;
+    const std::string form = one_field_form();
+    const auto id = session.open_bytes("form.pdf", std::nullopt,
+                                       cos::make_buffer(cos::Bytes(form.begin(), form.end())));
+    if (!id) return false;
+    auto bytes = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
+    if (!bytes) return false;
+    const auto imported = session.apply_change(
+        *id, engine::EditOp{engine::EditOp::ImportFormData{
+                 path.filename().string(), engine::share_bytes(std::move(*bytes))}});
+    return !imported;
+}
+
+void BM_ImportPeakMemoryBesideFileSize(benchmark::State& state) {
+    const DataFile& kind = kFiles[state.range(0)];
+    state.SetLabel(kind.name);
+    const auto dir = std::filesystem::temp_directory_path() /
+                     fmt::format("form-data-import-bench-{}", ::getpid());
+    std::filesystem::create_directories(dir);
+    const auto path = dir / kind.name;
+    if (!write_data_file(path, kind)) {
+        std::filesystem::remove_all(dir);
+        state.SkipWithError("the data file could not be written");
+        return;
+    }
+    const double file_mib = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
+    double peak_mib = 0;
+    for (auto _ : state) {
+        const bench::ProcessCost cost = bench::run_forked([&] { return import_refused(path); });
+        if (!cost.ok) {
+            state.SkipWithError("the import was not refused");
+            break;
+        }
+        peak_mib = std::max(peak_mib, cost.peak_mib);
+    }
+    std::filesystem::remove_all(dir);
+    state.counters["file_mib"] = file_mib;
+    state.counters["peak_mib"] = peak_mib;
+    state.counters["peak_over_file"] = peak_mib / file_mib;
+}
+BENCHMARK(BM_ImportPeakMemoryBesideFileSize)
+    ->DenseRange(0, std::size(kFiles) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+}  // namespace folionix
