@@ -17,7 +17,7 @@ targets=(open_document inspect_document content_parse redact_content field_shape
          open_request der certificate cms private_key timestamp
          revocation xml_tree xfa_template xfa_layout xfa_script_form xfa_picture pkcs12 print_ready_pdf
          page_analysis signature_fields signature_validation js_text jpeg_samples photo_orientation
-         image_files image_export accessibility hidden_texts form_data)
+         image_files image_export accessibility hidden_texts form_data structure_blocks)
 
 what="${1:-}"
 if [ "$what" = list ]; then

@@ -53,6 +53,33 @@ TEST(ExportWalk, FormTextSitsBetweenAndNeverJoinsPageText) {
         EXPECT_EQ(run.text.find("Inside"), std::string::npos);
 }
 
+// The text a placed form draws is told apart from the page's own, which the editor opens: only
+// the form's words give boxes, each where its run stands, nested forms once.
+TEST(ExportWalk, FormTextBoxesHoldOnlyTheTextOfPlacedForms) {
+    TextPage page({"BT /F1 12 Tf 72 700 Td (Own) Tj ET q 1 0 0 1 0 0 cm /Fm1 Do Q"});
+    const cos::ObjectId inner = page.builder.add(
+        testing::plain_stream("BT /F1 12 Tf 72 500 Td (Nested) Tj ET",
+                              form_dictionary({{"Font", testing::text_fonts()}})));
+    const cos::ObjectId form = page.builder.add(testing::plain_stream(
+        "BT /F1 12 Tf 72 600 Td (Placed) Tj ET BT 3 Tr /F1 12 Tf 72 550 Td (Hidden) Tj 0 Tr ET /Fm2 Do",
+        form_dictionary({{"Font", testing::text_fonts()}, {"XObject", cos::Dictionary{{"Fm2", inner}}}})));
+    cos::Dictionary dict = *page.doc().resolve_dict(cos::Object(page.page));
+    cos::Dictionary resources = *dict.get("Resources")->as_dict();
+    resources.set("XObject", cos::Dictionary{{"Fm1", form}});
+    dict.set("Resources", resources);
+    page.doc().replace_object(page.page.number, page.page.generation, dict);
+
+    const std::vector<Box> boxes = form_text_boxes(page.doc(), 0).value();
+    ASSERT_EQ(boxes.size(), 2u);
+    // Boxes are x0, y0, x1, y1: the placed words' baselines at 600 and 500, none at 700.
+    EXPECT_LT(boxes[0][1], 600);
+    EXPECT_GT(boxes[0][3], 600);
+    EXPECT_LT(boxes[1][1], 500);
+    EXPECT_GT(boxes[1][3], 500);
+    TextPage plain({"BT /F1 12 Tf 72 700 Td (Own) Tj ET"});
+    EXPECT_TRUE(form_text_boxes(plain.doc(), 0).value().empty());
+}
+
 TEST(ExportWalk, SelfDrawingFormsEnd) {
     TextPage page({"/Fm1 Do /Fm2 Do BT /F1 12 Tf 72 600 Td (Page) Tj ET"});
     // Fm1 draws its text, then itself and Fm2; Fm2 draws Fm1 again.

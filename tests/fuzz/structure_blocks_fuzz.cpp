@@ -1,10 +1,11 @@
 // Reads which paragraph element each marked-content id of a page belongs to, from the structure
-// tree of arbitrary bytes opened as a file: nothing may crash or hang, however the parent tree
-// and the elements' parents loop.
+// tree of arbitrary bytes opened as a file, and where the page's placed forms draw text: nothing
+// may crash or hang, however the parent tree, the elements' parents or the forms loop.
 #include <cstddef>
 #include <cstdint>
 
 #include "cos/document.hpp"
+#include "edit/text/collect_text_runs.hpp"
 #include "edit/text/page_lookup.hpp"
 #include "edit/text/structure_blocks.hpp"
 
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!page)
             break;
         (void)edit::structure_blocks(*doc, page->dict);
+        (void)edit::form_text_boxes(*doc, index);
     }
     return 0;
 }

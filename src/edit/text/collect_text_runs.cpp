@@ -227,6 +227,9 @@ struct ExportWalk {
     std::vector<TextRun> runs;
     std::vector<cos::ObjectId> open_forms;
     FormBudget budget;
+    // How many forms the walk is inside, and the runs each form the page draws itself gave.
+    std::size_t form_depth = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> form_runs;
 };
 
 void walk_text_for_export(ExportWalk& walk, const std::vector<content::Operation>& operations,
@@ -244,9 +247,13 @@ void walk_form_for_export(ExportWalk& walk, const cos::Dictionary& resources,
     start.ctm = form->matrix;
     if (form->indirect)
         walk.open_forms.push_back(form->id);
+    const std::size_t first = walk.runs.size();
+    ++walk.form_depth;
     walk_text_for_export(walk, parsed.operations,
                          form->resources.empty() ? resources : form->resources, start,
                          [](std::size_t) { return std::size_t{0}; });
+    --walk.form_depth;
+    if (walk.form_depth == 0) walk.form_runs.emplace_back(first, walk.runs.size());
     if (form->indirect)
         walk.open_forms.pop_back();
 }
@@ -336,7 +343,7 @@ Result<std::vector<TextRun>> collect_runs_through_forms(const cos::Document& doc
     const PageText page = FOLIONIX_TRY(read_page_text(document, page_index));
     const cos::Dictionary resources =
         dictionary_or_empty(document, page.page.dict.get("Resources"));
-    ExportWalk walk{document, {}, {}, {}};
+    ExportWalk walk{document, {}, {}, {}, 0, {}};
     walk_text_for_export(walk, page.operations, resources, TextState{},
                          [&page](std::size_t op_index) {
                        return stream_index_of_op(page.operations, page.joined.ends, op_index);
@@ -344,6 +351,24 @@ Result<std::vector<TextRun>> collect_runs_through_forms(const cos::Document& doc
     finish_runs(walk.runs);
     forms_skipped = walk.budget.exhausted;
     return std::move(walk.runs);
+}
+
+Result<std::vector<Box>> form_text_boxes(const cos::Document& document, std::size_t page_index) {
+    const PageText page = FOLIONIX_TRY(read_page_text(document, page_index));
+    const cos::Dictionary resources =
+        dictionary_or_empty(document, page.page.dict.get("Resources"));
+    ExportWalk walk{document, {}, {}, {}, 0, {}};
+    walk_text_for_export(walk, page.operations, resources, TextState{},
+                         [](std::size_t) { return std::size_t{0}; });
+    std::vector<Box> boxes;
+    for (const auto& [first, last] : walk.form_runs) {
+        for (std::size_t i = first; i < last; ++i) {
+            const TextRun& run = walk.runs[i];
+            const bool drawn = run.state.render_mode != 3 && run.state.render_mode != 7;
+            if (drawn && !is_blank_text(run.text)) boxes.push_back(run.bounds);
+        }
+    }
+    return boxes;
 }
 
 Result<std::vector<TextBlock>> page_text_blocks(const cos::Document& document,

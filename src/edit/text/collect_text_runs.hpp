@@ -27,6 +27,11 @@ Result<std::vector<TextRun>> collect_runs_through_forms(const cos::Document& doc
                                                         std::size_t page_index,
                                                         bool& forms_skipped);
 
+// The boxes of the text the page draws inside Form XObjects (a page made of a placed template,
+// a stamp's words), which no paragraph of the page's own content holds. Content order; the
+// document is not changed.
+Result<std::vector<Box>> form_text_boxes(const cos::Document& document, std::size_t page_index);
+
 // A page's paragraphs as every editing operation numbers them: both passes on a scratch copy,
 // runs grouped with mixed styles allowed. The caller's document is never changed.
 Result<std::vector<TextBlock>> page_text_blocks(const cos::Document& document,

@@ -61,6 +61,13 @@ std::vector<geom::Rect> shape_text_on_page(const OpenDocument& doc, std::uint64_
     return lines ? finite_rects(*lines) : std::vector<geom::Rect>{};
 }
 
+std::vector<geom::Rect> form_text_on_page(const OpenDocument& doc, std::uint64_t page) {
+    if (!doc.document)
+        return {};
+    const auto boxes = edit::form_text_boxes(*doc.document, page);
+    return boxes ? finite_rects(*boxes) : std::vector<geom::Rect>{};
+}
+
 std::vector<edit::AddedItemEntry> added_items_on_page(const OpenDocument& doc, std::uint64_t page) {
     if (!doc.document || page >= doc.pages.size())
         return {};

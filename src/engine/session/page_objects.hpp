@@ -29,6 +29,10 @@ std::vector<geom::Rect> unreadable_text_on_page(const OpenDocument& doc, std::ui
 // as text; empty when there is none or the page can't be read.
 std::vector<geom::Rect> shape_text_on_page(const OpenDocument& doc, std::uint64_t page);
 
+// The rectangles (PDF units) of the text the page draws inside Form XObjects, which paragraph
+// editing, reading the page's own content, does not open; empty when none or unreadable.
+std::vector<geom::Rect> form_text_on_page(const OpenDocument& doc, std::uint64_t page);
+
 // The text boxes and pictures added to the page, numbered as the added-item edits take them.
 std::vector<edit::AddedItemEntry> added_items_on_page(const OpenDocument& doc, std::uint64_t page);
 

@@ -100,6 +100,8 @@ struct PageToolContext {
     std::function<std::vector<geom::Rect>(std::uint64_t page)> list_unreadable_text;
     // The page's lines whose letters are drawn as filled shapes, not as text (PDF units).
     std::function<std::vector<geom::Rect>(std::uint64_t page)> list_shape_text;
+    // The page's text drawn inside Form XObjects (PDF units).
+    std::function<std::vector<geom::Rect>(std::uint64_t page)> list_form_text;
     engine::AddedItemSpec text_style;  // of the Add text tool
     double fill_text_size = 12;
     const std::optional<settings::SavedSignature>* signature = nullptr;

@@ -86,6 +86,7 @@ std::vector<ScreenRect> text_rects_of(DocumentTab& tab, const PageToolContext& c
     if (tools.unreadable_revision != ctx.revision) {
         tools.unreadable_text.clear();
         tools.shape_text.clear();
+        tools.form_text.clear();
         tools.unreadable_revision = ctx.revision;
     }
     auto found = cache.find(drawn.page);
@@ -105,6 +106,11 @@ std::vector<ScreenRect> unreadable_text_of(DocumentTab& tab, const PageToolConte
 std::vector<ScreenRect> shape_text_of(DocumentTab& tab, const PageToolContext& ctx,
                                       const DrawnPage& drawn) {
     return text_rects_of(tab, ctx, drawn, tab.tools.shape_text, ctx.list_shape_text);
+}
+
+std::vector<ScreenRect> form_text_of(DocumentTab& tab, const PageToolContext& ctx,
+                                     const DrawnPage& drawn) {
+    return text_rects_of(tab, ctx, drawn, tab.tools.form_text, ctx.list_form_text);
 }
 
 bool queue(DocumentTab& tab, std::optional<engine::EditOp>& edit) {
@@ -370,6 +376,8 @@ bool text_under(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& d
     return std::ranges::any_of(paragraphs_of(tab, ctx, drawn),
                                [&](const ParagraphBox& p) { return p.box.contains(point); }) ||
            std::ranges::any_of(unreadable_text_of(tab, ctx, drawn),
+                               [&](const ScreenRect& r) { return r.contains(point); }) ||
+           std::ranges::any_of(form_text_of(tab, ctx, drawn),
                                [&](const ScreenRect& r) { return r.contains(point); });
 }
 
@@ -445,8 +453,10 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
         } else if (!selecting) {
             const std::vector<ScreenRect> unreadable = unreadable_text_of(tab, ctx, drawn);
             const std::vector<ScreenRect> shapes = shape_text_of(tab, ctx, drawn);
+            const std::vector<ScreenRect> in_forms = form_text_of(tab, ctx, drawn);
             ParagraphOutcome out = paragraph_tool_on_page(
-                tools.paragraphs, {drawn, frame.paragraphs, ctx.revision, unreadable, shapes}, in);
+                tools.paragraphs,
+                {drawn, frame.paragraphs, ctx.revision, unreadable, shapes, in_forms}, in);
             if (out.cursor) cursor = out.cursor;
             queue(tab, out.edit);
             frame.pointer_taken |= out.pointer_taken;

@@ -35,8 +35,9 @@ void draw_editing_tools(ImDrawList* draw, const DocumentTab& tab, const PageTool
 void paint_dragged_item(ImDrawList* draw, const DocumentTab& tab, const DrawnPage& drawn,
                         const CanvasInput& in, const EditingFrame& frame, const ScreenRect& visible);
 
-// Whether text of the page lies under the screen point, a paragraph or text whose font doesn't
-// say its letters: for the edit-text tool the text comes before a picture or a form drawn over it.
+// Whether text of the page lies under the screen point, a paragraph, text whose font doesn't
+// say its letters or text a placed form draws: for the edit-text tool the text comes before a
+// picture or a form drawn over it, so that a click on it opens it or says why it can't.
 bool text_under(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
                      ScreenPoint point);
 

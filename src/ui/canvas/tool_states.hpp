@@ -94,6 +94,8 @@ struct CanvasTools {
     std::map<std::uint64_t, std::vector<geom::Rect>> unreadable_text;
     // The lines of each page drawn as shapes, read at the same revision.
     std::map<std::uint64_t, std::vector<geom::Rect>> shape_text;
+    // The text each page draws inside Form XObjects, read at the same revision.
+    std::map<std::uint64_t, std::vector<geom::Rect>> form_text;
     std::uint64_t unreadable_revision = 0;
     // Marks of a file comparison and the flash of a place on a page.
     std::vector<DifferenceMark> difference_marks;

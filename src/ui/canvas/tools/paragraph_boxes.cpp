@@ -134,10 +134,13 @@ ParagraphOutcome paragraph_tool_on_page(ParagraphToolState& state, const Paragra
         // Letters drawn as outlines look like text but are pictures of it: only text
         // recognition can turn them into text that edits.
         const bool on_shapes = !on_unreadable && std::ranges::any_of(page.shapes, under_pointer);
-        if (!on_unreadable && !on_shapes) return out;
+        const bool in_form = !on_unreadable && !on_shapes &&
+                             std::ranges::any_of(page.in_forms, under_pointer);
+        if (!on_unreadable && !on_shapes && !in_form) return out;
         out.cursor = PointerShape::Text;
         if (in.any_click()) {
             state.refusal = on_shapes ? std::string(i18n::tr(shape_text_refusal))
+                            : in_form ? std::string(i18n::tr(form_text_refusal))
                                       : engine::unreadable_font_refusal([](std::string_view english) {
                                             return i18n::tr(english);
                                         });

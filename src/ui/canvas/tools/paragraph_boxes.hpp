@@ -38,6 +38,9 @@ struct ParagraphBox {
 };
 
 // Said on a click on letters drawn as filled shapes, English.
+inline constexpr std::string_view form_text_refusal =
+    "This text is part of a graphic placed on the page (a form XObject), and only the page's own "
+    "text can be edited. Click beside the text to select the graphic.";
 inline constexpr std::string_view shape_text_refusal =
     "This text is drawn as shapes and can't be edited as text. Recognize Text can turn it into "
     "text you can edit.";
@@ -91,6 +94,8 @@ struct ParagraphPage {
     std::span<const ScreenRect> unreadable = {};
     // Lines whose letters are drawn as filled shapes, so no text is there to edit (on screen).
     std::span<const ScreenRect> shapes = {};
+    // Text drawn inside Form XObjects, which the page's own content does not hold (on screen).
+    std::span<const ScreenRect> in_forms = {};
 };
 
 struct ParagraphOutcome {

@@ -99,6 +99,7 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
         return engine::unreadable_text_on_page(*d, page);
     };
     c.list_shape_text = [d](std::uint64_t page) { return engine::shape_text_on_page(*d, page); };
+    c.list_form_text = [d](std::uint64_t page) { return engine::form_text_on_page(*d, page); };
     c.list_images = [d](std::uint64_t page) { return page_images_on(*d, page); };
     c.text_style = tab.tools.text_boxes.style;
     c.fill_text_size = app.settings.fill_text_size;
