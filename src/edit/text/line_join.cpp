@@ -53,7 +53,7 @@ bool digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-char32_t first_character(std::string_view text) {
+char32_t leading_character(std::string_view text) {
     return base::next_utf8(text, 0).code_point;
 }
 
@@ -103,7 +103,7 @@ std::optional<bool> line_end_hyphen_by_its_neighbours(std::string_view before,
         return false;
     // A capital after the hyphen starts a word of its own ("Baden-Württemberg", "NATO-Gipfel"),
     // whatever the language, unless the word is all capitals, which only a dictionary tells.
-    if (capital(first_character(second)) && !(in_capitals(first) && in_capitals(second)))
+    if (capital(leading_character(second)) && !(in_capitals(first) && in_capitals(second)))
         return true;
     return std::nullopt;
 }
@@ -117,7 +117,7 @@ bool keeps_line_end_hyphen(std::string_view before, std::string_view next,
     // With no dictionary for the language a lowercase half is taken for a hyphenation; one in
     // capitals (left to a dictionary to join) keeps the hyphen as any capital does.
     if (dictionary == nullptr)
-        return capital(first_character(second));
+        return capital(leading_character(second));
     if (dictionary->lists(std::string(first) + "-" + std::string(second)))
         return true;
     // The hyphen goes only where the dictionary knows the word joined without it; a word it
