@@ -8,7 +8,9 @@ Backspace, Enter commits and Save writes the file, which pdftotext -bbox reads b
 
 - the iLovePDF report at 62 %: " notably" after "moving", " slightly" deleted (nine Backspaces
   after it), "maintain" replaced by "keep". Its glyphs are each a string with a tightening
-  offset, and rows set again once lost their word spaces (0.23 pt gaps).
+  offset, and rows set again once lost their word spaces (0.23 pt gaps). In the right column,
+  "notably " typed before "acceptable" brings the range "10-" / "12x" onto one row, which once
+  lost its hyphen ("1012x").
 - the Chrome page: " notably" after "opening", " natively" deleted, "displaying" replaced by
   "showing". Its lines are each a tagged sequence; the paragraph once opened as one line, the
   insert asked whether to keep text running into the text below, and re-set lines fell short.
@@ -57,6 +59,8 @@ CASES = [
      "was supported by", None, "report_delete"),
     (REPORT, "62%", "profitability,", 15, 8, "keep", (20, 300, 330, 460), False,
      "to keep profitability", None, "report_replace"),
+    (REPORT, "62%", "^acceptable", 0, 0, "notably ", (330, 328, 660, 520), False,
+     "(EV/EBIT: 10-12x, P/E: 10-12x)", "1012x", "report_range"),
     (WIKI, "100%", "opening", 0, 0, " notably", (30, 290, 392, 385), True,
      "opening notably PDF", None, "wiki_insert"),
     (WIKI, "100%", "natively", 0, 9, "", (30, 290, 392, 385), True,

@@ -2492,6 +2492,41 @@ TEST(ProducerParagraphs, ACompoundBrokenAtALineEndKeepsItsHyphenOnOneLine) {
     EXPECT_EQ(shown.find("mixedmode"), std::string::npos) << shown;
 }
 
+// A financial report's ranges broken at their hyphens ("10-" / "12x", "2026-" / "2027."):
+// typing on the line before brings "10-12x" onto one line, where it must not read "1012x", a
+// figure that still reads as a number. The row is read back word by word.
+TEST(ProducerParagraphs, ANumberRangeBrokenAtALineEndKeepsItsHyphenOnOneLine) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const char* path = "../shared/corpus/from-users/chrome-text-selection-markedContent.pdf";
+    const char* paragraph = "In our view, Kreate's valuation";
+    auto doc = open_producer_file(path);
+    ASSERT_TRUE(doc);
+    const PageRuns page = read_runs(*doc);
+    const auto index = block_starting(page.blocks, paragraph);
+    ASSERT_TRUE(index);
+    EXPECT_NE(page.blocks[*index].text.find("(EV/EBIT: 10-12x, P/E: 10-12x)"), std::string::npos)
+        << page.blocks[*index].text;
+
+    const auto edited = replaced_in_paragraph(path, paragraph, "forecasts and our",
+                                              "forecasts and our notably");
+    ASSERT_TRUE(edited);
+    const testing::TempFile saved(edited->after);
+    EXPECT_TRUE(testing::qpdf_accepts(saved));
+    const std::vector<testing::PlacedWord> words = testing::placed_words(saved);
+    const auto word = [&](std::string_view text) {
+        return std::ranges::find(words, text, &testing::PlacedWord::text);
+    };
+    const auto notably = word("notably");
+    const auto range = word("10-12x,");
+    ASSERT_NE(notably, words.end());
+    ASSERT_NE(range, words.end()) << "the range came together without its hyphen";
+    EXPECT_EQ(word("1012x,"), words.end());
+    // The range now starts the row after the typed word's, as it came together there.
+    EXPECT_GT(range->box[1], notably->box[1] + 2);
+    EXPECT_EQ(std::ranges::count(words, std::string("10-12x),"), &testing::PlacedWord::text), 1);
+}
+
 // A row of the first page's words as pdftotext -bbox reads them, top to bottom: where its first
 // word starts and its words, one space apart.
 struct TextRow {

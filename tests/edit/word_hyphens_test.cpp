@@ -1,5 +1,5 @@
 // How a paragraph's text joins a line ending in a hyphen: a word broken by hyphenation comes
-// together, a compound word keeps its own hyphen.
+// together, a compound word keeps its own hyphen, and so does a figure or a name after it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,35 +25,48 @@ TEST(LineEndHyphen, StaysInACompoundAndGoesFromAHyphenatedWord) {
     struct Case {
         const char* before;
         const char* next;
-        bool kept;
+        bool kept;        // judged with the English dictionary
+        bool kept_alone;  // with no dictionary for the paragraph's language
     };
     const Case cases[] = {
         // Hyphenation: the joined word is a word.
-        {"the idea of hyphen-", "ation is old", false},
-        {"with excellent per-", "formance of the", false},
-        {"We call such a se-", "quence of instructions", false},
+        {"the idea of hyphen-", "ation is old", false, false},
+        {"with excellent per-", "formance of the", false, false},
+        {"We call such a se-", "quence of instructions", false, false},
+        {"the village of Gran-", "ges at dusk", false, false},
         // A word and its prefix are both words, and so is the word they make: it joins.
-        {"to re-", "cover from", false},
+        {"to re-", "cover from", false, false},
+        // A word in capitals throughout, hyphenated: only the dictionary joins it.
+        {"THE PERFOR-", "MANCE OF", false, true},
         // Compounds: the joined word is none, its halves are.
-        {"Our system uses a mixed-", "mode execution", true},
-        {"a (mixed-", "mode), then", true},
-        {"The Trace-", "based compiler", true},
-        {"a state-of-the-", "art system", true},
-        {"a well\u2010", "known result", true},
-        // Unknown words, numbers: as before, the hyphen goes.
-        {"the xqzzt-", "vroomp device", false},
-        {"built for x86-", "64 machines", false},
+        {"Our system uses a mixed-", "mode execution", true, false},
+        {"a (mixed-", "mode), then", true, false},
+        {"a state-of-the-", "art system", true, false},
+        {"a well\u2010", "known result", true, false},
+        // A capital after the hyphen, in any language.
+        {"The Trace-", "based compiler", true, false},
+        {"im Land Baden-", "Württemberg gebaut", true, true},
+        {"beim NATO-", "Gipfel in", true, true},
+        {"the Rhine-", "Main area", true, true},
+        // A word the dictionary does not know keeps its hyphen.
+        {"the xqzzt-", "vroomp device", true, false},
+        // Figures: ranges, names with figures, a minus sign alone at the line's end.
+        {"(EV/EBIT: 10-", "12x, P/E", true, true},
+        {"prospects in 2026-", "2027.", true, true},
+        {"built for x86-", "64 machines", true, true},
+        {"the COVID-", "19 crisis", true, true},
+        {"(Q4 revenue: -", "23% y/y)", true, true},
         // A soft hyphen only ever breaks a word.
-        {"a mixed\u00AD", "mode execution", false},
+        {"a mixed\u00AD", "mode execution", false, false},
+        {"in 2026\u00AD", "2027", false, false},
         // No word before the hyphen.
-        {"a list: -", "mode", false},
+        {"a list: -", "mode", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " / " + c.next);
         EXPECT_EQ(keeps_line_end_hyphen(c.before, c.next, &*dictionary), c.kept);
+        EXPECT_EQ(keeps_line_end_hyphen(c.before, c.next, nullptr), c.kept_alone);
     }
-    // Without a dictionary every hyphen goes, as it did.
-    EXPECT_FALSE(keeps_line_end_hyphen("a mixed-", "mode execution", nullptr));
 }
 
 TEST(LineEndHyphen, TheJoinerJudgesInTheParagraphsLanguage) {
@@ -73,9 +86,16 @@ TEST(LineEndHyphen, TheJoinerJudgesInTheParagraphsLanguage) {
                           "préparaient le repas du soir, mixed-",
                           "mode"),
               LineJoin::Hyphenated);
+    // German, which none is for either: a compound of names keeps its hyphen all the same.
+    LineJoiner german(installed);
+    EXPECT_EQ(german.join("Die Firma hat ihren Sitz in Stuttgart und baut Straßen in Baden-",
+                          "Württemberg"),
+              LineJoin::Compound);
     // No dictionary installed at all.
     LineJoiner none(std::span<const spelling::Dictionary>{});
     EXPECT_EQ(none.join(english_text, "mode execution"), LineJoin::Hyphenated);
+    EXPECT_EQ(none.join("acceptable valuation (EV/EBIT: 10-", "12x, P/E: 10-12x)"),
+              LineJoin::Compound);
 }
 
 }  // namespace

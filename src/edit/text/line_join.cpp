@@ -1,7 +1,10 @@
 #include "edit/text/line_join.hpp"
 
+#include <unicode/uchar.h>
+
 #include <string>
 
+#include "base/utf8.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "spelling/installed.hpp"
 
@@ -46,25 +49,80 @@ std::string_view second_half(std::string_view next) {
     return next.substr(0, end);
 }
 
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+char32_t leading_character(std::string_view text) {
+    return base::next_utf8(text, 0).code_point;
+}
+
+bool capital(char32_t c) {
+    const std::int8_t type = u_charType(static_cast<UChar32>(c));
+    return type == U_UPPERCASE_LETTER || type == U_TITLECASE_LETTER;
+}
+
+// A word set in capitals throughout ("PERFOR", "MANCE"): no lowercase letter in it.
+bool in_capitals(std::string_view word) {
+    for (std::size_t at = 0; at < word.size();) {
+        const base::Utf8Step step = base::next_utf8(word, at);
+        if (u_charType(static_cast<UChar32>(step.code_point)) == U_LOWERCASE_LETTER)
+            return false;
+        at += step.length;
+    }
+    return true;
+}
+
+// The hyphen ending `before` without its bytes, or none when the line ends in no hyphen that a
+// dictionary could judge (a soft hyphen only ever breaks a word).
+std::optional<std::string_view> before_hard_hyphen(std::string_view before) {
+    if (before.ends_with('-'))
+        return before.substr(0, before.size() - 1);
+    if (before.ends_with("\u2010"))
+        return before.substr(0, before.size() - std::string_view("\u2010").size());
+    return std::nullopt;
+}
+
 }  // namespace
 
-bool keeps_line_end_hyphen(std::string_view before, std::string_view next,
-                           const spelling::Dictionary* dictionary) {
-    if (dictionary == nullptr || (!before.ends_with('-') && !before.ends_with("\u2010")))
+std::optional<bool> line_end_hyphen_by_its_neighbours(std::string_view before,
+                                                      std::string_view next) {
+    const std::optional<std::string_view> rest = before_hard_hyphen(before);
+    if (!rest)
         return false;
-    const std::string_view hyphen = before.ends_with('-') ? "-" : "\u2010";
-    const std::string_view first = first_half(before.substr(0, before.size() - hyphen.size()));
+    const std::string_view first = first_half(*rest);
     const std::string_view second = second_half(next);
+    // No hyphenation breaks a number: a range ("10-12x"), a name with figures ("x86-64") or a
+    // minus sign alone at the line's end ("revenue: -" / "23%") keeps it.
+    if (!next.empty() && digit(next.front()) && (first.empty() || word_byte(first.back())))
+        return true;
+    if (!first.empty() && digit(first.back()) && !second.empty())
+        return true;
     if (first.empty() || second.empty() || !letter_byte(first.back()) ||
         !letter_byte(second.front()))
         return false;
-    const std::string joined = std::string(first) + std::string(second);
-    const std::string hyphenated = std::string(first) + "-" + std::string(second);
-    if (dictionary->lists(hyphenated))
+    // A capital after the hyphen starts a word of its own ("Baden-Württemberg", "NATO-Gipfel"),
+    // whatever the language, unless the word is all capitals, which only a dictionary tells.
+    if (capital(leading_character(second)) && !(in_capitals(first) && in_capitals(second)))
         return true;
-    if (dictionary->knows(joined))
-        return false;
-    return dictionary->knows(first) && dictionary->knows(second);
+    return std::nullopt;
+}
+
+bool keeps_line_end_hyphen(std::string_view before, std::string_view next,
+                           const spelling::Dictionary* dictionary) {
+    if (const std::optional<bool> told = line_end_hyphen_by_its_neighbours(before, next))
+        return *told;
+    const std::string_view first = first_half(*before_hard_hyphen(before));
+    const std::string_view second = second_half(next);
+    // With no dictionary for the language a lowercase half is taken for a hyphenation; one in
+    // capitals (left to a dictionary to join) keeps the hyphen as any capital does.
+    if (dictionary == nullptr)
+        return capital(leading_character(second));
+    if (dictionary->lists(std::string(first) + "-" + std::string(second)))
+        return true;
+    // The hyphen goes only where the dictionary knows the word joined without it; a word it
+    // does not know (a name, a term of the trade) keeps it, as the page showed it.
+    return !dictionary->knows(std::string(first) + std::string(second));
 }
 
 const spelling::Dictionary* LineJoiner::dictionary(std::string_view before,
@@ -84,13 +142,9 @@ const spelling::Dictionary* LineJoiner::dictionary(std::string_view before,
 LineJoin LineJoiner::join(std::string_view before, std::string_view next) {
     if (joining_hyphen_length(before) == 0)
         return joins_cjk(before, next) ? LineJoin::Direct : LineJoin::Space;
-    // A soft hyphen only ever breaks a word: no dictionary is asked (nor loaded) for one.
-    if (before.ends_with("\u00AD"))
-        return LineJoin::Hyphenated;
-    const std::string_view first =
-        first_half(before.substr(0, before.size() - joining_hyphen_length(before)));
-    if (first.empty() || next.empty() || !letter_byte(next.front()))
-        return LineJoin::Hyphenated;
+    // What the hyphen's neighbours tell needs no dictionary (nor loads one).
+    if (const std::optional<bool> told = line_end_hyphen_by_its_neighbours(before, next))
+        return *told ? LineJoin::Compound : LineJoin::Hyphenated;
     return keeps_line_end_hyphen(before, next, dictionary(before, next)) ? LineJoin::Compound
                                                                          : LineJoin::Hyphenated;
 }

@@ -16,10 +16,17 @@ enum class LineJoin {
     Compound,    // the line ends in a compound word's own hyphen, which stays ("mixed-" "mode")
 };
 
+// What the characters beside the hyphen that ends `before` tell of it, `next` the line after:
+// it stays beside a digit (a range, a minus sign) and before a capital (a compound of names,
+// unless both halves are in capitals); it goes when it is a soft hyphen or no word comes before
+// it. None when only the paragraph's dictionary can tell.
+std::optional<bool> line_end_hyphen_by_its_neighbours(std::string_view before,
+                                                      std::string_view next);
+
 // Whether the hyphen that ends `before` belongs to the word it breaks, which the next line's
-// text `next` ends: the word joined without it is not one of the dictionary's, its two halves
-// are, or the dictionary lists the word with its hyphen. A soft hyphen never does, nor a word
-// that isn't letters, nor any word without a dictionary.
+// text `next` ends: what its neighbours tell, else it goes only when the dictionary knows the
+// word joined without it and does not list it with its hyphen. Without a dictionary a hyphen
+// between lowercase letters goes.
 bool keeps_line_end_hyphen(std::string_view before, std::string_view next,
                            const spelling::Dictionary* dictionary);
 
