@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "log/log.hpp"
+
 namespace folionix::platform {
 
 namespace {
@@ -79,6 +81,8 @@ bool wait_for_workers(std::chrono::milliseconds bound) {
 
 void leave_workers(int status, std::chrono::milliseconds bound) {
     if (wait_for_workers(bound)) return;
+    log::warn("platform", "{} workers still ran at the end; the process ends without them",
+              running_workers());
     std::fflush(nullptr);
     std::_Exit(status);
 }
