@@ -15,6 +15,8 @@ class WorkerWait : public testing::Environment {
   public:
     void TearDown() override {
         if (folionix::platform::wait_for_workers(folionix::platform::kWorkersLeaveWait)) return;
+        std::fprintf(stderr, "%d workers still ran after the last test; the program ends now\n",
+                     folionix::platform::running_workers());
         std::fflush(nullptr);
         std::_Exit(testing::UnitTest::GetInstance()->Passed() ? EXIT_SUCCESS : EXIT_FAILURE);
     }
