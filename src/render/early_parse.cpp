@@ -40,7 +40,8 @@ void parse_on_thread(std::shared_ptr<PageEngine> engine,
         settings.cancel = progress->stop_preparing;
         {
             std::lock_guard lock(progress->mutex);
-            if (progress->stop_preparing->load())
+            // A program that ends draws no first page: its end waits for this thread.
+            if (progress->stop_preparing->load() || platform::workers_told_to_stop())
                 return;
             progress->clock = ThreadClock::of_this_thread();
             progress->used_at_start = progress->clock ? progress->clock->used()
