@@ -6,6 +6,7 @@
 #include "base/free_memory.hpp"
 #include "engine_mupdf/readable_check.hpp"
 #include "js/script_wait.hpp"
+#include "platform/worker_registry.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include "app/gl_driver_leaks.hpp"
@@ -25,5 +26,7 @@ int main(int argc, char** argv) {
     const int status =
         folionix::app::main_routine(arguments, folionix::engine_mupdf::readable_check());
     folionix::js::leave_script_runs(status);
+    // Workers still reading a paragraph or a page read the statics destroyed after this.
+    folionix::platform::leave_workers(status);
     return status;
 }

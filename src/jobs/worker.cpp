@@ -8,6 +8,7 @@
 
 #include "log/log.hpp"
 #include "platform/thread_name.hpp"
+#include "platform/worker_registry.hpp"
 
 namespace folionix::jobs {
 
@@ -16,6 +17,7 @@ namespace {
 struct Launch {
     std::optional<std::string> name;
     Job job;
+    std::optional<platform::WorkerPass> pass;
 };
 
 void run_job(Launch& launch) {
@@ -30,6 +32,7 @@ void run_job(Launch& launch) {
 
 void* thread_entry(void* raw) {
     std::unique_ptr<Launch> launch(static_cast<Launch*>(raw));
+    if (launch->pass) platform::keep_until_thread_end(std::move(*launch->pass));
     if (launch->name) {
         platform::set_current_thread_name(*launch->name);
     }
@@ -44,12 +47,8 @@ void* thread_entry(void* raw) {
     return nullptr;
 }
 
-}  // namespace
-
-std::expected<void, platform::Error> start_worker(std::optional<std::string> name, Job job,
-                                                  std::size_t stack_bytes) {
-    auto launch = std::make_unique<Launch>(Launch{std::move(name), std::move(job)});
-
+std::expected<void, platform::Error> launch_thread(std::unique_ptr<Launch> launch,
+                                                   std::size_t stack_bytes) {
     pthread_attr_t attr;
     if (int rc = pthread_attr_init(&attr); rc != 0) {
         return std::unexpected(platform::Error::from_errno(rc));
@@ -67,6 +66,20 @@ std::expected<void, platform::Error> start_worker(std::optional<std::string> nam
     }
     launch.release();  // the thread owns it now
     return {};
+}
+
+}  // namespace
+
+std::expected<void, platform::Error> start_worker(std::optional<std::string> name, Job job,
+                                                  std::size_t stack_bytes) {
+    return launch_thread(std::make_unique<Launch>(
+                            Launch{std::move(name), std::move(job), platform::WorkerPass()}),
+                        stack_bytes);
+}
+
+std::expected<void, platform::Error> start_waiter(Job job) {
+    return launch_thread(std::make_unique<Launch>(Launch{std::nullopt, std::move(job), {}}),
+                        kWorkerStackBytes);
 }
 
 }  // namespace folionix::jobs

@@ -23,7 +23,13 @@ inline constexpr std::size_t kWorkerStackBytes = 0x200000;
 // and its closure is still destroyed, so guards and handles it owns are released.
 // When the thread cannot be created, the job is destroyed unrun on the calling thread and the
 // system's error is returned; the caller reports it in its own words.
+// The worker is counted (platform/worker_registry.hpp): the end of the program waits for it.
 std::expected<void, platform::Error> start_worker(std::optional<std::string> name, Job job,
                                                   std::size_t stack_bytes = kWorkerStackBytes);
+
+// Like start_worker, for a thread that only waits on the system (a child process that may serve
+// the clipboard long after the program) and touches nothing the end of the program destroys: it
+// is not counted, so the program's end never waits for it.
+std::expected<void, platform::Error> start_waiter(Job job);
 
 }  // namespace folionix::jobs

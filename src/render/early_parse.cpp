@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "render/page_job.hpp"
+#include "platform/worker_registry.hpp"
 
 namespace folionix::render {
 
@@ -17,7 +18,8 @@ void parse_on_thread(std::shared_ptr<PageEngine> engine,
                      std::weak_ptr<EarlyParse> watcher) {
     // The thread keeps the progress, never the handle: when every handle is gone the finished
     // parse has no owner but the thread and goes with it.
-    std::thread([engine = std::move(engine), parse = std::move(parse), progress, watcher] {
+    std::thread(platform::counted_worker([engine = std::move(engine), parse = std::move(parse),
+                                          progress, watcher] {
         std::shared_ptr<ParsedDocument> document = parse(*engine);
         if (watcher.expired())
             return;  // abandoned meanwhile
@@ -38,7 +40,8 @@ void parse_on_thread(std::shared_ptr<PageEngine> engine,
         settings.cancel = progress->stop_preparing;
         {
             std::lock_guard lock(progress->mutex);
-            if (progress->stop_preparing->load())
+            // A program that ends draws no first page: its end waits for this thread.
+            if (progress->stop_preparing->load() || platform::workers_told_to_stop())
                 return;
             progress->clock = ThreadClock::of_this_thread();
             progress->used_at_start = progress->clock ? progress->clock->used()
@@ -48,7 +51,7 @@ void parse_on_thread(std::shared_ptr<PageEngine> engine,
         engine->prepare_page(*document, settings, page_image_job(EarlyParse::prepared_page, 1));
         std::lock_guard lock(progress->mutex);
         progress->preparing = false;
-    }).detach();
+    })).detach();
 }
 
 }  // namespace

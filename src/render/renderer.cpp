@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "log/log.hpp"
+#include "platform/worker_registry.hpp"
 
 namespace folionix::render {
 
@@ -43,10 +44,12 @@ struct ThreadStart {
     std::string name;
     std::function<void()> body;
     std::shared_ptr<std::atomic<bool>> finished;
+    platform::WorkerPass pass;
 };
 
 extern "C" void* run_worker_thread(void* raw) {
     std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(raw));
+    platform::keep_until_thread_end(std::move(start->pass));
     worker_name = start->name;
     // The kernel keeps 15 characters of a thread name; the full name stays in worker_name.
     pthread_setname_np(pthread_self(), start->name.substr(0, 15).c_str());

@@ -64,7 +64,7 @@ platform::Result<void> open_web_address(std::string_view address) {
         return std::unexpected(platform::Error::from_errno(rc));
     }
     // The browser may keep xdg-open waiting; nobody waits on the interface thread.
-    auto reaped = jobs::start_worker(std::nullopt, [child] { ::waitpid(child, nullptr, 0); });
+    auto reaped = jobs::start_waiter([child] { ::waitpid(child, nullptr, 0); });
     if (!reaped) {
         ::waitpid(child, nullptr, WNOHANG);
     }

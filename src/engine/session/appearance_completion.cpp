@@ -9,6 +9,7 @@
 #include "engine/exchange/form_data_files.hpp"
 #include "forms/appearance_refresh.hpp"
 #include "forms/field_list.hpp"
+#include "platform/worker_registry.hpp"
 
 namespace folionix::engine {
 
@@ -58,7 +59,7 @@ std::shared_ptr<AppearanceCompletion> AppearanceCompletion::start(
         completion->finish(std::make_shared<const Made>(std::move(made)));
     };
     try {
-        std::thread(run).detach();
+        std::thread(platform::counted_worker(run)).detach();
     } catch (const std::system_error&) {
         // No thread to be had: the state is completed now, as opening used to.
         run();

@@ -6,6 +6,7 @@
 #include "cos/incremental_save.hpp"
 #include "cos/save_options.hpp"
 #include "forms/appearance_refresh.hpp"
+#include "platform/worker_registry.hpp"
 
 namespace folionix::engine {
 
@@ -56,9 +57,9 @@ void RenderDrawing::start(const cos::SharedBuffer& current, std::uint64_t state,
             return;
     }
     try {
-        std::thread([self = shared_from_this(), input = make()] {
+        std::thread(platform::counted_worker([self = shared_from_this(), input = make()] {
             self->finish(input.state, input.current, self->draw(input));
-        }).detach();
+        })).detach();
     } catch (const std::exception&) {
         // No thread to be had: the state is drawn now, as if waited for.
         const DrawingInput input = make();

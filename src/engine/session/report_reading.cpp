@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "render/inspect_document.hpp"
+#include "platform/worker_registry.hpp"
 
 namespace folionix::engine {
 
@@ -52,9 +53,12 @@ void ReportReading::start(const cos::SharedBuffer& file, std::uint64_t state, co
         if (!claim(file, state, cancel)) return;
     }
     try {
-        std::thread([self = shared_from_this(), file, state, cancel, input = make()]() mutable {
-            self->finish(file, state, cancel, read(std::move(input), cancel.get()));
-        }).detach();
+        std::thread(platform::counted_worker(
+                        [self = shared_from_this(), file, state, cancel, input = make()]() mutable {
+                            self->finish(file, state, cancel,
+                                         read(std::move(input), cancel.get()));
+                        }))
+            .detach();
     } catch (const std::exception&) {
         // No thread to be had: the state is read now, as if waited for.
         finish(file, state, cancel, read(make()));

@@ -7,6 +7,7 @@
 
 #include "i18n/lookup.hpp"
 #include "platform/thread_name.hpp"
+#include "platform/worker_registry.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -21,10 +22,10 @@ namespace {
 
 bool start_named_thread(std::function<void()> job) {
     try {
-        std::thread worker([job = std::move(job)] {
+        std::thread worker(platform::counted_worker([job = std::move(job)] {
             platform::set_current_thread_name("signature-scan");
             job();
-        });
+        }));
         worker.detach();
         return true;
     } catch (const std::exception&) {

@@ -13,6 +13,7 @@
 
 #include "i18n/lookup.hpp"
 #include "log/log.hpp"
+#include "platform/worker_registry.hpp"
 
 extern char** environ;
 
@@ -92,13 +93,13 @@ bool start_detached(std::vector<std::vector<std::string>> commands) {
         any = any || on_search_path(command.front());
     if (!any)
         return false;
-    std::thread([commands = std::move(commands)] {
+    std::thread(platform::counted_worker([commands = std::move(commands)] {
         for (const auto& command : commands) {
             if (run_and_wait(command))
                 return;
         }
         log::warn("folionix::ui::files", "no file manager could show the file");
-    }).detach();
+    })).detach();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "tolvo/print/printers.hpp"
 #include "ui/jobs/print_progress.hpp"
 #include "ui/print/print_state.hpp"
+#include "platform/worker_registry.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -124,7 +125,10 @@ void start_printer_list(State& state, const jobs::RepaintHandle& repaint) {
         return;
     auto [sender, receiver] = jobs::make_channel<std::vector<Printer>>();
     try {
-        std::thread(print_ui::printer_list_worker, state.printer_list, std::move(sender), repaint)
+        std::thread(platform::counted_worker(
+                        [list = state.printer_list, sender = std::move(sender), repaint]() mutable {
+                            print_ui::printer_list_worker(list, std::move(sender), repaint);
+                        }))
             .detach();
     } catch (const std::system_error&) {
         return;  // the dialog lists no printers rather than keep a listing nobody runs
@@ -184,12 +188,12 @@ void follow_driver_settings(State& state, const jobs::RepaintHandle& repaint) {
         return;
     auto [sender, receiver] = jobs::make_channel<DriverSettingsRead>();
     try {
-        std::thread(
-            [reader = state.driver_reader, printer = state.printer, sender = std::move(sender),
-             repaint]() mutable {
-                sender.send(DriverSettingsRead{printer, reader(printer)});
-                jobs::request_repaint(repaint);
-            })
+        std::thread(platform::counted_worker(
+                        [reader = state.driver_reader, printer = state.printer,
+                         sender = std::move(sender), repaint]() mutable {
+                            sender.send(DriverSettingsRead{printer, reader(printer)});
+                            jobs::request_repaint(repaint);
+                        }))
             .detach();
     } catch (const std::system_error&) {
         // No thread: the dialog shows no driver settings for this printer.
@@ -216,13 +220,14 @@ void follow_printer_preferences(State& state, const jobs::RepaintHandle& repaint
     auto [sender, receiver] = jobs::make_channel<PreferencesAnswer>();
     std::string printer = std::exchange(state.preferences_asked, {});
     try {
-        std::thread([printer, sender = std::move(sender), repaint]() mutable {
+        std::thread(platform::counted_worker([printer, sender = std::move(sender),
+                                              repaint]() mutable {
             auto opened = print::open_printer_preferences(printer);
             sender.send(PreferencesAnswer{
                 printer, opened ? std::nullopt
                                 : std::optional(opened.error().localized(i18n::tr))});
             jobs::request_repaint(repaint);
-        }).detach();
+        })).detach();
     } catch (const std::system_error&) {
         state.dialog.preferences_error = i18n::tr("the printer's preferences could not be opened");
         state.dialog.preferences_printer = std::move(printer);

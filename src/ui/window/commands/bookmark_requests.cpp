@@ -19,6 +19,7 @@
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/editing/edit_path.hpp"
+#include "platform/worker_registry.hpp"
 
 namespace folionix::ui::editing {
 
@@ -54,10 +55,12 @@ std::shared_future<std::uint64_t> count_beside(const cos::Document& document,
     auto counted = std::make_shared<std::promise<std::uint64_t>>();
     std::shared_future<std::uint64_t> count = counted->get_future().share();
     try {
-        std::thread([counted, copy = document.fork().document, wake = std::move(wake)] {
-            counted->set_value(panels::top_level_bookmarks(copy));
-            if (wake) wake();
-        }).detach();
+        std::thread(platform::counted_worker(
+                        [counted, copy = document.fork().document, wake = std::move(wake)] {
+                            counted->set_value(panels::top_level_bookmarks(copy));
+                            if (wake) wake();
+                        }))
+            .detach();
     } catch (const std::system_error&) {
         counted->set_value(panels::top_level_bookmarks(document));  // no thread to be had
     }

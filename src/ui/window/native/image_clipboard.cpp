@@ -61,7 +61,7 @@ std::expected<void, std::string> serve_on_clipboard(std::span<const std::uint8_t
     }
     // xclip reads the file and then serves the clipboard in the background; the file goes once
     // it has been read. Nobody waits on the interface thread.
-    auto reaped = jobs::start_worker(std::nullopt, [child, name] {
+    auto reaped = jobs::start_waiter([child, name] {
         ::waitpid(child, nullptr, 0);
         ::unlink(name.c_str());
     });
