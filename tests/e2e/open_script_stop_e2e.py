@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""A document whose opening script loops past the loop limit, opened in the window under a private
-X server: the stop is said on the status line, not only in the JavaScript console. A screenshot
-is saved in the build folder as e2e_open_script_stop.png.
+"""A document whose opening script shows two alerts and then loops past the loop limit, opened in
+the window under a private X server: the stop is said on the status line, not only in the
+JavaScript console, and the last alert stays shown after it, both alerts and the stop being in the
+status history. A screenshot is saved in the build folder as e2e_open_script_stop.png.
 """
 
 import os
@@ -14,7 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from pdf_file import write_pdf  # noqa: E402
 
 # Loop heads count against the run's loop budget long before its clock ends it.
-LOOPING = 'app.alert("Welcome"); var n = 0; for (;;) { n++; }'
+LOOPING = 'app.alert("Hello"); app.alert("Welcome"); var n = 0; for (;;) { n++; }'
 NOTICE = "A script of this form looped too many times and was stopped."
 
 
@@ -33,8 +34,9 @@ def body(program, temp, display):
     write_looping_document(looping)
     with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": looping})
-        # While the script runs the window says so and lists no documents.
-        poll("the stop notice", lambda: driver.state().get("notice") == NOTICE)
+        poll("the last alert", lambda: driver.state().get("notice") == "Welcome")
+        history = [entry["text"] for entry in driver.state()["notice_history"]]
+        check(history[-3:] == [NOTICE, "Hello", "Welcome"], f"the status history {history}")
         check(shown_document(driver)["name"] == "looping.pdf", "the looping tab")
         save_screenshot(driver, program, "e2e_open_script_stop.png")
         check(not shown_document(driver)["dirty"], "the stopped script changed the document")

@@ -231,27 +231,34 @@ cos::SharedBuffer form_with_looping_initialize(const std::string& content_type,
     return cos::make_buffer(std::move(*bytes));
 }
 
-// An initialize script stopped by its loop limit fails with its own error; the form's scripts stay
-// on, so the script after it still stamps its field and nothing is reported as skipped.
+// An initialize script stopped by its loop limit or an error fails with its own error; the
+// form's scripts stay on, so the script after it still stamps its field and nothing is reported
+// as skipped. The message it showed before it failed reaches the report.
 TEST(XfaFormScripts, AnInitializeScriptStoppedAsLoopingLeavesTheOthersOn) {
     struct Case {
-        const char* language;
         const char* content_type;
-        const char* loop;
+        const char* script;
+        const char* error;
     };
-    for (const Case& c : {Case{"FormCalc", "application/x-formcalc", "while (1) do endwhile"},
-                          Case{"JavaScript", "application/x-javascript", "while (true) {}"}}) {
+    const char* looped = "the script looped too many times";
+    for (const Case& c :
+         {Case{"application/x-formcalc",
+               "xfa.host.messageBox(\"Starting\")\nwhile (1) do endwhile", looped},
+          Case{"application/x-javascript", "xfa.host.messageBox('Starting'); while (true) {}",
+               looped},
+          Case{"application/x-javascript", "app.alert('Starting'); throw new Error('broken')",
+               "Error: broken"}}) {
         Engine engine = testing::fixed_clock_engine();
         const auto id = engine.open_bytes("looping.pdf", std::nullopt,
-                                          form_with_looping_initialize(c.content_type, c.loop));
-        ASSERT_TRUE(id) << c.language;
-        EXPECT_FALSE(engine.find(*id)->scripts_timed_out) << c.language;
+                                          form_with_looping_initialize(c.content_type, c.script));
+        ASSERT_TRUE(id) << c.script;
+        EXPECT_FALSE(engine.find(*id)->scripts_timed_out) << c.script;
         const js::ScriptReport report = engine.take_script_report(*id);
-        ASSERT_EQ(report.errors.size(), 1u) << c.language;
-        EXPECT_EQ(report.errors.front(),
-                  "form1[0].a[0] (initialize): the script looped too many times")
-            << c.language;
-        EXPECT_EQ(data_of(engine, *id, "form1[0].b[0]"), "stamped") << c.language;
+        ASSERT_EQ(report.errors.size(), 1u) << c.script;
+        EXPECT_EQ(report.errors.front(), std::string("form1[0].a[0] (initialize): ") + c.error)
+            << c.script;
+        EXPECT_EQ(report.alerts, std::vector<std::string>{"Starting"}) << c.script;
+        EXPECT_EQ(data_of(engine, *id, "form1[0].b[0]"), "stamped") << c.script;
     }
 }
 

@@ -214,6 +214,23 @@ TEST(ScriptHost, FailuresKeepWhatWasRecordedBefore) {
     EXPECT_EQ(run_script("helper()", Event::console(), document, {}).completion, "h");
 }
 
+// A document's several authors share its one Author entry, apart by semicolons.
+TEST(ScriptHost, InfoAuthorsListsEveryAuthorOfTheEntry) {
+    const HostCase cases[] = {
+        {"Ann Lee; Bo Chan;Cy Dee ;  Di Eck;Ed Fox", "5:Ann Lee|Bo Chan|Cy Dee|Di Eck|Ed Fox"},
+        {"Lee, Ann", "1:Lee, Ann"},
+        {"Ann;; ", "1:Ann"},
+        {"", "0:"},
+    };
+    for (const HostCase& c : cases) {
+        DocumentData document;
+        document.info = {{"Author", std::string(c.script)}};
+        const ScriptOutcome outcome = run_script(
+            "info.authors.length + ':' + info.authors.join('|')", Event::console(), document, {});
+        EXPECT_EQ(outcome.completion.value_or("-"), c.expected) << c.script;
+    }
+}
+
 TEST(ScriptHost, EachRunStartsFromAFreshGlobal) {
     EXPECT_EQ(run("var leftOver = 1; color.red = 5; 0").completion, "0");
     EXPECT_EQ(run("typeof leftOver + color.red.length").completion, "undefined4");
@@ -229,8 +246,20 @@ TEST(ScriptHost, BuiltInsOverManyElementsAreNotTheScriptsLoops) {
         {"new Float64Array(2e6).fill(1.5)[1999999]", "1.5"},
         {"new Array(3e6).fill(0.5).lastIndexOf(0.5)", "2999999"},
         {"Array.from(new Int8Array(3e6).fill(7).subarray(1e6)).length", "2000000"},
+        {"new Array(2e6).fill(1).join(',').length", "3999999"},
+        {"JSON.stringify(new Array(2e6).fill(1)).length", "4000001"},
         {"var a = new Array(10).fill(0); for (;;) a.fill(1);",
          "error: the script looped too many times"},
+        {"var a = new Array(10).fill(0); for (;;) a.join();",
+         "error: the script looped too many times"},
+        // What such a built-in calls back is the script's own code again.
+        {"[{toString: function () { for (;;) {} }}].join()",
+         "error: the script looped too many times"},
+        {"JSON.stringify([1], function (k, v) { for (;;) {} })",
+         "error: the script looped too many times"},
+        {"var o = {}; o.o = o; JSON.stringify(o)", "error: TypeError: cyclic object value"},
+        {"[].join.name + [].join.length + JSON.stringify.name + JSON.stringify.length",
+         "join1stringify3"},
     };
     // A limit far below the elements' count, so that the script's own loop ends soon.
     RunLimits limits;

@@ -206,6 +206,10 @@ TEST(XfaJavaScript, OneSessionRunsScriptsApartAndGivesUpOnAnOverrun) {
     EXPECT_EQ(answer.error, "the script looped too many times");
     EXPECT_FALSE(answer.abandoned);
     EXPECT_FALSE(answer.overran);
+    // One call of a built-in over far more elements than that is not the script looping.
+    Request join = script("JSON.stringify(new Array(2e5).fill(1).join()).length");
+    join.step_limit = 1000;
+    EXPECT_EQ(next.run(join).result, "400001");
 }
 
 // The window's wait, pressing Stop once the run has lasted a moment.

@@ -443,6 +443,10 @@ std::expected<std::optional<xfa_host::Answer>, std::string> XfaScriptRun::run_fo
     for (const std::string& note : answer.notes)
         writer_.error(fmt::format("{} ({}): {}", event.som, event.activity, note));
     if (answer.error) {
+        // The messages it showed before it failed are still the user's to read; the rest of
+        // what a failed script asked for is dropped with it.
+        for (const Effect& change : answer.changes)
+            if (change.kind == Effect::Kind::Message) writer_.alert(change.text);
         writer_.error(fmt::format("{} ({}): {}", event.som, event.activity, *answer.error));
         return std::optional(std::move(answer));
     }

@@ -17,6 +17,7 @@
 #include "js/host/string_normalize.hpp"
 #include "js/host/string_search.hpp"
 #include "js/host/support.hpp"
+#include "js/host/uncounted_built_ins.hpp"
 #include "js/host/xfa_run.hpp"
 #include "js/native_test_step.hpp"
 
@@ -210,7 +211,8 @@ bool run_scripts(JSContext* cx, JS::HandleObject global, const ScriptJob& job,
                  ScriptOutcome& out) {
     if (!JS::InitRealmStandardClasses(cx) || !install_bounded_searches(cx) ||
         !install_bounded_big_int_digits(cx) || !install_bounded_big_int_reading(cx) ||
-        !install_bounded_normalize(cx) || !install_bounded_json_parse(cx))
+        !install_bounded_normalize(cx) || !install_bounded_json_parse(cx) ||
+        !install_uncounted_built_ins(cx))
         return false;
     JS::RootedObject event(cx);
     if (!install_host(cx, global, job.event, &event) || !install_native_test_step(cx, global))

@@ -1,10 +1,26 @@
 #include "js/host/install.hpp"
 
+#include "base/white_space.hpp"
+
 #include "js/host/natives.hpp"
 #include "js/host/support.hpp"
 
 namespace folionix::js {
 namespace {
+
+// An Author entry holds a document's several authors apart by semicolons ("Ann Lee; Bo Chan"),
+// the way a list of authors is written into that one text; a comma stays inside a name
+// ("Lee, Ann").
+std::vector<std::string> author_list(std::string_view entry) {
+    std::vector<std::string> authors;
+    while (true) {
+        const std::size_t end = entry.find(';');
+        const std::string_view name = base::trim_white_space(entry.substr(0, end));
+        if (!name.empty()) authors.emplace_back(name);
+        if (end == std::string_view::npos) return authors;
+        entry.remove_prefix(end + 1);
+    }
+}
 
 JSObject* make_info_object(JSContext* cx) {
     std::vector<std::pair<std::string, std::string>> entries;
@@ -26,12 +42,12 @@ JSObject* make_info_object(JSContext* cx) {
         }
     }
     // Scripts written for other readers ask for `info.authors` and treat it as a list
-    // (`info.authors.join(", ")`): a list holding the Author entry's text, empty without one.
+    // (`info.authors.join(", ")`): the authors of the Author entry, empty without one.
     bool has_authors = false;
     std::vector<std::string> authors;
     for (const auto& [name, value] : entries) {
         if (name == "authors") has_authors = true;
-        if (name == "Author") authors = {value};
+        if (name == "Author") authors = author_list(value);
     }
     if (!has_authors) {
         JS::RootedObject list(cx, JS::NewArrayObject(cx, authors.size()));

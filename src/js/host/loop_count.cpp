@@ -1,6 +1,7 @@
 #include "js/host/loop_count.hpp"
 
 #include "js/host/jsapi.hpp"
+#include "js/host/uncounted_built_ins.hpp"
 
 namespace folionix::js {
 namespace {
@@ -10,8 +11,10 @@ namespace {
 constexpr std::uint32_t kShortestLook = 32;
 constexpr std::uint32_t kLookSpread = 32;
 
-// Whether the innermost frame is one of the engine's own built-ins written in script.
+// Whether the engine is in one of its own built-ins: one written in script is the innermost
+// frame, one written in the engine's code was called uncounted.
 bool in_built_in(JSContext* cx) {
+    if (in_uncounted_call(cx)) return true;
     JS::RootedObject frame(cx);
     if (!JS::CaptureCurrentStack(cx, &frame, JS::StackCapture(JS::MaxFrames(1)))) {
         JS_ClearPendingException(cx);

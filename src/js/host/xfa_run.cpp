@@ -8,6 +8,7 @@
 #include "js/host/string_normalize.hpp"
 #include "js/host/string_search.hpp"
 #include "js/host/support.hpp"
+#include "js/host/uncounted_built_ins.hpp"
 #include "js/host/xfa_host.hpp"
 #include "js/xfa/scope_names.hpp"
 
@@ -169,7 +170,8 @@ bool evaluate_request(JSContext* cx, JS::HandleObject global, const Request& req
                       const std::function<void()>& started, Answer& answer) {
     if (!JS::InitRealmStandardClasses(cx) || !install_bounded_searches(cx) ||
         !install_bounded_big_int_digits(cx) || !install_bounded_big_int_reading(cx) ||
-        !install_bounded_normalize(cx))
+        !install_bounded_normalize(cx) ||
+        !install_uncounted_built_ins(cx))
         return false;
     HostRoots roots(cx);
     if (!make_host_roots(cx, roots)) return false;

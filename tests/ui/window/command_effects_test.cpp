@@ -54,8 +54,11 @@ TEST(ScriptEffects, MessagesRequestsAndTheLastAlert) {
     effects.effects.push_back({engine::js::ScriptEffect::Submit{"https://example.com/form"}});
     js::apply_script_effects(app, id, effects);
     EXPECT_EQ(app.dialog.id, static_cast<std::uint8_t>(settings::Dialog::Print));
-    // The submit notice was shown and then replaced by the last alert.
+    // The submit notice was shown and then replaced by the last alert; the history has both
+    // alerts.
     EXPECT_EQ(app.status_text.value_or(""), "Second");
+    ASSERT_GE(app.status_history.size(), 2u);
+    EXPECT_EQ(app.status_history[app.status_history.size() - 2].text, "First");
     EXPECT_EQ(app.tool_dialogs.js_console.output,
               (std::vector<std::string>{"printed line",
                                         "Error: ReferenceError: x is not defined"}));
@@ -108,9 +111,9 @@ TEST(ScriptEffects, TheTimeOutNoticeIsShownOncePerTab) {
     EXPECT_FALSE(app.status_text);
 }
 
-// A script stopped by a limit is told on the status line, after its alerts, which the history
-// keeps; the console holds the engine's words.
-TEST(ScriptEffects, AScriptStoppedByALimitIsANotice) {
+// A script stopped by a limit is told on the status line before its alerts: the last alert
+// stays shown and the history keeps the notice; the console holds the engine's words.
+TEST(ScriptEffects, AScriptStoppedByALimitIsANoticeBeforeItsAlerts) {
     const struct {
         const char* error;
         const char* notice;
@@ -126,9 +129,9 @@ TEST(ScriptEffects, AScriptStoppedByALimitIsANotice) {
         effects.alerts = {"Welcome"};
         effects.errors = {c.error};
         js::apply_script_effects(app, id, effects);
-        EXPECT_EQ(app.status_text.value_or(""), c.notice);
+        EXPECT_EQ(app.status_text.value_or(""), "Welcome") << c.error;
         ASSERT_GE(app.status_history.size(), 2u);
-        EXPECT_EQ(app.status_history[app.status_history.size() - 2].text, "Welcome") << c.error;
+        EXPECT_EQ(app.status_history[app.status_history.size() - 2].text, c.notice);
         EXPECT_EQ(app.tool_dialogs.js_console.output,
                   (std::vector<std::string>{std::string("Error: ") + c.error}));
     }

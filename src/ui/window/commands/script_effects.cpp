@@ -80,8 +80,9 @@ void refresh_tab(App& app, std::uint64_t document_id) {
 }
 
 // The console says which script it was; the notice says that a limit stopped one, as the
-// console is not where the user looks. It comes after the script's alerts, which the status
-// history keeps: the stop is what the user must not miss.
+// console is not where the user looks. It comes before the script's alerts, which are the
+// document's own words to the user: the last of them stays shown, the notice stays in the
+// status history.
 void show_stopped_script(App& app, const std::vector<std::string>& errors) {
     const auto stopped_by = [&](const char* text) {
         return std::ranges::any_of(errors, [text](const std::string& error) {
@@ -132,6 +133,7 @@ void apply_script_effects(App& app, std::uint64_t document_id,
                 "to run them again.");
         }
     }
+    show_stopped_script(app, effects.errors);
     std::vector<std::string>& console = app.tool_dialogs.js_console.output;
     console.insert(console.end(), effects.messages.begin(), effects.messages.end());
     for (const std::string& error : effects.errors) console.push_back("Error: " + error);
@@ -141,8 +143,9 @@ void apply_script_effects(App& app, std::uint64_t document_id,
                                                                     dialogs::kMaxConsoleLines));
     for (const engine::js::ScriptEffect& effect : effects.effects)
         std::visit(ScriptRequestVisitor{app, document_id}, effect.request);
-    if (!effects.alerts.empty()) app.set_status(effects.alerts.back());
-    show_stopped_script(app, effects.errors);
+    // Every alert passes through the status line, so the history holds them all; the last
+    // stays shown.
+    for (const std::string& alert : effects.alerts) app.set_status(alert);
 }
 
 void run_console_input(App& app) {

@@ -15,8 +15,9 @@ namespace folionix::ui::js {
 
 // Alerts, console output and errors of the document's scripts, and their requests: printing,
 // going to a page, opening an address (after its check and the user's consent), a form
-// submission (only a notice: nothing is sent) and Save As. The last alert ends as the status
-// message. Requests for a document no tab shows change no view.
+// submission (only a notice: nothing is sent) and Save As. Every alert goes into the status
+// history and the last ends as the status message, after any notice of a stopped script.
+// Requests for a document no tab shows change no view.
 void apply_script_effects(App& app, std::uint64_t document_id,
                           const engine::js::ScriptReport& effects);
 

@@ -21,7 +21,34 @@ bool counts(const KeyEvent& key, bool plain_enter_submits) {
     return plain_enter_submits || (key.mods & (ModCtrl | ModSuper)) != 0;
 }
 
+// The toolkit no longer sees this frame's Enter as pressed.
+void hide_enter_from_toolkit() {
+    ImGuiIO& io = ImGui::GetIO();
+    for (const ImGuiKey key : {ImGuiKey_Enter, ImGuiKey_KeyPadEnter}) {
+        const int index = io.KeyMap[key];
+        if (index >= 0 && index < IM_ARRAYSIZE(io.KeysDown) && io.KeysDown[index])
+            io.KeysDownDuration[index] = held_past_repeats;
+    }
+}
+
 }  // namespace
+
+bool take_toolkit_ctrl_enter(ImGuiID id) {
+    if (ImGui::GetActiveID() != id)
+        return false;
+    const ImGuiIO& io = ImGui::GetIO();
+    if (!(io.KeyCtrl || io.KeySuper) || io.KeyAlt || io.KeyShift)
+        return false;
+    bool pressed = false;
+    for (const ImGuiKey key : {ImGuiKey_Enter, ImGuiKey_KeyPadEnter}) {
+        const int index = io.KeyMap[key];
+        pressed = pressed || (index >= 0 && index < IM_ARRAYSIZE(io.KeysDown) &&
+                              ImGui::IsKeyPressed(index, false));
+    }
+    if (pressed)
+        hide_enter_from_toolkit();
+    return pressed;
+}
 
 bool take_enter_press(FrameInput& input, ImGuiID id, bool plain_enter_submits) {
     if (ImGui::GetActiveID() != id)
@@ -35,12 +62,7 @@ bool take_enter_press(FrameInput& input, ImGuiID id, bool plain_enter_submits) {
     }
     if (!taken)
         return false;
-    ImGuiIO& io = ImGui::GetIO();
-    for (const ImGuiKey key : {ImGuiKey_Enter, ImGuiKey_KeyPadEnter}) {
-        const int index = io.KeyMap[key];
-        if (index >= 0 && index < IM_ARRAYSIZE(io.KeysDown) && io.KeysDown[index])
-            io.KeysDownDuration[index] = held_past_repeats;
-    }
+    hide_enter_from_toolkit();
     return true;
 }
 

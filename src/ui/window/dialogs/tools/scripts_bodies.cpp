@@ -1,6 +1,7 @@
 #include <array>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include "forms/document_scripts.hpp"
@@ -16,6 +17,7 @@
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
+#include "ui/window/widgets/enter_press.hpp"
 #include "ui/window/widgets/panel_fields.hpp"
 
 // The JavaScript Console and Document JavaScripts. The console keeps its transcript for the
@@ -31,9 +33,8 @@ RowButton scripts_button(std::string_view label) {
     return button;
 }
 
-// A multi-line field that automation can find by `name` and type into. True when the editing
-// ended with Ctrl+Enter.
-bool script_field(const char* id, std::string_view name, std::string& text, float rows,
+// A multi-line field that automation can find by `name` and type into.
+void script_field(const char* id, std::string_view name, std::string& text, float rows,
                   std::string_view hint) {
     const ImGuiID item = ImGui::GetID(id);
     if (widgets::driver_focus_asked(item))
@@ -42,9 +43,24 @@ bool script_field(const char* id, std::string_view name, std::string& text, floa
     const float height = ImGui::GetTextLineHeight() * rows + ImGui::GetStyle().FramePadding.y * 2;
     ImGui::InputTextMultiline(id, &text, ImVec2(-1, height));
     ImGui::PopFont();
-    const bool active = ImGui::IsItemActive();
     panels::finish_multiline_box(item, name, hint, text);
-    return active && ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed(ImGuiKey_Enter, false);
+}
+
+// The console's input. Ctrl+Enter runs it, taken before the toolkit ends the editing on it;
+// after a run the input has the keyboard again, its text selected. True for Ctrl+Enter.
+bool console_input_field(JsConsole& console) {
+    const char* id = "##js-console-input";
+    const ImGuiID item = ImGui::GetID(id);
+    const bool run = widgets::take_toolkit_ctrl_enter(item);
+    if (console.select_input && ImGui::GetActiveID() != item)
+        ImGui::SetKeyboardFocusHere();
+    script_field(id, "js-console-input", console.input, 4,
+                 i18n::tr("JavaScript, e.g. getField(\"total\").value"));
+    if (console.select_input && ImGui::GetActiveID() == item) {
+        if (ImGuiInputTextState* state = ImGui::GetInputTextState(item)) state->SelectAll();
+        console.select_input = false;
+    }
+    return run;
 }
 
 std::vector<::folionix::forms::DocumentScript> listed_scripts(const AppCore& app, bool& split) {
@@ -67,15 +83,15 @@ void js_console_body(AppCore& app, JsConsole& console, DialogOutcome& outcome) {
                 theme::rgba(palette.text_secondary));
     js_console_output_pane(console.output, palette);
     gap(6);
-    const bool ctrl_enter = script_field("##js-console-input", "js-console-input", console.input, 4,
-                                         i18n::tr("JavaScript, e.g. getField(\"total\").value"));
+    const bool ctrl_enter = console_input_field(console);
     gap(8);
     const std::array<RowButton, 3> buttons{scripts_button("Run"), scripts_button("Close"),
                                            scripts_button("Clear")};
     const auto clicked = button_row(buttons);
-    if ((clicked && *clicked == 0) || ctrl_enter)
+    if ((clicked && *clicked == 0) || ctrl_enter) {
         js::run_console_input(app.whole());
-    else if (clicked && *clicked == 1)
+        console.select_input = true;
+    } else if (clicked && *clicked == 1)
         outcome.close = true;
     else if (clicked && *clicked == 2)
         console.output.clear();
