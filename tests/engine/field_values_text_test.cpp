@@ -74,5 +74,37 @@ TEST(FieldValuesText, AValueEntersThePageTextInsideItsBox) {
     EXPECT_EQ(text_with_field_values(text, {&field, 1}), "Name: Ada Lovelace\nEsq.");
 }
 
+// A form's rows read as the form is filled in: the extraction may read a column of labels
+// before the boxes beside them, or a row of boxes after everything else, and an appearance's
+// text comes after the page's own.
+TEST(FieldValuesText, AFormIsReadByItsRows) {
+    const struct {
+        const char* why;
+        render::PageText text;
+        std::vector<FieldText> fields;
+        const char* expected;
+    } cases[] = {
+        {"values drawn in their boxes, read after the column of labels",
+         page_of({{"Name:", 70, 100}, {"City:", 70, 130}, {"Ada", 120, 100}, {"Oslo", 120, 130}}),
+         {{{115, 96, 300, 114}, "Ada"}, {{115, 126, 300, 144}, "Oslo"}},
+         "Name: Ada\nCity: Oslo"},
+        {"a button labelled on its right, read below what stands under it",
+         page_of({{"Pick:", 70, 100}, {"Total", 70, 200}, {"Yes", 90, 130}}),
+         {{{70, 128, 84, 142}, std::string(kRadioOn)}},
+         "Pick:\n\u25C9 Yes\nTotal"},
+        {"a list's items, drawn without a value, after its label",
+         page_of({{"List", 70, 100}, {"Next", 70, 200}, {"one", 120, 95}, {"two", 120, 107}}),
+         {{{115, 93, 200, 119}, ""}},
+         "List one\ntwo\nNext"},
+        {"two fields on one row, from the left",
+         page_of({{"A:", 70, 100}, {"Below", 70, 150}, {"B:", 200, 100}, {"1", 100, 100},
+                  {"2", 230, 100}}),
+         {{{95, 96, 150, 114}, "1"}, {{225, 96, 300, 114}, "2"}},
+         "A: 1\nB: 2\nBelow"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text_with_field_values(c.text, c.fields), c.expected) << c.why;
+}
+
 }  // namespace
 }  // namespace folionix::engine

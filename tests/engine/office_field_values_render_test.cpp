@@ -170,5 +170,48 @@ TEST(OfficeFieldValues, WidgetsAreWrittenAsTheirValuesAndNeverAsPictures) {
     }
 }
 
+// A form read by its rows: each value follows its label on the label's line, also where the
+// page reads its labels as a column, and a field's row comes in its place from the top down.
+TEST(OfficeFieldValues, EachValueIsWrittenAfterItsLabel) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const struct {
+        const char* form;
+        std::vector<std::string> in_order;
+    } cases[] = {
+        {"forms/sample-form-objstm.pdf",
+         {"Given Name: ABC", "Family Name: DEF", "Address 1:", "Address 2:", "Man"}},
+        {"forms/need-appearances.pdf",
+         {"Text Field abc", "radio 2", "Option Button 3", "Potato salad", "List five", "six",
+          "Combo as list pi", "Dropdown elephant", "Combo as dropdown delta"}},
+        {"forms/field-types.pdf",
+         {"radio 2", fmt::format("{} Option Button", kRadioOff), "Option Button 3",
+          "Potato salad", "List five", "Dropdown"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const fs::path form = folionix::testing::kCorpus / c.form;
+        if (!fs::exists(form)) GTEST_SKIP() << "shared corpus not found";
+        const auto document = opened(form);
+        ASSERT_TRUE(document);
+        const fs::path folder = folionix::testing::unique_temp_path("office-form-rows");
+        Exported files = exported_and_read_back(*document->open, document->text, folder);
+        const auto plain = export_text(document->text, std::vector<std::uint64_t>{0});
+        ASSERT_TRUE(plain) << plain.error();
+        files.read_back["txt"] = *plain;
+        for (const auto& [extension, back] : files.read_back) {
+            SCOPED_TRACE(extension);
+            ASSERT_FALSE(back.empty());
+            std::size_t at = 0;
+            for (const std::string& piece : c.in_order) {
+                const std::size_t found = back.find(piece, at);
+                ASSERT_NE(found, std::string::npos) << piece << "\n" << back;
+                at = found + piece.size();
+            }
+        }
+        fs::remove_all(folder);
+    }
+}
+
 }  // namespace
 }  // namespace folionix::engine::office_field_values

@@ -13,6 +13,7 @@
 #include "engine/office/page_pictures.hpp"
 #include "engine/office/page_widgets.hpp"
 #include "engine/office/reading_order_runs.hpp"
+#include "engine/output/drawn_letters.hpp"
 #include "forms/field_list.hpp"
 #include "render/page_job.hpp"
 
@@ -42,16 +43,18 @@ std::string office_title(const OpenDocument& document) {
     return name;
 }
 
-// The page's text as the text export reads it: the form's values entered where their fields
-// sit, so that a value whose appearance draws nothing (a form leaving that to its readers, or
-// one no face draws) is not lost.
+// The page's text as the text export reads it: letters drawn in pieces made whole, and the
+// form's values entered where their fields sit, so that a value whose appearance draws nothing
+// (a form leaving that to its readers, or one no face draws) is not lost.
 std::shared_ptr<const render::PageText> extracted_text(const PageRenderSource* source,
                                                        std::size_t page,
                                                        std::span<const FieldText> fields) {
     if (source == nullptr || !source->context || page >= source->page_count) return nullptr;
     auto text = source->context->render_page(render::page_text_job(page)).text;
-    if (!text || fields.empty()) return text;
-    return std::make_shared<const render::PageText>(page_text_with_field_values(*text, fields));
+    if (!text) return text;
+    render::PageText letters = drawn_letters(*text);
+    if (fields.empty()) return std::make_shared<const render::PageText>(std::move(letters));
+    return std::make_shared<const render::PageText>(page_text_with_field_values(letters, fields));
 }
 
 // The boxes of the paths the page paints, on the displayed page; none when its content can't

@@ -8,6 +8,7 @@
 #include "base/ligatures.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "engine/output/form_rows.hpp"
 #include "forms/field_list.hpp"
 #include "pages/page.hpp"
 #include "pages/page_geometry.hpp"
@@ -172,8 +173,9 @@ std::vector<std::vector<FieldText>> field_texts_by_page(const cos::Document& doc
             if (widget.hidden || !widget.page || *widget.page >= page_count ||
                 *widget.page >= page_list.size())
                 continue;
+            // A widget that shows no value still holds what its appearance draws (a list's
+            // items), which is read where the widget sits.
             const std::string value = shown_value(field, widget);
-            if (value.empty()) continue;
             const cos::Dictionary& page = page_list[*widget.page].dict;
             const auto to_display = user_to_display(pages::page_display_matrix(page, document));
             if (!to_display) continue;
@@ -204,6 +206,7 @@ render::PageText page_text_with_field_values(const render::PageText& text,
     std::multimap<std::size_t, Entered> before, after;
     std::vector<Entered> at_end;
     for (const FieldText& field : fields) {
+        if (field.text.empty()) continue;
         auto insertion = place(text, field);
         if (!insertion) continue;
         Entered entered{field.rect, std::move(insertion->text)};
@@ -240,7 +243,7 @@ render::PageText page_text_with_field_values(const render::PageText& text,
         for (auto it = from; it != to; ++it) append_value(out, it->second, free_line);
     }
     for (const Entered& value : at_end) append_value(out, value, free_line);
-    return out;
+    return form_rows_in_order(out, fields);
 }
 
 std::string text_with_field_values(const render::PageText& text,

@@ -34,7 +34,8 @@ inline constexpr std::string_view kRadioOff = "\u25CB";
 
 // The shown values of every page's fields, by page index (`page_count` lists), from the
 // document's field list (read once by callers that need it for more). Password fields, push
-// buttons, signatures, hidden widgets and empty values are left out.
+// buttons, signatures and hidden widgets are left out; a widget without a value is listed with
+// an empty text, for what its appearance draws.
 std::vector<std::vector<FieldText>> field_texts_by_page(const cos::Document& document,
                                                         const forms::FieldList& list,
                                                         std::uint64_t page_count);
@@ -44,7 +45,8 @@ std::vector<std::vector<FieldText>> field_texts_by_page(const cos::Document& doc
 // The page's text with each value its widget's appearance does not already show entered where
 // the widget sits: after the text to its left on the same line, before the text to its right,
 // or as a line of its own before the first line below it. Its characters lie in the widget's
-// box, one per code point; white space in a value becomes word spaces.
+// box, one per code point; white space in a value becomes word spaces. The page's form rows are
+// then read in order (`form_rows_in_order`), each value beside its label.
 render::PageText page_text_with_field_values(const render::PageText& text,
                                              std::span<const FieldText> fields);
 

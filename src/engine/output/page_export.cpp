@@ -9,6 +9,7 @@
 
 #include "base/white_space.hpp"
 #include "codec/encode.hpp"
+#include "engine/output/drawn_letters.hpp"
 #include "render/page_job.hpp"
 
 namespace folionix::engine {
@@ -38,7 +39,7 @@ std::expected<std::string, std::string> page_text_for_export(const PageRenderSou
         const std::span<const FieldText> fields =
             page < source.field_values.size() ? std::span<const FieldText>(source.field_values[page])
                                               : std::span<const FieldText>();
-        return text_with_field_values(*result.text, fields);
+        return text_with_field_values(drawn_letters(*result.text), fields);
     }
     return std::unexpected(
         fmt::format("page {}: {}", page + 1, result.error.value_or("no text layer")));

@@ -27,6 +27,11 @@ HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/two-col
 mv "$work/two-column.pdf" "$here/libreoffice-two-column.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/narrow-gutter-report.fodt" >/dev/null
 mv "$work/narrow-gutter-report.pdf" "$here/libreoffice-narrow-gutter.pdf"
+# A bulleted list whose bullet is OpenSymbol's own code U+F095, which the PDF's text keeps.
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/opensymbol-bullets.fodt" >/dev/null
+mv "$work/opensymbol-bullets.pdf" "$here/libreoffice-opensymbol-bullets.pdf"
+# An accent TeX draws over a dotless i, set by hand (tex-accents.pdf).
+/usr/bin/python3 "$here/make_tex_accents.py"
 # A justified paragraph with a bold word under character highlighting: Writer paints the
 # highlight as a filled rectangle ("re f*") in yellow before the word's own text object.
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/harbour-highlight.fodt" >/dev/null
