@@ -124,6 +124,10 @@ Result<void> apply_kind(cos::Document& document, const EditOp::Flatten& op,
     const auto xfa_kind = op.form_fields ? xfa::classify(document) : std::nullopt;
     const auto scope = op.comments ? edit::flatten::CommentScope::Comments
                                    : edit::flatten::CommentScope::NoComments;
+    if (xfa_kind && xfa_kind->laid_out) {
+        if (auto drawn_widgets = draw_laid_out_widgets(document); !drawn_widgets)
+            return drawn_widgets;
+    }
     auto drawn =
         edit::flatten::flatten(document, all_page_indices(document), scope, op.form_fields);
     if (!drawn)

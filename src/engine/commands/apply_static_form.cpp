@@ -1,10 +1,14 @@
 // Converting an XFA form to its static form, and what flattening fields does to the XFA.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/commands/static_form.hpp"
 #include "engine/document/form_notes.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
+#include "forms/appearance/widget_appearance.hpp"
+#include "forms/field_list.hpp"
 #include "xfa/removal.hpp"
 #include "xfa/xfa_kind.hpp"
 
@@ -22,6 +26,22 @@ Result<void> keep_static_form(cos::Document& document, ChangeContext& context) {
             "{} field(s) held a value other than the form's XFA data (data Folionix could not "
             "read into them); the data's version is gone",
             differing));
+    }
+    return {};
+}
+
+// The writer of laid-out forms leaves text fields and buttons without appearances, for readers
+// to make: drawn by none of their own, they would stay live on a flattened page.
+Result<void> draw_laid_out_widgets(cos::Document& document) {
+    for (const forms::Field& field : forms::fields(document).fields) {
+        const bool lacks_one = std::ranges::any_of(field.widgets, [&](const forms::Widget& w) {
+            const auto dict = document.resolve_dict(cos::Object(w.id));
+            return !dict || !dict->contains_key("AP");
+        });
+        if (!lacks_one)
+            continue;
+        if (auto built = forms::build_widget_appearance(document, field.name, std::nullopt); !built)
+            return std::unexpected(Error::wrapped(Error::Kind::Form, built.error().to_string()));
     }
     return {};
 }

@@ -12,4 +12,8 @@ namespace folionix::engine {
 // fields held a value the XFA data did not (the data's version goes with the XFA).
 Result<void> keep_static_form(cos::Document& document, ChangeContext& context);
 
+// Gives every widget of a laid-out form that has no appearance the one its field's kind and
+// value draw, so that flattening bakes the fields in as they are shown.
+Result<void> draw_laid_out_widgets(cos::Document& document);
+
 }  // namespace folionix::engine

@@ -53,6 +53,21 @@ void warn_of_undrawn_value(AppCore& app, const engine::EditOp& op,
                          {"code", fmt::format("U+{:04X}", static_cast<std::uint32_t>(*c))}});
 }
 
+// What the edit did besides its own change, or could not do (flattened fields whose XFA was kept
+// or taken out with what went with it), is said once on the status line; the notes bar words
+// only what the document is.
+void tell_side_notes(AppCore& app, const engine::OpenDocument& doc, const BeforeEdit& before) {
+    const std::vector<std::string>& notes = doc.conversion_notes;
+    if (notes.size() <= before.conversion_notes) return;
+    std::string text;
+    for (std::size_t i = before.conversion_notes; i < notes.size(); ++i) {
+        if (!text.empty()) text += "; ";
+        text += notes[i];
+    }
+    // Notes, not failures, whatever their words.
+    app.set_status(std::move(text), widgets::StatusKind::Information);
+}
+
 void apply_selection(settings::DocumentTab& tab, const commands::SelectionAfterEdit& after) {
     using Pages = commands::SelectionAfterEdit::Pages;
     if (after.pages == Pages::Clear) {
@@ -139,6 +154,7 @@ void follow_edit(AppCore& app, std::size_t index, const engine::EditOp& op,
     if (doc == nullptr) return;
     clamp_tab_to_document(app, index);
     refresh_pages_after_edit(app, id, op, before);
+    tell_side_notes(app, *doc, before);
     warn_of_undrawn_value(app, op, *doc);
     apply_selection(app.tabs[index], commands::selection_after_edit(op, doc->page_count()));
     if (const auto page = page_of_added_comment(op)) select_added_comment(app.tabs[index], *doc, *page);

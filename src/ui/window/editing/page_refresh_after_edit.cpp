@@ -25,6 +25,7 @@ BeforeEdit view_before_edit(AppCore& app, std::uint64_t document_id, const engin
     before.revision = doc->revision();
     before.page_count = doc->page_count();
     before.xfa_laid_out = doc->xfa_laid_out;
+    before.conversion_notes = doc->conversion_notes.size();
     canvas::TabView* view = view_of(app, document_id);
     if (view != nullptr &&
         commands::page_refresh_after_edit(op).reach == commands::RefreshReach::Fields) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -20,6 +21,9 @@ struct BeforeEdit {
     std::uint64_t revision = 0;
     std::uint64_t page_count = 0;
     bool xfa_laid_out = false;
+    // How many notes the document held of what changes did on the side (the XFA kept or
+    // removed, say): those after them are the edit's own.
+    std::size_t conversion_notes = 0;
     // The form's fields of that state as the view read them; none when it had not read them.
     std::shared_ptr<const folionix::forms::FieldList> fields;
 };

@@ -222,7 +222,8 @@ DocumentNotes document_notes(const engine::OpenDocument& document) {
     notes.field_kinds.assign(facts ? facts->form_fields : 0, 0);
     // A dynamic form laid out from its template shows its own pages, not the file's placeholder:
     // laid out on this opening, or on an earlier one and saved (then it has a form session).
-    if (document.xfa_laid_out || document.form_session) {
+    // Once an edit took its XFA out (flattening, keeping the static form) it is a plain form.
+    if ((document.xfa_laid_out || document.form_session) && document.xfa_dynamic) {
         notes.xfa_layout = XfaLayout{document.page_count(), notes.field_kinds.size(),
                                      document.conversion_notes};
     }

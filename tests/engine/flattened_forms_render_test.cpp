@@ -1,0 +1,126 @@
+// Flatten form fields, as the program does it to a document it opened, read back by qpdf and
+// poppler: no field and no widget stays live, and the page shows what it showed before.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/commands/edit_op.hpp"
+#include "session_fixtures.hpp"
+#include "support/command_output.hpp"
+#include "support/temp_files.hpp"
+
+namespace folionix::engine {
+namespace {
+
+std::string quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+struct ReadBack {
+    bool sound = false;
+    std::size_t fields = 0;
+    std::size_t widgets = 0;  // on the pages' /Annots
+    bool xfa = false;
+};
+
+ReadBack read_back(const folionix::testing::TempFile& file) {
+    ReadBack out;
+    out.sound =
+        std::system(("qpdf --check " + quoted(file.path()) + " >/dev/null 2>&1").c_str()) == 0;
+    const auto form =
+        nlohmann::json::parse(folionix::testing::command_output(
+                                  "qpdf --json=2 --json-key=acroform " + quoted(file.path())),
+                              nullptr, false);
+    if (!form.is_discarded() && form.contains("acroform"))
+        out.fields = form.at("acroform").value("fields", nlohmann::json::array()).size();
+    const auto all = nlohmann::json::parse(
+        folionix::testing::command_output("qpdf --json=2 --json-key=pages --json-key=qpdf " +
+                                          quoted(file.path())),
+        nullptr, false);
+    if (all.is_discarded() || !all.contains("qpdf") || all.at("qpdf").size() < 2)
+        return out;
+    const auto& objects = all.at("qpdf").at(1);
+    const auto value_of = [&](const nlohmann::json& ref) -> nlohmann::json {
+        if (!ref.is_string())
+            return ref;
+        const std::string key = "obj:" + ref.get<std::string>();
+        return objects.contains(key) ? objects.at(key).value("value", nlohmann::json()) : ref;
+    };
+    for (const auto& page : all.value("pages", nlohmann::json::array())) {
+        const nlohmann::json dict = value_of(page.value("object", nlohmann::json()));
+        if (!dict.is_object() || !dict.contains("/Annots"))
+            continue;
+        for (const auto& annot : value_of(dict.at("/Annots"))) {
+            const nlohmann::json a = value_of(annot);
+            out.widgets += a.is_object() && a.value("/Subtype", "") == "/Widget";
+        }
+    }
+    for (const auto& [key, object] : objects.items()) {
+        const auto value = object.value("value", nlohmann::json());
+        if (value.is_object() && value.contains("/Fields") && value.contains("/XFA"))
+            out.xfa = true;
+    }
+    return out;
+}
+
+// Page 1 as poppler draws it, in grey at 72 dpi (PGM).
+std::string drawn(const folionix::testing::TempFile& file) {
+    return folionix::testing::command_output("pdftoppm -r 72 -gray -f 1 -l 1 " +
+                                             quoted(file.path()) + " 2>/dev/null");
+}
+
+// Pixels (bytes past the header of two equal-sized PGMs) that differ by more than a shade.
+std::size_t differing(const std::string& a, const std::string& b) {
+    if (a.size() != b.size() || a.empty())
+        return std::string::npos;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        count += std::abs(int(static_cast<unsigned char>(a[i])) -
+                          int(static_cast<unsigned char>(b[i]))) > 48;
+    return count;
+}
+
+TEST(FlattenedFormsReadBack, EveryFieldIsBakedInAndThePageLooksTheSame) {
+    if (!testing::have_corpus())
+        GTEST_SKIP() << "shared corpus not found";
+    const struct {
+        const char* file;
+        std::size_t fields;
+    } cases[] = {
+        // Four of its check boxes are off, and their appearances have no off state.
+        {"forms/sample-form-objstm.pdf", 17},
+        // A dynamic form laid out when opened: its widgets have no appearances of their own.
+        {"forms/xfa-dynamic-designer.pdf", 10},
+    };
+    for (const auto& c : cases) {
+        Engine engine;
+        const auto id = engine.open_bytes("form.pdf", std::nullopt,
+                                          testing::read_file(testing::kCorpus / c.file));
+        ASSERT_TRUE(id) << c.file;
+        const folionix::testing::TempFile before((*engine.write_document(*id))->bytes());
+        ASSERT_EQ(read_back(before).fields, c.fields) << c.file;
+        // Twice: the second finds nothing left to do and must not bring anything back.
+        for (int time = 1; time <= 2; ++time) {
+            const auto flattened = engine.apply_change(*id, EditOp{EditOp::Flatten{false, true}});
+            ASSERT_TRUE(flattened)
+                << c.file << " " << time << ": " << flattened.error().to_string();
+            const folionix::testing::TempFile after((*engine.write_document(*id))->bytes());
+            const ReadBack read = read_back(after);
+            EXPECT_TRUE(read.sound) << c.file << " " << time;
+            EXPECT_EQ(read.fields, 0u) << c.file << " " << time;
+            EXPECT_EQ(read.widgets, 0u) << c.file << " " << time;
+            EXPECT_FALSE(read.xfa) << c.file << " " << time;
+            const std::string a = drawn(before), b = drawn(after);
+            // Readers draw a field's own appearance and the page content of the same look a
+            // little apart at the edges: a fraction of a percent of the page.
+            EXPECT_LT(differing(a, b), a.size() / 200) << c.file << " " << time;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace folionix::engine
