@@ -160,8 +160,6 @@ struct FormCase {
     cos::Array bbox;
     cos::Dictionary field_extra;
     bool widget_stays;
-    // A check box's states in place of the one appearance: AS, and the one state N holds.
-    std::optional<std::pair<std::string, std::string>> state_shown_and_held = {};
 };
 
 TEST(Flattening, AWidgetLeavesWithItsFieldOnlyWhenNothingOfItIsLost) {
@@ -176,14 +174,6 @@ TEST(Flattening, AWidgetLeavesWithItsFieldOnlyWhenNothingOfItIsLost) {
          {{"FT", name("Sig")}, {"V", cos::Dictionary{{"Type", name("Sig")}}}},
          true},
         {"unsigned signature", {0, 0, 10, 10}, {{"FT", name("Sig")}}, false},
-        // Off, with only the on state drawn: no reader draws anything and no value is lost.
-        {"off box without an off appearance", {0, 0, 10, 10}, {{"V", name("Off")}}, false,
-         std::pair{"Off", "Yes"}},
-        {"off box with its off appearance", {0, 0, 10, 10}, {{"V", name("Off")}}, false,
-         std::pair{"Off", "Off"}},
-        // Checked, without the appearance of that state: the check would vanish.
-        {"on box without its on appearance", {0, 0, 10, 10}, {{"V", name("Yes")}}, true,
-         std::pair{"Yes", "On"}},
     };
     for (const FormCase& c : cases) {
         Builder b;
@@ -191,11 +181,6 @@ TEST(Flattening, AWidgetLeavesWithItsFieldOnlyWhenNothingOfItIsLost) {
         const cos::ObjectId field = b.add(cos::Dictionary{{"T", cos::Object::string("f")}});
         cos::Dictionary widget = annotation("Widget", {0, 0, 10, 10}, ap);
         widget.set("Parent", field);
-        if (c.state_shown_and_held) {
-            const auto& [shown, held] = *c.state_shown_and_held;
-            widget.set("AS", name(shown));
-            widget.set("AP", cos::Dictionary{{"N", cos::Dictionary{{held, ap}}}});
-        }
         const cos::ObjectId widget_id = b.add(std::move(widget));
         cos::Dictionary field_dict{{"T", cos::Object::string("f")},
                                    {"Kids", cos::Array{widget_id}}};

@@ -27,7 +27,6 @@ constexpr std::int64_t kHiddenFlag = 2;
 constexpr std::int64_t kNoViewFlag = 32;
 constexpr double kMinPlacedExtent = 1e-9;
 constexpr std::uint32_t kMaxFieldParents = 64;
-constexpr std::string_view kOffState = "Off";
 
 std::string_view subtype_of(const cos::Dictionary& annotation) {
     return annotation.get_name("Subtype").value_or(std::string_view());
@@ -208,23 +207,6 @@ void mark_as_form(cos::Document& document, cos::ObjectId appearance) {
     document.replace_object(appearance.number, appearance.generation, std::move(object));
 }
 
-// A check box or radio button in its off state whose state appearances have none for it: no
-// reader draws anything there and its value is the off state, so flattened it is nothing, and
-// the field goes with it rather than stay behind as the only live part of a flattened form. A
-// box in an on state without its appearance stays: its value would vanish.
-bool shows_off_state_without_appearance(const cos::Document& document,
-                                        const cos::Dictionary& widget) {
-    if (widget.get_name("AS") != std::optional<std::string_view>(kOffState))
-        return false;
-    const cos::Object* ap_entry = widget.get("AP");
-    const auto ap = ap_entry ? document.resolve_dict(*ap_entry) : std::nullopt;
-    const cos::Object* normal = ap ? ap->get("N") : nullptr;
-    if (!normal || document.resolve(*normal)->as_stream())
-        return false;
-    const auto states = document.resolve_dict(*normal);
-    return states && !states->contains_key(kOffState);
-}
-
 // Draws an appearance for each chosen, visible comment of the page that has none, so it can be
 // flattened like the others. One that can't be drawn keeps having none and stays on the page.
 // Only comments stored as objects of their own are drawn: the builder stores by object id.
@@ -259,10 +241,6 @@ void draw_one(cos::Document& document, const cos::Object& element, std::size_t p
     }
     const auto appearance_id = normal_appearance_id(document, *annotation);
     if (!appearance_id) {
-        if (widget && shows_off_state_without_appearance(document, *annotation)) {
-            note_removed(element, position, true, page, run);
-            return;
-        }
         if (const auto id = element.as_reference())
             page.removals.refs_without_appearance.insert(*id);
         return;
