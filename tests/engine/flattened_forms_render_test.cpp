@@ -2,8 +2,10 @@
 // poppler: no field and no widget stays live, and the page shows what it showed before.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -90,11 +92,13 @@ TEST(FlattenedFormsReadBack, EveryFieldIsBakedInAndThePageLooksTheSame) {
     const struct {
         const char* file;
         std::size_t fields;
+        std::size_t kept;  // fields with nothing to draw for their present state
     } cases[] = {
-        // Four of its check boxes are off, and their appearances have no off state.
-        {"forms/sample-form-objstm.pdf", 17},
+        // Four of its check boxes are off, and their appearances have no off state: they stay
+        // as fields, which the change's note says.
+        {"forms/sample-form-objstm.pdf", 17, 4},
         // A dynamic form laid out when opened: its widgets have no appearances of their own.
-        {"forms/xfa-dynamic-designer.pdf", 10},
+        {"forms/xfa-dynamic-designer.pdf", 10, 0},
     };
     for (const auto& c : cases) {
         Engine engine;
@@ -111,8 +115,15 @@ TEST(FlattenedFormsReadBack, EveryFieldIsBakedInAndThePageLooksTheSame) {
             const folionix::testing::TempFile after((*engine.write_document(*id))->bytes());
             const ReadBack read = read_back(after);
             EXPECT_TRUE(read.sound) << c.file << " " << time;
-            EXPECT_EQ(read.fields, 0u) << c.file << " " << time;
-            EXPECT_EQ(read.widgets, 0u) << c.file << " " << time;
+            EXPECT_EQ(read.fields, c.kept) << c.file << " " << time;
+            EXPECT_EQ(read.widgets, c.kept) << c.file << " " << time;
+            const std::vector<std::string>& notes = engine.find(*id)->conversion_notes;
+            const std::string said = fmt::format(
+                "{} form field box(es) stayed as fields: they have no appearance for their "
+                "present state to draw into the page",
+                c.kept);
+            EXPECT_EQ(std::ranges::count(notes, said), c.kept > 0 ? time : 0)
+                << c.file << " " << time;
             EXPECT_FALSE(read.xfa) << c.file << " " << time;
             const std::string a = drawn(before), b = drawn(after);
             // Readers draw a field's own appearance and the page content of the same look a

@@ -1,6 +1,8 @@
 // Page decorations (header and footer, watermark, background), their removal, and flattening.
 #include <numeric>
 
+#include <fmt/format.h>
+
 #include "edit/error.hpp"
 #include "edit/flatten/flatten.hpp"
 #include "edit/header_footer.hpp"
@@ -31,6 +33,29 @@ std::vector<std::uint64_t> all_page_indices(const cos::Document& document) {
     std::vector<std::uint64_t> indices(pages::catalog_pages(document).size());
     std::iota(indices.begin(), indices.end(), std::uint64_t{0});
     return indices;
+}
+
+// The form field boxes flattening would take that are still on the pages, hidden ones aside
+// (signed signatures are never taken): after flattening, the boxes whose present state has no
+// appearance to draw, which stay with their fields.
+std::uint64_t shown_widgets_left(const cos::Document& document) {
+    std::uint64_t left = 0;
+    for (const pages::Page& page : pages::catalog_pages(document)) {
+        const cos::Object* annots = page.dict.get("Annots");
+        const auto list = annots ? document.resolve(*annots) : nullptr;
+        const cos::Array* array = list ? list->as_array() : nullptr;
+        if (array == nullptr) continue;
+        for (const cos::Object& element : *array) {
+            const auto annotation = document.resolve_dict(element);
+            if (!annotation || annotation->get_name("Subtype") != std::string_view("Widget"))
+                continue;
+            using edit::flatten::CommentScope;
+            if (edit::flatten::is_selected(document, *annotation, CommentScope::NoComments, true) &&
+                !edit::flatten::is_hidden(document, *annotation))
+                ++left;
+        }
+    }
+    return left;
 }
 
 edit::Rgb mark_colour(const Colour& colour) {
@@ -132,6 +157,15 @@ Result<void> apply_kind(cos::Document& document, const EditOp::Flatten& op,
         edit::flatten::flatten(document, all_page_indices(document), scope, op.form_fields);
     if (!drawn)
         return std::unexpected(marks_error(drawn.error()));
+    // A box with nothing to draw for its present state (a check box whose appearances have no
+    // off state) stays a field, so that no value is lost; the user is told, or the form would
+    // look flattened and still hold live fields.
+    if (const std::uint64_t kept = op.form_fields ? shown_widgets_left(document) : 0; kept > 0) {
+        context.notes.push_back(fmt::format(
+            "{} form field box(es) stayed as fields: they have no appearance for their present "
+            "state to draw into the page",
+            kept));
+    }
     if (!xfa_kind)
         return {};
     if (!xfa_kind->has_static_form()) {

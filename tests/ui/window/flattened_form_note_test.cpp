@@ -17,17 +17,19 @@ std::string notes_text(const engine::OpenDocument& doc) {
     return message ? message->text : std::string();
 }
 
-TEST(FlattenedFormNote, NoFormNoteStaysOnceEveryFieldIsBakedIn) {
+TEST(FlattenedFormNote, TheFormNoteCountsOnlyTheFieldsFlatteningKept) {
     FOLIONIX_REQUIRE_CORPUS();
     const struct {
         const char* file;
         const char* opened;
+        const char* flattened;
     } cases[] = {
-        // Four of its check boxes are off and have no appearance for that state.
-        {"forms/sample-form-objstm.pdf", "This document contains 17 interactive form fields."},
+        // Four of its check boxes are off and have no appearance for that state: they stay.
+        {"forms/sample-form-objstm.pdf", "This document contains 17 interactive form fields.",
+         "This document contains 4 interactive form fields."},
         // Laid out here from its template; its widgets have no appearances of their own.
         {"forms/xfa-dynamic-designer.pdf",
-         "Dynamic XFA form laid out from its template: 1 page, 10 fields."},
+         "Dynamic XFA form laid out from its template: 1 page, 10 fields.", ""},
     };
     for (const auto& c : cases) {
         engine::Engine session;
@@ -39,7 +41,7 @@ TEST(FlattenedFormNote, NoFormNoteStaysOnceEveryFieldIsBakedIn) {
         const auto flattened =
             session.apply_change(*id, engine::EditOp{engine::EditOp::Flatten{false, true}});
         ASSERT_TRUE(flattened) << c.file << ": " << flattened.error().to_string();
-        EXPECT_EQ(notes_text(*session.find(*id)), "") << c.file;
+        EXPECT_EQ(notes_text(*session.find(*id)), c.flattened) << c.file;
     }
 }
 
