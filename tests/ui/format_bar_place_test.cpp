@@ -36,8 +36,14 @@ TEST(FormatBarPlace, AboveUnlessThatCoversAnotherParagraphOrLeavesTheView) {
          {{{100, 170}, {700, 190}}, {{100, 310}, {700, 330}}}, {708, 200}, true},
         {"a narrow margin on the left only: upright there", {{60, 200}, {770, 300}},
          {{{60, 170}, {770, 190}}, {{60, 310}, {770, 330}}}, {16, 200}, true},
-        {"no margin beside at all: above", {{20, 200}, {780, 300}},
-         {{{20, 170}, {780, 190}}, {{20, 310}, {780, 330}}}, {20, 156}},
+        // No margin beside at all (a column zoomed in): above the line above, clear of text,
+        // rather than over it; else below the line below.
+        {"no margin beside at all: above the line above", {{20, 200}, {780, 300}},
+         {{{20, 170}, {780, 190}}, {{20, 310}, {780, 330}}}, {20, 126}},
+        {"lines up to the view's top: below the line below", {{20, 200}, {780, 300}},
+         {{{20, 0}, {780, 190}}, {{20, 310}, {780, 330}}}, {20, 338}},
+        {"text all over: above, over the line next to it", {{20, 200}, {780, 300}},
+         {{{20, 0}, {780, 190}}, {{20, 310}, {780, 600}}}, {20, 156}},
         {"no room above in the view", {{100, 20}, {400, 120}}, {}, {100, 128}},
         {"no room below and a title above: beside", {{100, 200}, {400, 590}}, {title_wide}, {408, 200}},
         // A paragraph zoomed past the view's sides: the bar stays over the view, not the panels.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace folionix::ui::canvas {
 
@@ -9,6 +10,38 @@ namespace {
 
 bool overlaps(const ScreenRect& a, const ScreenRect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Up from above the outline, else down from below it, the first place in the view that covers no
+// paragraph, at the outline's left edge (kept inside the view). With text close above and below
+// and no margin beside (a column zoomed in) the bar stands clear of the text further off rather
+// than over the line next to the one being typed.
+std::optional<ScreenPoint> nearest_free_row(const ScreenRect& outline, float bar_width,
+                                            float bar_height, float gap, const ScreenRect& view,
+                                            std::span<const ScreenRect> around) {
+    const float x = std::max(std::min(outline.min.x, view.max.x - bar_width), view.min.x);
+    const auto covered = [&](float y) {
+        std::optional<ScreenRect> hit;
+        const ScreenRect bar{{x, y}, {x + bar_width, y + bar_height}};
+        for (const ScreenRect& other : around) {
+            if (!overlaps(bar, other)) continue;
+            if (!hit) hit = other;
+            hit->min.y = std::min(hit->min.y, other.min.y);
+            hit->max.y = std::max(hit->max.y, other.max.y);
+        }
+        return hit;
+    };
+    for (float y = outline.min.y - gap - bar_height; y >= view.min.y;) {
+        const std::optional<ScreenRect> hit = covered(y);
+        if (!hit) return ScreenPoint{x, y};
+        y = hit->min.y - gap - bar_height;
+    }
+    for (float y = outline.max.y + gap; y + bar_height <= view.max.y;) {
+        const std::optional<ScreenRect> hit = covered(y);
+        if (!hit) return ScreenPoint{x, y};
+        y = hit->max.y + gap;
+    }
+    return std::nullopt;
 }
 
 FormatBarPlace chosen_place(const ScreenRect& outline, float bar_width, float bar_height, float gap,
@@ -49,6 +82,9 @@ FormatBarPlace chosen_place(const ScreenRect& outline, float bar_width, float ba
                 return {at, upright};
         }
     }
+    if (const std::optional<ScreenPoint> at =
+            nearest_free_row(outline, bar_width, bar_height, gap, view, around))
+        return {*at};
     if (inside(corners[0])) return {corners[0]};
     if (inside(corners[2])) return {corners[2]};
     return {corners[0]};

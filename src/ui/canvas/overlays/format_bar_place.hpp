@@ -19,8 +19,9 @@ struct FormatBarPlace {
 // `around` paragraphs (the heading or line just above, the next paragraph below) is taken. When
 // each covers one, beside the outline's top (right, then left) where the view has room and no
 // paragraph lies; then the same beside places for the bar stood upright (its buttons in a
-// column), which a page margin too narrow for the row still holds; else the first inside the
-// view, above first. The place found is then moved into the view where it reaches past an edge.
+// column), which a page margin too narrow for the row still holds; then the nearest place above
+// (else below), at the outline's left, that covers no paragraph; else the first inside the view,
+// above first. The place found is then moved into the view where it reaches past an edge.
 FormatBarPlace format_bar_place(const ScreenRect& outline, float bar_width, float bar_height,
                                 float gap, const ScreenRect& view, std::span<const ScreenRect> around);
 
