@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/utf8.hpp"
 
@@ -39,6 +41,18 @@ inline std::string_view trim_white_space(std::string_view text) {
         text.remove_suffix(step.length);
     }
     return text;
+}
+
+// The pieces of the text between `separator`s, each trimmed of white space, empty ones dropped.
+inline std::vector<std::string> trimmed_pieces(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    while (true) {
+        const std::size_t end = text.find(separator);
+        const std::string_view piece = trim_white_space(text.substr(0, end));
+        if (!piece.empty()) pieces.emplace_back(piece);
+        if (end == std::string_view::npos) return pieces;
+        text.remove_prefix(end + 1);
+    }
 }
 
 }  // namespace folionix::base

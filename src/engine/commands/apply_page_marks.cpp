@@ -157,23 +157,26 @@ Result<void> apply_kind(cos::Document& document, const EditOp::Flatten& op,
         edit::flatten::flatten(document, all_page_indices(document), scope, op.form_fields);
     if (!drawn)
         return std::unexpected(marks_error(drawn.error()));
+    const std::uint64_t kept = op.form_fields ? shown_widgets_left(document) : 0;
+    if (xfa_kind && !xfa_kind->has_static_form()) {
+        context.notes.emplace_back(
+            "The XFA was kept: this dynamic form was not laid out, so its fields were not baked in");
+        return {};
+    }
+    if (xfa_kind) {
+        if (auto kept_static = keep_static_form(document, context); !kept_static)
+            return kept_static;
+    }
     // A box with nothing to draw for its present state (a check box whose appearances have no
     // off state) stays a field, so that no value is lost; the user is told, or the form would
     // look flattened and still hold live fields.
-    if (const std::uint64_t kept = op.form_fields ? shown_widgets_left(document) : 0; kept > 0) {
+    if (kept > 0) {
         context.notes.push_back(fmt::format(
             "{} form field box(es) stayed as fields: they have no appearance for their present "
             "state to draw into the page",
             kept));
     }
-    if (!xfa_kind)
-        return {};
-    if (!xfa_kind->has_static_form()) {
-        context.notes.emplace_back(
-            "The XFA was kept: this dynamic form was not laid out, so its fields were not baked in");
-        return {};
-    }
-    return keep_static_form(document, context);
+    return {};
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::FlattenFillAndSign&,

@@ -12,14 +12,7 @@ namespace {
 // the way a list of authors is written into that one text; a comma stays inside a name
 // ("Lee, Ann").
 std::vector<std::string> author_list(std::string_view entry) {
-    std::vector<std::string> authors;
-    while (true) {
-        const std::size_t end = entry.find(';');
-        const std::string_view name = base::trim_white_space(entry.substr(0, end));
-        if (!name.empty()) authors.emplace_back(name);
-        if (end == std::string_view::npos) return authors;
-        entry.remove_prefix(end + 1);
-    }
+    return base::trimmed_pieces(entry, ';');
 }
 
 JSObject* make_info_object(JSContext* cx) {

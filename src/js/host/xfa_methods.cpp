@@ -22,19 +22,6 @@ bool first_text(JSContext* cx, const JS::CallArgs& args, std::string& out) {
     return to_text(cx, first, out);
 }
 
-// The pieces between commas, trimmed, empty ones dropped.
-std::vector<std::string> split_list(std::string_view text) {
-    std::vector<std::string> out;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        const std::string_view piece = base::trim_white_space(text.substr(0, comma));
-        if (!piece.empty()) out.emplace_back(piece);
-        if (comma == std::string_view::npos) break;
-        text.remove_prefix(comma + 1);
-    }
-    return out;
-}
-
 }  // namespace
 
 bool xfa_message_box(JSContext* cx, JS::CallArgs& args) {
@@ -48,7 +35,7 @@ bool xfa_message_box(JSContext* cx, JS::CallArgs& args) {
 bool xfa_reset_data(JSContext* cx, JS::CallArgs& args) {
     std::string list;
     if (!first_text(cx, args, list)) return false;
-    return record(cx, args, Effect{Effect::Kind::ResetData, {}, {}, split_list(list)});
+    return record(cx, args, Effect{Effect::Kind::ResetData, {}, {}, base::trimmed_pieces(list, ',')});
 }
 
 bool xfa_print(JSContext* cx, JS::CallArgs& args) { return record(cx, args, Effect{Effect::Kind::Print, {}, {}, {}}); }
