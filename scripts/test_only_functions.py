@@ -11,20 +11,23 @@ Overloads and namesakes: each declaration is told apart by how many arguments it
 (defaults and `...` widen the range), and a call counts only for the declarations its argument
 count fits, so an overload nothing calls is found, and so is a function whose only namesake
 calls pass another number of arguments. Only a call-shaped mention is a use: a call
-(`name(`, `obj.name(`), an address (`&name`) or a qualified name (`ns::name`, a `using`); the
-last two count for all overloads. A variable, field or parameter of the same name
-(`defaults.size()`, `int count`) is no use. A bare mention (`{"abs", abs_page}`) counts only for
-a name that no variable, field or parameter in src bears: a table of functions is a use, and a
-variable's mentions never hide an uncalled function of its name. A class's constructors are not
-listed. An overload is reported as `name (N arguments)`.
+(`name(`, `obj.name(`), a function template's instance handed on (`native<fn>`), and, for a
+name that no variable, field or parameter in src bears, an address (`&name`), a qualified name
+(`ns::name`, a `using`) or a bare mention (`{"abs", abs_page}`); those count for all overloads.
+A name some variable bears counts only where it is called: `&Element::id` is a data member's
+address, `std::thread::id` a type, `&limit` a variable's address, and none of them hides an
+uncalled function of that name. A local object built from an enumerator (`Error e(Kind::X);`)
+is no declaration. A class's constructors are not listed. An overload is reported as
+`name (N arguments)`.
 
 What it still can't tell:
 - functions of the same name in different classes or namespaces that take as many arguments:
   a call of any of them counts for all, so a common name (`size`, `apply`) is rarely listed;
 - overloads that take as many arguments as each other and differ only in their types;
 - a call through a macro whose body is not the call itself, or through a name built at run time;
-- a function passed on by its bare name (`std::sort(v, by_name)`) is not seen as used, so it is
-  listed though it is called: such a listing is checked by reading the code.
+- a function passed on by its bare name, address or qualified name (`std::sort(v, by_name)`,
+  `&Class::name`) where a variable bears the name too is not seen as used, so it is listed
+  though it is called: such a listing is checked by reading the code.
 
 Run from the repository root: scripts/test_only_functions.py [--count] [PREFIX...]. PREFIX
 limits the report to headers under those folders (src/ui, src/edit/...).
@@ -182,10 +185,22 @@ BUILTIN_TYPES = {"int", "bool", "char", "double", "float", "void", "long", "shor
                  "signed", "auto", "size_t", "wchar_t", "char8_t", "char16_t", "char32_t"}
 
 
+# Every enumerator declared in src, filled before declarations are read: `Error e(Kind::Missing);`
+# builds an object from one, where `void f(Kind::Missing)` would declare nothing sensible.
+ENUMERATORS = set()
+ENUM_BODY = re.compile(r"\benum\b[^{;()]*\{([^}]*)\}")
+
+
+def enumerators(text):
+    return {m.group(0) for body in ENUM_BODY.findall(text) for piece in body.split(",")
+            for m in [WORD.search(piece)] if m}
+
+
 def is_expression(parameter):
     """Whether a parenthesised item reads as a value passed rather than a parameter declared:
-    a call or cast inside it, `this`, a literal, or one lower-case name that is no type
-    (`mutex_`); a parameter names a type (`int`, `Foo`, `const T& x`)."""
+    a call or cast inside it, `this`, a literal, an enumerator (`Kind::Missing`), or one
+    lower-case name that is no type (`mutex_`); a parameter names a type (`int`, `Foo`,
+    `const T& x`)."""
     parameter = parameter.split("=", 1)[0].strip()  # a default argument is no sign either way
     if not parameter or parameter == "...":
         return False
@@ -198,6 +213,9 @@ def is_expression(parameter):
     parameter = re.sub(r"\(\s*[*&]\s*\w*\s*\)\s*\(.*\)", " f", parameter)  # `void (*hook)()`
     if ("(" in parameter or "." in parameter or "->" in parameter
             or "this" in WORD.findall(parameter) or parameter[0] in "0123456789\"'-!"):
+        return True
+    qualified = re.fullmatch(r"(?:\w+::)+(\w+)", parameter)
+    if qualified and qualified.group(1) in ENUMERATORS:
         return True
     return bool(re.fullmatch(r"[a-z_]\w*", parameter)) and parameter not in BUILTIN_TYPES
 
@@ -250,15 +268,20 @@ def uses_in(name, texts, name_is_a_variable=False):
 
 
 def named_as_function(text, start, name_is_a_variable):
-    """Whether a mention that is no call names the function itself: its address (`&name`), a
-    qualified name (`ns::name`, `using ns::name`), or the bare name handed on (`{"abs", abs_page}`)
-    when no variable, field or parameter anywhere bears the name. A mention after `.` or `->`
-    is a member's, and a bare mention of a name that some variable bears is taken as that
-    variable's (`defaults.size()`, `int count`)."""
+    """Whether a mention that is no call names the function itself: a function template's
+    instance handed on (`native<fn>`), or, when no variable, field or parameter anywhere bears
+    the name, its address (`&name`), a qualified name (`ns::name`, `using ns::name`) or the bare
+    name handed on (`{"abs", abs_page}`). A mention after `.` or `->` is a member's. A name that
+    some variable bears counts only where it is called: its address or qualified name may be
+    the member's (`&Element::id`), a type's (`std::thread::id`) or a variable's (`&limit`)."""
     end = start + len(WORD.match(text, start).group(0))
     after = text[end:end + 2].lstrip()[:1] if end < len(text) else ""
     if after in (".", "[") or text[end:end + 2] == "->":
         return False  # an object's member or element: the name is a variable's
+    if text[end:end + 1] == "<" and text[end:end + 2] != "<<":
+        return True  # `native<fn>`: no variable takes template arguments
+    if name_is_a_variable:
+        return False
     i = start
     while i > 0 and text[i - 1] in " \t\n":
         i -= 1
@@ -272,7 +295,7 @@ def named_as_function(text, start, name_is_a_variable):
         while j > 0 and text[j - 1] in " \t\n":
             j -= 1
         return not (text[j - 1:j].isalnum() or text[j - 1:j] in ("_", ">", ")", "]"))
-    return not name_is_a_variable
+    return True
 
 
 # A name declared as a variable, field or parameter: a type (or `*`, `&`) before it and `=`, `;`,
@@ -309,6 +332,7 @@ def main(argv):
             index.setdefault(word, set()).add(path)
         variables.update(VARIABLE.findall(text))
         types.update(TYPE.findall(text))
+        ENUMERATORS.update(enumerators(text))
     found = []
     for path in files:
         if not path.endswith(".hpp") or (prefixes and not path.startswith(tuple(prefixes))):

@@ -40,8 +40,6 @@ public:
     const std::string& message() const { return message_; }
     // Syntax: the byte offset (0 when no position is meaningful).
     std::uint64_t offset() const { return offset_; }
-    // Missing: the object number; NotDictionary: the object id.
-    ObjectId id() const { return id_; }
 
     // The display text, for example "syntax error at byte 57: unterminated array".
     std::string to_string() const;

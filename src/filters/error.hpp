@@ -23,8 +23,6 @@ public:
     // Corrupt: the filter's standard name and what was wrong.
     std::string_view filter() const { return filter_; }
     const std::string& message() const { return text_; }
-    // LimitExceeded: the caller's limit (never the size the output would have reached).
-    std::uint64_t limit() const { return limit_; }
     // Unsupported: the filter's name.
     const std::string& name() const { return text_; }
 

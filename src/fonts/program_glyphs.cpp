@@ -251,13 +251,6 @@ std::vector<CodeGlyph> code_glyphs(const cos::Bytes& program, const PdfFont& fon
     return out;
 }
 
-UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font) {
-    UnicodeGlyphs out;
-    for (const CodeGlyph& g : code_glyphs(program, font))
-        out.emplace_back(g.character, g.glyph);
-    return out;
-}
-
 std::optional<ProgramStyle> embedded_program_style(const cos::Document& doc,
                                                    const cos::Dictionary& font) {
     const auto program = any_embedded_program(doc, font);

@@ -41,12 +41,10 @@ struct CodeCharacterMap {
 };
 CodeCharacterMap code_character_map(const std::vector<CodeGlyph>& codes);
 
-// The characters a font's codes read as, each with the glyph a viewer draws for the code in the
-// embedded sfnt, bare CFF or Type 1 program (a CID-keyed one's glyph ids, not its CIDs): a
-// simple font's 256 codes, a composite font's codes its ToUnicode map gives a text (drawn by
-// their CID's glyph). Empty for Type 3 fonts and other programs.
-UnicodeGlyphs code_unicode_glyphs(const cos::Bytes& program, const PdfFont& font);
-// The same with each pair's code.
+// The characters a font's codes read as, each with its code and the glyph a viewer draws for the
+// code in the embedded sfnt, bare CFF or Type 1 program (a CID-keyed one's glyph ids, not its
+// CIDs): a simple font's 256 codes, a composite font's codes its ToUnicode map gives a text
+// (drawn by their CID's glyph). Empty for Type 3 fonts and other programs.
 std::vector<CodeGlyph> code_glyphs(const cos::Bytes& program, const PdfFont& font);
 
 }  // namespace folionix::fonts

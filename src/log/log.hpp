@@ -61,9 +61,5 @@ template <typename... Args>
 void debug(std::string_view target, fmt::format_string<Args...> format, Args&&... args) {
     at(Level::Debug, target, format, std::forward<Args>(args)...);
 }
-template <typename... Args>
-void trace(std::string_view target, fmt::format_string<Args...> format, Args&&... args) {
-    at(Level::Trace, target, format, std::forward<Args>(args)...);
-}
 
 }  // namespace folionix::log

@@ -27,8 +27,6 @@ public:
     Kind kind() const { return kind_; }
     // The reason alone: expat's words for Malformed ("junk after document element").
     const std::string& message() const { return message_; }
-    // The line a Malformed text failed on (1 for the first).
-    std::size_t line() const { return line_; }
     // The reason with the line for Malformed: "junk after document element (line 25)".
     std::string to_string() const {
         return kind_ == Kind::Malformed ? fmt::format("{} (line {})", message_, line_) : message_;

@@ -232,6 +232,71 @@ TEST(OpenWorker, HoldsSixteenWaitingRequestsAndDropsThemWhenStopped) {
     EXPECT_EQ(late.error(), kStoppedMessage);
 }
 
+// Counts the repaints the worker asks for.
+struct CountingRepaint : RepaintTarget {
+    std::atomic<int> asked{0};
+    void request_repaint() override { ++asked; }
+};
+
+TEST(OpenWorker, StoppingDropsEachQueuedRequestOnceAndEndsTheWaitingWorker) {
+    Shared shared({});
+    shared.set_notifier(std::make_shared<CountingRepaint>());
+    std::vector<Receiver<Reply>> waiting;
+    // The request's options, built empty in place, draw GCC's false report where the lambda
+    // is inlined.
+    FOLIONIX_GCC_MAYBE_UNINITIALIZED_OFF
+    auto push = [&](std::uint64_t id) {
+        auto [sender, receiver] = make_channel<Reply>();
+        Request request{{}, std::move(sender), "doc", std::nullopt, std::nullopt,
+                        FromBytes{text_buffer("x")}, id};
+        auto pushed = shared.push(std::move(request));
+        if (pushed) waiting.push_back(std::move(receiver));
+        return pushed;
+    };
+    FOLIONIX_GCC_MAYBE_UNINITIALIZED_ON
+    // Fill the queue, take ten and add five, so the waiting requests are not the first pushed.
+    for (std::uint64_t id = 1; id <= kMaxQueued; ++id) ASSERT_TRUE(push(id));
+    EXPECT_EQ(push(99).error(), kQueueFullMessage);
+    for (std::uint64_t id = 1; id <= 10; ++id) {
+        auto taken = shared.next();
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->id, id);  // oldest first
+    }
+    for (std::uint64_t id = 17; id <= 21; ++id) ASSERT_TRUE(push(id));
+
+    shared.stop();
+    // Each request still queued is dropped unanswered: its reply channel disconnects.
+    for (std::size_t i = 10; i < waiting.size(); ++i)
+        EXPECT_EQ(waiting[i].try_recv().error(), RecvError::Disconnected) << i;
+    EXPECT_EQ(shared.notifier(), nullptr);
+    EXPECT_FALSE(shared.next());
+    EXPECT_EQ(push(22).error(), kStoppedMessage);
+
+    // A worker asleep on an empty queue wakes and ends.
+    Shared idle({});
+    std::promise<bool> ended;
+    std::thread worker([&] { ended.set_value(!idle.next().has_value()); });
+    std::this_thread::sleep_for(20ms);
+    idle.stop();
+    auto result = ended.get_future();
+    ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
+    EXPECT_TRUE(result.get());
+    worker.join();
+}
+
+TEST(OpenWorker, AWorkerNeverGivenARequestStartsAndStopsNothing) {
+    int starts = 0;
+    {
+        Worker worker({}, [&](std::optional<std::string>, Job) -> std::expected<void, platform::Error> {
+            ++starts;
+            return {};
+        });
+        worker.set_notifier(std::make_shared<CountingRepaint>());
+        EXPECT_FALSE(worker.exists());
+    }
+    EXPECT_EQ(starts, 0);
+}
+
 TEST(OpenWorker, AWorkerThatCannotStartIsTriedAgainOnTheNextRequest) {
     int attempts = 0;
     Worker worker({}, [&](std::optional<std::string> name, Job job) -> std::expected<void, platform::Error> {

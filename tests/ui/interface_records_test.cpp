@@ -2,11 +2,9 @@
 #include <stdlib.h>
 
 #include <set>
-#include <thread>
 
 #include "ui/automation/printed_names.hpp"
 #include "ui/canvas/measure_tool.hpp"
-#include "ui/files/open_queue.hpp"
 #include "ui/records/record_helpers.hpp"
 
 namespace folionix::ui {
@@ -26,36 +24,6 @@ TEST(MeasureToolTest, ResetKeepsSettings) {
     EXPECT_EQ(tool.decimals, 1);
     EXPECT_FALSE(tool.page || tool.pending || tool.calibration);
     EXPECT_TRUE(tool.points.empty());
-}
-
-TEST(OpenQueueShutdown, DiscardsQueuedRequestsAcrossTheRingAndStopsWorker) {
-    using Queue = open_worker::Shared<std::shared_ptr<int>>;
-    auto shared = std::make_shared<Queue>(std::make_shared<std::function<void()>>([] {}));
-    // Wrap the ring: fill it, take 10, add 5 more, so the pending requests straddle the end.
-    auto owned = std::make_shared<int>(0);
-    for (int i = 0; i < 16; ++i) ASSERT_TRUE(shared->submit(owned));
-    EXPECT_EQ(shared->submit(owned).error(), "too many documents are waiting to open");
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(shared->next());
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(shared->submit(owned));
-    EXPECT_EQ(owned.use_count(), 12);  // ours and the 11 pending
-
-    bool worker_ended = false;
-    std::thread worker([&, shared] {
-        // Takes what is there, then waits until the close.
-        while (shared->next()) {
-        }
-        worker_ended = true;
-    });
-    while (shared->pending() != 0) std::this_thread::yield();
-    {
-        open_worker::Handle<std::shared_ptr<int>> handle(shared);
-        ASSERT_TRUE(shared->submit(owned));
-    }  // dropping the handle shuts down
-    worker.join();
-    EXPECT_TRUE(worker_ended);
-    EXPECT_EQ(owned.use_count(), 1);
-    EXPECT_EQ(shared->notifier(), nullptr);
-    EXPECT_EQ(shared->submit(owned).error(), "the document-open worker has stopped");
 }
 
 TEST(PrintedNames, StatesPrintTheirExactNames) {

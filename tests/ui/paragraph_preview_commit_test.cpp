@@ -19,6 +19,7 @@
 #include "support/corpus.hpp"
 #include "support/temp_files.hpp"
 #include "ui/text/paragraph_preview.hpp"
+#include "fresh_placement.hpp"
 
 namespace folionix::ui::edit_text {
 namespace {
@@ -251,7 +252,7 @@ TEST(ParagraphPreviewCommit, ACentredBoldTitleIsSetAsTheCommitSetsIt) {
     PreviewFormat format;
     format.size = static_cast<float>(source->block.font_size);
     job.sections.push_back({0, text.size(), format});
-    const PreviewLayout layout = place_preview(job, metrics, {}, box, 1.2 * format.size, 1.0f,
+    const PreviewLayout layout = place_fresh(job, metrics, {}, box, 1.2 * format.size, 1.0f,
                                                1.0f, static_cast<float>(room));
     ASSERT_EQ(layout.rows.size(), 2u);
     const std::string first = text.substr(layout.rows[0].byte_start,
@@ -337,7 +338,7 @@ TEST(ParagraphPreviewCommit, PlannedRowsPutWordsWhereTheSavedFileHasThem) {
         job.wrap_width = static_cast<float>(box[2] - box[0]);
         job.planned_rows = planned_rows(text, plan->lines, box[0], 1.0f);
         ASSERT_EQ(job.planned_rows.size(), plan->lines.size());
-        const PreviewLayout layout = place_preview(job, sized_metrics, {}, box, 12, 1.0f, 1.0f,
+        const PreviewLayout layout = place_fresh(job, sized_metrics, {}, box, 12, 1.0f, 1.0f,
                                                    job.wrap_width);
         ASSERT_EQ(layout.rows.size(), plan->lines.size());
 

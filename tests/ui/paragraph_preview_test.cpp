@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ui/canvas/overlays/paragraph_editing.hpp"
+#include "fresh_placement.hpp"
 
 namespace folionix::ui::edit_text {
 namespace {
@@ -144,7 +145,7 @@ TEST(ParagraphPreview, WordSpacesKeepThePageWidthSoTypedLinesAreHitWhereTheyStan
     const PreviewEdit edit = editing(source);
     const PreviewJob job = layout_preview(edit, "ab cd e", 1, 200, fixed_width);
     const PreviewLayout laid =
-        place_preview(job, fixed_metrics, source.anchors, source.block.bounds, 12, 1, 1, 200);
+        place_fresh(job, fixed_metrics, source.anchors, source.block.bounds, 12, 1, 1, 200);
     ASSERT_EQ(laid.rows.size(), 1u);
     const float middle = laid.rows[0].top + laid.rows[0].height / 2;
     struct Hit {
@@ -238,7 +239,7 @@ TEST(ParagraphPreview, AJustifiedParagraphSetAnewTakesPlainGapsAndKeepsItsMarksR
         EXPECT_NEAR(job.sections[1].format.word_spacing, alignment == 3 ? 0 : 20, 1e-4);
 
         const PreviewLayout laid =
-            place_preview(job, fixed_metrics, source.anchors, source.block.bounds, 12, 1, 1, 200);
+            place_fresh(job, fixed_metrics, source.anchors, source.block.bounds, 12, 1, 1, 200);
         ASSERT_EQ(laid.rows.size(), 2u);
         for (std::size_t g = laid.rows[1].first; g < laid.rows[1].end; ++g) {
             const PlacedGlyph& glyph = laid.glyphs[g];
@@ -259,7 +260,7 @@ TEST(ParagraphPreview, AJustifiedParagraphsRowsReachItsEdgeBeforeThePlan) {
         source.alignment = alignment;
         const PreviewJob job = layout_preview(editing(source), typed, 1, 140, fixed_width);
         const PreviewLayout laid =
-            place_preview(job, fixed_metrics, source.anchors, source.block.bounds, 12, 1, 1, 140);
+            place_fresh(job, fixed_metrics, source.anchors, source.block.bounds, 12, 1, 1, 140);
         ASSERT_EQ(laid.rows.size(), 3u);
         const PlacedGlyph& last_c = laid.glyphs[laid.rows[0].first + typed.find(" dd") - 1];
         EXPECT_NEAR(last_c.x + last_c.advance, alignment == 3 ? 140 : 120, 0.01);
@@ -320,7 +321,7 @@ TEST(ParagraphPreview, RowsSitOnThePageLines) {
     // Two page lines 12 apart, ascent 8, descent 2; the block's top at 708.
     const std::vector<LineAnchor> anchors = {{700, {5, 698, 100, 708}}, {688, {0, 686, 100, 696}}};
     const std::array<double, 4> block{0, 686, 100, 708};
-    const PreviewLayout laid = place_preview(plain_job("ab\ncd\nef", 1e9), fixed_metrics, anchors,
+    const PreviewLayout laid = place_fresh(plain_job("ab\ncd\nef", 1e9), fixed_metrics, anchors,
                                              block, 12, 2, 1, 200);
     ASSERT_EQ(laid.rows.size(), 3u);
     EXPECT_FLOAT_EQ(laid.rows[0].baseline, 16);  // (708 - 700) x 2
@@ -331,7 +332,7 @@ TEST(ParagraphPreview, RowsSitOnThePageLines) {
     EXPECT_FLOAT_EQ(laid.rows[2].baseline, 64);  // past the last line: one spacing further down
     EXPECT_FLOAT_EQ(laid.rows[2].left, 0);
     // A larger size grows the rows upwards from their baselines.
-    const PreviewLayout bigger = place_preview(plain_job("ab", 1e9), fixed_metrics, anchors, block,
+    const PreviewLayout bigger = place_fresh(plain_job("ab", 1e9), fixed_metrics, anchors, block,
                                                12, 2, 1.5f, 200);
     EXPECT_FLOAT_EQ(bigger.rows[0].top, 16 - 24);
 }
@@ -339,7 +340,7 @@ TEST(ParagraphPreview, RowsSitOnThePageLines) {
 TEST(ParagraphPreview, WrapsAtSpacesAndCentres) {
     PreviewJob job = plain_job("aa bb cc", 55);
     job.centred = true;
-    const PreviewLayout laid = place_preview(job, fixed_metrics, {}, {}, 12, 1, 1, 100);
+    const PreviewLayout laid = place_fresh(job, fixed_metrics, {}, {}, 12, 1, 1, 100);
     ASSERT_EQ(laid.rows.size(), 2u);
     EXPECT_EQ(laid.rows[0].byte_start, 0u);
     EXPECT_EQ(laid.rows[1].byte_start, 6u);
@@ -348,13 +349,13 @@ TEST(ParagraphPreview, WrapsAtSpacesAndCentres) {
     EXPECT_FLOAT_EQ(laid.rows[1].top, 10);
     EXPECT_FLOAT_EQ(laid.rows[1].baseline, 18);
     // A word longer than the width stays whole.
-    EXPECT_EQ(place_preview(plain_job("abcdefghij", 30), fixed_metrics, {}, {}, 12, 1, 1, 100).rows.size(), 1u);
+    EXPECT_EQ(place_fresh(plain_job("abcdefghij", 30), fixed_metrics, {}, {}, 12, 1, 1, 100).rows.size(), 1u);
     // Spaced letters: the last glyph ends at 58, its spacing after it is no ink.
     PreviewJob spaced = plain_job("aa bb", 58);
     spaced.sections[0].format.letter_spacing = 2;
-    EXPECT_EQ(place_preview(spaced, fixed_metrics, {}, {}, 12, 1, 1, 100).rows.size(), 1u);
+    EXPECT_EQ(place_fresh(spaced, fixed_metrics, {}, {}, 12, 1, 1, 100).rows.size(), 1u);
     spaced.wrap_width = 57;
-    EXPECT_EQ(place_preview(spaced, fixed_metrics, {}, {}, 12, 1, 1, 100).rows.size(), 2u);
+    EXPECT_EQ(place_fresh(spaced, fixed_metrics, {}, {}, 12, 1, 1, 100).rows.size(), 2u);
 }
 
 TEST(ParagraphPreview, UntouchedLinesStandAndTypingCarriesWordsDown) {
@@ -379,7 +380,7 @@ TEST(ParagraphPreview, UntouchedLinesStandAndTypingCarriesWordsDown) {
         SCOPED_TRACE(c.typed);
         PreviewJob job = plain_job(c.typed, 55);
         job.page_lines_end = unchanged_lines_end(page, c.typed);
-        const PreviewLayout laid = place_preview(job, fixed_metrics, {}, {}, 12, 1, 1, 100);
+        const PreviewLayout laid = place_fresh(job, fixed_metrics, {}, {}, 12, 1, 1, 100);
         std::vector<std::size_t> starts;
         for (const PreviewRow& row : laid.rows) starts.push_back(row.byte_start);
         EXPECT_EQ(starts, c.row_starts);
@@ -387,7 +388,7 @@ TEST(ParagraphPreview, UntouchedLinesStandAndTypingCarriesWordsDown) {
     // The line feed a carried word crosses is drawn and hit as a space.
     PreviewJob job = plain_job("aa bbb\ncc xx dd\nee ff\ngg", 55);
     job.page_lines_end = 7;
-    const PreviewLayout laid = place_preview(job, fixed_metrics, {}, {}, 12, 1, 1, 100);
+    const PreviewLayout laid = place_fresh(job, fixed_metrics, {}, {}, 12, 1, 1, 100);
     ASSERT_EQ(laid.rows.size(), 4u);
     const PlacedGlyph& feed = laid.glyphs[laid.rows[2].first + 2];
     EXPECT_EQ(feed.byte, 15u);
@@ -398,7 +399,7 @@ TEST(ParagraphPreview, UntouchedLinesStandAndTypingCarriesWordsDown) {
     // A word the page hyphenated at a line's end comes together whole: "sim-" meets "ple".
     PreviewJob hyphen = plain_job("aa\nbb cc sim-\nple", 65);
     hyphen.page_lines_end = 3;
-    const PreviewLayout rejoined = place_preview(hyphen, fixed_metrics, {}, {}, 12, 1, 1, 100);
+    const PreviewLayout rejoined = place_fresh(hyphen, fixed_metrics, {}, {}, 12, 1, 1, 100);
     ASSERT_EQ(rejoined.rows.size(), 3u);
     std::u32string drawn;
     float end = 0;
@@ -412,7 +413,7 @@ TEST(ParagraphPreview, UntouchedLinesStandAndTypingCarriesWordsDown) {
 
 TEST(ParagraphPreview, ArrowKeysAndRowEdgesFollowTheWrappedRows) {
     // Three rows of one word each: "aa " "bb " "cc", no line feed anywhere.
-    const PreviewLayout laid = place_preview(plain_job("aa bb cc", 30), fixed_metrics, {}, {}, 12, 1, 1, 100);
+    const PreviewLayout laid = place_fresh(plain_job("aa bb cc", 30), fixed_metrics, {}, {}, 12, 1, 1, 100);
     ASSERT_EQ(laid.rows.size(), 3u);
     EXPECT_EQ(byte_rows_away(laid, 1, 1), 4u);  // between the b's, below where it was
     EXPECT_EQ(byte_rows_away(laid, 1, 2), 7u);
@@ -421,7 +422,7 @@ TEST(ParagraphPreview, ArrowKeysAndRowEdgesFollowTheWrappedRows) {
     EXPECT_EQ(byte_rows_away(laid, 7, 1), 7u);
     EXPECT_EQ(byte_at_row_edge(laid, 4, false), 3u);
     EXPECT_EQ(byte_at_row_edge(laid, 7, true), 8u);
-    const PreviewLayout empty = place_preview(plain_job("", 30), fixed_metrics, {}, {}, 12, 1, 1, 100);
+    const PreviewLayout empty = place_fresh(plain_job("", 30), fixed_metrics, {}, {}, 12, 1, 1, 100);
     EXPECT_EQ(byte_rows_away(empty, 0, 1), 0u);
     EXPECT_EQ(byte_at_row_edge(empty, 0, true), 0u);
 }
@@ -436,7 +437,7 @@ TEST(ParagraphPreview, PlannedRowsBreakAndStretchAsTheCommitSetsTheLines) {
     ASSERT_EQ(job.planned_rows.size(), 2u);
     EXPECT_EQ(job.planned_rows[1].byte, 9u);
     job.planned_rows[0].right = 100;
-    const PreviewLayout laid = place_preview(job, fixed_metrics, {}, {}, 12, 1, 1, 200);
+    const PreviewLayout laid = place_fresh(job, fixed_metrics, {}, {}, 12, 1, 1, 200);
     ASSERT_EQ(laid.rows.size(), 2u);
     EXPECT_EQ(laid.rows[1].byte_start, 9u);
     // 80 of ink over two spaces: each grows by 10, so "xx" ends at the edge.
@@ -446,7 +447,7 @@ TEST(ParagraphPreview, PlannedRowsBreakAndStretchAsTheCommitSetsTheLines) {
     // A page line end the commit no longer breaks at is a space: "aa\nbb" set as one line.
     PreviewJob joined = plain_job("aa\nbb", 1e9);
     joined.planned_rows = planned_rows(joined.text, std::vector<std::string>{"aa bb"});
-    const PreviewLayout one = place_preview(joined, fixed_metrics, {}, {}, 12, 1, 1, 200);
+    const PreviewLayout one = place_fresh(joined, fixed_metrics, {}, {}, 12, 1, 1, 200);
     ASSERT_EQ(one.rows.size(), 1u);
     EXPECT_EQ(one.glyphs[2].code, U' ');
     EXPECT_FLOAT_EQ(one.glyphs[3].x, 30);
@@ -458,7 +459,7 @@ TEST(ParagraphPreview, PlannedRowsBreakAndStretchAsTheCommitSetsTheLines) {
 }
 
 TEST(ParagraphPreview, CaretHitsAndSelections) {
-    const PreviewLayout laid = place_preview(plain_job("ab\ncd", 1e9), fixed_metrics, {}, {}, 12, 1, 1, 100);
+    const PreviewLayout laid = place_fresh(plain_job("ab\ncd", 1e9), fixed_metrics, {}, {}, 12, 1, 1, 100);
     struct Caret {
         std::size_t byte;
         float x, top;

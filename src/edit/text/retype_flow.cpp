@@ -224,8 +224,10 @@ std::size_t take_words_up(RetypeContext& c, const ParagraphEdges& e, const Justi
                           std::size_t j, std::size_t edited, const NewRetypeLine& below_line,
                           NewRetypeLine& line) {
     const bool below_is_last = j + 2 == c.lines.size();
-    const std::size_t may_take =
-        below_is_last ? below_line.words.size() : below_line.words.size() - 1;
+    // A line below without words has none to give (counting one kept would wrap below zero).
+    const std::size_t may_take = below_is_last || below_line.words.empty()
+                                     ? below_line.words.size()
+                                     : below_line.words.size() - 1;
     std::size_t taken = 0;
     while (taken < may_take) {
         const double gap = laid_gap(c, e, j, line);

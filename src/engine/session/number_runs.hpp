@@ -42,7 +42,6 @@ class NumberRuns {
     void clear() { runs_.clear(); }
     // Clears and hands the storage back: a first reading may have grown it large.
     void release() { std::vector<Run>().swap(runs_); }
-    std::span<const Run> runs() const { return runs_; }
 
   private:
     // Appends a pair known to follow every pair held.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/combine/card_grid.hpp"
 #include "ui/combine/combine_entry.hpp"
 #include "ui/combine/entry_pages.hpp"
 #include "ui/combine/field_collisions.hpp"
@@ -125,7 +126,7 @@ struct CombineState {
     bool undo_redo(bool backwards);
     // Back to the start: closed and empty; `revision` counts on and `sort_column` stays.
     void reset();
-    std::uint64_t take_id() { return next_id++; }
+    std::uint64_t take_id() { return next_number(next_id); }
     const CombineEntry* find(std::uint64_t id) const;
     std::optional<std::size_t> position_of(std::uint64_t id) const;
 };

@@ -317,15 +317,6 @@ std::vector<PlannedRow> planned_rows(std::string_view text,
     return rows;
 }
 
-PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
-                            std::span<const LineAnchor> anchors,
-                            const std::array<double, 4>& block_box, double line_spacing,
-                            float scale, float size_ratio, float box_width) {
-    return place_preview_after(job, metrics, anchors, block_box, line_spacing, scale, size_ratio,
-                               box_width, nullptr, nullptr)
-        .layout;
-}
-
 std::optional<PreviewLayout> place_laid_preview(const PreviewJob& job, const GlyphMetrics& metrics,
                                                 std::span<const edit::LaidLine> lines,
                                                 const std::array<double, 4>& block_box,

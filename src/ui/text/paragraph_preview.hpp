@@ -200,17 +200,6 @@ struct PreviewLayout {
     float height = 0;
 };
 
-// Rows as the job's wrap width and line feeds give them: the page's untouched lines as they
-// stand, and from the edited line on a row that overflows carries its last words into the next
-// line (the line feed between them then a space) until a line takes them; with anchors each row sits on the
-// baseline of the page line it replaces, rows past the last line going on at the paragraph's
-// line spacing. `block_box` is the paragraph's box (x0, y0, x1, y1, y upwards), `scale` screen
-// points per page unit, `size_ratio` the current over the initial size.
-PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
-                            std::span<const LineAnchor> anchors,
-                            const std::array<double, 4>& block_box, double line_spacing,
-                            float scale, float size_ratio, float box_width);
-
 // The job laid out where `lines` set its characters (the page's own lines, or those the commit
 // will write): a row per line, each character at its place, so the words break and stand
 // exactly as they will on the page, justified lines' gaps in their word spaces. Characters are

@@ -64,11 +64,18 @@ struct PlacedPreview {
     PlacementMemo memo;
 };
 
-// `place_preview` that takes from `before` (laid out with the same metrics) the rows ahead of the
-// one holding the first changed character, and those after the first new row break that falls
-// where an old one did (shifted by the edit's length) in the same state. Without `before`, or
-// when anything else the rows hang on changed, every row is placed anew. The result is written
-// into `spare`'s storage (a placement no longer drawn), whatever it held.
+// Rows as the job's wrap width and line feeds give them: the page's untouched lines as they
+// stand, and from the edited line on a row that overflows carries its last words into the next
+// line (the line feed between them then a space) until a line takes them; with anchors each row
+// sits on the baseline of the page line it replaces, rows past the last line going on at the
+// paragraph's line spacing. `block_box` is the paragraph's box (x0, y0, x1, y1, y upwards),
+// `scale` screen points per page unit, `size_ratio` the current over the initial size.
+//
+// Takes from `before` (laid out with the same metrics) the rows ahead of the one holding the
+// first changed character, and those after the first new row break that falls where an old one
+// did (shifted by the edit's length) in the same state. Without `before`, or when anything else
+// the rows hang on changed, every row is placed anew. The result is written into `spare`'s
+// storage (a placement no longer drawn), whatever it held.
 PlacedPreview place_preview_after(const PreviewJob& job, const GlyphMetrics& metrics,
                                   std::span<const LineAnchor> anchors,
                                   const std::array<double, 4>& block_box, double line_spacing,

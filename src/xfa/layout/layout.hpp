@@ -157,7 +157,6 @@ class Layout {
     std::uint64_t field_count = 0;
     std::uint64_t work = 0;
 
-    const Template& form() const { return form_; }
     const std::vector<PageArea>& page_areas() const { return *page_areas_; }
     const DataElement* data() const { return data_; }
 

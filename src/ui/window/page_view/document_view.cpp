@@ -1,4 +1,5 @@
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/page_view/stored_tab.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -216,9 +217,8 @@ void scroll_outcome(TabView& view, std::span<const std::uint64_t> visible, float
 }
 
 
-PageToolContext tool_context(const App& app, const TabView& view,
-                             const settings::DocumentTab& stored, const engine::OpenDocument& doc,
-                             const FrameInput& input) {
+PageToolContext tool_context(const App& app, const TabView& view, const StoredTab& stored,
+                             const engine::OpenDocument& doc, const FrameInput& input) {
     PageToolContext c;
     c.tool = app.quick_tool;
     c.hand = app.tool == 1 || app.quick_tool.kind == settings::QuickTool::Kind::Hand;
@@ -237,7 +237,8 @@ PageToolContext tool_context(const App& app, const TabView& view,
     }
     c.units = static_cast<std::uint8_t>(app.settings.units);
     c.annotations = view.annotations.get();
-    c.selected_comment = stored.selected_comment;
+    if (const settings::DocumentTab* record = stored.get())
+        c.selected_comment = record->selected_comment;
     c.comments_hidden = doc.comments_hidden;
     c.hide_empty_highlight_hover = app.settings.hide_empty_highlight_hover;
     const engine::OpenDocument* d = &doc;
@@ -316,10 +317,11 @@ void forget_other_tool(DocumentTab& tab, const PageToolContext& tools) {
 
 // Requests the tools left: following a link, picking a comment, zooming to a rectangle; a
 // repaint they ask for.
-void act_on_canvas_output(App& app, settings::DocumentTab& stored, TabView& view,
+void act_on_canvas_output(App& app, const StoredTab& stored, TabView& view,
                           const PageToolsOutput& out) {
     DocumentTab& tab = view.tab;
-    if (out.comment_selection) stored.selected_comment = *out.comment_selection;
+    if (settings::DocumentTab* record = stored.get(); record && out.comment_selection)
+        record->selected_comment = *out.comment_selection;
     if (out.link_action) follow_link(app, tab, *out.link_action);
     const RectangleRequest request = std::exchange(tab.tools.rectangle_request, {});
     if (const auto* marquee = std::get_if<MarqueeRequest>(&request)) {
@@ -411,13 +413,18 @@ TabView& start_tab_frame(App& app, std::size_t index, const engine::OpenDocument
     return view;
 }
 
-void no_pages_frame(TabView& view, settings::DocumentTab& stored, ImVec2 origin, float width,
+// The view's state into its tab's record, while the tab still shows the document.
+void push_to_record(TabView& view, const StoredTab& stored) {
+    if (settings::DocumentTab* record = stored.get()) push_stored_view(view, *record);
+}
+
+void no_pages_frame(TabView& view, const StoredTab& stored, ImVec2 origin, float width,
                     float height) {
     const std::string_view text = i18n::tr("This document has no pages.");
     const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
     ImGui::SetCursorScreenPos(ImVec2(origin.x + (width - size.x) / 2, origin.y + (height - size.y) / 2));
     no_pages_message();
-    push_stored_view(view, stored);
+    push_to_record(view, stored);
 }
 
 // The page area below the tab's info bars, with the size the pages are laid out in.
@@ -432,19 +439,18 @@ struct ViewArea {
 // The info bars at the top of the area, a button's action run before the pages are laid out:
 // the area left for the pages, none when nothing more is drawn this frame (a document without
 // pages, or a tab an action closed or gave another document).
-std::optional<ViewArea> page_area(App& app, std::size_t index, TabView& view, settings::DocumentTab& stored,
-                                  const engine::OpenDocument& doc, float width, float height) {
+std::optional<ViewArea> page_area(App& app, std::size_t index, TabView& view,
+                                  const StoredTab& stored, const engine::OpenDocument& doc,
+                                  float width, float height) {
     ImVec2 origin = ImGui::GetCursorScreenPos();
     if (doc.pages.empty()) {
         no_pages_frame(view, stored, origin, width, height);
         return std::nullopt;
     }
     if (const auto action = info_bars(app, index, view, doc, width)) {
-        const std::uint64_t document_id = stored.document_id;
         apply_bar_action(app, index, *action);
         // The action may have closed the tab or replaced its document: draw from the next frame.
-        if (index >= app.tabs.size() || app.tabs[index].document_id != document_id ||
-            app.engine.find(document_id) != &doc) {
+        if (!stored.get() || app.engine.find(stored.document_id()) != &doc) {
             return std::nullopt;
         }
     }
@@ -463,7 +469,7 @@ std::optional<ViewArea> page_area(App& app, std::size_t index, TabView& view, se
 }
 
 // The grid replaces the page view for this frame; no page images are wanted meanwhile.
-void organize_frame(App& app, FrameInput& input, TabView& view, settings::DocumentTab& stored,
+void organize_frame(App& app, FrameInput& input, TabView& view, const StoredTab& stored,
                     const engine::OpenDocument& doc, const ScreenRect& area, bool active) {
     DocumentTab& tab = view.tab;
     const std::span<const engine::PageInfo> pages(doc.pages);
@@ -475,7 +481,7 @@ void organize_frame(App& app, FrameInput& input, TabView& view, settings::Docume
     render.max_texture_side = max_texture_side();
     settle_render_requests(tab, pages, std::move(render));
     keep_large_grid_renders(tab, pages, pixels_per_point, grid.shown_widths, grid.large_renders);
-    push_stored_view(view, stored);
+    push_to_record(view, stored);
     if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
         paragraph_change_applied(view, editing::apply_edit(app, *op));
         keep_within_document(app, tab);
@@ -592,7 +598,7 @@ CanvasPress canvas_press(App& app, std::size_t index, TabView& view, const engin
 }
 
 // The page tools' context this frame; a change of tool ends the gestures of the one before.
-PageToolContext page_tools(App& app, TabView& view, const settings::DocumentTab& stored,
+PageToolContext page_tools(App& app, TabView& view, const StoredTab& stored,
                            const engine::OpenDocument& doc, const FrameInput& input, float display_scale) {
     DocumentTab& tab = view.tab;
     refresh_annotations(view, doc);
@@ -795,8 +801,8 @@ void apply_frame_edit(App& app, TabView& view, const engine::OpenDocument* doc,
 
 void document_view(App& app, FrameInput& input, std::size_t index, float width, float height) {
     if (index >= app.tabs.size()) return;
-    settings::DocumentTab& stored = app.tabs[index];
-    const engine::OpenDocument* doc = app.engine.find(stored.document_id);
+    const StoredTab stored(app.tabs, index);
+    const engine::OpenDocument* doc = app.engine.find(stored.document_id());
     if (doc == nullptr) return;
     TabView& view = start_tab_frame(app, index, *doc);
     const std::optional<ViewArea> area = page_area(app, index, view, stored, *doc, width, height);
@@ -810,7 +816,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     const PageLayout layout = lay_out_view(app, input, view.tab, pages, area->rect, active);
     const ScreenPoint offset = scroll_offset(app, view, input, layout, *area, active);
     follow_render_scale(view, input.time);
-    CanvasFrame frame = begin_canvas(view.tab, stored.document_id, pages, layout, offset, *area, input.time);
+    CanvasFrame frame = begin_canvas(view.tab, stored.document_id(), pages, layout, offset, *area, input.time);
     const CanvasPress press = canvas_press(app, index, view, *doc, input.time, active);
     frame.input = active && !press.withheld ? &press.input : nullptr;
     frame.select_tool = app.tool == 0;
@@ -831,7 +837,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         keep_palette_over_editors(view.tab.document_id);
         view.tab.tools.paragraphs.palette = tool_palette_frame();
     }
-    push_stored_view(view, stored);
+    push_to_record(view, stored);
     if (copy_requested) app.run_command(app, "edit.copy");
     apply_frame_edit(app, view, doc, tools);
 }
