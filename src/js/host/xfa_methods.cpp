@@ -35,7 +35,8 @@ bool xfa_message_box(JSContext* cx, JS::CallArgs& args) {
 bool xfa_reset_data(JSContext* cx, JS::CallArgs& args) {
     std::string list;
     if (!first_text(cx, args, list)) return false;
-    return record(cx, args, Effect{Effect::Kind::ResetData, {}, {}, base::trimmed_pieces(list, ',')});
+    return record(cx, args,
+                  Effect{Effect::Kind::ResetData, {}, {}, base::trimmed_pieces(list, ',')});
 }
 
 bool xfa_print(JSContext* cx, JS::CallArgs& args) { return record(cx, args, Effect{Effect::Kind::Print, {}, {}, {}}); }
