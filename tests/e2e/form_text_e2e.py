@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (active, check, choose_tool, page_to_screen, poll, run_on_xvfb,  # noqa: E402
-                            running_program, save_screenshot, settled_page, wait_for)
+                            running_program, save_screenshot, settled_page, wait_for, write_pdf)
 from unreadable_text_e2e import unchanged  # noqa: E402
 
 PAGE_SIZE = (300.0, 130.0)
@@ -37,18 +37,8 @@ def templated_page(temp):
         b">> >> /Length %d >>\nstream\n%s\nendstream" % (len(form), form),
         b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
     ]
-    out = bytearray(b"%PDF-1.7\n")
-    offsets = []
-    for number, body in enumerate(objects, 1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n%s\nendobj\n" % (number, body)
-    xref = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    out += b"".join(b"%010d 00000 n \n" % o for o in offsets)
-    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
     document = os.path.join(temp, "templated.pdf")
-    with open(document, "wb") as f:
-        f.write(bytes(out))
+    write_pdf(document, objects)
     subprocess.run(["qpdf", "--check", document], check=True, capture_output=True)
     return document
 
