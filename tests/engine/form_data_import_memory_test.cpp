@@ -69,7 +69,9 @@ TEST(FormDataImportMemory, ALongValueIsRefusedBeforeTheFileIsCopied) {
         ASSERT_FALSE(imported);
         EXPECT_EQ(imported.error().to_string(),
                   "this file has a value longer than 10 MiB, the most form data may give a field");
-        EXPECT_LT(grown_mib, kValue >> 22) << "a refusal grew memory by " << grown_mib << " MiB";
+        // One copy of the value would grow the peak by all of its 48 MiB; the scan's pieces, and
+        // the sanitizers' bookkeeping of them, stay well under half of that.
+        EXPECT_LT(grown_mib, kValue >> 21) << "a refusal grew memory by " << grown_mib << " MiB";
     }
 }
 
