@@ -142,12 +142,13 @@ Result<cos::Bytes> impose(const cos::Document& document, const Layout& layout,
             const Placement& placement = sheet.placements[i];
             const cos::Dictionary& page = page_list[placement.page].dict;
             auto form = forms.find(placement.page);
-            // On grey sheets the page lies on the painted paper: isolated, it blends only with
-            // itself, as it does printed in colour. An opaque page is left as it is, since a
-            // group would only change how readers draw it (poppler draws hairlines lighter in
-            // one).
+            // On grey sheets the page lies on the painted paper, which a blend mode would mix
+            // with: such a page is isolated, so it blends only with itself, as it does printed
+            // in colour. Any other page keeps its own group or none, since a group it does not
+            // need only changes how readers draw it (poppler draws soft-masked images and
+            // hairlines lighter in one).
             if (form == forms.end()) {
-                const bool isolated = layout.grayscale && page_uses_transparency(copy, page);
+                const bool isolated = layout.grayscale && page_blends_with_backdrop(copy, page);
                 form = forms
                            .emplace(placement.page,
                                     page_form(copy, page, layout.annotations, isolated))

@@ -20,18 +20,11 @@ bool blends(const cos::Object* mode) {
     return false;
 }
 
-bool below_one(const cos::Object* alpha) {
-    const auto value = alpha ? alpha->as_number() : std::nullopt;
-    return value && *value < 1.0;
-}
-
-class TransparencyWalk {
+class BlendWalk {
 public:
-    explicit TransparencyWalk(const cos::Document& document) : document_(document) {}
+    explicit BlendWalk(const cos::Document& document) : document_(document) {}
 
     bool page(const cos::Dictionary& page) {
-        if (page.get("Group"))
-            return true;
         if (resources(page.get("Resources"), 0))
             return true;
         const cos::SharedObject annots = resolved(page.get("Annots"));
@@ -86,9 +79,7 @@ private:
         const auto dict = document_.resolve_dict(value);
         if (!dict)
             return false;
-        const cos::Object* mask = dict->get("SMask");
-        return (mask && !mask->is_name("None")) || below_one(dict->get("CA")) ||
-               below_one(dict->get("ca")) || blends(dict->get("BM"));
+        return blends(dict->get("BM"));
     }
 
     bool xobject(const cos::Object& value, int depth) {
@@ -97,14 +88,9 @@ private:
         const auto dict = document_.resolve_dict(value);
         if (!dict)
             return false;
-        if (dict->get("SMask"))
-            return true;
-        const auto in_data = dict->get("SMaskInData");
-        if (in_data && in_data->as_number().value_or(0) > 0)
-            return true;
         if (!dict->get("Subtype") || !dict->get("Subtype")->is_name("Form"))
             return false;
-        return dict->get("Group") || resources(dict->get("Resources"), depth + 1);
+        return resources(dict->get("Resources"), depth + 1);
     }
 
     bool pattern(const cos::Object& value, int depth) {
@@ -142,7 +128,7 @@ private:
         if (!first_visit(value))
             return false;
         const auto dict = document_.resolve_dict(value);
-        return dict && (dict->get("Group") || resources(dict->get("Resources"), 1));
+        return dict && resources(dict->get("Resources"), 1);
     }
 
     const cos::Document& document_;
@@ -151,8 +137,8 @@ private:
 
 }  // namespace
 
-bool page_uses_transparency(const cos::Document& document, const cos::Dictionary& page) {
-    return TransparencyWalk(document).page(page);
+bool page_blends_with_backdrop(const cos::Document& document, const cos::Dictionary& page) {
+    return BlendWalk(document).page(page);
 }
 
 }  // namespace folionix::print

@@ -365,7 +365,8 @@ TEST(Impose, GreySheetsOfPapersMatchTheColourSheetsTurnedGrey) {
     // A pdfTeX page of text and a colour photograph on paper nothing was painted on (which the
     // grey cover once turned black), a paper's title page of text and rules, both opaque and so
     // drawn as they are (a reader draws hairlines lighter inside a transparency group), and the
-    // paper's bar chart, whose bars are soft-masked images and so isolated.
+    // paper's bar chart, whose bars are soft-masked images: they blend with nothing beneath, so
+    // that page is drawn as it is too (poppler draws it lighter inside an isolated group).
     FOLIONIX_REQUIRE_CORPUS();
     const struct {
         const char* name;
@@ -374,7 +375,7 @@ TEST(Impose, GreySheetsOfPapersMatchTheColourSheetsTurnedGrey) {
     } pages[] = {
         {"filters/dct-jpeg.pdf", 0, false},
         {"from-users/tracemonkey.pdf", 0, false},
-        {"from-users/tracemonkey.pdf", 10, true},
+        {"from-users/tracemonkey.pdf", 10, false},
     };
     for (const auto& [name, page, grouped] : pages) {
         SCOPED_TRACE(fmt::format("{} page {}", name, page + 1));

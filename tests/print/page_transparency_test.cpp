@@ -13,7 +13,7 @@ namespace folionix::print {
 namespace {
 
 // A one-page file whose page has `page_entries` and whose objects 4 on are `more`.
-bool transparent(const std::string& page_entries, const std::vector<std::string>& more = {}) {
+bool blends(const std::string& page_entries, const std::vector<std::string>& more = {}) {
     std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -28,10 +28,10 @@ bool transparent(const std::string& page_entries, const std::vector<std::string>
         return false;
     const auto pages = pages::catalog_pages(*doc);
     EXPECT_EQ(pages.size(), 1u);
-    return !pages.empty() && page_uses_transparency(*doc, pages[0].dict);
+    return !pages.empty() && page_blends_with_backdrop(*doc, pages[0].dict);
 }
 
-TEST(PageTransparency, FoundWhereverThePageMayBlend) {
+TEST(PageTransparency, FoundWhereverThePageMayBlendWithItsBackdrop) {
     const std::string form = "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length 0 >>\n"
                              "stream\n\nendstream";
     struct Case {
@@ -44,27 +44,29 @@ TEST(PageTransparency, FoundWhereverThePageMayBlend) {
         {"opaque states", "/Resources << /ExtGState << /A << /LW 2 /CA 1 /ca 1.0 /BM /Normal "
                           "/SMask /None >> /B << /BM [/Compatible /Multiply] >> >> >>",
          {}, false},
-        {"a page group", "/Group << /S /Transparency /CS /DeviceRGB >>", {}, true},
-        {"fill alpha", "/Resources << /ExtGState << /A << /ca 0.5 >> >> >>", {}, true},
-        {"stroke alpha", "/Resources << /ExtGState << /A 4 0 R >> >>", {"<< /CA 0 >>"}, true},
+        {"a page group", "/Group << /S /Transparency /CS /DeviceRGB >>", {}, false},
+        {"fill alpha", "/Resources << /ExtGState << /A << /ca 0.5 >> >> >>", {}, false},
+        {"stroke alpha", "/Resources << /ExtGState << /A 4 0 R >> >>", {"<< /CA 0 >>"}, false},
+        {"a referenced blend mode", "/Resources << /ExtGState << /A 4 0 R >> >>",
+         {"<< /BM /Difference >>"}, true},
         {"a blend mode", "/Resources << /ExtGState << /A << /BM /Multiply >> >> >>", {}, true},
         {"a soft mask", "/Resources << /ExtGState << /A << /SMask << /S /Luminosity >> >> >> >>",
-         {}, true},
+         {}, false},
         {"an image's soft mask",
          "/Resources << /XObject << /Im 4 0 R >> >>",
          {"<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 "
           "/ColorSpace /DeviceGray /SMask 5 0 R /Length 1 >>\nstream\n\x80\nendstream",
           "<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 "
           "/ColorSpace /DeviceGray /Length 1 >>\nstream\n\x80\nendstream"},
-         true},
+         false},
         {"an opaque form", "/Resources << /XObject << /Fm 4 0 R >> >>", {form}, false},
         {"a form that is a group", "/Resources << /XObject << /Fm 4 0 R >> >>",
-         {"<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Group << /S /Transparency >> "
+         {"<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Group << /S /Transparency /K true >> "
           "/Length 0 >>\nstream\n\nendstream"},
-         true},
+         false},
         {"a form's own state", "/Resources << /XObject << /Fm 4 0 R >> >>",
          {"<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /ExtGState << /G << "
-          "/ca 0.2 >> >> >> /Length 0 >>\nstream\n\nendstream"},
+          "/BM /Lighten >> >> >> /Length 0 >>\nstream\n\nendstream"},
          true},
         {"a form drawing itself", "/Resources << /XObject << /Fm 4 0 R >> >>",
          {"<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /Me 4 0 R "
@@ -78,7 +80,7 @@ TEST(PageTransparency, FoundWhereverThePageMayBlend) {
         {"an annotation's appearance", "/Annots [4 0 R]",
          {"<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] /AP << /N 5 0 R >> >>",
           "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /ExtGState << /G "
-          "<< /CA 0.3 >> >> >> /Length 0 >>\nstream\n\nendstream"},
+          "<< /BM [/Multiply /Normal] >> >> >> /Length 0 >>\nstream\n\nendstream"},
          true},
         {"an opaque annotation", "/Annots [4 0 R]",
          {"<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] /AP << /N << /Off 5 0 R >> >> >>",
@@ -86,7 +88,7 @@ TEST(PageTransparency, FoundWhereverThePageMayBlend) {
          false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(transparent(c.page, c.more), c.expected) << c.what;
+        EXPECT_EQ(blends(c.page, c.more), c.expected) << c.what;
 }
 
 }  // namespace
