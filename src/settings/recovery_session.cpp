@@ -1,9 +1,13 @@
 #include "settings/recovery_session.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <set>
 
 #include "engine/session/edit_previews.hpp"
 #include "platform/save_journal.hpp"
+#include "platform/worker_registry.hpp"
 #include "settings/instance_lock.hpp"
 
 namespace folionix::settings::recovery {
@@ -20,26 +24,54 @@ const engine::EditOp::EditParagraph* typed_paragraph(const OpenParagraphs& open,
     return it == open.end() ? nullptr : &it->second;
 }
 
-// What a crash should leave of the document: with its open paragraph's typing when the page
-// takes it, else what the document itself holds. `changed` holds the document's current bytes
-// when the session reported it changed since its last snapshot, and is empty otherwise.
-std::optional<cos::SharedBuffer> snapshot_bytes(const engine::OpenDocument& doc,
-                                                const engine::EditOp::EditParagraph* typed,
-                                                cos::SharedBuffer changed) {
-    if (typed != nullptr) {
-        // Typing the page refuses stays in the window, where its commit will say why.
-        if (auto with = engine::preview_paragraph(doc, *typed); with && with->bytes)
-            return std::move(with->bytes);
+// A snapshot's key is withdrawn while a pass runs: the pass leaves no file of it behind.
+void withdraw(RecoverySession& session, const std::string& key);
+
+}  // namespace
+
+struct AutosavePass {
+    struct Item {
+        // Its bytes are what is written when the typing can't be set (or there is none).
+        AutosaveDocument doc;
+        // A record holding only a clone of the document's state, and the typing to set into it.
+        std::optional<engine::OpenDocument> typed_on;
+        std::optional<engine::EditOp::EditParagraph> typing;
+        bool changed = false;  // the session counted the document as snapshotted by this pass
+    };
+    explicit AutosavePass(RecoveryStore from) : store(std::move(from)) {}
+    RecoveryStore store;
+    AutosaveState keys;  // a copy: every item's key was chosen before the pass began
+    std::uint64_t now = 0;
+    std::uint64_t pid = 0;
+    std::vector<Item> items;
+    std::mutex mutex;
+    std::set<std::string> withdrawn;  // under `mutex`
+    std::atomic<bool> done{false};
+    std::vector<std::uint64_t> failed;  // written after `done` is read true only
+    std::vector<std::uint64_t> unmade;
+
+    bool is_withdrawn(const std::string& key) {
+        std::lock_guard lock(mutex);
+        return withdrawn.contains(key);
     }
-    if (changed)
+};
+
+namespace {
+
+void withdraw(RecoverySession& session, const std::string& key) {
+    if (!session.running) return;
+    std::lock_guard lock(session.running->mutex);
+    session.running->withdrawn.insert(key);
+}
+
+// What the pass writes when no typing can be set: the bytes the session reported changed, else
+// the document's current bytes while it has unsaved changes.
+cos::SharedBuffer plain_bytes(const engine::OpenDocument& doc, cos::SharedBuffer changed) {
+    if (changed || !doc.modified)
         return changed;
-    if (!doc.modified)
-        return std::nullopt;
     // A state that can't be written out yet is tried again at the next pass.
     auto bytes = doc.current_bytes();
-    if (!bytes || !*bytes)
-        return std::nullopt;
-    return std::move(*bytes);
+    return bytes ? std::move(*bytes) : nullptr;
 }
 
 }  // namespace
@@ -54,15 +86,17 @@ bool start_recovery(RecoverySession& session) {
     return !session.offered.empty();
 }
 
-std::size_t autosave_session(RecoverySession& session, engine::Engine& engine,
-                             std::uint64_t now_seconds, std::uint64_t pid,
-                             const OpenParagraphs& open) {
+std::shared_ptr<AutosavePass> begin_autosave(RecoverySession& session, engine::Engine& engine,
+                                             std::uint64_t now_seconds, std::uint64_t pid,
+                                             const OpenParagraphs& open) {
+    if (autosave_running(session)) return nullptr;
     // The session counts each of these as snapshotted now, whether or not the write succeeds.
     std::map<std::uint64_t, cos::SharedBuffer> changed;
     for (engine::AutosaveItem& item : engine.autosave_candidates())
         changed.emplace(item.id, std::move(item.bytes));
-    std::vector<AutosaveDocument> due;
-    std::vector<const engine::EditOp::EditParagraph*> due_typing;
+    auto pass = std::make_shared<AutosavePass>(session.store);
+    pass->now = now_seconds;
+    pass->pid = pid;
     for (const engine::OpenDocument& doc : engine.documents) {
         const engine::EditOp::EditParagraph* typed = typed_paragraph(open, doc.id);
         if (!doc.modified && typed == nullptr) {
@@ -78,30 +112,89 @@ std::size_t autosave_session(RecoverySession& session, engine::Engine& engine,
         // A snapshot that holds typing which changed or went is written again.
         if (change == changed.end() && same_typing)
             continue;
-        auto bytes = snapshot_bytes(doc, typed, change == changed.end() ? nullptr : change->second);
-        if (!bytes) {
-            if (change != changed.end())
+        AutosavePass::Item item;
+        item.changed = change != changed.end();
+        cos::SharedBuffer bytes = plain_bytes(doc, item.changed ? change->second : nullptr);
+        // Typing the page refuses stays in the window, where its commit will say why; the
+        // snapshot then holds what the document holds.
+        if (typed != nullptr && doc.document) {
+            item.typed_on.emplace();
+            item.typed_on->document = doc.document->clone();
+            item.typing = *typed;
+        }
+        if (!bytes && !item.typing) {
+            if (item.changed)
                 engine.autosave_failed(doc.id);
             continue;
         }
-        due.push_back(AutosaveDocument{doc.id, doc.name, doc.path, std::move(*bytes),
-                                       doc.password_protected()});
-        // Typing the page refused is left out of the snapshot, but counts as tried all the same.
-        due_typing.push_back(typed);
-    }
-    const std::vector<std::uint64_t> failed =
-        autosave(session.store, due, session.autosave, now_seconds, pid);
-    // A snapshot that failed to write counts as taken, as one that was written: a folder that
-    // refuses writes would otherwise be written to, and warned of, at every pass. The next
-    // change of the document or of its typing tries again.
-    for (std::size_t i = 0; i < due.size(); ++i) {
-        if (due_typing[i] != nullptr) {
-            session.snapshotted_paragraphs.insert_or_assign(due[i].id, *due_typing[i]);
+        item.doc = AutosaveDocument{doc.id, doc.name, doc.path, std::move(bytes),
+                                    doc.password_protected()};
+        session.autosave.keys.try_emplace(doc.id, snapshot_key(now_seconds, pid, doc.id));
+        // Typing the page refused is left out of the snapshot, but counts as tried all the same;
+        // so does a snapshot that fails to write: a folder that refuses writes would otherwise be
+        // written to, and warned of, at every pass. The next change tries again.
+        if (typed != nullptr) {
+            session.snapshotted_paragraphs.insert_or_assign(doc.id, *typed);
         } else {
-            session.snapshotted_paragraphs.erase(due[i].id);
+            session.snapshotted_paragraphs.erase(doc.id);
         }
+        pass->items.push_back(std::move(item));
     }
-    return failed.size();
+    if (pass->items.empty())
+        return nullptr;
+    pass->keys = session.autosave;
+    session.running = pass;
+    return pass;
+}
+
+void write_autosave(AutosavePass& pass) {
+    for (AutosavePass::Item& item : pass.items) {
+        // The program ends: what is left is not begun (the snapshots written so far stay).
+        if (platform::workers_told_to_stop())
+            break;
+        if (item.typing) {
+            if (auto with = engine::preview_paragraph(*item.typed_on, *item.typing); with && with->bytes)
+                item.doc.bytes = std::move(with->bytes);
+            item.typed_on.reset();
+        }
+        if (!item.doc.bytes) {
+            if (item.changed)
+                pass.unmade.push_back(item.doc.id);
+            continue;
+        }
+        const std::string key = pass.keys.keys.at(item.doc.id);
+        if (pass.is_withdrawn(key))
+            continue;
+        for (const std::uint64_t id : autosave(pass.store, {item.doc}, pass.keys, pass.now, pass.pid))
+            pass.failed.push_back(id);
+        // Withdrawn while it was written: the one who withdrew it may have removed it before.
+        if (pass.is_withdrawn(key))
+            (void)remove_snapshot(pass.store.dir(), key);
+    }
+    pass.done.store(true, std::memory_order_release);
+}
+
+std::size_t end_autosave(RecoverySession& session, engine::Engine& engine) {
+    if (!session.running || !session.running->done.load(std::memory_order_acquire))
+        return 0;
+    const std::shared_ptr<AutosavePass> pass = std::exchange(session.running, nullptr);
+    for (const std::uint64_t id : pass->unmade) engine.autosave_failed(id);
+    return pass->failed.size();
+}
+
+bool autosave_running(const RecoverySession& session) {
+    return session.running != nullptr;
+}
+
+std::size_t autosave_session(RecoverySession& session, engine::Engine& engine,
+                             std::uint64_t now_seconds, std::uint64_t pid,
+                             const OpenParagraphs& open) {
+    const std::shared_ptr<AutosavePass> pass =
+        begin_autosave(session, engine, now_seconds, pid, open);
+    if (!pass)
+        return 0;
+    write_autosave(*pass);
+    return end_autosave(session, engine);
 }
 
 void register_document(RecoverySession& session, engine::Engine& engine, std::uint64_t id,
@@ -128,12 +221,14 @@ void discard_snapshot(RecoverySession& session, std::uint64_t id) {
     const auto key = session.autosave.keys.find(id);
     if (key == session.autosave.keys.end())
         return;
+    withdraw(session, key->second);
     (void)remove_snapshot(session.store.dir(), key->second);
     session.autosave.keys.erase(key);
 }
 
 void clear_all(RecoverySession& session) {
     for (const auto& [id, key] : session.autosave.keys) {
+        withdraw(session, key);
         (void)remove_snapshot(session.store.dir(), key);
     }
     session.autosave.keys.clear();

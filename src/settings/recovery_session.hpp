@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +22,16 @@ namespace folionix::settings::recovery {
 // into: work the document doesn't hold until the paragraph is committed.
 using OpenParagraphs = std::map<std::uint64_t, engine::EditOp::EditParagraph>;
 
+// One autosave pass as a worker makes and writes its snapshots (recovery_session.cpp).
+struct AutosavePass;
+
 // Everything this instance keeps for crash recovery, from start to exit.
 struct RecoverySession {
     RecoveryStore store;
     AutosaveState autosave;             // each document's snapshot key
     std::vector<RecoveryMeta> offered{};  // snapshots of earlier runs still to recover or discard
     OpenParagraphs snapshotted_paragraphs{};  // the typing each snapshot was taken with
+    std::shared_ptr<AutosavePass> running{};  // the pass whose snapshots are being written
 };
 
 // Where the saves of the program note themselves while they run (platform::set_save_journal).
@@ -49,6 +54,22 @@ bool start_recovery(RecoverySession& session);
 std::size_t autosave_session(RecoverySession& session, engine::Engine& engine,
                              std::uint64_t now_seconds, std::uint64_t pid,
                              const OpenParagraphs& open = {});
+
+// The same pass in three steps, so that setting the typing into a copy and writing the files,
+// which grow with the document, never hold up the window. begin_autosave decides, on the
+// session's thread, which documents are snapshotted under which key and with what: the session's
+// bytes, and beside them a clone of the document with the typing for one with an open paragraph.
+// Null when nothing is due or a pass still runs. write_autosave makes and writes the snapshots on
+// any thread from what the pass owns alone; a snapshot discarded meanwhile (the document saved or
+// closed) is not left behind. end_autosave, on the session's thread, takes a written pass back
+// and gives its number of failed snapshots (0 while it is still being written).
+std::shared_ptr<AutosavePass> begin_autosave(RecoverySession& session, engine::Engine& engine,
+                                             std::uint64_t now_seconds, std::uint64_t pid,
+                                             const OpenParagraphs& open = {});
+void write_autosave(AutosavePass& pass);
+std::size_t end_autosave(RecoverySession& session, engine::Engine& engine);
+// Whether a pass was begun and not yet taken back.
+bool autosave_running(const RecoverySession& session);
 
 // Makes a document opened from a snapshot what the crashed run had: the entry's path, unsaved
 // changes, and the entry's key, so the next autosave replaces that snapshot instead of adding

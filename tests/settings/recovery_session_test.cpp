@@ -264,6 +264,38 @@ TEST_F(RecoveryAcrossRuns, AFailedSnapshotIsTriedAgainOnlyAfterTheDocumentChange
     EXPECT_EQ(session.store.list_snapshots().at(0).saved_at, 1360u);
 }
 
+// A pass is begun on the window's thread and written on another: the document saved or closed
+// in between (its snapshot discarded) leaves no snapshot behind, whether its file was still to
+// be written or already was; no second pass begins while one is being written.
+TEST_F(RecoveryAcrossRuns, ASnapshotDiscardedWhileItsPassIsWrittenIsNotLeftBehind) {
+    std::ifstream in(kCorpus / "structure/minimal.pdf", std::ios::binary);
+    std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+    engine::Engine engine;
+    const auto id = engine.open_bytes("minimal.pdf", std::nullopt, cos::make_buffer(std::move(file)));
+    ASSERT_TRUE(id);
+    RecoverySession session = session_here();
+    for (const bool written_first : {false, true}) {
+        ASSERT_TRUE(folionix::testing::commit(engine, *id, "Title",
+                                              set_title(written_first ? "Later" : "Changed")));
+        const std::shared_ptr<AutosavePass> pass = begin_autosave(session, engine, 1000, 4242);
+        ASSERT_TRUE(pass);
+        EXPECT_TRUE(autosave_running(session));
+        EXPECT_FALSE(begin_autosave(session, engine, 1060, 4242)) << "a second pass meanwhile";
+        if (written_first) {
+            // The write done, the discard comes before the window took the pass back.
+            write_autosave(*pass);
+            ASSERT_EQ(session.store.list_snapshots().size(), 1u);
+            discard_snapshot(session, *id);
+        } else {
+            discard_snapshot(session, *id);
+            write_autosave(*pass);
+        }
+        EXPECT_EQ(end_autosave(session, engine), 0u);
+        EXPECT_FALSE(autosave_running(session));
+        EXPECT_TRUE(session.store.list_snapshots().empty()) << "written first: " << written_first;
+    }
+}
+
 // An open paragraph's typing goes into the snapshot, written again only when the typing changes
 // and taken out again when it goes; the document itself is never changed by it.
 TEST_F(RecoveryAcrossRuns, AnOpenParagraphsTypingIsSnapshottedButNeverCommitted) {

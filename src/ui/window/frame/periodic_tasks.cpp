@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "i18n/lookup.hpp"
+#include "jobs/worker.hpp"
 #include "i18n/placeholders.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/canvas/overlays/paragraph_editing.hpp"
@@ -43,17 +44,45 @@ settings::recovery::OpenParagraphs open_paragraphs(const AppCore& app) {
     return open;
 }
 
+// How soon the frame looks again for an autosave pass's outcome while a worker writes it.
+constexpr double autosave_poll_seconds = 0.5;
+
+// The autosave pass: the snapshots are made and written on a worker, from copies it owns (the
+// typing set into a clone of the document grows with the paragraph, the files with the
+// document); without a window, in batch runs and tests, at once.
+void start_autosave(App& app) {
+    const auto now = static_cast<std::uint64_t>(app.engine.now_seconds());
+    const auto pid = static_cast<std::uint64_t>(::getpid());
+    if (!app.run_waiting) {
+        settings::recovery::autosave_session(*app.recovery, app.engine, now, pid, open_paragraphs(app));
+        return;
+    }
+    std::shared_ptr<settings::recovery::AutosavePass> pass = settings::recovery::begin_autosave(
+        *app.recovery, app.engine, now, pid, open_paragraphs(app));
+    if (!pass) return;
+    auto started = jobs::start_worker("folionix-autosave", [pass, wake = app.wake] {
+        settings::recovery::write_autosave(*pass);
+        if (wake) wake();
+    });
+    if (!started) {
+        settings::recovery::write_autosave(*pass);
+        settings::recovery::end_autosave(*app.recovery, app.engine);
+    }
+}
+
 }  // namespace
 
 void run_periodic_tasks(App& app, FrameInput& input, WindowCommands& commands) {
     files::sync_file_watch(app);
     if (app.recovery) {
-        if (input.time - app.last_autosave >= autosave_interval) {
+        settings::recovery::end_autosave(*app.recovery, app.engine);
+        if (input.time - app.last_autosave >= autosave_interval &&
+            !settings::recovery::autosave_running(*app.recovery)) {
             app.last_autosave = input.time;
-            settings::recovery::autosave_session(
-                *app.recovery, app.engine, static_cast<std::uint64_t>(app.engine.now_seconds()),
-                static_cast<std::uint64_t>(::getpid()), open_paragraphs(app));
+            start_autosave(app);
         }
+        if (settings::recovery::autosave_running(*app.recovery))
+            commands.request_repaint_after(autosave_poll_seconds);
         // Frames run only on input: without this wake-up an idle window would never snapshot
         // the changes made in its last minute.
         if (app.any_unsaved_changes()) {
