@@ -446,14 +446,16 @@ TEST_F(ParagraphCommitWaits, AutosaveWhileTheCommitRunsKeepsTheTypedText) {
     retype(" Snapshotted.");
     press_enter();
     ASSERT_EQ(held_.size(), 1u);
+    // The snapshot is made and written on a worker; the frames go on meanwhile.
+    const auto snapshotted = [&] { return snapshot_text().find("Snapshotted.") != std::string::npos; };
     time_ = 61;
     frame();
-    EXPECT_NE(snapshot_text().find("Snapshotted."), std::string::npos) << snapshot_text();
+    EXPECT_TRUE(frames_until(snapshotted)) << snapshot_text();
     // Once the commit is in, the document's own bytes hold it.
     let_commit_run();
     time_ = 122;
     frame();
-    EXPECT_NE(snapshot_text().find("Snapshotted."), std::string::npos) << snapshot_text();
+    EXPECT_TRUE(frames_until(snapshotted)) << snapshot_text();
 }
 
 // Cancel on the commit's card: the document keeps its text and may be changed again, the worker's
