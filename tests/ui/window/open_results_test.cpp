@@ -75,7 +75,9 @@ TEST(OpenResults, OpenedDocumentChoosesItsPanelZoomAndTheDefaultMode) {
         EXPECT_EQ(app.quick_tool.kind, settings::QuickTool::Kind::EditText) << c.catalog;
         const canvas::TabView& view = canvas::tab_view_for(app, 0);
         EXPECT_EQ(view.tab.fit_mode, c.fit) << c.catalog;
-        if (c.fit == FitMode::Manual) EXPECT_FLOAT_EQ(view.tab.zoom, 1.0f);
+        if (c.fit == FitMode::Manual) {
+            EXPECT_FLOAT_EQ(view.tab.zoom, 1.0f);
+        }
     }
     // Reading by default: the comments stay closed, and the mode is Read.
     App app;
