@@ -93,6 +93,16 @@ void App::enter_workspace_tool(WorkspaceMode chosen) {
     panels_to_reveal.push_back(docking::PanelId::Tools);
     if (auto* tab = current_tab()) tab->organize = false;
     tool_group = mode_tool_group(chosen);
+    using Kind = QuickTool::Kind;
+    if (chosen == WorkspaceMode::Edit) {
+        quick_tool = QuickTool{Kind::EditText, 0, 0};
+        return;
+    }
+    // The other modes leave the text tools; the page view commits the text box or paragraph
+    // left open, with its pending format, once it sees the text tool gone. Read drops any tool.
+    if (chosen == WorkspaceMode::Read || quick_tool.kind == Kind::AddText ||
+        quick_tool.kind == Kind::EditText)
+        quick_tool = QuickTool{};
 }
 
 void App::set_workspace_mode(WorkspaceMode chosen, bool through_tool_panel) {

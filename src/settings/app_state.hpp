@@ -124,7 +124,8 @@ struct App {
     static std::optional<std::string> mode_tool_group(WorkspaceMode mode);
     // Enters a workspace mode through the tools panel: the panel comes forward at the mode's
     // group (Edit: edit, Convert: export, E-Sign: fill_sign) or, for All tools and Read, at the
-    // list of all tool groups; an active tab leaves the page-organise grid.
+    // list of all tool groups; an active tab leaves the page-organise grid. Edit takes the Edit
+    // text & images tool; the other modes leave the two text tools, and Read leaves every tool.
     void enter_workspace_tool(WorkspaceMode chosen);
     // Switches the workspace mode, through the tools panel when `through_tool_panel` is set.
     // Entering Read puts the right-hand page aside and hides the area; leaving Read gives the

@@ -1,3 +1,4 @@
+#include "settings/app_state.hpp"
 #include "settings/matching_rules.hpp"
 #include "settings/page_choice.hpp"
 #include "settings/quick_tool.hpp"
@@ -79,4 +80,29 @@ TEST(PageChoice, PagesOfEachChoice) {
     EXPECT_EQ((PageChoice{K::Current}.pages(9, 0)), V{0});
     EXPECT_EQ((PageChoice{K::All}.pages(0, 3)), (V{0, 1, 2}));
     EXPECT_EQ((PageChoice{K::All}.pages(0, 0)), V{});
+}
+
+// Edit takes the paragraph tool whatever was in hand; the other modes leave only the two text
+// tools, and Read leaves every tool.
+TEST(WorkspaceModes, SwitcherToolByMode) {
+    using K = QuickTool::Kind;
+    struct Case {
+        WorkspaceMode mode;
+        K before;
+        K after;
+    };
+    const Case cases[] = {
+        {WorkspaceMode::Edit, K::Hand, K::EditText},      {WorkspaceMode::Edit, K::Comment, K::EditText},
+        {WorkspaceMode::Convert, K::AddText, K::Select},  {WorkspaceMode::Sign, K::EditText, K::Select},
+        {WorkspaceMode::All, K::AddText, K::Select},      {WorkspaceMode::All, K::Comment, K::Comment},
+        {WorkspaceMode::Convert, K::Measure, K::Measure}, {WorkspaceMode::Read, K::Comment, K::Select},
+    };
+    for (const Case& c : cases) {
+        App app;
+        app.quick_tool = QuickTool{c.before, 0, 0};
+        app.set_workspace_mode(c.mode, true);
+        EXPECT_EQ(app.quick_tool.kind, c.after) << static_cast<int>(c.mode);
+        EXPECT_EQ(app.tool_group, App::mode_tool_group(c.mode));
+        EXPECT_TRUE(app.settings.docking_left_open);
+    }
 }

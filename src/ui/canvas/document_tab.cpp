@@ -131,6 +131,8 @@ void DocumentTab::invalidate_renders() {
 
 void DocumentTab::select_page_click(std::uint64_t page, bool shift, bool ctrl,
                                     bool keep_current) {
+    // A page the document no longer has (a click on a card the last edit removed) selects nothing.
+    if (page >= page_count) return;
     if (shift) {
         const std::uint64_t other = selection_anchor.value_or(current_page);
         page_selection.clear();

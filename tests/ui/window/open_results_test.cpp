@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "frame_support.hpp"
+#include "ui/canvas/tab_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -13,6 +15,79 @@ using testing::step;
 const std::vector<std::uint8_t>& minimal() {
     static const auto bytes = testing::one_page_pdf();
     return bytes;
+}
+
+// One page whose catalog carries `catalog` (page mode, opening action) and whose page carries
+// the annotations `annots`; object 3 is the page.
+std::vector<std::uint8_t> viewed_pdf(const std::string& catalog, const std::string& annots = {}) {
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R " + catalog + " >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] " + annots + " >>",
+        "<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (note) >>",
+    };
+    std::string out = "%PDF-1.7\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) {
+        std::string number = std::to_string(offset);
+        out += std::string(10 - number.size(), '0') + number + " 00000 n \n";
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return {out.begin(), out.end()};
+}
+
+// Opened as the program opens a file: the worker's answer taken in by a frame, with the
+// default mode as Preferences stored it.
+TEST(OpenResults, OpenedDocumentChoosesItsPanelZoomAndTheDefaultMode) {
+    using P = settings::SidePanel;
+    struct Case {
+        std::string catalog;
+        std::string annots;
+        std::optional<P> panel;
+        FitMode fit;
+    };
+    const Case cases[] = {
+        {"/PageMode /UseOutlines /OpenAction [3 0 R /FitH null]", "", P::Bookmarks, FitMode::FitWidth},
+        {"/PageMode /UseThumbs /OpenAction [3 0 R /FitV null]", "", P::Pages, FitMode::FitHeight},
+        {"/PageMode /UseOC /OpenAction [3 0 R /Fit]", "", P::Layers, FitMode::FitPage},
+        {"/PageMode /UseAttachments", "/Annots [4 0 R]", P::Attachments, FitMode::FitWidth},
+        {"/OpenAction [3 0 R /XYZ null null 1]", "/Annots [4 0 R]", P::Comments, FitMode::Manual},
+        {"", "", std::nullopt, FitMode::FitWidth},
+    };
+    double time = 1;
+    for (const Case& c : cases) {
+        App app;
+        app.settings.default_mode = settings::WorkspaceMode::Edit;
+        app.settings.default_zoom = settings::ZoomSetting{};
+        auto open = add_pending_open(app, "viewed.pdf");
+        open.sender.send(opened_reply(app, open.request, "viewed.pdf", viewed_pdf(c.catalog, c.annots)));
+        step(app, time += 1);
+        ASSERT_EQ(app.tabs.size(), 1u) << c.catalog;
+        EXPECT_EQ(app.settings.docking_right, c.panel) << c.catalog;
+        EXPECT_EQ(app.mode, settings::WorkspaceMode::Edit) << c.catalog;
+        EXPECT_EQ(app.quick_tool.kind, settings::QuickTool::Kind::EditText) << c.catalog;
+        const canvas::TabView& view = canvas::tab_view_for(app, 0);
+        EXPECT_EQ(view.tab.fit_mode, c.fit) << c.catalog;
+        if (c.fit == FitMode::Manual) {
+            EXPECT_FLOAT_EQ(view.tab.zoom, 1.0f);
+        }
+    }
+    // Reading by default: the comments stay closed, and the mode is Read.
+    App app;
+    app.settings.default_mode = settings::WorkspaceMode::Read;
+    auto open = add_pending_open(app, "read.pdf");
+    open.sender.send(opened_reply(app, open.request, "read.pdf", viewed_pdf("", "/Annots [4 0 R]")));
+    step(app, time + 1);
+    ASSERT_EQ(app.tabs.size(), 1u);
+    EXPECT_EQ(app.settings.docking_right, std::nullopt);
+    EXPECT_EQ(app.mode, settings::WorkspaceMode::Read);
 }
 
 TEST(OpenResults, AnswersWaitForADialogThenOpenInSubmissionOrder) {

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <string>
 
 #include "engine/commands/command_registry.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "engine/commands/tag_reading_order.hpp"
+#include "engine/document/document_facts.hpp"
 #include "engine/session/open_options.hpp"
 #include "i18n/language.hpp"
 #include "i18n/interface_labels.hpp"
@@ -10,6 +12,7 @@
 #include "i18n/placeholders.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "settings/comment_settings.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/commands/command_routes.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/bars/signature_editor_open.hpp"
@@ -53,7 +56,43 @@ std::string field_kind_word(std::string_view id) {
     return i18n::lowercase_label(label);
 }
 
+bool is_field_edit(const EditOp& op) {
+    switch (op.kind()) {
+    case EditOp::AddField::number:
+    case EditOp::ChangeFieldProperties::number:
+    case EditOp::SetFieldImage::number:
+    case EditOp::DuplicateField::number:
+    case EditOp::DeleteFields::number:
+    case EditOp::MoveFieldInTabOrder::number: return true;
+    case EditOp::Batch::number: {
+        const auto& batch = std::get<EditOp::Batch>(op.data);
+        return !batch.operations.empty() &&
+               std::ranges::all_of(batch.operations, [](const EditOp& o) { return is_field_edit(o); });
+    }
+    default: return false;
+    }
+}
+
+// A field move or placement the form editor queued this frame would land after a command that
+// starts over with the fields (a new field tool, the form cleared): it is dropped.
+void drop_pending_field_edit(App& app) {
+    if (!app.active_tab) return;
+    std::optional<EditOp>& pending = canvas::tab_view_for(app, *app.active_tab).tab.pending_operation;
+    if (pending && is_field_edit(*pending)) pending.reset();
+}
+
+// Preparing a form on a document without fields starts from the fields detection finds.
+void prepare_form(App& app) {
+    canvas::begin_form_preparation(app);
+    show_tool_group(app, "form");
+    show_side_panel(app, settings::SidePanel::Fields);
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc != nullptr && doc->document && engine::content_facts(*doc).form_fields == 0)
+        js::detect_form_fields(app);
+}
+
 void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
+    if (route.tool.kind == settings::QuickTool::Kind::AddField) drop_pending_field_edit(app);
     if (route.tool.kind == settings::QuickTool::Kind::Measure) {
         show_measure_group(app);
         // Measuring needs a page: without a tab only the measure tools are shown. A measure
@@ -129,6 +168,7 @@ bool run_edit_command(App& app, std::string_view id) {
     } else if (id == "form.flatten") {
         editing::apply_edit(app, EditOp{EditOp::Flatten{false, true}});
     } else if (id == "form.clear") {
+        drop_pending_field_edit(app);
         editing::apply_edit(app, EditOp{EditOp::ClearForm{}});
     } else if (id == "form.tab_order.row" || id == "form.tab_order.column" ||
                id == "form.tab_order.structure") {
@@ -207,9 +247,7 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
     } else if (id == "form.detect") {
         js::detect_form_fields(app);
     } else if (id == "form.prepare") {
-        canvas::begin_form_preparation(app);
-        show_tool_group(app, "form");
-        show_side_panel(app, settings::SidePanel::Fields);
+        prepare_form(app);
     } else if (id == "redact.apply") {
         redact_apply(app);
     } else if (id == "a11y.reading_options") {

@@ -1,48 +1,141 @@
 #include <algorithm>
 
+#include "engine/document/document_facts.hpp"
 #include "engine/output/file_to_pdf.hpp"
 #include "i18n/lookup.hpp"
+#include "organize/outline_reader.hpp"
 #include "organize/view_settings.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui::files {
 
 namespace {
 
 
-void apply_page_layout(settings::DocumentTab& tab, organize::PageLayout layout) {
+struct LayoutFlags {
+    bool two_page = false;
+    bool continuous = true;
+    bool cover_page = false;
+};
+
+std::optional<LayoutFlags> layout_flags(organize::PageLayout layout) {
     using L = organize::PageLayout;
     switch (layout) {
-    case L::Default: return;
-    case L::SinglePage: tab.two_page = false, tab.continuous = false; return;
-    case L::OneColumn: tab.two_page = false, tab.continuous = true; return;
-    case L::TwoPageLeft: tab.two_page = true, tab.continuous = false; return;
-    case L::TwoColumnLeft: tab.two_page = true, tab.continuous = true; return;
-    case L::TwoPageRight: tab.two_page = true, tab.continuous = false, tab.cover_page = true; return;
-    case L::TwoColumnRight: tab.two_page = true, tab.continuous = true, tab.cover_page = true; return;
+    case L::Default: break;
+    case L::SinglePage: return LayoutFlags{false, false, false};
+    case L::OneColumn: return LayoutFlags{false, true, false};
+    case L::TwoPageLeft: return LayoutFlags{true, false, false};
+    case L::TwoColumnLeft: return LayoutFlags{true, true, false};
+    case L::TwoPageRight: return LayoutFlags{true, false, true};
+    case L::TwoColumnRight: return LayoutFlags{true, true, true};
+    }
+    return std::nullopt;
+}
+
+// The layout goes to the stored record and to the page view alike: the view starts from the
+// user's default layout, which a record left as a fresh one would not override.
+void apply_page_layout(settings::DocumentTab& tab, DocumentTab& view,
+                       organize::PageLayout layout) {
+    const std::optional<LayoutFlags> flags = layout_flags(layout);
+    if (!flags) return;
+    tab.two_page = flags->two_page;
+    tab.continuous = flags->continuous;
+    tab.cover_page = tab.cover_page || flags->cover_page;
+    view.set_two_page(flags->two_page, flags->continuous);
+    view.cover_page = tab.cover_page;
+}
+
+// The zoom the opening action asks for. A fit is a mode of the page view, kept as the window
+// resizes; a fixed zoom (actual size included) is set on the view itself, since the stored
+// record starts at 100 % and a change to 100 % would not read as a change there.
+void apply_magnification(settings::DocumentTab& tab, DocumentTab& view,
+                         const organize::Magnification& zoom) {
+    using K = organize::Magnification::Kind;
+    const auto fixed = [&](float factor) {
+        tab.zoom_about_centre(factor);
+        view.zoom_about_centre(factor);
+    };
+    switch (zoom.kind) {
+    case K::Default: return;
+    case K::ActualSize: fixed(1.0f); return;
+    case K::Percent:
+        if (zoom.percent > 0) fixed(static_cast<float>(zoom.percent / 100.0));
+        return;
+    case K::FitWidth: view.fit_mode = FitMode::FitWidth; return;
+    case K::FitHeight: view.fit_mode = FitMode::FitHeight; return;
+    case K::FitPage:
+    case K::FitVisible: view.fit_mode = FitMode::FitPage; return;
     }
 }
 
-// The view a document asks for when it opens. Fits are left to the tab's own default zoom.
-void apply_initial_view(settings::DocumentTab& tab, const organize::ViewSettings& view) {
-    apply_page_layout(tab, view.page_layout);
-    using K = organize::Magnification::Kind;
-    if (view.magnification.kind == K::ActualSize) {
-        tab.zoom_about_centre(1.0f);
-    } else if (view.magnification.kind == K::Percent && view.magnification.percent > 0) {
-        tab.zoom_about_centre(static_cast<float>(view.magnification.percent / 100.0));
-    }
+// The view a document asks for when it opens.
+void apply_initial_view(settings::DocumentTab& tab, DocumentTab& view,
+                        const organize::ViewSettings& wanted) {
+    apply_page_layout(tab, view, wanted.page_layout);
+    apply_magnification(tab, view, wanted.magnification);
     // Page 0 is where every document starts anyway; a page past the end is ignored.
-    if (view.open_page > 0 && view.open_page < tab.page_count &&
-        view.open_page != tab.current_page) {
+    if (wanted.open_page > 0 && wanted.open_page < tab.page_count &&
+        wanted.open_page != tab.current_page) {
         if (tab.back_history.empty() || tab.back_history.back() != tab.current_page)
-            tab.go_to_page(view.open_page);
+            tab.go_to_page(wanted.open_page);
         else {
-            tab.current_page = view.open_page;
+            tab.current_page = wanted.open_page;
             tab.scroll_to_current();
         }
     }
+}
+
+settings::WorkspaceMode effective_default_mode(const AppCore& app) {
+    return app.mode_choice.value_or(app.settings.default_mode);
+}
+
+void choose_right_panel(AppCore& app, settings::SidePanel panel) {
+    app.settings.docking_right = panel;
+    app.panels_to_reveal.push_back(settings::docking::PanelId::Inspector);
+}
+
+// A document with comments opens on them, else on its bookmarks, unless the user closed the
+// right-hand area or reads by default. On a large document whose annotations are not read yet
+// the comments would be counted on this frame: only the bookmarks decide then, and the comment
+// count comes with the first frames as the panel reads it.
+void right_panel_from_content(AppCore& app, const engine::OpenDocument& doc) {
+    if (app.settings.docking_right || app.settings.right_panel_closed ||
+        effective_default_mode(app) == settings::WorkspaceMode::Read)
+        return;
+    const std::optional<engine::ContentFacts> facts = engine::content_facts_now(doc);
+    if (facts && facts->comments > 0) return choose_right_panel(app, settings::SidePanel::Comments);
+    if (doc.document && !organize::outline::read_outline(*doc.document, 0, 0, 1).items.empty())
+        choose_right_panel(app, settings::SidePanel::Bookmarks);
+}
+
+void right_panel_from_page_mode(AppCore& app, organize::PageMode mode) {
+    using M = organize::PageMode;
+    switch (mode) {
+    case M::UseNone: return;
+    case M::UseOutlines: return choose_right_panel(app, settings::SidePanel::Bookmarks);
+    case M::UseThumbs: return choose_right_panel(app, settings::SidePanel::Pages);
+    case M::UseOC: return choose_right_panel(app, settings::SidePanel::Layers);
+    case M::UseAttachments: return choose_right_panel(app, settings::SidePanel::Attachments);
+    }
+}
+
+// The workspace takes the default mode with each document shown; a mode given on the command
+// line stands instead. The tools panel stays shown or hidden as it was.
+void enter_default_mode(AppCore& app) {
+    if (app.mode_choice) {
+        app.mode = *app.mode_choice;
+        return;
+    }
+    if (app.settings.default_mode == app.mode) return;
+    const bool tools_shown = app.settings.docking_left_open;
+    const std::size_t requests = app.panels_to_reveal.size();
+    app.enter_workspace_tool(app.settings.default_mode);
+    if (tools_shown) return;
+    app.settings.docking_left_open = false;
+    app.panels_to_reveal.resize(requests);
 }
 
 std::string stem_of(const std::string& name) {
@@ -67,18 +160,26 @@ std::uint64_t add_opened_document(AppCore& app, const std::string& name,
     document.name = name;
     document.path = path;
     const std::uint64_t pages = document.page_count();
-    const organize::ViewSettings view = document.document
-                                            ? organize::read_view_settings(*document.document)
-                                            : organize::ViewSettings{};
+    const organize::ViewSettings wanted = document.document
+                                              ? organize::read_view_settings(*document.document)
+                                              : organize::ViewSettings{};
     // A document that arrived ends any password question still open.
     app.prompts.open_password_prompt.reset();
     const std::optional<std::size_t> shown = app.active_tab;
     const std::uint64_t id = app.install_document(std::move(document));
-    settings::DocumentTab& tab = app.tabs.back();
-    apply_initial_view(tab, view);
+    if (const engine::OpenDocument* added = app.engine.find(id); added != nullptr && activate)
+        right_panel_from_content(app, *added);
+    const std::size_t index = app.tabs.size() - 1;
+    canvas::TabView& view = canvas::tab_view_for(app, index);
+    apply_initial_view(app.tabs[index], view.tab, wanted);
     if (!activate && shown && *shown < app.tabs.size()) app.active_tab = shown;
-    if (activate && view.full_screen)
-        app.prompts.full_screen_prompt = id;
+    if (activate) {
+        right_panel_from_page_mode(app, wanted.page_mode);
+        if (wanted.full_screen) app.prompts.full_screen_prompt = id;
+        if (app.settings.docking_left_open && app.tool_group == "organize")
+            app.tabs[index].enter_organize_view();
+        enter_default_mode(app);
+    }
     if (path) remember_recent_file(app, name, *path, pages, size);
     return id;
 }

@@ -179,8 +179,11 @@ void main_menu_row(AppCore& app, ImU32 divider) {
 
     for (const ModeTab& tab : mode_tabs) {
         centred(30);
-        if (tab_button(std::string(i18n::tr(tab.label)), app.mode == tab.mode, 30))
+        if (tab_button(std::string(i18n::tr(tab.label)), app.mode == tab.mode, 30)) {
             app.set_workspace_mode(tab.mode, true);
+            // Edit's text tool works with the select pointer, not the hand.
+            if (tab.mode == settings::WorkspaceMode::Edit) app.tool = 0;
+        }
         ImGui::SameLine();
     }
 
