@@ -179,6 +179,7 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
     const bool escape = pressed(ImGuiKey_Escape);
     const std::string before_escape = escape ? text : std::string();
     EditorBuffer buffer{&field_text, box.char_limit};
+    const WideField wide_field;
     if (multiline) {
         const float height =
             static_cast<float>(box.rows) * ImGui::GetTextLineHeight() + 2 * kFieldEditorMarginY;

@@ -381,6 +381,7 @@ ImGuiIO& start_toolkit(native::EarlyFonts& early_fonts, GLFWwindow* window, bool
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     // Typed characters go to the toolkit through ours, which keeps those above U+FFFF.
     glfwSetCharCallback(window, on_typed_character);
+    canvas::install_wide_clipboard(io);
     if (gpu) {
         ImGui_ImplOpenGL3_Init("#version 330 core");
         unfiltered_sampler = make_unfiltered_sampler();

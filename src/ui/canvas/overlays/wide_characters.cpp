@@ -34,6 +34,28 @@ bool is_stand_in(char32_t c) {
 // A lone high surrogate waits for its low half; UTF-16 input may split a pair over two calls.
 char32_t pending_high = 0;
 
+// The platform's clipboard functions, which ours call in turn.
+const char* (*platform_get)(void*) = nullptr;
+void (*platform_set)(void*, const char*) = nullptr;
+void* platform_data = nullptr;
+int wide_fields = 0;
+
+const char* get_clipboard(void*) {
+    static std::string held;
+    const char* text = platform_get != nullptr ? platform_get(platform_data) : nullptr;
+    if (text == nullptr || wide_fields == 0)
+        return text;
+    held = to_field_text(text);
+    return held.c_str();
+}
+
+void set_clipboard(void*, const char* text) {
+    if (platform_set == nullptr)
+        return;
+    const std::string out = from_field_text(text != nullptr ? text : "");
+    platform_set(platform_data, out.c_str());
+}
+
 }  // namespace
 
 char32_t field_character(char32_t c) {
@@ -105,6 +127,24 @@ void queue_typed_text(ImGuiIO& io, std::string_view utf8) {
         queue_typed_character(io, step.code_point);
         at += step.length;
     }
+}
+
+void install_wide_clipboard(ImGuiIO& io) {
+    if (io.GetClipboardTextFn == get_clipboard)
+        return;
+    platform_get = io.GetClipboardTextFn;
+    platform_set = io.SetClipboardTextFn;
+    platform_data = io.ClipboardUserData;
+    io.GetClipboardTextFn = get_clipboard;
+    io.SetClipboardTextFn = set_clipboard;
+}
+
+WideField::WideField() {
+    ++wide_fields;
+}
+
+WideField::~WideField() {
+    --wide_fields;
 }
 
 }  // namespace folionix::ui::canvas

@@ -28,4 +28,18 @@ void welcome_wide_characters();
 void queue_typed_character(ImGuiIO& io, char32_t c);
 void queue_typed_text(ImGuiIO& io, std::string_view utf8);
 
+// The clipboard meets the toolkit here too, around the platform's own clipboard functions set in
+// `io`: pasted text reaches our editor's field with its wide characters as stand-ins, and text
+// copied or cut from the field leaves with them turned back.
+void install_wide_clipboard(ImGuiIO& io);
+
+// While one is alive, the toolkit field being drawn is one of our editors' (a paste reaches it).
+class WideField {
+public:
+    WideField();
+    ~WideField();
+    WideField(const WideField&) = delete;
+    WideField& operator=(const WideField&) = delete;
+};
+
 }  // namespace folionix::ui::canvas

@@ -1430,6 +1430,7 @@ TypedField type_in_field(ParagraphEditing& editing, DocumentTab& tab, ImGuiID fi
     // the question whether it may go.
     const std::string before_escape = escape ? editing.text : std::string();
     std::string field_text = to_field_text(editing.text);
+    const WideField wide_field;
     ImGui::InputTextMultiline("##edit-text", &field_text, ImVec2(box.left + box.width, box.height),
                               ImGuiInputTextFlags_CtrlEnterForNewLine |
                                   ImGuiInputTextFlags_NoHorizontalScroll |

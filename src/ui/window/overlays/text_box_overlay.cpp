@@ -238,8 +238,11 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         // from left to right in reading order.
         const bool reordered = i18n::bidi::has_right_to_left(box->text);
         if (reordered) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
-        ImGui::InputTextMultiline("##text-box", &field_text, size,
-                                  ImGuiInputTextFlags_NoHorizontalScroll);
+        {
+            const WideField wide_field;
+            ImGui::InputTextMultiline("##text-box", &field_text, size,
+                                      ImGuiInputTextFlags_NoHorizontalScroll);
+        }
         if (reordered) ImGui::PopStyleColor();
         box->text = from_field_text(field_text);
         if (i18n::bidi::has_right_to_left(box->text))
