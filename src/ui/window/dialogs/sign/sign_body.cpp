@@ -224,8 +224,11 @@ void digital_id_list(SignDialogState& state, const DigitalIds& ids) {
 
 // The question's answer, from the left: Remove, then Cancel.
 std::optional<std::size_t> confirm_removal_buttons(SignDialogState& state) {
-    const RowButton confirm[] = {{.label = "Remove", .at_left = true},
-                                 {.label = "Cancel", .at_left = true}};
+    // Its Cancel has an identity of its own: the button row's Cancel, drawn in the same frame,
+    // closes the dialog.
+    const RowButton confirm[] = {
+        {.label = "Remove", .at_left = true},
+        {.label = "Cancel removal", .shown = std::string(i18n::tr("Cancel")), .at_left = true}};
     const auto pressed = button_row(confirm);
     if (pressed && *pressed == 0)
         return state.pending_removal;
