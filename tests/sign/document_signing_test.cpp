@@ -170,6 +170,24 @@ TEST(SignDocument, SignsExistingAndNewFieldsThatOutsideReadersAccept) {
     }
 }
 
+TEST(SignDocument, SigningAFieldStoresTheCatalogBackBesideAnIndirectForm) {
+    const TempFolder folder("sign-catalog");
+    // The corpus file's catalog is object 1 and refers to its form dictionary, object 6.
+    const Bytes before = test::read_bytes(kSignatures / "pyhanko-unsigned-field.pdf");
+    SignRequest request = request_at();
+    request.field_name = "Sig1";
+    const auto signed_file = pdf::sign_document(open_bytes(before), signer1_long(), request);
+    ASSERT_TRUE(signed_file) << signed_file.error().to_string();
+    const std::string update(signed_file->begin() + static_cast<std::ptrdiff_t>(before.size()),
+                             signed_file->end());
+    EXPECT_TRUE(std::regex_search(update, std::regex(R"((^|\s)1 0 obj)")));
+    test::write_bytes(folder.path() / "signed.pdf", *signed_file);
+    EXPECT_TRUE(test::run("qpdf --check " + folder.file("signed.pdf")));
+    const std::string form = testing::command_output("qpdf --json --json-object=6 " +
+                                                     folder.file("signed.pdf") + " 2>&1");
+    EXPECT_TRUE(std::regex_search(form, std::regex(R"("/SigFlags": 3)"))) << form;
+}
+
 TEST(SignDocument, CertificationLevelsAreOneToThree) {
     const DigitalId identity = new_p256_id();
     const Bytes before = test::read_bytes(kSignatures / "pyhanko-unsigned-field.pdf");

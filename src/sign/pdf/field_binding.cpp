@@ -81,6 +81,24 @@ Result<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_vi
     return {};
 }
 
+Result<void> set_sig_flags_in_catalog(cos::Document& document, cos::ObjectId catalog) {
+    const cos::SharedObject loaded = document.get_object(catalog.number);
+    cos::Object object = loaded ? loaded->clone() : cos::Object();
+    cos::Dictionary* dictionary = object.as_dict();
+    if (dictionary == nullptr) {
+        return std::unexpected(Error::pdf(cos::Error::not_dictionary(catalog)));
+    }
+    if (cos::Object* form = dictionary->get_mut("AcroForm"); form && form->as_dict()) {
+        form->as_dict()->set("SigFlags", cos::Object(kSigFlags));
+    }
+    document.replace_object(catalog.number, catalog.generation, std::move(object));
+    return {};
+}
+
+Result<void> set_sig_flags(cos::Document& document, cos::ObjectId form) {
+    return set_entry(document, form, "SigFlags", cos::Object(kSigFlags));
+}
+
 Result<BoundWidget> bind_existing_field(cos::Document& document, cos::ObjectId catalog,
                                         std::string_view field_name, std::uint32_t signature) {
     const SignatureField field = FOLIONIX_TRY(find_signature_field(document, field_name));
@@ -106,14 +124,10 @@ Result<BoundWidget> bind_existing_field(cos::Document& document, cos::ObjectId c
         bound.rect = normalized_rect({(*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]});
     }
     // The form dictionary is marked where it lives: inside the catalog or as its own object.
-    const cos::Dictionary catalog_dict = dictionary_copy(document, catalog.number);
-    const std::optional<cos::Object> form = acroform_of(catalog_dict);
-    if (form && form->as_dict()) {
-        cos::Dictionary marked = *form->as_dict();
-        marked.set("SigFlags", cos::Object(kSigFlags));
-        FOLIONIX_TRY_VOID(set_entry(document, catalog, "AcroForm", cos::Object(std::move(marked))));
-    } else if (const auto form_id = form ? form->as_reference() : std::nullopt) {
-        FOLIONIX_TRY_VOID(set_entry(document, *form_id, "SigFlags", cos::Object(kSigFlags)));
+    FOLIONIX_TRY_VOID(set_sig_flags_in_catalog(document, catalog));
+    const std::optional<cos::Object> form = acroform_of(dictionary_copy(document, catalog.number));
+    if (const auto form_id = form ? form->as_reference() : std::nullopt) {
+        FOLIONIX_TRY_VOID(set_sig_flags(document, *form_id));
     }
     return bound;
 }

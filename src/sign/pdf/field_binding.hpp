@@ -23,6 +23,12 @@ struct BoundWidget {
 Result<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
                        cos::Object value);
 
+// Stores the catalog back, its direct form dictionary (if it has one) marked as holding
+// signatures: the catalog is part of every signing's update, wherever the form lives.
+Result<void> set_sig_flags_in_catalog(cos::Document& document, cos::ObjectId catalog);
+// Marks the form dictionary object as holding signatures, changed by appending only.
+Result<void> set_sig_flags(cos::Document& document, cos::ObjectId form);
+
 // Makes the signature dictionary `signature` the value of the existing, unsigned signature
 // field `field_name`, and marks the form as holding signatures.
 Result<BoundWidget> bind_existing_field(cos::Document& document, cos::ObjectId catalog,

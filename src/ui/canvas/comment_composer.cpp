@@ -16,6 +16,7 @@
 #include "ui/canvas/overlays/discard_question.hpp"
 #include "ui/canvas/overlays/tool_style.hpp"
 #include "ui/canvas/overlays/typed_text_rule.hpp"
+#include "ui/text/field_display.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -196,8 +197,12 @@ ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
         ImGui::Dummy(ImVec2(content_width, 0));
         // Header: who writes, then what kind of comment, in the secondary colour.
         if (!author.empty()) {
+            // The toolkit draws left to right: a Hebrew or Arabic name is put in display order.
+            std::string shown;
+            for (const text::FieldLine& line : text::field_lines(author))
+                shown += (shown.empty() ? "" : "\n") + line.drawn;
             ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));
-            ImGui::TextUnformatted(author.data(), author.data() + author.size());
+            ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
             ImGui::PopFont();
             ImGui::SameLine();
         }

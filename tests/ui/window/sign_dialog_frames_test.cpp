@@ -2,6 +2,8 @@
 // refusals of its checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/dialog_frames.hpp"
 #include "ui/window/app.hpp"
 
@@ -58,6 +60,74 @@ TEST_F(SignDialogFrames, ChooserSelectsUsableEntriesAndRemovesOnlyFiles) {
     EXPECT_EQ(app_.settings.digital_ids.size(), 1u);
     EXPECT_FALSE(app_.sign_dialog->selection);  // only the unusable entry is left
     EXPECT_EQ(app_.sign_dialog->page, sign_ui::SignPage::Choose);
+}
+
+// Bounds of the buttons with this label, top to bottom.
+std::vector<WidgetRect> buttons(const WidgetTree& tree, std::string_view label) {
+    std::vector<WidgetRect> found;
+    for (const auto& [id, node] : tree.nodes)
+        if (node.label == label && node.role == "Button" && node.bounds)
+            found.push_back(*node.bounds);
+    std::ranges::sort(found, {}, &WidgetRect::y0);
+    return found;
+}
+
+TEST_F(SignDialogFrames, ListButtonsStartAtTheLeftAndContinueEndsTheRow) {
+    app_.settings.digital_ids = {entry("/ids/ann.p12")};
+    open();
+    WidgetTree tree = show();
+    const auto configure = buttons(tree, "Configure New Digital ID");
+    const auto remove = buttons(tree, "Remove");
+    const auto cancel = buttons(tree, "Cancel");
+    const auto next = buttons(tree, "Continue");
+    ASSERT_TRUE(configure.size() == 1 && remove.size() == 1 && cancel.size() == 1 &&
+                next.size() == 1);
+    EXPECT_LT(configure[0].x1, remove[0].x0);
+    EXPECT_LT(remove[0].x1, cancel[0].x0);
+    EXPECT_LT(cancel[0].x1, next[0].x0);
+    // The question's row reads Remove, Cancel from the same left edge.
+    click("Remove");
+    tree = show();
+    const auto asked_remove = buttons(tree, "Remove");
+    const auto cancels = buttons(tree, "Cancel");
+    ASSERT_EQ(asked_remove.size(), 1u);
+    ASSERT_EQ(cancels.size(), 2u);
+    EXPECT_FLOAT_EQ(asked_remove[0].x0, buttons(tree, "Configure New Digital ID")[0].x0);
+    EXPECT_LT(asked_remove[0].x1, cancels[0].x0);
+    EXPECT_LT(cancels[0].y1, cancels[1].y0);
+}
+
+TEST_F(SignDialogFrames, ARowWithACutTextShowsItsWholeTextAsATip) {
+    const std::string long_name(120, 'W');
+    struct Case {
+        std::string name;
+        std::optional<std::string> unusable;
+        bool tip;
+    };
+    const Case cases[] = {{"Ann Lee", {}, false},
+                          {long_name, {}, true},
+                          {"Ann Lee", std::string(120, 'x'), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        app_.settings.digital_ids = {entry("/ids/ann.p12", c.unusable)};
+        app_.settings.digital_ids[0].name = c.name;
+        app_.dialog.close();
+        app_.sign_dialog.reset();
+        open();
+        const WidgetTree tree = show();
+        const auto row = find(tree, c.name, "ListItem");
+        ASSERT_TRUE(row);
+        const WidgetRect& r = *tree.nodes.at(*row).bounds;
+        ImGui::GetIO().MousePos = ImVec2((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+        const WidgetTree hovered = show();
+        std::optional<std::string> tip;
+        for (const auto& [id, node] : hovered.nodes)
+            if (node.role == "Tooltip")
+                tip = node.label;
+        const std::string second =
+            c.unusable ? *c.unusable : "Issued by: Ann Lee, Expires: 2030.01.01";
+        EXPECT_EQ(tip, c.tip ? std::optional(c.name + "\n" + second) : std::nullopt);
+    }
 }
 
 TEST_F(SignDialogFrames, CertifyingTitlesThePageAndAsksForThePermissions) {

@@ -184,6 +184,7 @@ struct ShownButton {
     std::string shown;
     bool enabled = true;
     float gap_before = 0;
+    bool at_left = false;
 };
 
 std::optional<std::size_t> draw_button_row(const std::vector<ShownButton>& buttons) {
@@ -196,10 +197,17 @@ std::optional<std::size_t> draw_button_row(const std::vector<ShownButton>& butto
     const float top = start.y + (row_height - widgets::pill_height) / 2;
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     float right = start.x + available;
+    float next_left = start.x;
     std::optional<std::size_t> clicked;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        right -= buttons[i].gap_before;
-        const float left = right - widths[i];
+        float left = next_left;
+        if (buttons[i].at_left) {
+            next_left += widths[i] + spacing;
+        } else {
+            right -= buttons[i].gap_before;
+            left = right - widths[i];
+            right = left - spacing;
+        }
         ImGui::SetCursorScreenPos(ImVec2(left, top));
         ImGui::PushID(buttons[i].label.c_str());
         ImGui::BeginDisabled(!buttons[i].enabled);
@@ -207,7 +215,6 @@ std::optional<std::size_t> draw_button_row(const std::vector<ShownButton>& butto
             clicked = i;
         ImGui::EndDisabled();
         ImGui::PopID();
-        right = left - spacing;
     }
     ImGui::SetCursorScreenPos(start);
     ImGui::Dummy(ImVec2(available, row_height));
@@ -225,7 +232,7 @@ std::optional<std::size_t> button_row(std::span<const RowButton> buttons) {
     for (const RowButton& button : buttons) {
         shown.push_back({std::string(button.label),
                          button.shown ? *button.shown : std::string(i18n::tr(button.label)),
-                         button.enabled && !disabled, button.gap_before});
+                         button.enabled && !disabled, button.gap_before, button.at_left});
         key.append(button.label).push_back('\n');
     }
     return footer_row(ImGui::GetID(key.c_str()),

@@ -82,9 +82,10 @@ struct RowButton {
     std::optional<std::string> shown{};
     bool enabled = true;
     float gap_before = 0;  // extra space on its right, before it
+    bool at_left = false;  // placed from the left edge rightwards instead, in row order
 };
-// Draws the buttons from the right edge leftwards, the first one primary; gives the index of
-// the one clicked in this frame.
+// Draws the buttons from the right edge leftwards (those `at_left` from the left edge
+// rightwards), the first one primary; gives the index of the one clicked in this frame.
 std::optional<std::size_t> button_row(std::span<const RowButton> buttons);
 
 }  // namespace folionix::ui::dialogs

@@ -9,6 +9,7 @@
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/toasts/toast_rules.hpp"
 #include "ui/window/frame/job_cards.hpp"
 #include "ui/widgets/status_message.hpp"
@@ -59,17 +60,24 @@ void progress_toast_body(const ToastJob& job, float screen_width, float eased,
     ImGui::PushStyleColor(ImGuiCol_Text, colour_of(look.text_colour));
     const float top = ImGui::GetCursorPosY();
     widgets::label(job.title);
+    ImGui::PopStyleColor();
+    // The percentage in the medium face at 12 points, at 70 % of the title's strength.
     const std::string percent = progress_percent(job.fraction) + "%";
+    ImGui::PushFont(theme::font(theme::FontFamily::Medium, 12));
     const float percent_width = ImGui::CalcTextSize(percent.c_str()).x;
     ImGui::SameLine(ImGui::GetCursorStartPos().x + width - percent_width);
     ImGui::SetCursorPosY(top);
+    const ImVec4 full = colour_of(look.text_colour);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(full.x, full.y, full.z, full.w * 0.7f));
     widgets::label(percent);
     ImGui::PopStyleColor();
+    ImGui::PopFont();
     ImGui::Dummy(ImVec2(0, 6 - ImGui::GetStyle().ItemSpacing.y * 2));
     bar(width, eased, job.fraction, look);
     if (!job.cancellable) return;
     ImGui::Dummy(ImVec2(0, 4 - ImGui::GetStyle().ItemSpacing.y * 2));
     const std::string label = std::string(i18n::tr("Cancel")) + "##toast";
+    ImGui::PushFont(theme::font(theme::FontFamily::Medium, 12.5f));
     const float button_width = ImGui::CalcTextSize(i18n::tr("Cancel").data()).x +
                                ImGui::GetStyle().FramePadding.x * 2;
     ImGui::SetCursorPosX(ImGui::GetCursorStartPos().x + width - button_width);
@@ -83,6 +91,7 @@ void progress_toast_body(const ToastJob& job, float screen_width, float eased,
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(text.x, text.y, text.z, 0.28f));
     if (widgets::button(label.c_str())) cancel = true;
     ImGui::PopStyleColor(4);
+    ImGui::PopFont();
 }
 
 void notice_message(float screen_width, std::string_view text, const theme::Palette& palette) {

@@ -16,12 +16,14 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/signature_graphic_choices.hpp"
+#include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/sign/sign_dialog.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 // The three pages of the Sign dialog. Each frame draws the page of the dialog's record, then
 // acts on what was pressed; the record outlives the frames until the dialog closes.
@@ -149,49 +151,119 @@ std::string second_line(const settings::DigitalIdEntry& entry) {
     return line;
 }
 
-void id_rows(SignDialogState& state, const DigitalIds& ids) {
+// A row's text cut to the room beside the icon, and whether it lost its end.
+struct RowText {
+    std::string shown;
+    bool cut = false;
+};
+
+RowText fit_row_text(std::string_view text, theme::FontFamily family, float points,
+                     float width) {
+    RowText row{widgets::elide_to_width(text, std::max(width, 0.0f),
+                                        [&](std::string_view s) {
+                                            return widgets::text_width(s, family, points);
+                                        }),
+                false};
+    row.cut = row.shown != text;
+    return row;
+}
+
+void draw_row_text(ImDrawList& draw, theme::FontFamily family, float points, ImVec2 at,
+                   std::uint32_t colour, const std::string& text) {
+    if (!text.empty())
+        draw.AddText(theme::font(family, points), points, at, colour, text.c_str());
+}
+
+void digital_id_row(SignDialogState& state, const settings::DigitalIdEntry& entry,
+                    std::size_t i) {
     const theme::Palette& palette = theme::palette();
-    if (ids.empty()) {
-        message(i18n::tr("No digital IDs yet."), theme::rgba(palette.text_secondary));
-        return;
-    }
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        const settings::DigitalIdEntry& entry = ids[i];
-        const bool usable = !entry.unusable;
-        const bool selected = state.selection == i;
-        const std::string id = fmt::format("{}##sign-id-{}", entry.name, i);
-        const ImVec2 top = ImGui::GetCursorScreenPos();
-        ImGui::BeginDisabled(!usable);
-        // The row's own label only names it for automation: its two lines are drawn below.
-        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
-        const bool clicked = widgets::selectable(
-            id.c_str(), selected, ImGuiSelectableFlags_AllowDoubleClick, ImVec2(0, kRowHeight), 40);
-        ImGui::PopStyleColor();
-        ImGui::EndDisabled();
-        const float width = ImGui::GetItemRectSize().x;
-        const std::string second = second_line(entry);
-        ImDrawList* draw = ImGui::GetWindowDrawList();
-        const std::uint32_t title = theme::packed(usable ? palette.text : palette.text_secondary);
-        const std::uint32_t muted = theme::packed(palette.text_secondary);
-        draw->AddCircleFilled(ImVec2(top.x + 20, top.y + 25), 7,
-                              theme::packed(usable ? palette.accent : palette.text_secondary));
-        ImGui::PushClipRect(top, ImVec2(top.x + width - 10, top.y + kRowHeight), true);
-        draw->AddText(theme::font(theme::FontFamily::Semibold, 13), 13,
-                      ImVec2(top.x + 40, top.y + 9), title, entry.name.c_str());
-        draw->AddText(theme::font(theme::FontFamily::Proportional, 11.5f), 11.5f,
-                      ImVec2(top.x + 40, top.y + 28), muted, second.c_str());
-        ImGui::PopClipRect();
-        if (ImGui::IsItemHovered() && ImGui::CalcTextSize(second.c_str()).x > width - 50)
-            widgets::tooltip(entry.name + "\n" + second);
-        if (clicked && usable) {
-            state.selection = i;
-            state.pending_removal.reset();
-            if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
-                state.page = SignPage::Sign;
-                state.error.reset();
-            }
+    const bool usable = !entry.unusable;
+    const std::string id = fmt::format("{}##sign-id-{}", entry.name, i);
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    ImGui::BeginDisabled(!usable);
+    // The row's own label only names it for automation: its two lines are drawn below.
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
+    const bool clicked =
+        widgets::selectable(id.c_str(), state.selection == i,
+                            ImGuiSelectableFlags_AllowDoubleClick, ImVec2(0, kRowHeight), 40);
+    ImGui::PopStyleColor();
+    ImGui::EndDisabled();
+    const float text_width = ImGui::GetItemRectSize().x - 50;
+    const std::string second = second_line(entry);
+    const RowText title = fit_row_text(entry.name, theme::FontFamily::Semibold, 13, text_width);
+    const RowText detail =
+        fit_row_text(second, theme::FontFamily::Proportional, 11.5f, text_width);
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    const std::uint32_t muted = theme::packed(palette.text_secondary);
+    icons::paint_icon(draw, ImVec2(top.x + 10, top.y + 15), ImVec2(top.x + 30, top.y + 35),
+                      "badge-check", 18, usable ? theme::packed(palette.accent) : muted);
+    draw_row_text(draw, theme::FontFamily::Semibold, 13, ImVec2(top.x + 40, top.y + 9),
+                  usable ? theme::packed(palette.text) : muted, title.shown);
+    draw_row_text(draw, theme::FontFamily::Proportional, 11.5f, ImVec2(top.x + 40, top.y + 28),
+                  muted, detail.shown);
+    if ((title.cut || detail.cut) && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        widgets::tooltip(entry.name + "\n" + second);
+    if (clicked && usable) {
+        state.selection = i;
+        state.pending_removal.reset();
+        if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+            state.page = SignPage::Sign;
+            state.error.reset();
         }
     }
+}
+
+void digital_id_list(SignDialogState& state, const DigitalIds& ids) {
+    if (ids.empty()) {
+        message(i18n::tr("No digital IDs yet."), theme::rgba(theme::palette().text_secondary));
+        return;
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        digital_id_row(state, ids[i], i);
+}
+
+// The question's answer, from the left: Remove, then Cancel.
+std::optional<std::size_t> confirm_removal_buttons(SignDialogState& state) {
+    // Its Cancel has an identity of its own: the button row's Cancel, drawn in the same frame,
+    // closes the dialog.
+    const RowButton confirm[] = {
+        {.label = "Remove", .at_left = true},
+        {.label = "Cancel removal", .shown = std::string(i18n::tr("Cancel")), .at_left = true}};
+    const auto pressed = button_row(confirm);
+    if (pressed && *pressed == 0)
+        return state.pending_removal;
+    if (pressed)
+        state.pending_removal.reset();
+    return std::nullopt;
+}
+
+// The right-hand group: Continue at the row's right end, Cancel left of it.
+void continue_cancel_buttons(std::vector<RowButton>& row, const SignDialogState& state) {
+    row.push_back({.label = "Continue", .enabled = state.selection.has_value()});
+    row.push_back({.label = "Cancel"});
+}
+
+// The list page's own buttons at the left, then the right-hand group; true on Cancel.
+bool choose_page_buttons(SignDialogState& state, std::optional<std::size_t> removable) {
+    std::vector<RowButton> row;
+    continue_cancel_buttons(row, state);
+    row.push_back({.label = "Configure New Digital ID", .at_left = true});
+    if (!state.pending_removal)
+        row.push_back({.label = "Remove", .enabled = removable.has_value(), .at_left = true});
+    const auto pressed = button_row(row);
+    if (!pressed)
+        return false;
+    const std::string_view label = row[*pressed].label;
+    if (label == "Continue") {
+        state.page = SignPage::Sign;
+        state.error.reset();
+    } else if (label == "Configure New Digital ID") {
+        state.page = SignPage::Configure;
+        state.error.reset();
+    } else if (label == "Remove") {
+        state.pending_removal = removable;
+    }
+    return label == "Cancel";
 }
 
 bool choose_page(App& app, SignDialogState& state) {
@@ -202,7 +274,7 @@ bool choose_page(App& app, SignDialogState& state) {
     const float list_height =
         std::min(kListHeight, std::max<float>(1, ids.size()) * (kRowHeight + 4) + 4);
     if (widgets::begin_child("##sign-id-list", ImVec2(0, list_height)))
-        id_rows(state, ids);
+        digital_id_list(state, ids);
     widgets::end_child();
     gap(10);
     std::optional<std::size_t> confirmed;
@@ -210,40 +282,14 @@ bool choose_page(App& app, SignDialogState& state) {
         message(i18n::fill_placeholders(
             i18n::tr("Remove \"{name}\" from this list? The file itself is not deleted."),
             {i18n::Placeholder("name", ids[*state.pending_removal].name)}));
-        const RowButton confirm[] = {{"Remove"}, {"Cancel"}};
-        if (auto pressed = button_row(confirm)) {
-            if (*pressed == 0)
-                confirmed = state.pending_removal;
-            else
-                state.pending_removal.reset();
-        }
+        confirmed = confirm_removal_buttons(state);
         gap(10);
     }
-    const bool removable = state.selection && *state.selection < ids.size() &&
-                           !is_store_path(ids[*state.selection].path);
-    std::vector<RowButton> row = {{"Continue"}, {"Cancel"}};
-    row[0].enabled = state.selection.has_value();
-    row.push_back({"Configure New Digital ID"});
-    if (!state.pending_removal) {
-        RowButton remove{"Remove"};
-        remove.enabled = removable;
-        row.push_back(remove);
-    }
-    bool cancel = false;
-    if (auto pressed = button_row(row)) {
-        const std::string_view label = row[*pressed].label;
-        if (label == "Continue") {
-            state.page = SignPage::Sign;
-            state.error.reset();
-        } else if (label == "Cancel") {
-            cancel = true;
-        } else if (label == "Configure New Digital ID") {
-            state.page = SignPage::Configure;
-            state.error.reset();
-        } else if (label == "Remove") {
-            state.pending_removal = state.selection;
-        }
-    }
+    std::optional<std::size_t> removable;
+    if (state.selection && *state.selection < ids.size() &&
+        !is_store_path(ids[*state.selection].path))
+        removable = state.selection;
+    const bool cancel = choose_page_buttons(state, removable);
     if (confirmed)
         remove_digital_id(app.settings.digital_ids, &state, *confirmed);
     return cancel;
