@@ -2,13 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
 // Small routines beside the dialogs that serve panels and jobs: the search field's description
-// for accessibility and the optimiser's progress callback.
+// for accessibility, the shortening of a text preview, and the optimiser's progress callback.
 namespace folionix::ui::panels {
 
 // What assistive technology and widget events learn about the side panel's search field.
@@ -21,6 +22,18 @@ struct SearchFieldInfo {
     bool operator==(const SearchFieldInfo&) const = default;
 };
 SearchFieldInfo search_field_info(bool enabled, std::string_view text, std::string_view before);
+
+inline constexpr std::size_t preview_chars = 64;
+inline constexpr float preview_max_height = 72;
+
+// Whether a text fits the preview: laid out in `font_points` wrapped at `wrap_width`, at most
+// 72 points high. Needs the interface toolkit's current font.
+bool fits_preview_height(float font_points, float wrap_width, std::string_view text);
+
+// The preview of a text: at most its first 64 characters; when it was longer or does not fit,
+// characters come off the end with "…" appended until the candidate fits (or only "…" is left).
+std::string shorten_preview(std::string_view text,
+                            const std::function<bool(std::string_view)>& fits);
 
 // The optimiser's progress shared with the interface: the job reports, the interface may cancel.
 struct OptimizeShared {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+
+#include <imgui.h>
 
 #include "engine/commands/tools_catalogue_table.hpp"
 #include "settings/app_state.hpp"
@@ -203,6 +206,36 @@ TEST(PanelRoutines, SearchFieldDescriptionHasPreviousTextOnlyWhenItChanged) {
     const auto typed = panels::search_field_info(false, "taxi", "tax");
     EXPECT_EQ(typed.previous, std::optional<std::string>("tax"));
     EXPECT_FALSE(typed.enabled);
+}
+
+TEST(PanelRoutines, PreviewIsShortenedByWholeCharacters) {
+    const auto up_to = [](std::size_t n) {
+        return [n](std::string_view t) { return t.size() <= n; };
+    };
+    EXPECT_EQ(panels::shorten_preview("", up_to(0)), "") << "an empty preview fits";
+    EXPECT_EQ(panels::shorten_preview("short", up_to(100)), "short");
+    // 70 characters: cut to 64, then one more off for the "…".
+    const std::string seventy(70, 'a');
+    EXPECT_EQ(panels::shorten_preview(seventy, up_to(1000)), std::string(63, 'a') + "…");
+    // "é" is two bytes and is never split.
+    EXPECT_EQ(panels::shorten_preview("ééé", up_to(5)), "é…");
+    EXPECT_EQ(panels::shorten_preview("abc", up_to(0)), "…");
+}
+
+// The fit test lays the text out wrapped at the width: a short line fits the 72 points, the
+// same words wrapped into a narrow column run past it; with no font nothing fits.
+TEST(PanelRoutines, PreviewFitsWhenItsWrappedHeightIsAtMost72Points) {
+    const std::string words = "one two three four five six seven eight nine ten eleven twelve";
+    EXPECT_FALSE(panels::fits_preview_height(11, 200, words)) << "no toolkit context";
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.Fonts->AddFontDefault();
+    io.Fonts->Build();
+    EXPECT_TRUE(panels::fits_preview_height(11, 2000, words));
+    EXPECT_TRUE(panels::fits_preview_height(11, 200, ""));
+    EXPECT_FALSE(panels::fits_preview_height(11, 20, words)) << "one word a line: 12 lines";
+    ImGui::DestroyContext();
 }
 
 TEST(PanelRoutines, OptimiserProgressStopsAfterCancelOrBreak) {
