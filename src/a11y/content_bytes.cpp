@@ -17,13 +17,15 @@ cos::Bytes decode_within(const cos::Stream& stream, std::uint64_t& budget, bool&
     std::expected<cos::Bytes, cos::Error> decoded = stream.decode(limit);
     if (decoded) {
         budget -= std::min<std::uint64_t>(budget, decoded->size());
-    } else if (decoded.error().message() == filters::Error::limit_exceeded(limit).to_string()) {
-        // The bytes decoded before the limit was met are spent all the same: without this the
-        // next reference to the same bomb would decode them again.
+        return std::move(*decoded);
+    }
+    // The bytes decoded before the limit was met are spent all the same: without this the next
+    // reference to the same bomb would decode them again.
+    if (decoded.error().message() == filters::Error::limit_exceeded(limit).to_string()) {
         budget = 0;
         exhausted = true;
     }
-    return bytes_or_empty(std::move(decoded));
+    return {};
 }
 
 ContentBytes::ContentBytes(const cos::Document& document, std::span<const cos::Object> items,

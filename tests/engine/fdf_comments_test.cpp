@@ -496,8 +496,9 @@ TEST(FdfComments, ExportLimitsAndTypeChainsAsTheUserSeesThem) {
         }));
         const auto fdf = engine.export_form_data(*id, DataFormat::Fdf, true, false);
         EXPECT_EQ(fdf ? std::string() : fdf.error().to_string(), c.error);
-        if (fdf)
+        if (fdf) {
             EXPECT_NE(std::string(fdf->begin(), fdf->end()).find(c.written), std::string::npos);
+        }
     }
 
     // A file never holds a stream inside another object; a document built in memory can.
