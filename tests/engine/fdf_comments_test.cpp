@@ -470,14 +470,14 @@ TEST(FdfComments, ExportLimitsAndTypeChainsAsTheUserSeesThem) {
          [&](cos::Document& doc) { return type_chain(doc, 65, cos::Object::name("Page")); },
          too_long, ""},
         {"a 65th reference back into the chain",
-         [&](cos::Document& doc) { return type_chain(doc, 64, std::nullopt); }, "", "/X << /Type"},
+         [&](cos::Document& doc) { return type_chain(doc, 64, std::nullopt); }, "", "/X <</Type"},
         {"a 65th reference of an old generation",
          [&](cos::Document& doc) {
              const cos::ObjectId first = *type_chain(doc, 1, cos::Object()).as_dict()->get("Type")
                                               ->as_reference();
              return type_chain(doc, 64, cos::Object(cos::ObjectId{first.number, 1}));
          },
-         "", "/X << /Type"},
+         "", "/X <</Type"},
     };
     const cos::SharedBuffer original = testing::read_file(testing::kCorpus / "annots/line.pdf");
     for (const auto& c : cases) {
@@ -497,7 +497,8 @@ TEST(FdfComments, ExportLimitsAndTypeChainsAsTheUserSeesThem) {
         const auto fdf = engine.export_form_data(*id, DataFormat::Fdf, true, false);
         EXPECT_EQ(fdf ? std::string() : fdf.error().to_string(), c.error);
         if (fdf) {
-            EXPECT_NE(std::string(fdf->begin(), fdf->end()).find(c.written), std::string::npos);
+            EXPECT_NE(std::string(fdf->begin(), fdf->end()).find(c.written), std::string::npos)
+                << std::string(fdf->begin(), fdf->end()).substr(0, 400);
         }
     }
 
