@@ -6,6 +6,8 @@
 #include <fmt/ranges.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -424,8 +426,94 @@ TEST(FdfComments, ExportDropsPageLinksAndRespectsItsLimits) {
         export_form_data(source, DataFormat::Fdf, true, false, std::string((8u << 20) + 1, 'a'));
     ASSERT_FALSE(too_long);
     EXPECT_EQ(too_long.error().to_string(),
-              "the edited document could not be written: FDF export exceeds the 64 MiB data "
-              "limit; no data was exported");
+              "FDF export exceeds the 64 MiB data limit; no data was exported");
+}
+
+// The first comment of annots/line.pdf given an entry /X, through the session as the export
+// command reads it: limits and unreadable objects reach the user as their own texts, not as a
+// failed write of the document.
+TEST(FdfComments, ExportLimitsAndTypeChainsAsTheUserSeesThem) {
+    FOLIONIX_REQUIRE_CORPUS();
+    // A chain of `length` references from the comment's /X << /Type ... >>; the last object
+    // holds `end`, or, for an end of none, a reference back to the chain's first object.
+    const auto type_chain = [](cos::Document& doc, std::size_t length,
+                               std::optional<cos::Object> end) {
+        std::vector<cos::ObjectId> ids;
+        for (std::size_t i = 0; i < length; ++i) ids.push_back(doc.add_object(cos::Object()));
+        for (std::size_t i = 0; i < length; ++i) {
+            cos::Object value = i + 1 < length ? cos::Object(ids[i + 1])
+                                : end          ? *end
+                                               : cos::Object(ids.front());
+            doc.replace_object(ids[i].number, ids[i].generation, std::move(value));
+        }
+        return cos::Object(cos::Dictionary{{"Type", ids.front()}});
+    };
+    const auto nested = [](std::size_t arrays) {
+        cos::Object value(7);
+        for (std::size_t i = 0; i < arrays; ++i) value = cos::Array{std::move(value)};
+        return value;
+    };
+    const std::string too_deep = "FDF export exceeds the 64 direct nesting levels limit; no data was exported";
+    const std::string too_long = "FDF export exceeds the 64 Type reference levels limit; no data was exported";
+    const struct {
+        const char* what;
+        std::function<cos::Object(cos::Document&)> value;
+        std::string error;  // empty: exported, its /X as `written`
+        std::string written;
+    } cases[] = {
+        {"a value at depth 64", [&](cos::Document&) { return nested(63); }, "", ""},
+        {"a value at depth 65", [&](cos::Document&) { return nested(64); }, too_deep, ""},
+        {"a page behind 64 references",
+         [&](cos::Document& doc) { return type_chain(doc, 64, cos::Object::name("Page")); }, "",
+         "/X null"},
+        {"a page behind 65 references",
+         [&](cos::Document& doc) { return type_chain(doc, 65, cos::Object::name("Page")); },
+         too_long, ""},
+        {"a 65th reference back into the chain",
+         [&](cos::Document& doc) { return type_chain(doc, 64, std::nullopt); }, "", "/X <</Type"},
+        {"a 65th reference of an old generation",
+         [&](cos::Document& doc) {
+             const cos::ObjectId first = *type_chain(doc, 1, cos::Object()).as_dict()->get("Type")
+                                              ->as_reference();
+             return type_chain(doc, 64, cos::Object(cos::ObjectId{first.number, 1}));
+         },
+         "", "/X <</Type"},
+    };
+    const cos::SharedBuffer original = testing::read_file(testing::kCorpus / "annots/line.pdf");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes("line.pdf", std::nullopt, original);
+        ASSERT_TRUE(id);
+        ASSERT_TRUE(folionix::testing::commit(engine, *id, "test", [&](cos::Document& doc) -> Result<void> {
+            const pages::Page page = pages::catalog_pages(doc).front();
+            const cos::ObjectId line =
+                *doc.resolve(*page.dict.get("Annots"))->as_array()->front().as_reference();
+            cos::Dictionary dict = *doc.get_object(line.number)->as_dict();
+            dict.set("X", c.value(doc));
+            doc.replace_object(line.number, line.generation, std::move(dict));
+            return {};
+        }));
+        const auto fdf = engine.export_form_data(*id, DataFormat::Fdf, true, false);
+        EXPECT_EQ(fdf ? std::string() : fdf.error().to_string(), c.error);
+        if (fdf) {
+            EXPECT_NE(std::string(fdf->begin(), fdf->end()).find(c.written), std::string::npos)
+                << std::string(fdf->begin(), fdf->end()).substr(0, 400);
+        }
+    }
+
+    // A file never holds a stream inside another object; a document built in memory can.
+    cos::Document source = fdf_test_open("annots/line.pdf");
+    const pages::Page page = pages::catalog_pages(source).front();
+    const cos::ObjectId line =
+        *source.resolve(*page.dict.get("Annots"))->as_array()->front().as_reference();
+    cos::Dictionary dict = *source.get_object(line.number)->as_dict();
+    dict.set("X", cos::Stream::new_flate(cos::Dictionary{}, cos::Bytes{1, 2, 3}));
+    source.replace_object(line.number, line.generation, std::move(dict));
+    const auto direct = export_form_data(source, DataFormat::Fdf, true, false, "a.pdf");
+    ASSERT_FALSE(direct);
+    EXPECT_EQ(direct.error().to_string(),
+              "the file can't be read: FDF export encountered a direct stream");
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ constexpr std::uint64_t kBytesPerObject = 100;
 constexpr std::array<std::string_view, 7> kKeysLeftOut{"P",     "AP",    "FS",    "IRT",
                                                        "Sound", "Popup", "Parent"};
 
+// Shown to the user as it is: the export writes no document, so the limit is the whole story.
 Error limit_error(std::string_view limit) {
-    return Error::write_failed(
+    return Error::wrapped(
+        Error::Kind::FormData,
         fmt::format("FDF export exceeds the {} limit; no data was exported", limit));
 }
 
@@ -88,11 +90,13 @@ struct FdfCopier {
         cos::SharedObject held;
         std::set<cos::ObjectId> seen;
         for (std::size_t step = 0; type != nullptr && type->as_reference(); ++step) {
+            // A stale or repeated reference ends the chain as no page, even past the limit: only
+            // a chain that would really go on is refused.
+            const cos::ObjectId id = *type->as_reference();
+            if (document.generation_of(id.number) != id.generation || !seen.insert(id).second)
+                return false;
             if (step >= kMaxTypeChain)
                 return std::unexpected(limit_error("64 Type reference levels"));
-            const cos::ObjectId id = *type->as_reference();
-            if (!seen.insert(id).second || document.generation_of(id.number) != id.generation)
-                return false;
             held = document.get_object(id.number);
             type = held.get();
         }
@@ -142,7 +146,7 @@ struct FdfCopier {
             return FOLIONIX_TRY(copy_dictionary(*dict, depth));
         }
         if (value.as_stream())
-            return std::unexpected(Error::write_failed("FDF export encountered a direct stream"));
+            return std::unexpected(unreadable_data("FDF export encountered a direct stream"));
         if (const auto id = value.as_reference()) {
             if (const auto found = numbers.find(*id); found != numbers.end())
                 return cos::ObjectId{found->second, 0};
@@ -161,7 +165,8 @@ struct FdfCopier {
             if (document.generation_of(id.number) == id.generation) {
                 auto loaded = document.load_object(id.number);
                 if (!loaded && loaded.error().kind() != cos::Error::Kind::Missing)
-                    return std::unexpected(Error::write_failed(loaded.error().to_string()));
+                    return std::unexpected(
+                        Error::wrapped(Error::Kind::FormData, loaded.error().to_string()));
                 if (loaded) {
                     if (const cos::Stream* stream = (*loaded)->as_stream()) {
                         FOLIONIX_TRY_VOID(charge_bytes(stream->raw_data().size()));

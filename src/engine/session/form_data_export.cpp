@@ -18,8 +18,10 @@ Result<cos::Bytes> Engine::export_form_data(std::uint64_t id, exchange::DataForm
         copy = std::move(*reopened);
     }
     auto bytes = exchange::export_form_data(*copy, format, comments, fields, doc->name);
+    // The exchange's own errors (limits, unreadable objects) are shown as they are.
     if (!bytes && bytes.error().kind() != Error::Kind::Message &&
-        bytes.error().kind() != Error::Kind::WriteFailed)
+        bytes.error().kind() != Error::Kind::WriteFailed &&
+        bytes.error().kind() != Error::Kind::FormData)
         return std::unexpected(Error::write_failed(bytes.error().to_string()));
     return bytes;
 }
