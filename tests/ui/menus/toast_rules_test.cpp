@@ -29,9 +29,11 @@ TEST(ToastRules, BarFillsFromHalfAPointAndTheHighlightWrapsAroundIt) {
 }
 
 TEST(ToastRules, TrackShowsOnEitherToastAndTheRunSaysWhichFile) {
-    // White text on the dark toast, dark text on the light one: the colour kept, 28 % opaque.
-    EXPECT_EQ(track_colour(0xffffffff), 0xffffff47u);
-    EXPECT_EQ(track_colour(0x222226ff), 0x22222647u);
+    // White text on the dark toast, dark text on the light one: the colour kept, its opacity
+    // times 0.18 (255 gives 46); a half-transparent text colour gives a fainter track.
+    EXPECT_EQ(track_colour(0xffffffff), 0xffffff2eu);
+    EXPECT_EQ(track_colour(0x222226ff), 0x2222262eu);
+    EXPECT_EQ(track_colour(0xffffff80), 0xffffff17u);
     EXPECT_EQ(action_progress_text(0, 3), "Running action… file 1 of 3");
     EXPECT_EQ(action_progress_text(3, 3), "Running action… file 3 of 3") << "not past the last";
     EXPECT_EQ(action_progress_text(0, 0), "Running action… file 1 of 1");
