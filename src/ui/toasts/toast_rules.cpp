@@ -38,7 +38,7 @@ std::string action_progress_text(std::uint64_t done, std::uint64_t total) {
 
 std::string progress_percent(float fraction) {
     const double percent = static_cast<double>(std::clamp(fraction, 0.0f, 1.0f) * 100.0f);
-    return fmt::format("{}", std::round(percent * 10) / 10);
+    return fmt::format("{}", static_cast<int>(std::floor(percent + 1e-3)));
 }
 
 }  // namespace folionix::ui::toasts

@@ -23,8 +23,8 @@ TEST(ToastRules, BarFillsFromHalfAPointAndTheHighlightWrapsAroundIt) {
     EXPECT_FLOAT_EQ(highlight_offset(0, 100), 0);
     EXPECT_FLOAT_EQ(highlight_offset(0.5, 100), 80);
     EXPECT_FLOAT_EQ(highlight_offset(1, 100), 12);  // 160 past a 148-point sweep
-    for (const auto& [fraction, shown] : {std::pair{0.426f, "42.6"}, {0.3f, "30"}, {0.125f, "12.5"},
-                                          {0.5f, "50"}, {1.0f, "100"}, {1.5f, "100"}, {0.0f, "0"}})
+    for (const auto& [fraction, shown] : {std::pair{0.426f, "42"}, {0.29f, "29"}, {0.125f, "12"},
+                                          {0.999f, "99"}, {1.0f, "100"}, {1.5f, "100"}, {0.0f, "0"}})
         EXPECT_EQ(progress_percent(fraction), shown) << fraction;
 }
 
