@@ -120,6 +120,7 @@ void DocumentTab::invalidate_renders() {
     // The images asked for from now on include every markup made so far.
     for (canvas::RecentMarkups::Entry& markup : recent_markups.entries)
         markup.settled = true;
+    recent_shapes.settle(std::nullopt);
     // The next frame hands the renderer a full list again.
     sent_requests.clear();
     text_selection.reset();

@@ -20,6 +20,7 @@
 #include "ui/canvas/find_state.hpp"
 #include "ui/canvas/linked_pdf.hpp"
 #include "ui/canvas/recent_markups.hpp"
+#include "ui/canvas/recent_shapes.hpp"
 #include "ui/canvas/render_cache.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "ui/canvas/screen_geometry.hpp"
@@ -207,6 +208,8 @@ struct DocumentTab {
     std::vector<canvas::CompareHighlight> compare_highlights;
     // Markups made from a text selection, drawn until the page's image shows them.
     canvas::RecentMarkups recent_markups;
+    // Shapes just drawn with the comment tools, painted until the page's image shows them.
+    canvas::RecentShapes recent_shapes;
     std::set<std::uint64_t> page_selection;
     std::optional<std::uint64_t> selection_anchor;
     std::optional<std::uint64_t> organize_scroll_to;

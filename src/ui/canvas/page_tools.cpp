@@ -275,19 +275,17 @@ void draw_comment_feedback(ImDrawList* draw, const PageToolContext& ctx, const D
     }
 }
 
-void draw_comment_in_progress(ImDrawList* draw, const PageToolContext& ctx,
-                              const CommentToolState& state, const DrawnPage& drawn,
-                              const CanvasInput& in) {
-    if (!state.drawing || state.drawing->page != drawn.page) return;
+void paint_comment_shape(ImDrawList* draw, const PageToolContext& ctx, const DrawnPage& drawn,
+                         CommentKind kind, const std::vector<geom::Point>& page_points,
+                         std::optional<ScreenPoint> pointer) {
     std::vector<ScreenPoint> points;
-    for (const geom::Point& p : state.drawing->points) points.push_back(drawn.page_to_screen(p));
-    const CommentKind kind = state.drawing->kind;
+    for (const geom::Point& p : page_points) points.push_back(drawn.page_to_screen(p));
     static const std::vector<settings::CommentStyle> no_styles;
     const engine::CommentStyle style =
         tool_comment_style(ctx.comment_styles != nullptr ? *ctx.comment_styles : no_styles,
                            static_cast<settings::CommentToolKind>(kind));
-    const ShapePreview preview = shape_preview(kind, points, in.hovered ? in.pointer : std::nullopt,
-                                               static_cast<float>(page_screen_scale(drawn)), style);
+    const ShapePreview preview =
+        shape_preview(kind, points, pointer, static_cast<float>(page_screen_scale(drawn)), style);
     const ImU32 colour = im_colour(preview.colour);
     for (const std::vector<ScreenPoint>& path : preview.paths) {
         if (path.size() == 1) {
@@ -316,6 +314,18 @@ void draw_comment_in_progress(ImDrawList* draw, const PageToolContext& ctx,
         draw->AddCircle(iv(*preview.closing_ring), closing_ring_radius, im_colour(closing_ring_colour),
                         24, 1);
     }
+}
+
+// The shapes drawn a moment ago on this page, while its image does not show them yet, then the
+// shape being drawn.
+void draw_comment_in_progress(ImDrawList* draw, const PageToolContext& ctx, const DocumentTab& tab,
+                              const DrawnPage& drawn, const CanvasInput& in) {
+    for (const RecentShapes::Entry* shape : tab.recent_shapes.shown_on(drawn.page, in.time))
+        paint_comment_shape(draw, ctx, drawn, shape->kind, shape->points, std::nullopt);
+    const CommentToolState& state = tab.tools.comments;
+    if (!state.drawing || state.drawing->page != drawn.page) return;
+    paint_comment_shape(draw, ctx, drawn, state.drawing->kind, state.drawing->points,
+                        in.hovered ? in.pointer : std::nullopt);
 }
 
 void draw_measurement(ImDrawList* draw, const MeasureSession& session, const DrawnPage& drawn,
@@ -759,7 +769,10 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
                         *ctx.comment_styles, static_cast<settings::CommentToolKind>(tool.sub));
                 }
             }
-            if (frame.edit) queue_edit(tab, std::move(*frame.edit));
+            if (frame.edit && queue_edit(tab, std::move(*frame.edit)) && frame.shape) {
+                record_recent_shape(tab.recent_shapes, in.time, frame.shape->page,
+                                    frame.shape->kind, frame.shape->points);
+            }
             if (frame.eraser && ctx.annotations != nullptr) {
                 const auto on_page = ctx.annotations->comments.on_page(frame.eraser->page);
                 if (auto erase = ui::comments::eraser_edit(*on_page, frame.eraser->page,
@@ -840,7 +853,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
     draw_editing_tools(draw, tab, ctx, drawn, in, editing);
     draw_object_selection(draw, tools.objects, drawn);
     if (image_frame) paint_image_overlay(*draw, *image_frame, drawn.placement, page_texture(tab, drawn.page));
-    draw_comment_in_progress(draw, ctx, tools.comments, drawn, in);
+    draw_comment_in_progress(draw, ctx, tab, drawn, in);
     if (tool.kind == Kind::Measure) draw_measurement(draw, tools.measure, drawn, in);
     draw_comment_feedback(draw, ctx, drawn, in, drawing_in_progress, tools.comment_drag, pending,
                           preview_shown);

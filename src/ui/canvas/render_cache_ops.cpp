@@ -57,6 +57,7 @@ void DocumentTab::invalidate_page(std::uint64_t page) {
         if (markup.page == page)
             markup.settled = true;
     }
+    recent_shapes.settle(page);
     sent_requests.clear();
     if (text_selection && text_selection->page == page)
         text_selection.reset();

@@ -136,6 +136,7 @@ void apply_image(DocumentTab& tab, RenderResult& result, TextureSink& sink,
                                   request.key};
         tab.render_waits.erase(page);
         tab.recent_markups.clear_page(page);
+        tab.recent_shapes.clear_page(page);
     }
 }
 

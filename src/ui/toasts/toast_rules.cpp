@@ -25,7 +25,8 @@ float highlight_offset(double seconds, float fill_width) {
 }
 
 std::uint32_t track_colour(std::uint32_t text_rgba) {
-    return (text_rgba & 0xffffff00u) | 0x47u;
+    const auto alpha = static_cast<std::uint32_t>(static_cast<float>(text_rgba & 0xffu) * 0.18f + 0.5f);
+    return (text_rgba & 0xffffff00u) | std::min(alpha, 0xffu);
 }
 
 std::string action_progress_text(std::uint64_t done, std::uint64_t total) {
@@ -37,7 +38,7 @@ std::string action_progress_text(std::uint64_t done, std::uint64_t total) {
 
 std::string progress_percent(float fraction) {
     const double percent = static_cast<double>(std::clamp(fraction, 0.0f, 1.0f) * 100.0f);
-    return fmt::format("{}", std::round(percent * 10) / 10);
+    return fmt::format("{}", static_cast<int>(std::floor(percent + 1e-3)));
 }
 
 }  // namespace folionix::ui::toasts

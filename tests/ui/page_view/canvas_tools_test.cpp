@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "actual_size_page.hpp"
+#include "support/headless_toolkit.hpp"
 #include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/canvas_response.hpp"
 #include "ui/canvas/comment_composer.hpp"
@@ -209,6 +210,45 @@ TEST(PageTools, AToolsGestureQueuesOneEditAndNeverReplacesOneWaiting) {
     const auto& still = std::get<engine::EditOp::AddComment>(f.tab.pending_operation->data);
     EXPECT_EQ(std::get<engine::comment_tool::Rectangle>(still.comment.geometry).rect,
               (engine::Rect{100, 640, 200, 700}));
+}
+
+// A shape just drawn is painted over its page for 20 seconds while the page's new image is made,
+// whichever tool is out by then; an image asked for after it, once arrived, shows it instead.
+TEST(PageTools, AShapeJustDrawnIsPaintedUntilThePageShowsIt) {
+    folionix::testing::create_headless_toolkit(ImVec2(800, 800));
+    ToolsFixture f;
+    f.context.tool = {settings::QuickTool::Kind::Comment,
+                      static_cast<std::uint8_t>(CommentKind::Circle)};
+    f.drag({100, 100}, {200, 160});
+    ASSERT_TRUE(f.tab.pending_operation);
+    ASSERT_EQ(f.tab.recent_shapes.entries.size(), 1u);
+    EXPECT_EQ(f.tab.recent_shapes.entries[0].kind, CommentKind::Circle);
+    EXPECT_EQ(f.tab.recent_shapes.entries[0].points,
+              (std::vector<geom::Point>{{100, 700}, {200, 640}}));
+    f.tab.pending_operation.reset();
+    f.context.tool = {settings::QuickTool::Kind::Select};
+    // The vertices the page's tools paint in a frame at `time`.
+    const auto painted = [&](double time) {
+        const auto frame = folionix::testing::draw_shapes_frame({[&](ImDrawList& list) {
+            CanvasInput in;
+            in.time = time;
+            PageToolsOutput out;
+            run_page_tools(f.tab, f.context, f.drawn, f.placement.screen, in, &list, out);
+        }});
+        return frame.ranges[0].second - frame.ranges[0].first;
+    };
+    const int nothing = painted(100);  // long after: only the page image shows the shape
+    EXPECT_GT(painted(19.9), nothing);
+    EXPECT_EQ(painted(20.1), nothing);
+    // Only ink, lines, arrows, rectangles and ovals are kept.
+    record_recent_shape(f.tab.recent_shapes, 1, 0, CommentKind::Polygon, {});
+    record_recent_shape(f.tab.recent_shapes, 1, 0, CommentKind::Note, f.tab.recent_shapes.entries[0].points);
+    EXPECT_EQ(f.tab.recent_shapes.entries.size(), 1u);
+    f.tab.invalidate_page(0);
+    EXPECT_GT(painted(19.9), nothing);  // still painted until the new image is in
+    f.tab.recent_shapes.clear_page(0);
+    EXPECT_EQ(painted(19.9), nothing);
+    ImGui::DestroyContext();
 }
 
 TEST(PageTools, ToolsRespectThePermissionsAndTheHandTool) {

@@ -251,6 +251,11 @@ TEST_F(ToastFrames, OnlyACancellableJobOffersCancel) {
     const WidgetTree fixed = toast_frame({"Exporting", 0.5f, false}, cancel);
     EXPECT_TRUE(find(fixed, "50%", ""));
     EXPECT_FALSE(find(fixed, "Cancel"));
+    // The bar says what it is, with the job's fraction in percent.
+    std::optional<std::string> bar_value;
+    for (const auto& [id, node] : fixed.nodes)
+        if (node.role == "ProgressIndicator") bar_value = node.value;
+    EXPECT_EQ(bar_value, "50");
 
     const toasts::ToastJob stoppable{"Recognizing text", 0.25f, true};
     const WidgetTree tree = toast_frame(stoppable, cancel);

@@ -52,8 +52,10 @@ void finish_drawing(CommentToolState& state, const CommentPage& page, CommentFra
         out.eraser = EraserPath{drawing.page, std::move(drawing.points)};
         return;
     }
-    if (auto geometry = comment_geometry_for(drawing.kind, drawing.points))
+    if (auto geometry = comment_geometry_for(drawing.kind, drawing.points)) {
         out.edit = comment_edit(drawing.page, std::move(*geometry), {}, page.author);
+        out.shape = std::move(drawing);
+    }
 }
 
 void open_composer(CommentToolState& state, CommentFrame& out, std::uint64_t kind,

@@ -113,6 +113,7 @@ struct CommentPage {
 
 struct CommentFrame {
     std::optional<engine::EditOp> edit;  // at most one per frame
+    std::optional<CommentDrawing> shape;  // the points a shape edit was made of
     std::optional<EraserPath> eraser;
     bool clear_selected_comment = false;
     std::optional<PointerShape> cursor;

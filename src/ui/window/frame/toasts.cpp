@@ -12,6 +12,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/toasts/toast_rules.hpp"
 #include "ui/window/frame/job_cards.hpp"
+#include "ui/widgets/item_record.hpp"
 #include "ui/widgets/status_message.hpp"
 #include "ui/widgets/widgets.hpp"
 
@@ -29,7 +30,13 @@ void bar(float width, float eased, float raw, const ProgressLook& look) {
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 max(min.x + width, min.y + height);
     ImGui::Dummy(ImVec2(width, height));
-    (void)raw;  // the fraction automation reads is the title row's percentage
+    // Screen readers and the automation channel learn the bar is a progress indicator and how
+    // far the job is, unrounded.
+    WidgetNode node;
+    node.id = ImGui::GetID("##toast-progress");
+    node.role = "ProgressIndicator";
+    node.value = fmt::format("{}", std::clamp(raw, 0.0f, 1.0f) * 100.0f);
+    widgets::record_last_item(std::move(node), false);
     ImDrawList& draw = *ImGui::GetWindowDrawList();
     draw.AddRectFilled(min, max, packed_rgba(track_colour(look.text_colour)), 3);
     const float fill = bar_fill_width(width, eased);
