@@ -81,20 +81,20 @@ struct Settings {
     bool reload_changed_files = true;
     bool system_title_bar = false;
     std::vector<std::string> pinned_folders;
-    ThemePreference theme = ThemePreference::System;
+    ThemePreference theme = ThemePreference::Light;
     ScrollSpeed scroll_speed = ScrollSpeed::Normal;
     AnimationEffects animation_effects = AnimationEffects::System;
     WorkspaceMode default_mode = WorkspaceMode::All;
     bool default_two_page = false;
     bool default_continuous = true;
     ZoomSetting default_zoom;
-    bool highlight_fields = true;
+    bool highlight_fields = false;
     Units units = Units::Inches;
     std::string language = "auto";
     std::optional<ReadingParams> reading_colors;
     std::optional<float> ui_scale;
     bool flatten_fill_sign = false;
-    double fill_text_size = 12;
+    double fill_text_size = 10;
     std::optional<std::string> date_pattern;   // none: "m/d/yyyy"
     std::optional<std::string> date_language;  // none: automatic
     std::string author = "Guest";

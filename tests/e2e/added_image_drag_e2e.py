@@ -49,6 +49,8 @@ def run(program, temp, display):
         driver.ok("ui.command", {"id": "edit.image"})
         poll("the added picture selected",
              lambda: driver.state()["active"]["canvas"]["selected_item"] == 0)
+        check(driver.state()["mode"].lower().startswith("edit"),
+              f"the added picture leaves the window in the Edit workspace: {driver.state()['mode']}")
         before = saved(driver, path)
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_added_image_placed.png")

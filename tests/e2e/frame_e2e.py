@@ -176,6 +176,8 @@ def run(program, temp, display):
         driver.ok("ui.resize", {"width": 1280, "height": 800})
         poll("the window size", lambda: driver.state()["window"]["width"] == 1280)
         settle(driver)
+        # A first start, with no settings stored yet, draws the light theme.
+        check(driver.state()["theme_preference"] == "Light", "a fresh start takes the light theme")
         save_screenshot(driver, program, "e2e_frame_home.png")
 
         check_tabs(driver, program)

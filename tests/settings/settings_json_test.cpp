@@ -164,11 +164,13 @@ TEST(SettingsLoad, UnparsableTextsChangeNothingAndNonObjectsReset) {
         EXPECT_EQ(app.settings.ui_scale, std::nullopt);
         EXPECT_EQ(app.settings.combine_columns, CombineColumns{});
         EXPECT_EQ(app.settings.last_session, Workspace{});
-        EXPECT_EQ(app.settings.theme, ThemePreference::System);
+        EXPECT_EQ(app.settings.theme, ThemePreference::Light);
+        EXPECT_FALSE(app.settings.highlight_fields);
+        EXPECT_EQ(app.settings.fill_text_size, 10.0);
     }
     App deep = defaults;
     apply_settings_json(deep, R"({"theme": "Dark", "x": )" + std::string(200, '[') + std::string(200, ']') + "}");
-    EXPECT_EQ(deep.settings.theme, ThemePreference::System);
+    EXPECT_EQ(deep.settings.theme, ThemePreference::Light);
 }
 
 TEST(SettingsLoad, NumbersAndRangesMemberByMember) {
@@ -189,8 +191,8 @@ TEST(SettingsLoad, NumbersAndRangesMemberByMember) {
         {R"({"combine_zoom": 0.1})", [](const Settings& s) { return s.combine_zoom == 0.6f; }},
         {R"({"combine_zoom": "1", "combine_view": "List"})",
          [](const Settings& s) { return s.combine_zoom == 1.0f && !s.combine_list_view; }},
-        {R"({"fill_text_size": 3.9})", [](const Settings& s) { return s.fill_text_size == 12; }},
-        {R"({"fill_text_size": 301})", [](const Settings& s) { return s.fill_text_size == 12; }},
+        {R"({"fill_text_size": 3.9})", [](const Settings& s) { return s.fill_text_size == 10; }},
+        {R"({"fill_text_size": 301})", [](const Settings& s) { return s.fill_text_size == 10; }},
         {R"({"fill_text_size": 4})", [](const Settings& s) { return s.fill_text_size == 4; }},
         {R"({"fill_text_size": 300})", [](const Settings& s) { return s.fill_text_size == 300; }},
         {R"({"ui_scale": 3.5})", [](const Settings& s) { return !s.ui_scale; }},

@@ -103,7 +103,7 @@ struct PageToolContext {
     // The page's text drawn inside Form XObjects (PDF units).
     std::function<std::vector<geom::Rect>(std::uint64_t page)> list_form_text;
     engine::AddedItemSpec text_style;  // of the Add text tool
-    double fill_text_size = 12;
+    double fill_text_size = 10;
     const std::optional<settings::SavedSignature>* signature = nullptr;
     const std::optional<settings::SavedSignature>* initials = nullptr;
     std::string date_text;

@@ -64,23 +64,31 @@ std::optional<PickedPicture> read_picked_picture(AppCore& app, const std::filesy
                          std::make_shared<const std::vector<std::uint8_t>>(std::move(*read))};
 }
 
+bool add_image_to_page(AppCore& app, std::string file_name,
+                       std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+    const settings::DocumentTab* tab = app.current_tab();
+    if (tab == nullptr) return false;
+    engine::EditOp::AddPicture add;
+    add.file_name = std::move(file_name);
+    add.bytes = std::move(bytes);
+    add.page = tab->current_page;
+    const std::uint64_t page = add.page;
+    if (!editing::apply_edit(app, engine::EditOp{std::move(add)})) return false;
+    // The new picture is moved and sized with the editing tools, in the editing workspace.
+    app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::EditText, 0, 0};
+    app.set_workspace_mode(settings::WorkspaceMode::Edit, false);
+    select_newest_item(app, page);
+    return true;
+}
+
 void pick_image_to_add(AppCore& app) {
     launch_picker(app, picture_request("Choose an image"), current_document_id(app),
                   [](AppCore& target, jobs::PickedPaths paths) {
                       if (paths.empty()) return;
                       auto picture = read_picked_picture(target, paths.front());
-                      const settings::DocumentTab* tab = target.current_tab();
-                      if (!picture || tab == nullptr) return;
-                      engine::EditOp::AddPicture add;
-                      add.file_name = std::move(picture->file_name);
-                      add.bytes = std::move(picture->bytes);
-                      add.page = tab->current_page;
-                      const std::uint64_t page = add.page;
-                      if (!editing::apply_edit(target, engine::EditOp{std::move(add)})) return;
-                      // The new picture is moved and sized with the editing tools.
-                      target.quick_tool =
-                          settings::QuickTool{settings::QuickTool::Kind::EditText, 0, 0};
-                      select_newest_item(target, page);
+                      if (!picture) return;
+                      add_image_to_page(target, std::move(picture->file_name),
+                                        std::move(picture->bytes));
                   });
 }
 
