@@ -54,6 +54,17 @@ TEST(DocumentTab, PageClicksSelectExtendAndToggle) {
     fresh.current_page = 3;
     fresh.select_page_click(6, true, false, false);
     EXPECT_EQ(fresh.page_selection, (std::set<std::uint64_t>{3, 4, 5, 6})) << "no anchor: current";
+
+    // A click on a page the document no longer has (its card outlived the edit that removed
+    // it) changes nothing, with any modifier.
+    for (const auto& [shift, ctrl] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        DocumentTab gone(1, pages(10), {});
+        gone.page_selection = {2};
+        gone.selection_anchor = 2;
+        gone.select_page_click(10, shift, ctrl, true);
+        EXPECT_EQ(gone.page_selection, (std::set<std::uint64_t>{2})) << shift << ctrl;
+        EXPECT_EQ(gone.selection_anchor, 2u) << shift << ctrl;
+    }
 }
 
 TEST(DocumentTab, SyncPagesClampsTheCurrentPageAndSelection) {
