@@ -4,9 +4,11 @@
 Run by CTest from the repository root: fill_text_frame_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb, qpdf, pdftoppm or the shared corpus is missing. On a copy of tagged/pdfua-and-pdfa.pdf the
 Fill & Sign text tool types "Filled by Anna, 31.12.2026", which its box shows from the first
-letter, across more than half of its width; a click away commits it and Save As writes a copy. qpdf --json reads the FreeText back: no border (a /BS width of 0) and a box at
-least 12 × 1.2 + 6 points high for the 12 point text. pdftoppm draws the box's region: no edge
-of the box is a dark line, and the dark pixels of "y" and "g" reach below the baseline inside it.
+letter, across more than half of its width; a click away commits it and Save As writes a copy.
+qpdf --json reads the FreeText back: no border (a /BS width of 0) and a box at least
+10 × 1.2 + 6 points high for the 10 point text a first start types. pdftoppm draws the box's
+region: no edge of the box is a dark line, and the dark pixels of "y" and "g" reach below the
+baseline inside it.
 Screenshots are saved in the build folder as e2e_fill_text_frame_*.png.
 """
 
@@ -116,7 +118,7 @@ def run(program, temp, display):
     border = text.get("/BS", {}).get("/W", 1 if "/BS" in text else 0)
     check(border == 0, f"the text is framed: /BS {text.get('/BS')}")
     x0, y0, x1, y1 = (float(v) for v in text["/Rect"])
-    check(y1 - y0 >= 12 * 1.2 + 6 - 0.01, f"a {y1 - y0} point box for 12 point text")
+    check(y1 - y0 >= 10 * 1.2 + 6 - 0.01, f"a {y1 - y0} point box for 10 point text")
 
     # The box's region drawn by pdftoppm, two points of margin round it.
     scale = DPI / 72.0

@@ -90,7 +90,7 @@ TEST(StateSnapshot, SmallStateIsWrittenKeyByKey) {
         R"j("page_scripts_running":false,"palette_open":false,"password_prompt":false,)j"
         R"j("pending_opens":[{"name":"b.pdf","path":"/tmp/b.pdf","token":1}],"progress":null,)j"
         R"j("quick_tool":"fill-date","right_panel":null,"theme":"Light",)j"
-        R"j("theme_preference":"System","tools_side":"left",)j"
+        R"j("theme_preference":"Light","tools_side":"left",)j"
         R"j("window_frame":{"maximised":false,"own_frame":false}})j");
 }
 
