@@ -9,6 +9,7 @@
 #include "forms/field_list.hpp"
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
+#include "support/pdf_text.hpp"
 #include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -127,6 +128,31 @@ TEST_F(FormOverlays, PreviewDrawsTheFormAsFilledInAndEditFieldsFramesItAgain) {
     EXPECT_FALSE(app.form_preview);
     EXPECT_TRUE(view().tab.tools.form.preparing) << "preparation is taken up again";
     EXPECT_GT(field_fill_vertices(), 0);
+}
+
+// Prepare form on a page without fields starts from the fields detection finds there (a form
+// that has fields starts from those).
+TEST_F(FormOverlays, PreparingAFormWithoutFieldsDetectsItsFields) {
+    const auto detected = [&] {
+        const std::string said = app.status_text.value_or("");
+        return said.starts_with("Detected") || said == "No form fields were detected";
+    };
+    const std::string content = "BT /F1 11 Tf 72 700 Td (Name: ______________________) Tj ET\n"
+                                "0 G 1 w 160 640 m 400 640 l S\n";
+    const std::string file = folionix::testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
+        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+            "endstream",
+    });
+    open_document("no-fields.pdf", std::vector<std::uint8_t>(file.begin(), file.end()));
+    app.status_text.reset();
+    commands::invoke(app, "form.prepare");
+    frame();
+    EXPECT_TRUE(detected()) << app.status_text.value_or("(nothing said)");
+    EXPECT_TRUE(view().tab.tools.form.preparing);
 }
 
 TEST_F(FormOverlays, PushButtonsActOrSaySoInTheStatusLine) {
