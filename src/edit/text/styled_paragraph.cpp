@@ -157,36 +157,15 @@ std::optional<double> room_beside(const Box& line, const TextBlock& block,
 
 }  // namespace
 
-Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_index,
-                                      const TextBlock& block, const std::vector<TextRun>& runs,
-                                      const std::optional<std::string>& new_text,
-                                      const TextBlockEdit& request) {
-    using namespace styled;
-    if (block.runs.empty() || block.runs.front() >= runs.size())
-        return std::unexpected(Error::message("the paragraph has no source runs"));
-    const TextRun& first = runs[block.runs.front()];
-    const std::string text = !new_text || *new_text == block.text ? block.layout_text : *new_text;
-    if (text.size() > kMaxDiffTextBytes)
-        return std::unexpected(Error::message("the replacement text is too large"));
-    if (text == block.layout_text && default_request(request))
-        return {};
-    const auto ranges = FOLIONIX_TRY(checked_ranges(request.style_ranges, text));
+namespace styled {
+namespace {
 
-    std::vector<std::pair<std::size_t, std::size_t>> pieces;
-    std::vector<StyledRun> styled = styled_runs(text, block, runs, ranges, request, pieces);
-
-    const PageText page = FOLIONIX_TRY(read_page_text(document, page_index));
-    cos::Dictionary resources = dictionary_or_empty(document, page.page.dict.get("Resources"));
-    StyledFonts fonts = load_styled_fonts(
-        document, dictionary_or_empty(document, resources.get("Font")), styled, block, runs);
-    FOLIONIX_TRY_VOID(check_paragraph_numbers(request));
-
+// The room the paragraph's lines are broken in: its own width, or for a paragraph of one line,
+// an invisible one or a centred one, what the page leaves it beside its margins.
+double paragraph_width(const cos::Document& document, const PageText& page, const TextBlock& block,
+                       const TextBlockEdit& request, bool centred) {
     const double dx = request.offset ? request.offset->first : 0;
     double width = block.bounds[2] - block.bounds[0];
-    // A centred paragraph's lines grow both ways around its middle: its widest line is no
-    // measure of the room a longer one has (a title whose first line fits the column).
-    const bool centred = request.alignment == ParagraphAlign::Auto &&
-                         detected_alignment(block, runs, first.font_size) == ParagraphAlign::Center;
     if (request.width) {
         width = *request.width;
     } else if (block.invisible || block.lines.size() == 1 || centred) {
@@ -197,23 +176,25 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
                                 : crop.x1 - 36 - (block.bounds[0] + dx);
         width = std::max(room, width);
     }
-    width = std::min(14400.0, std::max(1.0, width));
+    return std::min(14400.0, std::max(1.0, width));
+}
 
-    const std::vector<Placement> placements =
-        FOLIONIX_TRY(place_characters(document, text, pieces, styled, request, fonts));
-    const std::map<std::size_t, double> wide = paragraph_wide_gaps(block, runs);
-    fit_widths(styled, fonts, request, block, wide);
-    const ProducerGaps producer =
-        request.spaces_may_shrink ? producer_gaps(block, runs, fonts, request.paragraph_continues)
-                                  : ProducerGaps{};
-    const std::map<std::size_t, double> kept_wide = kept_wide_gaps(block, text, wide);
-    const StyledLayout layout(document, text, styled, placements, request, fonts, producer,
-                              kept_wide);
-    // Lines kept in place start where their old lines started: an indented one has that much
-    // less room.
-    const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;
-    const bool limited = keep_placement || request.lines_in_place;
-    // One beside a box the paragraph flows around reaches no further than before it.
+// The paragraph's lines as broken, and where each line set in place starts.
+struct BrokenLines {
+    std::vector<StyledLine> lines;
+    std::vector<double> starts;
+};
+
+// Breaks the text into lines. Lines kept in place (`limited`) start where their old lines
+// started: an indented one has that much less room, and one beside a box the paragraph flows
+// around reaches no further than before it.
+Result<BrokenLines> break_paragraph(const StyledLayout& layout, const PageText& page,
+                                    const TextBlock& block, const std::vector<TextRun>& runs,
+                                    const std::string& text,
+                                    const std::vector<Placement>& placements,
+                                    const TextBlockEdit& request, double width, bool centred,
+                                    bool limited) {
+    const TextRun& first = runs[block.runs.front()];
     const std::vector<Box> drawings =
         limited ? drawn_object_boxes(page.operations) : std::vector<Box>{};
     std::vector<double> old_starts;
@@ -259,7 +240,15 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         else
             starts = old_starts;
     }
+    return BrokenLines{std::move(lines), std::move(starts)};
+}
 
+// Cuts each line into its groups and measures them; a shaped group's glyphs are embedded as a
+// subset of their face.
+Result<void> measure_lines(cos::Document& document, const StyledLayout& layout,
+                           StyledFonts& fonts, const std::string& text,
+                           const std::vector<Placement>& placements,
+                           const TextBlockEdit& request, std::vector<StyledLine>& lines) {
     for (StyledLine& line : lines) {
         std::string joined;
         for (const std::size_t i : line.placements)
@@ -288,18 +277,19 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
             group.subset = std::move(*subset);
         }
     }
+    return {};
+}
 
-    // Where each line goes.
-    const std::vector<const TextRun*> replaced = existing_runs(block.runs, runs);
-    const TextRun& reference = replaced.empty() ? first : *replaced.back();
-    const ParagraphAlign align = request.alignment == ParagraphAlign::Auto
-                                     ? detected_alignment(block, runs, first.font_size)
-                                     : request.alignment;
+// Where each line goes: its start by the alignment, its baseline the old line's or one pitch
+// below the line before.
+void place_lines(std::vector<StyledLine>& lines, const std::vector<double>& starts,
+                 const TextBlock& block, const std::vector<TextRun>& runs,
+                 const TextBlockEdit& request, ParagraphAlign align, double width,
+                 bool keep_placement) {
+    const TextRun& first = runs[block.runs.front()];
     const double pitch = paragraph_line_spacing(block.lines, runs).value_or(1.5 * first.font_size);
     const double factor = std::clamp(request.line_spacing.value_or(1.5), 0.5, 5.0);
     const bool free_spacing = !request.font_size && !request.line_spacing;
-    // The right edge a justified paragraph's lines reach.
-    const double edge = keep_placement ? block.bounds[2] : block.bounds[0] + width;
     double baseline = first.origin[1];
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const bool has_block_line =
@@ -321,18 +311,79 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         lines[i].y = baseline;
         baseline -= free_spacing ? pitch : request.font_size.value_or(source.font_size) * factor;
     }
+}
 
-    // The new content, in the reference run's user space.
-    const auto inverse = invert_matrix(reference.ctm);
-    Ops ops{styled_op("q")};
-    const Ops cover =
-        FOLIONIX_TRY(paragraph_cover_ops(block, runs, request.cover_color, reference.ctm,
-                                         request.font_size));
-    ops.insert(ops.end(), cover.begin(), cover.end());
-    if (!inverse)
-        return std::unexpected(
-            Error::message("the paragraph is drawn in a space it cannot be edited in"));
-    const Emitter emit{layout, styled, placements, request, fonts, *inverse, reference.ctm};
+// How a line's word spaces (and a CJK line's letters) are widened or narrowed to reach its
+// edge: what each group's spaces take, and the share after each letter of a spread group.
+struct LineStretch {
+    std::vector<double> stretches;
+    double letter_stretch = 0;
+    LetterGaps gaps;
+};
+
+// The spacing the producer set the paragraph's ragged last line at, when it has one.
+struct RaggedGap {
+    bool has = false;
+    double gap = 0;
+};
+
+LineStretch line_stretch(const StyledLine& line, const Emitter& emit, const TextBlockEdit& request,
+                         ParagraphAlign align, double edge, bool final_written,
+                         const RaggedGap& ragged) {
+    // A justified paragraph's lines but its last (and those a line feed ends) reach its
+    // right edge by their word spaces.
+    double stretch = 0;
+    double letter_stretch = 0;
+    LetterGaps gaps;
+    const bool last = final_written && !request.paragraph_continues;
+    if (align == ParagraphAlign::Justify && !last && !line.hard_break) {
+        double spaces = 0;
+        for (const Group& group : line.groups)
+            spaces += emit.stretchable_spaces(group);
+        const double lacking = edge - (line.x + line.width);
+        // A line far short of the edge (a long word went down) stays as it is set. The last
+        // line written before more of the paragraph keeps the break it had: the next word
+        // stays on the line below, so the edge can only be reached by its spaces, however
+        // many words an edit took out of it.
+        const bool kept_break = final_written && request.paragraph_continues;
+        const bool within = kept_break || lacking < kMaxJustifyShortfall * (edge - line.x);
+        gaps = letter_gaps(line, emit);
+        // CJK text, broken between characters, reaches the edge by the gaps between them.
+        if (gaps.count > 0 && lacking > 0 && within)
+            stretch = letter_stretch = lacking / gaps.count;
+        else if (spaces > 0 && lacking > 0 && within)
+            stretch = lacking / spaces;
+    }
+    std::vector<double> stretches(line.groups.size(), stretch);
+    const std::optional<LineSpaces> spaces = line_spaces(line.groups, emit);
+    // Words from several runs (carried from a looser line, a space before a word of another
+    // face) take one word space: a justified line's share of what it lacks over their mean,
+    // the paragraph's ragged last line the spacing its producer gave that line, as far as
+    // the edge allows. Text given a size or face of its own keeps its spaces' proportions.
+    const double room = edge - (line.x + line.width);
+    if (spaces && align == ParagraphAlign::Justify && keeps_run_look(request)) {
+        if (!last && !line.hard_break)
+            stretches = stretches_to(*spaces, spaces->mean + stretch);
+        else if (last && ragged.has && room >= 0)
+            stretches = stretches_to(
+                *spaces, std::min(ragged.gap, spaces->mean + room / spaces->total));
+    }
+    // A line that took its words by squeezing is narrowed back to the edge, last line too.
+    const double over = -room;
+    if (request.spaces_may_shrink && over > 0 && spaces) {
+        const std::vector<double> given = squeezes(line.groups, *spaces, over);
+        if (std::ranges::any_of(given, [](double g) { return g > 0; })) {
+            for (std::size_t g = 0; g < given.size(); ++g)
+                stretches[g] = -given[g];
+        }
+    }
+    return LineStretch{std::move(stretches), letter_stretch, std::move(gaps)};
+}
+
+// Draws every line's groups, moved by the request's offset.
+Result<void> draw_lines(Ops& ops, const Emitter& emit, const std::vector<StyledLine>& lines,
+                        const TextBlock& block, const std::vector<TextRun>& runs,
+                        const TextBlockEdit& request, ParagraphAlign align, double edge) {
     // The spacing the producer set the paragraph's ragged last line at.
     const bool ragged_last_line =
         align == ParagraphAlign::Justify && !request.paragraph_continues && !block.lines.empty();
@@ -340,61 +391,17 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         !ragged_last_line            ? std::nullopt
         : request.last_line_spacing ? request.last_line_spacing
                                      : last_line_spacing(block, runs);
-    const bool has_ragged_gap = ragged_spacing.has_value();
-    const double ragged_gap = ragged_spacing.value_or(0);
+    const RaggedGap ragged{ragged_spacing.has_value(), ragged_spacing.value_or(0)};
     const auto offset = request.offset.value_or(std::pair{0.0, 0.0});
     const auto moved = emit.to_user_vector(offset.first, offset.second);
     ops.push_back(styled_matrix_op("cm", {1, 0, 0, 1, moved[0], moved[1]}));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const StyledLine& line = lines[i];
-        // A justified paragraph's lines but its last (and those a line feed ends) reach its
-        // right edge by their word spaces.
-        double stretch = 0;
-        double letter_stretch = 0;
-        LetterGaps gaps;
-        const bool final_written = i + 1 == lines.size();
-        const bool last = final_written && !request.paragraph_continues;
-        if (align == ParagraphAlign::Justify && !last && !line.hard_break) {
-            double spaces = 0;
-            for (const Group& group : line.groups)
-                spaces += emit.stretchable_spaces(group);
-            const double lacking = edge - (line.x + line.width);
-            // A line far short of the edge (a long word went down) stays as it is set. The last
-            // line written before more of the paragraph keeps the break it had: the next word
-            // stays on the line below, so the edge can only be reached by its spaces, however
-            // many words an edit took out of it.
-            const bool kept_break = final_written && request.paragraph_continues;
-            const bool within = kept_break || lacking < kMaxJustifyShortfall * (edge - line.x);
-            gaps = letter_gaps(line, emit);
-            // CJK text, broken between characters, reaches the edge by the gaps between them.
-            if (gaps.count > 0 && lacking > 0 && within)
-                stretch = letter_stretch = lacking / gaps.count;
-            else if (spaces > 0 && lacking > 0 && within)
-                stretch = lacking / spaces;
-        }
-        std::vector<double> stretches(line.groups.size(), stretch);
-        const std::optional<LineSpaces> spaces = line_spaces(line.groups, emit);
-        // Words from several runs (carried from a looser line, a space before a word of another
-        // face) take one word space: a justified line's share of what it lacks over their mean,
-        // the paragraph's ragged last line the spacing its producer gave that line, as far as
-        // the edge allows. Text given a size or face of its own keeps its spaces' proportions.
-        const double room = edge - (line.x + line.width);
-        if (spaces && align == ParagraphAlign::Justify && keeps_run_look(request)) {
-            if (!last && !line.hard_break)
-                stretches = stretches_to(*spaces, spaces->mean + stretch);
-            else if (last && has_ragged_gap && room >= 0)
-                stretches = stretches_to(
-                    *spaces, std::min(ragged_gap, spaces->mean + room / spaces->total));
-        }
-        // A line that took its words by squeezing is narrowed back to the edge, last line too.
-        const double over = -room;
-        if (request.spaces_may_shrink && over > 0 && spaces) {
-            const std::vector<double> given = squeezes(line.groups, *spaces, over);
-            if (std::ranges::any_of(given, [](double g) { return g > 0; })) {
-                for (std::size_t g = 0; g < given.size(); ++g)
-                    stretches[g] = -given[g];
-            }
-        }
+        LineStretch set =
+            line_stretch(line, emit, request, align, edge, i + 1 == lines.size(), ragged);
+        std::vector<double>& stretches = set.stretches;
+        const double letter_stretch = set.letter_stretch;
+        const LetterGaps& gaps = set.gaps;
         // A spread group's spaces have their share as the room after a character.
         const auto spread = [&](std::size_t g) { return g < gaps.spread.size() && gaps.spread[g]; };
         for (std::size_t g = 0; g < stretches.size(); ++g) {
@@ -406,10 +413,16 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
             x += FOLIONIX_TRY(emit.group(ops, line.groups[g], x, line.y, stretches[g],
                                          spread(g) ? letter_stretch : 0));
     }
-    ops.push_back(styled_op("Q"));
+    return {};
+}
 
-    // Before the reference run's text object, or inside it when other text is drawn there first:
-    // the text object is then closed around the new content and reopened after it.
+// Puts the new content before the reference run's text object, or inside it when other text is
+// drawn there first (the text object is then closed around the new content and reopened after
+// it), takes the old runs out and stores the page's new content and fonts.
+Result<void> write_page(cos::Document& document, const PageText& page, cos::Dictionary resources,
+                        StyledFonts& fonts, const std::vector<TextRun>& runs,
+                        const std::vector<const TextRun*>& replaced, const TextRun& reference,
+                        Ops ops) {
     OperationSet removal = duplicate_run_operations(runs, replaced);
     extend_operation_set(removal, {}, replaced, {});
     FOLIONIX_TRY_VOID(check_clip_text(runs, removal));
@@ -424,6 +437,84 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
     dictionary_of(page_object)->set("Resources", std::move(resources));
     document.replace_object(page.page.id.number, page.page.id.generation, std::move(page_object));
     return {};
+}
+
+}  // namespace
+}  // namespace styled
+
+Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_index,
+                                      const TextBlock& block, const std::vector<TextRun>& runs,
+                                      const std::optional<std::string>& new_text,
+                                      const TextBlockEdit& request) {
+    using namespace styled;
+    if (block.runs.empty() || block.runs.front() >= runs.size())
+        return std::unexpected(Error::message("the paragraph has no source runs"));
+    const TextRun& first = runs[block.runs.front()];
+    const std::string text = !new_text || *new_text == block.text ? block.layout_text : *new_text;
+    if (text.size() > kMaxDiffTextBytes)
+        return std::unexpected(Error::message("the replacement text is too large"));
+    if (text == block.layout_text && default_request(request))
+        return {};
+    const auto ranges = FOLIONIX_TRY(checked_ranges(request.style_ranges, text));
+
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;
+    std::vector<StyledRun> styled = styled_runs(text, block, runs, ranges, request, pieces);
+
+    const PageText page = FOLIONIX_TRY(read_page_text(document, page_index));
+    cos::Dictionary resources = dictionary_or_empty(document, page.page.dict.get("Resources"));
+    StyledFonts fonts = load_styled_fonts(
+        document, dictionary_or_empty(document, resources.get("Font")), styled, block, runs);
+    FOLIONIX_TRY_VOID(check_paragraph_numbers(request));
+
+    // A centred paragraph's lines grow both ways around its middle: its widest line is no
+    // measure of the room a longer one has (a title whose first line fits the column).
+    const bool centred = request.alignment == ParagraphAlign::Auto &&
+                         detected_alignment(block, runs, first.font_size) == ParagraphAlign::Center;
+    const double width = paragraph_width(document, page, block, request, centred);
+
+    const std::vector<Placement> placements =
+        FOLIONIX_TRY(place_characters(document, text, pieces, styled, request, fonts));
+    const std::map<std::size_t, double> wide = paragraph_wide_gaps(block, runs);
+    fit_widths(styled, fonts, request, block, wide);
+    const ProducerGaps producer =
+        request.spaces_may_shrink ? producer_gaps(block, runs, fonts, request.paragraph_continues)
+                                  : ProducerGaps{};
+    const std::map<std::size_t, double> kept_wide = kept_wide_gaps(block, text, wide);
+    const StyledLayout layout(document, text, styled, placements, request, fonts, producer,
+                              kept_wide);
+    // Lines kept in place start where their old lines started.
+    const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;
+    const bool limited = keep_placement || request.lines_in_place;
+    BrokenLines broken = FOLIONIX_TRY(break_paragraph(layout, page, block, runs, text, placements,
+                                                      request, width, centred, limited));
+    std::vector<StyledLine>& lines = broken.lines;
+    FOLIONIX_TRY_VOID(measure_lines(document, layout, fonts, text, placements, request, lines));
+
+    // Where each line goes.
+    const std::vector<const TextRun*> replaced = existing_runs(block.runs, runs);
+    const TextRun& reference = replaced.empty() ? first : *replaced.back();
+    const ParagraphAlign align = request.alignment == ParagraphAlign::Auto
+                                     ? detected_alignment(block, runs, first.font_size)
+                                     : request.alignment;
+    place_lines(lines, broken.starts, block, runs, request, align, width, keep_placement);
+    // The right edge a justified paragraph's lines reach.
+    const double edge = keep_placement ? block.bounds[2] : block.bounds[0] + width;
+
+    // The new content, in the reference run's user space.
+    const auto inverse = invert_matrix(reference.ctm);
+    Ops ops{styled_op("q")};
+    const Ops cover =
+        FOLIONIX_TRY(paragraph_cover_ops(block, runs, request.cover_color, reference.ctm,
+                                         request.font_size));
+    ops.insert(ops.end(), cover.begin(), cover.end());
+    if (!inverse)
+        return std::unexpected(
+            Error::message("the paragraph is drawn in a space it cannot be edited in"));
+    const Emitter emit{layout, styled, placements, request, fonts, *inverse, reference.ctm};
+    FOLIONIX_TRY_VOID(draw_lines(ops, emit, lines, block, runs, request, align, edge));
+    ops.push_back(styled_op("Q"));
+    return write_page(document, page, std::move(resources), fonts, runs, replaced, reference,
+                      std::move(ops));
 }
 
 }  // namespace folionix::edit
