@@ -278,12 +278,13 @@ namespace folionix::edit {
 
 std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t page_index,
                                       const std::vector<TextRun>& runs, const TextBlock& block,
-                                      std::string_view new_text) {
+                                      std::string_view new_text, LineBreaking breaking) {
     // Embedding a fallback face to measure with changes only this copy.
     cos::Document work = document.clone();
     auto c = retyping::retype_context(work, page_index, runs, block);
     if (!c)
         return std::nullopt;
+    c->breaking = breaking;
     auto built = retyping::build_retype(*c, new_text);
     if (!built)
         return std::nullopt;
