@@ -77,10 +77,10 @@ std::optional<EditorFonts::Ligature> ligature_at(const LaidParagraph& laid,
 // The paragraph's words shown in glyphs of their own, by the preview family of their font.
 using KeptByFamily = std::map<std::string, const edit::KeptWords*, std::less<>>;
 
-KeptByFamily kept_by_family(const ParagraphEditing& editing) {
+KeptByFamily kept_by_family(const ParagraphEditing::KeptCodes& kept_codes) {
     KeptByFamily out;
     const auto& registered = editor_fonts().registered();
-    for (const auto& [resource, words] : editing.kept_codes) {
+    for (const auto& [resource, words] : kept_codes) {
         if (const auto family = registered.find("res:" + resource); family != registered.end())
             out.emplace(family->second, &words);
     }
@@ -153,7 +153,9 @@ std::size_t draw_kept_word(ImDrawList& list, const LaidParagraph& laid,
 // Draws the rows that reach into `view` (on screen) and the caret and selection of `field` (0:
 // none, a committed paragraph shown until its page is drawn): a long paragraph's rows out of the
 // view would cost the frame and the renderer alike.
-void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const LaidParagraph& laid,
+void draw_paragraph(ImDrawList& list, std::string_view text,
+                    const std::array<std::uint8_t, 3>& colour,
+                    const ParagraphEditing::KeptCodes& kept_codes, const LaidParagraph& laid,
                     ImVec2 origin, ImGuiID field, const ScreenRect& view) {
     const EditorFonts& fonts = editor_fonts();
     const ImGuiInputTextState* state = field != 0 ? ImGui::GetInputTextState(field) : nullptr;
@@ -161,13 +163,13 @@ void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const Lai
     if (active && state->HasSelection()) {
         const int a = std::min(state->Stb.select_start, state->Stb.select_end);
         const int b = std::max(state->Stb.select_start, state->Stb.select_end);
-        for (const auto& r : edit_text::selection_rects(laid.layout, byte_of_character(editing.text, a),
-                                                        byte_of_character(editing.text, b))) {
+        for (const auto& r : edit_text::selection_rects(laid.layout, byte_of_character(text, a),
+                                                        byte_of_character(text, b))) {
             list.AddRectFilled(ImVec2(origin.x + r[0], origin.y + r[1]),
                                ImVec2(origin.x + r[2], origin.y + r[3]), paragraph_selection);
         }
     }
-    const KeptByFamily kept = kept_by_family(editing);
+    const KeptByFamily kept = kept_by_family(kept_codes);
     fonts.begin_glyphs(list);
     for (const edit_text::PreviewRow& row : laid.layout.rows) {
         // A row's raised marks and descenders stay within a row's height of its box.
@@ -198,10 +200,10 @@ void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const Lai
     const bool shown = state->CursorAnim <= 0.0f || std::fmod(state->CursorAnim, 1.20f) <= 0.80f;
     if (!shown) return;
     const edit_text::CaretPlace caret =
-        edit_text::caret_place(laid.layout, byte_of_character(editing.text, state->Stb.cursor));
+        edit_text::caret_place(laid.layout, byte_of_character(text, state->Stb.cursor));
     list.AddLine(ImVec2(origin.x + caret.x, origin.y + caret.top),
                  ImVec2(origin.x + caret.x, origin.y + caret.top + caret.height),
-                 opaque(editing.colour), 1.0f);
+                 opaque(colour), 1.0f);
 }
 
 namespace {
@@ -224,7 +226,7 @@ bool paint_page_without_paragraph(ImDrawList& list, const DocumentTab& tab,
 
 // The page's old text is covered where it stood and wherever the new text reaches: by the page
 // drawn without the paragraph once that is rendered, until then by a plain fill.
-void cover_old_text(ImDrawList& list, const ParagraphEditing& editing, const DocumentTab& tab,
+void cover_old_text(ImDrawList& list, bool recognised, const DocumentTab& tab,
                     const PagePlacement& placement, const ShownParagraph& box, ImVec2 origin) {
     const float width = box.width;
     const float height = box.height;
@@ -232,7 +234,6 @@ void cover_old_text(ImDrawList& list, const ParagraphEditing& editing, const Doc
     const ScreenRect covered{{from.x, from.y}, {origin.x + width, origin.y + height}};
     // Over a scan the page without the paragraph is the same picture: the text is shown on
     // the white an edit covers the scanned words with.
-    const bool recognised = editing.source && editing.source->block.invisible;
     if (recognised) {
         list.AddRectFilled(from, ImVec2(origin.x + width, origin.y + height),
                            IM_COL32(255, 255, 255, 255));
@@ -249,15 +250,20 @@ void cover_old_text(ImDrawList& list, const ParagraphEditing& editing, const Doc
 // the commit moves is covered there and drawn at its words' new place. Only while the preview
 // sets the commit's own lines, so a band never stands off the words drawn over it. The page
 // about the paragraph holds the bands' padding too: the clip is the view's, not the box's.
-void draw_moved_bands(ImDrawList& list, const ParagraphEditing& editing, const engine::OpenDocument& doc,
-                      const PagePlacement& placement, const ShownParagraph& box, ImVec2 view_min,
-                      ImVec2 view_max) {
-    if (!editing.committed || laid_lines_of(editing) != &editing.committed->lines) return;
-    const edit::BandChanges& bands = editing.committed->bands;
+const edit::BandChanges* moved_bands(const ParagraphEditing& editing) {
+    if (!editing.committed || laid_lines_of(editing) != &editing.committed->lines) return nullptr;
+    return &editing.committed->bands;
+}
+
+void draw_moved_bands(ImDrawList& list, const edit::BandChanges* moved, std::uint64_t page,
+                      const engine::OpenDocument& doc, const PagePlacement& placement,
+                      const ShownParagraph& box, ImVec2 view_min, ImVec2 view_max) {
+    if (moved == nullptr) return;
+    const edit::BandChanges& bands = *moved;
     if (bands.gone.empty() && bands.placed.empty()) return;
     list.PushClipRect(view_min, view_max, false);
     const auto screen = [&](const edit::PageBand& band) {
-        return paragraph_on_screen(placement, doc, editing.page, band.box);
+        return paragraph_on_screen(placement, doc, page, band.box);
     };
     // The page's picture smooths the band's edges into the pixels about it: the cover takes
     // those in too.

@@ -65,13 +65,27 @@ bool page_drawn_anew(const TabView& view, const engine::OpenDocument& doc, std::
 // opened (a cancelled commit gives this one back) or the edit failed.
 bool still_landing(const TabView& view, const engine::OpenDocument& doc) {
     const LandingParagraph& landing = *view.landing_paragraph;
-    if (view.paragraph_edit || !landing.typed.laid) return false;
+    if (view.paragraph_edit || !landing.laid) return false;
     if (view.tab.pending_operation || doc.being_changed) return true;
     if (doc.revision() == landing.revision) return false;
-    return !page_drawn_anew(view, doc, landing.typed.page);
+    return !page_drawn_anew(view, doc, landing.page);
 }
 
 }  // namespace
+
+LandingParagraph landing_of(const ParagraphEditing& typed, std::uint64_t revision) {
+    LandingParagraph landing;
+    landing.page = typed.page;
+    landing.block = typed.block;
+    landing.rect = typed.rect;
+    landing.colour = typed.colour;
+    landing.recognised = typed.source && typed.source->block.invisible;
+    if (const edit::BandChanges* bands = moved_bands(typed)) landing.bands = *bands;
+    landing.kept_codes = typed.kept_codes;
+    landing.laid = typed.laid;
+    landing.revision = revision;
+    return landing;
+}
 
 // The committed paragraph's rows drawn as they were typed, over the page drawn without the
 // paragraph, in a window that takes no input.
@@ -81,16 +95,16 @@ void draw_landing(TabView& view, const engine::OpenDocument& doc) {
         view.landing_paragraph.reset();
         return;
     }
-    const ParagraphEditing& typed = view.landing_paragraph->typed;
-    const std::optional<PagePlacement> placement = drawn_placement(view.tab, doc, typed.page);
+    const LandingParagraph& landing = *view.landing_paragraph;
+    const std::optional<PagePlacement> placement = drawn_placement(view.tab, doc, landing.page);
     if (!placement) return;
-    ShownParagraph box = placed_box(typed, doc, *placement);
+    ShownParagraph box = placed_box(landing.page, landing.rect, doc, *placement);
     // Zoomed since, the rows laid out for the old size would stand off the page's.
-    if (std::abs(box.scale - typed.laid->from.scale) > 1e-3f * typed.laid->from.scale) {
+    if (std::abs(box.scale - landing.laid->from.scale) > 1e-3f * landing.laid->from.scale) {
         view.landing_paragraph.reset();
         return;
     }
-    size_to_layout(box, typed, typed.laid);
+    size_to_layout(box, landing.colour, landing.laid);
     ImGui::SetNextWindowPos(ImVec2(box.rect.min.x - box.left, box.rect.min.y));
     push_field_style();
     const std::string area = fmt::format("##landing-paragraph-{}", view.tab.document_id);
@@ -101,9 +115,11 @@ void draw_landing(TabView& view, const engine::OpenDocument& doc) {
         ImGui::PushClipRect(view_min, view_max, true);
         ImDrawList& list = *ImGui::GetWindowDrawList();
         const ImVec2 origin(ImGui::GetCursorScreenPos().x + box.left, ImGui::GetCursorScreenPos().y);
-        cover_old_text(list, typed, view.tab, *placement, box, origin);
-        draw_moved_bands(list, typed, doc, *placement, box, view_min, view_max);
-        draw_paragraph(list, typed, *typed.laid, origin, 0, view.tab.view_rect);
+        cover_old_text(list, landing.recognised, view.tab, *placement, box, origin);
+        draw_moved_bands(list, landing.bands ? &*landing.bands : nullptr, landing.page, doc,
+                         *placement, box, view_min, view_max);
+        draw_paragraph(list, {}, landing.colour, landing.kept_codes, *landing.laid, origin, 0,
+                       view.tab.view_rect);
         ImGui::PopClipRect();
         ImGui::Dummy(ImVec2(box.left + box.width, box.height));
     }

@@ -292,20 +292,20 @@ ScreenRect outline_frame(const ShownParagraph& box) {
 }  // namespace
 
 // The paragraph's box where the page is drawn this frame, at the zoom's scale.
-ShownParagraph placed_box(const ParagraphEditing& editing, const engine::OpenDocument& doc,
-                          const PagePlacement& placement) {
+ShownParagraph placed_box(std::uint64_t page, const std::array<double, 4>& rect,
+                          const engine::OpenDocument& doc, const PagePlacement& placement) {
     ShownParagraph box;
-    box.rect = paragraph_on_screen(placement, doc, editing.page, editing.rect);
-    box.scale = paragraph_scale(box.rect.width(), static_cast<float>(editing.rect[2] - editing.rect[0]));
+    box.rect = paragraph_on_screen(placement, doc, page, rect);
+    box.scale = paragraph_scale(box.rect.width(), static_cast<float>(rect[2] - rect[0]));
     return box;
 }
 
 // What the box covers and how far left it reaches, from the layout it shows.
-void size_to_layout(ShownParagraph& box, const ParagraphEditing& editing,
+void size_to_layout(ShownParagraph& box, const std::array<std::uint8_t, 3>& colour,
                     std::shared_ptr<const LaidParagraph> laid_before) {
     box.laid_before = std::move(laid_before);
     const edit_text::PreviewLayout& laid = box.laid_before->layout;
-    box.backdrop = paragraph_backdrop(editing.colour);
+    box.backdrop = paragraph_backdrop(colour);
     box.width = std::max({box.rect.width(), laid.width, 1.0f});
     box.height = std::max({box.rect.height(), laid.height, 1.0f});
     box.left = left_reach(laid);
@@ -321,7 +321,7 @@ ShownParagraph paragraph_box(TabView& view, ParagraphEditing& editing, const eng
     if (editing.reread)
         read_again(editing, doc, placement, tab.view_rect.max.x);
     apply_selection_change(editing, tab);
-    ShownParagraph box = placed_box(editing, doc, placement);
+    ShownParagraph box = placed_box(editing.page, editing.rect, doc, placement);
     editor_fonts().load(doc, editing.page, preview_em_pixels(editing.font_size, box.scale));
     want_characters(editing);
     // After an edit the page's fonts are read again, and characters the page's faces lack are
@@ -331,7 +331,7 @@ ShownParagraph paragraph_box(TabView& view, ParagraphEditing& editing, const eng
     if (follow_kept_codes(editing, doc)) repaint_soon(view);
     box.box_width =
         std::max({box.rect.width(), static_cast<float>(editing.box_width) * box.scale, 1.0f});
-    size_to_layout(box, editing, lay_out_before_typing(editing, box.scale, box.box_width));
+    size_to_layout(box, editing.colour, lay_out_before_typing(editing, box.scale, box.box_width));
     return box;
 }
 
@@ -390,8 +390,10 @@ bool paragraph_window_body(TabView& view, ParagraphEditing& editing, const engin
     ImDrawList& list = *ImGui::GetWindowDrawList();
     // The window starts where the lines reach; the layout's x counts from the paragraph's box.
     const ImVec2 origin(ImGui::GetCursorScreenPos().x + box.left, ImGui::GetCursorScreenPos().y);
-    cover_old_text(list, editing, tab, placement, box, origin);
-    draw_moved_bands(list, editing, doc, placement, box, view_min, view_max);
+    cover_old_text(list, editing.source && editing.source->block.invisible, tab, placement, box,
+                   origin);
+    draw_moved_bands(list, moved_bands(editing), editing.page, doc, placement, box, view_min,
+                     view_max);
     const ImGuiID field = ImGui::GetID("##edit-text");
     const bool had_keyboard = take_keyboard(editing, box.laid_before->layout, doc, placement, field, origin);
     const TypedField typed_field = type_in_field(editing, tab, field, box, escape, had_keyboard);
@@ -399,7 +401,8 @@ bool paragraph_window_body(TabView& view, ParagraphEditing& editing, const engin
     const LaidParagraph& typed = *laid_now;
     follow_pointer(editing, typed.layout, doc, placement, field, origin, typed_field.hovered);
     move_by_rows(editing, typed.layout, field, typed_field.row_keys);
-    draw_paragraph(list, editing, typed, origin, field, tab.view_rect);
+    draw_paragraph(list, editing.text, editing.colour, editing.kept_codes, typed, origin, field,
+                   tab.view_rect);
     draw_outline(view, box, typed.layout, origin, view_min, view_max);
     ImGui::PopClipRect();
     return typed_field.lost_focus;

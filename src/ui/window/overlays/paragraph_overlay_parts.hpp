@@ -218,9 +218,9 @@ std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
                                                std::uint64_t page, std::uint64_t block,
                                                std::optional<std::string>* refusal = nullptr);
 float left_reach(const edit_text::PreviewLayout& layout);
-ShownParagraph placed_box(const ParagraphEditing& editing, const engine::OpenDocument& doc,
-                          const PagePlacement& placement);
-void size_to_layout(ShownParagraph& box, const ParagraphEditing& editing,
+ShownParagraph placed_box(std::uint64_t page, const std::array<double, 4>& rect,
+                          const engine::OpenDocument& doc, const PagePlacement& placement);
+void size_to_layout(ShownParagraph& box, const std::array<std::uint8_t, 3>& colour,
                     std::shared_ptr<const LaidParagraph> laid_before);
 void push_field_style();
 void pop_field_style();
@@ -260,13 +260,19 @@ std::shared_ptr<const LaidParagraph> lay_out_typed(TabView& view, ParagraphEditi
 
 // paragraph_drawing.cpp
 ImU32 opaque(const std::array<std::uint8_t, 3>& rgb);
-void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const LaidParagraph& laid,
+// Draws the rows and, for the field that has the keyboard, the caret and selection in `text`.
+void draw_paragraph(ImDrawList& list, std::string_view text,
+                    const std::array<std::uint8_t, 3>& colour,
+                    const ParagraphEditing::KeptCodes& kept_codes, const LaidParagraph& laid,
                     ImVec2 origin, ImGuiID field, const ScreenRect& view);
-void cover_old_text(ImDrawList& list, const ParagraphEditing& editing, const DocumentTab& tab,
+// `recognised`: the paragraph is a scan's recognised text.
+void cover_old_text(ImDrawList& list, bool recognised, const DocumentTab& tab,
                     const PagePlacement& placement, const ShownParagraph& box, ImVec2 origin);
-void draw_moved_bands(ImDrawList& list, const ParagraphEditing& editing, const engine::OpenDocument& doc,
-                      const PagePlacement& placement, const ShownParagraph& box, ImVec2 view_min,
-                      ImVec2 view_max);
+// The bands the commit moves while the preview sets the commit's own lines; none else.
+const edit::BandChanges* moved_bands(const ParagraphEditing& editing);
+void draw_moved_bands(ImDrawList& list, const edit::BandChanges* moved, std::uint64_t page,
+                      const engine::OpenDocument& doc, const PagePlacement& placement,
+                      const ShownParagraph& box, ImVec2 view_min, ImVec2 view_max);
 void draw_outline(const TabView& view, const ShownParagraph& box, const edit_text::PreviewLayout& typed,
                   ImVec2 origin, ImVec2 view_min, ImVec2 view_max);
 
