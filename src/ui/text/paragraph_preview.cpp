@@ -269,7 +269,8 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
             format.letter_spacing = finite ? static_cast<float>(letters) : 0.0f;
             format.word_spacing = finite ? static_cast<float>(words) : 0.0f;
         }
-        const double rise = run_rise(source, line_of, range.run) * size / std::max(run.font_size, 0.01) * scale;
+        const double rise =
+            run_rise(source, line_of, range.run) * size / std::max(run.font_size, 0.01) * scale;
         format.rise = std::isfinite(rise) ? static_cast<float>(rise) : 0.0f;
         format.letter_spacing += spacing;
         if (kept != nullptr) kept->of_run[range.run] = format;
