@@ -3032,5 +3032,43 @@ TEST(ProducerParagraphs, ALetterFromAnAddedFaceStandsUprightOnATurnedLine) {
         EXPECT_LE(q_bottom, baseline + px(3));
     }
 }
+
+// MuPDF's page of symbols in HanaMinA (a CID TrueType subset), each after a label and a tab that
+// MuPDF writes as a space glyph read as a tab from ActualText. A word typed after either label
+// used to be refused: the tab went to the label's font, which has no tab, and the symbol,
+// matched to no old run across the line break the new text writes as a space, went to a
+// fallback face (IPAexGothic, which has no U+263A). Both symbols stay in their own font.
+TEST(ProducerParagraphs, SymbolsAfterATabInACidSubsetTakeAWordTypedBeforeThem) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const char* path = "../shared/corpus/from-users/issue10529.pdf";
+    for (const char* label : {"OK:", "NG:"}) {
+        SCOPED_TRACE(label);
+        const auto edited =
+            replaced_in_paragraph(path, "OK:", label, std::string(label) + " yes");
+        ASSERT_TRUE(edited);
+        const testing::TempFile old_file(edited->before), new_file(edited->after);
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        const std::string shown = testing::squeezed(folionix::testing::command_output(
+            "pdftotext -q " + new_file.path() + " -"));
+        EXPECT_NE(shown.find(std::string(label) + " yes"), std::string::npos) << shown;
+        // Each symbol drawn once, in the subset that drew it, at its old height.
+        const std::string trace = folionix::testing::command_output(
+            "mutool trace " + new_file.path() + " 1 2>/dev/null");
+        for (const char* symbol : {"\u263A", "\U0001F603"}) {
+            const std::regex drawn(std::string(R"re(<span font="[A-Z]{6}\+HanaMinA"[^>]*>\s*<g unicode=")re") +
+                                   symbol + "\"");
+            EXPECT_TRUE(std::regex_search(trace, drawn)) << symbol;
+            const auto box = [&](const testing::TempFile& file) {
+                const auto words = testing::placed_words(file);
+                const auto word = std::ranges::find(words, std::string(symbol), &testing::PlacedWord::text);
+                EXPECT_NE(word, words.end()) << symbol;
+                return word == words.end() ? std::array<double, 4>{} : word->box;
+            };
+            const auto was = box(old_file), is = box(new_file);
+            EXPECT_NEAR(is[3] - is[1], was[3] - was[1], 0.05) << symbol;
+        }
+    }
+}
 }  // namespace
 }  // namespace folionix::edit
