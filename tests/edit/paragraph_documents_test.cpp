@@ -3070,5 +3070,46 @@ TEST(ProducerParagraphs, SymbolsAfterATabInACidSubsetTakeAWordTypedBeforeThem) {
         }
     }
 }
+// The users' LaTeX page distilled by Ghostscript 9.05: its CMBX10 subset is re-encoded over
+// WinAnsi with "fl" named at a code of its own (223), "l" kept and "f" not (its code has no
+// width). Eleven characters deleted after "particular" bring the bold "flavor" up a line; it
+// used to come back with its "f" from an added serif bold face and the word widened to its old
+// width (10.91 → 12.02 pt across). It stays the subset's ligature glyph at its size.
+TEST(ProducerParagraphs, TheUsersBoldLigatureWordKeepsItsSubsetsGlyph) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const char* path = "../shared/corpus/from-users/bug1873345.pdf";
+    const auto edited =
+        replaced_in_paragraph(path, "The standard permits", "particular foundation", "particular");
+    ASSERT_TRUE(edited);
+    const testing::TempFile old_file(edited->before), new_file(edited->after);
+    EXPECT_TRUE(testing::qpdf_accepts(new_file));
+    EXPECT_EQ(added_fonts(old_file, new_file), (std::vector<std::array<std::string, 3>>{}));
+    const std::string trace =
+        folionix::testing::command_output("mutool trace " + new_file.path() + " 1 2>/dev/null");
+    // Every bold "fl" of the page: the subset's glyph, its size the same both ways.
+    const std::regex ligature(
+        R"re(<span font="[A-Z]{6}\+CMBX10"[^>]*trm="([\d.]+) 0 0 ([\d.]+)">(\s*<g [^>]*/>)*?\s*<g unicode="[^"]*" glyph="fl")re");
+    std::size_t found = 0;
+    for (auto it = std::sregex_iterator(trace.begin(), trace.end(), ligature);
+         it != std::sregex_iterator(); ++it, ++found) {
+        EXPECT_NEAR(std::stod((*it)[1]), 10.9091, 0.01);
+        EXPECT_NEAR(std::stod((*it)[2]), 10.9091, 0.01);
+    }
+    EXPECT_GE(found, 3u);
+    EXPECT_EQ(trace.find(R"(unicode="f" glyph="f" x)" "\"", trace.find("CMBX10")), std::string::npos);
+    // The word, read back, is as wide and as tall as it was.
+    const auto flavor = [](const testing::TempFile& file) {
+        const auto words = testing::placed_words(file);
+        const auto word = std::ranges::find_if(words, [](const testing::PlacedWord& w) {
+            return w.text == "flavor" && w.box[0] > 400 && w.box[1] > 280 && w.box[1] < 300;
+        });
+        EXPECT_NE(word, words.end());
+        return word == words.end() ? std::array<double, 4>{} : word->box;
+    };
+    const auto was = flavor(old_file), is = flavor(new_file);
+    EXPECT_NEAR(is[2] - is[0], was[2] - was[0], 0.5);  // its kerns are not kept
+    EXPECT_NEAR(is[3] - is[1], was[3] - was[1], 0.05);
+}
 }  // namespace
 }  // namespace folionix::edit
