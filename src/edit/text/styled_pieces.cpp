@@ -276,6 +276,12 @@ std::size_t ligature_drawn_alone(const StyledFonts& fonts, FontCoverage& coverag
     return letters;
 }
 
+// A tab in a run whose font draws no tab: a page reads its tab from ActualText over a space.
+bool tab_drawn_as_space(const StyledFonts& fonts, FontCoverage& coverage, const std::string& name,
+                        std::string_view ch) {
+    return ch == "\t" && fonts.map.contains(name) && !coverage.can_show(name, ch);
+}
+
 // The letters of a Latin ligature character (U+FB00 to U+FB06); empty for any other.
 std::string_view latin_ligature_letters(char32_t ch) {
     static constexpr std::string_view kLetters[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
@@ -569,6 +575,13 @@ Result<void> place_piece(CharacterChoice& choice, cos::Document& document,
                 placements.push_back({p, static_cast<unsigned char>(text[at]), at, 1,
                                       run.font_resource, {}});
             pos = placement.start + letters;
+            continue;
+        }
+        // A tab the run's font has no glyph for is drawn as the producer drew it: the
+        // space glyph (or a space's move), the tab kept as the span's ActualText.
+        if (tab_drawn_as_space(fonts, coverage, run.font_resource, ch)) {
+            placement.shown = " ";
+            placements.push_back(std::move(placement));
             continue;
         }
         // A word space stays with its run, drawn as a move where the font has no space
