@@ -1,6 +1,8 @@
 #include "settings/services.hpp"
 
+#include "engine/output/page_selection.hpp"
 #include "i18n/locale.hpp"
+#include "i18n/lookup.hpp"
 #include "settings/text_parse.hpp"
 
 #include <algorithm>
@@ -125,33 +127,12 @@ namespace folionix::settings {
 
 std::expected<std::vector<std::uint64_t>, std::string> parse_page_selection(std::string_view s,
                                                                             std::uint64_t count) {
-    if (s.size() > kMaxPageSelectionBytes) {
-        return std::unexpected(fmt::format("the page list is longer than {} bytes", kMaxPageSelectionBytes));
+    auto pages = engine::parse_typed_pages(s, count);
+    if (!pages) {
+        const auto translate = [](std::string_view english) { return i18n::tr(english); };
+        return std::unexpected(engine::as_print_error(pages.error()).localized(translate));
     }
-    std::vector<std::uint64_t> pages;
-    std::size_t start = 0;
-    while (start <= s.size()) {
-        std::size_t end = s.find_first_of(",;", start);
-        if (end == std::string_view::npos) end = s.size();
-        const auto item = text::trim(s.substr(start, end - start));
-        start = end + 1;
-        if (item.empty()) continue;
-        const auto dash = item.find('-');
-        auto first = text::parse_unsigned(text::trim(item.substr(0, dash)));
-        auto last = dash == std::string_view::npos ? first
-                                                   : text::parse_unsigned(text::trim(item.substr(dash + 1)));
-        if (!first || !last || *first == 0 || *last == 0 || *first > *last) {
-            return std::unexpected(fmt::format("{} is not a page or a range of pages", item));
-        }
-        if (*last > count) {
-            return std::unexpected(fmt::format("page {} is past the last page ({})", *last, count));
-        }
-        for (auto p = *first; p <= *last; ++p) pages.push_back(p - 1);
-    }
-    if (pages.empty()) return std::unexpected("no pages were given");
-    std::sort(pages.begin(), pages.end());
-    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
-    return pages;
+    return std::move(*pages);
 }
 
 }  // namespace folionix::settings

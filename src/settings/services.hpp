@@ -41,8 +41,9 @@ std::expected<std::vector<std::string>, std::string> certificates_from_text(std:
 
 namespace folionix::settings {
 
-// Page numbers and ranges ("1-3, 7; 9") counted from 1, at most 16384 bytes; the selected page
-// indices in ascending order, or the failure's display text.
+// Page numbers and ranges ("1-3, 7; 9") counted from 1, at most 16384 bytes, read as a page
+// field reads them (engine::parse_typed_pages); the selected page indices in ascending order,
+// or the failure's display text in the interface language.
 inline constexpr std::size_t kMaxPageSelectionBytes = 16384;
 std::expected<std::vector<std::uint64_t>, std::string> parse_page_selection(std::string_view text,
                                                                             std::uint64_t page_count);

@@ -102,7 +102,13 @@ TEST(OptionParser, AcceptsAndRefusesWithExactTexts) {
         {"grid-zoom", " 80", "invalid float literal"},
         {"grid-zoom", "%%", "cannot parse float from empty string"},
         {"select", "2-4, 9", nullptr},
-        {"select", "12", "page 12 is past the last page (10)"},
+        // Read as the page field reads it, with its errors.
+        {"select", "12", "page 12 is out of range (1\u201310)"},
+        {"select", "0", "page 0 is out of range (1\u201310)"},
+        {"select", "7-3", nullptr},
+        {"select", "1,", " is not a page number or label"},
+        {"select", "3-", " is not a page number or label"},
+        {"select", "two", "two is not a page number or label"},
         {"layer", "Notes", "expected NAME=on|off"},
         {"layer", "Nope=on", "no layer named Nope"},
         {"layer", "Grid=on", nullptr},
@@ -182,6 +188,9 @@ TEST(OptionParser, EffectsOnTheState) {
     EXPECT_EQ(app.dialog.id, static_cast<std::uint8_t>(Dialog::Sign));
     EXPECT_EQ(app.sign_request->page, 1u);  // the first selected page became current
     EXPECT_TRUE(app.sign_request->certify);
+    // A range written backwards reads forwards; a page named twice is selected once.
+    ASSERT_TRUE(parse_option(app, "select", "7-3; 4"));
+    EXPECT_EQ(tab.selection, (std::set<std::uint64_t>{2, 3, 4, 5, 6}));
     ASSERT_TRUE(parse_option(app, "dialog", "about"));
     EXPECT_EQ(app.dialog.id, static_cast<std::uint8_t>(Dialog::About));
     ASSERT_TRUE(parse_option(app, "dialog", "none"));

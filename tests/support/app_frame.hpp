@@ -37,6 +37,7 @@ struct FrameOptions {
     // earlier frames is waited for first, so the frame finds it done as the window's frame a
     // moment later does; a benchmark of the frames meanwhile turns this off.
     bool finish_copies = true;
+    ui::FrameInput* left = nullptr;  // receives the input as the frame left it (keys taken)
 };
 
 // Waits for the work on copies of every open paragraph.
@@ -76,6 +77,7 @@ inline ui::WidgetTree app_frame(ui::App& app, double& time, FrameOptions options
     app.ui(input, commands);
     ImGui::Render();
     if (options.commands != nullptr) *options.commands = std::move(commands);
+    if (options.left != nullptr) *options.left = input;
     return ui::widgets::registry().end_frame();
 }
 

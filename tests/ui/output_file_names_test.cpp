@@ -67,6 +67,27 @@ TEST(FileNameCleaning, PlainNamesAndDocumentNames) {
         EXPECT_EQ(files::sanitize_file_name(in), out) << in;
 }
 
+TEST(FileNameCleaning, OutputStemsFromDocumentNames) {
+    const std::string letters(300, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {"Report.PDF", "Report"},
+        {"a:b*c.pdf", "a_b_c"},
+        {"notes. . .", "notes"},
+        {"CON.pdf", "_CON"},
+        {"com1", "_com1"},
+        {"COM10", "COM10"},
+        {"COM0", "COM0"},
+        {".pdf", ""},
+        {"lpt\u00B9", "lpt\u00B9"},  // the superscript forms are reserved only for attachments
+        {letters, letters.substr(0, 200)},
+        {std::string(199, 'a') + "\u00E9", std::string(199, 'a')},
+        {"a\tb\u202Ec", "a_b\u202Ec"},  // controls replaced, bidirectional marks kept
+        {" name\t", " name_"},          // white space at the start and inside stays
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(files::output_stem(in), out) << in;
+}
+
 TEST(FileNameCleaning, AttachmentsKeepTheLastPathComponentOnly) {
     const std::pair<std::string, std::string> cases[] = {
         {"report.txt", "report.txt"},

@@ -19,6 +19,7 @@
 #include "ui/text/field_display.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/enter_press.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::canvas {
@@ -173,7 +174,8 @@ std::string composer_window_name(std::uint64_t window_id) {
 }
 
 ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
-                                       std::uint64_t window_id, std::string_view author) {
+                                       std::uint64_t window_id, FrameInput& input,
+                                       std::string_view author) {
     ComposerAnswer answer;
     constexpr float content_width = 260;
     const ComposerTexts texts = composer_texts(c.kind);
@@ -215,14 +217,9 @@ ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
         if (!author.empty()) ImGui::PopStyleColor();
         ImGui::PopFont();
         ImGui::Dummy(ImVec2(0, 6 - ImGui::GetStyle().ItemSpacing.y));
-        // Ctrl+Enter is read before the field: the field itself ends editing on it, so after
-        // drawing it no longer counts as active.
-        const ImGuiIO& io = ImGui::GetIO();
-        const bool was_typing = ImGui::GetActiveID() == ImGui::GetID("##comment-text");
-        const bool submit = was_typing && (io.KeyCtrl || io.KeySuper) && !io.KeyAlt &&
-                            !io.KeyShift &&
-                            (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
-                             ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false));
+        // Ctrl+Enter is taken before the field: the field itself would end editing on it, and
+        // after drawing it no longer counts as active.
+        const bool submit = widgets::take_enter_press(input, ImGui::GetID("##comment-text"), false);
         if (c.focus_requested) {
             ImGui::SetKeyboardFocusHere();
             c.focus_requested = false;

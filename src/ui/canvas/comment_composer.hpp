@@ -12,6 +12,7 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/tools/comment_drawing.hpp"
+#include "ui/frame/frame_input.hpp"
 
 // The small window in which the text of a new comment (a note, a text box, a callout, an
 // inserted or replacement text) or the new text of an existing comment is typed, and the one
@@ -63,10 +64,12 @@ struct ComposerAnswer {
 
 // Draws the open composer with its top-left corner at `at`: the author and the kind in the
 // header, the text with its hint, and "Post" and "Cancel" at the right. Ctrl+Enter posts
-// (a plain Enter makes a new line) and Escape cancels, or asks first when text was typed;
-// `window_id` keeps two tabs' composers apart.
+// (a plain Enter makes a new line) and is taken out of `input`, so nothing drawn after the
+// composer acts on it too; Escape cancels, or asks first when text was typed; `window_id` keeps
+// two tabs' composers apart.
 ComposerAnswer comment_composer_window(CommentComposer& composer, ScreenPoint at,
-                                       std::uint64_t window_id, std::string_view author = {});
+                                       std::uint64_t window_id, FrameInput& input,
+                                       std::string_view author = {});
 // The toolkit's name of that window, for what must keep clear of it.
 std::string composer_window_name(std::uint64_t window_id);
 

@@ -43,6 +43,28 @@ bool is_windows_device(std::string_view stem, bool superscripts = false) {
     return superscripts && (digit == "\u00B9" || digit == "\u00B2" || digit == "\u00B3");
 }
 
+// Controls and the forbidden characters turned into "_", a broken sequence into U+FFFD, cut to
+// at most 200 bytes before a character that would cross that length.
+std::string stem_characters(std::string_view t) {
+    std::string out;
+    for (std::size_t at = 0; at < t.size();) {
+        const auto step = base::next_utf8(t, at);
+        std::string piece;
+        if (is_control(step.code_point) || is_name_forbidden(step.code_point)) {
+            piece = "_";
+        } else if (!step.valid) {
+            base::append_utf8(piece, base::kReplacementCharacter);
+        } else {
+            piece.assign(t.substr(at, step.length));
+        }
+        at += step.length;
+        if (out.size() + piece.size() > kMaxOutputStemBytes)
+            break;
+        out += piece;
+    }
+    return out;
+}
+
 }  // namespace
 
 bool ends_with_pdf(std::string_view t) {
@@ -103,23 +125,21 @@ std::string unused_output_name(std::string_view typed) {
     std::string_view t = base::trim_white_space(typed);
     if (ends_with_pdf(t))
         t.remove_suffix(4);
-    std::string out;
-    for (std::size_t at = 0; at < t.size();) {
-        const auto step = base::next_utf8(t, at);
-        std::string piece;
-        if (is_control(step.code_point) || is_name_forbidden(step.code_point)) {
-            piece = "_";
-        } else if (!step.valid) {
-            base::append_utf8(piece, base::kReplacementCharacter);
-        } else {
-            piece.assign(t.substr(at, step.length));
-        }
-        at += step.length;
-        if (out.size() + piece.size() > kMaxOutputStemBytes)
-            break;
-        out += piece;
-    }
+    const std::string out = stem_characters(t);
     std::string_view kept = base::trim_white_space(out);
+    while (!kept.empty() && (kept.back() == '.' || kept.back() == ' '))
+        kept.remove_suffix(1);
+    std::string result(kept);
+    if (is_windows_device(result))
+        result.insert(0, "_");
+    return result;
+}
+
+std::string output_stem(std::string_view name) {
+    if (ends_with_pdf(name))
+        name.remove_suffix(4);
+    const std::string out = stem_characters(name);
+    std::string_view kept = out;
     while (!kept.empty() && (kept.back() == '.' || kept.back() == ' '))
         kept.remove_suffix(1);
     std::string result(kept);

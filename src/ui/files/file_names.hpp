@@ -30,4 +30,9 @@ std::string attachment_file_name(std::string_view name);
 inline constexpr std::size_t kMaxOutputStemBytes = 200;
 std::string unused_output_name(std::string_view typed);
 
+// A stem for output file names from a document or file name: as `unused_output_name`, but
+// the name is taken as it is (white space at either end kept, only trailing full stops and
+// spaces removed); ".pdf" in any letter case dropped; may be empty.
+std::string output_stem(std::string_view name);
+
 }  // namespace folionix::ui::files

@@ -13,25 +13,6 @@ namespace folionix::ui::page_range {
 
 namespace {
 
-// The reader's error in the print dialog's words, which the catalogue translates.
-print::PrintError print_error(const engine::PageSelectionError& error) {
-    using Kind = engine::PageSelectionError::Kind;
-    switch (error.kind) {
-        case Kind::OutOfRange: {
-            std::uint64_t number = 0;
-            std::from_chars(error.page.data(), error.page.data() + error.page.size(), number);
-            return print::PrintError::page_out_of_range(number, error.page_count);
-        }
-        case Kind::NotAPage:
-            return print::PrintError::not_a_page(error.page);
-        case Kind::TooMany:
-            return print::PrintError::too_many_pages();
-        case Kind::NoPages:
-            break;
-    }
-    return print::PrintError::no_pages();
-}
-
 void write_from(RangeField& field, std::vector<std::uint64_t> pages) {
     field.text = format_page_selection(pages);
     field.pages = std::move(pages);
@@ -64,7 +45,7 @@ std::optional<std::vector<std::uint64_t>> apply_outcome(RangeField& field, RowOu
         return std::nullopt;
     auto parsed = parse_page_selection(field.text, page_count);
     if (!parsed) {
-        field.error = print_error(parsed.error()).localized([](std::string_view english) {
+        field.error = engine::as_print_error(parsed.error()).localized([](std::string_view english) {
             return i18n::tr(english);
         });
         return std::nullopt;

@@ -12,9 +12,8 @@
 // must name both ends and the result is a set: ascending, each page once.
 namespace folionix::ui::page_range {
 
-inline constexpr std::size_t kMaxSelectionTextBytes = 16384;
-// All ranges of one text together may name at most this many pages (a page once per range).
-inline constexpr std::uint64_t kSelectionPageBudget = 1'000'000;
+using engine::kMaxSelectionTextBytes;
+using engine::kSelectionPageBudget;
 
 // Page numbers (from 1, optional "+") and ranges "a-b" separated by "," or ";"; "7-3" is read as
 // "3-7". Gives 0-based indices in ascending order without repeats; a blank text gives none. The

@@ -155,6 +155,35 @@ TEST_F(FormOverlays, PreparingAFormWithoutFieldsDetectsItsFields) {
     EXPECT_TRUE(view().tab.tools.form.preparing);
 }
 
+// A field edit the form editor left queued would land after the fields were started over (a new
+// field tool, the form cleared); another kind of pending edit is not the form's to drop.
+TEST_F(FormOverlays, StartingOverWithTheFieldsDropsTheirPendingEdit) {
+    using engine::EditOp;
+    const EditOp field_edit{EditOp::DeleteFields{"name"}};
+    const EditOp field_batch{EditOp::Batch{
+        "Move fields",
+        {EditOp{EditOp::MoveFieldInTabOrder{"name", true}}, EditOp{EditOp::DeleteFields{"colour"}}}}};
+    const EditOp page_edit{EditOp::DeletePages{{1}}};
+    struct Case {
+        const char* command;
+        const EditOp* pending;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"form.add.text", &field_edit, false},   {"form.add.signature", &field_batch, false},
+        {"form.clear", &field_edit, false},      {"form.add.checkbox", &page_edit, true},
+        {"form.detect", &field_edit, true},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        view().tab.pending_operation = *c.pending;
+        commands::invoke(app, c.command);
+        EXPECT_EQ(view().tab.pending_operation.has_value(), c.kept);
+        view().tab.pending_operation.reset();
+    }
+}
+
 TEST_F(FormOverlays, PushButtonsActOrSaySoInTheStatusLine) {
     open();
     struct Case {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <GLFW/glfw3.h>
 
 #include "annot/comment_list.hpp"
 #include "support/app_frame.hpp"
@@ -108,6 +109,44 @@ TEST_F(PageOverlays, AddCommentOpensTheComposerWhosePostAddsANote) {
     EXPECT_EQ(after.back().subtype, "Text");
     EXPECT_EQ(after.back().contents, "Check this");
     EXPECT_FALSE(view().tab.tools.comments.composer);
+}
+
+// Ctrl+Enter posts and is taken out of the frame's keys, so nothing drawn after the composer
+// acts on it as well; Shift+Enter stays the field's (a new line) and posts nothing.
+TEST_F(PageOverlays, CtrlEnterPostsTheCommentAndIsTakenFromTheFrame) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    const std::size_t before = comments().size();
+    select_word();
+    click(frame(), "Add comment");
+    frame();
+    ASSERT_TRUE(view().tab.tools.comments.composer);
+    ImGui::GetIO().AddInputCharactersUTF8("Check this");
+    frame();
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyMap[ImGuiKey_Enter] = GLFW_KEY_ENTER;
+    // One press of Enter with `mods`, as the toolkit and the window's own input both see it:
+    // whether the frame took it.
+    const auto press_enter = [&](std::uint8_t mods) {
+        io.KeysDown[GLFW_KEY_ENTER] = true;
+        io.KeyCtrl = (mods & ModCtrl) != 0;
+        io.KeyShift = (mods & ModShift) != 0;
+        FrameInput left;
+        folionix::testing::app_frame(app, time_, {.keys = {{GLFW_KEY_ENTER, mods}}, .left = &left});
+        io.KeysDown[GLFW_KEY_ENTER] = false;
+        io.KeyCtrl = io.KeyShift = false;
+        frame();
+        return !left.keys.empty() && left.keys.front().consumed;
+    };
+    EXPECT_FALSE(press_enter(ModShift));
+    ASSERT_TRUE(view().tab.tools.comments.composer);
+    EXPECT_EQ(view().tab.tools.comments.composer->text, "Check this\n");
+    EXPECT_TRUE(press_enter(ModCtrl));
+    frame();
+    EXPECT_FALSE(view().tab.tools.comments.composer);
+    const auto after = comments();
+    ASSERT_EQ(after.size(), before + 1);
+    EXPECT_EQ(after.back().contents, "Check this");
 }
 
 TEST_F(PageOverlays, WebLinksAskFirstAndUnsafeOnesAreRefused) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "frame_support.hpp"
+#include "i18n/bidi_display.hpp"
 #include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/canvas/tab_view.hpp"
@@ -104,6 +105,33 @@ TEST_F(TitleRows, ATabShowsTheDocumentsOwnTitleAndWhichVersionASnapshotIs) {
     EXPECT_NE(find(tree, "plain.pdf", "Tab"), nullptr) << "a name is shown as it is";
     canvas::tab_view_for(app, 0).tab.snapshot = Snapshot{"report.pdf", 3, false};
     EXPECT_NE(find(frame(), "Annual report (signed version)", "Tab"), nullptr);
+}
+
+// The toolkit draws left to right: a Hebrew title and its file name are shown in display order
+// in the tab's tooltip, each line by itself, as in the tab.
+TEST_F(TitleRows, ATabsTooltipShowsARightToLeftTitleInDisplayOrder) {
+    frame();
+    const std::string title = "\u05D3\u05D5\u05D7 \u05E9\u05E0\u05EA\u05D9";
+    engine::testing::FixtureSpec spec;
+    spec.title = title;
+    spec.display_doc_title = true;
+    const cos::SharedBuffer titled = engine::testing::build_fixture(spec);
+    app.opening.new_documents->push(
+        {"report.pdf", {titled->bytes().begin(), titled->bytes().end()}});
+    frame();
+    frame();
+    const WidgetNode* tab = find(frame(), title, "Tab");
+    ASSERT_NE(tab, nullptr);
+    const WidgetRect r = *tab->bounds;
+    pointer_ = ImVec2((r.x0 + r.x1) / 2 - 20, (r.y0 + r.y1) / 2);  // clear of the close button
+    std::optional<std::string> tip;
+    for (int i = 0; i < 8 && !tip; ++i) {
+        for (const auto& [id, node] : frame().nodes)
+            if (node.role == "Tooltip") tip = node.label;
+    }
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(*tip, i18n::bidi::as_drawn(title) + "\n" + i18n::bidi::as_drawn("report.pdf"));
+    EXPECT_NE(*tip, title + "\nreport.pdf");
 }
 
 TEST_F(TitleRows, DraggingATabPastAnotherMovesIt) {

@@ -255,8 +255,9 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
 
     if (hovered && !close_hovered && GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds &&
         !result.dragging) {
-        std::string tip = look.title;
-        if (look.second_line) tip += "\n" + *look.second_line;
+        // In display order, each line by itself, as the tab's own title is drawn.
+        std::string tip = i18n::bidi::as_drawn(look.title);
+        if (look.second_line) tip += "\n" + i18n::bidi::as_drawn(*look.second_line);
         if (look.unsaved) {
             tip = i18n::fill_placeholders(i18n::tr("{name} — unsaved changes"), {{"name", tip}});
         }

@@ -243,11 +243,20 @@ void run_comment_action(App& app, DocumentTab& tab, const ContextTarget& target,
     }
 }
 
-void run_link_action(App& app, const ContextTarget& target, std::string_view action) {
+void run_link_action(App& app, DocumentTab& tab, const ContextTarget& target,
+                     std::string_view action) {
     const auto [page, index] = *target.link;
+    // A deleted link's number goes to the link after it on the page: a selection kept would
+    // point at that one, which the Delete key would then remove.
+    const auto forget_links = [&] {
+        tab.tools.links.selected.reset();
+        tab.tools.links.context_link.reset();
+    };
     if (action == act::delete_link) {
+        forget_links();
         apply_edit(app, engine::EditOp{engine::EditOp::DeleteLink{page, index}});
     } else if (action == act::remove_all_links) {
+        forget_links();
         apply_edit(app, engine::EditOp{engine::EditOp::RemoveAllLinks{}});
     } else if (action == act::link_properties) {
         dialogs::open_link_properties(app, page, index);
@@ -365,7 +374,7 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
         if (kind == ContextMenuKind::FormField) {
             run_field_action(app, tab, doc->id, *chosen);
         } else if (kind == ContextMenuKind::Link) {
-            run_link_action(app, hit, *chosen);
+            run_link_action(app, tab, hit, *chosen);
         } else if (kind == ContextMenuKind::Comment && *chosen == act::reply) {
             // The reply is typed beside the comment, as a new comment is.
             const annot::Comment& c = *hit.comment;

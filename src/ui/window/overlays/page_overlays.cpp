@@ -166,7 +166,8 @@ void post_composer(AppCore& app, DocumentTab& tab, const engine::OpenDocument& d
 
 }  // namespace
 
-void comment_composer_step(AppCore& app, TabView& view, const engine::OpenDocument& doc) {
+void comment_composer_step(AppCore& app, TabView& view, const engine::OpenDocument& doc,
+                           FrameInput& input) {
     DocumentTab& tab = view.tab;
     auto& slot = tab.tools.comments.composer;
     if (!slot) return;
@@ -177,7 +178,7 @@ void comment_composer_step(AppCore& app, TabView& view, const engine::OpenDocume
     const DrawnPage drawn{static_cast<std::size_t>(slot->page), *placement, document};
     const ScreenPoint at = drawn.page_to_screen(slot->position);
     const ComposerAnswer answer =
-        comment_composer_window(*slot, at, tab.document_id, app.settings.author);
+        comment_composer_window(*slot, at, tab.document_id, input, app.settings.author);
     if (answer.cancel) {
         slot.reset();
         return;

@@ -44,7 +44,8 @@ bool text_selection_actions(AppCore& app, TabView& view, const engine::OpenDocum
                             bool interactive, double now);
 
 // The composer of the tab's open comment, and the edit it becomes when posted.
-void comment_composer_step(AppCore& app, TabView& view, const engine::OpenDocument& doc);
+void comment_composer_step(AppCore& app, TabView& view, const engine::OpenDocument& doc,
+                           FrameInput& input);
 
 // A press of either button outside the shown composer, read before the page's tools see it:
 // typed text is posted, an untouched composer closes. True when the press was taken so.

@@ -680,10 +680,10 @@ void pointer_over_pages(App& app, const TabView& view, std::span<const engine::P
 // opens, the open paragraph, the field and editing tools, the image overlay, the camera
 // clean-up panel, the fill-in text, and the view's keys last.
 void overlay_steps(App& app, std::size_t index, TabView& view, const engine::OpenDocument& doc,
-                   const FrameInput& input, std::optional<ImVec2> press, const ScreenRect& area,
+                   FrameInput& input, std::optional<ImVec2> press, const ScreenRect& area,
                    bool drawing_at_start) {
     DocumentTab& tab = view.tab;
-    comment_composer_step(app, view, doc);
+    comment_composer_step(app, view, doc, input);
     if (press && app.tool == 0 && !tab.tools.form.preparing &&
         app.quick_tool.kind == settings::QuickTool::Kind::Select) {
         open_field_editor_at(app, view, doc, {press->x, press->y});

@@ -9,7 +9,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/widgets/enter_press.hpp"
+#include "ui/widgets/enter_press.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::panels {

@@ -6,6 +6,7 @@
 #include "engine/session/open_document.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/dialogs/recognize_choices.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/tooltip.hpp"
@@ -160,31 +161,19 @@ void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* d
             };
             cell("Document language");
             if (widgets::begin_combo("##ocr-language", "Document language", i18n::tr("English"), 220)) {
-                if (widgets::selectable(a11y_label("English").c_str(), options.language == "en"))
-                    options.language = "en";
+                ocr_ui::language_choices(options.language);
                 widgets::end_combo();
             }
             cell("Output");
             if (widgets::begin_combo("##ocr-output", "Output", i18n::tr("Searchable Image (Exact)"),
                                      220)) {
-                widgets::selectable(a11y_label("Searchable Image (Exact)").c_str(), true);
-                if (ImGui::IsItemHovered())
-                    widgets::tooltip(std::string(i18n::tr("Adds invisible text over each "
-                                                          "word; the page image is not "
-                                                          "changed"))
-                                         .c_str());
+                ocr_ui::output_choices();
                 widgets::end_combo();
             }
             cell("Downsample to");
-            const auto dpi = [](std::uint32_t n) {
-                return i18n::fill_placeholders(i18n::tr("{n} dpi"), {{"n", fmt::to_string(n)}});
-            };
-            if (widgets::begin_combo("##ocr-resolution", "Downsample to", dpi(options.resolution), 220)) {
-                for (const std::uint32_t n : ocr::kResolutions) {
-                    if (widgets::selectable(fmt::format("{}##dpi{}", dpi(n), n).c_str(),
-                                            n == options.resolution))
-                        options.resolution = n;
-                }
+            const std::string resolution = ocr_ui::resolution_label(options.resolution);
+            if (widgets::begin_combo("##ocr-resolution", "Downsample to", resolution, 220)) {
+                ocr_ui::downsample_choices(options.resolution);
                 widgets::end_combo();
             }
             ImGui::EndTable();

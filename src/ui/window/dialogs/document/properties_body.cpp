@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include <fmt/format.h>
@@ -7,6 +8,7 @@
 #include "base/white_space.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/dialogs/initial_view_choices.hpp"
 #include "ui/dialogs/modal.hpp"
 #include "ui/dialogs/properties.hpp"
 #include "ui/menus/view_menu.hpp"
@@ -142,32 +144,18 @@ void description_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
 
 bool props_magnification_combo(folionix::organize::Magnification& magnification) {
     using Kind = folionix::organize::Magnification::Kind;
-    bool changed = false;
+    const folionix::organize::Magnification before = magnification;
     const std::string face = magnification.kind == Kind::Percent
                                  ? magnification_text(magnification)
                                  : std::string(i18n::tr(magnification_text(magnification)));
     if (widgets::begin_combo("##magnification", i18n::tr("Magnification"), face)) {
-        for (std::size_t i = 0; i < magnification_labels.size(); ++i) {
-            const bool marked = static_cast<std::size_t>(magnification.kind) == i;
-            const std::string label = props_id(magnification_labels[i], "zoom");
-            if (widgets::selectable(label.c_str(), marked) && !marked) {
-                magnification.kind = static_cast<Kind>(i);
-                changed = true;
-            }
-        }
-        for (const int percent : magnification_percentages) {
-            const bool marked = magnification.kind == Kind::Percent &&
-                                magnification.percent == static_cast<double>(percent);
-            const std::string label = fmt::format("{}%##zoom", percent);
-            if (widgets::selectable(label.c_str(), marked) && !marked) {
-                magnification.kind = Kind::Percent;
-                magnification.percent = percent;
-                changed = true;
-            }
-        }
+        std::array<MagnificationEntry, magnification_labels.size()> named;
+        for (std::size_t i = 0; i < named.size(); ++i)
+            named[i] = {static_cast<Kind>(i), std::string(i18n::tr(magnification_labels[i]))};
+        magnification_choices(named, magnification);
         widgets::end_combo();
     }
-    return changed;
+    return !(magnification == before);
 }
 
 void props_check(std::string_view english, bool& value) {
@@ -204,14 +192,7 @@ void initial_view_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
     props_check("Resize window to initial page", view.fit_window);
     props_check("Center window on screen", view.center_window);
     props_check("Open in Full Screen mode", view.full_screen);
-    ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr("Show:"));
-    ImGui::SameLine();
-    if (widgets::radio_button(props_id("File Name", "show").c_str(), !view.display_doc_title))
-        view.display_doc_title = false;
-    ImGui::SameLine();
-    if (widgets::radio_button(props_id("Document Title", "show").c_str(), view.display_doc_title))
-        view.display_doc_title = true;
+    title_display_choice(view.display_doc_title);
 
     props_heading_row("User Interface Options");
     ImGui::TableNextRow();

@@ -17,7 +17,7 @@
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
-#include "ui/window/widgets/enter_press.hpp"
+#include "ui/widgets/enter_press.hpp"
 #include "ui/window/widgets/panel_fields.hpp"
 
 // The JavaScript Console and Document JavaScripts. The console keeps its transcript for the

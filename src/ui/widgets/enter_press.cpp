@@ -1,4 +1,4 @@
-#include "ui/window/widgets/enter_press.hpp"
+#include "ui/widgets/enter_press.hpp"
 
 #include <GLFW/glfw3.h>
 #include <imgui_internal.h>
