@@ -114,6 +114,35 @@ TEST(TextFontDrawable, EachScriptAgainstItsFace) {
     EXPECT_EQ(first_undrawable_char(tamil), U'\u0E01') << "the Thai face is not asked";
 }
 
+// A text with Arabic letters: every Arabic letter passes, whatever the Arabic face has; the rest
+// must be a tab, WinAnsi, or Thai the Thai face has. The direction marks are not Arabic.
+TEST(TextFontDrawable, ArabicTextsByTheirOwnRule) {
+    struct Case {
+        const char* text;
+        std::optional<char32_t> with_faces;
+        std::optional<char32_t> without_faces;
+    };
+    const Case cases[] = {
+        {"", {}, {}},
+        {"\u0645\u0631\u062D\u0628\u0627\tabc \u20AC\n\u0627", {}, {}},
+        {"\u0627\u061D", {}, {}},
+        {"\u0627\r\n", U'\r', U'\r'},
+        {"\u0627 \u200F", U'\u200F', U'\u200F'},
+        {"\u0627 \u061C", U'\u061C', U'\u061C'},
+        {"\u0627 \u202B\u0628", U'\u202B', U'\u202B'},
+        {"\u0627 \u05E9", U'\u05E9', U'\u05E9'},
+        {"\u0627\n\u2192", U'\u2192', U'\u2192'},
+        {"\u0627 \u0E01", {}, U'\u0E01'},
+        {"\u0627 \u0E3B", U'\u0E3B', U'\u0E3B'},
+    };
+    const bool built_in = !fonts::BUILTIN_FONTS.empty();
+    for (const Case& c : cases)
+        EXPECT_EQ(first_undrawable_char_arabic(c.text), built_in ? c.with_faces : c.without_faces)
+            << c.text;
+    EXPECT_TRUE(holds_arabic_letter("abc \u0627"));
+    EXPECT_FALSE(holds_arabic_letter("abc\u061C \u05E9"));
+}
+
 TEST(TextBoxWrap, BreaksAtSpacesWithinTheWidth) {
     struct Case {
         AddedText box;

@@ -61,9 +61,15 @@ Error cluster_outline_error(fonts::FallbackScript script, fonts::FallbackFailure
     if (reason == fonts::FallbackFailure::NotBuiltIn)
         return Error::message(
             fmt::format("this version of Quib Pro can't add {} text to text boxes", name));
-    if (reason == fonts::FallbackFailure::TooComplex)
-        return Error::message(fmt::format("the {} text \"{}\" is too complex to draw", name, text));
-    return Error::message(fmt::format("the {} font can't draw \"{}\"", name, text));
+    if (reason == fonts::FallbackFailure::TooComplex) {
+        // A Thai stretch can be most of the box: the message asks for a shorter box instead
+        // of repeating it.
+        if (script == fonts::FallbackScript::Thai)
+            return Error::message("the Thai glyphs are too complex; use a shorter text box");
+        return Error::message(
+            fmt::format("the {} font's glyphs for \"{}\" are too complex", name, text));
+    }
+    return Error::message(fmt::format("the {} font can't show \"{}\"", name, text));
 }
 
 Result<ClusterFonts> build_cluster_fonts(cos::Document& document,
