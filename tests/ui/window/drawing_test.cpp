@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "frame_support.hpp"
 #include "settings/settings_json.hpp"
@@ -240,6 +241,28 @@ TEST(FindBar, CounterSaysHowFarTheSearchHasCome) {
     EXPECT_EQ(canvas::find_count_label(find, 3, 3, 0), "2 of 2");
     // Every page answered, but one with no text: the count is not the whole one.
     EXPECT_EQ(canvas::find_count_label(find, 3, 3, 1), "2 of 2+");
+}
+
+// The bar opens with the caret in its empty field: the hint "Find text" shows there too.
+TEST_F(Headless, FindFieldShowsItsHintWhileItHasTheCaret) {
+    FindState find;
+    find.focus_request = true;
+    const canvas::ScreenRect view{{0, 0}, {1200, 800}};
+    for (int i = 0; i < 3; ++i) {
+        ImGui::NewFrame();
+        canvas::find_bar(find, view, 0, 1, {});
+        ImGui::Render();
+    }
+    EXPECT_NE(ImGui::GetActiveID(), 0u) << "the field has the caret";
+    // The bar's only text while the field is empty is the hint: its capital F is drawn.
+    const ImFontGlyph* f = ImGui::GetIO().Fonts->Fonts[0]->FindGlyphNoFallback('F');
+    ASSERT_NE(f, nullptr);
+    bool drawn = false;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            drawn = drawn || (v.uv.x == f->U0 && v.uv.y == f->V0);
+    EXPECT_TRUE(drawn) << "the hint is hidden while the field has the caret";
 }
 
 // Pages whose text could not be read are named in the bar: one by its number, more by count.

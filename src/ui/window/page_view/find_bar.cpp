@@ -98,14 +98,10 @@ FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t 
     // closes the bar.
     ImGui::SetNextItemWidth(field_width);
     if (std::exchange(find.focus_request, false)) ImGui::SetKeyboardFocusHere();
-    widgets::input_text("##find_query", find.query);
+    // The hint stays while the field is empty, also with the caret in it: the bar opens so.
+    const std::string hint(i18n::tr("Find text"));
+    widgets::input_text("##find_query", find.query, 0, hint.c_str());
     const bool focused = ImGui::IsItemActive();
-    if (find.query.empty() && !focused) {
-        const std::string hint(i18n::tr("Find text"));
-        const ImVec2 at = ImGui::GetItemRectMin();
-        draw->AddText(ImVec2(at.x + ImGui::GetStyle().FramePadding.x, at.y + ImGui::GetStyle().FramePadding.y),
-                      secondary, hint.c_str());
-    }
     if (ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) {
         requests.step = ImGui::GetIO().KeyShift ? -1 : 1;
         ImGui::SetKeyboardFocusHere(-1);
