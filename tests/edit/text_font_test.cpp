@@ -6,7 +6,9 @@
 #include <iterator>
 
 #include "edit/objects/text_box_layout.hpp"
+#include "edit/objects/cluster_fonts.hpp"
 #include "edit/objects/text_font.hpp"
+#include "edit/watermark.hpp"
 #include "fonts/builtin_fonts.hpp"
 #include "fonts/glyph_outline.hpp"
 
@@ -141,6 +143,25 @@ TEST(TextFontDrawable, ArabicTextsByTheirOwnRule) {
             << c.text;
     EXPECT_TRUE(holds_arabic_letter("abc \u0627"));
     EXPECT_FALSE(holds_arabic_letter("abc\u061C \u05E9"));
+}
+
+// The refusals the drawing routes share: Thai by its own texts, the standard faces naming the
+// character and its code point with at least four digits.
+TEST(TextFontRefusals, ThaiAndStandardFontTexts) {
+    using fonts::FallbackFailure;
+    EXPECT_EQ(thai_font_error(FallbackFailure::CannotShow, "\u0E01\u0E3B").to_string(),
+              "the Thai font can't show \"\u0E01\u0E3B\"");
+    EXPECT_EQ(thai_font_error(FallbackFailure::TooComplex, "\u0E01").to_string(),
+              "the Thai glyphs are too complex; use a shorter text box");
+    EXPECT_EQ(cluster_outline_error(fonts::FallbackScript::Thai, FallbackFailure::TooComplex, "x")
+                  .to_string(),
+              thai_font_error(FallbackFailure::TooComplex, "x").to_string());
+    EXPECT_EQ(error_standard_fonts_cant_draw(U'\u00E9').to_string(),
+              "the standard fonts can't draw \"\u00E9\" (U+00E9); only Western European characters "
+              "can be added as text for now");
+    EXPECT_EQ(error_standard_fonts_cant_draw(U'\U0001F600').to_string(),
+              "the standard fonts can't draw \"\U0001F600\" (U+1F600); only Western European "
+              "characters can be added as text for now");
 }
 
 TEST(TextBoxWrap, BreaksAtSpacesWithinTheWidth) {

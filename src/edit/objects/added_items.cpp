@@ -115,7 +115,7 @@ std::optional<std::string> undrawable_text(const AddedText& text) {
             return cluster_outline_error(shaping_script(*c), fonts::FallbackFailure::CannotShow,
                                          character_shown(*c))
                 .to_string();
-        return standard_fonts_message(*c);
+        return error_standard_fonts_cant_draw(*c).to_string();
     }
     for (const std::string& line : text_box_lines(text)) {
         if (fonts::font_maps_text(*text.font, line))
