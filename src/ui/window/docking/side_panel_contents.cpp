@@ -24,6 +24,7 @@
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/side_panel_texts.hpp"
 #include "ui/widgets/tooltip.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/bookmark_requests.hpp"
@@ -354,7 +355,7 @@ bool stamp_outside_fields(const engine::OpenDocument& doc, const sign::Signature
 
 void signatures_panel(App& app, const engine::OpenDocument& doc) {
     std::optional<SignaturePanelRequest> request;
-    if (widgets::button((std::string(i18n::tr("Validate all")) + "##signatures").c_str()))
+    if (widgets::pill_button("signatures-validate-all", i18n::tr("Validate all"), false))
         request = SignaturePanelRequest{};
     ImGui::Dummy(ImVec2(0, 6));
     if (doc.signatures.empty() && doc.signature_reports.empty()) {
