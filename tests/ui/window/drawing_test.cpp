@@ -265,6 +265,34 @@ TEST_F(Headless, FindFieldShowsItsHintWhileItHasTheCaret) {
     EXPECT_TRUE(drawn) << "the hint is hidden while the field has the caret";
 }
 
+// Ticking an option asks for a new search with the same words: the searched query is emptied.
+TEST_F(Headless, FindOptionEmptiesTheSearchedQuery) {
+    std::string searched = "word";
+    bool case_sensitive = false;
+    bool whole_words = false;
+    const auto options = [&](std::vector<std::pair<WidgetAction, std::uint64_t>> actions) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::NewFrame();
+        ImGui::Begin("options");
+        canvas::find_options_menu(searched, case_sensitive, whole_words);
+        ImGui::End();
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    };
+    options({});
+    std::optional<std::uint64_t> box;
+    for (const auto& [id, node] : options({}).nodes)
+        if (node.label == "Case-sensitive") box = id;
+    ASSERT_TRUE(box);
+    options({{WidgetAction::Click, *box}});
+    EXPECT_TRUE(case_sensitive);
+    EXPECT_FALSE(whole_words);
+    EXPECT_EQ(searched, "");
+    searched = "word";
+    options({});
+    EXPECT_EQ(searched, "word") << "no change, no new search";
+}
+
 // Pages whose text could not be read are named in the bar: one by its number, more by count.
 TEST(FindBar, PagesLeftOutAreNamed) {
     FindState find;
