@@ -142,6 +142,22 @@ TEST(CommentProperties, TextIconAndFill) {
     EXPECT_FALSE(annotation(doc, 14).contains_key("IC"));
 }
 
+// The fill writer alone: C for a text box, IC for the others, clamped; no colour removes it.
+TEST(CommentProperties, FillWriterPicksTheKeyByKind) {
+    cos::Document doc = page_with({
+        "<</Subtype/Square/Rect[0 0 50 50]/IC[0 0 1]>>",
+        "<</Subtype/FreeText/Rect[0 0 50 50]/DA(0 g /Helv 12 Tf)>>",
+    });
+    ASSERT_TRUE(write_fill_colour(doc, {10, 0}, "Square", Rgb3{2, -1, 0.5}, kDated));
+    EXPECT_EQ(numbers(annotation(doc, 10), "IC"), (std::vector<double>{1, 0, 0.5}));
+    EXPECT_EQ(text(annotation(doc, 10), "M"), "D:20260102030405Z");
+    ASSERT_TRUE(write_fill_colour(doc, {11, 0}, "FreeText", Rgb3{0, 1, 0}, kDated));
+    EXPECT_EQ(numbers(annotation(doc, 11), "C"), (std::vector<double>{0, 1, 0}));
+    EXPECT_FALSE(annotation(doc, 11).contains_key("IC"));
+    ASSERT_TRUE(write_fill_colour(doc, {10, 0}, "Square", std::nullopt, kDated));
+    EXPECT_FALSE(annotation(doc, 10).contains_key("IC"));
+}
+
 TEST(CommentProperties, FailedRedrawRestoresTheFill) {
     // A free text whose current appearance draws a character Helvetica can't, with no marker of
     // that: the redraw would turn it into "?", so the fill is refused and nothing changes.
@@ -155,6 +171,9 @@ TEST(CommentProperties, FailedRedrawRestoresTheFill) {
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().to_string().find("U+4E2D"), std::string::npos);
     EXPECT_NE(result.error().to_string().find("the comment's text"), std::string::npos);
+    EXPECT_EQ(result.error().to_string(),
+              "Quib can't redraw this comment: the standard fonts can't draw \"\u4E2D\" (U+4E2D) "
+              "in the comment's text, which would then show as ? (the comment was left as it is)");
     EXPECT_EQ(annotation(doc, 10), before);
     const auto size = set_font_size(doc, 0, 0, 20, kDated);
     ASSERT_FALSE(size);

@@ -274,7 +274,7 @@ TEST(AddedItemChecks, RefusalsComeInOrder) {
         auto written = write_added_item(b.doc, 0, text_box("\u0E01\u0E3B", 0, 0, 100, 100),
                                         std::nullopt);
         ASSERT_FALSE(written);
-        EXPECT_EQ(written.error().to_string(), "the Thai font can't draw \"\u0E3B\"");
+        EXPECT_EQ(written.error().to_string(), "the Thai font can't show \"\u0E3B\"");
     } else {
         auto written =
             write_added_item(b.doc, 0, text_box("\xE0\xB8\x81", 0, 0, 100, 100), std::nullopt);
@@ -288,6 +288,36 @@ TEST(AddedItemChecks, RefusalsComeInOrder) {
     auto missing = write_added_item(b.doc, 1, text_box("x", 0, 0, 100, 100), std::nullopt);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().to_string(), "page 2 does not exist");
+}
+
+// A box with Arabic letters is checked by the Arabic rule: what the standard face can't draw is
+// named first, wherever it stands; an Arabic letter the face lacks is refused by the shaping of
+// its stretch; Hebrew beside Arabic is drawn by the Hebrew face.
+TEST(AddedItemChecks, ArabicBoxesGoByTheArabicRule) {
+    if (!fonts::fallback_face_program(fonts::FallbackScript::Arabic) ||
+        !fonts::fallback_face_program(fonts::FallbackScript::Hebrew))
+        GTEST_SKIP() << "built without the Arabic and Hebrew faces";
+    Builder b;
+    add_letter_page(b);
+    struct Case {
+        const char* text;
+        std::optional<std::string_view> message;
+    } cases[] = {
+        {"\u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD", std::nullopt},
+        {"\u0627\u061D \u2192",
+         "the standard fonts can't draw \"\u2192\" (U+2192); only Western European characters "
+         "can be added as text for now"},
+        {"\u0627\u061D", "the Arabic font can't show \"\u0627\u061D\""},
+    };
+    for (const Case& c : cases) {
+        auto written = write_added_item(b.doc, 0, text_box(c.text, 0, 0, 300, 100), std::nullopt);
+        if (!c.message) {
+            EXPECT_TRUE(written) << c.text << ": " << written.error().to_string();
+            continue;
+        }
+        ASSERT_FALSE(written) << c.text;
+        EXPECT_EQ(written.error().to_string(), *c.message) << c.text;
+    }
 }
 
 TEST(AddedItemLifecycle, AddChangeMoveRemove) {

@@ -111,7 +111,7 @@ TEST(ClusterFonts, NamesAvoidTakenKeysAndRefusalsWriteNothing) {
         b.doc, {shaped_line({cluster(1, "\u0628"), cluster(999, "\u062A")}, "x")}, page_fonts,
         untouched, square_outline);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().to_string(), "the Arabic font can't draw \"\u062A\"");
+    EXPECT_EQ(refused.error().to_string(), "the Arabic font can't show \"\u062A\"");
     EXPECT_TRUE(untouched.empty());
     EXPECT_EQ(testing::saved(b.doc), before);
 }

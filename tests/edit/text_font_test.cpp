@@ -6,7 +6,9 @@
 #include <iterator>
 
 #include "edit/objects/text_box_layout.hpp"
+#include "edit/objects/cluster_fonts.hpp"
 #include "edit/objects/text_font.hpp"
+#include "edit/watermark.hpp"
 #include "fonts/builtin_fonts.hpp"
 #include "fonts/glyph_outline.hpp"
 
@@ -112,6 +114,54 @@ TEST(TextFontDrawable, EachScriptAgainstItsFace) {
     EXPECT_EQ(first_undrawable_char(tamil), U'\u00E9');
     tamil.text = "\u0E01";
     EXPECT_EQ(first_undrawable_char(tamil), U'\u0E01') << "the Thai face is not asked";
+}
+
+// A text with Arabic letters: every Arabic letter passes, whatever the Arabic face has; the rest
+// must be a tab, WinAnsi, or Thai the Thai face has. The direction marks are not Arabic.
+TEST(TextFontDrawable, ArabicTextsByTheirOwnRule) {
+    struct Case {
+        const char* text;
+        std::optional<char32_t> with_faces;
+        std::optional<char32_t> without_faces;
+    };
+    const Case cases[] = {
+        {"", {}, {}},
+        {"\u0645\u0631\u062D\u0628\u0627\tabc \u20AC\n\u0627", {}, {}},
+        {"\u0627\u061D", {}, {}},
+        {"\u0627\r\n", U'\r', U'\r'},
+        {"\u0627 \u200F", U'\u200F', U'\u200F'},
+        {"\u0627 \u061C", U'\u061C', U'\u061C'},
+        {"\u0627 \u202B\u0628", U'\u202B', U'\u202B'},
+        {"\u0627 \u05E9", U'\u05E9', U'\u05E9'},
+        {"\u0627\n\u2192", U'\u2192', U'\u2192'},
+        {"\u0627 \u0E01", {}, U'\u0E01'},
+        {"\u0627 \u0E3B", U'\u0E3B', U'\u0E3B'},
+    };
+    const bool built_in = !fonts::BUILTIN_FONTS.empty();
+    for (const Case& c : cases)
+        EXPECT_EQ(first_undrawable_char_arabic(c.text), built_in ? c.with_faces : c.without_faces)
+            << c.text;
+    EXPECT_TRUE(holds_arabic_letter("abc \u0627"));
+    EXPECT_FALSE(holds_arabic_letter("abc\u061C \u05E9"));
+}
+
+// The refusals the drawing routes share: Thai by its own texts, the standard faces naming the
+// character and its code point with at least four digits.
+TEST(TextFontRefusals, ThaiAndStandardFontTexts) {
+    using fonts::FallbackFailure;
+    EXPECT_EQ(thai_font_error(FallbackFailure::CannotShow, "\u0E01\u0E3B").to_string(),
+              "the Thai font can't show \"\u0E01\u0E3B\"");
+    EXPECT_EQ(thai_font_error(FallbackFailure::TooComplex, "\u0E01").to_string(),
+              "the Thai glyphs are too complex; use a shorter text box");
+    EXPECT_EQ(cluster_outline_error(fonts::FallbackScript::Thai, FallbackFailure::TooComplex, "x")
+                  .to_string(),
+              thai_font_error(FallbackFailure::TooComplex, "x").to_string());
+    EXPECT_EQ(error_standard_fonts_cant_draw(U'\u00E9').to_string(),
+              "the standard fonts can't draw \"\u00E9\" (U+00E9); only Western European characters "
+              "can be added as text for now");
+    EXPECT_EQ(error_standard_fonts_cant_draw(U'\U0001F600').to_string(),
+              "the standard fonts can't draw \"\U0001F600\" (U+1F600); only Western European "
+              "characters can be added as text for now");
 }
 
 TEST(TextBoxWrap, BreaksAtSpacesWithinTheWidth) {

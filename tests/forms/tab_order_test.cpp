@@ -36,7 +36,7 @@ TEST(TabOrder, MovingAFieldSwapsWidgetPositionsAndDropsTabs) {
     const cos::ObjectId loose = f.add_text_field("loose");
     f.set_fields({ref(a), ref(b), ref(c), ref(loose)});
     EXPECT_EQ(move_in_tab_order(f.doc, "loose", true).error().to_string(),
-              "\"loose\" is not on a page");
+              "loose is not on a page");
 }
 
 TEST(TabOrder, SettingModesStopsAtAMissingPage) {

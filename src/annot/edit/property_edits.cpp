@@ -123,6 +123,13 @@ Result<void> set_fill_colour(cos::Document& document, std::uint64_t page, std::u
         return std::unexpected(AnnotError::message("invalid fill colour"));
     if (auto checked = check_redrawable(document, old); !checked)
         return checked;
+    if (auto written = write_fill_colour(document, id, subtype, colour, context); !written)
+        return written;
+    return refresh_or_restore(document, id, old);
+}
+
+Result<void> write_fill_colour(cos::Document& document, cos::ObjectId id, std::string_view subtype,
+                               const std::optional<Rgb3>& colour, const EditContext& context) {
     auto copy = editable_comment(document, id);
     if (!copy)
         return std::unexpected(copy.error());
@@ -134,7 +141,7 @@ Result<void> set_fill_colour(cos::Document& document, std::uint64_t page, std::u
         dict.remove(key);
     set_modified_date(dict, context);
     set_object(document, id, std::move(*copy));
-    return refresh_or_restore(document, id, old);
+    return {};
 }
 
 }  // namespace folionix::annot

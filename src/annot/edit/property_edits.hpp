@@ -32,4 +32,9 @@ Result<void> set_note_icon(cos::Document& document, std::uint64_t page, std::uin
 Result<void> set_fill_colour(cos::Document& document, std::uint64_t page, std::uint64_t position,
                              const std::optional<Rgb3>& colour, const EditContext& context);
 
+// Writes the fill of comment `id` without checks or redraw: C of a FreeText, IC of any other
+// subtype, each channel clamped into 0..1; no colour removes the key. M comes from the context.
+Result<void> write_fill_colour(cos::Document& document, cos::ObjectId id, std::string_view subtype,
+                               const std::optional<Rgb3>& colour, const EditContext& context);
+
 }  // namespace folionix::annot

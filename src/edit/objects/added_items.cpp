@@ -73,6 +73,24 @@ std::string character_shown(char32_t c) {
     return out;
 }
 
+// What a standard-face box can't draw. A text with Arabic letters goes by the Arabic rule,
+// which passes every Arabic letter (shaping refuses one its face lacks when the box is built);
+// Hebrew letters the Hebrew face has are left out of that check, as the Thai ones the Thai face
+// has are, so a box may hold both scripts as it may hold either.
+std::optional<char32_t> standard_face_undrawable(const AddedText& text) {
+    if (!holds_arabic_letter(text.text))
+        return first_undrawable_char(text);
+    std::string rest;
+    for (const char32_t c : code_points(text.text)) {
+        const bool drawn_hebrew = needs_shaping(c) &&
+                                  shaping_script(c) == fonts::FallbackScript::Hebrew &&
+                                  fonts::hebrew_fallback_has_char(c);
+        if (!drawn_hebrew)
+            base::append_utf8(rest, c);
+    }
+    return first_undrawable_char_arabic(rest);
+}
+
 // The first character the box can't draw, with the refusal to show. The same test runs for
 // adding and changing, so a box never turns into question marks when it is edited later.
 std::optional<std::string> undrawable_text(const AddedText& text) {
@@ -88,15 +106,16 @@ std::optional<std::string> undrawable_text(const AddedText& text) {
     }
     if (!text.font) {
         // Characters of the shaped scripts are drawn by their own faces, the rest by the
-        // standard one; a letter its face lacks is refused here, before anything is shaped.
-        const auto c = first_undrawable_char(text);
+        // standard one; a letter its face lacks is refused by name here, except an Arabic one,
+        // which the shaping of its stretch refuses.
+        const auto c = standard_face_undrawable(text);
         if (!c)
             return std::nullopt;
         if (needs_shaping(*c) && *c != 0x061C)
             return cluster_outline_error(shaping_script(*c), fonts::FallbackFailure::CannotShow,
                                          character_shown(*c))
                 .to_string();
-        return standard_fonts_message(*c);
+        return error_standard_fonts_cant_draw(*c).to_string();
     }
     for (const std::string& line : text_box_lines(text)) {
         if (fonts::font_maps_text(*text.font, line))

@@ -55,15 +55,30 @@ std::optional<std::size_t> ClusterFonts::index_of(const fonts::FallbackCluster& 
     return std::nullopt;
 }
 
+Error thai_font_error(fonts::FallbackFailure reason, std::string_view text) {
+    switch (reason) {
+        case fonts::FallbackFailure::NotBuiltIn:
+            return Error::message("this version of Quib Pro can't add Thai text to text boxes");
+        case fonts::FallbackFailure::TooComplex:
+            return Error::message("the Thai glyphs are too complex; use a shorter text box");
+        case fonts::FallbackFailure::CannotShow:
+            break;
+    }
+    return Error::message(fmt::format("the Thai font can't show \"{}\"", text));
+}
+
 Error cluster_outline_error(fonts::FallbackScript script, fonts::FallbackFailure reason,
                             std::string_view text) {
+    if (script == fonts::FallbackScript::Thai)
+        return thai_font_error(reason, text);
     const std::string_view name = script_face(script);
     if (reason == fonts::FallbackFailure::NotBuiltIn)
         return Error::message(
             fmt::format("this version of Quib Pro can't add {} text to text boxes", name));
     if (reason == fonts::FallbackFailure::TooComplex)
-        return Error::message(fmt::format("the {} text \"{}\" is too complex to draw", name, text));
-    return Error::message(fmt::format("the {} font can't draw \"{}\"", name, text));
+        return Error::message(
+            fmt::format("the {} font's glyphs for \"{}\" are too complex", name, text));
+    return Error::message(fmt::format("the {} font can't show \"{}\"", name, text));
 }
 
 Result<ClusterFonts> build_cluster_fonts(cos::Document& document,

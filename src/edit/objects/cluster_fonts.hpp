@@ -71,4 +71,8 @@ Result<ClusterFonts> build_cluster_fonts(
 Error cluster_outline_error(fonts::FallbackScript script, fonts::FallbackFailure reason,
                             std::string_view text);
 
+// The same refusal for Thai text: its too-complex message names no text, since a Thai stretch
+// can be most of the box.
+Error thai_font_error(fonts::FallbackFailure reason, std::string_view text);
+
 }  // namespace folionix::edit

@@ -240,6 +240,22 @@ std::optional<char32_t> first_undrawable_char(const AddedText& box) {
     return std::nullopt;
 }
 
+std::optional<char32_t> first_undrawable_char_arabic(std::string_view text) {
+    for (const char32_t c : decode_code_points(text)) {
+        if (c == U'\n' || c == U'\t' || (is_arabic_char(c) && c != 0x061C))
+            continue;
+        if (fonts::winansi_byte(c) || (is_thai_char(c) && fonts::thai_fallback_has_char(c)))
+            continue;
+        return c;
+    }
+    return std::nullopt;
+}
+
+bool holds_arabic_letter(std::string_view text) {
+    return std::ranges::any_of(decode_code_points(text),
+                               [](char32_t c) { return is_arabic_char(c) && c != 0x061C; });
+}
+
 Result<FallbackPlan> plan_line(const AddedText& box, std::string_view line, bool right_to_left) {
     FallbackPlan plan;
     const std::u32string text = decode_code_points(line);

@@ -26,6 +26,16 @@ struct FallbackPlan {
 // drawn by the built-in face of their script, so each is checked against that face.
 std::optional<char32_t> first_undrawable_char(const AddedText& box);
 
+// The rule for a standard-face text that holds Arabic letters: the first character, line by
+// line, that is neither Arabic (U+061C and the direction marks and formatting characters are
+// not) nor drawable: a tab, a character with a WinAnsi byte, or a Thai letter the Thai face
+// has. Arabic letters pass whether or not the Arabic face has them: shaping refuses a missing
+// one when the box is built. None when every character passes.
+std::optional<char32_t> first_undrawable_char_arabic(std::string_view text);
+
+// Whether the text holds a character of the Arabic blocks other than the Arabic letter mark.
+bool holds_arabic_letter(std::string_view text);
+
 // Orders the line by the bidirectional algorithm (paragraph level from `right_to_left`), cuts
 // each level run into stretches the standard face draws and stretches of one fallback script,
 // and shapes the latter. Right-to-left plain stretches come reversed with brackets mirrored.

@@ -9,7 +9,6 @@
 
 #include "forms/field_list.hpp"
 #include "forms/object_store.hpp"
-#include "forms/quoted.hpp"
 #include "forms/readers.hpp"
 
 namespace folionix::forms {
@@ -104,7 +103,7 @@ Result<void> move_in_tab_order(cos::Document& document, std::string_view full_na
     const std::optional<std::uint64_t> page = first_page(*field);
     if (!page) {
         return std::unexpected(
-            FormError::message(fmt::format("{} is not on a page", quoted(field->name))));
+            FormError::message(fmt::format("{} is not on a page", field->name)));
     }
     struct Place {
         std::uint64_t key;

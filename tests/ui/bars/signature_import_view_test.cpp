@@ -89,6 +89,25 @@ TEST_F(SignatureImportFlow, AMisnamedFileIsRefusedInTheStatusLine) {
               "Couldn't import the signature image: Choose a PNG or JPEG image.");
 }
 
+// A file gone before it was read: the status line carries the system's reason.
+TEST_F(SignatureImportFlow, AFileThatCannotBeReadIsRefusedWithTheSystemsReason) {
+    answer(dir / "gone.png");
+    pick_signature_file(app);
+    settle();
+    EXPECT_FALSE(app.signature_editor->picture);
+    EXPECT_EQ(app.status_text.value_or(""),
+              "Couldn't import the signature image: Couldn't read the signature image: No such "
+              "file or directory");
+
+    app.signature_editor->photo = true;
+    answer(dir / "gone.jpg");
+    pick_signature_file(app);
+    settle();
+    EXPECT_FALSE(app.signature_editor->scan);
+    EXPECT_NE(app.status_text.value_or("").find("No such file or directory"), std::string::npos)
+        << app.status_text.value_or("");
+}
+
 TEST_F(SignatureImportFlow, AFileForAnotherSourceOrOpeningIsDropped) {
     answer(fs::current_path() / "tests/data/signature-ink.png");
     pick_signature_file(app);

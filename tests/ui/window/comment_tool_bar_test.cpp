@@ -2,6 +2,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -155,6 +156,45 @@ TEST_F(CommentBarFrames, NamedColoursSetTheToolsColourAndOnlyAppliedOnesBecomeRe
     EXPECT_EQ(menu.nodes.at(*find(menu, "#4D4DE6")).selected, true);
     EXPECT_EQ(menu.nodes.at(*find(menu, "Red")).selected, false);
     EXPECT_FALSE(find(menu, "Apply")) << "the editor closed when the colour was chosen";
+}
+
+// "Other colour…" is a disc of the text colour at 60 % under its plus sign: the triangles
+// painted in that colour inside the swatch cover the disc's area, not a thin ring's.
+TEST_F(CommentBarFrames, OtherColourSwatchIsAFilledDisc) {
+    std::optional<settings::Rgb> picked;
+    bool editor = false;
+    const auto grid = [&] {
+        ImGui::Begin("swatches");
+        widgets::swatch_grid(std::nullopt, picked, editor, ImGui::GetID("edited"));
+        ImGui::End();
+    };
+    frame(grid);  // a new window lays out its items from its second frame
+    const WidgetTree tree = frame(grid);
+    const auto id = find(tree, "Other colour…");
+    ASSERT_TRUE(id);
+    const WidgetRect box = *tree.nodes.at(*id).bounds;
+    ImVec4 text = ImGui::GetStyleColorVec4(ImGuiCol_Text);
+    text.w *= 0.6f;
+    const ImU32 disc = ImGui::ColorConvertFloat4ToU32(text);
+    double area = 0;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        const ImDrawList& list = *data->CmdLists[l];
+        for (int i = 0; i + 2 < list.IdxBuffer.Size; i += 3) {
+            const ImDrawVert* v[3] = {&list.VtxBuffer[list.IdxBuffer[i]],
+                                      &list.VtxBuffer[list.IdxBuffer[i + 1]],
+                                      &list.VtxBuffer[list.IdxBuffer[i + 2]]};
+            bool inside = true;
+            for (const ImDrawVert* p : v)
+                inside = inside && p->col == disc && p->pos.x >= box.x0 && p->pos.x <= box.x1 &&
+                         p->pos.y >= box.y0 && p->pos.y <= box.y1;
+            if (!inside) continue;
+            area += std::abs((v[1]->pos.x - v[0]->pos.x) * (v[2]->pos.y - v[0]->pos.y) -
+                             (v[2]->pos.x - v[0]->pos.x) * (v[1]->pos.y - v[0]->pos.y)) / 2;
+        }
+    }
+    // A disc of radius 9 covers about 250 square points; a ring one point wide about 57.
+    EXPECT_GT(area, 200) << "the swatch's circle is not filled";
 }
 
 TEST_F(CommentBarFrames, EachToolShowsItsOwnButtonsAndThePinToggles) {

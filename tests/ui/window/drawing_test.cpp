@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "frame_support.hpp"
 #include "settings/settings_json.hpp"
@@ -240,6 +241,56 @@ TEST(FindBar, CounterSaysHowFarTheSearchHasCome) {
     EXPECT_EQ(canvas::find_count_label(find, 3, 3, 0), "2 of 2");
     // Every page answered, but one with no text: the count is not the whole one.
     EXPECT_EQ(canvas::find_count_label(find, 3, 3, 1), "2 of 2+");
+}
+
+// The bar opens with the caret in its empty field: the hint "Find text" shows there too.
+TEST_F(Headless, FindFieldShowsItsHintWhileItHasTheCaret) {
+    FindState find;
+    find.focus_request = true;
+    const canvas::ScreenRect view{{0, 0}, {1200, 800}};
+    for (int i = 0; i < 3; ++i) {
+        ImGui::NewFrame();
+        canvas::find_bar(find, view, 0, 1, {});
+        ImGui::Render();
+    }
+    EXPECT_NE(ImGui::GetActiveID(), 0u) << "the field has the caret";
+    // The bar's only text while the field is empty is the hint: its capital F is drawn.
+    const ImFontGlyph* f = ImGui::GetIO().Fonts->Fonts[0]->FindGlyphNoFallback('F');
+    ASSERT_NE(f, nullptr);
+    bool drawn = false;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            drawn = drawn || (v.uv.x == f->U0 && v.uv.y == f->V0);
+    EXPECT_TRUE(drawn) << "the hint is hidden while the field has the caret";
+}
+
+// Ticking an option asks for a new search with the same words: the searched query is emptied.
+TEST_F(Headless, FindOptionEmptiesTheSearchedQuery) {
+    std::string searched = "word";
+    bool case_sensitive = false;
+    bool whole_words = false;
+    const auto options = [&](std::vector<std::pair<WidgetAction, std::uint64_t>> actions) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::NewFrame();
+        ImGui::Begin("options");
+        canvas::find_options_menu(searched, case_sensitive, whole_words);
+        ImGui::End();
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    };
+    options({});
+    std::optional<std::uint64_t> box;
+    for (const auto& [id, node] : options({}).nodes)
+        if (node.label == "Case-sensitive") box = id;
+    ASSERT_TRUE(box);
+    options({{WidgetAction::Click, *box}});
+    EXPECT_TRUE(case_sensitive);
+    EXPECT_FALSE(whole_words);
+    EXPECT_EQ(searched, "");
+    searched = "word";
+    options({});
+    EXPECT_EQ(searched, "word") << "no change, no new search";
 }
 
 // Pages whose text could not be read are named in the bar: one by its number, more by count.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/dialog_frames.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/bars/signature_editor_open.hpp"
 
@@ -44,6 +45,20 @@ TEST_F(SignatureEditorFrames, TypedNameAppliedArmsTheToolAndDrawnInitialsWaitFor
     fill_sign::open_signature_editor(app_, app_.signature_editor, false);
     EXPECT_TRUE(find(show(), "Change signature", ""));
     EXPECT_EQ(value_of("Type your signature."), "Ann Lee");
+}
+
+// The mode row is four pill buttons; a click on one changes the shown mode.
+TEST_F(SignatureEditorFrames, ModeRowIsFourPillButtons) {
+    fill_sign::open_signature_editor(app_, app_.signature_editor, false);
+    const WidgetTree tree = show();
+    for (const std::string_view mode : {"Type", "Draw", "Image", "Scan"}) {
+        const auto id = find(tree, mode, "Button");
+        ASSERT_TRUE(id) << mode << " is no button";
+        const WidgetRect& b = *tree.nodes.at(*id).bounds;
+        EXPECT_FLOAT_EQ(b.y1 - b.y0, widgets::pill_height) << mode;
+    }
+    click("Draw");
+    EXPECT_TRUE(find(show(), "Signature pad", "Canvas"));
 }
 
 }  // namespace

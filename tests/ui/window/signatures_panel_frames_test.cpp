@@ -5,6 +5,7 @@
 
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
@@ -48,6 +49,73 @@ TEST(SignaturesPanelFrames, DocumentTimeStampsOutsideFieldsAreListedWithTheirRes
     const std::vector<std::string> shown = labels();
     EXPECT_FALSE(has(shown, "This document has no signatures."));
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "Rev. 2: Signed by Time Authority"), 2);
+    ImGui::DestroyContext();
+}
+
+// "Validate all" is a pill button of the panel's own look, also on a document without
+// signatures.
+TEST(SignaturesPanelFrames, ValidateAllIsAPillButton) {
+    testing::create_headless_toolkit(ImVec2(800, 600));
+    App app;
+    auto doc = engine::Engine::open(app.engine.open_options(), "plain.pdf", std::nullopt,
+                                    engine::testing::build_fixture({}), std::nullopt);
+    ASSERT_TRUE(doc);
+    std::optional<WidgetNode> button;
+    for (int frame = 0; frame < 2; ++frame) {
+        widgets::registry().begin_frame({});
+        ImGui::NewFrame();
+        ImGui::Begin("panel");
+        panels::signatures_panel(app, *doc);
+        ImGui::End();
+        ImGui::Render();
+        for (const auto& [id, node] : widgets::registry().end_frame().nodes)
+            if (node.label == "Validate all") button = node;
+    }
+    ASSERT_TRUE(button && button->bounds);
+    EXPECT_EQ(button->role, "Button");
+    EXPECT_FLOAT_EQ(button->bounds->y1 - button->bounds->y0, widgets::pill_height);
+    ImGui::DestroyContext();
+}
+
+// Each entry opens and closes by its chevron, whose tooltip says what a click does.
+TEST(SignaturesPanelFrames, AnEntryOpensAndClosesByItsChevron) {
+    testing::create_headless_toolkit(ImVec2(800, 600));
+    App app;
+    auto doc = engine::Engine::open(app.engine.open_options(), "stamped.pdf", std::nullopt,
+                                    engine::testing::build_fixture({}), std::nullopt);
+    ASSERT_TRUE(doc);
+    sign::SignatureReport stamp;
+    stamp.field_name = "DocumentTimestamp";
+    stamp.document_timestamp = true;
+    stamp.is_signed = true;
+    stamp.revision = 2;
+    stamp.signer_name = "Time Authority";
+    doc->signature_reports.push_back(stamp);
+    const auto frame = [&](std::vector<std::pair<WidgetAction, std::uint64_t>> actions) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::NewFrame();
+        ImGui::Begin("panel");
+        panels::signatures_panel(app, *doc);
+        ImGui::End();
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    };
+    const auto button = [](const WidgetTree& tree, std::string_view label) {
+        std::optional<std::uint64_t> found;
+        for (const auto& [id, node] : tree.nodes)
+            if (node.label == label && node.role == "Button") found = id;
+        return found;
+    };
+    frame({});
+    const auto expand = button(frame({}), "Expand");
+    ASSERT_TRUE(expand) << "no chevron to expand the entry";
+    frame({{WidgetAction::Click, *expand}});
+    const WidgetTree open = frame({});
+    const auto collapse = button(open, "Collapse");
+    ASSERT_TRUE(collapse);
+    EXPECT_FALSE(button(open, "Expand"));
+    frame({{WidgetAction::Click, *collapse}});
+    EXPECT_TRUE(button(frame({}), "Expand"));
     ImGui::DestroyContext();
 }
 

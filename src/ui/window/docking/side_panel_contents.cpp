@@ -24,6 +24,7 @@
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/side_panel_texts.hpp"
 #include "ui/widgets/tooltip.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/bookmark_requests.hpp"
@@ -352,9 +353,11 @@ bool stamp_outside_fields(const engine::OpenDocument& doc, const sign::Signature
 
 }  // namespace
 
+constexpr float kChevronSide = 20;
+
 void signatures_panel(App& app, const engine::OpenDocument& doc) {
     std::optional<SignaturePanelRequest> request;
-    if (widgets::button((std::string(i18n::tr("Validate all")) + "##signatures").c_str()))
+    if (widgets::pill_button("signatures-validate-all", i18n::tr("Validate all"), false))
         request = SignaturePanelRequest{};
     ImGui::Dummy(ImVec2(0, 6));
     if (doc.signatures.empty() && doc.signature_reports.empty()) {
@@ -394,12 +397,19 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
         }
         const widgets::StatusIcon status = widgets::signature_status_icon(summary);
         const bool open = std::ranges::find(expanded, key) != expanded.end();
-        const ImVec2 at = ImGui::GetCursorScreenPos();
         const std::string label = widgets::signature_label(summary);
         ImGui::PushID(static_cast<int>(i));
+        // The chevron says what a click does; the title row beside it toggles as well.
+        const ImVec2 row_top = ImGui::GetCursorScreenPos();
+        ImGui::SetCursorScreenPos(ImVec2(row_top.x, row_top.y + (28 - kChevronSide) / 2));
+        const bool chevron =
+            icons::icon_button("signature-chevron", open ? "chevron-down" : "chevron-right",
+                               kChevronSide, i18n::tr(open ? "Collapse" : "Expand"));
+        const ImVec2 at(row_top.x + kChevronSide + 4, row_top.y);
+        ImGui::SetCursorScreenPos(at);
         // The row's label is its text for automation; the text is drawn beside the icon below.
         ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
-        const bool toggled = side_panel_row(label + "##signature", 28, open);
+        const bool toggled = side_panel_row(label + "##signature", 28, open) || chevron;
         ImGui::PopStyleColor();
         if (toggled) {
             if (open) {

@@ -66,6 +66,14 @@ std::string unsearched_pages_note(const FindState& find, const std::set<std::uin
                            "{n} page could not be searched", "{n} pages could not be searched");
 }
 
+void find_options_menu(std::string& searched, bool& case_sensitive, bool& whole_words) {
+    bool changed = widgets::checkbox(std::string(i18n::tr("Whole words only")).c_str(),
+                                     &whole_words, option_radius);
+    changed |= widgets::checkbox(std::string(i18n::tr("Case-sensitive")).c_str(), &case_sensitive,
+                                 option_radius);
+    if (changed) searched.clear();
+}
+
 FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t searched,
                          std::uint64_t pages, const std::set<std::uint64_t>& unsearched) {
     FindBarRequests requests;
@@ -98,14 +106,10 @@ FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t 
     // closes the bar.
     ImGui::SetNextItemWidth(field_width);
     if (std::exchange(find.focus_request, false)) ImGui::SetKeyboardFocusHere();
-    widgets::input_text("##find_query", find.query);
+    // The hint stays while the field is empty, also with the caret in it: the bar opens so.
+    const std::string hint(i18n::tr("Find text"));
+    widgets::input_text("##find_query", find.query, 0, hint.c_str());
     const bool focused = ImGui::IsItemActive();
-    if (find.query.empty() && !focused) {
-        const std::string hint(i18n::tr("Find text"));
-        const ImVec2 at = ImGui::GetItemRectMin();
-        draw->AddText(ImVec2(at.x + ImGui::GetStyle().FramePadding.x, at.y + ImGui::GetStyle().FramePadding.y),
-                      secondary, hint.c_str());
-    }
     if (ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) {
         requests.step = ImGui::GetIO().KeyShift ? -1 : 1;
         ImGui::SetKeyboardFocusHere(-1);
@@ -145,12 +149,7 @@ FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t 
         ImGui::OpenPopup("##find_options");
     }
     if (ImGui::BeginPopup("##find_options")) {
-        bool changed = widgets::checkbox(std::string(i18n::tr("Whole words only")).c_str(),
-                                         &find.whole_words, option_radius);
-        changed |= widgets::checkbox(std::string(i18n::tr("Case-sensitive")).c_str(), &find.match_case,
-                                     option_radius);
-        // A new search with the same words and the new options.
-        if (changed) find.searched.clear();
+        find_options_menu(find.searched, find.match_case, find.whole_words);
         ImGui::EndPopup();
     }
     ImGui::SameLine();

@@ -27,6 +27,10 @@ std::string find_count_label(const FindState& find, std::uint64_t searched, std:
 // named when there is one, else how many; empty without a query or when none failed.
 std::string unsearched_pages_note(const FindState& find, const std::set<std::uint64_t>& pages);
 
+// The options popup's body: "Whole words only", then "Case-sensitive"; a change of either
+// empties `searched`, so the page view searches again with the same words.
+void find_options_menu(std::string& searched, bool& case_sensitive, bool& whole_words);
+
 // Draws the bar pinned to the top-right corner of the page view `view`.
 FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t searched,
                          std::uint64_t pages, const std::set<std::uint64_t>& unsearched);

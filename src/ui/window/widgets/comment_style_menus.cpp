@@ -73,7 +73,7 @@ bool record_swatch(const SwatchArea& area, std::string_view label, bool selected
     return area.pressed || driver_clicked(area.id);
 }
 
-// The "Other colour…" button: a plus in a thin circle of the text colour, ringed while the
+// The "Other colour…" button: a plus on a disc of the text colour at 60 %, ringed while the
 // editor is open or the pointer is over it.
 bool other_colour_button(bool editor_open) {
     const auto area = swatch_area("other-colour");
@@ -83,7 +83,7 @@ bool other_colour_button(bool editor_open) {
     ImVec4 text = ImGui::GetStyleColorVec4(ImGuiCol_Text);
     const ImU32 stroke = ImGui::ColorConvertFloat4ToU32(text);
     text.w *= 0.6f;
-    painter.AddCircle(centre, swatch_radius, ImGui::ColorConvertFloat4ToU32(text), 24, 1.0f);
+    painter.AddCircleFilled(centre, swatch_radius, ImGui::ColorConvertFloat4ToU32(text), 24);
     painter.AddLine(ImVec2(centre.x - 4.5f, centre.y), ImVec2(centre.x + 4.5f, centre.y), stroke, 1.5f);
     painter.AddLine(ImVec2(centre.x, centre.y - 4.5f), ImVec2(centre.x, centre.y + 4.5f), stroke, 1.5f);
     if (editor_open || area->hovered) painter.AddCircle(centre, ring_radius, ring_colour, 24, 1.5f);

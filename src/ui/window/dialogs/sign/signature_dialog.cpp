@@ -19,6 +19,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/page_view/bars/signature_import_view.hpp"
@@ -378,7 +379,8 @@ bool scan_tab(AppCore& app, SignatureEditor& editor, EditorTextures& textures) {
     return pick;
 }
 
-// The four tabs as toggle buttons; a change to the Scan tab asks for a final scan.
+// The four modes as pill buttons, the shown one in the accent style; a change to the Scan tab
+// asks for a final scan.
 void tab_row(AppCore& app, SignatureEditor& editor) {
     const Tab shown = editor.tab();
     const std::pair<Tab, std::string> tabs[] = {
@@ -393,8 +395,7 @@ void tab_row(AppCore& app, SignatureEditor& editor) {
             ImGui::SameLine();
         first = false;
         const std::string id = label + "##signature-tab";
-        if (widgets::selectable(id.c_str(), tab == shown, 0, ImVec2(80, 26)) &&
-            editor.choose_tab(tab))
+        if (widgets::pill_button(id, label, tab == shown) && editor.choose_tab(tab))
             request_scan(app, editor, true);
     }
 }

@@ -1,8 +1,10 @@
 #include "ui/window/page_view/bars/signature_import_view.hpp"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -31,15 +33,23 @@ bool still_wanted(const App& app, const SignaturePickRequest& asked) {
     return now == asked;
 }
 
+// The system's own words for the last failure ("No such file or directory"), so the status line
+// tells a missing file from one the user may not read.
+std::string system_error_text(int error, const char* otherwise) {
+    return error != 0 ? std::generic_category().message(error) : std::string(otherwise);
+}
+
 // At most the size limit and one byte more, so that an oversized file is refused by its size
 // without reading all of it.
 std::expected<std::vector<std::uint8_t>, std::string> read_limited(
     const std::filesystem::path& path) {
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::unexpected(std::string("the file could not be opened"));
+    if (!in) return std::unexpected(system_error_text(errno, "the file could not be opened"));
     std::vector<std::uint8_t> bytes(signature_image::kMaxFileBytes + 1);
+    errno = 0;
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return std::unexpected(std::string("the file could not be read"));
+    if (in.bad()) return std::unexpected(system_error_text(errno, "the file could not be read"));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
 }

@@ -1,0 +1,146 @@
+// The header rows of two small floating panels in the interface's own faces, read from the
+// vertices of a rendered frame: the progress toast's percentage and Cancel, the comment
+// composer's author and caption.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cmath>
+#include <optional>
+
+#include "i18n/language.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/canvas/comment_composer.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/window/frame/toasts.hpp"
+#include "ui_services/builtin_interface_fonts.hpp"
+#include "ui_services/interface_font_set.hpp"
+#include "ui_services/system_fonts.hpp"
+
+namespace folionix::ui {
+namespace {
+
+using theme::FontFamily;
+
+// Where the last frame drew the font's glyph for `c` (its top-left corner) and in which colour;
+// none when the glyph was not drawn. A glyph's first vertex carries its top-left texture
+// coordinate, which no other font of the atlas shares.
+struct DrawnGlyph {
+    float x = 0;
+    ImU32 colour = 0;
+};
+std::optional<DrawnGlyph> drawn(const ImFont& font, char32_t c) {
+    const ImFontGlyph* glyph = font.FindGlyphNoFallback(static_cast<ImWchar>(c));
+    const ImDrawData* data = ImGui::GetDrawData();
+    if (glyph == nullptr || data == nullptr) return std::nullopt;
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (v.uv.x == glyph->U0 && v.uv.y == glyph->V0) return DrawnGlyph{v.pos.x, v.col};
+        }
+    }
+    return std::nullopt;
+}
+
+class PanelHeaderFaces : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folionix::testing::create_headless_toolkit(ImVec2(1200, 900));
+        i18n::set_current_language(i18n::english());
+        if (fonts::builtin_interface_fonts().inter_medium.empty())
+            GTEST_SKIP() << "built without the interface fonts";
+        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        const fonts::Fallbacks installed =
+            system_fonts::fallbacks_enabled()
+                ? fonts::installed_fallbacks(system_fonts::FallbackChoice::General)
+                : fonts::Fallbacks{};
+        ASSERT_TRUE(theme::install_font_set(atlas, fonts::font_definitions(installed), 1.0f));
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+        atlas.SetTexID(reinterpret_cast<ImTextureID>(1));
+    }
+    void TearDown() override {
+        theme::forget_font_set(*ImGui::GetIO().Fonts);
+        ImGui::DestroyContext();
+    }
+
+    // A window that sizes itself is hidden on its first frame: the second one is read.
+    static void toast_frames(const toasts::ToastJob& job, const toasts::ProgressLook& look) {
+        for (int frame = 0; frame < 2; ++frame) {
+            ImGui::NewFrame();
+            ImGui::Begin("toast");
+            bool cancel = false;
+            toasts::progress_toast_body(job, 1200, job.fraction, look, cancel);
+            ImGui::End();
+            ImGui::Render();
+        }
+    }
+
+    static void composer_frames(std::string_view author) {
+        canvas::CommentComposer composer;
+        composer.focus_requested = false;
+        for (int frame = 0; frame < 2; ++frame) {
+            ImGui::NewFrame();
+            canvas::comment_composer_window(composer, {100, 100}, 1, author);
+            ImGui::Render();
+        }
+    }
+};
+
+// The percentage is the medium face at 70 % of the title's colour; Cancel is the medium face
+// in the title's full colour.
+TEST_F(PanelHeaderFaces, ProgressPercentAndCancelAreInTheMediumFace) {
+    toasts::ProgressLook look;
+    look.text_colour = 0x204080ff;
+    toast_frames({"Recognizing text", 0.5f, true}, look);
+    const ImFont& medium = *theme::font(FontFamily::Medium, 12);
+    const ImFont& body = *theme::font(FontFamily::Proportional, 13);
+    ASSERT_NE(&medium, &body);
+
+    const ImU32 full = IM_COL32(0x20, 0x40, 0x80, 0xff);
+    const ImU32 seventy = IM_COL32(0x20, 0x40, 0x80, 179);  // 255 x 0.7 = 178.5, rounded
+    const auto title = drawn(body, 'R');
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->colour, full);
+    const auto percent = drawn(medium, '%');
+    ASSERT_TRUE(percent) << "the percentage is not in the medium face";
+    EXPECT_EQ(percent->colour, seventy);
+    EXPECT_FALSE(drawn(body, '%'));
+    const auto cancel = drawn(medium, 'C');
+    ASSERT_TRUE(cancel) << "Cancel is not in the medium face";
+    EXPECT_EQ(cancel->colour, full);
+}
+
+// The author is drawn in display order (a Hebrew name from right to left); without an author
+// the caption still shows at the caption size in the secondary colour.
+TEST_F(PanelHeaderFaces, ComposerAuthorInDisplayOrderAndCaptionInItsOwnLook) {
+    const ImFont& author_face = *theme::font(FontFamily::Semibold, 13);
+    const ImFont& caption_face = *theme::font(FontFamily::Proportional, 11.5f);
+    const ImU32 secondary = theme::packed(theme::palette().text_secondary);
+
+    composer_frames("Ann");
+    const auto a = drawn(author_face, 'A');
+    const auto n = drawn(author_face, 'n');
+    ASSERT_TRUE(a && n);
+    EXPECT_LT(a->x, n->x);
+    const auto caption = drawn(caption_face, 'S');  // "Sticky note"
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->colour, secondary);
+
+    composer_frames("");
+    const auto alone = drawn(caption_face, 'S');
+    ASSERT_TRUE(alone) << "without an author the caption changed its face";
+    EXPECT_EQ(alone->colour, secondary);
+    EXPECT_FALSE(drawn(author_face, 'S'));
+
+    if (author_face.FindGlyphNoFallback(0x05D0) == nullptr)
+        GTEST_SKIP() << "no installed face with Hebrew letters";
+    composer_frames("\u05D0\u05D1\u05D2");  // alef, bet, gimel in reading order
+    const auto alef = drawn(author_face, 0x05D0);
+    const auto gimel = drawn(author_face, 0x05D2);
+    ASSERT_TRUE(alef && gimel);
+    EXPECT_GT(alef->x, gimel->x) << "the Hebrew name is drawn in reading order";
+}
+
+}  // namespace
+}  // namespace folionix::ui
