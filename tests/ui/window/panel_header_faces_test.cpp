@@ -79,9 +79,10 @@ class PanelHeaderFaces : public ::testing::Test {
     static void composer_frames(std::string_view author) {
         canvas::CommentComposer composer;
         composer.focus_requested = false;
+        FrameInput input;
         for (int frame = 0; frame < 2; ++frame) {
             ImGui::NewFrame();
-            canvas::comment_composer_window(composer, {100, 100}, 1, author);
+            canvas::comment_composer_window(composer, {100, 100}, 1, input, author);
             ImGui::Render();
         }
     }
