@@ -551,6 +551,59 @@ TEST(OfficeFigures, APlotTakesItsLabelsAndAShadingIsDrawn) {
 }
 
 
+// A TikZ drawing beside a shaded ball: a scope clips a grey rectangle and hatch lines far larger
+// than the clip, a brown edge runs along its foot and a node's white box holds its label, wider
+// than half the drawing. The drawing is a picture as the ball is, its grey and brown where the
+// page has them, and its label is in the picture, not a paragraph of its own.
+TEST(OfficeFigures, AClippedDrawingWithAWideLabelIsAPicture) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("office-clipped-drawing");
+    fs::create_directories(folder);
+    const fs::path document = "tests/data/paragraphs/tex-clipped-drawing.pdf";
+    const auto grey = [](int r, int g, int b) {
+        return std::abs(r - g) < 4 && std::abs(g - b) < 4 && r > 180 && r < 200;
+    };
+    const auto brown = [](int r, int g, int b) { return r - b > 50 && g - b > 20 && r > 120; };
+    const auto blue = [](int r, int, int b) { return b - r >= 60; };
+    const Ink page_grey = ink_of(document, folder, grey);
+    const Ink page_brown = ink_of(document, folder, brown);
+    ASSERT_GT(page_grey.pixels, 300u);
+    ASSERT_GT(page_brown.pixels, 10u);
+    // Each file is converted and measured before the next: LibreOffice names its PDF after the
+    // file's stem.
+    const fs::path docx = exported(document, OfficeKind::Docx, folder, "docx");
+    for (const fs::path& file : {exported(document, OfficeKind::Pptx, folder, "pptx"), docx}) {
+        SCOPED_TRACE(file.string());
+        const fs::path pdf = converted(file, "pdf");
+        const Ink g = ink_of(pdf, folder, grey);
+        EXPECT_GT(g.pixels, page_grey.pixels * 8 / 10);
+        EXPECT_GT(ink_of(pdf, folder, brown).pixels, page_brown.pixels / 2);
+        EXPECT_GT(ink_of(pdf, folder, blue).pixels, 100u);
+        if (file.extension() != ".pptx") continue;
+        // A slide keeps the page's places.
+        EXPECT_NEAR(g.x, page_grey.x, 6);
+        EXPECT_NEAR(g.y, page_grey.y, 6);
+    }
+    const std::string html = [&] {
+        std::ifstream in(exported(document, OfficeKind::Html, folder, "html"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    std::size_t pictures = 0;
+    for (std::size_t at = html.find("<img"); at != std::string::npos; at = html.find("<img", at + 1))
+        ++pictures;
+    EXPECT_EQ(pictures, 2u) << html.substr(0, 2000);
+    EXPECT_EQ(html.find("Stained zone"), std::string::npos);
+    const std::string paragraphs = docx_paragraphs(docx);
+    if (paragraphs.find("No module named") != std::string::npos)
+        GTEST_SKIP() << "python-docx is not installed";
+    EXPECT_EQ(paragraphs.find("Stained zone"), std::string::npos) << paragraphs;
+    EXPECT_NE(paragraphs.find("Figure 2: The buoy and the stained zone of the quay wall."),
+              std::string::npos)
+        << paragraphs;
+    fs::remove_all(folder);
+}
+
 // The words of a text, a word broken at a line end ("offi-" "cially") read as one.
 std::vector<std::string> words_of(const std::string& text) {
     std::vector<std::string> words;
