@@ -60,7 +60,8 @@ def write_page(path, stream, info, resources=b""):
         b"<< /Type /Catalog /Pages 2 0 R >>",
         b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-        b"/Resources << /Font << /F1 5 0 R /F2 7 0 R >> " + resources + b" >> >>",
+        b"/Resources << /Font << /F1 5 0 R /F2 7 0 R >>" + (b" " + resources if resources else b"") +
+        b" >> >>",
         b"<< /Length %d >>\nstream\n" % len(stream) + stream + b"\nendstream",
         b"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding "
         b"/FirstChar 32 /LastChar 126 /Widths [" +
