@@ -816,4 +816,57 @@ TEST(OfficeExport, ParagraphsOfWidelySpacedLinesStayWhole) {
     expect_paragraphs_in_every_format(document, "office-line-height", expected);
 }
 
+// The left edge, in points, of every word of a PDF's first page as pdftotext reads them.
+std::vector<std::pair<std::string, double>> word_lefts(const fs::path& pdf) {
+    std::istringstream in(folionix::testing::command_output(
+        fmt::format("pdftotext -f 1 -l 1 -bbox '{}' - 2>/dev/null", pdf.string())));
+    std::vector<std::pair<std::string, double>> out;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t x = line.find("xMin=\""), open = line.find('>'), close = line.rfind("</word>");
+        if (line.find("<word") == std::string::npos || x == std::string::npos || close == std::string::npos)
+            continue;
+        out.emplace_back(line.substr(open + 1, close - open - 1), std::stod(line.substr(x + 6)));
+    }
+    return out;
+}
+
+// A verbatim listing of a TeX page, in its typewriter face (NimbusMonL): in Word each line of
+// code is a paragraph of its own, in a fixed-pitch face, and LibreOffice sets its lines as far
+// in from one another as the page does.
+TEST(OfficeExport, ACodeListingKeepsItsLinesAndIndentsInWord) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("office-listing");
+    fs::create_directories(folder);
+    const fs::path document = "tests/data/paragraphs/tex-times-listing.pdf";
+    const fs::path docx = exported(document, OfficeKind::Docx, folder, "docx");
+    // Where "for", the "double" of the loop's body and the closing brace start.
+    const auto lefts = [](const fs::path& pdf) {
+        const auto words = word_lefts(pdf);
+        std::vector<double> out(3, -1);
+        for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+            if (words[i].first == "for" && out[0] < 0) out[0] = words[i].second;
+            if (words[i].first == "double" && words[i + 1].first == "now") out[1] = words[i].second;
+            if (words[i].first == "}") out[2] = words[i].second;
+        }
+        return out;
+    };
+    const std::vector<double> page = lefts(document), word = lefts(converted(docx, "pdf"));
+    ASSERT_GT(page[1] - page[0], 20);
+    EXPECT_NEAR(word[1] - word[0], page[1] - page[0], 1.5);
+    EXPECT_NEAR(word[2] - word[0], page[2] - page[0], 1.5);
+    const std::string paragraphs = docx_paragraphs(docx);
+    if (paragraphs.find("No module named") != std::string::npos)
+        GTEST_SKIP() << "python-docx is not installed";
+    for (const char* line : {"\ndouble previous = 0.0;\n", "\nfor (int hour = 0; hour < 24; ++hour) {\n",
+                             "\ndouble now = read_gauge(hour);\n", "\n}\n"})
+        EXPECT_NE(paragraphs.find(line), std::string::npos) << line << paragraphs;
+    const std::string faces = folionix::testing::command_output(
+        "/usr/bin/python3 -c \"import docx, sys\n"
+        "print(set(r.font.name for p in docx.Document(sys.argv[1]).paragraphs for r in p.runs "
+        "if 'previous' in p.text))\" '" + docx.string() + "' 2>&1");
+    EXPECT_EQ(faces, "{'Courier New'}\n");
+    fs::remove_all(folder);
+}
+
 }  // namespace folionix::engine::office_reflow
