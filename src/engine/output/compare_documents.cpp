@@ -7,8 +7,10 @@
 
 #include <fmt/format.h>
 
+#include "base/ligatures.hpp"
 #include "compare/page_images.hpp"
 #include "engine/commands/form_field_candidates.hpp"
+#include "engine/output/drawn_letters.hpp"
 #include "engine/output/text_pdf.hpp"
 #include "engine/session/engine.hpp"
 #include "render/page_text.hpp"
@@ -18,13 +20,30 @@ namespace folionix::engine {
 
 namespace {
 
+// The word as a reader spells it: a ligature's character ("ﬁ") written as its letters, so that
+// a page set with ligatures and one set letter by letter have the same words, and a change
+// never shows a character the report's face may lack.
+std::string spelled(std::string_view word) {
+    std::string out;
+    out.reserve(word.size());
+    for (std::size_t at = 0; at < word.size();) {
+        const std::size_t length = std::max<std::size_t>(base::next_utf8(word, at).length, 1);
+        const std::string_view piece = word.substr(at, length);
+        const std::string_view letters = base::ligature_letters(piece);
+        out += letters.empty() ? piece : letters;
+        at += length;
+    }
+    return out;
+}
+
 // The words of one page in reading order, appended; a page whose text can't be read has none.
+// Letters the page draws in pieces (an accent over a dotless i) count as the one letter.
 void add_page_words(render::PdfContext& context, std::uint64_t page,
                     std::vector<compare::Word>& words) {
     auto text = context.extract_text(page, {});
     if (!text) return;
-    for (forms::PageWord& word : page_text_words(*text))
-        words.push_back({std::move(word.text), static_cast<std::uint32_t>(page), word.box});
+    for (forms::PageWord& word : page_text_words(drawn_letters(*text)))
+        words.push_back({spelled(word.text), static_cast<std::uint32_t>(page), word.box});
 }
 
 // Where one page of the two documents looks different, in the newer page's space.
