@@ -208,10 +208,12 @@ TEST_F(CompareDocuments, ReportsEachPageAndStopsWhenAskedWithNoResult) {
     EXPECT_EQ(done, (std::vector<std::uint64_t>{1, 2, 3}));
 }
 
-// A one-page file with one line in the standard Times-Roman, its codes read in the face's
-// standard encoding (octal 256 is the "fi" ligature).
-cos::Bytes one_line_pdf(const std::string& line) {
-    const std::string content = "BT /F1 12 Tf 72 700 Td (" + line + ") Tj ET";
+// A one-page file with lines of the standard Times-Roman, 14 points apart, its codes read in
+// the face's standard encoding (octal 256 is the "fi" ligature).
+cos::Bytes lines_pdf(const std::vector<std::string>& lines) {
+    std::string content = "BT /F1 12 Tf 14 TL 72 700 Td";
+    for (const std::string& line : lines) content += " (" + line + ") Tj T*";
+    content += " ET";
     const std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
@@ -240,10 +242,10 @@ TEST(CompareLigatures, AWordSetWithALigatureEqualsItsLetters) {
     Engine engine;
     const auto older = engine.open_bytes(
         "ligature.pdf", std::nullopt,
-        cos::make_buffer(one_line_pdf("The gauge identi\\256es the tide at the quay.")));
+        cos::make_buffer(lines_pdf({"The gauge identi\\256es the tide at the quay."})));
     const auto newer = engine.open_bytes(
         "letters.pdf", std::nullopt,
-        cos::make_buffer(one_line_pdf("The gauge identifies the tide at the pier.")));
+        cos::make_buffer(lines_pdf({"The gauge identifies the tide at the pier."})));
     ASSERT_TRUE(older && newer);
     const auto found = compare_documents(compare_source(engine, *older).value(),
                                          compare_source(engine, *newer).value(), 72,
@@ -255,6 +257,26 @@ TEST(CompareLigatures, AWordSetWithALigatureEqualsItsLetters) {
     const auto alone = compare_text(engine, *older, *newer, render::mupdf::mupdf_engine());
     ASSERT_TRUE(alone);
     EXPECT_EQ(alone->changes.size(), 1u);
+}
+
+// One word edited in a paragraph moves a line's break: the word the old line end broke
+// ("en-" "ters") stands whole on the new line. The edited word is the only change.
+TEST(CompareLineBreaks, AWordBrokenAtALineEndEqualsTheWholeWord) {
+    Engine engine;
+    const auto older = engine.open_bytes(
+        "broken.pdf", std::nullopt,
+        cos::make_buffer(lines_pdf({"The harbour master keeps a book of every ship that en-",
+                                    "ters the basin."})));
+    const auto newer = engine.open_bytes(
+        "whole.pdf", std::nullopt,
+        cos::make_buffer(lines_pdf({"The harbour master keeps a log of every ship that enters",
+                                    "the basin."})));
+    ASSERT_TRUE(older && newer);
+    const auto found = compare_text(engine, *older, *newer, render::mupdf::mupdf_engine());
+    ASSERT_TRUE(found) << found.error().to_string();
+    ASSERT_EQ(found->changes.size(), 1u);
+    EXPECT_EQ(found->changes[0].old_side.text, "book");
+    EXPECT_EQ(found->changes[0].new_side.text, "log");
 }
 
 }  // namespace

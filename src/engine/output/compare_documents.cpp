@@ -36,13 +36,46 @@ std::string spelled(std::string_view word) {
     return out;
 }
 
+bool ascii_lower(char c) { return c >= 'a' && c <= 'z'; }
+
+// Whether `word`, the last of its line, ends in the hyphen of a word the line end broke and
+// `next`, on the line below, holds the rest: a letter before the hyphen, a small letter after.
+bool broken_at_line_end(const forms::PageWord& word, const forms::PageWord& next) {
+    const std::string& t = word.text;
+    if (t.size() < 3 || t.back() != '-' || !ascii_lower(t[t.size() - 2]) || next.text.empty() ||
+        !ascii_lower(next.text.front()))
+        return false;
+    // The next word starts a line of its own below (boxes from the top, y down).
+    const double height = word.box[3] - word.box[1];
+    return next.box[1] > word.box[1] + 0.5 * height && next.box[0] < word.box[0];
+}
+
+// The page's words with each word that a line end broke made whole ("re-" "flowed" is
+// "reflowed"): an edit that moves the break makes no change of the words around it. The whole
+// word keeps the box of its first part, so a mark never spans the two lines.
+std::vector<forms::PageWord> whole_words(std::vector<forms::PageWord> words) {
+    std::vector<forms::PageWord> out;
+    out.reserve(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i + 1 < words.size() && broken_at_line_end(words[i], words[i + 1])) {
+            words[i].text.pop_back();
+            words[i].text += words[i + 1].text;
+            out.push_back(std::move(words[i]));
+            ++i;
+            continue;
+        }
+        out.push_back(std::move(words[i]));
+    }
+    return out;
+}
+
 // The words of one page in reading order, appended; a page whose text can't be read has none.
 // Letters the page draws in pieces (an accent over a dotless i) count as the one letter.
 void add_page_words(render::PdfContext& context, std::uint64_t page,
                     std::vector<compare::Word>& words) {
     auto text = context.extract_text(page, {});
     if (!text) return;
-    for (forms::PageWord& word : page_text_words(drawn_letters(*text)))
+    for (forms::PageWord& word : whole_words(page_text_words(drawn_letters(*text))))
         words.push_back({spelled(word.text), static_cast<std::uint32_t>(page), word.box});
 }
 
