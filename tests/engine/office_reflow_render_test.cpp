@@ -604,6 +604,41 @@ TEST(OfficeFigures, AClippedDrawingWithAWideLabelIsAPicture) {
     fs::remove_all(folder);
 }
 
+// tracemonkey's bar chart (page 10): bars drawn as paths, the benchmarks' names beside them and
+// the percentages set far apart along the axis under them, all in a face whose codes read as
+// no letters. The chart is one picture in every format and none of its labels is a paragraph;
+// its caption, at the top of the right column, is a paragraph of its own, not the end of the
+// left column's last one.
+TEST(OfficeFigures, ABarChartWithTicksAlongItsAxisIsAPicture) {
+    const fs::path paper = folionix::testing::kCorpus / "from-users/tracemonkey.pdf";
+    if (!fs::exists(paper)) GTEST_SKIP() << "shared corpus not found";
+    const fs::path folder = folionix::testing::unique_temp_path("office-bar-chart");
+    fs::create_directories(folder);
+    const fs::path document = pages_of(paper, "10", folder);
+    const std::string html = [&] {
+        std::ifstream in(exported(document, OfficeKind::Html, folder, "html"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    std::size_t pictures = 0;
+    for (std::size_t at = html.find("<img"); at != std::string::npos; at = html.find("<img", at + 1))
+        ++pictures;
+    EXPECT_EQ(pictures, 1u);
+    const fs::path slides = exported(document, OfficeKind::Pptx, folder, "pptx");
+    const std::string media = folionix::testing::command_output(
+        fmt::format("unzip -l '{}' | grep -c 'ppt/media/'", slides.string()));
+    EXPECT_EQ(media, "1\n");
+    const std::string paragraphs = docx_paragraphs(exported(document, OfficeKind::Docx, folder, "docx"));
+    if (paragraphs.find("No module named") != std::string::npos)
+        GTEST_SKIP() << "python-docx is not installed";
+    // The legend's "Interpret" and "Native", and the axis's percentages, as the face codes them.
+    for (const char* label : {"KA>29:92>#", "L<ID2#", "!\"# $!\"#"})
+        EXPECT_EQ(paragraphs.find(label), std::string::npos) << label << "\n" << paragraphs;
+    EXPECT_NE(paragraphs.find("type-unstable\nFigure 11. Fraction of dynamic bytecodes"),
+              std::string::npos)
+        << paragraphs;
+    fs::remove_all(folder);
+}
+
 // The words of a text, a word broken at a line end ("offi-" "cially") read as one.
 std::vector<std::string> words_of(const std::string& text) {
     std::vector<std::string> words;

@@ -135,28 +135,56 @@ bool boxed_label(const Box& line, const Box& box, std::span<const Box> paths) {
     });
 }
 
+// The stretches of text of the run, parted where it has a gap far wider than a word space (tick
+// figures set along an axis on one line): (x0, y0, x1, y1) each.
+std::vector<Box> stretches(const TextRun& run) {
+    std::vector<Box> out;
+    double from = run.x0;
+    for (const TextRun::WideGap& gap : run.wide_gaps) {
+        out.push_back(Box{from, run.y0, gap.from, run.y1});
+        from = gap.to;
+    }
+    out.push_back(Box{from, run.y0, run.x1, run.y1});
+    return out;
+}
+
+// The pieces of one line's text that run on without a gap wider than a type size between them.
+std::vector<Box> runs_of_text(std::vector<Box> pieces, double size) {
+    std::ranges::sort(pieces, {}, &Box::x0);
+    std::vector<Box> out;
+    for (const Box& piece : pieces) {
+        if (!out.empty() && piece.x0 - out.back().x1 <= size) out.back() = joined(out.back(), piece);
+        else out.push_back(piece);
+    }
+    return out;
+}
+
 // A frame or a shaded box around a paragraph is not a figure: its text fills it, or runs in
-// lines across most of it, where a figure's labels are short. A drawing mostly of shapes that
-// hold no text whose wide lines each sit in a node's box (a hatched zone under a boxed label
-// wider than half the zone) is a figure whatever its labels' width.
+// lines across most of it, where a figure's labels are short (tick figures set far apart along
+// an axis are each a label). A drawing mostly of shapes that hold no text whose wide lines each
+// sit in a node's box (a hatched zone under a boxed label wider than half the zone) is a
+// figure whatever its labels' width.
 bool holds_text(const Box& box, std::span<const Box> paths, const std::vector<TextRun>& runs) {
     double text = 0;
-    std::map<std::uint32_t, Box> lines;  // extraction line -> its extent
-    std::vector<Box> wide;               // lines across more than half the box
+    struct Line {
+        std::vector<Box> pieces;
+        double size = 0;
+    };
+    std::map<std::uint32_t, Line> lines;  // extraction line -> its pieces
+    std::vector<Box> wide;                // stretches of text across more than half the box
+    std::uint32_t unnumbered = 0;
     for (const TextRun& run : runs) {
         if (!centre_inside(run, box)) continue;
         text += std::max(run.x1 - run.x0, 0.0) * std::max(run.y1 - run.y0, 0.0);
-        const Box piece{run.x0, run.y0, run.x1, run.y1};
-        if (run.line == 0) {
-            if (piece.width() > 0.5 * box.width()) wide.push_back(piece);
-            continue;
-        }
-        auto [at, fresh] = lines.try_emplace(run.line, piece);
-        if (!fresh) at->second = joined(at->second, piece);
+        // A run without a line of the extraction is a line of its own.
+        Line& line = run.line != 0 ? lines[run.line] : lines[0xFFFFFFFFu - unnumbered++];
+        for (const Box& piece : stretches(run)) line.pieces.push_back(piece);
+        line.size = std::max(line.size, std::isfinite(run.font_size) ? run.font_size : 0.0);
     }
     if (text > 0.4 * box.width() * box.height()) return true;
     for (const auto& [number, line] : lines)
-        if (line.width() > 0.5 * box.width()) wide.push_back(line);
+        for (const Box& stretch : runs_of_text(line.pieces, line.size))
+            if (stretch.width() > 0.5 * box.width()) wide.push_back(stretch);
     if (wide.empty()) return false;
     const bool labels_in_nodes = std::ranges::all_of(
         wide, [&](const Box& line) { return boxed_label(line, box, paths); });
