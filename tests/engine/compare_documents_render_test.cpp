@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/output/compare_documents.hpp"
@@ -205,6 +206,77 @@ TEST_F(CompareDocuments, ReportsEachPageAndStopsWhenAskedWithNoResult) {
     ASSERT_FALSE(stopped);
     EXPECT_EQ(stopped.error().kind(), Error::Kind::Cancelled);
     EXPECT_EQ(done, (std::vector<std::uint64_t>{1, 2, 3}));
+}
+
+// A one-page file with lines of the standard Times-Roman, 14 points apart, its codes read in
+// the face's standard encoding (octal 256 is the "fi" ligature).
+cos::Bytes lines_pdf(const std::vector<std::string>& lines) {
+    std::string content = "BT /F1 12 Tf 14 TL 72 700 Td";
+    for (const std::string& line : lines) content += " (" + line + ") Tj T*";
+    content += " ET";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
+        "/Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+            "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"};
+    std::string out = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t n = 0; n < objects.size(); ++n) {
+        offsets.push_back(out.size());
+        out += std::to_string(n + 1) + " 0 obj\n" + objects[n] + "\nendobj\n";
+    }
+    const std::size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) out += fmt::format("{:010} 00000 n \n", offset);
+    out += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n",
+                       objects.size() + 1, xref);
+    return cos::Bytes(out.begin(), out.end());
+}
+
+// A word a TeX page sets with the "fi" ligature is the word a page spelling it letter by letter
+// has: the one edited word is the only change, and no change shows the ligature's character
+// (which a report's face may lack: "identi?es").
+TEST(CompareLigatures, AWordSetWithALigatureEqualsItsLetters) {
+    Engine engine;
+    const auto older = engine.open_bytes(
+        "ligature.pdf", std::nullopt,
+        cos::make_buffer(lines_pdf({"The gauge identi\\256es the tide at the quay."})));
+    const auto newer = engine.open_bytes(
+        "letters.pdf", std::nullopt,
+        cos::make_buffer(lines_pdf({"The gauge identifies the tide at the pier."})));
+    ASSERT_TRUE(older && newer);
+    const auto found = compare_documents(compare_source(engine, *older).value(),
+                                         compare_source(engine, *newer).value(), 72,
+                                         render::mupdf::mupdf_engine());
+    ASSERT_TRUE(found) << found.error().to_string();
+    ASSERT_EQ(found->text.changes.size(), 1u);
+    EXPECT_EQ(found->text.changes[0].old_side.text, "quay.");
+    EXPECT_EQ(found->text.changes[0].new_side.text, "pier.");
+    const auto alone = compare_text(engine, *older, *newer, render::mupdf::mupdf_engine());
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->changes.size(), 1u);
+}
+
+// One word edited in a paragraph moves a line's break: the word the old line end broke
+// ("en-" "ters") stands whole on the new line. The edited word is the only change.
+TEST(CompareLineBreaks, AWordBrokenAtALineEndEqualsTheWholeWord) {
+    Engine engine;
+    const auto older = engine.open_bytes(
+        "broken.pdf", std::nullopt,
+        cos::make_buffer(lines_pdf({"The harbour master keeps a book of every ship that en-",
+                                    "ters the basin."})));
+    const auto newer = engine.open_bytes(
+        "whole.pdf", std::nullopt,
+        cos::make_buffer(lines_pdf({"The harbour master keeps a log of every ship that enters",
+                                    "the basin."})));
+    ASSERT_TRUE(older && newer);
+    const auto found = compare_text(engine, *older, *newer, render::mupdf::mupdf_engine());
+    ASSERT_TRUE(found) << found.error().to_string();
+    ASSERT_EQ(found->changes.size(), 1u);
+    EXPECT_EQ(found->changes[0].old_side.text, "book");
+    EXPECT_EQ(found->changes[0].new_side.text, "log");
 }
 
 }  // namespace

@@ -572,6 +572,94 @@ TEST(OfficeFigures, APlotTakesItsLabelsAndAShadingIsDrawn) {
 }
 
 
+// A TikZ drawing beside a shaded ball: a scope clips a grey rectangle and hatch lines far larger
+// than the clip, a brown edge runs along its foot and a node's white box holds its label, wider
+// than half the drawing. The drawing is a picture as the ball is, its grey and brown where the
+// page has them, and its label is in the picture, not a paragraph of its own.
+TEST(OfficeFigures, AClippedDrawingWithAWideLabelIsAPicture) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("office-clipped-drawing");
+    fs::create_directories(folder);
+    const fs::path document = "tests/data/paragraphs/tex-clipped-drawing.pdf";
+    const auto grey = [](int r, int g, int b) {
+        return std::abs(r - g) < 4 && std::abs(g - b) < 4 && r > 180 && r < 200;
+    };
+    const auto brown = [](int r, int g, int b) { return r - b > 50 && g - b > 20 && r > 120; };
+    const auto blue = [](int r, int, int b) { return b - r >= 60; };
+    const Ink page_grey = ink_of(document, folder, grey);
+    const Ink page_brown = ink_of(document, folder, brown);
+    ASSERT_GT(page_grey.pixels, 300u);
+    ASSERT_GT(page_brown.pixels, 10u);
+    // Each file is converted and measured before the next: LibreOffice names its PDF after the
+    // file's stem.
+    const fs::path docx = exported(document, OfficeKind::Docx, folder, "docx");
+    for (const fs::path& file : {exported(document, OfficeKind::Pptx, folder, "pptx"), docx}) {
+        SCOPED_TRACE(file.string());
+        const fs::path pdf = converted(file, "pdf");
+        const Ink g = ink_of(pdf, folder, grey);
+        EXPECT_GT(g.pixels, page_grey.pixels * 8 / 10);
+        EXPECT_GT(ink_of(pdf, folder, brown).pixels, page_brown.pixels / 2);
+        EXPECT_GT(ink_of(pdf, folder, blue).pixels, 100u);
+        if (file.extension() != ".pptx") continue;
+        // A slide keeps the page's places.
+        EXPECT_NEAR(g.x, page_grey.x, 6);
+        EXPECT_NEAR(g.y, page_grey.y, 6);
+    }
+    const std::string html = [&] {
+        std::ifstream in(exported(document, OfficeKind::Html, folder, "html"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    std::size_t pictures = 0;
+    for (std::size_t at = html.find("<img"); at != std::string::npos; at = html.find("<img", at + 1))
+        ++pictures;
+    EXPECT_EQ(pictures, 2u) << html.substr(0, 2000);
+    EXPECT_EQ(html.find("Stained zone"), std::string::npos);
+    const std::string paragraphs = docx_paragraphs(docx);
+    if (paragraphs.find("No module named") != std::string::npos)
+        GTEST_SKIP() << "python-docx is not installed";
+    EXPECT_EQ(paragraphs.find("Stained zone"), std::string::npos) << paragraphs;
+    EXPECT_NE(paragraphs.find("Figure 2: The buoy and the stained zone of the quay wall."),
+              std::string::npos)
+        << paragraphs;
+    fs::remove_all(folder);
+}
+
+// tracemonkey's bar chart (page 10): bars drawn as paths, the benchmarks' names beside them and
+// the percentages set far apart along the axis under them, all in a face whose codes read as
+// no letters. The chart is one picture in every format and none of its labels is a paragraph;
+// its caption, at the top of the right column, is a paragraph of its own, not the end of the
+// left column's last one.
+TEST(OfficeFigures, ABarChartWithTicksAlongItsAxisIsAPicture) {
+    const fs::path paper = folionix::testing::kCorpus / "from-users/tracemonkey.pdf";
+    if (!fs::exists(paper)) GTEST_SKIP() << "shared corpus not found";
+    const fs::path folder = folionix::testing::unique_temp_path("office-bar-chart");
+    fs::create_directories(folder);
+    const fs::path document = pages_of(paper, "10", folder);
+    const std::string html = [&] {
+        std::ifstream in(exported(document, OfficeKind::Html, folder, "html"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    std::size_t pictures = 0;
+    for (std::size_t at = html.find("<img"); at != std::string::npos; at = html.find("<img", at + 1))
+        ++pictures;
+    EXPECT_EQ(pictures, 1u);
+    const fs::path slides = exported(document, OfficeKind::Pptx, folder, "pptx");
+    const std::string media = folionix::testing::command_output(
+        fmt::format("unzip -l '{}' | grep -c 'ppt/media/'", slides.string()));
+    EXPECT_EQ(media, "1\n");
+    const std::string paragraphs = docx_paragraphs(exported(document, OfficeKind::Docx, folder, "docx"));
+    if (paragraphs.find("No module named") != std::string::npos)
+        GTEST_SKIP() << "python-docx is not installed";
+    // The legend's "Interpret" and "Native", and the axis's percentages, as the face codes them.
+    for (const char* label : {"KA>29:92>#", "L<ID2#", "!\"# $!\"#"})
+        EXPECT_EQ(paragraphs.find(label), std::string::npos) << label << "\n" << paragraphs;
+    EXPECT_NE(paragraphs.find("type-unstable\nFigure 11. Fraction of dynamic bytecodes"),
+              std::string::npos)
+        << paragraphs;
+    fs::remove_all(folder);
+}
+
 // The words of a text, a word broken at a line end ("offi-" "cially") read as one.
 std::vector<std::string> words_of(const std::string& text) {
     std::vector<std::string> words;
@@ -782,6 +870,59 @@ TEST(OfficeExport, ParagraphsOfWidelySpacedLinesStayWhole) {
         "outer rocks are slippery and the sea breaks over them at high water. Children must be "
         "accompanied, and dogs kept on a lead."};
     expect_paragraphs_in_every_format(document, "office-line-height", expected);
+}
+
+// The left edge, in points, of every word of a PDF's first page as pdftotext reads them.
+std::vector<std::pair<std::string, double>> word_lefts(const fs::path& pdf) {
+    std::istringstream in(folionix::testing::command_output(
+        fmt::format("pdftotext -f 1 -l 1 -bbox '{}' - 2>/dev/null", pdf.string())));
+    std::vector<std::pair<std::string, double>> out;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t x = line.find("xMin=\""), open = line.find('>'), close = line.rfind("</word>");
+        if (line.find("<word") == std::string::npos || x == std::string::npos || close == std::string::npos)
+            continue;
+        out.emplace_back(line.substr(open + 1, close - open - 1), std::stod(line.substr(x + 6)));
+    }
+    return out;
+}
+
+// A verbatim listing of a TeX page, in its typewriter face (NimbusMonL): in Word each line of
+// code is a paragraph of its own, in a fixed-pitch face, and LibreOffice sets its lines as far
+// in from one another as the page does.
+TEST(OfficeExport, ACodeListingKeepsItsLinesAndIndentsInWord) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("office-listing");
+    fs::create_directories(folder);
+    const fs::path document = "tests/data/paragraphs/tex-times-listing.pdf";
+    const fs::path docx = exported(document, OfficeKind::Docx, folder, "docx");
+    // Where "for", the "double" of the loop's body and the closing brace start.
+    const auto lefts = [](const fs::path& pdf) {
+        const auto words = word_lefts(pdf);
+        std::vector<double> out(3, -1);
+        for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+            if (words[i].first == "for" && out[0] < 0) out[0] = words[i].second;
+            if (words[i].first == "double" && words[i + 1].first == "now") out[1] = words[i].second;
+            if (words[i].first == "}") out[2] = words[i].second;
+        }
+        return out;
+    };
+    const std::vector<double> page = lefts(document), word = lefts(converted(docx, "pdf"));
+    ASSERT_GT(page[1] - page[0], 20);
+    EXPECT_NEAR(word[1] - word[0], page[1] - page[0], 1.5);
+    EXPECT_NEAR(word[2] - word[0], page[2] - page[0], 1.5);
+    const std::string paragraphs = docx_paragraphs(docx);
+    if (paragraphs.find("No module named") != std::string::npos)
+        GTEST_SKIP() << "python-docx is not installed";
+    for (const char* line : {"\ndouble previous = 0.0;\n", "\nfor (int hour = 0; hour < 24; ++hour) {\n",
+                             "\ndouble now = read_gauge(hour);\n", "\n}\n"})
+        EXPECT_NE(paragraphs.find(line), std::string::npos) << line << paragraphs;
+    const std::string faces = folionix::testing::command_output(
+        "/usr/bin/python3 -c \"import docx, sys\n"
+        "print(set(r.font.name for p in docx.Document(sys.argv[1]).paragraphs for r in p.runs "
+        "if 'previous' in p.text))\" '" + docx.string() + "' 2>&1");
+    EXPECT_EQ(faces, "{'Courier New'}\n");
+    fs::remove_all(folder);
 }
 
 }  // namespace folionix::engine::office_reflow

@@ -25,8 +25,14 @@ std::int64_t twips(double points) {
     return std::clamp<std::int64_t>(round_away(points * 20), 144, 31680);
 }
 
-std::string docx_run(std::string_view text, double size, bool bold, bool italic, const Rgb& color) {
+// `typeface` names the face the reader must set the run in (a code listing's fixed pitch);
+// empty leaves the document's default face.
+std::string docx_run(std::string_view text, double size, bool bold, bool italic, const Rgb& color,
+                     std::string_view typeface = {}) {
     std::string props;
+    if (!typeface.empty())
+        props += fmt::format("<w:rFonts w:ascii=\"{0}\" w:hAnsi=\"{0}\" w:cs=\"{0}\"/>",
+                             escape_xml(typeface));
     if (bold) props += "<w:b/>";
     if (italic) props += "<w:i/>";
     if (const std::string hex = color_hex(color); !hex.empty())
@@ -246,6 +252,46 @@ FlowingPage flowing_page(const Page& page) {
     return out;
 }
 
+// Where the page's text starts on the left: what a code line's indent is measured from.
+double page_text_left(const Page& page) {
+    double left = std::numeric_limits<double>::infinity();
+    for (const TextRun& run : page.runs)
+        if (std::isfinite(run.x0)) left = std::min(left, run.x0);
+    return left;
+}
+
+// A paragraph that is a line of code: one line, every piece set in a fixed-pitch face.
+bool code_line(const Block& block) {
+    if (block.spans.empty() || block.heading != 0) return false;
+    const std::uint32_t line = block.spans.front().run->line;
+    return std::ranges::all_of(block.spans, [&](const Span& span) {
+        return span.run->typeface == "Courier New" && span.run->line == line;
+    });
+}
+
+// A line of code keeps its indent from the page's text and its face, and stands close under
+// the line before, as the listing sets it; other paragraphs flow in the document's face.
+std::string docx_paragraph(const Block& block, double text_left) {
+    const bool code = code_line(block);
+    std::string props;
+    if (block.heading == 1) props = "<w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>";
+    if (block.heading == 2) props = "<w:pPr><w:pStyle w:val=\"Heading2\"/></w:pPr>";
+    if (code) {
+        const double indent = block.spans.front().run->x0 - text_left;
+        const std::int64_t left =
+            std::isfinite(indent) ? std::clamp<std::int64_t>(round_away(indent * 20), 0, 31680) : 0;
+        props = fmt::format("<w:pPr><w:spacing w:after=\"0\"/><w:ind w:left=\"{}\"/></w:pPr>", left);
+    }
+    std::string runs;
+    for (const Span& span : block.spans) {
+        const TextRun& run = *span.run;
+        const std::string text(span_text(span));
+        runs += docx_run(span.space_before ? " " + text : text, run.font_size, run.bold,
+                         run.italic, run.color, code ? std::string_view(run.typeface) : "");
+    }
+    return fmt::format("<w:p>{}{}</w:p>", props, runs);
+}
+
 // The page's blocks in reading order, after what keeps its place, which goes first. Answers
 // whether the page's last block was a table.
 bool append_page(std::string& body, const Page& page, const FlowingPage& flowing,
@@ -253,6 +299,7 @@ bool append_page(std::string& body, const Page& page, const FlowingPage& flowing
     append_placed_items(body, page, flowing.anchored, pictures, shapes);
     const std::int64_t w = twips(page.width);
     const double column = static_cast<double>(w - 2 * std::min<std::int64_t>(w / 8, 1440)) / 20;
+    const double text_left = page_text_left(flowing.page);
     bool after_table = false;
     for (const Block& block : blocks) {
         const bool table = block.kind == Block::Kind::Table;
@@ -263,20 +310,9 @@ bool append_page(std::string& body, const Page& page, const FlowingPage& flowing
             case Block::Kind::Table:
                 body += docx_table(*block.table);
                 break;
-            case Block::Kind::Text: {
-                const char* style = block.heading == 1   ? "<w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>"
-                                    : block.heading == 2 ? "<w:pPr><w:pStyle w:val=\"Heading2\"/></w:pPr>"
-                                                         : "";
-                std::string runs;
-                for (const Span& span : block.spans) {
-                    const TextRun& run = *span.run;
-                    const std::string text(span_text(span));
-                    runs += docx_run(span.space_before ? " " + text : text, run.font_size,
-                                     run.bold, run.italic, run.color);
-                }
-                body += fmt::format("<w:p>{}{}</w:p>", style, runs);
+            case Block::Kind::Text:
+                body += docx_paragraph(block, text_left);
                 break;
-            }
             case Block::Kind::Image: {
                 const PageImage& image =
                     *flowing.originals[static_cast<std::size_t>(block.image - flowing.page.images.data())];

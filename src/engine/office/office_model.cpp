@@ -196,7 +196,8 @@ std::string standard_typeface(std::string_view font_name, std::uint32_t flags) {
     constexpr std::uint32_t kFixedPitch = 1, kSerif = 2;
     // Some producers flag a proportional face fixed pitch (Source Sans Pro): a name that says
     // sans or serif outweighs the flag.
-    const bool named_fixed = has("courier") || has("mono") || has("consol") || has("cmtt");
+    const bool named_fixed = has("courier") || has("mono") || has("nimbusmon") || has("consol") ||
+                             has("cmtt") || has("txtt") || has("typewriter");
     const bool named_proportional = has("sans") || has("serif") || has("roman") || has("arial") ||
                                     has("helvetica") || has("times");
     if (named_fixed || ((flags & kFixedPitch) != 0 && !named_proportional))

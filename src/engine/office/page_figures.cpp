@@ -97,20 +97,99 @@ bool centre_inside(const TextRun& run, const Box& box) {
     return x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
 }
 
+// A drawing of fewer paths (a frame, a field's box, a few buttons) has no labels around it: a
+// plot draws its axes, ticks, grid and curves.
+constexpr std::size_t kLabelledPaths = 5;
+
+// A path this small either way is a rule or a line along an axis, which a table or a frame
+// draws too; a shape has extent both ways.
+constexpr double kThinnest = 1;
+// Shapes that hold no text and cover this share of a drawing make it a figure (hatching, bars,
+// a plot's curves); a column's few small marks beside its text (a rating's squares) do not.
+constexpr double kDrawnShare = 0.25;
+
+// The area of the drawing `box` that its shapes holding no text cover, overlaps counted again.
+double area_without_text(const Box& box, std::span<const Box> paths,
+                         const std::vector<TextRun>& runs) {
+    double area = 0;
+    for (const Box& p : paths) {
+        if (p.width() < kThinnest || p.height() < kThinnest) continue;
+        if (p.x0 < box.x0 || p.x1 > box.x1 || p.y0 < box.y0 || p.y1 > box.y1) continue;
+        if (std::ranges::none_of(runs, [&](const TextRun& run) { return centre_inside(run, p); }))
+            area += p.width() * p.height();
+    }
+    return area;
+}
+
+// A node's box holds its label alone: it is at most this many times as tall as the label's
+// line, and smaller than half the drawing around it.
+constexpr double kNodeHeight = 2.5;
+
+// Whether the line `line` of the drawing `box` sits in a box of its own among the drawing's
+// shapes, as a diagram's node sits (a white box framed over a hatched zone).
+bool boxed_label(const Box& line, const Box& box, std::span<const Box> paths) {
+    return std::ranges::any_of(paths, [&](const Box& p) {
+        return p.x0 <= line.x0 && p.x1 >= line.x1 && p.y0 <= line.y0 && p.y1 >= line.y1 &&
+               p.height() <= kNodeHeight * line.height() &&
+               p.width() * p.height() < 0.5 * box.width() * box.height();
+    });
+}
+
+// The stretches of text of the run, parted where it has a gap far wider than a word space (tick
+// figures set along an axis on one line): (x0, y0, x1, y1) each.
+std::vector<Box> stretches(const TextRun& run) {
+    std::vector<Box> out;
+    double from = run.x0;
+    for (const TextRun::WideGap& gap : run.wide_gaps) {
+        out.push_back(Box{from, run.y0, gap.from, run.y1});
+        from = gap.to;
+    }
+    out.push_back(Box{from, run.y0, run.x1, run.y1});
+    return out;
+}
+
+// The pieces of one line's text that run on without a gap wider than a type size between them.
+std::vector<Box> runs_of_text(std::vector<Box> pieces, double size) {
+    std::ranges::sort(pieces, {}, &Box::x0);
+    std::vector<Box> out;
+    for (const Box& piece : pieces) {
+        if (!out.empty() && piece.x0 - out.back().x1 <= size) out.back() = joined(out.back(), piece);
+        else out.push_back(piece);
+    }
+    return out;
+}
+
 // A frame or a shaded box around a paragraph is not a figure: its text fills it, or runs in
-// lines across most of it, where a figure's labels are short.
-bool holds_text(const Box& box, const std::vector<TextRun>& runs) {
+// lines across most of it, where a figure's labels are short (tick figures set far apart along
+// an axis are each a label). A drawing mostly of shapes that hold no text whose wide lines each
+// sit in a node's box (a hatched zone under a boxed label wider than half the zone) is a
+// figure whatever its labels' width.
+bool holds_text(const Box& box, std::span<const Box> paths, const std::vector<TextRun>& runs) {
     double text = 0;
-    std::map<std::uint32_t, std::pair<double, double>> lines;  // extraction line -> its extent
+    struct Line {
+        std::vector<Box> pieces;
+        double size = 0;
+    };
+    std::map<std::uint32_t, Line> lines;  // extraction line -> its pieces
+    std::vector<Box> wide;                // stretches of text across more than half the box
+    std::uint32_t unnumbered = 0;
     for (const TextRun& run : runs) {
         if (!centre_inside(run, box)) continue;
         text += std::max(run.x1 - run.x0, 0.0) * std::max(run.y1 - run.y0, 0.0);
-        auto [at, fresh] = lines.try_emplace(run.line, run.x0, run.x1);
-        at->second = {std::min(at->second.first, run.x0), std::max(at->second.second, run.x1)};
-        if (run.line != 0 && at->second.second - at->second.first > 0.5 * box.width()) return true;
-        if (run.line == 0 && run.x1 - run.x0 > 0.5 * box.width()) return true;
+        // A run without a line of the extraction is a line of its own.
+        Line& line = run.line != 0 ? lines[run.line] : lines[0xFFFFFFFFu - unnumbered++];
+        for (const Box& piece : stretches(run)) line.pieces.push_back(piece);
+        line.size = std::max(line.size, std::isfinite(run.font_size) ? run.font_size : 0.0);
     }
-    return text > 0.4 * box.width() * box.height();
+    if (text > 0.4 * box.width() * box.height()) return true;
+    for (const auto& [number, line] : lines)
+        for (const Box& stretch : runs_of_text(line.pieces, line.size))
+            if (stretch.width() > 0.5 * box.width()) wide.push_back(stretch);
+    if (wide.empty()) return false;
+    const bool labels_in_nodes = std::ranges::all_of(
+        wide, [&](const Box& line) { return boxed_label(line, box, paths); });
+    return !labels_in_nodes ||
+           area_without_text(box, paths, runs) < kDrawnShare * box.width() * box.height();
 }
 
 // A label set beside a drawing (a plot's tick figures and axis titles, which lie outside the
@@ -122,10 +201,6 @@ constexpr double kLabelReach = 0.6;
 // the tick figures, which some plotting programs make an em or more, and may run past the
 // plot's height: it lies this many type sizes off the drawing at most, its middle beside it.
 constexpr double kTurnedLabelReach = 1.5;
-
-// A drawing of fewer paths (a frame, a field's box, a few buttons) has no labels around it: a
-// plot draws its axes, ticks, grid and curves.
-constexpr std::size_t kLabelledPaths = 5;
 
 // A label holds a few words: a figure, a symbol, an axis title. A line of text holds more.
 constexpr std::size_t kLabelWords = 3;
@@ -200,6 +275,17 @@ Box with_labels(Box box, const std::vector<TextRun>& runs) {
     return box;
 }
 
+// The boxes of painted paths leave out the strokes' width, so that a line along a drawing's
+// edge (a border, an axis) would be cut along its middle: the picture takes this much around.
+constexpr double kStrokeReach = 1.5;
+
+Box with_strokes(const Box& box, const PageInfo& page) {
+    return {std::max(box.x0 - kStrokeReach, 0.0), std::max(box.y0 - kStrokeReach, 0.0),
+            std::min<double>(box.x1 + kStrokeReach, page.width),
+            std::min<double>(box.y1 + kStrokeReach, page.height),
+            box.paths};
+}
+
 std::optional<PageImage> drawn(render::PdfContext& context, std::size_t page_index, const PageInfo& page,
                                const Box& box, bool photographic) {
     const double s = kFigureScale;
@@ -267,7 +353,7 @@ std::vector<PageImage> page_figures(std::span<const std::array<double, 4>> paint
                                     std::span<const std::array<double, 4>> widgets) {
     std::vector<PageImage> out;
     const auto add = [&](const Box& figure) {
-        auto image = drawn(context, page_index, page, figure,
+        auto image = drawn(context, page_index, page, with_strokes(figure, page),
                            covered_share(figure, pictures) > kPhotographic);
         if (!image) return;
         std::erase_if(runs, [&](const TextRun& run) { return centre_inside(run, figure); });
@@ -301,7 +387,7 @@ std::vector<PageImage> page_figures(std::span<const std::array<double, 4>> paint
         boxes.push_back(b);
     }
     for (const Box& paths : grouped(linked(boxes))) {
-        if (paths.width() < kSmallest || paths.height() < kSmallest || holds_text(paths, runs))
+        if (paths.width() < kSmallest || paths.height() < kSmallest || holds_text(paths, boxes, runs))
             continue;
         const Box figure = paths.paths >= kLabelledPaths ? with_labels(paths, runs) : paths;
         if (meets_widget(figure, widgets)) continue;

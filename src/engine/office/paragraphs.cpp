@@ -318,6 +318,21 @@ bool ends_sentence(const Line& line) {
     return !text.empty() && std::string_view(".!?;:").find(text.back()) != std::string_view::npos;
 }
 
+// Whether the line opens a figure's or a table's caption: its label and number ("Figure 11.",
+// "Table 2:", "Fig. 3"), which no paragraph's text runs on into.
+bool opens_caption(const Line& line) {
+    const std::string text = text_of(line);
+    for (const std::string_view label : {"Figure ", "Fig. ", "Table ", "Abbildung ", "Tabelle "}) {
+        if (!text.starts_with(label)) continue;
+        std::size_t at = label.size();
+        const std::size_t digits = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        if (at > digits && at < text.size() && std::string_view(".:").find(text[at]) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
 // Whether `next`, just below the paragraph whose last line is `last`, opens a paragraph of its
 // own: set in from the paragraph's left edge by a first-line indent, after a line that ends a
 // sentence or stops short of the paragraph's right edge. Without a space between paragraphs the
@@ -369,7 +384,7 @@ bool runs_on_flush_in_next_column(const std::vector<Line>& lines, std::size_t i,
     // One paragraph keeps one size: a caption a size smaller at the top of the next column is
     // none of it.
     if (next.heading != last.heading || std::abs(last.size - next.size) > 0.05 * size ||
-        ends_sentence(last))
+        ends_sentence(last) || opens_caption(next))
         return false;
     if (!(next.y1 > last.y1 + size) || next.x0 < right - tolerance || last.x1 < right - 2 * size)
         return false;

@@ -7,8 +7,10 @@
 
 #include <fmt/format.h>
 
+#include "base/ligatures.hpp"
 #include "compare/page_images.hpp"
 #include "engine/commands/form_field_candidates.hpp"
+#include "engine/output/drawn_letters.hpp"
 #include "engine/output/text_pdf.hpp"
 #include "engine/session/engine.hpp"
 #include "render/page_text.hpp"
@@ -18,13 +20,63 @@ namespace folionix::engine {
 
 namespace {
 
+// The word as a reader spells it: a ligature's character ("ﬁ") written as its letters, so that
+// a page set with ligatures and one set letter by letter have the same words, and a change
+// never shows a character the report's face may lack.
+std::string spelled(std::string_view word) {
+    std::string out;
+    out.reserve(word.size());
+    for (std::size_t at = 0; at < word.size();) {
+        const std::size_t length = std::max<std::size_t>(base::next_utf8(word, at).length, 1);
+        const std::string_view piece = word.substr(at, length);
+        const std::string_view letters = base::ligature_letters(piece);
+        out += letters.empty() ? piece : letters;
+        at += length;
+    }
+    return out;
+}
+
+bool ascii_lower(char c) { return c >= 'a' && c <= 'z'; }
+
+// Whether `word`, the last of its line, ends in the hyphen of a word the line end broke and
+// `next`, on the line below, holds the rest: a letter before the hyphen, a small letter after.
+bool broken_at_line_end(const forms::PageWord& word, const forms::PageWord& next) {
+    const std::string& t = word.text;
+    if (t.size() < 3 || t.back() != '-' || !ascii_lower(t[t.size() - 2]) || next.text.empty() ||
+        !ascii_lower(next.text.front()))
+        return false;
+    // The next word starts a line of its own below (boxes from the top, y down).
+    const double height = word.box[3] - word.box[1];
+    return next.box[1] > word.box[1] + 0.5 * height && next.box[0] < word.box[0];
+}
+
+// The page's words with each word that a line end broke made whole ("re-" "flowed" is
+// "reflowed"): an edit that moves the break makes no change of the words around it. The whole
+// word keeps the box of its first part, so a mark never spans the two lines.
+std::vector<forms::PageWord> whole_words(std::vector<forms::PageWord> words) {
+    std::vector<forms::PageWord> out;
+    out.reserve(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i + 1 < words.size() && broken_at_line_end(words[i], words[i + 1])) {
+            words[i].text.pop_back();
+            words[i].text += words[i + 1].text;
+            out.push_back(std::move(words[i]));
+            ++i;
+            continue;
+        }
+        out.push_back(std::move(words[i]));
+    }
+    return out;
+}
+
 // The words of one page in reading order, appended; a page whose text can't be read has none.
+// Letters the page draws in pieces (an accent over a dotless i) count as the one letter.
 void add_page_words(render::PdfContext& context, std::uint64_t page,
                     std::vector<compare::Word>& words) {
     auto text = context.extract_text(page, {});
     if (!text) return;
-    for (forms::PageWord& word : page_text_words(*text))
-        words.push_back({std::move(word.text), static_cast<std::uint32_t>(page), word.box});
+    for (forms::PageWord& word : whole_words(page_text_words(drawn_letters(*text))))
+        words.push_back({spelled(word.text), static_cast<std::uint32_t>(page), word.box});
 }
 
 // Where one page of the two documents looks different, in the newer page's space.

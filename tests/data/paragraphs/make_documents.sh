@@ -292,6 +292,9 @@ wkhtmltopdf -q --page-size A5 -T 20mm -B 20mm -L 20mm -R 20mm "$here/ferry-notes
 /usr/bin/python3 "$here/make_reportlab_ledgers.py" "$here/reportlab-ledgers.pdf"
 # Two pages with a line plot beside body text, its y axis title turned a quarter.
 (cd "$here" && /usr/bin/python3 make_plot_label.py)
+# A TikZ-like drawing beside a shaded ball, as pdfTeX writes it: a clipped grey zone with hatch
+# lines running past the clip, a brown edge and a boxed label wider than half the drawing.
+(cd "$here" && /usr/bin/python3 make_tex_clipped_drawing.py)
 # Asciidoctor PDF (Prawn) with its default theme, which justifies prose: Noto Serif as simple
 # TrueType subsets, each line its own text object with its word spacing set before it and
 # kerning as TJ offsets, an italic and a bold word.

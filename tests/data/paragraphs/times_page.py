@@ -53,14 +53,15 @@ def escaped(text):
     return text.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)")
 
 
-def write_page(path, stream, info):
+def write_page(path, stream, info, resources=b""):
     """Writes a one-page PDF drawing `stream` with F1 = Times-Roman and F2 = Times-Italic; `info`
-    is the file's Info dictionary."""
+    is the file's Info dictionary, `resources` further entries of the page's resources."""
     objects = [
         b"<< /Type /Catalog /Pages 2 0 R >>",
         b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-        b"/Resources << /Font << /F1 5 0 R /F2 7 0 R >> >> >>",
+        b"/Resources << /Font << /F1 5 0 R /F2 7 0 R >>" + (b" " + resources if resources else b"") +
+        b" >> >>",
         b"<< /Length %d >>\nstream\n" % len(stream) + stream + b"\nendstream",
         b"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding "
         b"/FirstChar 32 /LastChar 126 /Widths [" +
