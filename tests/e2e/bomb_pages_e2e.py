@@ -10,17 +10,21 @@ stream inflates to 10 GiB of spaces, then a plain page 10. Two runs:
   skipped (interpreted ahead while the document opened, it must be reported once its time is
   up, not after a second round of interpreting), then steps through pages 2-9 in the page field
   before page 10, which again must be drawn within a few seconds.
+- a user's file of nine bomb pages and a plain page 10 (from the shared corpus, when it is
+  there): page 10 is asked for in the page field as soon as the tab appears, and must be drawn
+  within a few seconds.
 The screenshot is saved in the build folder as e2e_bomb_pages.png.
 """
 
 import os
+import shutil
 import sys
 import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (check, poll, run_on_xvfb, running_program, save_screenshot,
-                            write_pdf)  # noqa: E402
+from automation_e2e import (CORPUS, check, poll, run_on_xvfb, running_program,  # noqa: E402
+                            save_screenshot, write_pdf)
 
 BOMB_PAGES = 9
 BOMB_GIB = 10
@@ -178,11 +182,29 @@ def page_ten_after_stepping_through(program, temp, display, path):
         driver.ok("ui.quit")
 
 
+# Handed over by a user as it is: nine pages that take any interpreter far past its time limit,
+# then a plain page 10. Kept under another extension so that no tool takes it for a PDF to read.
+USERS_BOMBS = os.path.join(CORPUS, "from-users", "bomb10.pdf-bomb")
+
+
+def page_ten_of_users_file(program, temp, display):
+    path = os.path.join(temp, "bomb10.pdf")
+    shutil.copyfile(USERS_BOMBS, path)
+    os.chmod(path, 0o644)
+    with running_program(program, temp, display) as (app, driver):
+        driver.ok("ui.open", {"path": path})
+        poll("the tab", lambda: driver.state()["documents"])
+        check_page_ten_soon(driver, program, go_to_page(driver, BOMB_PAGES + 1))
+        driver.ok("ui.quit")
+
+
 def run(program, temp, display):
     path = os.path.join(temp, "bombs.pdf")
     write_bombs(path)
     page_ten_behind_shown_bomb(program, temp, display, path)
     page_ten_after_stepping_through(program, temp, display, path)
+    if os.path.exists(USERS_BOMBS):
+        page_ten_of_users_file(program, temp, display)
 
 
 def main():

@@ -30,11 +30,30 @@ bool is_topmost_popup() {
     return g.OpenPopupStack.Size > 0 && g.OpenPopupStack.back().Window == ImGui::GetCurrentWindow();
 }
 
+// Escape on a dialog's open drop-down list (or menu) closes that list and leaves the dialog
+// open. The toolkit would not close it, and the list left open would swallow the next click,
+// which only closes it.
+void close_list_on_escape() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.OpenPopupStack.Size < 2 || !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        return;
+    const ImGuiWindow* top = g.OpenPopupStack.back().Window;
+    if (top != nullptr && (top->Flags & ImGuiWindowFlags_Modal) != 0)
+        return;
+    // Only a list of this dialog, the one right above it: a modal further down the stack
+    // leaves the lists of the dialog on top of it to that dialog.
+    if (g.OpenPopupStack[g.OpenPopupStack.Size - 2].Window != ImGui::GetCurrentWindow())
+        return;
+    ImGui::ClosePopupToLevel(g.OpenPopupStack.Size - 1, true);
+}
+
 }  // namespace
 
 bool modal_dismissed(bool outside_press_closes) {
-    if (!is_topmost_popup())
+    if (!is_topmost_popup()) {
+        close_list_on_escape();
         return false;
+    }
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
         return true;
     // The press that made the modal appear (a push button on the page acts on its press) is

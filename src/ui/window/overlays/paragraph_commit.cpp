@@ -150,7 +150,13 @@ void commit_if_left(bool tool, TabView& view, const engine::OpenDocument& doc) {
     if (!view.paragraph_edit || !paragraph_left(tool, tab, *view.paragraph_edit)) return;
     const BeforeCommit verdict = before_commit(*view.paragraph_edit, doc);
     view.paragraph_edit->closing = verdict == BeforeCommit::Measuring;
-    if (verdict != BeforeCommit::Go) return;
+    if (verdict != BeforeCommit::Go) {
+        // The paragraph left stays until its commit may go (a heavy font is measured on a
+        // worker for seconds); the one clicked next opens after it. What is typed meanwhile,
+        // with the left one's field no longer holding the keyboard, is the next one's.
+        if (tool && tab.tools.paragraphs.open) hold_keys(view.keys_before_paragraph);
+        return;
+    }
     const auto next = tab.tools.paragraphs.open;
     const bool reopen = tool && next.has_value();
     if (!hand_to_waiting(*view.paragraph_edit)) commit(view, doc);
