@@ -14,6 +14,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/dialogs/document/figure_preview.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -135,6 +136,42 @@ TEST_F(ToolDialogFrames, CheckerOptionsCountTheEnabledRules) {
     click("Cancel");
     EXPECT_FALSE(app_.dialog.is_open());
     EXPECT_EQ(app_.tool_records.checker.enabled_rules.size(), 24u) << "Cancel keeps the changes";
+}
+
+// Whether the last frame drew the texture.
+bool drew_texture(std::uintptr_t id) {
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l)
+        for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
+            if (reinterpret_cast<std::uintptr_t>(cmd.GetTexID()) == id) return true;
+    return false;
+}
+
+// The tagged file's one figure is a 50-point black square: the dialog shows it cut from its
+// page, black through, at the zoom that fills the preview's 220 points of height.
+TEST_F(ToolDialogFrames, AltTextShowsTheFigureCutFromItsPage) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("tagged/tagged-alt-text.pdf");
+    app_.dialog.open(Dialog::AltText);
+    show();
+    const alt::AltTextState& state = app_.tool_records.alt_text;
+    ASSERT_EQ(state.figures.size(), 1u);
+    ASSERT_TRUE(state.preview) << "the figure has a page and bounds: it has a picture";
+    EXPECT_NEAR(state.preview->width, 220, 2);
+    EXPECT_NEAR(state.preview->height, 220, 2);
+    EXPECT_TRUE(drew_texture(state.preview->id));
+
+    const auto drawn = dialogs::render_figure(*app_.engine.find(*state.document),
+                                              state.figures[0], 1);
+    ASSERT_TRUE(drawn);
+    std::size_t dark = 0;
+    for (const std::uint32_t pixel : drawn->pixels)
+        if ((pixel & 0xff) < 40 && ((pixel >> 8) & 0xff) < 40) ++dark;
+    EXPECT_GT(dark, drawn->pixels.size() * 9 / 10) << "the cut holds the figure, not the page";
+
+    alt::Figure unplaced = state.figures[0];
+    unplaced.bounds.reset();
+    EXPECT_FALSE(dialogs::render_figure(*app_.engine.find(*state.document), unplaced, 1));
 }
 
 }  // namespace
