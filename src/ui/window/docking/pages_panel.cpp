@@ -118,9 +118,10 @@ void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& inp
     // Escape and Delete in one frame both act.
     if (!tab.page_selection.empty() && !typing && pointer_over &&
         input.consume_key(GLFW_KEY_ESCAPE, 0)) {
+        // Back from the selection to the page being read: the view returns to it.
         tab.page_selection.clear();
-        tab.selection_anchor =
-            tab.current_page < tab.page_count ? std::optional(tab.current_page) : std::nullopt;
+        tab.selection_anchor.reset();
+        if (tab.current_page < tab.page_count) tab.pending_scroll = PendingScroll{tab.current_page, 0};
     }
     if (editable && !typing && pointer_over &&
         (input.consume_key(GLFW_KEY_DELETE, 0) || input.consume_key(GLFW_KEY_BACKSPACE, 0))) {
@@ -181,10 +182,23 @@ void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& inp
         if (editable && !state.drag && ImGui::IsItemActive() &&
             ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
             std::vector<std::uint64_t> dragged(tab.page_selection.begin(), tab.page_selection.end());
-            if (!tab.page_selection.contains(page)) dragged = {page};
+            if (dragged.empty()) dragged = {tab.current_page};
+            // A page dragged from outside what is selected is moved alone and becomes the
+            // selection, so the pages that move are the ones the panel marks.
+            if (std::ranges::find(dragged, page) == dragged.end()) {
+                dragged = {page};
+                if (page < tab.page_count) {
+                    tab.page_selection = {page};
+                    tab.selection_anchor = page;
+                }
+                tab.pending_scroll = PendingScroll{page, 0};
+            }
             state.drag = std::move(dragged);
         }
-        if (state.drag && ImGui::IsMouseReleased(ImGuiMouseButton_Left)) released = true;
+        // Only a release over a page drops; one anywhere else ends the drag with no move.
+        if (state.drag && ImGui::IsMouseReleased(ImGuiMouseButton_Left) && pointer_known &&
+            ImGui::IsMouseHoveringRect(at, ImVec2(at.x + row_width, at.y + height), false))
+            released = true;
         if (current && scroll_to_current) ImGui::SetScrollHereY(0.5f);
         ImGui::PopID();
 
