@@ -169,6 +169,32 @@ TEST_F(ToolDialogFrames, AltTextShowsTheFigureCutFromItsPage) {
         if ((pixel & 0xff) < 40 && ((pixel >> 8) & 0xff) < 40) ++dark;
     EXPECT_GT(dark, drawn->pixels.size() * 9 / 10) << "the cut holds the figure, not the page";
 
+    // Three figures: the step buttons at the dialog's foot move through them, each showing its
+    // own picture, and stop at either end.
+    alt::AltTextState& edited = app_.tool_records.alt_text;
+    for (int i = 0; i < 2; ++i) {
+        edited.figures.push_back(edited.figures[0]);
+        edited.texts.push_back("");
+        edited.decorative.push_back(false);
+    }
+    const auto disabled = [&](std::string_view label) {
+        const WidgetTree tree = frame();
+        const auto id = find(tree, label);
+        return id && tree.nodes.at(*id).disabled;
+    };
+    EXPECT_TRUE(disabled("Previous figure"));
+    EXPECT_FALSE(disabled("Next figure"));
+    click("Next figure");
+    click("Next figure");
+    EXPECT_EQ(edited.index, 2u);
+    EXPECT_TRUE(disabled("Next figure"));
+    EXPECT_FALSE(disabled("Previous figure"));
+    EXPECT_EQ(edited.preview_index, 2u);
+    ASSERT_TRUE(edited.preview);
+    EXPECT_TRUE(drew_texture(edited.preview->id));
+    click("Previous figure");
+    EXPECT_EQ(edited.index, 1u);
+
     alt::Figure unplaced = state.figures[0];
     unplaced.bounds.reset();
     EXPECT_FALSE(dialogs::render_figure(*app_.engine.find(*state.document), unplaced, 1));

@@ -9,6 +9,7 @@
 #include "i18n/lookup.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/theme/interface_fonts.hpp"
+#include "ui/dialogs/modal.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -20,6 +21,7 @@ namespace {
 constexpr float kBoxWidth = 380;
 constexpr float kBoxHeight = 220;
 constexpr float kMostEnlargement = 2;
+constexpr float kStepSide = 28;
 
 }  // namespace
 
@@ -81,17 +83,31 @@ void figure_preview(const canvas::TextureRef& texture, const theme::Palette& pal
 
 FigureRowClicks figure_navigation_row(std::uint64_t& index, std::uint64_t count) {
     const std::uint64_t shown = index;
-    if (widgets::gated_icon_button(shown > 0, "chevron-left", 28, "Previous figure")) --index;
-    ImGui::SameLine();
-    if (widgets::gated_icon_button(shown + 1 < count, "chevron-right", 28, "Next figure"))
-        ++index;
-    ImGui::SameLine();
+    const bool back = shown > 0;
+    const bool on = shown + 1 < count;
+    enum Code : std::size_t { Save, Cancel, Previous, Next };
+    // One row at the dialog's foot: the step buttons at its left, the dialog's at its right.
+    const auto clicked = footer_row(ImGui::GetID("##figure-navigation"), [back, on] {
+        const ImVec2 start = ImGui::GetCursorScreenPos();
+        std::optional<std::size_t> code;
+        const RowButton buttons[] = {{"Save & Close"}, {"Cancel"}};
+        if (const auto pill = button_row(buttons)) code = *pill == 0 ? Save : Cancel;
+        const ImVec2 end = ImGui::GetCursorScreenPos();
+        const float row = end.y - start.y - ImGui::GetStyle().ItemSpacing.y;
+        ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + std::max(0.0f, (row - kStepSide) / 2)));
+        if (widgets::gated_icon_button(back, "chevron-left", kStepSide, "Previous figure"))
+            code = Previous;
+        ImGui::SameLine();
+        if (widgets::gated_icon_button(on, "chevron-right", kStepSide, "Next figure")) code = Next;
+        ImGui::SetCursorScreenPos(end);
+        return code;
+    });
     FigureRowClicks clicks;
-    const RowButton buttons[] = {{"Save & Close"}, {"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
-        clicks.save = *clicked == 0;
-        clicks.cancel = *clicked == 1;
-    }
+    if (!clicked) return clicks;
+    if (*clicked == Previous && index > 0) --index;
+    if (*clicked == Next && index + 1 < count) ++index;
+    clicks.save = *clicked == Save;
+    clicks.cancel = *clicked == Cancel;
     return clicks;
 }
 
