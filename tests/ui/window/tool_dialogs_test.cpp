@@ -14,6 +14,9 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "jobs/channel.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/dialogs/document/figure_preview.hpp"
 
 namespace folionix::ui {
@@ -136,6 +139,28 @@ TEST_F(ToolDialogFrames, CheckerOptionsCountTheEnabledRules) {
     click("Cancel");
     EXPECT_FALSE(app_.dialog.is_open());
     EXPECT_EQ(app_.tool_records.checker.enabled_rules.size(), 24u) << "Cancel keeps the changes";
+}
+
+// A second optimisation while one runs still commits what waits to go into the document, then
+// says that the optimiser is busy; the running job is left alone.
+TEST_F(ToolDialogFrames, ASecondOptimizationCommitsPendingEditsThenSaysOneRuns) {
+    engine::testing::FixtureSpec spec;
+    spec.pages = 3;
+    auto opened = app_.finish_open("pages.pdf", engine::testing::build_fixture(spec), false);
+    ASSERT_TRUE(opened);
+    auto [sender, receiver] = jobs::make_channel<std::expected<OptimizedCopy, engine::Error>>();
+    const auto running = std::make_shared<panels::OptimizeShared>();
+    app_.tool_records.optimize_job = OptimizeJob{
+        std::make_shared<jobs::Receiver<std::expected<OptimizedCopy, engine::Error>>>(
+            std::move(receiver)),
+        running};
+    canvas::tab_view_for(app_, *app_.active_tab).tab.pending_operation =
+        engine::EditOp{engine::EditOp::DeletePages{{2}}};
+    tool_jobs::start_optimize(app_, false);
+    EXPECT_EQ(app_.status_text, "Optimization is already running");
+    EXPECT_EQ(app_.engine.find(*opened)->page_count(), 2u) << "the queued edit went in first";
+    ASSERT_TRUE(app_.tool_records.optimize_job);
+    EXPECT_EQ(app_.tool_records.optimize_job->state, running);
 }
 
 // Whether the last frame drew the texture.
