@@ -13,6 +13,7 @@
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/window/app.hpp"
 #include "jobs/channel.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
@@ -223,6 +224,20 @@ TEST_F(ToolDialogFrames, AltTextShowsTheFigureCutFromItsPage) {
     alt::Figure unplaced = state.figures[0];
     unplaced.bounds.reset();
     EXPECT_FALSE(dialogs::render_figure(*app_.engine.find(*state.document), unplaced, 1));
+
+    // A figure without bounds shows "No preview", in the muted text colour (#6b6b73).
+    edited.figures[edited.index] = unplaced;
+    edited.preview_tried = false;
+    frame();
+    EXPECT_FALSE(edited.preview);
+    const ImU32 muted = theme::packed(theme::palette().text_muted);
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    bool muted_glyphs = false;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            muted_glyphs |= v.col == muted && (v.uv.x != white.x || v.uv.y != white.y);
+    EXPECT_TRUE(muted_glyphs);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ void figure_preview(const canvas::TextureRef& texture, const theme::Palette& pal
         const std::string text(i18n::tr("No preview"));
         const ImVec2 extent = font->CalcTextSizeA(13, FLT_MAX, 0, text.c_str());
         list->AddText(font, 13, ImVec2(centre.x - extent.x / 2, centre.y - extent.y / 2),
-                      theme::packed(palette.text_secondary), text.c_str());
+                      theme::packed(palette.text_muted), text.c_str());
     } else {
         const float w = static_cast<float>(texture->width);
         const float h = static_cast<float>(texture->height);
