@@ -227,6 +227,7 @@ TEST_F(ToolDialogFrames, AltTextShowsTheFigureCutFromItsPage) {
 
     // A figure without bounds shows "No preview", in the muted text colour (#6b6b73).
     edited.figures[edited.index] = unplaced;
+    edited.texts[edited.index] = "A chart";  // no hint in the field, which is muted too
     edited.preview_tried = false;
     frame();
     EXPECT_FALSE(edited.preview);
