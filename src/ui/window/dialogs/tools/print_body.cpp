@@ -261,6 +261,25 @@ void print_as_image_row(bool& print_as_image, double& image_dpi) {
     ImGui::EndDisabled();
 }
 
+// "‹", "Sheet {s} of {n}" (or "No sheets") and "›", stepping through the preview's sheets.
+void sheet_pager(std::uint64_t& sheet, std::size_t count) {
+    if (widgets::button("\u2039##print-previous-sheet", sheet > 0))
+        --sheet;
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        widgets::tooltip(i18n::tr("Previous sheet"));
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(count == 0 ? std::string(i18n::tr("No sheets"))
+                              : i18n::fill_placeholders(i18n::tr("Sheet {s} of {n}"),
+                                                        {{"s", fmt::format("{}", sheet + 1)},
+                                                         {"n", fmt::format("{}", count)}}));
+    ImGui::SameLine();
+    if (widgets::button("\u203a##print-next-sheet", sheet + 1 < count))
+        ++sheet;
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        widgets::tooltip(i18n::tr("Next sheet"));
+}
+
 void advanced_body(bool& print_as_image, double& image_dpi) {
     print_as_image_row(print_as_image, image_dpi);
     dialogs::note(
@@ -541,21 +560,7 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
     }
 
     const std::size_t count = preview.sheets.size();
-    if (widgets::button("\u2039##print-previous-sheet", state.sheet > 0))
-        --state.sheet;
-    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        widgets::tooltip(i18n::tr("Previous sheet"));
-    ImGui::SameLine();
-    ImGui::AlignTextToFramePadding();
-    widgets::label(count == 0 ? std::string(i18n::tr("No sheets"))
-                              : i18n::fill_placeholders(i18n::tr("Sheet {s} of {n}"),
-                                                        {{"s", fmt::format("{}", state.sheet + 1)},
-                                                         {"n", fmt::format("{}", count)}}));
-    ImGui::SameLine();
-    if (widgets::button("\u203a##print-next-sheet", state.sheet + 1 < count))
-        ++state.sheet;
-    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        widgets::tooltip(i18n::tr("Next sheet"));
+    print_ui::sheet_pager(state.sheet, count);
     if (state.sheet >= count)
         return;
     const print::Sheet& sheet = preview.sheets[state.sheet];
