@@ -121,7 +121,8 @@ void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& inp
         // Back from the selection to the page being read: the view returns to it.
         tab.page_selection.clear();
         tab.selection_anchor.reset();
-        if (tab.current_page < tab.page_count) tab.pending_scroll = PendingScroll{tab.current_page, 0};
+        if (tab.current_page < tab.page_count)
+            tab.pending_scroll = PendingScroll{tab.current_page, 0};
     }
     if (editable && !typing && pointer_over &&
         (input.consume_key(GLFW_KEY_DELETE, 0) || input.consume_key(GLFW_KEY_BACKSPACE, 0))) {
