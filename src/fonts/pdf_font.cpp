@@ -238,6 +238,23 @@ bool names_ot1_ligatures(const PdfFont& font) {
     return any;
 }
 
+// A subset that kept a ligature's glyph and not its first letter's: Ghostscript re-encodes a TeX
+// font over WinAnsi, naming "fl" at a code of its own, while the code of "f" has no width. Its
+// letters are then written as the ligature, as the page wrote them.
+bool keeps_ligatures_not_letters(const PdfFont& font) {
+    static constexpr std::array<std::string_view, 5> kNames{"ff", "fi", "fl", "ffi", "ffl"};
+    // A ligature the widths give an advance, so the subset holds it (StandardEncoding names fi
+    // and fl in every font).
+    bool drawn_ligature = false;
+    for (std::size_t c = 0; c < 256; ++c) {
+        const std::string& name = font.glyph_names[c];
+        const double width = font.code_widths[c].value_or(0);
+        if (name == "f" && width > 0) return false;
+        drawn_ligature |= width > 0 && std::ranges::find(kNames, name) != kNames.end();
+    }
+    return drawn_ligature;
+}
+
 // Glyph names of a simple font's codes: the base encoding, then Differences.
 // Whether the codes are numbered glyphs, whose text is left to read_numbered_glyphs.
 bool read_simple_encoding(const cos::Document& doc, const cos::Dictionary& dict, PdfFont& font,
@@ -561,7 +578,9 @@ PdfFont PdfFont::from_dictionary(const cos::Document& doc, const cos::Dictionary
     if (symbolic_embedded) read_program_names(doc, dict, font);
     read_simple_widths(doc, dict, font);
     if (numbered) read_numbered_glyphs(font);
-    else if (font.kind == FontKind::Simple && names_ot1_ligatures(font)) font.sets_ligatures = true;
+    else if (font.kind == FontKind::Simple &&
+             (names_ot1_ligatures(font) || keeps_ligatures_not_letters(font)))
+        font.sets_ligatures = true;
     read_to_unicode(doc, dict, font);
     find_indic(font);
     font.fixed_pitch = judge_fixed_pitch(doc, dict, font);

@@ -112,6 +112,188 @@ void write_choice(cos::Dictionary& dict, const PlacedField& field, const ChoiceW
         dict.set("DV", field_value_object(choice.multi_select, *field.default_value));
 }
 
+// The widget's own entries before its kind's: placement, appearance text, names and border.
+cos::Dictionary widget_base(const PlacedField& field, double page_height, std::uint32_t page_number,
+                            const std::string& appearance, cos::Dictionary& mk) {
+    cos::Dictionary dict{{"Type", cos::Name{"Annot"}},
+                         {"Subtype", cos::Name{"Widget"}},
+                         {"F", 4},
+                         {"P", cos::ObjectId{page_number, 0}}};
+    dict.set("Rect", cos::Array{field.x, page_height - (field.y + field.h), field.x + field.w,
+                                page_height - field.y});
+    dict.set("DA", cos::String{appearance});
+    if (field.tooltip)
+        dict.set("TU", text(*field.tooltip));
+    dict.set("FXSom", text(field.som));
+
+    const WidgetBorder& border = field.appearance;
+    if (border.color && border.style != WidgetBorder::Style::None)
+        mk.set("BC", colour_array(*border.color));
+    if (border.background)
+        mk.set("BG", colour_array(*border.background));
+    dict.set(
+        "BS",
+        cos::Dictionary{
+            {"W",
+             border.style == WidgetBorder::Style::None ? 0.0 : std::clamp(border.width, 0.1, 12.0)},
+            {"S", cos::Name{border.style == WidgetBorder::Style::Underline ? "U" : "S"}}});
+    return dict;
+}
+
+void quadding_entry(cos::Dictionary& dict, const PlacedField& field) {
+    if (field.align == HAlign::Center)
+        dict.set("Q", 1);
+    if (field.align == HAlign::Right)
+        dict.set("Q", 2);
+}
+
+void text_entries(cos::Dictionary& dict, const PlacedField& field, std::int64_t& flags) {
+    dict.set("FT", cos::Name{"Tx"});
+    if (field.multi_line)
+        flags += kMultiline;
+    if (field.max_chars)
+        dict.set("MaxLen", static_cast<std::int64_t>(std::min(*field.max_chars, kMaxLength)));
+    quadding_entry(dict, field);
+    if (field.value)
+        dict.set("V", text(*field.value));
+    if (field.default_value)
+        dict.set("DV", text(*field.default_value));
+}
+
+// A date field formats and checks its keystrokes with the picture's date format.
+void date_actions(cos::Dictionary& dict, const std::string& format) {
+    const auto js = [](std::string script) {
+        return cos::Dictionary{{"S", cos::Name{"JavaScript"}},
+                               {"JS", cos::String{std::move(script)}}};
+    };
+    dict.set("AA", cos::Dictionary{{"F", js("AFDate_FormatEx(\"" + format + "\");")},
+                                   {"K", js("AFDate_KeystrokeEx(\"" + format + "\");")}});
+}
+
+// A signature field keeps the value and appearance of its signed predecessor, read-only.
+void signature_entries(const WriteContext& context, const PlacedField& field,
+                       cos::Dictionary& dict, std::int64_t& flags) {
+    dict.set("FT", cos::Name{"Sig"});
+    if (const auto kept = context.signatures.find(field.som); kept != context.signatures.end()) {
+        dict.set("V", kept->second.value);
+        if (kept->second.appearance)
+            dict.set("AP", *kept->second.appearance);
+        flags = kReadOnly;
+    }
+}
+
+void check_box_entries(cos::Document& document, const PlacedField& field,
+                       const CheckBoxWidget& kind, cos::Dictionary& dict) {
+    dict.set("FT", cos::Name{"Btn"});
+    const std::string on = on_state_name(kind.on_value);
+    const cos::Name state{field.value ? on : "Off"};
+    dict.set("V", state);
+    dict.set("AS", state);
+    if (field.default_value && check_state_from_value(*field.default_value, on))
+        dict.set("DV", cos::Name{on});
+    dict.set("AP", two_states(document, on, field));
+    cos::Array items;
+    for (const std::string& item : field.export_values)
+        items.push_back(text(item));
+    dict.set("FXItems", std::move(items));
+}
+
+// A radio button is a kid of its group's parent field, made with the group's first button.
+void radio_entries(WriteContext& context, const PlacedField& field, const RadioWidget& kind,
+                   const std::string& appearance, cos::Dictionary& dict) {
+    cos::Document& document = context.document;
+    auto group = context.radio_groups.find(kind.group);
+    if (group == context.radio_groups.end()) {
+        const cos::ObjectId parent =
+            document.add_object(cos::Dictionary{{"FT", cos::Name{"Btn"}},
+                                                {"Ff", kRadio + kNoToggleToOff},
+                                                {"T", text(kind.group)},
+                                                {"V", cos::Name{"Off"}},
+                                                {"DA", cos::String{appearance}},
+                                                {"Kids", cos::Array{}},
+                                                {"FXSom", text(group_som(field.som))}});
+        group = context.radio_groups.emplace(kind.group, RadioGroup{parent, {}}).first;
+        context.fields.push_back(parent);
+        ++context.field_count;
+    }
+    dict.set("Parent", group->second.parent);
+    dict.set("FXOn", text(kind.on_value));
+    const std::string on = on_state_name(kind.on_value);
+    dict.set("AS", cos::Name{field.value ? on : "Off"});
+    if (field.value)
+        context.radio_choices.insert_or_assign(kind.group, on);
+    dict.set("AP", two_states(document, on, field));
+    dict.remove("DA");
+}
+
+void push_button_entries(const WriteContext& context, const PlacedField& field,
+                         const PushButtonWidget& kind, cos::Dictionary& dict, cos::Dictionary& mk,
+                         std::int64_t& flags) {
+    dict.set("FT", cos::Name{"Btn"});
+    mk.set("CA", text(kind.label));
+    flags += kPushbutton;
+    const ClickAction& action = field.action;
+    switch (action.kind) {
+        case ClickAction::Kind::None:
+            break;
+        case ClickAction::Kind::Script:
+            dict.set("FXXfaClick", true);
+            break;
+        case ClickAction::Kind::ResetForm:
+            dict.set("A", cos::Dictionary{{"S", cos::Name{"ResetForm"}}});
+            break;
+        case ClickAction::Kind::Print:
+            dict.set("A", cos::Dictionary{{"S", cos::Name{"Named"}}, {"N", cos::Name{"Print"}}});
+            break;
+        case ClickAction::Kind::Save:
+            dict.set("A", cos::Dictionary{{"S", cos::Name{"Named"}}, {"N", cos::Name{"SaveAs"}}});
+            break;
+        case ClickAction::Kind::OpenUrl:
+            // An address the link check refuses (javascript:, file:) opens nothing.
+            if (context.accept_uri && context.accept_uri(action.text))
+                dict.set("A", cos::Dictionary{{"S", cos::Name{"URI"}},
+                                              {"URI", cos::String{action.text}}});
+            break;
+    }
+}
+
+// The entries of the field's kind; answers whether it is a radio button.
+bool kind_entries(WriteContext& context, const PlacedField& field, const std::string& appearance,
+                  cos::Dictionary& dict, cos::Dictionary& mk, std::int64_t& flags) {
+    bool radio = false;
+    std::visit(
+        [&](const auto& kind) {
+            using T = std::decay_t<decltype(kind)>;
+            if constexpr (std::is_same_v<T, TextWidget>) {
+                text_entries(dict, field, flags);
+            } else if constexpr (std::is_same_v<T, PasswordWidget>) {
+                text_entries(dict, field, flags);
+                flags += kPassword;
+            } else if constexpr (std::is_same_v<T, DateWidget>) {
+                text_entries(dict, field, flags);
+                date_actions(dict, kind.format);
+            } else if constexpr (std::is_same_v<T, ChoiceWidget>) {
+                quadding_entry(dict, field);
+                write_choice(dict, field, kind, flags);
+            } else if constexpr (std::is_same_v<T, SignatureWidget>) {
+                signature_entries(context, field, dict, flags);
+            } else if constexpr (std::is_same_v<T, ImageWidget>) {
+                dict.set("FT", cos::Name{"Btn"});
+                dict.set("FXXfaImage", true);
+                flags += kPushbutton;
+            } else if constexpr (std::is_same_v<T, CheckBoxWidget>) {
+                check_box_entries(context.document, field, kind, dict);
+            } else if constexpr (std::is_same_v<T, RadioWidget>) {
+                radio = true;
+                radio_entries(context, field, kind, appearance, dict);
+            } else if constexpr (std::is_same_v<T, PushButtonWidget>) {
+                push_button_entries(context, field, kind, dict, mk, flags);
+            }
+        },
+        field.widget);
+    return radio;
+}
+
 }  // namespace
 
 std::string on_state_name(std::string_view on_value) {
@@ -145,153 +327,11 @@ std::string default_appearance(const FontStyle& font) {
 cos::ObjectId write_widget(WriteContext& context, const PlacedField& field, double page_height,
                            std::uint32_t page_number) {
     cos::Document& document = context.document;
-    cos::Dictionary dict{{"Type", cos::Name{"Annot"}},
-                         {"Subtype", cos::Name{"Widget"}},
-                         {"F", 4},
-                         {"P", cos::ObjectId{page_number, 0}}};
-    dict.set("Rect", cos::Array{field.x, page_height - (field.y + field.h), field.x + field.w,
-                                page_height - field.y});
     const std::string appearance = default_appearance(field.font);
-    dict.set("DA", cos::String{appearance});
-    if (field.tooltip)
-        dict.set("TU", text(*field.tooltip));
-    dict.set("FXSom", text(field.som));
-
     cos::Dictionary mk;
-    const WidgetBorder& border = field.appearance;
-    if (border.color && border.style != WidgetBorder::Style::None)
-        mk.set("BC", colour_array(*border.color));
-    if (border.background)
-        mk.set("BG", colour_array(*border.background));
-    dict.set(
-        "BS",
-        cos::Dictionary{
-            {"W",
-             border.style == WidgetBorder::Style::None ? 0.0 : std::clamp(border.width, 0.1, 12.0)},
-            {"S", cos::Name{border.style == WidgetBorder::Style::Underline ? "U" : "S"}}});
-
+    cos::Dictionary dict = widget_base(field, page_height, page_number, appearance, mk);
     std::int64_t flags = field.read_only ? kReadOnly : 0;
-    const auto text_entries = [&] {
-        dict.set("FT", cos::Name{"Tx"});
-        if (field.multi_line)
-            flags += kMultiline;
-        if (field.max_chars)
-            dict.set("MaxLen", static_cast<std::int64_t>(std::min(*field.max_chars, kMaxLength)));
-        if (field.align == HAlign::Center)
-            dict.set("Q", 1);
-        if (field.align == HAlign::Right)
-            dict.set("Q", 2);
-        if (field.value)
-            dict.set("V", text(*field.value));
-        if (field.default_value)
-            dict.set("DV", text(*field.default_value));
-    };
-    bool radio = false;
-    std::visit(
-        [&](const auto& kind) {
-            using T = std::decay_t<decltype(kind)>;
-            if constexpr (std::is_same_v<T, TextWidget>) {
-                text_entries();
-            } else if constexpr (std::is_same_v<T, PasswordWidget>) {
-                text_entries();
-                flags += kPassword;
-            } else if constexpr (std::is_same_v<T, DateWidget>) {
-                text_entries();
-                const auto js = [](std::string script) {
-                    return cos::Dictionary{{"S", cos::Name{"JavaScript"}},
-                                           {"JS", cos::String{std::move(script)}}};
-                };
-                dict.set("AA", cos::Dictionary{
-                                   {"F", js("AFDate_FormatEx(\"" + kind.format + "\");")},
-                                   {"K", js("AFDate_KeystrokeEx(\"" + kind.format + "\");")}});
-            } else if constexpr (std::is_same_v<T, ChoiceWidget>) {
-                if (field.align == HAlign::Center)
-                    dict.set("Q", 1);
-                if (field.align == HAlign::Right)
-                    dict.set("Q", 2);
-                write_choice(dict, field, kind, flags);
-            } else if constexpr (std::is_same_v<T, SignatureWidget>) {
-                dict.set("FT", cos::Name{"Sig"});
-                if (const auto kept = context.signatures.find(field.som);
-                    kept != context.signatures.end()) {
-                    dict.set("V", kept->second.value);
-                    if (kept->second.appearance)
-                        dict.set("AP", *kept->second.appearance);
-                    flags = kReadOnly;
-                }
-            } else if constexpr (std::is_same_v<T, ImageWidget>) {
-                dict.set("FT", cos::Name{"Btn"});
-                dict.set("FXXfaImage", true);
-                flags += kPushbutton;
-            } else if constexpr (std::is_same_v<T, CheckBoxWidget>) {
-                dict.set("FT", cos::Name{"Btn"});
-                const std::string on = on_state_name(kind.on_value);
-                const cos::Name state{field.value ? on : "Off"};
-                dict.set("V", state);
-                dict.set("AS", state);
-                if (field.default_value && check_state_from_value(*field.default_value, on))
-                    dict.set("DV", cos::Name{on});
-                dict.set("AP", two_states(document, on, field));
-                cos::Array items;
-                for (const std::string& item : field.export_values)
-                    items.push_back(text(item));
-                dict.set("FXItems", std::move(items));
-            } else if constexpr (std::is_same_v<T, RadioWidget>) {
-                radio = true;
-                auto group = context.radio_groups.find(kind.group);
-                if (group == context.radio_groups.end()) {
-                    const cos::ObjectId parent =
-                        document.add_object(cos::Dictionary{{"FT", cos::Name{"Btn"}},
-                                                            {"Ff", kRadio + kNoToggleToOff},
-                                                            {"T", text(kind.group)},
-                                                            {"V", cos::Name{"Off"}},
-                                                            {"DA", cos::String{appearance}},
-                                                            {"Kids", cos::Array{}},
-                                                            {"FXSom", text(group_som(field.som))}});
-                    group = context.radio_groups.emplace(kind.group, RadioGroup{parent, {}}).first;
-                    context.fields.push_back(parent);
-                    ++context.field_count;
-                }
-                dict.set("Parent", group->second.parent);
-                dict.set("FXOn", text(kind.on_value));
-                const std::string on = on_state_name(kind.on_value);
-                dict.set("AS", cos::Name{field.value ? on : "Off"});
-                if (field.value)
-                    context.radio_choices.insert_or_assign(kind.group, on);
-                dict.set("AP", two_states(document, on, field));
-                dict.remove("DA");
-            } else if constexpr (std::is_same_v<T, PushButtonWidget>) {
-                dict.set("FT", cos::Name{"Btn"});
-                mk.set("CA", text(kind.label));
-                flags += kPushbutton;
-                const ClickAction& action = field.action;
-                switch (action.kind) {
-                    case ClickAction::Kind::None:
-                        break;
-                    case ClickAction::Kind::Script:
-                        dict.set("FXXfaClick", true);
-                        break;
-                    case ClickAction::Kind::ResetForm:
-                        dict.set("A", cos::Dictionary{{"S", cos::Name{"ResetForm"}}});
-                        break;
-                    case ClickAction::Kind::Print:
-                        dict.set("A", cos::Dictionary{{"S", cos::Name{"Named"}},
-                                                      {"N", cos::Name{"Print"}}});
-                        break;
-                    case ClickAction::Kind::Save:
-                        dict.set("A", cos::Dictionary{{"S", cos::Name{"Named"}},
-                                                      {"N", cos::Name{"SaveAs"}}});
-                        break;
-                    case ClickAction::Kind::OpenUrl:
-                        // An address the link check refuses (javascript:, file:) opens nothing.
-                        if (context.accept_uri && context.accept_uri(action.text))
-                            dict.set("A", cos::Dictionary{{"S", cos::Name{"URI"}},
-                                                          {"URI", cos::String{action.text}}});
-                        break;
-                }
-            }
-        },
-        field.widget);
+    const bool radio = kind_entries(context, field, appearance, dict, mk, flags);
     if (mk.size() > 0)
         dict.set("MK", std::move(mk));
     if (flags != 0)

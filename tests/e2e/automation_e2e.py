@@ -278,6 +278,22 @@ def choose_tool(driver, command, quick_name):
     poll(f"the {quick_name} tool", lambda: driver.state().get("quick_tool") == quick_name)
 
 
+def open_for_added_text(driver, path, across):
+    """Opens the document, waits for its settled first page and takes Add text in Edit mode;
+    answers where a click at a fraction of the page's height lands, `across` of its width in."""
+    driver.ok("ui.open", {"path": path})
+    wait_for(driver, "the pages on screen", lambda a: a["pages_on_screen"])
+    poll("the settled page", lambda: settled_page(driver))
+    page = active(driver)["pages_on_screen"][0]["rect"]
+    choose_tool(driver, "edit.text", "add-text")
+    driver.ok("ui.set", {"key": "tool", "value": "edit"})
+
+    def at(fraction):
+        return {"x": page[0] + (page[2] - page[0]) * across,
+                "y": page[1] + (page[3] - page[1]) * fraction}
+    return at
+
+
 def answer_unsaved_prompts(driver, app, label="Don't save"):
     """Quitting asks about each unsaved document in turn: answers every prompt with `label`
     until the program ends. Returns its exit code."""

@@ -17,6 +17,9 @@ Backspace, Enter commits and Save writes the file, which pdftotext -bbox reads b
 - the pdfeTeX paper: the title's "Trace-based" replaced by "Quokka-based" ("Dynamic" stays on
   the title's first line, the gaps stay), "XX " typed before "We present" (the compound
   "mixed-mode", broken at a line's end, keeps its hyphen).
+- the LaTeX page Ghostscript distilled: "foundational " deleted before "approach" (fifteen
+  Backspaces, the hyphen and the line break two of them) brings the bold "flavor", whose subset
+  keeps the "fl" glyph and no "f", up a line: no font is added for it.
 
 In the paragraph's rows after the edit: no word gap under 1 pt; on the ragged report the median
 gap within 0.3 pt of the one before, on the justified pages re-set rows but the last reaching
@@ -36,13 +39,14 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (wait_for_commit, active, check, choose_tool, click_until_open_paragraph,  # noqa: E402
-                            labelled, page_to_screen, poll, run_on_xvfb, running_program,
+                            font_names, labelled, page_to_screen, poll, run_on_xvfb, running_program,
                             save_screenshot, settled_page, wait_for, CORPUS)
 
 USERS = os.path.join(CORPUS, "from-users")
 REPORT = "chrome-text-selection-markedContent.pdf"
 WIKI = "pdfjs_wikipedia.pdf"
 PAPER = "tracemonkey.pdf"
+LATEX = "bug1873345.pdf"
 OVERFLOW = "The text no longer fits its box and runs into the text below."
 
 # File, zoom, the word the click lands in (its first in the paragraph's box; the caret after it,
@@ -71,6 +75,8 @@ CASES = [
      "Quokka-based Just-in-Time", None, "paper_title"),
     (PAPER, "100%", "^We", 0, 0, "XX ", (310, 500, 570, 586.5), True,
      "XX We present", "mixedmode", "paper_compound"),
+    (LATEX, "100%", "^approach", 0, 15, "", (120, 240, 490, 300), True,
+     "particular approach", None, "latex_bold"),
 ]
 
 
@@ -196,6 +202,7 @@ def run(program, temp, display):
         shutil.copyfile(os.path.join(USERS, name), document)
         os.chmod(document, 0o644)
         before = rows(document, box)
+        fonts_before = font_names(document)
         edit(program, temp, display, document, case)
         check(subprocess.run(["qpdf", "--check", document], capture_output=True).returncode == 0,
               f"{shot}: qpdf --check fails on the saved file")
@@ -215,6 +222,10 @@ def run(program, temp, display):
             problems.append(f"{wanted!r} is not in the saved page")
         if unwanted and unwanted in shown:
             problems.append(f"{unwanted!r} is in the saved page")
+        # Ghostscript's bold subset keeps "fl" and no "f": "flavor", brought up a line, stays in
+        # it, its ligature the subset's glyph, no face added for an "f".
+        if shot == "latex_bold" and font_names(document) != fonts_before:
+            problems.append(f"fonts {fonts_before} -> {font_names(document)}")
         if shot == "paper_title" and after[0][-1][4] != "Dynamic":
             problems.append(f"the title's first row ends {after[0][-1][4]!r}, not 'Dynamic'")
         if m["glued"]:

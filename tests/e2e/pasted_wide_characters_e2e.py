@@ -18,9 +18,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (choose_tool, active, wait_for, run_on_xvfb, CORPUS, check, poll,  # noqa: E402
-                            running_program, save_screenshot, settled_page, page_to_screen,
-                            wait_for_commit)
+from automation_e2e import (open_for_added_text, choose_tool, active, wait_for,  # noqa: E402
+                            run_on_xvfb, CORPUS, check, poll, running_program, save_screenshot,
+                            settled_page, page_to_screen, wait_for_commit)
 from wide_characters_e2e import CLICK, FACE, copy_of_fixture, page_size, words_of  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "structure", "linearized-xref-stream.pdf")
@@ -83,17 +83,7 @@ def run(program, temp, display):
     shutil.copyfile(DOCUMENT, copy)
     os.chmod(copy, 0o644)
     with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
-        driver.ok("ui.open", {"path": copy})
-        wait_for(driver, "the pages on screen", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
-        page = active(driver)["pages_on_screen"][0]["rect"]
-
-        def at(fraction):
-            return {"x": page[0] + (page[2] - page[0]) * 0.2,
-                    "y": page[1] + (page[3] - page[1]) * fraction}
-
-        choose_tool(driver, "edit.text", "add-text")
-        driver.ok("ui.set", {"key": "tool", "value": "edit"})
+        at = open_for_added_text(driver, copy, 0.2)
         driver.ok("ui.click", at(0.3))
         wait_for(driver, "the open text box", lambda a: a["canvas"]["text_box_open"])
 

@@ -20,8 +20,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (choose_tool, active, wait_for, run_on_xvfb, CORPUS, check, poll,  # noqa: E402
-                            running_program, save_screenshot, settled_page, labelled)
+from automation_e2e import (open_for_added_text, wait_for, run_on_xvfb, CORPUS, check,  # noqa: E402
+                            poll, running_program, save_screenshot, settled_page, labelled)
 
 DOCUMENT = os.path.join(CORPUS, "structure", "linearized-xref-stream.pdf")
 THAI_FACE = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf"
@@ -56,17 +56,7 @@ def run(program, temp, display):
     shutil.copyfile(DOCUMENT, copy)
     os.chmod(copy, 0o644)
     with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
-        driver.ok("ui.open", {"path": copy})
-        wait_for(driver, "the pages on screen", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
-        page = active(driver)["pages_on_screen"][0]["rect"]
-
-        def at(fraction):
-            return {"x": page[0] + (page[2] - page[0]) * 0.2,
-                    "y": page[1] + (page[3] - page[1]) * fraction}
-
-        choose_tool(driver, "edit.text", "add-text")
-        driver.ok("ui.set", {"key": "tool", "value": "edit"})
+        at = open_for_added_text(driver, copy, 0.2)
 
         def new_box(index, fraction):
             driver.ok("ui.click", at(fraction))

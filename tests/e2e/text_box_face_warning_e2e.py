@@ -17,8 +17,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (settle, choose_tool, active, wait_for, run_on_xvfb, CORPUS, check, poll,  # noqa: E402
-                            running_program, save_screenshot, settled_page, labelled)
+from automation_e2e import (open_for_added_text, settle, active, wait_for,  # noqa: E402
+                            run_on_xvfb, CORPUS, check, poll, running_program, save_screenshot,
+                            settled_page, labelled)
 
 DOCUMENT = os.path.join(CORPUS, "structure", "linearized-xref-stream.pdf")
 THAI_FACE = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf"
@@ -41,17 +42,7 @@ def run(program, temp, display):
     shutil.copyfile(DOCUMENT, copy)
     os.chmod(copy, 0o644)
     with running_program(program, temp, display) as (app, driver):
-        driver.ok("ui.open", {"path": copy})
-        wait_for(driver, "the pages on screen", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
-        page = active(driver)["pages_on_screen"][0]["rect"]
-
-        def at(fraction):
-            return {"x": page[0] + (page[2] - page[0]) * 0.25,
-                    "y": page[1] + (page[3] - page[1]) * fraction}
-
-        choose_tool(driver, "edit.text", "add-text")
-        driver.ok("ui.set", {"key": "tool", "value": "edit"})
+        at = open_for_added_text(driver, copy, 0.25)
         driver.ok("ui.click", at(0.4))
         wait_for(driver, "the open text box", lambda a: a["canvas"]["text_box_open"])
         driver.ok("ui.type", {"text": THAI})

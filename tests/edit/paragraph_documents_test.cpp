@@ -3032,5 +3032,84 @@ TEST(ProducerParagraphs, ALetterFromAnAddedFaceStandsUprightOnATurnedLine) {
         EXPECT_LE(q_bottom, baseline + px(3));
     }
 }
+
+// MuPDF's page of symbols in HanaMinA (a CID TrueType subset), each after a label and a tab that
+// MuPDF writes as a space glyph read as a tab from ActualText. A word typed after either label
+// used to be refused: the tab went to the label's font, which has no tab, and the symbol,
+// matched to no old run across the line break the new text writes as a space, went to a
+// fallback face (IPAexGothic, which has no U+263A). Both symbols stay in their own font.
+TEST(ProducerParagraphs, SymbolsAfterATabInACidSubsetTakeAWordTypedBeforeThem) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const char* path = "../shared/corpus/from-users/issue10529.pdf";
+    for (const char* label : {"OK:", "NG:"}) {
+        SCOPED_TRACE(label);
+        const auto edited =
+            replaced_in_paragraph(path, "OK:", label, std::string(label) + " yes");
+        ASSERT_TRUE(edited);
+        const testing::TempFile old_file(edited->before), new_file(edited->after);
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        const std::string shown = testing::squeezed(folionix::testing::command_output(
+            "pdftotext -q " + new_file.path() + " -"));
+        EXPECT_NE(shown.find(std::string(label) + " yes"), std::string::npos) << shown;
+        // Each symbol drawn once, in the subset that drew it, at its old height.
+        const std::string trace = folionix::testing::command_output(
+            "mutool trace " + new_file.path() + " 1 2>/dev/null");
+        for (const char* symbol : {"\u263A", "\U0001F603"}) {
+            const std::regex drawn(std::string(R"re(<span font="[A-Z]{6}\+HanaMinA"[^>]*>\s*<g unicode=")re") +
+                                   symbol + "\"");
+            EXPECT_TRUE(std::regex_search(trace, drawn)) << symbol;
+            const auto box = [&](const testing::TempFile& file) {
+                const auto words = testing::placed_words(file);
+                const auto word = std::ranges::find(words, std::string(symbol), &testing::PlacedWord::text);
+                EXPECT_NE(word, words.end()) << symbol;
+                return word == words.end() ? std::array<double, 4>{} : word->box;
+            };
+            const auto was = box(old_file), is = box(new_file);
+            EXPECT_NEAR(is[3] - is[1], was[3] - was[1], 0.05) << symbol;
+        }
+    }
+}
+// The users' LaTeX page distilled by Ghostscript 9.05: its CMBX10 subset is re-encoded over
+// WinAnsi with "fl" named at a code of its own (223), "l" kept and "f" not (its code has no
+// width). Eleven characters deleted after "particular" bring the bold "flavor" up a line; it
+// used to come back with its "f" from an added serif bold face and the word widened to its old
+// width (10.91 → 12.02 pt across). It stays the subset's ligature glyph at its size.
+TEST(ProducerParagraphs, TheUsersBoldLigatureWordKeepsItsSubsetsGlyph) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const char* path = "../shared/corpus/from-users/bug1873345.pdf";
+    const auto edited =
+        replaced_in_paragraph(path, "The standard permits", "particular foundation", "particular");
+    ASSERT_TRUE(edited);
+    const testing::TempFile old_file(edited->before), new_file(edited->after);
+    EXPECT_TRUE(testing::qpdf_accepts(new_file));
+    EXPECT_EQ(added_fonts(old_file, new_file), (std::vector<std::array<std::string, 3>>{}));
+    const std::string trace =
+        folionix::testing::command_output("mutool trace " + new_file.path() + " 1 2>/dev/null");
+    // Every bold "fl" of the page: the subset's glyph, its size the same both ways.
+    const std::regex ligature(
+        R"re(<span font="[A-Z]{6}\+CMBX10"[^>]*trm="([\d.]+) 0 0 ([\d.]+)">(\s*<g [^>]*/>)*?\s*<g unicode="[^"]*" glyph="fl")re");
+    std::size_t found = 0;
+    for (auto it = std::sregex_iterator(trace.begin(), trace.end(), ligature);
+         it != std::sregex_iterator(); ++it, ++found) {
+        EXPECT_NEAR(std::stod((*it)[1]), 10.9091, 0.01);
+        EXPECT_NEAR(std::stod((*it)[2]), 10.9091, 0.01);
+    }
+    EXPECT_GE(found, 3u);
+    EXPECT_EQ(trace.find(R"(unicode="f" glyph="f" x)" "\"", trace.find("CMBX10")), std::string::npos);
+    // The word, read back, is as wide and as tall as it was.
+    const auto flavor = [](const testing::TempFile& file) {
+        const auto words = testing::placed_words(file);
+        const auto word = std::ranges::find_if(words, [](const testing::PlacedWord& w) {
+            return w.text == "flavor" && w.box[0] > 400 && w.box[1] > 280 && w.box[1] < 300;
+        });
+        EXPECT_NE(word, words.end());
+        return word == words.end() ? std::array<double, 4>{} : word->box;
+    };
+    const auto was = flavor(old_file), is = flavor(new_file);
+    EXPECT_NEAR(is[2] - is[0], was[2] - was[0], 0.5);  // its kerns are not kept
+    EXPECT_NEAR(is[3] - is[1], was[3] - was[1], 0.05);
+}
 }  // namespace
 }  // namespace folionix::edit

@@ -26,6 +26,10 @@ TEST(DiffText, RunsCarriedOverToTheNewText) {
         std::vector<RunSpan> spans;
     };
     const TextBlock empty = block_of("", {});
+    // Lines of a word and a symbol in another font, a tab between (MuPDF writes it as a space
+    // read as a tab): the symbol keeps its run when a word goes in before it, though the new
+    // text joins the lines with spaces.
+    const TextBlock symbols = block_of("OK:\t\u263A\nNG:", {{0, 4, 0}, {4, 7, 1}, {8, 11, 2}});
     const Case cases[] = {
         {&hello, "Hello bold world", {{0, 6, 3}, {6, 11, 4}, {11, 16, 5}}},
         {&hello, "Hello brave world!!", {{0, 6, 3}, {6, 12, 4}, {12, 19, 5}}},
@@ -41,6 +45,7 @@ TEST(DiffText, RunsCarriedOverToTheNewText) {
         {&hello, "Hello grave world", {{0, 6, 3}, {6, 12, 4}, {12, 17, 5}}},
         {&apart, "ab\ncd", {{0, 2, 1}, {2, 5, 2}}},
         {&empty, "new", {{0, 3, 0}}},
+        {&symbols, "OK: yes\t\u263A NG:", {{0, 8, 0}, {8, 12, 1}, {12, 15, 2}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(diff_text(*c.block, c.text), c.spans) << c.text;

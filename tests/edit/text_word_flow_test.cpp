@@ -58,5 +58,38 @@ TEST(WordFlow, ALineBelowWithoutWordsGivesNoneUp) {
     EXPECT_FALSE(flowed->dropped_last);
 }
 
+// A line the edit left without words takes the next word up as it stands, though that word
+// continues a hyphenated one: there is no half on the line to join it to.
+TEST(WordFlow, ALineWithoutWordsTakesAJoinedWordWhole) {
+    cos::Document document;
+    const std::vector<TextRun> runs{edge_to_edge_run(700), edge_to_edge_run(688),
+                                    edge_to_edge_run(676)};
+    const TextBlock block;
+    RetypeContext c{document, runs, block, {}, {}, {}, {}, kDefaultSpaceAdvance, {}, 1, {}, {},
+                    {},       {},   {}};
+    for (const TextRun& run : runs) {
+        OldRetypeLine line;
+        line.run = &run;
+        line.last = &run;
+        line.text = run.text;
+        c.lines.push_back(line);
+    }
+    ParagraphEdges edges;
+    edges.right = 500;
+    edges.justified = true;
+    JustifiedGaps gaps;
+    gaps.loosest = 3;
+    gaps.tightest = 2;
+    gaps.old_gaps.assign(c.lines.size(), 0);
+    NewRetypeLine below = words_of({"ple", "b"});
+    below.glued_first = true;
+    const std::vector<NewRetypeLine> words{words_of({}), below, words_of({"c"})};
+
+    const auto flowed = flow_words(c, 0, edges, words, gaps, 72, {});
+    ASSERT_TRUE(flowed);
+    ASSERT_FALSE(flowed->laid.empty());
+    EXPECT_EQ(flowed->laid[0].words, (std::vector<std::string>{"ple"}));
+}
+
 }  // namespace
 }  // namespace folionix::edit::retyping

@@ -145,6 +145,27 @@ TEST(OfficeSlides, NoWordIsDrawnOverAnother) {
     fs::remove_all(folder);
 }
 
+// A browser's report sets its headings and the last lines of its columns in faces of its own
+// that the slides name Arial: LibreOffice, whose Arial is wider, shrinks each text box that no
+// longer holds its line, so the slides must leave each single line the room its named face needs.
+TEST(OfficeSlides, ASingleLineKeepsItsSizeInTheNamedFace) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path report = folionix::testing::kCorpus / "from-users/chrome-text-selection-markedContent.pdf";
+    if (!fs::exists(report)) GTEST_SKIP() << "shared corpus not found";
+    const fs::path folder = folionix::testing::unique_temp_path("office-word-sizes");
+    fs::create_directories(folder);
+    const fs::path slides = converted(exported(report, OfficeKind::Pptx, folder, "pptx"), "pdf");
+    std::istringstream out(folionix::testing::command_output(fmt::format(
+        "python3 tests/engine/office_word_sizes.py '{}' '{}'", report.string(), slides.string())));
+    double smaller = 1;
+    int words = 0;
+    out >> smaller >> words;
+    EXPECT_GT(words, 400);
+    EXPECT_EQ(smaller, 0) << words << " words";
+    fs::remove_all(folder);
+}
+
 // pdfTeX breaks "fla-vor", "Pro-cessors" and "com-pilers" at line ends of the abstract; the
 // maths notes set "Definition", "Hausdorff" and "offen" with ligatures their text extraction
 // keeps. Reflowed, each is one word of letters.

@@ -140,7 +140,8 @@ TEST_F(PdfFontTest, SimpleFontWithDifferencesAndWidths) {
 
 // A TeX font names its ligature glyphs at OT1's codes (11 to 15): text with their letters is
 // written with the ligature, as TeX set it, a subset keeping no "f" of its own. The same glyph
-// name at another code (an 8r-like encoding) says nothing of TeX: the letters stay apart.
+// name at another code (an 8r-like encoding) says nothing of TeX: the letters stay apart, unless
+// the font's widths show it kept the ligature and not the letter "f".
 TEST_F(PdfFontTest, OT1LigatureGlyphsAreWrittenForTheirLetters) {
     struct Case {
         std::int64_t code;
@@ -148,9 +149,14 @@ TEST_F(PdfFontTest, OT1LigatureGlyphsAreWrittenForTheirLetters) {
         const char* text;
         const char* codes;
         std::size_t ligature;  // ligature_length of the text
+        int f_width = -1;      // the advance Widths give "f" (every other code 500); -1: no Widths
     };
     const Case cases[] = {
         {13, {"fl", nullptr}, "flavor", "\x0D" "avor", 2},
+        // Ghostscript's re-encoding of a TeX subset that kept "fl" and no "f": the ligature at a
+        // code of its own, the code of "f" without an advance.
+        {223, {"fl", nullptr}, "flavor", "\xDF" "avor", 2, 0},
+        {223, {"fl", nullptr}, "flavor", "flavor", 0, 333},
         {11, {"ff", "fi"}, "offer fine", "o\x0B" "er \x0C" "ne", 0},
         {11, {"ff", "fi"}, "ffish", "\x0B" "ish", 2},
         {174, {"fl", nullptr}, "flavor", "flavor", 0},
@@ -163,13 +169,21 @@ TEST_F(PdfFontTest, OT1LigatureGlyphsAreWrittenForTheirLetters) {
         for (const char* n : c.names) {
             if (n) differences.push_back(name(n));
         }
-        const cos::Dictionary dict{
+        cos::Dictionary dict{
             {"Type", name("Font")},
             {"Subtype", name("Type1")},
             {"BaseFont", name("VIPQRI+CMBX10")},
             {"Encoding", Object(cos::Dictionary{{"BaseEncoding", name("WinAnsiEncoding")},
                                                 {"Differences", Object(std::move(differences))}})},
         };
+        if (c.f_width >= 0) {
+            cos::Array widths;
+            for (int code = 0; code < 256; ++code)
+                widths.push_back(Object(std::int64_t{code == 'f' ? c.f_width : 500}));
+            dict.set("FirstChar", Object(std::int64_t{0}));
+            dict.set("LastChar", Object(std::int64_t{255}));
+            dict.set("Widths", Object(std::move(widths)));
+        }
         const PdfFont font = PdfFont::from_dictionary(doc, dict);
         EXPECT_EQ(font.encode_text(c.text).value(), c.codes);
         EXPECT_EQ(font.ligature_length(c.text), c.ligature);

@@ -407,5 +407,49 @@ TEST(ParagraphPreviewCommit, JustifiedBesideAFloatingBoxReadsJustified) {
     }
 }
 
+// A line of a listing grown past the page's margin stays one line in the commit, as in a code
+// editor: the plan the preview breaks its rows by never wraps its end down onto the code below
+// (with no plan the preview follows the commit's own lines once they are known).
+TEST(ParagraphPreviewCommit, AListingLineGrownPastTheMarginIsPlannedAsCommitted) {
+    constexpr const char* kPath = "tests/data/paragraphs/enscript-tides.pdf";
+    engine::Engine engine;
+    const auto id =
+        engine.open_bytes(kPath, std::nullopt, cos::make_buffer(testing::read_file_bytes(kPath)));
+    ASSERT_TRUE(id);
+    const engine::OpenDocument& doc = *engine.find(*id);
+    std::optional<engine::ParagraphSource> source;
+    std::size_t block = 0;
+    for (;; ++block) {
+        auto read = engine::paragraph_source(doc, 0, block);
+        ASSERT_TRUE(read) << "no comment paragraph";
+        if (read->block.text.starts_with("/* Tide table")) {
+            source = std::move(*read);
+            break;
+        }
+    }
+    std::string text = source->block.layout_text;
+    const std::size_t at = text.find("heights.");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string_view("heights.").size(), "heights and depths.");
+    const std::string joined = join_paragraph_lines(text);
+
+    if (const auto plan = engine::paragraph_retype_plan(doc, 0, block, joined)) {
+        EXPECT_EQ(plan->line_count, source->block.lines.size());
+        ASSERT_FALSE(plan->lines.empty());
+        EXPECT_NE(plan->lines[0].text.find("heights and depths. */"), std::string::npos)
+            << plan->lines[0].text;
+    }
+
+    cos::Document copy = doc.document->clone();
+    ASSERT_TRUE(edit::edit_text_block(copy, 0, block, joined, edit::TextBlockEdit{}));
+    const testing::TempFile file(copy.write_full(cos::SaveOptions{}).value_or(cos::Bytes{}));
+    const std::string page =
+        testing::command_output("pdftotext -f 1 -l 1 -layout " + file.path() + " -");
+    const std::size_t grown = page.find("depths. */");
+    ASSERT_NE(grown, std::string::npos) << page;
+    const std::size_t row = page.rfind('\n', grown) + 1;
+    EXPECT_NE(page.substr(row, grown - row).find("Tide table"), std::string::npos) << page;
+}
+
 }  // namespace
 }  // namespace folionix::ui::edit_text

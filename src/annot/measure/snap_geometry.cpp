@@ -208,22 +208,19 @@ class SnapCollector {
         Point current;
     };
 
-    void interpret(cos::ByteView bytes, const cos::Dictionary* resources,
-                   const geom::Matrix& start_matrix, int depth) {
-        bytes_ = base::add_saturating(bytes_, bytes.size());
-        streams_ = base::add_saturating(streams_, 1);
-        const content::ParsedContent parsed = content::parse(bytes);
+    // The path one content stream is building and the matrices it is built with.
+    struct PathState {
+        PathState(const geom::Matrix& start, const SnapGeometry& geometry)
+            : start_matrix(start), matrix(start) {
+            path.committed = &geometry;
+        }
+        PathState(const PathState&) = delete;
+        PathState& operator=(const PathState&) = delete;
 
-        geom::Matrix matrix = start_matrix;
-        std::vector<geom::Matrix> saved;
-        std::optional<Subpath> subpath;
-        std::vector<SnapSegment> closing;
-        PathBuffer path;
-        path.committed = &geometry_;
+        Point map(double x, double y) const { return matrix.transform_point({x, y}); }
 
-        const auto map = [&](double x, double y) { return matrix.transform_point({x, y}); };
         // Leaves the open subpath for a later fill; false when too many are pending.
-        const auto leave_subpath = [&]() {
+        bool leave_subpath() {
             if (subpath && snap_gap(subpath->current, subpath->start) > kMinSnapSegmentLength) {
                 if (closing.size() >= kMaxPendingClosingLines) {
                     return false;
@@ -231,20 +228,9 @@ class SnapCollector {
                 closing.push_back({subpath->current, subpath->start});
             }
             return true;
-        };
-        const auto commit = [&]() {
-            auto append = [](auto& to, auto& from) {
-                to.insert(to.end(), from.begin(), from.end());
-            };
-            append(geometry_.segments, path.segments);
-            append(geometry_.endpoints, path.endpoints);
-            append(geometry_.midpoints, path.midpoints);
-            geometry_.truncated = geometry_.truncated || path.truncated;
-            path.clear();
-            closing.clear();
-            subpath.reset();
-        };
-        const auto curve = [&](Point p0, Point p1, Point p2, Point p3) {
+        }
+
+        void curve(Point p0, Point p1, Point p2, Point p3) {
             if (!snap_usable(p0) || !snap_usable(p1) || !snap_usable(p2) || !snap_usable(p3)) {
                 return;
             }
@@ -256,115 +242,164 @@ class SnapCollector {
                                        (p0.y + 3 * p1.y + 3 * p2.y + p3.y) / 8});
             }
             subpath->current = p3;
-        };
+        }
 
+        void drop_path() {
+            path.clear();
+            closing.clear();
+            subpath.reset();
+        }
+
+        const geom::Matrix start_matrix;
+        geom::Matrix matrix;
+        std::vector<geom::Matrix> saved;
+        std::optional<Subpath> subpath;
+        std::vector<SnapSegment> closing;
+        PathBuffer path;
+    };
+
+    void interpret(cos::ByteView bytes, const cos::Dictionary* resources,
+                   const geom::Matrix& start_matrix, int depth) {
+        bytes_ = base::add_saturating(bytes_, bytes.size());
+        streams_ = base::add_saturating(streams_, 1);
+        const content::ParsedContent parsed = content::parse(bytes);
+        PathState state(start_matrix, geometry_);
         for (const content::Operation& operation : parsed.operations) {
-            if (path.segment_count() >= kMaxSnapSegments || path.point_count() >= kMaxSnapPoints) {
+            if (state.path.segment_count() >= kMaxSnapSegments ||
+                state.path.point_count() >= kMaxSnapPoints ||
+                !apply(operation, state, resources, depth)) {
                 geometry_.truncated = true;
                 return;
             }
-            const std::string& op = operation.op;
-            const auto& operands = operation.operands;
-            if (op == "cm") {
-                if (const auto m = content::operands_matrix(operands)) {
-                    matrix = geom::Matrix::concat(*m, matrix);
+        }
+    }
+
+    // One operator of the stream; false when a limit ends the stream's collection.
+    bool apply(const content::Operation& operation, PathState& state,
+               const cos::Dictionary* resources, int depth) {
+        const std::string& op = operation.op;
+        if (op == "cm") {
+            if (const auto m = content::operands_matrix(operation.operands)) {
+                state.matrix = geom::Matrix::concat(*m, state.matrix);
+            }
+        } else if (op == "q") {
+            if (state.saved.size() >= kMaxSnapSavedMatrices) {
+                return false;
+            }
+            state.saved.push_back(state.matrix);
+        } else if (op == "Q") {
+            if (state.saved.empty()) {
+                state.matrix = state.start_matrix;
+            } else {
+                state.matrix = state.saved.back();
+                state.saved.pop_back();
+            }
+        } else if (op == "Do") {
+            paint_form(operation.operands, resources, state.matrix, depth);
+        } else if (op == "f" || op == "F" || op == "f*" || op == "B" || op == "B*" || op == "b" ||
+                   op == "b*" || op == "s" || op == "S" || op == "n") {
+            return paint_path(op, state);
+        } else {
+            return build_path(op, operation.operands, state);
+        }
+        return true;
+    }
+
+    // A path construction operator; others are let through. False when too many subpaths
+    // wait to be closed by a fill.
+    static bool build_path(const std::string& op, const std::vector<cos::Object>& operands,
+                           PathState& state) {
+        std::optional<Subpath>& subpath = state.subpath;
+        if (op == "m") {
+            if (const auto v = last_numbers<2>(operands)) {
+                if (!state.leave_subpath()) {
+                    return false;
                 }
-            } else if (op == "q") {
-                if (saved.size() >= kMaxSnapSavedMatrices) {
-                    geometry_.truncated = true;
-                    return;
+                const Point p = state.map((*v)[0], (*v)[1]);
+                subpath = Subpath{p, p};
+            }
+        } else if (op == "l") {
+            if (const auto v = last_numbers<2>(operands); v && subpath) {
+                const Point p = state.map((*v)[0], (*v)[1]);
+                state.path.add_line(subpath->current, p);
+                subpath->current = p;
+            }
+        } else if (op == "c") {
+            if (const auto v = last_numbers<6>(operands); v && subpath) {
+                state.curve(subpath->current, state.map((*v)[0], (*v)[1]),
+                            state.map((*v)[2], (*v)[3]), state.map((*v)[4], (*v)[5]));
+            }
+        } else if (op == "v") {
+            if (const auto v = last_numbers<4>(operands); v && subpath) {
+                state.curve(subpath->current, subpath->current, state.map((*v)[0], (*v)[1]),
+                            state.map((*v)[2], (*v)[3]));
+            }
+        } else if (op == "y") {
+            if (const auto v = last_numbers<4>(operands); v && subpath) {
+                const Point end = state.map((*v)[2], (*v)[3]);
+                state.curve(subpath->current, state.map((*v)[0], (*v)[1]), end, end);
+            }
+        } else if (op == "h") {
+            if (subpath) {
+                state.path.add_line(subpath->current, subpath->start);
+                subpath->current = subpath->start;
+            }
+        } else if (op == "re") {
+            if (const auto v = last_numbers<4>(operands)) {
+                if (!state.leave_subpath()) {
+                    return false;
                 }
-                saved.push_back(matrix);
-            } else if (op == "Q") {
-                if (saved.empty()) {
-                    matrix = start_matrix;
-                } else {
-                    matrix = saved.back();
-                    saved.pop_back();
-                }
-            } else if (op == "m") {
-                if (const auto v = last_numbers<2>(operands)) {
-                    if (!leave_subpath()) {
-                        geometry_.truncated = true;
-                        return;
-                    }
-                    const Point p = map((*v)[0], (*v)[1]);
-                    subpath = Subpath{p, p};
-                }
-            } else if (op == "l") {
-                if (const auto v = last_numbers<2>(operands); v && subpath) {
-                    const Point p = map((*v)[0], (*v)[1]);
-                    path.add_line(subpath->current, p);
-                    subpath->current = p;
-                }
-            } else if (op == "c") {
-                if (const auto v = last_numbers<6>(operands); v && subpath) {
-                    curve(subpath->current, map((*v)[0], (*v)[1]), map((*v)[2], (*v)[3]),
-                          map((*v)[4], (*v)[5]));
-                }
-            } else if (op == "v") {
-                if (const auto v = last_numbers<4>(operands); v && subpath) {
-                    curve(subpath->current, subpath->current, map((*v)[0], (*v)[1]),
-                          map((*v)[2], (*v)[3]));
-                }
-            } else if (op == "y") {
-                if (const auto v = last_numbers<4>(operands); v && subpath) {
-                    const Point end = map((*v)[2], (*v)[3]);
-                    curve(subpath->current, map((*v)[0], (*v)[1]), end, end);
-                }
-            } else if (op == "h") {
-                if (subpath) {
-                    path.add_line(subpath->current, subpath->start);
-                    subpath->current = subpath->start;
-                }
-            } else if (op == "re") {
-                if (const auto v = last_numbers<4>(operands)) {
-                    if (!leave_subpath()) {
-                        geometry_.truncated = true;
-                        return;
-                    }
-                    const auto [x, y, w, h] = *v;
-                    const Point p0 = map(x, y);
-                    const Point p1 = map(x + w, y);
-                    const Point p2 = map(x + w, y + h);
-                    const Point p3 = map(x, y + h);
-                    path.add_line(p0, p1);
-                    path.add_line(p1, p2);
-                    path.add_line(p2, p3);
-                    path.add_line(p3, p0);
-                    subpath = Subpath{p0, p0};
-                }
-            } else if (op == "f" || op == "F" || op == "f*" || op == "B" || op == "B*" ||
-                       op == "b" || op == "b*") {
-                if (!leave_subpath()) {
-                    geometry_.truncated = true;
-                    return;
-                }
-                for (const SnapSegment& line : closing) {
-                    if (path.segment_count() >= kMaxSnapSegments ||
-                        path.point_count() >= kMaxSnapPoints) {
-                        path.truncated = true;
-                        break;
-                    }
-                    path.add_line(line.start, line.end);
-                }
-                commit();
-            } else if (op == "s") {
-                if (subpath) {
-                    path.add_line(subpath->current, subpath->start);
-                }
-                commit();
-            } else if (op == "S") {
-                commit();
-            } else if (op == "n") {
-                geometry_.truncated = geometry_.truncated || path.truncated;
-                path.clear();
-                closing.clear();
-                subpath.reset();
-            } else if (op == "Do") {
-                paint_form(operands, resources, matrix, depth);
+                const auto [x, y, w, h] = *v;
+                const Point p0 = state.map(x, y);
+                const Point p1 = state.map(x + w, y);
+                const Point p2 = state.map(x + w, y + h);
+                const Point p3 = state.map(x, y + h);
+                state.path.add_line(p0, p1);
+                state.path.add_line(p1, p2);
+                state.path.add_line(p2, p3);
+                state.path.add_line(p3, p0);
+                subpath = Subpath{p0, p0};
             }
         }
+        return true;
+    }
+
+    // A path painting operator: a fill closes every subpath, a stroke takes the lines as
+    // drawn, and "n" drops the path. False when too many subpaths wait to be closed.
+    bool paint_path(const std::string& op, PathState& state) {
+        PathBuffer& path = state.path;
+        if (op == "s") {
+            if (state.subpath) {
+                path.add_line(state.subpath->current, state.subpath->start);
+            }
+        } else if (op == "n") {
+            geometry_.truncated = geometry_.truncated || path.truncated;
+            state.drop_path();
+            return true;
+        } else if (op != "S") {
+            if (!state.leave_subpath()) {
+                return false;
+            }
+            for (const SnapSegment& line : state.closing) {
+                if (path.segment_count() >= kMaxSnapSegments ||
+                    path.point_count() >= kMaxSnapPoints) {
+                    path.truncated = true;
+                    break;
+                }
+                path.add_line(line.start, line.end);
+            }
+        }
+        commit(state);
+        return true;
+    }
+
+    void commit(PathState& state) {
+        auto append = [](auto& to, auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+        append(geometry_.segments, state.path.segments);
+        append(geometry_.endpoints, state.path.endpoints);
+        append(geometry_.midpoints, state.path.midpoints);
+        geometry_.truncated = geometry_.truncated || state.path.truncated;
+        state.drop_path();
     }
 
     void paint_form(const std::vector<cos::Object>& operands, const cos::Dictionary* resources,

@@ -201,7 +201,8 @@ bool giver_keeps(RetypeContext& c, const ParagraphEdges& e, const JustifiedGaps&
 NewRetypeLine with_word_from_below(const NewRetypeLine& line, const NewRetypeLine& below_line,
                                    std::size_t taken) {
     NewRetypeLine longer = line;
-    if (taken == 0 && below_line.glued_first) {
+    // A line without words has no half to join the word to: it takes the word as it stands.
+    if (taken == 0 && below_line.glued_first && !longer.words.empty()) {
         std::string& piece = longer.words.back();
         if (!below_line.hyphen_stays)
             piece.resize(piece.size() - joining_hyphen_length(piece));

@@ -50,18 +50,20 @@ struct RetypePlan {
     bool overflows() const { return bottom < room_bottom - 0.5; }
 };
 
-// Plans the retyping of `block` to the new text (its lines joined as `TextBlock::text` joins
-// them); none when the paragraph can't be retyped line by line: lines of several runs or fonts,
-// turned text, a font that can't draw the new text, or a changed spacing the old lines don't
-// show.
-std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t page_index,
-                                      const std::vector<TextRun>& runs, const TextBlock& block,
-                                      std::string_view new_text);
-
 // How the retyped lines break. A line of code keeps to one line however long it grows, past
 // the page's margin up to its edge or the text beside it; a line that would pass those is
 // refused rather than drawn over other text.
 enum class LineBreaking : std::uint8_t { Wrap, KeepOneLine };
+
+// Plans the retyping of `block` to the new text (its lines joined as `TextBlock::text` joins
+// them), its lines broken as `breaking` says, as retype_lines would write them; none when the
+// paragraph can't be retyped line by line: lines of several runs or fonts, turned text, a font
+// that can't draw the new text, a changed spacing the old lines don't show, or a line kept to
+// one line that would pass its room.
+std::optional<RetypePlan> plan_retype(const cos::Document& document, std::size_t page_index,
+                                      const std::vector<TextRun>& runs, const TextBlock& block,
+                                      std::string_view new_text,
+                                      LineBreaking breaking = LineBreaking::Wrap);
 
 // Writes the plan's lines into the page's content; none when the paragraph can't be retyped
 // (as for plan_retype), so the caller rewrites it the general way. `progress` is told the lines

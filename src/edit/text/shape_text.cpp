@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/try.hpp"
 #include "content/operands_matrix.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/page_content.hpp"

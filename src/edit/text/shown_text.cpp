@@ -186,42 +186,10 @@ Box box_through(const geom::Matrix& m, double x0, double x1, double y0, double y
     return box;
 }
 
-}  // namespace
-
-void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) {
-    TextState& current = walk.state.current;
-    if (op.op == "\"") {
-        if (op.operands.size() >= 1) {
-            if (auto tw = number_of(op.operands[0]))
-                current.word_spacing = *tw;
-        }
-        if (op.operands.size() >= 2) {
-            if (auto tc = number_of(op.operands[1]))
-                current.char_spacing = *tc;
-        }
-    }
-    if (op.op == "'" || op.op == "\"")
-        next_line(walk);
-    if (!current.font_resource || !current.font)
-        return;
-    const fonts::PdfFont& font = *current.font;
-    const std::vector<const cos::Object*> elements = shown_elements(op);
-
-    const double fs = current.font_size;
-    const double th = current.horizontal_scale;
-    // The space is looked up once a font: a composite font maps tens of thousands of codes.
-    const auto [known, unknown] = walk.space_widths.try_emplace(&font, 0.0);
-    if (unknown) known->second = space_width(font);
-    const double threshold = word_gap_threshold(known->second, std::abs(fs * th));
-    // Letter spacing is narrower than a word gap: a typical gap as wide as one means the line's
-    // offsets are mostly word gaps, measured against nothing but themselves.
-    double typical = op.op == "TJ" ? tj_typical_gap(font, current, elements) : 0;
-    if (typical >= threshold)
-        typical = 0;
-
+// What a showing operation draws, read from its strings and offsets in text space.
+struct ShownPieces {
     std::string text;
     std::vector<std::array<double, 2>> stretches;
-    bool extend = false;
     bool all_mapped = true;
     std::uint64_t code_count = 0;
     bool shows_bytes = false;
@@ -229,6 +197,25 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     // Text-space x where each character of `text` starts, and where the last shown one ends.
     std::vector<double> char_x;
     double text_end = 0;
+};
+
+// Walks the operation's strings and offsets: its text with the word spaces its offsets (or its
+// character spacing) make, where each character starts, the stretches of ink and the advance.
+ShownPieces shown_pieces(const fonts::PdfFont& font, const TextState& current,
+                         const std::vector<const cos::Object*>& elements, double threshold,
+                         double typical, bool spacing_word_gaps) {
+    const double fs = current.font_size;
+    const double th = current.horizontal_scale;
+    ShownPieces out;
+    std::string& text = out.text;
+    std::vector<std::array<double, 2>>& stretches = out.stretches;
+    bool extend = false;
+    bool& all_mapped = out.all_mapped;
+    std::uint64_t& code_count = out.code_count;
+    bool& shows_bytes = out.shows_bytes;
+    double& tx = out.tx;
+    std::vector<double>& char_x = out.char_x;
+    double& text_end = out.text_end;
     // Where the last glyph's advance ended when a TJ offset has moved the pen on since: a word
     // space drawn after such an offset starts there, so the gap belongs to the space and the
     // boundary after the word's last character stays at that character's end.
@@ -237,13 +224,7 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     double glyph_end = 0;
     // Whether the text's last character is a space read from an offset.
     bool offset_space = false;
-    // Ghostscript writes a word gap it can't show as a space glyph as character spacing over the
-    // glyphs beside it, in a string of their own: `4.72 Tc (,a)Tj`, and `3.265 Tc (ras)Tj` for
-    // the one-letter word of "whenever a ship". Two such pairs can share a TJ whose offset
-    // between them takes the spacing back: `2.541 Tc [(wu)254.106(pa)]TJ` is "w up a". Over a
-    // longer string the same spacing is letter spacing, which holds no word gap.
     const double char_gap = current.char_spacing * th;
-    const bool spacing_word_gaps = char_gap > threshold && short_strings(font, elements);
     // The offsets met since the last glyph, which widen or take back its spacing.
     double offset_since_glyph = 0;
     const auto add_text = [&](std::string_view piece, double x0, double x1) {
@@ -338,21 +319,11 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
             tx += advance;
         }
     }
+    return out;
+}
 
-    const geom::Matrix tm_start = walk.tm;
-    const geom::Matrix m = geom::Matrix::concat(tm_start, current.ctm);
-    walk.tm.e += tx * walk.tm.a;
-    walk.tm.f += tx * walk.tm.b;
-    if (!shows_bytes || walk.records.size() >= kMaxShownTexts)
-        return;
-
-    const double yd = font.descent * fs + current.rise;
-    const double ya = font.ascent * fs + current.rise;
-    ShownText record;
-    for (const auto& [lo, hi] : stretches)
-        record.glyph_boxes.push_back(box_through(m, lo, hi, yd, ya));
-    record.bounds = box_through(m, 0, tx, yd, ya);
-
+// The box of the shown text in the page's coordinates turned to run along its baseline.
+Box line_extent_of(const geom::Matrix& m, double tx, double yd, double ya) {
     double dx = 1, dy = 0;
     const double length = std::hypot(m.a, m.b);
     if (std::isfinite(length) && length > 1e-9) {
@@ -373,13 +344,30 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
             extent[3] = std::max(extent[3], v);
         }
     }
-    record.line_extent = extent;
-    record.char_origins.reserve(char_x.size());
-    for (const double x : char_x) {
+    return extent;
+}
+
+// The record of what the operation showed, placed on the page by `m` (its text matrix, from
+// where it started, through the CTM).
+ShownText shown_record(const TextWalk& walk, const fonts::PdfFont& font, const geom::Matrix& m,
+                       const geom::Matrix& tm_start, ShownPieces pieces, double space,
+                       bool spacing_word_gaps, std::size_t index) {
+    const TextState& current = walk.state.current;
+    const double fs = current.font_size;
+    const double tx = pieces.tx;
+    const double yd = font.descent * fs + current.rise;
+    const double ya = font.ascent * fs + current.rise;
+    ShownText record;
+    for (const auto& [lo, hi] : pieces.stretches)
+        record.glyph_boxes.push_back(box_through(m, lo, hi, yd, ya));
+    record.bounds = box_through(m, 0, tx, yd, ya);
+    record.line_extent = line_extent_of(m, tx, yd, ya);
+    record.char_origins.reserve(pieces.char_x.size());
+    for (const double x : pieces.char_x) {
         const geom::Point p = m.transform_point({x, current.rise});
         record.char_origins.push_back({p.x, p.y});
     }
-    const geom::Point last = m.transform_point({text_end, current.rise});
+    const geom::Point last = m.transform_point({pieces.text_end, current.rise});
     record.text_end = {last.x, last.y};
     const geom::Point origin = m.transform_point({0, current.rise});
     const geom::Point end =
@@ -393,14 +381,14 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     record.block_mark = marks.empty() ? std::nullopt : marks.back();
     record.state = current;
     record.spacing_is_word_gaps = spacing_word_gaps;
-    record.word_gap_share = word_gap_threshold(known->second, 1);
+    record.word_gap_share = word_gap_threshold(space, 1);
     record.bt_state = walk.bt_state;
-    record.text = std::move(text);
+    record.text = std::move(pieces.text);
     record.font_resource = *current.font_resource;
     record.font_name = font.name;
     record.fallback_font = current.fallback_font;
     record.op_index = index;
-    record.code_count = code_count;
+    record.code_count = pieces.code_count;
     record.advance = tx;
     record.text_matrix = tm_start;
     record.line_matrix = walk.tlm;
@@ -414,8 +402,61 @@ void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) 
     record.font_flags = font.descriptor_flags;
     record.fixed_pitch = font.fixed_pitch;
     record.indic = font.indic;
-    record.all_mapped = all_mapped;
-    walk.records.push_back(std::move(record));
+    record.all_mapped = pieces.all_mapped;
+    return record;
+}
+
+}  // namespace
+
+void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) {
+    TextState& current = walk.state.current;
+    if (op.op == "\"") {
+        if (op.operands.size() >= 1) {
+            if (auto tw = number_of(op.operands[0]))
+                current.word_spacing = *tw;
+        }
+        if (op.operands.size() >= 2) {
+            if (auto tc = number_of(op.operands[1]))
+                current.char_spacing = *tc;
+        }
+    }
+    if (op.op == "'" || op.op == "\"")
+        next_line(walk);
+    if (!current.font_resource || !current.font)
+        return;
+    const fonts::PdfFont& font = *current.font;
+    const std::vector<const cos::Object*> elements = shown_elements(op);
+
+    const double fs = current.font_size;
+    const double th = current.horizontal_scale;
+    // The space is looked up once a font: a composite font maps tens of thousands of codes.
+    const auto [known, unknown] = walk.space_widths.try_emplace(&font, 0.0);
+    if (unknown) known->second = space_width(font);
+    const double threshold = word_gap_threshold(known->second, std::abs(fs * th));
+    // Letter spacing is narrower than a word gap: a typical gap as wide as one means the line's
+    // offsets are mostly word gaps, measured against nothing but themselves.
+    double typical = op.op == "TJ" ? tj_typical_gap(font, current, elements) : 0;
+    if (typical >= threshold)
+        typical = 0;
+    // Ghostscript writes a word gap it can't show as a space glyph as character spacing over the
+    // glyphs beside it, in a string of their own: `4.72 Tc (,a)Tj`, and `3.265 Tc (ras)Tj` for
+    // the one-letter word of "whenever a ship". Two such pairs can share a TJ whose offset
+    // between them takes the spacing back: `2.541 Tc [(wu)254.106(pa)]TJ` is "w up a". Over a
+    // longer string the same spacing is letter spacing, which holds no word gap.
+    const double char_gap = current.char_spacing * th;
+    const bool spacing_word_gaps = char_gap > threshold && short_strings(font, elements);
+    ShownPieces pieces =
+        shown_pieces(font, current, elements, threshold, typical, spacing_word_gaps);
+
+    const double tx = pieces.tx;
+    const geom::Matrix tm_start = walk.tm;
+    const geom::Matrix m = geom::Matrix::concat(tm_start, current.ctm);
+    walk.tm.e += tx * walk.tm.a;
+    walk.tm.f += tx * walk.tm.b;
+    if (!pieces.shows_bytes || walk.records.size() >= kMaxShownTexts)
+        return;
+    walk.records.push_back(shown_record(walk, font, m, tm_start, std::move(pieces), known->second,
+                                        spacing_word_gaps, index));
 }
 
 }  // namespace walk

@@ -276,6 +276,12 @@ std::size_t ligature_drawn_alone(const StyledFonts& fonts, FontCoverage& coverag
     return letters;
 }
 
+// A tab in a run whose font draws no tab: a page reads its tab from ActualText over a space.
+bool tab_drawn_as_space(const StyledFonts& fonts, FontCoverage& coverage, const std::string& name,
+                        std::string_view ch) {
+    return ch == "\t" && fonts.map.contains(name) && !coverage.can_show(name, ch);
+}
+
 // The letters of a Latin ligature character (U+FB00 to U+FB06); empty for any other.
 std::string_view latin_ligature_letters(char32_t ch) {
     static constexpr std::string_view kLetters[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
@@ -383,166 +389,218 @@ StyledFonts load_styled_fonts(const cos::Document& document, cos::Dictionary fon
     return fonts;
 }
 
-Result<std::vector<Placement>> place_characters(
-    cos::Document& document, const std::string& text,
-    const std::vector<std::pair<std::size_t, std::size_t>>& pieces,
-    const std::vector<StyledRun>& styled, const TextBlockEdit& request, StyledFonts& fonts) {
-    FontCoverage coverage(document, fonts);
+namespace {
+
+// What choosing the characters' fonts keeps from one character to the next.
+struct CharacterChoice {
+    CharacterChoice(const cos::Document& document, const StyledFonts& fonts)
+        : coverage(document, fonts) {}
+
+    FontCoverage coverage;
     std::map<std::string, std::string> installed;  // candidate face name -> resource
     std::map<std::string, std::optional<std::string>> from_source;  // resource -> embedded copy
     std::vector<Placement> placements;
     // Characters that only a fallback glyph can draw, placed once every font choice is known.
     std::vector<std::size_t> needing_fallback;
     std::set<std::pair<std::string, char32_t>> fallback_pairs;
+};
 
-    for (std::size_t p = 0; p < pieces.size(); ++p) {
-        const TextRun& run = styled[p].run;
-        const TextStyleRange* range = styled[p].range;
-        for (std::size_t pos = pieces[p].first; pos < pieces[p].second;) {
-            const base::Utf8Step step = base::next_utf8(text, pos);
-            // A variation selector is placed with its character: it picks that glyph.
-            const std::size_t length =
-                std::min(base::selected_character_length(text, pos), pieces[p].second - pos);
-            const std::string_view ch = std::string_view(text).substr(pos, length);
-            Placement placement{p, step.code_point, pos, length, run.font_resource, {}};
-            pos += length;
-            if (step.code_point == '\n') {
-                placements.push_back(std::move(placement));
-                continue;
-            }
-            const std::optional<std::string>& chosen =
-                range && range->font_resource ? range->font_resource : request.document_font;
-            if (chosen) {
-                if (!coverage.can_show(*chosen, ch))
-                    return std::unexpected(Error::message(
-                        fmt::format("the selected font resource {} cannot show U+{:04X}", *chosen,
-                                    static_cast<std::uint32_t>(step.code_point))));
-                placement.font = *chosen;
-                placements.push_back(std::move(placement));
-                continue;
-            }
-            // Letters the run's font draws only together, as its ligature glyph (a TeX subset
-            // that keeps "fl" and no "f"), stay in that font, which writes them as that glyph.
-            if (const std::size_t letters =
-                    ligature_drawn_alone(fonts, coverage, run.font_resource,
-                                         std::string_view(text).substr(
-                                             placement.start, pieces[p].second - placement.start));
-                letters > 0) {
-                for (std::size_t at = placement.start; at < placement.start + letters; ++at)
-                    placements.push_back({p, static_cast<unsigned char>(text[at]), at, 1,
-                                          run.font_resource, {}});
-                pos = placement.start + letters;
-                continue;
-            }
-            // A word space stays with its run, drawn as a move where the font has no space
-            // glyph: it never takes a font of its own.
-            if (coverage.can_show(run.font_resource, ch) ||
-                (step.code_point == U' ' && fonts.map.contains(run.font_resource))) {
-                placements.push_back(std::move(placement));
-                continue;
-            }
-            // Another resource of the same face (a sibling subset) may hold the glyph.
-            const std::string key = fonts::font_name_key(run.font_name);
-            std::optional<std::string> found;
-            for (const auto& [name, loaded] : fonts.map) {
-                if (fonts::font_name_key(loaded.font.name) == key && coverage.can_show(name, ch)) {
-                    found = name;
-                    break;
-                }
-            }
-            // A page that maps the ideograph's glyph to a compatibility form of it (a Kangxi
-            // radical) and reads the ideograph from ActualText: that glyph again, where no font
-            // maps the ideograph itself.
-            if (!found) {
-                if (auto form = compatibility_glyph(fonts, coverage, styled, run.font_resource,
-                                                    key, step.code_point)) {
-                    placement.font = std::move(form->first);
-                    placement.shown = std::move(form->second);
-                    placements.push_back(std::move(placement));
-                    continue;
-                }
-            }
-            // A ligature character no font maps alone (a map that gives the ffi glyph as "ﬀ"
-            // and "i"): its letters in the run's own font, the character kept as ActualText.
-            if (!found) {
-                const std::string_view letters = latin_ligature_letters(step.code_point);
-                if (!letters.empty() && coverage.can_show(run.font_resource, letters)) {
-                    placement.shown = std::string(letters);
-                    placements.push_back(std::move(placement));
-                    continue;
-                }
-            }
-            // A face built in under the same name.
-            for (const fonts::BuiltinFont& face :
-                 found ? std::vector<fonts::BuiltinFont>{} : fonts::matching_fonts(run.font_name)) {
-                if (!fonts::font_maps_text(face.data, ch))
-                    continue;
-                const std::string face_key =
-                    std::string(face.family) + " " + std::string(face.style);
-                if (const auto known = installed.find(face_key); known != installed.end()) {
-                    found = known->second;
-                    break;
-                }
-                const auto name =
-                    FOLIONIX_TRY(embed_program(document, fonts, face.data, face.family, text,
-                                               "the full source font could not be loaded"));
-                if (name) {
-                    installed.emplace(face_key, *name);
-                    found = name;
-                    break;
-                }
-            }
-            // The source font's complete program, when the page font is a subset of it.
-            if (!found) {
-                auto known = from_source.find(run.font_resource);
-                if (known == from_source.end()) {
-                    std::optional<std::string> embedded;
-                    const auto program =
-                        reusable_font_program(document, fonts.dict, run.font_resource);
-                    if (program) {
-                        const auto family = fonts::family_name(*program);
-                        const std::string face = family ? family->family : run.font_name;
-                        embedded =
-                            FOLIONIX_TRY(embed_program(document, fonts, *program, face, text,
-                                                       "the source font could not be loaded"));
-                    }
-                    known = from_source.emplace(run.font_resource, embedded).first;
-                }
-                if (known->second && coverage.can_show(*known->second, ch))
-                    found = known->second;
-            }
-            // Letters of the font's own encoding (the "Q" a subset lacks) come from an installed
-            // face like it; other characters go to the fallback glyphs, which keep right-to-left
-            // text in visual order.
-            if (!found && !has_non_winansi_char(ch)) {
-                auto face =
-                    FOLIONIX_TRY(installed_face_for(document, fonts, run, ch, text, installed));
-                if (face && coverage.can_show(*face, ch))
-                    found = std::move(face);
-            }
-            if (found) {
-                placement.font = *found;
-            } else if (has_non_winansi_char(ch)) {
-                const auto pair = std::pair{subset_free_name(run.font_name), step.code_point};
-                if (!fallback_pairs.contains(pair) && fallback_pairs.size() == kMaxFallbackPairs)
-                    return std::unexpected(
-                        Error::message("the replacement has too many fallback glyphs"));
-                fallback_pairs.insert(pair);
-                needing_fallback.push_back(placements.size());
-            } else {
-                const StandardFontChoice face =
-                    substitute_face(run.font_name, run.font_flags, run.bold, run.italic);
-                const std::string_view standard =
-                    standard_font_name(face.family, face.bold, face.italic);
-                placement.font = add_standard_font(document, fonts.dict, standard);
-                load_entry(document, fonts, placement.font);
-            }
-            placements.push_back(std::move(placement));
+// A face embedded for a character the run's font can't draw: one built in under the same name,
+// the source font's complete program when the page font is a subset of it, or an installed face
+// like it for a letter of the font's own encoding.
+Result<std::optional<std::string>> embedded_face_for(CharacterChoice& choice,
+                                                     cos::Document& document, StyledFonts& fonts,
+                                                     const TextRun& run, std::string_view ch,
+                                                     const std::string& text) {
+    FontCoverage& coverage = choice.coverage;
+    std::map<std::string, std::string>& installed = choice.installed;
+    std::map<std::string, std::optional<std::string>>& from_source = choice.from_source;
+    std::optional<std::string> found;
+    // A face built in under the same name.
+    for (const fonts::BuiltinFont& face : fonts::matching_fonts(run.font_name)) {
+        if (!fonts::font_maps_text(face.data, ch))
+            continue;
+        const std::string face_key =
+            std::string(face.family) + " " + std::string(face.style);
+        if (const auto known = installed.find(face_key); known != installed.end()) {
+            found = known->second;
+            break;
+        }
+        const auto name =
+            FOLIONIX_TRY(embed_program(document, fonts, face.data, face.family, text,
+                                       "the full source font could not be loaded"));
+        if (name) {
+            installed.emplace(face_key, *name);
+            found = name;
+            break;
         }
     }
+    // The source font's complete program, when the page font is a subset of it.
+    if (!found) {
+        auto known = from_source.find(run.font_resource);
+        if (known == from_source.end()) {
+            std::optional<std::string> embedded;
+            const auto program =
+                reusable_font_program(document, fonts.dict, run.font_resource);
+            if (program) {
+                const auto family = fonts::family_name(*program);
+                const std::string face = family ? family->family : run.font_name;
+                embedded =
+                    FOLIONIX_TRY(embed_program(document, fonts, *program, face, text,
+                                               "the source font could not be loaded"));
+            }
+            known = from_source.emplace(run.font_resource, embedded).first;
+        }
+        if (known->second && coverage.can_show(*known->second, ch))
+            found = known->second;
+    }
+    // Letters of the font's own encoding (the "Q" a subset lacks) come from an installed
+    // face like it; other characters go to the fallback glyphs, which keep right-to-left
+    // text in visual order.
+    if (!found && !has_non_winansi_char(ch)) {
+        auto face =
+            FOLIONIX_TRY(installed_face_for(document, fonts, run, ch, text, installed));
+        if (face && coverage.can_show(*face, ch))
+            found = std::move(face);
+    }
+    return found;
+}
 
-    FOLIONIX_TRY_VOID(place_cjk_in_installed_subsets(document, fonts, coverage, text, styled,
-                                                     placements, needing_fallback));
+// Places a character the run's own font can't draw: in a sibling subset of its face, as the
+// compatibility form or the letters the page draws it by, in an embedded face, in the fallback
+// glyphs, or else in the standard font that stands in for the run's.
+Result<void> place_in_other_font(CharacterChoice& choice, cos::Document& document,
+                                 const std::vector<StyledRun>& styled, StyledFonts& fonts,
+                                 const std::string& text, const TextRun& run, char32_t code_point,
+                                 std::string_view ch, Placement placement) {
+    FontCoverage& coverage = choice.coverage;
+    std::vector<Placement>& placements = choice.placements;
+    // Another resource of the same face (a sibling subset) may hold the glyph.
+    const std::string key = fonts::font_name_key(run.font_name);
+    std::optional<std::string> found;
+    for (const auto& [name, loaded] : fonts.map) {
+        if (fonts::font_name_key(loaded.font.name) == key && coverage.can_show(name, ch)) {
+            found = name;
+            break;
+        }
+    }
+    // A page that maps the ideograph's glyph to a compatibility form of it (a Kangxi
+    // radical) and reads the ideograph from ActualText: that glyph again, where no font
+    // maps the ideograph itself.
+    if (!found) {
+        if (auto form = compatibility_glyph(fonts, coverage, styled, run.font_resource,
+                                            key, code_point)) {
+            placement.font = std::move(form->first);
+            placement.shown = std::move(form->second);
+            placements.push_back(std::move(placement));
+            return {};
+        }
+    }
+    // A ligature character no font maps alone (a map that gives the ffi glyph as "ﬀ"
+    // and "i"): its letters in the run's own font, the character kept as ActualText.
+    if (!found) {
+        const std::string_view letters = latin_ligature_letters(code_point);
+        if (!letters.empty() && coverage.can_show(run.font_resource, letters)) {
+            placement.shown = std::string(letters);
+            placements.push_back(std::move(placement));
+            return {};
+        }
+    }
+    if (!found)
+        found = FOLIONIX_TRY(embedded_face_for(choice, document, fonts, run, ch, text));
+    if (found) {
+        placement.font = *found;
+    } else if (has_non_winansi_char(ch)) {
+        const auto pair = std::pair{subset_free_name(run.font_name), code_point};
+        if (!choice.fallback_pairs.contains(pair) &&
+            choice.fallback_pairs.size() == kMaxFallbackPairs)
+            return std::unexpected(
+                Error::message("the replacement has too many fallback glyphs"));
+        choice.fallback_pairs.insert(pair);
+        choice.needing_fallback.push_back(placements.size());
+    } else {
+        const StandardFontChoice face =
+            substitute_face(run.font_name, run.font_flags, run.bold, run.italic);
+        const std::string_view standard =
+            standard_font_name(face.family, face.bold, face.italic);
+        placement.font = add_standard_font(document, fonts.dict, standard);
+        load_entry(document, fonts, placement.font);
+    }
+    placements.push_back(std::move(placement));
+    return {};
+}
+
+// Places the characters of piece `p`: a line feed as it is, a character in the font its range
+// or the paragraph chose, letters the run's font draws only as one ligature glyph, and a
+// character the run's font draws in it; the others in another font.
+Result<void> place_piece(CharacterChoice& choice, cos::Document& document,
+                         const std::string& text, std::pair<std::size_t, std::size_t> piece,
+                         std::size_t p, const std::vector<StyledRun>& styled,
+                         const TextBlockEdit& request, StyledFonts& fonts) {
+    FontCoverage& coverage = choice.coverage;
+    std::vector<Placement>& placements = choice.placements;
+    const TextRun& run = styled[p].run;
+    const TextStyleRange* range = styled[p].range;
+    for (std::size_t pos = piece.first; pos < piece.second;) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        // A variation selector is placed with its character: it picks that glyph.
+        const std::size_t length =
+            std::min(base::selected_character_length(text, pos), piece.second - pos);
+        const std::string_view ch = std::string_view(text).substr(pos, length);
+        Placement placement{p, step.code_point, pos, length, run.font_resource, {}};
+        pos += length;
+        if (step.code_point == '\n') {
+            placements.push_back(std::move(placement));
+            continue;
+        }
+        const std::optional<std::string>& chosen =
+            range && range->font_resource ? range->font_resource : request.document_font;
+        if (chosen) {
+            if (!coverage.can_show(*chosen, ch))
+                return std::unexpected(Error::message(
+                    fmt::format("the selected font resource {} cannot show U+{:04X}", *chosen,
+                                static_cast<std::uint32_t>(step.code_point))));
+            placement.font = *chosen;
+            placements.push_back(std::move(placement));
+            continue;
+        }
+        // Letters the run's font draws only together, as its ligature glyph (a TeX subset
+        // that keeps "fl" and no "f"), stay in that font, which writes them as that glyph.
+        if (const std::size_t letters =
+                ligature_drawn_alone(fonts, coverage, run.font_resource,
+                                     std::string_view(text).substr(
+                                         placement.start, piece.second - placement.start));
+            letters > 0) {
+            for (std::size_t at = placement.start; at < placement.start + letters; ++at)
+                placements.push_back({p, static_cast<unsigned char>(text[at]), at, 1,
+                                      run.font_resource, {}});
+            pos = placement.start + letters;
+            continue;
+        }
+        // A tab the run's font has no glyph for is drawn as the producer drew it: the
+        // space glyph (or a space's move), the tab kept as the span's ActualText.
+        if (tab_drawn_as_space(fonts, coverage, run.font_resource, ch)) {
+            placement.shown = " ";
+            placements.push_back(std::move(placement));
+            continue;
+        }
+        // A word space stays with its run, drawn as a move where the font has no space
+        // glyph: it never takes a font of its own.
+        if (coverage.can_show(run.font_resource, ch) ||
+            (step.code_point == U' ' && fonts.map.contains(run.font_resource))) {
+            placements.push_back(std::move(placement));
+            continue;
+        }
+        FOLIONIX_TRY_VOID(place_in_other_font(choice, document, styled, fonts, text, run,
+                                              step.code_point, ch, std::move(placement)));
+    }
+    return {};
+}
+
+// The characters only fallback glyphs can draw get the fallback font that holds each.
+Result<void> place_fallback_glyphs(cos::Document& document, StyledFonts& fonts,
+                                   const std::string& text, std::vector<Placement>& placements,
+                                   const std::vector<std::size_t>& needing_fallback) {
     if (!needing_fallback.empty()) {
         std::string fallback_text;
         for (const std::size_t index : needing_fallback) {
@@ -561,7 +619,25 @@ Result<std::vector<Placement>> place_characters(
             p.font = fonts.fallback->fonts[code->second.first];
         }
     }
-    return placements;
+    return {};
+}
+
+}  // namespace
+
+Result<std::vector<Placement>> place_characters(
+    cos::Document& document, const std::string& text,
+    const std::vector<std::pair<std::size_t, std::size_t>>& pieces,
+    const std::vector<StyledRun>& styled, const TextBlockEdit& request, StyledFonts& fonts) {
+    CharacterChoice choice(document, fonts);
+    for (std::size_t p = 0; p < pieces.size(); ++p)
+        FOLIONIX_TRY_VOID(
+            place_piece(choice, document, text, pieces[p], p, styled, request, fonts));
+    FOLIONIX_TRY_VOID(place_cjk_in_installed_subsets(document, fonts, choice.coverage, text,
+                                                     styled, choice.placements,
+                                                     choice.needing_fallback));
+    FOLIONIX_TRY_VOID(
+        place_fallback_glyphs(document, fonts, text, choice.placements, choice.needing_fallback));
+    return std::move(choice.placements);
 }
 
 }  // namespace folionix::edit

@@ -25,6 +25,13 @@ namespace {
 
 enum class DiffStep : std::uint8_t { Keep, Remove, Insert };
 
+// The old text holds its line breaks where the new one, joined, has spaces (and a tab read from
+// a producer's ActualText may come back as one): a word's white space matches any other, so that
+// a word at a line's end is still the word it was.
+bool same_character(char32_t a, char32_t b) {
+    return a == b || (base::is_white_space(a) && base::is_white_space(b));
+}
+
 using WordRanges = std::vector<std::pair<std::size_t, std::size_t>>;
 
 // Myers' greedy shortest edit script over words, or none past `limit` edits.
@@ -38,7 +45,7 @@ std::optional<std::vector<DiffStep>> word_script(std::span<const char32_t> old_c
         const auto [os, oe] = old_words[static_cast<std::size_t>(x)];
         const auto [ns, ne] = new_words[static_cast<std::size_t>(y)];
         return std::equal(old_chars.begin() + os, old_chars.begin() + oe, new_chars.begin() + ns,
-                          new_chars.begin() + ne);
+                          new_chars.begin() + ne, same_character);
     };
     const auto max = static_cast<std::ptrdiff_t>(limit);
     const std::ptrdiff_t offset = max + 1;
@@ -226,8 +233,12 @@ std::vector<std::optional<std::size_t>> matched_characters(
         const std::size_t new_at = word_start(new_words, new_word, new_chars.size());
         match_region(old_chars, region_old, old_at, new_chars, region_new, new_at, old_words, out);
         const auto [a, b] = old_words[old_word];
-        for (std::size_t i = 0; i < b - a; ++i)
-            out[a + i] = new_at + i;
+        // A line break the new text writes as a space is no match of the characters: only
+        // the word's own are.
+        for (std::size_t i = 0; i < b - a; ++i) {
+            if (old_chars[a + i] == new_chars[new_at + i])
+                out[a + i] = new_at + i;
+        }
         region_old = b;
         region_new = new_words[new_word].second;
         ++old_word;
@@ -303,8 +314,12 @@ std::vector<RunSpan> diff_text(const DiffOrigin& origin, std::string_view new_te
                          new_chars.subspan(region_new, new_pos - region_new), new_runs);
             const auto [a, b] = old_words[old_word++];
             ++new_word;
-            for (std::size_t i = 0; i < b - a; ++i)
-                new_runs.push_back(old_runs[old_pos + i]);
+            // White space of another kind than the old (a space where a line broke) takes the
+            // look of the letter before it, as a changed character does.
+            for (std::size_t i = 0; i < b - a; ++i) {
+                const bool same = old_chars[old_pos + i] == new_chars[new_pos + i] || i == 0;
+                new_runs.push_back(old_runs[old_pos + i - (same ? 0 : 1)]);
+            }
             old_pos += b - a;
             new_pos += b - a;
             region_old = old_pos;

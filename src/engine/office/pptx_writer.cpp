@@ -17,6 +17,7 @@
 #include "engine/office/slide_table_fit.hpp"
 #include "engine/office/table_detection.hpp"
 #include "engine/office/zip_writer.hpp"
+#include "fonts/text_width.hpp"
 
 namespace folionix::engine::office {
 namespace {
@@ -403,6 +404,33 @@ Extent paragraph_extent(const Block& block) {
     return e;
 }
 
+// How wide the reader sets a line in the faces its runs are written in, in points on the page:
+// each named face has the widths of a standard one (Arial's are Helvetica's). None when a run
+// names no face, or has a size that is no number.
+std::optional<double> width_in_written_faces(const Block& block) {
+    double width = 0;
+    for (const Span& span : block.spans) {
+        const TextRun& run = *span.run;
+        const int family = run.typeface == "Arial"             ? 0
+                           : run.typeface == "Times New Roman" ? 1
+                           : run.typeface == "Courier New"     ? 2
+                                                               : -1;
+        if (family < 0 || !std::isfinite(run.font_size)) return std::nullopt;
+        const int row = 4 * family + 2 * static_cast<int>(run.italic) + static_cast<int>(run.bold);
+        const std::string text = std::string(span.space_before ? " " : "") + std::string(span_text(span));
+        width += fonts::standard_text_width(row, text, run.font_size);
+    }
+    return width;
+}
+
+// A single line that the reader's face sets wider than the page's would wrap, and a box that
+// shrinks its text to fit would then draw the whole line smaller: the box reaches as far as the
+// line does in that face. The box is not filled, so a wider one covers nothing.
+void widen_to_written_faces(const Block& block, Extent& e) {
+    const std::optional<double> width = width_in_written_faces(block);
+    if (width && std::isfinite(*width)) e.x1 = std::max(e.x1, e.x0 + *width * 1.02 + 1);
+}
+
 // A turned paragraph of one run: a frame as long as its text and a line high, turned about the
 // middle of the run's box on the page.
 Frame turned_frame(const TextRun& run, const PageScale& p, const SlideGeometry& g, std::string& rot) {
@@ -501,6 +529,7 @@ std::string paragraph_shape(const Block& block, bool is_title, const PageScale& 
     const bool code = code_line(block);
     const FlowedParagraph paragraph = pptx_paragraph(block, p.scale, code);
     Extent e = paragraph_extent(block);
+    if (paragraph.lines == 1 && !turned && !code) widen_to_written_faces(block, e);
     // Tall enough for its lines at their distance, which the glyphs' own boxes may not be,
     // so that a box that fits is not shrunk. Lines at an exact distance get a quarter of a
     // line to spare: a reader that rounds each line's height to its own units finds an exact

@@ -7,7 +7,9 @@
 #include <tuple>
 
 #include "edit/text/collect_text_runs.hpp"
+#include "edit/text/edited_tail.hpp"
 #include "edit/text/group_text_runs.hpp"
+#include "edit/text/listing_lines.hpp"
 #include "edit/text/page_lookup.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/retype_lines.hpp"
@@ -151,6 +153,29 @@ std::vector<RunWeight> paragraph_run_weights(const OpenDocument& doc, std::uint6
     return out;
 }
 
+namespace {
+
+// The commit writes a listing's edited line alone and keeps it to one line, however long it
+// grows (a code editor's line): the paragraph's plan stands only where it sets that line as the
+// commit does, its line count unchanged. Else the plan would wrap a line the commit keeps whole.
+bool listing_plan_agrees(const cos::Document& scratch, std::uint64_t page,
+                         const std::vector<edit::TextRun>& runs, const edit::TextBlock& block,
+                         std::string_view text, const edit::RetypePlan& plan) {
+    if (plan.line_count != block.lines.size()) return false;
+    std::optional<edit::EditedLines> line;
+    if (block.lines.size() == 1)
+        line = edit::EditedLines{block, std::string(text), 0};
+    else
+        line = edit::edited_lines(block, runs, text, 1);
+    if (!line) return false;
+    const auto alone = edit::plan_retype(scratch, page, runs, line->block, line->new_text,
+                                         edit::LineBreaking::KeepOneLine);
+    return alone && alone->lines.size() == 1 && line->index < plan.lines.size() &&
+           plan.lines[line->index].text == alone->lines.front().text;
+}
+
+}  // namespace
+
 std::optional<edit::RetypePlan> paragraph_retype_plan(const OpenDocument& doc, std::uint64_t page,
                                                       std::uint64_t block, std::string_view text) {
     if (!doc.document) return std::nullopt;
@@ -164,7 +189,11 @@ std::optional<edit::RetypePlan> paragraph_retype_plan(cos::Document scratch, std
     if (!runs) return std::nullopt;
     const std::vector<edit::TextBlock> blocks = edit::group_text_runs(*runs, true);
     if (block >= blocks.size()) return std::nullopt;
-    return edit::plan_retype(scratch, page, *runs, blocks[block], text);
+    auto plan = edit::plan_retype(scratch, page, *runs, blocks[block], text);
+    if (plan && edit::is_listing(blocks, block, *runs) &&
+        !listing_plan_agrees(scratch, page, *runs, blocks[block], text, *plan))
+        return std::nullopt;
+    return plan;
 }
 
 std::map<std::string, edit::KeptWords, std::less<>> paragraph_kept_codes(cos::Document scratch,

@@ -247,6 +247,201 @@ std::string draw_lines(cos::Document& document, const FieldFont& font, FallbackG
     return out;
 }
 
+// The field's default appearance text, the widget's own where it has one.
+std::string field_da_text(cos::Document& document, const Field& field,
+                          const cos::Dictionary& widget_dict) {
+    std::string da_text = field.da;
+    if (const cos::Object* own = widget_dict.get("DA")) {
+        const cos::SharedObject resolved = document.resolve(*own);
+        if (const cos::String* s = resolved->as_string()) {
+            da_text = cos::decode_text_string(s->bytes);
+        }
+    }
+    return da_text;
+}
+
+// The text the widget shows: a combo box's display texts, the visible part of the value, and
+// stars for a password.
+std::string shown_text(const Field& field, const std::vector<std::string>& values, bool multiline,
+                       std::int64_t quadding) {
+    std::string shown;
+    if (field.kind == FieldKind::Combo) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            std::string text = values[i];
+            for (const ChoiceOption& option : field.options) {
+                if (option.export_value == values[i]) {
+                    text = option.display;
+                    break;
+                }
+            }
+            shown += i ? ", " + text : text;
+        }
+    } else if (!values.empty()) {
+        shown = field.kind == FieldKind::List ? values.front()
+                                              : visible_text(values.front(), multiline, quadding);
+    }
+    if (field.kind != FieldKind::List) shown = visible_text(shown, multiline, quadding);
+    if (field.flags & kFlagPassword) {
+        shown = std::string(code_points(shown).size(), '*');
+    }
+    return shown;
+}
+
+// The texts the font must draw: a list's items, a multiline field's hard lines, else the text.
+std::vector<std::string> texts_to_draw(const Field& field, const std::string& shown,
+                                       bool multiline) {
+    std::vector<std::string> to_check;
+    if (field.kind == FieldKind::List) {
+        for (const ChoiceOption& option : field.options)
+            to_check.push_back(option.display);
+    } else if (multiline) {
+        to_check = split_hard_lines(shown);
+    } else {
+        to_check = {shown};
+    }
+    return to_check;
+}
+
+// Where the lines go: the appearance's size, the border's inset and the room for text.
+struct LineRoom {
+    double layout_w = 0;
+    double layout_h = 0;
+    double b = 0;  // the border's inset
+    double padding = 0;
+    double available = 0;
+    std::int64_t quadding = 0;
+};
+
+// A list box's rows from its top index, the selected ones highlighted; answers the font size.
+double place_list_rows(cos::Document& document, const Field& field,
+                       const cos::Dictionary& widget_dict, const std::vector<std::string>& values,
+                       const LineRoom& room, std::string& background,
+                       std::vector<PlacedLine>& placed) {
+    std::optional<cos::Dictionary> field_dict;
+    {
+        const cos::SharedObject object = document.get_object(field.id.number);
+        if (const cos::Dictionary* dict = dictionary_of(*object))
+            field_dict = *dict;
+    }
+    const ListLayout metrics =
+        list_box_metrics(document, field.da, field_dict ? &*field_dict : nullptr, widget_dict);
+    const double size = metrics.font_size;
+    double y = room.layout_h - metrics.inset;
+    if (metrics.top_index < field.options.size()) {
+        for (std::size_t i = metrics.top_index; i < field.options.size(); ++i) {
+            y -= metrics.row_height;
+            if (y < 0) {
+                break;
+            }
+            const ChoiceOption& option = field.options[i];
+            if (std::find(values.begin(), values.end(), option.export_value) != values.end()) {
+                background += fmt::format("{}\n{} {} {} {} re f\n", kHighlight, tn(room.b), tn(y),
+                                          tn(room.layout_w - 2 * room.b), tn(metrics.row_height));
+            }
+            placed.push_back({room.padding, y + 0.25 * size, option.display});
+        }
+    }
+    return size;
+}
+
+// One line, or a comb's cells, centred on the height; an automatic size fits the height and
+// then the width. Answers the font size.
+double place_single_line(const Field& field, FallbackGlyphs& faces, const std::string& shown,
+                         const LineRoom& room, double size, std::vector<PlacedLine>& placed) {
+    const bool comb = (field.flags & kFlagComb) && !(field.flags & kFlagMultiline) &&
+                      !(field.flags & kFlagPassword) && field.max_len && *field.max_len != 0;
+    if (size == 0) {
+        const double height_room = (room.layout_h - 2 * room.padding) / kLineHeightFactor;
+        const double fitted = std::isfinite(height_room)
+                                  ? std::clamp(height_room, kMinFontSize, kMaxAutoFontSize)
+                                  : kMinFontSize;
+        size = fitted;
+        if (!comb) {
+            const double width = faces.width(shown, fitted);
+            if (width > room.available) {
+                size = std::max(fitted * room.available / width, kMinFontSize);
+            }
+        }
+    }
+    const double baseline = (room.layout_h - 0.925 * size) / 2 + 0.207 * size;
+    if (comb) {
+        const double cell = room.layout_w / static_cast<double>(*field.max_len);
+        const std::u32string chars = code_points(shown);
+        for (std::size_t i = 0; i < chars.size() && i < *field.max_len; ++i) {
+            std::string one;
+            base::append_utf8(one, chars[i]);
+            const double x = static_cast<double>(i) * cell + (cell - faces.width(one, size)) / 2;
+            placed.push_back({x, baseline, one});
+        }
+    } else {
+        const double x = aligned_x(room.quadding, room.padding, room.available, room.layout_w,
+                                   faces.width(shown, size));
+        placed.push_back({x, baseline, shown});
+    }
+    return size;
+}
+
+// Wrapped lines from the top; an automatic size is the largest step whose lines fit the
+// height. Answers the font size.
+double place_wrapped_lines(FallbackGlyphs& faces, const std::string& shown, const LineRoom& room,
+                           double size, std::vector<PlacedLine>& placed) {
+    const double height_room = room.layout_h - 2 * room.padding;
+    const double limit = std::isfinite(height_room) ? height_room : 0.0;
+    if (size == 0) {
+        size = kMinFontSize;
+        for (double trial = kMaxAutoFontSize; trial >= kMinFontSize + kMultilineSizeStep;
+             trial -= kMultilineSizeStep) {
+            const auto candidate = wrap_lines(faces, shown, trial, room.available);
+            if (static_cast<double>(candidate.size()) * kLineHeightFactor * trial <= limit) {
+                size = trial;
+                break;
+            }
+        }
+    }
+    const std::vector<std::string> wrapped = wrap_lines(faces, shown, size, room.available);
+    double y = room.layout_h - room.padding - 0.85 * size;
+    for (const std::string& line : wrapped) {
+        if (y < -size) {
+            break;
+        }
+        const double x = aligned_x(room.quadding, room.padding, room.available, room.layout_w,
+                                   faces.width(line, size));
+        placed.push_back({x, y, line});
+        y -= kLineHeightFactor * size;
+    }
+    return size;
+}
+
+// The form XObject: background, then the lines clipped to the inside of the border.
+TextAppearance text_form(cos::Document& document, const FieldFont& font, FallbackGlyphs& faces,
+                         const FormBox& box, const LineRoom& room, const std::string& background,
+                         const std::string& colour, const std::vector<PlacedLine>& placed,
+                         double size) {
+    cos::Dictionary font_resources;
+    std::optional<char32_t> undrawn;
+    bool field_font_used = true;
+    const std::string lines = draw_lines(document, font, faces, font_resources, placed, size,
+                                         undrawn, field_font_used);
+    if (field_font_used) font_resources.set(font.resource_name, font.resource);
+
+    const double b = room.b;
+    std::string content = background;
+    content += fmt::format("/Tx BMC\nq\n{} {} {} {} re W n\nBT\n", tn(b), tn(b),
+                           tn(room.layout_w - 2 * b), tn(room.layout_h - 2 * b));
+    if (field_font_used) content += fmt::format("/{} {} Tf\n", font.resource_name, tn(size));
+    content += fmt::format("{}\n", colour);
+    content += lines;
+    content += "ET\nQ\nEMC\n";
+
+    cos::Dictionary dict{{"Type", cos::Object::name("XObject")},
+                         {"Subtype", cos::Object::name("Form")}};
+    set_form_bbox(dict, box);
+    dict.set("Resources", cos::Dictionary{{"Font", std::move(font_resources)}});
+    const cos::ByteView bytes(reinterpret_cast<const std::uint8_t*>(content.data()),
+                              content.size());
+    return TextAppearance{cos::Stream::new_flate(std::move(dict), bytes), undrawn};
+}
+
 }  // namespace
 
 bool font_encodes_text(const FieldFont& font, std::string_view text) {
@@ -309,169 +504,36 @@ TextAppearance build_text_appearance(cos::Document& document, const Field& field
     const cos::Dictionary& widget_dict = found_dict != nullptr ? *found_dict : no_dict;
 
     const FormBox box = appearance_box(widget.rect, widget_rotation(document, widget_dict));
-    const double layout_w = box.width;
-    const double layout_h = box.height;
-
-    std::string da_text = field.da;
-    if (const cos::Object* own = widget_dict.get("DA")) {
-        const cos::SharedObject resolved = document.resolve(*own);
-        if (const cos::String* s = resolved->as_string()) {
-            da_text = cos::decode_text_string(s->bytes);
-        }
-    }
-    const DefaultAppearance da = parse_da(da_text);
+    const DefaultAppearance da = parse_da(field_da_text(document, field, widget_dict));
 
     const bool multiline = field.kind == FieldKind::Text && (field.flags & kFlagMultiline);
-    const std::int64_t quadding =
-        whole_number(document, widget_dict.get("Q")).value_or(field.quadding);
-    std::string shown;
-    if (field.kind == FieldKind::Combo) {
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            std::string text = values[i];
-            for (const ChoiceOption& option : field.options) {
-                if (option.export_value == values[i]) {
-                    text = option.display;
-                    break;
-                }
-            }
-            shown += i ? ", " + text : text;
-        }
-    } else if (!values.empty()) {
-        shown = field.kind == FieldKind::List ? values.front()
-                                              : visible_text(values.front(), multiline, quadding);
-    }
-    if (field.kind != FieldKind::List) shown = visible_text(shown, multiline, quadding);
-    if (field.flags & kFlagPassword) {
-        shown = std::string(code_points(shown).size(), '*');
-    }
-
-    std::vector<std::string> to_check;
-    if (field.kind == FieldKind::List) {
-        for (const ChoiceOption& option : field.options)
-            to_check.push_back(option.display);
-    } else if (multiline) {
-        to_check = split_hard_lines(shown);
-    } else {
-        to_check = {shown};
-    }
+    LineRoom room;
+    room.layout_w = box.width;
+    room.layout_h = box.height;
+    room.quadding = whole_number(document, widget_dict.get("Q")).value_or(field.quadding);
+    const std::string shown = shown_text(field, values, multiline, room.quadding);
+    const std::vector<std::string> to_check = texts_to_draw(field, shown, multiline);
     const FieldFont font = choose_font(document, da.font, to_check, kept_fonts);
     FallbackGlyphs faces(font, to_check);
 
-    BackgroundBorder background = background_and_border(document, widget_dict, layout_w, layout_h);
-    const double b = background.inset;
-    const double padding = b + kTextPadding;
-    const double available = std::max(layout_w - 2 * padding, 1.0);
+    BackgroundBorder background =
+        background_and_border(document, widget_dict, room.layout_w, room.layout_h);
+    room.b = background.inset;
+    room.padding = room.b + kTextPadding;
+    room.available = std::max(room.layout_w - 2 * room.padding, 1.0);
 
     std::vector<PlacedLine> placed;
     double size = da.size;
     if (field.kind == FieldKind::List) {
-        std::optional<cos::Dictionary> field_dict;
-        {
-            const cos::SharedObject object = document.get_object(field.id.number);
-            if (const cos::Dictionary* dict = dictionary_of(*object))
-                field_dict = *dict;
-        }
-        const ListLayout metrics =
-            list_box_metrics(document, field.da, field_dict ? &*field_dict : nullptr, widget_dict);
-        size = metrics.font_size;
-        double y = layout_h - metrics.inset;
-        if (metrics.top_index < field.options.size()) {
-            for (std::size_t i = metrics.top_index; i < field.options.size(); ++i) {
-                y -= metrics.row_height;
-                if (y < 0) {
-                    break;
-                }
-                const ChoiceOption& option = field.options[i];
-                if (std::find(values.begin(), values.end(), option.export_value) != values.end()) {
-                    background.operators +=
-                        fmt::format("{}\n{} {} {} {} re f\n", kHighlight, tn(b), tn(y),
-                                    tn(layout_w - 2 * b), tn(metrics.row_height));
-                }
-                placed.push_back({padding, y + 0.25 * size, option.display});
-            }
-        }
+        size = place_list_rows(document, field, widget_dict, values, room, background.operators,
+                               placed);
     } else if (!multiline) {
-        const bool comb = (field.flags & kFlagComb) && !(field.flags & kFlagMultiline) &&
-                          !(field.flags & kFlagPassword) && field.max_len && *field.max_len != 0;
-        if (size == 0) {
-            const double room = (layout_h - 2 * padding) / kLineHeightFactor;
-            const double fitted = std::isfinite(room)
-                                      ? std::clamp(room, kMinFontSize, kMaxAutoFontSize)
-                                      : kMinFontSize;
-            size = fitted;
-            if (!comb) {
-                const double width = faces.width(shown, fitted);
-                if (width > available) {
-                    size = std::max(fitted * available / width, kMinFontSize);
-                }
-            }
-        }
-        const double baseline = (layout_h - 0.925 * size) / 2 + 0.207 * size;
-        if (comb) {
-            const double cell = layout_w / static_cast<double>(*field.max_len);
-            const std::u32string chars = code_points(shown);
-            for (std::size_t i = 0; i < chars.size() && i < *field.max_len; ++i) {
-                std::string one;
-                base::append_utf8(one, chars[i]);
-                const double x =
-                    static_cast<double>(i) * cell + (cell - faces.width(one, size)) / 2;
-                placed.push_back({x, baseline, one});
-            }
-        } else {
-            const double x =
-                aligned_x(quadding, padding, available, layout_w, faces.width(shown, size));
-            placed.push_back({x, baseline, shown});
-        }
+        size = place_single_line(field, faces, shown, room, size, placed);
     } else {
-        const double room = layout_h - 2 * padding;
-        const double limit = std::isfinite(room) ? room : 0.0;
-        std::vector<std::string> wrapped;
-        if (size == 0) {
-            size = kMinFontSize;
-            for (double trial = kMaxAutoFontSize; trial >= kMinFontSize + kMultilineSizeStep;
-                 trial -= kMultilineSizeStep) {
-                const auto candidate = wrap_lines(faces, shown, trial, available);
-                if (static_cast<double>(candidate.size()) * kLineHeightFactor * trial <= limit) {
-                    size = trial;
-                    break;
-                }
-            }
-        }
-        wrapped = wrap_lines(faces, shown, size, available);
-        double y = layout_h - padding - 0.85 * size;
-        for (const std::string& line : wrapped) {
-            if (y < -size) {
-                break;
-            }
-            const double x =
-                aligned_x(quadding, padding, available, layout_w, faces.width(line, size));
-            placed.push_back({x, y, line});
-            y -= kLineHeightFactor * size;
-        }
+        size = place_wrapped_lines(faces, shown, room, size, placed);
     }
-
-    cos::Dictionary font_resources;
-    std::optional<char32_t> undrawn;
-    bool field_font_used = true;
-    const std::string lines = draw_lines(document, font, faces, font_resources, placed, size,
-                                         undrawn, field_font_used);
-    if (field_font_used) font_resources.set(font.resource_name, font.resource);
-
-    std::string content = background.operators;
-    content += fmt::format("/Tx BMC\nq\n{} {} {} {} re W n\nBT\n", tn(b), tn(b),
-                           tn(layout_w - 2 * b), tn(layout_h - 2 * b));
-    if (field_font_used) content += fmt::format("/{} {} Tf\n", font.resource_name, tn(size));
-    content += fmt::format("{}\n", da.colour);
-    content += lines;
-    content += "ET\nQ\nEMC\n";
-
-    cos::Dictionary dict{{"Type", cos::Object::name("XObject")},
-                         {"Subtype", cos::Object::name("Form")}};
-    set_form_bbox(dict, box);
-    dict.set("Resources", cos::Dictionary{{"Font", std::move(font_resources)}});
-    const cos::ByteView bytes(reinterpret_cast<const std::uint8_t*>(content.data()),
-                              content.size());
-    return TextAppearance{cos::Stream::new_flate(std::move(dict), bytes), undrawn};
+    return text_form(document, font, faces, box, room, background.operators, da.colour, placed,
+                     size);
 }
 
 }  // namespace folionix::forms

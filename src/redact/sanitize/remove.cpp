@@ -134,6 +134,166 @@ cos::Object without_groups(const cos::Document& document, const cos::Object& val
     return kept;
 }
 
+// The page annotations the chosen categories remove.
+std::set<cos::ObjectId> annotations_to_remove(const cos::Document& document,
+                                              const std::vector<pages::Page>& pages,
+                                              std::span<const HiddenCategory> categories) {
+    using C = HiddenCategory;
+    const auto chosen = [&](C c) { return listed(categories, c); };
+    std::set<cos::ObjectId> removal;
+    for (const pages::Page& page : pages) {
+        for (const cos::Object& element : page_annots(document, page.dict)) {
+            const auto id = element.as_reference();
+            const std::optional<cos::Dictionary> annot = id ? document.resolve_dict(element) : std::nullopt;
+            if (!annot)
+                continue;
+            const std::string_view subtype = annotation_subtype(*annot);
+            if ((chosen(C::Comments) && subtype != "Redact" && subtype != "FileAttachment" &&
+                 annot::is_comment_subtype(subtype)) ||
+                (chosen(C::FileAttachments) && subtype == "FileAttachment") ||
+                (chosen(C::LinksActionsScripts) && subtype == "Link") ||
+                // Widgets the flattening left (hidden ones) still hold their fields' values.
+                (chosen(C::FormFields) && subtype == "Widget"))
+                removal.insert(*id);
+        }
+    }
+    return removal;
+}
+
+// The page without the removed annotations (and their pop-ups), the kept ones without their
+// actions when those go, and without the page's own entries of the chosen categories.
+Result<void> clean_page(cos::Document& document, const pages::Page& page,
+                        const std::set<cos::ObjectId>& removal,
+                        std::span<const HiddenCategory> categories) {
+    using C = HiddenCategory;
+    const auto chosen = [&](C c) { return listed(categories, c); };
+    std::vector<cos::Object> kept;
+    for (const cos::Object& element : page_annots(document, page.dict)) {
+        const auto id = element.as_reference();
+        if (!id) {
+            kept.push_back(element);
+            continue;
+        }
+        const cos::Dictionary annot = document.resolve_dict(element).value_or(cos::Dictionary{});
+        const auto parent = annot.get_reference("Parent");
+        if (removal.contains(*id) ||
+            (annotation_subtype(annot) == "Popup" && parent && removal.contains(*parent)))
+            continue;
+        kept.push_back(element);
+        const bool actions = annot.contains_key("AA") ||
+                             (annotation_subtype(annot) == "Widget" && annot.contains_key("A"));
+        if (chosen(C::LinksActionsScripts) && actions) {
+            cos::Object object = FOLIONIX_TRY(editable(document, *id));
+            dictionary_in(object)->remove("AA");
+            dictionary_in(object)->remove("A");
+            document.replace_object(id->number, id->generation, std::move(object));
+        }
+    }
+    cos::Object object = FOLIONIX_TRY(editable(document, page.id));
+    cos::Dictionary* dict = dictionary_in(object);
+    if (kept.empty())
+        dict->remove("Annots");
+    else
+        dict->set("Annots", cos::Array(std::move(kept)));
+    if (chosen(C::PrivateData))
+        dict->remove("PieceInfo");
+    if (chosen(C::Metadata))
+        dict->remove("Metadata");
+    if (chosen(C::LinksActionsScripts))
+        dict->remove("AA");
+    document.replace_object(page.id.number, page.id.generation, std::move(object));
+    return {};
+}
+
+// The hidden groups leave the optional content lists.
+void remove_hidden_groups(const cos::Document& document, cos::Dictionary& cat,
+                          const std::set<cos::ObjectId>& hidden) {
+    const cos::Object* value = cat.get("OCProperties");
+    std::optional<cos::Dictionary> properties =
+        value && !hidden.empty() ? document.resolve_dict(*value) : std::nullopt;
+    if (!properties)
+        return;
+    if (const cos::Object* ocgs = properties->get("OCGs"))
+        properties->set("OCGs", without_groups(document, *ocgs, hidden));
+    if (const cos::Object* d = properties->get("D")) {
+        if (std::optional<cos::Dictionary> config = document.resolve_dict(*d)) {
+            for (const char* key : {"ON", "OFF", "Order", "Locked"}) {
+                if (const cos::Object* list = config->get(key))
+                    config->set(key, without_groups(document, *list, hidden));
+            }
+            properties->set("D", std::move(*config));
+        }
+    }
+    cat.set("OCProperties", std::move(*properties));
+}
+
+// What one category takes from the catalog (and the trailer).
+void clean_catalog_of(cos::Document& document, cos::Dictionary& cat,
+                      std::optional<cos::Dictionary>& names, HiddenCategory c,
+                      const std::set<cos::ObjectId>& hidden) {
+    using C = HiddenCategory;
+    switch (c) {
+        case C::Metadata:
+            cat.remove("Metadata");
+            document.trailer.remove("Info");
+            break;
+        case C::FileAttachments:
+            if (names)
+                names->remove("EmbeddedFiles");
+            cat.remove("AF");
+            break;
+        case C::HiddenLayers:
+            remove_hidden_groups(document, cat, hidden);
+            break;
+        case C::Bookmarks:
+            cat.remove("Outlines");
+            if (const cos::Object* mode = cat.get("PageMode"); mode && mode->is_name("UseOutlines"))
+                cat.remove("PageMode");
+            break;
+        case C::LinksActionsScripts:
+            if (const cos::Object* open = cat.get("OpenAction")) {
+                if (document.resolve_dict(*open))
+                    cat.remove("OpenAction");
+            }
+            cat.remove("AA");
+            if (names)
+                names->remove("JavaScript");
+            break;
+        case C::PrivateData:
+            cat.remove("PieceInfo");
+            break;
+        default:
+            break;
+    }
+}
+
+// The catalog's entries of the chosen categories; answers what each category found. Hidden
+// groups go from the lists unless visible content still depends on them (`kept`).
+Result<std::vector<CategoryCount>> clean_catalog(
+    cos::Document& document, cos::ObjectId catalog, std::span<const HiddenCategory> categories,
+    const std::array<CategoryCount, kHiddenCategories>& scan, const std::set<cos::ObjectId>& kept) {
+    cos::Object object = FOLIONIX_TRY(editable(document, catalog));
+    cos::Dictionary& cat = *dictionary_in(object);
+    std::set<cos::ObjectId> hidden;
+    for (const cos::ObjectId& group : hidden_layers(document)) {
+        if (!kept.contains(group))
+            hidden.insert(group);
+    }
+    const cos::Object* names_value = cat.get("Names");
+    std::optional<cos::Dictionary> names =
+        names_value ? document.resolve_dict(*names_value) : std::nullopt;
+    std::vector<CategoryCount> report;
+    for (const HiddenCategory c : categories) {
+        clean_catalog_of(document, cat, names, c, hidden);
+        if (const std::uint64_t n = scan[static_cast<std::size_t>(c)].count; n > 0)
+            report.push_back({c, n});
+    }
+    if (names)
+        cat.set("Names", std::move(*names));
+    document.replace_object(catalog.number, catalog.generation, std::move(object));
+    return report;
+}
+
 }  // namespace
 
 Result<std::vector<CategoryCount>> remove_hidden_information(cos::Document& document,
@@ -159,60 +319,9 @@ Result<std::vector<CategoryCount>> remove_hidden_information(cos::Document& docu
         FOLIONIX_TRY_VOID(flatten_form_fields(document, catalog));
 
     const std::vector<pages::Page> pages = pages::catalog_pages(document);
-    std::set<cos::ObjectId> removal;
-    for (const pages::Page& page : pages) {
-        for (const cos::Object& element : page_annots(document, page.dict)) {
-            const auto id = element.as_reference();
-            const std::optional<cos::Dictionary> annot = id ? document.resolve_dict(element) : std::nullopt;
-            if (!annot)
-                continue;
-            const std::string_view subtype = annotation_subtype(*annot);
-            if ((chosen(C::Comments) && subtype != "Redact" && subtype != "FileAttachment" &&
-                 annot::is_comment_subtype(subtype)) ||
-                (chosen(C::FileAttachments) && subtype == "FileAttachment") ||
-                (chosen(C::LinksActionsScripts) && subtype == "Link") ||
-                // Widgets the flattening left (hidden ones) still hold their fields' values.
-                (chosen(C::FormFields) && subtype == "Widget"))
-                removal.insert(*id);
-        }
-    }
-    for (const pages::Page& page : pages) {
-        std::vector<cos::Object> kept;
-        for (const cos::Object& element : page_annots(document, page.dict)) {
-            const auto id = element.as_reference();
-            if (!id) {
-                kept.push_back(element);
-                continue;
-            }
-            const cos::Dictionary annot = document.resolve_dict(element).value_or(cos::Dictionary{});
-            const auto parent = annot.get_reference("Parent");
-            if (removal.contains(*id) ||
-                (annotation_subtype(annot) == "Popup" && parent && removal.contains(*parent)))
-                continue;
-            kept.push_back(element);
-            const bool actions = annot.contains_key("AA") ||
-                                 (annotation_subtype(annot) == "Widget" && annot.contains_key("A"));
-            if (chosen(C::LinksActionsScripts) && actions) {
-                cos::Object object = FOLIONIX_TRY(editable(document, *id));
-                dictionary_in(object)->remove("AA");
-                dictionary_in(object)->remove("A");
-                document.replace_object(id->number, id->generation, std::move(object));
-            }
-        }
-        cos::Object object = FOLIONIX_TRY(editable(document, page.id));
-        cos::Dictionary* dict = dictionary_in(object);
-        if (kept.empty())
-            dict->remove("Annots");
-        else
-            dict->set("Annots", cos::Array(std::move(kept)));
-        if (chosen(C::PrivateData))
-            dict->remove("PieceInfo");
-        if (chosen(C::Metadata))
-            dict->remove("Metadata");
-        if (chosen(C::LinksActionsScripts))
-            dict->remove("AA");
-        document.replace_object(page.id.number, page.id.generation, std::move(object));
-    }
+    const std::set<cos::ObjectId> removal = annotations_to_remove(document, pages, categories);
+    for (const pages::Page& page : pages)
+        FOLIONIX_TRY_VOID(clean_page(document, page, removal, categories));
     const cos::ObjectIdSet after = placed_annotation_ids(document);
     cos::ObjectIdSet removed;
     for (const cos::ObjectId& id : before) {
@@ -223,75 +332,8 @@ Result<std::vector<CategoryCount>> remove_hidden_information(cos::Document& docu
     if (!removed.empty())
         FOLIONIX_TRY_VOID(clean_tags_of_removed_annotations(document, removed));
 
-    cos::Object object = FOLIONIX_TRY(editable(document, catalog));
-    cos::Dictionary& cat = *dictionary_in(object);
-    // Hidden groups go from the lists unless visible content still depends on them.
-    std::set<cos::ObjectId> hidden;
-    for (const cos::ObjectId& group : hidden_layers(document)) {
-        if (!kept.contains(group))
-            hidden.insert(group);
-    }
-    const cos::Object* names_value = cat.get("Names");
-    std::optional<cos::Dictionary> names =
-        names_value ? document.resolve_dict(*names_value) : std::nullopt;
-    std::vector<CategoryCount> report;
-    for (const HiddenCategory c : categories) {
-        switch (c) {
-            case C::Metadata:
-                cat.remove("Metadata");
-                document.trailer.remove("Info");
-                break;
-            case C::FileAttachments:
-                if (names)
-                    names->remove("EmbeddedFiles");
-                cat.remove("AF");
-                break;
-            case C::HiddenLayers: {
-                const cos::Object* value = cat.get("OCProperties");
-                std::optional<cos::Dictionary> properties =
-                    value && !hidden.empty() ? document.resolve_dict(*value) : std::nullopt;
-                if (!properties)
-                    break;
-                if (const cos::Object* ocgs = properties->get("OCGs"))
-                    properties->set("OCGs", without_groups(document, *ocgs, hidden));
-                if (const cos::Object* d = properties->get("D")) {
-                    if (std::optional<cos::Dictionary> config = document.resolve_dict(*d)) {
-                        for (const char* key : {"ON", "OFF", "Order", "Locked"}) {
-                            if (const cos::Object* list = config->get(key))
-                                config->set(key, without_groups(document, *list, hidden));
-                        }
-                        properties->set("D", std::move(*config));
-                    }
-                }
-                cat.set("OCProperties", std::move(*properties));
-                break;
-            }
-            case C::Bookmarks:
-                cat.remove("Outlines");
-                if (const cos::Object* mode = cat.get("PageMode"); mode && mode->is_name("UseOutlines"))
-                    cat.remove("PageMode");
-                break;
-            case C::LinksActionsScripts:
-                if (const cos::Object* open = cat.get("OpenAction")) {
-                    if (document.resolve_dict(*open))
-                        cat.remove("OpenAction");
-                }
-                cat.remove("AA");
-                if (names)
-                    names->remove("JavaScript");
-                break;
-            case C::PrivateData:
-                cat.remove("PieceInfo");
-                break;
-            default:
-                break;
-        }
-        if (const std::uint64_t n = found(c); n > 0)
-            report.push_back({c, n});
-    }
-    if (names)
-        cat.set("Names", std::move(*names));
-    document.replace_object(catalog.number, catalog.generation, std::move(object));
+    const std::vector<CategoryCount> report =
+        FOLIONIX_TRY(clean_catalog(document, catalog, categories, scan, kept));
     if (report.empty())
         return std::unexpected(RedactError::nothing_hidden());
     document.rewrite_required = true;

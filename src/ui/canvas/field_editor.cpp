@@ -89,15 +89,10 @@ void reload_active_text(ImGuiInputTextState& edit, const std::string& text) {
     edit.CursorClamp();
 }
 
-}  // namespace
-
-void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
-                       const FieldEditorCommit& commit) {
-    // Without an edit no area is opened at all: even an empty one would take the pointer's
-    // clicks from the page underneath.
-    if (!state.editor)
-        return;
-    const ImVec2 size(call.rect_max.x - call.rect_min.x, call.rect_max.y - call.rect_min.y);
+// The editor's own area over the field: above the page view, which draws the field's own
+// appearance underneath, and all of it on the box's ground, since the stored appearance ("2.00"
+// under a typed "2") would otherwise show wherever the one-line box is lower than the widget.
+void begin_editor_area(const FieldEditorCall& call, ImVec2 size) {
     ImGui::SetNextWindowPos(call.rect_min);
     ImGui::SetNextWindowSize(ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f)));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -109,15 +104,12 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
     ImGui::PopStyleVar(3);
-    // Above the page view, which draws the field's own appearance underneath.
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-    // The whole widget takes the box's ground: the stored appearance ("2.00" under a typed "2")
-    // would otherwise show wherever the one-line box is lower than the widget.
     ImGui::GetWindowDrawList()->AddRectFilled(call.rect_min, call.rect_max, kEditorGround);
+}
 
-    const bool multiline = (call.field_flags & kFieldMultilineFlag) != 0;
-    const FieldEditorBox box = field_editor_box(size.x, size.y, call.font_size, call.view_scale,
-                                                multiline, call.field_flags, call.max_length);
+// The box's font size, ink, ground and margins; popped after the box.
+void push_editor_style(const FieldEditorBox& box) {
     ImGui::SetWindowFontScale(box.font_points / ImGui::GetFont()->FontSize);
     ImGui::PushStyleColor(ImGuiCol_Text, kEditorInk);
     ImGui::PushStyleColor(ImGuiCol_FrameBg, kEditorGround);
@@ -127,56 +119,83 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
                         ImVec2(kFieldEditorMarginX, kFieldEditorMarginY));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+}
 
-    // The identity stays while one field of one document is edited, so caret and selection
-    // survive between frames, and differs for every other field.
-    ImGui::PushID(fmt::format("{}/{}", call.document_id, call.identity).c_str());
-    ImGui::PushID(state.editor->full_name.c_str());
-    const ImGuiID id = ImGui::GetID("##text");
-    ImGuiStorage* storage = ImGui::GetStateStorage();
-    const ImGuiID click_pending = ImGui::GetID("##click-pending");
-    const ImGuiID click_x = ImGui::GetID("##click-x");
-    const ImGuiID click_y = ImGui::GetID("##click-y");
-    const ImGuiID end_pending = ImGui::GetID("##caret-end");
+// The box's identity and the caret wishes kept under it.
+struct EditorIds {
+    ImGuiID id;
+    ImGuiStorage* storage;
+    ImGuiID click_pending;
+    ImGuiID click_x;
+    ImGuiID click_y;
+    ImGuiID end_pending;
+};
 
-    // The toolkit makes a box active only in the frame after it was asked to, so the caret
-    // wishes wait under the box's identity until then.
+EditorIds editor_ids() {
+    return {ImGui::GetID("##text"),         ImGui::GetStateStorage(), ImGui::GetID("##click-pending"),
+            ImGui::GetID("##click-x"),      ImGui::GetID("##click-y"), ImGui::GetID("##caret-end")};
+}
+
+// The toolkit makes a box active only in the frame after it was asked to, so the caret wishes
+// wait under the box's identity until then.
+void keep_caret_wishes(FieldEditorState& state, const EditorIds& ids) {
     if (state.click) {
-        storage->SetInt(click_pending, 1);
-        storage->SetFloat(click_x, state.click->x);
-        storage->SetFloat(click_y, state.click->y);
+        ids.storage->SetInt(ids.click_pending, 1);
+        ids.storage->SetFloat(ids.click_x, state.click->x);
+        ids.storage->SetFloat(ids.click_y, state.click->y);
         state.click.reset();
-        if (ImGui::GetActiveID() != id)
+        if (ImGui::GetActiveID() != ids.id)
             state.focus = true;
     }
     if (state.focus) {
         ImGui::SetKeyboardFocusHere();
-        storage->SetInt(end_pending, state.caret_to_end ? 1 : 0);
+        ids.storage->SetInt(ids.end_pending, state.caret_to_end ? 1 : 0);
         state.focus = false;
         state.caret_to_end = false;
     }
+}
 
+// The caret where the click went, or at the end, once the box is active.
+void place_waiting_caret(const EditorIds& ids, const std::string& field_text, bool password) {
+    ImGuiInputTextState* edit = ImGui::GetInputTextState(ids.id);
+    if (edit == nullptr) return;
+    ImGuiStorage* storage = ids.storage;
+    if (storage->GetInt(ids.click_pending) != 0) {
+        const int at = caret_at(*edit, field_text, password,
+                                ImVec2(storage->GetFloat(ids.click_x), storage->GetFloat(ids.click_y)));
+        edit->Stb.cursor = edit->Stb.select_start = edit->Stb.select_end = at;
+        edit->CursorClamp();
+        storage->SetInt(ids.click_pending, 0);
+        storage->SetInt(ids.end_pending, 0);
+    } else if (storage->GetInt(ids.end_pending) != 0) {
+        // In characters, as the box counts them, not bytes.
+        edit->Stb.cursor = edit->Stb.select_start = edit->Stb.select_end = edit->CurLenW;
+        storage->SetInt(ids.end_pending, 0);
+    }
+}
+
+// The text box itself; the editor's text takes what was typed, or back what it held when Escape
+// was pressed, since the box then puts back the text it was given and the typed text is kept
+// for the question whether it may go. Answers whether the box lost the keyboard.
+bool edit_text_box(FieldEditorState& state, const FieldEditorBox& box, const EditorIds& ids,
+                   bool multiline, float height_at_least, bool escape) {
     // The toolkit's box holds 16-bit characters: wider ones pass it as stand-ins, typed ones too.
     // It counts the bytes of the text it is given before turning them into its characters, so
     // a value handed over whole would come back cut or padded.
     welcome_wide_characters();
     std::string field_text = to_field_text(state.editor->text);
     if (std::exchange(state.reload_text, false)) {
-        if (ImGuiInputTextState* edit = ImGui::GetInputTextState(id);
-            edit != nullptr && ImGui::GetActiveID() == id) {
+        if (ImGuiInputTextState* edit = ImGui::GetInputTextState(ids.id);
+            edit != nullptr && ImGui::GetActiveID() == ids.id) {
             reload_active_text(*edit, field_text);
         }
     }
-
     ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackResize;
     if (box.char_limit)
         flags |= ImGuiInputTextFlags_CallbackEdit;
     if (box.password)
         flags |= ImGuiInputTextFlags_Password;
     std::string& text = state.editor->text;
-    // Escape makes the box put back the text it was given; the typed text is kept for the
-    // question whether it may go.
-    const bool escape = pressed(ImGuiKey_Escape);
     const std::string before_escape = escape ? text : std::string();
     EditorBuffer buffer{&field_text, box.char_limit};
     const WideField wide_field;
@@ -184,7 +203,7 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
         const float height =
             static_cast<float>(box.rows) * ImGui::GetTextLineHeight() + 2 * kFieldEditorMarginY;
         ImGui::InputTextMultiline("##text", field_text.data(), field_text.capacity() + 1,
-                                  ImVec2(box.width, std::max(height, size.y)), flags,
+                                  ImVec2(box.width, std::max(height, height_at_least)), flags,
                                   editor_callback, &buffer);
     } else {
         ImGui::SetNextItemWidth(box.width);
@@ -193,44 +212,24 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
     }
     const bool lost_focus = ImGui::IsItemDeactivated();
     text = escape ? before_escape : from_field_text(field_text);
+    place_waiting_caret(ids, field_text, box.password);
+    return lost_focus;
+}
 
-    if (ImGuiInputTextState* edit = ImGui::GetInputTextState(id)) {
-        if (storage->GetInt(click_pending) != 0) {
-            const int at = caret_at(*edit, field_text, box.password,
-                                    ImVec2(storage->GetFloat(click_x), storage->GetFloat(click_y)));
-            edit->Stb.cursor = edit->Stb.select_start = edit->Stb.select_end = at;
-            edit->CursorClamp();
-            storage->SetInt(click_pending, 0);
-            storage->SetInt(end_pending, 0);
-        } else if (storage->GetInt(end_pending) != 0) {
-            // In characters, as the box counts them, not bytes.
-            edit->Stb.cursor = edit->Stb.select_start = edit->Stb.select_end = edit->CurLenW;
-            storage->SetInt(end_pending, 0);
-        }
-    }
-    ImGui::PopID();
-    ImGui::PopID();
-    ImGui::PopStyleVar(3);
-    ImGui::PopStyleColor(4);
-
-    FieldEditorFrame frame;
-    frame.escape = escape;
-    frame.tab = pressed(ImGuiKey_Tab);
-    frame.enter = pressed(ImGuiKey_Enter) || pressed(ImGuiKey_KeyPadEnter);
-    frame.shift = ImGui::GetIO().KeyShift;
-    frame.lost_focus = lost_focus;
-    frame.multiline = multiline;
-    frame.pointer_in_date_picker =
-        state.date_picker_rect && inside(*state.date_picker_rect, ImGui::GetIO().MousePos);
-    frame.keep_focus = call.keep_focus;
+// How the frame's keys end the edit: Escape asks first about typed text, and while that
+// question is shown, or as it comes or goes, the box neither ends nor commits.
+void end_of_edit(FieldEditorCall& call, FieldEditorState& state, const FieldEditorCommit& commit,
+                 const FieldEditorFrame& frame) {
+    const bool escape = frame.escape;
     const LeaveTyped leave =
-        escape ? on_escape(has_typed_text(state.editor->opened, text), state.asking_discard)
+        escape ? on_escape(has_typed_text(state.editor->opened, state.editor->text),
+                           state.asking_discard)
                : LeaveTyped::stay;
     if (escape) state.asking_discard = leave == LeaveTyped::ask;
     if (escape && leave == LeaveTyped::stay) state.focus = true;  // back from the question
-    // While the question is shown, or as it comes or goes, the box neither ends nor commits.
     const bool question = escape ? leave != LeaveTyped::close : state.asking_discard;
-    if (!question) switch (field_editor_end(frame)) {
+    if (question) return;
+    switch (field_editor_end(frame)) {
         case FieldEditorEnd::Cancel:
             call.cancel = true;
             break;
@@ -251,6 +250,47 @@ void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
         case FieldEditorEnd::IntoDatePicker:
             break;
     }
+}
+
+}  // namespace
+
+void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
+                       const FieldEditorCommit& commit) {
+    // Without an edit no area is opened at all: even an empty one would take the pointer's
+    // clicks from the page underneath.
+    if (!state.editor)
+        return;
+    const ImVec2 size(call.rect_max.x - call.rect_min.x, call.rect_max.y - call.rect_min.y);
+    begin_editor_area(call, size);
+    const bool multiline = (call.field_flags & kFieldMultilineFlag) != 0;
+    const FieldEditorBox box = field_editor_box(size.x, size.y, call.font_size, call.view_scale,
+                                                multiline, call.field_flags, call.max_length);
+    push_editor_style(box);
+
+    // The identity stays while one field of one document is edited, so caret and selection
+    // survive between frames, and differs for every other field.
+    ImGui::PushID(fmt::format("{}/{}", call.document_id, call.identity).c_str());
+    ImGui::PushID(state.editor->full_name.c_str());
+    const EditorIds ids = editor_ids();
+    keep_caret_wishes(state, ids);
+    const bool escape = pressed(ImGuiKey_Escape);
+    const bool lost_focus = edit_text_box(state, box, ids, multiline, size.y, escape);
+    ImGui::PopID();
+    ImGui::PopID();
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(4);
+
+    FieldEditorFrame frame;
+    frame.escape = escape;
+    frame.tab = pressed(ImGuiKey_Tab);
+    frame.enter = pressed(ImGuiKey_Enter) || pressed(ImGuiKey_KeyPadEnter);
+    frame.shift = ImGui::GetIO().KeyShift;
+    frame.lost_focus = lost_focus;
+    frame.multiline = multiline;
+    frame.pointer_in_date_picker =
+        state.date_picker_rect && inside(*state.date_picker_rect, ImGui::GetIO().MousePos);
+    frame.keep_focus = call.keep_focus;
+    end_of_edit(call, state, commit, frame);
     ImGui::End();
 }
 

@@ -597,221 +597,339 @@ std::optional<std::string> comment_hover_text(const annot::Comment& c, bool hide
     return text;
 }
 
+namespace {
+
+// What the page's tools share over one frame: the pointer shape they ask for, the editing
+// tools' outcome, the image overlay's frame, and the input the later tools see once an earlier
+// one took the pointer.
+struct ToolsFrame {
+    explicit ToolsFrame(const CanvasInput& in) : tools_in(&in) {}
+    ToolsFrame(const ToolsFrame&) = delete;
+    ToolsFrame& operator=(const ToolsFrame&) = delete;
+
+    // The later tools see no presses or clicks from here on.
+    void take_pointer() {
+        pointer_free = without_pointer_actions(*tools_in);
+        tools_in = &pointer_free;
+    }
+
+    std::optional<PointerShape> cursor;
+    EditingFrame editing;
+    std::optional<ImageOverlayFrame> image_frame;
+    const CanvasInput* tools_in;
+    CanvasInput pointer_free;
+};
+
+void stamp_or_measure(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
+                      const CanvasInput& in, bool over_page, std::optional<PointerShape>& cursor) {
+    const settings::QuickTool& tool = ctx.tool;
+    if (tool.kind == Kind::Stamp) {
+        StampClick click = place_standard_stamp(tool.sub, drawn, ctx.may_comment, in, ctx.author,
+                                                ctx.byline);
+        take_cursor(cursor, click.cursor);
+        if (click.edit) queue_edit(tab, std::move(*click.edit));
+    } else if (tool.kind == Kind::CustomStamp) {
+        StampClick click = place_custom_stamp(ctx.custom_stamp, drawn, ctx.may_comment, in,
+                                              ctx.author);
+        take_cursor(cursor, click.cursor);
+        if (click.edit) queue_edit(tab, std::move(*click.edit));
+    } else if (tool.kind == Kind::Measure && ctx.may_comment) {
+        std::optional<engine::EditOp> made;
+        measure_on_page(tab.tools.measure, drawn, ctx.measure,
+                        static_cast<MeasureToolKind>(std::min<std::uint8_t>(tool.sub, 3)),
+                        ctx.units, in, ctx.measure_keys, made);
+        if (made) queue_edit(tab, std::move(*made));
+        if (over_page) cursor = PointerShape::Crosshair;
+    }
+}
+
+// Marquee zoom, snapshot and the signature box; crop; area marks.
+void rectangle_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
+                     const CanvasInput& in, std::optional<PointerShape>& cursor) {
+    const settings::QuickTool& tool = ctx.tool;
+    if (const auto rect_tool = rectangle_tool_of(tool)) {
+        run_rectangle_tool(tab, ctx, drawn, *rect_tool, true, in, cursor);
+    } else if (tool.kind == Kind::Crop) {
+        run_rectangle_tool(tab, ctx, drawn, RectangleTool::Crop, ctx.may_crop, in, cursor);
+    } else if (tool.kind == Kind::Redact) {
+        run_rectangle_tool(tab, ctx, drawn, RectangleTool::Redact, ctx.may_modify, in, cursor);
+    } else if (tool.kind == Kind::Comment &&
+               static_cast<CommentKind>(tool.sub) == CommentKind::Highlight) {
+        run_rectangle_tool(tab, ctx, drawn, RectangleTool::Highlight, ctx.may_comment, in, cursor);
+    }
+}
+
+// Images of "Edit text & images" go through the image overlay; while it holds the pointer the
+// other tools of the page see no presses or clicks. When text comes first the overlay sees the
+// pointer without its presses.
+void image_overlay_step(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
+                        const CanvasInput& in, const CanvasInput& images_in, bool text_first,
+                        ToolsFrame& frame) {
+    CanvasTools& tools = tab.tools;
+    // An added picture is an image of the page too; it is dragged as the added item it is, so
+    // its record moves with its drawing.
+    if (ctx.tool.kind != Kind::EditText || !ctx.may_modify ||
+        added_item_drag_here(tools.text_boxes, drawn, page_added_items(tab, ctx, drawn.page), in)) {
+        return;
+    }
+    frame.image_frame = run_image_overlay(tab, ctx, drawn, images_in);
+    // The click that opens the text ends a picture's selection, as any other would; a picture
+    // merely hovered over the text keeps nothing from it.
+    if (text_first) {
+        if (in.any_click()) tools.images.selection = {};
+        frame.image_frame->took_pointer = false;
+        frame.image_frame->cursor.reset();
+    }
+    if (frame.image_frame->took_pointer) frame.take_pointer();
+}
+
+// Several objects of "Edit text & images".
+void select_objects_step(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
+                         const ScreenRect& visible, const CanvasInput& objects_in,
+                         std::optional<PointerShape>& cursor) {
+    if (ctx.tool.kind != Kind::EditText || !ctx.may_modify) return;
+    CanvasTools& tools = tab.tools;
+    SingleObjectState single;
+    const TextBoxToolState& boxes = tools.text_boxes;
+    if (boxes.selected && boxes.selected->first == drawn.page) {
+        single.added_item = boxes.selected->second;
+    }
+    if (tools.paragraphs.open && tools.paragraphs.open->first == drawn.page) {
+        single.open_paragraph = tools.paragraphs.open->second;
+        single.paragraph_changed = ctx.paragraph_changed;
+    }
+    single.text_box_open = boxes.box.has_value();
+    const ObjectSelectPage page{drawn.page, drawn, visible, ctx.list_objects, ctx.view_delta, single};
+    const ObjectSelectOutcome outcome =
+        select_objects_on_page(tools.objects, page, objects_in, tab.pending_operation);
+    take_cursor(cursor, outcome.cursor);
+    if (outcome.make_current_page) tab.current_page = *outcome.make_current_page;
+}
+
+// The selected comment is moved or resized by dragging it with the select tool; while it is,
+// no other tool of the page sees the pointer. A drag that starts on another comment (not text
+// markup, where a drag selects text) selects it and moves it. Answers the selected comment.
+const annot::Comment* drag_selected_comment(DocumentTab& tab, const PageToolContext& ctx,
+                                            const DrawnPage& drawn, ToolsFrame& frame,
+                                            PageToolsOutput& out) {
+    CanvasTools& tools = tab.tools;
+    const annot::Comment* selected = selected_comment_on(ctx, drawn);
+    if (const annot::Comment* pressed =
+            comment_drag_start_target(ctx, drawn, selected, tools.comment_drag, *frame.tools_in)) {
+        selected = pressed;
+        out.comment_selection = std::pair{pressed->page, pressed->index};
+    }
+    if ((ctx.tool.kind == Kind::Select || ctx.tool.kind == Kind::FillSign) && selected != nullptr) {
+        CommentMoveOutcome moved = move_selected_comment(
+            tools.comment_drag, drawn, selected, ctx.may_comment && !selected->locked, true,
+            *frame.tools_in);
+        take_cursor(frame.cursor, moved.cursor);
+        if (moved.edit) queue_edit(tab, std::move(*moved.edit));
+        if (moved.pointer_taken) {
+            frame.editing.pointer_taken = true;
+            frame.take_pointer();
+        }
+    } else if (tools.comment_drag && tools.comment_drag->page == drawn.page) {
+        tools.comment_drag.reset();
+    }
+    return selected;
+}
+
+// Forms, added items, paragraphs, the camera frame and Fill & Sign items. A comment under the
+// pointer that is not text markup keeps the fields out. Answers whether a Fill & Sign item
+// under the pointer claims it: the item is picked and moved, not covered by a new mark.
+bool editing_step(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
+                  const CanvasInput& in, bool over_page, ToolsFrame& frame, PageToolsOutput& out) {
+    const annot::Comment* comment_here =
+        over_page ? comment_under(ctx.annotations, drawn, *in.pointer) : nullptr;
+    const bool comment_blocks =
+        comment_here != nullptr && comment_here->subtype != "Highlight" &&
+        comment_here->subtype != "Underline" && comment_here->subtype != "StrikeOut" &&
+        comment_here->subtype != "Squiggly";
+    const annot::Comment* selected = drag_selected_comment(tab, ctx, drawn, frame, out);
+    const bool moving_comment = frame.editing.pointer_taken;
+    const bool fill_sign_claim =
+        ctx.tool.kind == Kind::FillSign && !ctx.hand && !ctx.comments_hidden &&
+        ctx.annotations != nullptr &&
+        fill_sign_item_hovered(drawn, *ctx.annotations->comments.on_page(drawn.page), selected,
+                               ctx.may_comment, tab.tools.comment_drag, in.pointer);
+    if (fill_sign_claim && frame.tools_in != &frame.pointer_free) frame.take_pointer();
+    frame.editing = run_editing_tools(tab, ctx, drawn, *frame.tools_in, comment_blocks, frame.cursor);
+    frame.editing.pointer_taken = frame.editing.pointer_taken || moving_comment;
+    if (frame.image_frame && frame.image_frame->took_pointer) {
+        frame.editing.pointer_taken = true;
+        frame.cursor = frame.image_frame->cursor;
+    }
+    return fill_sign_claim;
+}
+
+void comment_drawing_step(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
+                          const CanvasInput& in, std::optional<PointerShape>& cursor) {
+    const settings::QuickTool& tool = ctx.tool;
+    CanvasTools& tools = tab.tools;
+    CommentKeys keys = ctx.comment_keys;
+    const auto text = tab.page_texts.find(drawn.page);
+    const render::PageText* page_text = text != tab.page_texts.end() ? text->second.get() : nullptr;
+    const CaretAnchor caret = [&](ScreenPoint at) -> std::optional<std::pair<geom::Point, double>> {
+        if (page_text == nullptr) return std::nullopt;
+        const auto mark = snap_insertion_mark(drawn.document.pages[drawn.page], *page_text,
+                                              drawn.placement.screen_to_shown_page(at));
+        if (!mark) return std::nullopt;
+        return std::pair{mark->anchor, mark->height};
+    };
+    const CommentPage page{drawn.page, drawn, caret, ctx.author};
+    CommentFrame frame =
+        comment_tool_on_page(static_cast<CommentKind>(tool.sub), tools.comments, page, in, keys);
+    take_cursor(cursor, frame.cursor);
+    if (frame.edit && ctx.comment_styles != nullptr) {
+        if (auto* add = std::get_if<engine::EditOp::AddComment>(&frame.edit->data)) {
+            add->comment.style = tool_comment_style(
+                *ctx.comment_styles, static_cast<settings::CommentToolKind>(tool.sub));
+        }
+    }
+    if (frame.edit && queue_edit(tab, std::move(*frame.edit)) && frame.shape) {
+        record_recent_shape(tab.recent_shapes, in.time, frame.shape->page, frame.shape->kind,
+                            frame.shape->points);
+    }
+    if (frame.eraser && ctx.annotations != nullptr) {
+        const auto on_page = ctx.annotations->comments.on_page(frame.eraser->page);
+        if (auto erase = ui::comments::eraser_edit(*on_page, frame.eraser->page,
+                                                   page_screen_scale(drawn),
+                                                   drawn.comments_hidden || ctx.comments_hidden,
+                                                   frame.eraser->points))
+            queue_edit(tab, std::move(*erase));
+    }
+}
+
+// A plain click with the select tool picks the comment under it, except a highlight over a
+// link, so that the link can be followed; a double click opens its text.
+void pick_comment(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
+                  const CanvasInput& in, const std::vector<PageLink>& links, bool picks_comments,
+                  bool pointer_taken, PageToolsOutput& out) {
+    if (!picks_comments || !(in.any_click() || in.double_clicked) ||
+        ctx.annotations == nullptr || pointer_taken) {
+        return;
+    }
+    const annot::Comment* hit = comment_under(ctx.annotations, drawn, *in.pointer);
+    if (hit != nullptr && hit->subtype == "Highlight" && !in.double_clicked &&
+        point_on_link(drawn, links, *in.pointer)) {
+        hit = nullptr;
+    }
+    if (hit != nullptr) out.comment_selection = std::pair{hit->page, hit->index};
+    else out.comment_selection = std::optional<std::pair<std::uint64_t, std::uint64_t>>{};
+    if (hit != nullptr && in.double_clicked && ctx.may_comment && ctx.tool.kind == Kind::Select) {
+        open_edit_composer(tab, hit->page, hit->index, hit->contents.value_or(""),
+                           {hit->rect[0], hit->rect[3]});
+    }
+}
+
+// The tools of the page other than the hand, in the order they see the pointer.
+void pointer_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
+                   const ScreenRect& visible, const CanvasInput& in, ImDrawList* draw,
+                   bool over_page, ToolsFrame& frame, PageToolsOutput& out) {
+    CanvasTools& tools = tab.tools;
+    const settings::QuickTool& tool = ctx.tool;
+    stamp_or_measure(tab, ctx, drawn, in, over_page, frame.cursor);
+    rectangle_tools(tab, ctx, drawn, in, frame.cursor);
+    // Text comes first for "Edit text & images": a press on a paragraph opens it even where a
+    // picture, a highlight's group or a scan's page picture lies over or under it. Only the
+    // picture already selected keeps its presses, to be moved or resized.
+    const bool text_first = tool.kind == Kind::EditText && ctx.may_modify && in.pointer &&
+                            text_under(tab, ctx, drawn, *in.pointer) &&
+                            !selected_image_under(tools.images, drawn, *in.pointer);
+    const CanvasInput images_in = text_first ? without_pointer_actions(in) : in;
+    image_overlay_step(tab, ctx, drawn, in, images_in, text_first, frame);
+    select_objects_step(tab, ctx, drawn, visible, text_first ? images_in : *frame.tools_in,
+                        frame.cursor);
+    const bool fill_sign_claim = editing_step(tab, ctx, drawn, in, over_page, frame, out);
+    // Links.
+    const std::vector<PageLink> links = links_of_page(ctx.annotations, drawn.page);
+    if (tool.kind == Kind::Link && ctx.may_modify) {
+        take_cursor(frame.cursor, link_tool_on_page(tools.links, drawn, links, in));
+    } else if (tool.kind == Kind::Select) {
+        select_tool_link_menu(tools.links, drawn, links, in);
+    }
+    if (tool.kind == Kind::Comment && ctx.may_comment) {
+        comment_drawing_step(tab, ctx, drawn, in, frame.cursor);
+    } else if (tool.kind == Kind::Comment && over_page) {
+        frame.cursor = PointerShape::NotAllowed;
+    }
+    const bool picks_comments = tool.kind == Kind::Select || fill_sign_claim;
+    if (over_page) pick_comment(tab, ctx, drawn, in, links, picks_comments, frame.editing.pointer_taken, out);
+    if (tool.kind == Kind::Select && over_page && !frame.cursor && ctx.annotations != nullptr) {
+        if (const annot::Comment* hovered = comment_under(ctx.annotations, drawn, *in.pointer)) {
+            frame.cursor = comment_hover_cursor(*hovered, ctx.may_comment);
+        }
+    }
+    if (draw != nullptr) {
+        if (tool.kind == Kind::Link) draw_links(draw, tools.links, drawn, links, in);
+    }
+}
+
+// The signature drag preview: textures made as soon as a stamp is selected.
+SignaturePreviewFrame signature_preview_step(CanvasTools& tools, const PageToolContext& ctx,
+                                             const DrawnPage& drawn, PageToolsOutput& out) {
+    SignaturePreviewFrame preview_frame;
+    preview_frame.select_or_fill_sign =
+        !ctx.hand && (ctx.tool.kind == Kind::Select || ctx.tool.kind == Kind::FillSign);
+    preview_frame.selected = ctx.selected_comment;
+    preview_frame.revision = ctx.revision;
+    preview_frame.comment = selected_comment_on(ctx, drawn);
+    if (prepare_signature_preview(tools.signature_preview, ctx.signature_preview, preview_frame, drawn)) {
+        out.repaint = true;
+    }
+    return preview_frame;
+}
+
+// Feedback, drawn over the page image.
+void draw_tools_feedback(ImDrawList* draw, DocumentTab& tab, const PageToolContext& ctx,
+                         const DrawnPage& drawn, const ScreenRect& visible, const CanvasInput& in,
+                         const ToolsFrame& frame, const SignaturePreviewFrame& preview_frame,
+                         std::optional<std::uint8_t> flash, bool drawing_in_progress) {
+    CanvasTools& tools = tab.tools;
+    const engine::EditOp* pending = tab.pending_operation ? &*tab.pending_operation : nullptr;
+    const bool preview_shown = signature_preview_shows(tools.signature_preview, preview_frame, drawn,
+                                                       tools.comment_drag, pending);
+    if (preview_shown) {
+        paint_signature_preview(
+            draw, tools.signature_preview, drawn, visible,
+            live_comment_rect(drawn, *preview_frame.comment,
+                              tools.comment_drag ? &*tools.comment_drag : nullptr, in.pointer, false,
+                              pending));
+    }
+    paint_dragged_item(draw, tab, drawn, in, frame.editing, visible);
+    draw_page_marks(draw, tools, drawn, flash);
+    if (tools.band && tools.rectangle_drag && tools.rectangle_drag->page == drawn.page) {
+        fill(draw, *tools.band, band_fill);
+        draw->AddRect(iv(tools.band->min), iv(tools.band->max), im_colour(selection_blue), 0, 0, 1);
+    }
+    draw_editing_tools(draw, tab, ctx, drawn, in, frame.editing);
+    draw_object_selection(draw, tools.objects, drawn);
+    if (frame.image_frame) {
+        paint_image_overlay(*draw, *frame.image_frame, drawn.placement, page_texture(tab, drawn.page));
+    }
+    draw_comment_in_progress(draw, ctx, tab, drawn, in);
+    if (ctx.tool.kind == Kind::Measure) draw_measurement(draw, tools.measure, drawn, in);
+    draw_comment_feedback(draw, ctx, drawn, in, drawing_in_progress, tools.comment_drag, pending,
+                          preview_shown);
+}
+
+}  // namespace
+
 void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
                     const ScreenRect& visible, const CanvasInput& in, ImDrawList* draw,
                     PageToolsOutput& out) {
     CanvasTools& tools = tab.tools;
-    const settings::QuickTool& tool = ctx.tool;
-    const ScreenRect& bounds = drawn.placement.screen;
-    const bool over_page = in.pointer && bounds.contains(*in.pointer);
-    std::optional<PointerShape> cursor;
+    const bool over_page = in.pointer && drawn.placement.screen.contains(*in.pointer);
     const bool had_edit = tab.pending_operation.has_value();
-    EditingFrame editing;
-    std::optional<ImageOverlayFrame> image_frame;
-
+    ToolsFrame frame(in);
     if (ctx.hand) {
-        if (over_page) cursor = in.primary_down ? PointerShape::Grabbing : PointerShape::Grab;
+        if (over_page) frame.cursor = in.primary_down ? PointerShape::Grabbing : PointerShape::Grab;
     } else {
-        // Stamps or measurement.
-        if (tool.kind == Kind::Stamp) {
-            StampClick click = place_standard_stamp(tool.sub, drawn, ctx.may_comment, in, ctx.author,
-                                                    ctx.byline);
-            take_cursor(cursor, click.cursor);
-            if (click.edit) queue_edit(tab, std::move(*click.edit));
-        } else if (tool.kind == Kind::CustomStamp) {
-            StampClick click = place_custom_stamp(ctx.custom_stamp, drawn, ctx.may_comment, in,
-                                                  ctx.author);
-            take_cursor(cursor, click.cursor);
-            if (click.edit) queue_edit(tab, std::move(*click.edit));
-        } else if (tool.kind == Kind::Measure && ctx.may_comment) {
-            std::optional<engine::EditOp> made;
-            measure_on_page(tools.measure, drawn, ctx.measure,
-                            static_cast<MeasureToolKind>(std::min<std::uint8_t>(tool.sub, 3)),
-                            ctx.units, in, ctx.measure_keys, made);
-            if (made) queue_edit(tab, std::move(*made));
-            if (over_page) cursor = PointerShape::Crosshair;
-        }
-        // Rectangles: marquee zoom, snapshot and the signature box; crop; area marks.
-        if (const auto rect_tool = rectangle_tool_of(tool)) {
-            run_rectangle_tool(tab, ctx, drawn, *rect_tool, true, in, cursor);
-        } else if (tool.kind == Kind::Crop) {
-            run_rectangle_tool(tab, ctx, drawn, RectangleTool::Crop, ctx.may_crop, in, cursor);
-        } else if (tool.kind == Kind::Redact) {
-            run_rectangle_tool(tab, ctx, drawn, RectangleTool::Redact, ctx.may_modify, in, cursor);
-        } else if (tool.kind == Kind::Comment &&
-                   static_cast<CommentKind>(tool.sub) == CommentKind::Highlight) {
-            run_rectangle_tool(tab, ctx, drawn, RectangleTool::Highlight, ctx.may_comment, in,
-                               cursor);
-        }
-        // Images of "Edit text & images" go through the image overlay; while it holds the
-        // pointer the other tools of the page see no presses or clicks.
-        const CanvasInput* tools_in = &in;
-        CanvasInput pointer_free;
-        // Text comes first for this tool: a press on a paragraph opens it even where a picture,
-        // a highlight's group or a scan's page picture lies over or under it. Only the picture
-        // already selected keeps its presses, to be moved or resized.
-        const bool text_first = tool.kind == Kind::EditText && ctx.may_modify && in.pointer &&
-                                text_under(tab, ctx, drawn, *in.pointer) &&
-                                !selected_image_under(tools.images, drawn, *in.pointer);
-        const CanvasInput images_in = text_first ? without_pointer_actions(in) : in;
-        // An added picture is an image of the page too; it is dragged as the added item it is,
-        // so its record moves with its drawing.
-        if (tool.kind == Kind::EditText && ctx.may_modify &&
-            !added_item_drag_here(tools.text_boxes, drawn, page_added_items(tab, ctx, drawn.page),
-                                  in)) {
-            image_frame = run_image_overlay(tab, ctx, drawn, images_in);
-            // The click that opens the text ends a picture's selection, as any other would; a
-            // picture merely hovered over the text keeps nothing from it.
-            if (text_first) {
-                if (in.any_click()) tools.images.selection = {};
-                image_frame->took_pointer = false;
-                image_frame->cursor.reset();
-            }
-            if (image_frame->took_pointer) {
-                pointer_free = without_pointer_actions(in);
-                tools_in = &pointer_free;
-            }
-        }
-        // Several objects of "Edit text & images".
-        if (tool.kind == Kind::EditText && ctx.may_modify) {
-            SingleObjectState single;
-            const TextBoxToolState& boxes = tools.text_boxes;
-            if (boxes.selected && boxes.selected->first == drawn.page) {
-                single.added_item = boxes.selected->second;
-            }
-            if (tools.paragraphs.open && tools.paragraphs.open->first == drawn.page) {
-                single.open_paragraph = tools.paragraphs.open->second;
-                single.paragraph_changed = ctx.paragraph_changed;
-            }
-            single.text_box_open = boxes.box.has_value();
-            const ObjectSelectPage page{drawn.page, drawn, visible, ctx.list_objects,
-                                        ctx.view_delta, single};
-            const ObjectSelectOutcome outcome = select_objects_on_page(
-                tools.objects, page, text_first ? images_in : *tools_in, tab.pending_operation);
-            take_cursor(cursor, outcome.cursor);
-            if (outcome.make_current_page) tab.current_page = *outcome.make_current_page;
-        }
-        // Forms, added items, paragraphs, the camera frame and Fill & Sign items. A comment
-        // under the pointer that is not text markup keeps the fields out.
-        const annot::Comment* comment_here =
-            over_page ? comment_under(ctx.annotations, drawn, *in.pointer) : nullptr;
-        const bool comment_blocks =
-            comment_here != nullptr && comment_here->subtype != "Highlight" &&
-            comment_here->subtype != "Underline" && comment_here->subtype != "StrikeOut" &&
-            comment_here->subtype != "Squiggly";
-        // The selected comment is moved or resized by dragging it with the select tool; while it
-        // is, no other tool of the page sees the pointer. A drag that starts on another comment
-        // (not text markup, where a drag selects text) selects it and moves it.
-        const annot::Comment* selected = selected_comment_on(ctx, drawn);
-        if (const annot::Comment* pressed =
-                comment_drag_start_target(ctx, drawn, selected, tools.comment_drag, *tools_in)) {
-            selected = pressed;
-            out.comment_selection = std::pair{pressed->page, pressed->index};
-        }
-        if ((tool.kind == Kind::Select || tool.kind == Kind::FillSign) && selected != nullptr) {
-            CommentMoveOutcome moved = move_selected_comment(
-                tools.comment_drag, drawn, selected, ctx.may_comment && !selected->locked, true,
-                *tools_in);
-            take_cursor(cursor, moved.cursor);
-            if (moved.edit) queue_edit(tab, std::move(*moved.edit));
-            if (moved.pointer_taken) {
-                editing.pointer_taken = true;
-                pointer_free = without_pointer_actions(*tools_in);
-                tools_in = &pointer_free;
-            }
-        } else if (tools.comment_drag && tools.comment_drag->page == drawn.page) {
-            tools.comment_drag.reset();
-        }
-        const bool moving_comment = editing.pointer_taken;
-        // A Fill & Sign item under the pointer is picked and moved, not covered by a new mark.
-        const bool fill_sign_claim =
-            tool.kind == Kind::FillSign && !ctx.hand && !ctx.comments_hidden &&
-            ctx.annotations != nullptr &&
-            fill_sign_item_hovered(drawn, *ctx.annotations->comments.on_page(drawn.page), selected,
-                                   ctx.may_comment, tools.comment_drag, in.pointer);
-        if (fill_sign_claim && tools_in != &pointer_free) {
-            pointer_free = without_pointer_actions(*tools_in);
-            tools_in = &pointer_free;
-        }
-        editing = run_editing_tools(tab, ctx, drawn, *tools_in, comment_blocks, cursor);
-        editing.pointer_taken = editing.pointer_taken || moving_comment;
-        if (image_frame && image_frame->took_pointer) {
-            editing.pointer_taken = true;
-            cursor = image_frame->cursor;
-        }
-        // Links.
-        const std::vector<PageLink> links = links_of_page(ctx.annotations, drawn.page);
-        if (tool.kind == Kind::Link && ctx.may_modify) {
-            take_cursor(cursor, link_tool_on_page(tools.links, drawn, links, in));
-        } else if (tool.kind == Kind::Select) {
-            select_tool_link_menu(tools.links, drawn, links, in);
-        }
-        // Comment drawing.
-        if (tool.kind == Kind::Comment && ctx.may_comment) {
-            CommentKeys keys = ctx.comment_keys;
-            const auto text = tab.page_texts.find(drawn.page);
-            const render::PageText* page_text =
-                text != tab.page_texts.end() ? text->second.get() : nullptr;
-            const CaretAnchor caret = [&](ScreenPoint at) -> std::optional<std::pair<geom::Point, double>> {
-                if (page_text == nullptr) return std::nullopt;
-                const auto mark = snap_insertion_mark(drawn.document.pages[drawn.page], *page_text,
-                                                      drawn.placement.screen_to_shown_page(at));
-                if (!mark) return std::nullopt;
-                return std::pair{mark->anchor, mark->height};
-            };
-            const CommentPage page{drawn.page, drawn, caret, ctx.author};
-            CommentFrame frame = comment_tool_on_page(static_cast<CommentKind>(tool.sub),
-                                                      tools.comments, page, in, keys);
-            take_cursor(cursor, frame.cursor);
-            if (frame.edit && ctx.comment_styles != nullptr) {
-                if (auto* add = std::get_if<engine::EditOp::AddComment>(&frame.edit->data)) {
-                    add->comment.style = tool_comment_style(
-                        *ctx.comment_styles, static_cast<settings::CommentToolKind>(tool.sub));
-                }
-            }
-            if (frame.edit && queue_edit(tab, std::move(*frame.edit)) && frame.shape) {
-                record_recent_shape(tab.recent_shapes, in.time, frame.shape->page,
-                                    frame.shape->kind, frame.shape->points);
-            }
-            if (frame.eraser && ctx.annotations != nullptr) {
-                const auto on_page = ctx.annotations->comments.on_page(frame.eraser->page);
-                if (auto erase = ui::comments::eraser_edit(*on_page, frame.eraser->page,
-                                                       page_screen_scale(drawn),
-                                                       drawn.comments_hidden || ctx.comments_hidden,
-                                                       frame.eraser->points))
-                    queue_edit(tab, std::move(*erase));
-            }
-        } else if (tool.kind == Kind::Comment && over_page) {
-            cursor = PointerShape::NotAllowed;
-        }
-        // A plain click with the select tool picks the comment under it, except a highlight
-        // over a link, so that the link can be followed; a double click opens its text.
-        const bool picks_comments = tool.kind == Kind::Select || fill_sign_claim;
-        if (picks_comments && over_page && (in.any_click() || in.double_clicked) &&
-            ctx.annotations != nullptr && !editing.pointer_taken) {
-            const annot::Comment* hit = comment_under(ctx.annotations, drawn, *in.pointer);
-            if (hit != nullptr && hit->subtype == "Highlight" && !in.double_clicked &&
-                point_on_link(drawn, links, *in.pointer)) {
-                hit = nullptr;
-            }
-            if (hit != nullptr) out.comment_selection = std::pair{hit->page, hit->index};
-            else out.comment_selection = std::optional<std::pair<std::uint64_t, std::uint64_t>>{};
-            if (hit != nullptr && in.double_clicked && ctx.may_comment && tool.kind == Kind::Select) {
-                open_edit_composer(tab, hit->page, hit->index, hit->contents.value_or(""),
-                                   {hit->rect[0], hit->rect[3]});
-            }
-        }
-        if (tool.kind == Kind::Select && over_page && !cursor && ctx.annotations != nullptr) {
-            if (const annot::Comment* hovered = comment_under(ctx.annotations, drawn, *in.pointer)) {
-                cursor = comment_hover_cursor(*hovered, ctx.may_comment);
-            }
-        }
-        if (draw != nullptr) {
-            if (tool.kind == Kind::Link) draw_links(draw, tools.links, drawn, links, in);
-        }
+        pointer_tools(tab, ctx, drawn, visible, in, draw, over_page, frame, out);
     }
-    if ((tab.pending_operation && !had_edit) || editing.pointer_taken) out.pointer_taken = true;
-    if (over_page && cursor) tools.cursor = cursor;
+    if ((tab.pending_operation && !had_edit) || frame.editing.pointer_taken) out.pointer_taken = true;
+    if (over_page && frame.cursor) tools.cursor = frame.cursor;
 
     const bool drawing_in_progress = tools.comments.drawing.has_value();
     hover_texts(ctx, drawn, in, drawing_in_progress, out.pointer_taken, out);
@@ -822,41 +940,10 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
     if (badge_text && !out.hover_text) out.hover_text = std::string(i18n::tr(*badge_text));
     const std::optional<std::uint8_t> flash = flash_alpha(tools.flash, drawn.page, in.time);
     if (flash) out.repaint = true;
-    // The signature drag preview: textures made as soon as a stamp is selected.
-    SignaturePreviewFrame preview_frame;
-    preview_frame.select_or_fill_sign =
-        !ctx.hand && (tool.kind == Kind::Select || tool.kind == Kind::FillSign);
-    preview_frame.selected = ctx.selected_comment;
-    preview_frame.revision = ctx.revision;
-    preview_frame.comment = selected_comment_on(ctx, drawn);
-    if (prepare_signature_preview(tools.signature_preview, ctx.signature_preview, preview_frame, drawn)) {
-        out.repaint = true;
-    }
-    const engine::EditOp* pending = tab.pending_operation ? &*tab.pending_operation : nullptr;
+    const SignaturePreviewFrame preview_frame = signature_preview_step(tools, ctx, drawn, out);
     if (draw == nullptr) return;
-    const bool preview_shown = signature_preview_shows(tools.signature_preview, preview_frame, drawn,
-                                                       tools.comment_drag, pending);
-    if (preview_shown) {
-        paint_signature_preview(
-            draw, tools.signature_preview, drawn, visible,
-            live_comment_rect(drawn, *preview_frame.comment,
-                              tools.comment_drag ? &*tools.comment_drag : nullptr, in.pointer, false,
-                              pending));
-    }
-    paint_dragged_item(draw, tab, drawn, in, editing, visible);
-    draw_page_marks(draw, tools, drawn, flash);
-    // Feedback, drawn over the page image.
-    if (tools.band && tools.rectangle_drag && tools.rectangle_drag->page == drawn.page) {
-        fill(draw, *tools.band, band_fill);
-        draw->AddRect(iv(tools.band->min), iv(tools.band->max), im_colour(selection_blue), 0, 0, 1);
-    }
-    draw_editing_tools(draw, tab, ctx, drawn, in, editing);
-    draw_object_selection(draw, tools.objects, drawn);
-    if (image_frame) paint_image_overlay(*draw, *image_frame, drawn.placement, page_texture(tab, drawn.page));
-    draw_comment_in_progress(draw, ctx, tab, drawn, in);
-    if (tool.kind == Kind::Measure) draw_measurement(draw, tools.measure, drawn, in);
-    draw_comment_feedback(draw, ctx, drawn, in, drawing_in_progress, tools.comment_drag, pending,
-                          preview_shown);
+    draw_tools_feedback(draw, tab, ctx, drawn, visible, in, frame, preview_frame, flash,
+                        drawing_in_progress);
 }
 
 }  // namespace folionix::ui::canvas

@@ -131,15 +131,27 @@ std::size_t unchanged_lines_end(std::string_view page_text, std::string_view tex
 
 namespace {
 
-// How far the run stands above its page line's base text (page units): a raised footnote mark.
-double run_rise(const PreviewSource& source, std::size_t run) {
-    if (run >= source.page_runs.size()) return 0;
+constexpr std::size_t kNoLine = std::numeric_limits<std::size_t>::max();
+
+// The first line of the paragraph that holds each page run, kNoLine for a run on none: read
+// once a layout, so that finding a run's line doesn't walk every line for every run.
+std::vector<std::size_t> lines_of_runs(const PreviewSource& source) {
+    std::vector<std::size_t> out(source.page_runs.size(), kNoLine);
     const std::size_t lines = std::min(source.block.lines.size(), source.anchors.size());
     for (std::size_t l = 0; l < lines; ++l) {
-        if (std::ranges::find(source.block.lines[l], run) != source.block.lines[l].end())
-            return source.page_runs[run].origin[1] - source.anchors[l].baseline;
+        for (const std::size_t run : source.block.lines[l]) {
+            if (run < out.size() && out[run] == kNoLine) out[run] = l;
+        }
     }
-    return 0;
+    return out;
+}
+
+// How far the run stands above its page line's base text (page units): a raised footnote mark.
+double run_rise(const PreviewSource& source, const std::vector<std::size_t>& line_of,
+                std::size_t run) {
+    if (run >= source.page_runs.size() || run >= line_of.size() || line_of[run] == kNoLine)
+        return 0;
+    return source.page_runs[run].origin[1] - source.anchors[line_of[run]].baseline;
 }
 
 }  // namespace
@@ -177,6 +189,7 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
 
     const std::vector<edit::RunSpan> ranges =
         source.diff ? edit::diff_text(*source.diff, text) : edit::diff_text(source.block, text);
+    const std::vector<std::size_t> line_of = lines_of_runs(source);
     if (kept != nullptr) kept->of_run.resize(source.runs.size());
     for (const edit::RunSpan& range : ranges) {
         if (range.run >= source.runs.size()) continue;
@@ -256,7 +269,8 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
             format.letter_spacing = finite ? static_cast<float>(letters) : 0.0f;
             format.word_spacing = finite ? static_cast<float>(words) : 0.0f;
         }
-        const double rise = run_rise(source, range.run) * size / std::max(run.font_size, 0.01) * scale;
+        const double rise =
+            run_rise(source, line_of, range.run) * size / std::max(run.font_size, 0.01) * scale;
         format.rise = std::isfinite(rise) ? static_cast<float>(rise) : 0.0f;
         format.letter_spacing += spacing;
         if (kept != nullptr) kept->of_run[range.run] = format;

@@ -28,6 +28,159 @@ bool known_picture(const std::vector<std::uint8_t>& bytes) {
            starts("GIF89a");
 }
 
+// The caption's part of the field's box, `r` points along its side; `box` keeps the rest.
+Rect take_caption_box(CaptionPlacement placement, double r, Rect& box) {
+    Rect caption_box = box;
+    switch (placement) {
+        case CaptionPlacement::Left:
+        case CaptionPlacement::Inline:
+            caption_box.w = std::min(r, box.w);
+            box.x += r;
+            box.w -= r;
+            break;
+        case CaptionPlacement::Right:
+            caption_box.w = std::min(r, box.w);
+            caption_box.x = box.x + box.w - caption_box.w;
+            box.w -= r;
+            break;
+        case CaptionPlacement::Top:
+            caption_box.h = std::min(r, box.h);
+            box.y += r;
+            box.h = std::max(box.h - r, 0.0);
+            break;
+        case CaptionPlacement::Bottom:
+            caption_box.h = std::min(r, box.h);
+            caption_box.y = box.y + box.h - caption_box.h;
+            box.h = std::max(box.h - r, 0.0);
+            break;
+    }
+    return caption_box;
+}
+
+// The template's own value in export form, when it is not blank.
+std::optional<std::string> template_value_of(const Field& field) {
+    if (const std::string text(base::trim_white_space(content_text(field.value))); !text.empty()) {
+        const std::string value = choice_value(field, text);
+        if (!blank(value))
+            return value;
+    }
+    return std::nullopt;
+}
+
+// A check button's square: its size, at the box's left and where the field aligns it.
+void place_square(PlacedField& placed, const Field& field, const Rect& box,
+                  const InheritedStyle& style) {
+    const double size = field.ui_size && *field.ui_size > 0 ? *field.ui_size : 10;
+    const double s = std::min({size, std::max(box.w, 1.0), std::max(box.h, 1.0)});
+    placed.x = box.x + field.ui_margin.left;
+    switch (style.v_align.value_or(VAlign::Top)) {
+        case VAlign::Top:
+            placed.y = box.y + field.ui_margin.top;
+            break;
+        case VAlign::Middle:
+            placed.y = box.y + (box.h - s) / 2;
+            break;
+        case VAlign::Bottom:
+            placed.y = box.y + box.h - s - field.ui_margin.bottom;
+            break;
+    }
+    placed.w = placed.h = s;
+    placed.appearance = widget_border(field.ui_border, true);
+}
+
+void place_check_button(PlacedField& placed, const Field& field, const GroupMember* group,
+                        const std::optional<std::string>& current) {
+    if (group != nullptr) {
+        placed.widget = RadioWidget{group->group_name, group->on_value, field.round};
+        placed.export_values = {group->on_value};
+        if (group->selected)
+            placed.value = group->on_value;
+        placed.tooltip = group->tooltip;
+        return;
+    }
+    const std::string on = check_on_value(field, "1");
+    const std::string off = field.items.size() >= 2 ? field.items[1] : std::string();
+    placed.export_values = {on, off};
+    if (current && check_state_from_value(*current, on))
+        placed.value = on;
+    placed.widget = CheckBoxWidget{on, field.round};
+}
+
+ChoiceWidget choice_widget(const Field& field) {
+    ChoiceWidget choice;
+    for (std::size_t i = 0; i < field.items.size(); ++i)
+        choice.items.emplace_back(i < field.save_items.size() ? field.save_items[i] : field.items[i],
+                                  field.items[i]);
+    choice.list_box = field.list_open;
+    choice.multi_select = field.multi_select;
+    choice.editable = field.text_entry;
+    return choice;
+}
+
+// The values a field may show: the bound data's, else the template's.
+struct FieldValues {
+    std::optional<std::string> bound;
+    std::optional<std::string> template_value;
+};
+
+// The widget of the field's kind with its value and border; false for a kind that places none.
+bool place_widget(PlacedField& placed, const Field& field, const Rect& box,
+                  const InheritedStyle& style, const GroupMember* group, const FieldValues& values) {
+    const std::optional<std::string>& bound = values.bound;
+    const std::optional<std::string> current = bound ? bound : values.template_value;
+    switch (field.ui) {
+        case UiKind::TextEdit:
+        case UiKind::NumericEdit:
+        case UiKind::PasswordEdit:
+            if (field.ui == UiKind::PasswordEdit)
+                placed.widget = PasswordWidget{};
+            else
+                placed.widget = TextWidget{};
+            placed.appearance = widget_border(field.ui_border, false);
+            placed.value = current;
+            break;
+        case UiKind::Signature:
+            placed.widget = SignatureWidget{};
+            placed.appearance = widget_border(field.ui_border, false);
+            break;
+        case UiKind::ImageEdit:
+            placed.widget = ImageWidget{};
+            break;
+        case UiKind::ChoiceList:
+            placed.widget = choice_widget(field);
+            placed.appearance = widget_border(field.ui_border, false);
+            placed.value = bound ? std::optional(choice_value(field, *bound)) : values.template_value;
+            break;
+        case UiKind::DateTimeEdit: {
+            DateWidget date{date_format_of(field.picture.value_or(""))};
+            if (bound)
+                placed.value = display_value(date.format, *bound);
+            else
+                placed.value = values.template_value;
+            placed.widget = std::move(date);
+            placed.appearance = widget_border(field.ui_border, false);
+            break;
+        }
+        case UiKind::CheckButton:
+            place_square(placed, field, box, style);
+            place_check_button(placed, field, group, current);
+            break;
+        case UiKind::Button: {
+            std::string label;
+            if (field.caption)
+                label = std::string(base::trim_white_space(content_text(field.caption->value)));
+            placed.widget = PushButtonWidget{std::move(label)};
+            placed.appearance = widget_border(field.common.border, false);
+            placed.action = click_action(field.events);
+            placed.default_value.reset();
+            break;
+        }
+        case UiKind::Barcode:
+        case UiKind::Other:
+            return false;
+    }
+    return true;
+}
 }  // namespace
 
 Result<bool> Layout::field_as_content(const Field& field, const Rect& ui_box,
@@ -132,31 +285,8 @@ Result<void> Layout::place_field(const Field& field, const Rect& rect,
     Rect box = inset(rect, field.common.margin);
 
     if (const auto extent = caption_extent(field, box.w, context)) {
-        const double r = std::max(extent->extent, 0.0);
-        Rect caption_box = box;
-        switch (extent->placement) {
-            case CaptionPlacement::Left:
-            case CaptionPlacement::Inline:
-                caption_box.w = std::min(r, box.w);
-                box.x += r;
-                box.w -= r;
-                break;
-            case CaptionPlacement::Right:
-                caption_box.w = std::min(r, box.w);
-                caption_box.x = box.x + box.w - caption_box.w;
-                box.w -= r;
-                break;
-            case CaptionPlacement::Top:
-                caption_box.h = std::min(r, box.h);
-                box.y += r;
-                box.h = std::max(box.h - r, 0.0);
-                break;
-            case CaptionPlacement::Bottom:
-                caption_box.h = std::min(r, box.h);
-                caption_box.y = box.y + box.h - caption_box.h;
-                box.h = std::max(box.h - r, 0.0);
-                break;
-        }
+        const Rect caption_box =
+            take_caption_box(extent->placement, std::max(extent->extent, 0.0), box);
         if (field.caption->presence == Presence::Visible) {
             if (auto drawn = draw_text_box(field.caption->value, caption_box,
                                            caption_style(*field.caption, context));
@@ -186,21 +316,15 @@ Result<void> Layout::place_field(const Field& field, const Rect& rect,
     PlacedField placed;
     placed.name = unique_field_name(own_name);
     placed.som = som;
-    std::optional<std::string> bound;
+    FieldValues values;
     if (data_ != nullptr)
         if (const auto text = data_value_at(*data_, template_ref_to_data_path(form_.root, som))) {
             const std::string_view trimmed = base::trim_white_space(*text);
             if (!trimmed.empty())
-                bound = std::string(trimmed);
+                values.bound = std::string(trimmed);
         }
-    std::optional<std::string> template_value;
-    if (const std::string text(base::trim_white_space(content_text(field.value))); !text.empty()) {
-        const std::string value = choice_value(field, text);
-        if (!blank(value))
-            template_value = value;
-    }
-    placed.default_value = template_value;
-    const std::optional<std::string> current = bound ? bound : template_value;
+    values.template_value = template_value_of(field);
+    placed.default_value = values.template_value;
     if (field.tooltip && !blank(*field.tooltip))
         placed.tooltip = std::string(base::trim_white_space(*field.tooltip));
     placed.max_chars = field.max_chars;
@@ -214,99 +338,8 @@ Result<void> Layout::place_field(const Field& field, const Rect& rect,
     placed.align = font_source.h_align;
     placed.x = box.x, placed.y = box.y, placed.w = box.w, placed.h = box.h;
 
-    const auto place_square = [&] {
-        const double size = field.ui_size && *field.ui_size > 0 ? *field.ui_size : 10;
-        const double s = std::min({size, std::max(box.w, 1.0), std::max(box.h, 1.0)});
-        placed.x = box.x + field.ui_margin.left;
-        switch (style.v_align.value_or(VAlign::Top)) {
-            case VAlign::Top:
-                placed.y = box.y + field.ui_margin.top;
-                break;
-            case VAlign::Middle:
-                placed.y = box.y + (box.h - s) / 2;
-                break;
-            case VAlign::Bottom:
-                placed.y = box.y + box.h - s - field.ui_margin.bottom;
-                break;
-        }
-        placed.w = placed.h = s;
-        placed.appearance = widget_border(field.ui_border, true);
-    };
-
-    switch (field.ui) {
-        case UiKind::TextEdit:
-        case UiKind::NumericEdit:
-        case UiKind::PasswordEdit:
-            if (field.ui == UiKind::PasswordEdit)
-                placed.widget = PasswordWidget{};
-            else
-                placed.widget = TextWidget{};
-            placed.appearance = widget_border(field.ui_border, false);
-            placed.value = current;
-            break;
-        case UiKind::Signature:
-            placed.widget = SignatureWidget{};
-            placed.appearance = widget_border(field.ui_border, false);
-            break;
-        case UiKind::ImageEdit:
-            placed.widget = ImageWidget{};
-            break;
-        case UiKind::ChoiceList: {
-            ChoiceWidget choice;
-            for (std::size_t i = 0; i < field.items.size(); ++i)
-                choice.items.emplace_back(
-                    i < field.save_items.size() ? field.save_items[i] : field.items[i],
-                    field.items[i]);
-            choice.list_box = field.list_open;
-            choice.multi_select = field.multi_select;
-            choice.editable = field.text_entry;
-            placed.widget = std::move(choice);
-            placed.appearance = widget_border(field.ui_border, false);
-            placed.value = bound ? std::optional(choice_value(field, *bound)) : template_value;
-            break;
-        }
-        case UiKind::DateTimeEdit: {
-            DateWidget date{date_format_of(field.picture.value_or(""))};
-            if (bound)
-                placed.value = display_value(date.format, *bound);
-            else
-                placed.value = template_value;
-            placed.widget = std::move(date);
-            placed.appearance = widget_border(field.ui_border, false);
-            break;
-        }
-        case UiKind::CheckButton: {
-            place_square();
-            if (group != nullptr) {
-                placed.widget = RadioWidget{group->group_name, group->on_value, field.round};
-                placed.export_values = {group->on_value};
-                if (group->selected)
-                    placed.value = group->on_value;
-                placed.tooltip = group->tooltip;
-            } else {
-                const std::string on = check_on_value(field, "1");
-                const std::string off = field.items.size() >= 2 ? field.items[1] : std::string();
-                placed.export_values = {on, off};
-                if (current && check_state_from_value(*current, on))
-                    placed.value = on;
-                placed.widget = CheckBoxWidget{on, field.round};
-            }
-            break;
-        }
-        case UiKind::Button: {
-            std::string label;
-            if (field.caption)
-                label = std::string(base::trim_white_space(content_text(field.caption->value)));
-            placed.widget = PushButtonWidget{std::move(label)};
-            placed.appearance = widget_border(field.common.border, false);
-            placed.action = click_action(field.events);
-            placed.default_value.reset();
-            break;
-        }
-        case UiKind::Barcode:
-        case UiKind::Other:
-            return {};
-    }
+    if (!place_widget(placed, field, box, style, group, values))
+        return {};
     if (placed.w < 1 || placed.h < 1)
         return {};
     ++field_count;

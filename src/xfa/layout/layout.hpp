@@ -166,6 +166,17 @@ class Layout {
     std::vector<FlowCell> flow_cells(const std::vector<TemplateItem>& children, double available,
                                      const InheritedStyle& context, unsigned depth, double& height);
     double field_height(const Field& field, double content_width, const InheritedStyle& context);
+    // The steps of measure: the width a container's children take, the height inside an
+    // item's margins, a subform's by its layout and a draw's by its content.
+    double children_width(const std::vector<TemplateItem>& children, const Subform* subform,
+                          LayoutKind layout, double available, const InheritedStyle& context,
+                          unsigned depth);
+    double inner_height(const TemplateItem& item, const Subform* subform,
+                        const std::vector<TemplateItem>* children, LayoutKind layout,
+                        double content_width, const InheritedStyle& context, unsigned depth);
+    double subform_inner_height(const Subform& subform, double content_width,
+                                const InheritedStyle& context, unsigned depth);
+    double draw_height(const Draw& draw, double content_width, const InheritedStyle& context);
     Result<void> place_children_positioned(const std::vector<TemplateItem>& children,
                                            const Rect& box, const InheritedStyle& context,
                                            unsigned depth);

@@ -152,6 +152,136 @@ double Layout::field_height(const Field& field, double content_width, const Inhe
     return g;
 }
 
+double Layout::children_width(const std::vector<TemplateItem>& children, const Subform* subform,
+                              LayoutKind layout, double v, const InheritedStyle& own,
+                              unsigned depth) {
+    double c = 0;
+    if (layout == LayoutKind::Table && subform && !subform->column_widths.empty()) {
+        double sum = 0;
+        for (const double column : subform->column_widths)
+            sum += column;
+        return std::min(v, sum);
+    }
+    for (const TemplateItem& child : children) {
+        const NodeCommon& child_common = common_of(child);
+        if (!takes_room(child_common))
+            continue;
+        const double cw = measure(child, v, own, depth + 1).w;
+        switch (layout) {
+            case LayoutKind::LrTb:
+            case LayoutKind::RlTb:
+            case LayoutKind::Row:
+                c += cw;
+                break;
+            case LayoutKind::Tb:
+            case LayoutKind::Table:
+                c = std::max(c, cw);
+                break;
+            case LayoutKind::Position:
+                c = std::max(c, child_common.x.value_or(0) - child_common.anchor_h * cw + cw);
+                break;
+        }
+    }
+    const bool sums =
+        layout == LayoutKind::LrTb || layout == LayoutKind::RlTb || layout == LayoutKind::Row;
+    return sums ? (c <= v + 0.05 ? c : v) : std::min(c, v);
+}
+
+double Layout::subform_inner_height(const Subform& subform, double u, const InheritedStyle& own,
+                                    unsigned depth) {
+    const std::vector<TemplateItem>& children = subform.items;
+    double inner = 0;
+    switch (subform.layout) {
+        case LayoutKind::Position:
+            inner = positioned_height(children, u, own, depth);
+            break;
+        case LayoutKind::Tb:
+            for (const TemplateItem& child : children)
+                if (takes_room(common_of(child)))
+                    inner += measure(child, u, own, depth + 1).h *
+                             static_cast<double>(instance_count(child, own.som_path));
+            break;
+        case LayoutKind::Table: {
+            const std::vector<double> columns = column_widths(subform, u);
+            for (const TemplateItem& child : children) {
+                if (!takes_room(common_of(child)))
+                    continue;
+                if (kind_of(child) == ItemKind::Subform &&
+                    std::get<base::Boxed<Subform>>(child)->layout == LayoutKind::Row) {
+                    double row_h = 0;
+                    measure_row(*std::get<base::Boxed<Subform>>(child), columns, u, own, depth + 1,
+                                row_h);
+                    inner += row_h;
+                } else {
+                    inner += measure(child, u, own, depth + 1).h;
+                }
+            }
+            break;
+        }
+        case LayoutKind::Row:
+            measure_row(subform, column_widths(subform, u), u, own, depth + 1, inner);
+            break;
+        case LayoutKind::LrTb:
+        case LayoutKind::RlTb:
+            flow_positions(children, u, own, depth, own.som_path, inner);
+            break;
+    }
+    return inner;
+}
+
+double Layout::draw_height(const Draw& draw, double u, const InheritedStyle& own) {
+    if (const auto* text = std::get_if<std::string>(&draw.value)) {
+        const EmbedResolver resolve = [this](std::string_view id) { return resolve_embed(id); };
+        return text_height(split_lines(*text), u, para_style(own), font_style(own), resolve);
+    }
+    if (const auto* rich = std::get_if<RichText>(&draw.value)) {
+        const EmbedResolver resolve = [this](std::string_view id) { return resolve_embed(id); };
+        return text_height(*rich, u, para_style(own), font_style(own), resolve);
+    }
+    if (const auto* image = std::get_if<ImageContent>(&draw.value)) {
+        const auto pixels = image_size(image->data);
+        return pixels && pixels->width > 0 && pixels->width <= kMaxPictureSide &&
+                       pixels->height <= kMaxPictureSide &&
+                       std::uint64_t{pixels->width} * pixels->height <= kMaxPicturePixels
+                   ? u * pixels->height / pixels->width
+                   : u;
+    }
+    return 0;
+}
+
+double Layout::inner_height(const TemplateItem& item, const Subform* subform,
+                            const std::vector<TemplateItem>* children, LayoutKind layout, double u,
+                            const InheritedStyle& own, unsigned depth) {
+    const ItemKind kind = kind_of(item);
+    double inner = 0;
+    if (subform) {
+        inner = subform_inner_height(*subform, u, own, depth);
+    } else if (kind == ItemKind::Area ||
+               (kind == ItemKind::ExclGroup && layout == LayoutKind::Position)) {
+        for (const TemplateItem& child : *children) {
+            const NodeCommon& child_common = common_of(child);
+            if (!takes_room(child_common))
+                continue;
+            const double ch =
+                measure(child, std::max(u - child_common.x.value_or(0), 1.0), own, depth + 1).h;
+            inner = std::max(inner, child_common.y.value_or(0) - child_common.anchor_v * ch + ch);
+        }
+    } else if (kind == ItemKind::ExclGroup) {
+        if (layout == LayoutKind::Tb) {
+            for (const TemplateItem& child : *children)
+                if (takes_room(common_of(child)))
+                    inner += measure(child, u, own, depth + 1).h;
+        } else {
+            flow_cells(*children, u, own, depth, inner);
+        }
+    } else if (kind == ItemKind::Field) {
+        inner = field_height(std::get<Field>(item), u, own);
+    } else if (kind == ItemKind::Draw) {
+        inner = draw_height(std::get<Draw>(item), u, own);
+    }
+    return inner;
+}
+
 Size Layout::measure(const TemplateItem& item, double available, const InheritedStyle& context,
                      unsigned depth) {
     const NodeCommon& common = common_of(item);
@@ -193,38 +323,7 @@ Size Layout::measure(const TemplateItem& item, double available, const Inherited
         w = available;
     } else {
         const double v = std::max(available - margin.left - margin.right, 1.0);
-        double c = 0;
-        if (layout == LayoutKind::Table && subform && !subform->column_widths.empty()) {
-            double sum = 0;
-            for (const double column : subform->column_widths)
-                sum += column;
-            c = std::min(v, sum);
-        } else {
-            for (const TemplateItem& child : *children) {
-                const NodeCommon& child_common = common_of(child);
-                if (!takes_room(child_common))
-                    continue;
-                const double cw = measure(child, v, own, depth + 1).w;
-                switch (layout) {
-                    case LayoutKind::LrTb:
-                    case LayoutKind::RlTb:
-                    case LayoutKind::Row:
-                        c += cw;
-                        break;
-                    case LayoutKind::Tb:
-                    case LayoutKind::Table:
-                        c = std::max(c, cw);
-                        break;
-                    case LayoutKind::Position:
-                        c = std::max(c,
-                                     child_common.x.value_or(0) - child_common.anchor_h * cw + cw);
-                        break;
-                }
-            }
-            const bool sums = layout == LayoutKind::LrTb || layout == LayoutKind::RlTb ||
-                              layout == LayoutKind::Row;
-            c = sums ? (c <= v + 0.05 ? c : v) : std::min(c, v);
-        }
+        const double c = children_width(*children, subform, layout, v, own, depth);
         w = std::min(margin.left + margin.right + c, available);
     }
     if (common.min_w)
@@ -238,87 +337,7 @@ Size Layout::measure(const TemplateItem& item, double available, const Inherited
         h = *common.h;
     } else {
         const double u = std::max(w - margin.left - margin.right, 1.0);
-        double inner = 0;
-        if (subform) {
-            switch (subform->layout) {
-                case LayoutKind::Position:
-                    inner = positioned_height(*children, u, own, depth);
-                    break;
-                case LayoutKind::Tb:
-                    for (const TemplateItem& child : *children)
-                        if (takes_room(common_of(child)))
-                            inner += measure(child, u, own, depth + 1).h *
-                                     static_cast<double>(instance_count(child, own.som_path));
-                    break;
-                case LayoutKind::Table: {
-                    const std::vector<double> columns = column_widths(*subform, u);
-                    for (const TemplateItem& child : *children) {
-                        if (!takes_room(common_of(child)))
-                            continue;
-                        if (kind_of(child) == ItemKind::Subform &&
-                            std::get<base::Boxed<Subform>>(child)->layout == LayoutKind::Row) {
-                            double row_h = 0;
-                            measure_row(*std::get<base::Boxed<Subform>>(child), columns, u, own,
-                                        depth + 1, row_h);
-                            inner += row_h;
-                        } else {
-                            inner += measure(child, u, own, depth + 1).h;
-                        }
-                    }
-                    break;
-                }
-                case LayoutKind::Row:
-                    measure_row(*subform, column_widths(*subform, u), u, own, depth + 1, inner);
-                    break;
-                case LayoutKind::LrTb:
-                case LayoutKind::RlTb:
-                    flow_positions(*children, u, own, depth, own.som_path, inner);
-                    break;
-            }
-        } else if (kind == ItemKind::Area ||
-                   (kind == ItemKind::ExclGroup && layout == LayoutKind::Position)) {
-            for (const TemplateItem& child : *children) {
-                const NodeCommon& child_common = common_of(child);
-                if (!takes_room(child_common))
-                    continue;
-                const double ch =
-                    measure(child, std::max(u - child_common.x.value_or(0), 1.0), own, depth + 1).h;
-                inner =
-                    std::max(inner, child_common.y.value_or(0) - child_common.anchor_v * ch + ch);
-            }
-        } else if (kind == ItemKind::ExclGroup) {
-            if (layout == LayoutKind::Tb) {
-                for (const TemplateItem& child : *children)
-                    if (takes_room(common_of(child)))
-                        inner += measure(child, u, own, depth + 1).h;
-            } else {
-                flow_cells(*children, u, own, depth, inner);
-            }
-        } else if (kind == ItemKind::Field) {
-            inner = field_height(std::get<Field>(item), u, own);
-        } else if (kind == ItemKind::Draw) {
-            const Draw& draw = std::get<Draw>(item);
-            if (const auto* text = std::get_if<std::string>(&draw.value)) {
-                const EmbedResolver resolve = [this](std::string_view id) {
-                    return resolve_embed(id);
-                };
-                inner =
-                    text_height(split_lines(*text), u, para_style(own), font_style(own), resolve);
-            } else if (const auto* rich = std::get_if<RichText>(&draw.value)) {
-                const EmbedResolver resolve = [this](std::string_view id) {
-                    return resolve_embed(id);
-                };
-                inner = text_height(*rich, u, para_style(own), font_style(own), resolve);
-            } else if (const auto* image = std::get_if<ImageContent>(&draw.value)) {
-                const auto pixels = image_size(image->data);
-                inner = pixels && pixels->width > 0 && pixels->width <= kMaxPictureSide &&
-                                pixels->height <= kMaxPictureSide &&
-                                std::uint64_t{pixels->width} * pixels->height <= kMaxPicturePixels
-                            ? u * pixels->height / pixels->width
-                            : u;
-            }
-        }
-        h = margin.top + margin.bottom + inner;
+        h = margin.top + margin.bottom + inner_height(item, subform, children, layout, u, own, depth);
     }
     const bool ignores_min_h = subform && !common.h && subform->layout != LayoutKind::Position;
     if (common.min_h && !ignores_min_h)

@@ -134,9 +134,20 @@ struct ParagraphEditing {
 
 // A committed paragraph the window goes on showing as it was typed until its page is drawn with
 // the edit: the commit is made on a worker, and the page's image of the state before stays on
-// screen until the new one arrives, so the old words would come back for a while.
+// screen until the new one arrives, so the old words would come back for a while. It keeps what
+// is drawn of the paragraph, not the paragraph being edited, whose work on copies would
+// otherwise live on with it.
 struct LandingParagraph {
-    ParagraphEditing typed;
+    std::uint64_t page = 0;
+    std::uint64_t block = 0;
+    std::array<double, 4> rect{};          // the paragraph's box in page space
+    std::array<std::uint8_t, 3> colour{};  // of the text, which the backdrop is taken from
+    bool recognised = false;               // a scan's recognised text, shown on white
+    // The bands behind words where the commit puts them; none unless the preview set the
+    // commit's own lines.
+    std::optional<edit::BandChanges> bands;
+    ParagraphEditing::KeptCodes kept_codes;
+    std::shared_ptr<const LaidParagraph> laid;  // the rows as typed
     std::uint64_t revision = 0;  // the document's revision the paragraph was typed on
 };
 

@@ -140,105 +140,113 @@ void draw_texture(ImDrawList& painter, const canvas::TextureRef& texture, ImVec2
     if (texture) painter.AddImage(reinterpret_cast<ImTextureID>(texture->id), min, max);
 }
 
-}  // namespace
-
-std::optional<ListAction> page_card(const CardView& view, const theme::Palette& palette,
-                                    const CombineEntry& entry, Thumbnails& thumbnails,
-                                    const std::function<void()>& drag) {
-    std::optional<ListAction> result;
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
-    const ImVec2 cell_min = view.cell_min;
-    const ImVec2 cell_max = view.cell_max;
-    const float cell_w = cell_max.x - cell_min.x;
-    const float cx = (cell_min.x + cell_max.x) / 2;
-
-    const auto* summary = std::get_if<SelectionSummary>(&view.selection);
-    const std::uint64_t shown_page = view.page_card ? view.page : summary ? summary->first : 0;
-    const bool selection_failed = !view.page_card && summary == nullptr;
-    const auto size = selection_failed
-                          ? std::nullopt
-                          : card_page_size(entry, shown_page, view.box.x, view.box.y);
-    const std::optional<Content> content = state_content(view, entry, size.has_value(), shown_page);
-    const std::string title = i18n::fill_placeholders(
-        i18n::tr("Page {label}"), {{"label", std::to_string(shown_page + 1)}});
-    const std::string subtitle =
-        view.page_card
-            ? i18n::fill_placeholders(i18n::tr("Page {p} of {n}"),
-                                      {{"p", std::to_string(shown_page + 1)},
-                                       {"n", std::to_string(entry.page_count)}})
-            : i18n::tr_plural(i18n::current_language(), entry.page_count, "1 page", "{n} pages");
-    const std::string click_label =
-        view.page_card ? title + " \u00b7 " + entry.name : entry.name;
-
-    // The paper, standing on the bottom of the thumbnail box.
-    const auto [pw, ph] = fitted_size(size.value_or(kLetterPage), view.box.x, view.box.y);
-    const float box_bottom = cell_min.y + kBoxTop + view.box.y;
-    const ImVec2 p_min(std::round(cx - 3 - pw / 2), std::round(box_bottom - ph));
-    const ImVec2 p_max(p_min.x + std::round(pw), box_bottom);
-    const ImVec2 p_centre((p_min.x + p_max.x) / 2, (p_min.y + p_max.y) / 2);
+// What a card shows, worked out before anything is drawn: its page, texts, paper and picture.
+struct CardShown {
+    const SelectionSummary* summary = nullptr;
+    std::uint64_t shown_page = 0;
+    bool selection_failed = false;
+    std::optional<std::pair<float, float>> size;
+    std::optional<Content> content;
+    std::string title;
+    std::string subtitle;
+    std::string click_label;
+    ImVec2 p_min;
+    ImVec2 p_max;
+    ImVec2 p_centre;
     std::optional<std::string> message;
     ThumbnailLookup found;
-    if (content) {
-        message = content->message;
+};
+
+CardShown card_shown(const CardView& view, const CombineEntry& entry, Thumbnails& thumbnails) {
+    CardShown shown;
+    const float cx = (view.cell_min.x + view.cell_max.x) / 2;
+    shown.summary = std::get_if<SelectionSummary>(&view.selection);
+    shown.shown_page = view.page_card ? view.page : shown.summary ? shown.summary->first : 0;
+    shown.selection_failed = !view.page_card && shown.summary == nullptr;
+    shown.size = shown.selection_failed
+                     ? std::nullopt
+                     : card_page_size(entry, shown.shown_page, view.box.x, view.box.y);
+    shown.content = state_content(view, entry, shown.size.has_value(), shown.shown_page);
+    shown.title = i18n::fill_placeholders(i18n::tr("Page {label}"),
+                                          {{"label", std::to_string(shown.shown_page + 1)}});
+    shown.subtitle =
+        view.page_card
+            ? i18n::fill_placeholders(i18n::tr("Page {p} of {n}"),
+                                      {{"p", std::to_string(shown.shown_page + 1)},
+                                       {"n", std::to_string(entry.page_count)}})
+            : i18n::tr_plural(i18n::current_language(), entry.page_count, "1 page", "{n} pages");
+    shown.click_label = view.page_card ? shown.title + " \u00b7 " + entry.name : entry.name;
+
+    // The paper, standing on the bottom of the thumbnail box.
+    const auto [pw, ph] = fitted_size(shown.size.value_or(kLetterPage), view.box.x, view.box.y);
+    const float box_bottom = view.cell_min.y + kBoxTop + view.box.y;
+    shown.p_min = ImVec2(std::round(cx - 3 - pw / 2), std::round(box_bottom - ph));
+    shown.p_max = ImVec2(shown.p_min.x + std::round(pw), box_bottom);
+    shown.p_centre = ImVec2((shown.p_min.x + shown.p_max.x) / 2, (shown.p_min.y + shown.p_max.y) / 2);
+    if (shown.content) {
+        shown.message = shown.content->message;
     } else {
-        found = picture(thumbnails, ThumbnailKey{entry.file_key, shown_page}, entry, shown_page,
-                        *size, ImVec2(pw, ph), view.pixels_per_point, kThumbnailLongestSide,
-                        view.visible);
-        if (found.state == LookupState::Failed)
-            message = i18n::fill_placeholders(i18n::tr("Preview unavailable: {e}"),
-                                              {{"e", found.error}});
+        shown.found = picture(thumbnails, ThumbnailKey{entry.file_key, shown.shown_page}, entry,
+                              shown.shown_page, *shown.size, ImVec2(pw, ph), view.pixels_per_point,
+                              kThumbnailLongestSide, view.visible);
+        if (shown.found.state == LookupState::Failed)
+            shown.message = i18n::fill_placeholders(i18n::tr("Preview unavailable: {e}"),
+                                                    {{"e", shown.found.error}});
     }
+    return shown;
+}
 
-    // The hover bar comes before the card's own widget, so that its buttons take the pointer,
-    // and is painted above the card on a second channel.
-    const ImVec2 item_min(cell_min.x + 4, cell_min.y + 4);
-    const ImVec2 item_max(cell_max.x - 4, cell_max.y - 4);
-    const ImVec2 pointer = ImGui::GetIO().MousePos;
-    const bool inside = pointer.x >= item_min.x && pointer.x < item_max.x &&
-                        pointer.y >= item_min.y && pointer.y < item_max.y;
-    const bool dragging = ImGui::GetDragDropPayload() != nullptr;
-    const std::vector<BarButton> buttons = bar_buttons(view, entry, message.has_value());
-    bool over_bar = false;
-    painter.ChannelsSplit(2);
-    painter.ChannelsSetCurrent(1);
-    if (inside && !dragging && ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows |
-                                                    ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
-        const float n = static_cast<float>(buttons.size());
-        const float bar_w = kBarButton * n + 2 * (n - 1) + 8;
-        const ImVec2 bar_min(std::round(p_centre.x - bar_w / 2), p_min.y - 25.5f);
-        const ImVec2 bar_max(bar_min.x + bar_w, p_min.y + 8.5f);
-        painter.AddRectFilled(bar_min, bar_max, colour(palette.input_bg), 8);
-        painter.AddRect(bar_min, bar_max, colour(palette.border), 8);
-        over_bar = pointer.x >= bar_min.x && pointer.x < bar_max.x && pointer.y >= bar_min.y &&
-                   pointer.y < bar_max.y;
-        float x = bar_min.x + 4;
-        for (const BarButton& button : buttons) {
-            ImGui::SetCursorScreenPos(ImVec2(x, bar_min.y + 4));
-            if (icons::icon_button(button.text, button.icon, kBarButton, button.text))
-                result = button.action;
-            x += kBarButton + 2;
-        }
+// The hover bar over the paper, on the painter's current channel. Answers whether the pointer
+// is over it; a pressed button's action goes to `result`.
+bool hover_bar(ImDrawList& painter, const theme::Palette& palette, const CardShown& shown,
+               const std::vector<BarButton>& buttons, ImVec2 pointer,
+               std::optional<ListAction>& result) {
+    const float n = static_cast<float>(buttons.size());
+    const float bar_w = kBarButton * n + 2 * (n - 1) + 8;
+    const ImVec2 bar_min(std::round(shown.p_centre.x - bar_w / 2), shown.p_min.y - 25.5f);
+    const ImVec2 bar_max(bar_min.x + bar_w, shown.p_min.y + 8.5f);
+    painter.AddRectFilled(bar_min, bar_max, colour(palette.input_bg), 8);
+    painter.AddRect(bar_min, bar_max, colour(palette.border), 8);
+    const bool over_bar = pointer.x >= bar_min.x && pointer.x < bar_max.x &&
+                          pointer.y >= bar_min.y && pointer.y < bar_max.y;
+    float x = bar_min.x + 4;
+    for (const BarButton& button : buttons) {
+        ImGui::SetCursorScreenPos(ImVec2(x, bar_min.y + 4));
+        if (icons::icon_button(button.text, button.icon, kBarButton, button.text))
+            result = button.action;
+        x += kBarButton + 2;
     }
-    painter.ChannelsSetCurrent(0);
+    return over_bar;
+}
 
-    // The card's widget: the cell inset by 4 points.
+struct CardWidget {
+    std::string id;
+    bool hovered = false;
+    bool context = false;
+};
+
+// The card's widget: the cell inset by 4 points, with its node for the automation channel; a
+// click (unless a bar button was pressed) selects the card.
+CardWidget card_widget(const CardView& view, const CombineEntry& entry, const CardShown& shown,
+                       ImVec2 item_min, ImVec2 item_max, bool over_bar_inside,
+                       const std::function<void()>& drag, std::optional<ListAction>& result) {
+    CardWidget card;
     ImGui::SetCursorScreenPos(item_min);
-    const std::string id =
-        view.page_card ? fmt::format("page-{}-{}", entry.id, view.position)
-                       : fmt::format("combine-card-{}", entry.id);
+    card.id = view.page_card ? fmt::format("page-{}-{}", entry.id, view.position)
+                             : fmt::format("combine-card-{}", entry.id);
     const bool pressed = ImGui::InvisibleButton(
-        id.c_str(), ImVec2(item_max.x - item_min.x, item_max.y - item_min.y));
+        card.id.c_str(), ImVec2(item_max.x - item_min.x, item_max.y - item_min.y));
     const ImGuiID widget = ImGui::GetItemID();
-    const bool hovered = ImGui::IsItemHovered() || (inside && over_bar);
-    const bool context = ImGui::IsItemClicked(ImGuiMouseButton_Right);
+    card.hovered = ImGui::IsItemHovered() || over_bar_inside;
+    card.context = ImGui::IsItemClicked(ImGuiMouseButton_Right);
     {
         WidgetNode node;
         node.id = widget;
         node.role = "ListItem";
         node.clickable = node.focusable = true;
-        node.label = click_label;
+        node.label = shown.click_label;
         node.selected = view.selected;
-        node.description = message ? subtitle + ". " + *message : subtitle;
+        node.description = shown.message ? shown.subtitle + ". " + *shown.message : shown.subtitle;
         widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
     }
     if (drag) drag();
@@ -249,10 +257,13 @@ std::optional<ListAction> page_card(const CardView& view, const theme::Palette& 
         else
             result = action::RowClicked{view.entry_index, io.KeyShift, io.KeyCtrl};
     }
+    return card;
+}
 
-    // Highlight.
-    const ImVec2 hi_min(cell_min.x + 6, cell_min.y + 6);
-    const ImVec2 hi_max(cell_max.x - 6, cell_max.y - 6);
+void paint_highlight(ImDrawList& painter, const theme::Palette& palette, const CardView& view,
+                     bool hovered) {
+    const ImVec2 hi_min(view.cell_min.x + 6, view.cell_min.y + 6);
+    const ImVec2 hi_max(view.cell_max.x - 6, view.cell_max.y - 6);
     if (view.selected) {
         painter.AddRectFilled(hi_min, hi_max, colour(palette.accent_soft), 8);
         painter.AddRect(ImVec2(hi_min.x + 0.75f, hi_min.y + 0.75f),
@@ -261,9 +272,14 @@ std::optional<ListAction> page_card(const CardView& view, const theme::Palette& 
     } else if (hovered) {
         painter.AddRectFilled(hi_min, hi_max, colour(palette.hover_bg), 8);
     }
+}
 
-    // Sheets behind a file of several pages, the shadow, the paper and what it shows.
-    const std::uint64_t taken = summary ? summary->count : entry.page_count;
+// Sheets behind a file of several pages, the shadow, the paper and what it shows, and the
+// warning badge of a file card.
+void paint_paper(ImDrawList& painter, const theme::Palette& palette, const CardView& view,
+                 const CombineEntry& entry, const CardShown& shown, std::uint64_t taken) {
+    const ImVec2 p_min = shown.p_min;
+    const ImVec2 p_max = shown.p_max;
     if (!view.page_card && taken > 1) {
         for (const float shift : {6.0f, 3.0f}) {
             const ImVec2 a(p_min.x + shift, p_min.y - shift);
@@ -276,74 +292,79 @@ std::optional<ListAction> page_card(const CardView& view, const theme::Palette& 
     painter.AddRectFilled(ImVec2(p_min.x, p_min.y + 1.5f), ImVec2(p_max.x, p_max.y + 1.5f),
                           colour(palette.shadow), 1);
     painter.AddRectFilled(p_min, p_max, kWhite);
-    const ImVec2 icon_min(p_centre.x - 14, p_centre.y - 14);
-    const ImVec2 icon_max(p_centre.x + 14, p_centre.y + 14);
-    if (content) {
-        icons::paint_icon(painter, icon_min, icon_max, content->icon, 28, content->tint);
-    } else if (found.state == LookupState::Failed) {
+    const ImVec2 icon_min(shown.p_centre.x - 14, shown.p_centre.y - 14);
+    const ImVec2 icon_max(shown.p_centre.x + 14, shown.p_centre.y + 14);
+    if (shown.content) {
+        icons::paint_icon(painter, icon_min, icon_max, shown.content->icon, 28, shown.content->tint);
+    } else if (shown.found.state == LookupState::Failed) {
         icons::paint_icon(painter, icon_min, icon_max, "triangle-alert", 28, kOrange);
     } else {
-        draw_texture(painter, found.texture, p_min, p_max);
+        draw_texture(painter, shown.found.texture, p_min, p_max);
     }
     painter.AddRect(ImVec2(p_min.x - 0.5f, p_min.y - 0.5f), ImVec2(p_max.x + 0.5f, p_max.y + 0.5f),
                     colour(palette.border));
 
-    // The warning badge of a file card.
-    const bool no_preview_only = content && content->icon == std::string_view("eye-off");
+    const bool no_preview_only = shown.content && shown.content->icon == std::string_view("eye-off");
     if (!view.page_card && (!entry.warnings.empty() || view.duplicate || !view.collisions.empty()) &&
-        (!message || no_preview_only)) {
+        (!shown.message || no_preview_only)) {
         const ImVec2 c(p_max.x - 2, p_min.y + 2);
         painter.AddCircleFilled(c, 10, colour(palette.input_bg));
         icons::paint_icon(painter, ImVec2(c.x - 9, c.y - 9), ImVec2(c.x + 9, c.y + 9),
                           "triangle-alert", 15, kOrange);
     }
+}
 
-    // Two lines under the paper.
-    const float line1 = cell_min.y + kBoxTop + view.box.y + 16;
-    const float name_width = cell_w - 20;
+// Two lines under the paper.
+void paint_card_lines(ImDrawList& painter, const theme::Palette& palette, const CardView& view,
+                      const CombineEntry& entry, const CardShown& shown, std::uint64_t taken) {
+    const float cx = (view.cell_min.x + view.cell_max.x) / 2;
+    const float line1 = view.cell_min.y + kBoxTop + view.box.y + 16;
+    const float name_width = view.cell_max.x - view.cell_min.x - 20;
     ImFont* plain = theme::font(theme::FontFamily::Proportional, 11.5f);
     if (view.page_card) {
         ImFont* semibold = theme::font(theme::FontFamily::Semibold, 12.5f);
         centred_text(painter, semibold, 12.5f, cx, line1, colour(palette.text),
-                     short_line(title, semibold, 12.5f, name_width));
+                     short_line(shown.title, semibold, 12.5f, name_width));
         centred_text(painter, plain, 11.5f, cx, line1 + 17, colour(palette.text_secondary),
                      short_name(entry.name, plain, 11.5f, name_width));
-    } else {
-        ImFont* medium = theme::font(theme::FontFamily::Medium, 12.5f);
-        centred_text(painter, medium, 12.5f, cx, line1, colour(palette.text),
-                     short_name(entry.name, medium, 12.5f, name_width));
-        const bool typed = entry.pages.find_first_not_of(" \t") != std::string::npos;
-        if (typed && !selection_failed) {
-            const std::string pages = i18n::fill_placeholders(
-                i18n::tr("Pages: {k} of {n}"),
-                {{"k", std::to_string(taken)}, {"n", std::to_string(entry.page_count)}});
-            centred_text(painter, plain, 11.5f, cx, line1 + 17, colour(palette.text_secondary),
-                         short_line(pages, plain, 11.5f, name_width));
-        } else if (typed) {
-            centred_text(painter, plain, 11.5f, cx, line1 + 17, kRed,
-                         short_line(i18n::tr("Check the pages"), plain, 11.5f, name_width));
-        }
+        return;
     }
-    painter.ChannelsMerge();
-
-    // The tooltip, away from the bar.
-    if (hovered && !over_bar && !dragging) {
-        std::string tip = entry.name;
-        tip += "\n";
-        tip += view.page_card ? title
-                              : subtitle + " \u00b7 " + menus::attachment_size_text(entry.size());
-        if (message) tip += "\n" + *message;
-        for (const std::string& warning : entry.warnings) tip += "\n" + warning;
-        if (view.duplicate) tip += "\n" + std::string(i18n::tr("Added more than once"));
-        if (!view.collisions.empty()) tip += "\n" + view.collisions;
-        if (selection_failed)
-            tip += "\n" + std::string(i18n::tr("Switch to List view to change the pages it takes."));
-        widgets::tooltip(tip);
+    ImFont* medium = theme::font(theme::FontFamily::Medium, 12.5f);
+    centred_text(painter, medium, 12.5f, cx, line1, colour(palette.text),
+                 short_name(entry.name, medium, 12.5f, name_width));
+    const bool typed = entry.pages.find_first_not_of(" \t") != std::string::npos;
+    if (typed && !shown.selection_failed) {
+        const std::string pages = i18n::fill_placeholders(
+            i18n::tr("Pages: {k} of {n}"),
+            {{"k", std::to_string(taken)}, {"n", std::to_string(entry.page_count)}});
+        centred_text(painter, plain, 11.5f, cx, line1 + 17, colour(palette.text_secondary),
+                     short_line(pages, plain, 11.5f, name_width));
+    } else if (typed) {
+        centred_text(painter, plain, 11.5f, cx, line1 + 17, kRed,
+                     short_line(i18n::tr("Check the pages"), plain, 11.5f, name_width));
     }
+}
 
-    // The context menu lists the bar's buttons the other way round, then unlocking.
-    const std::string menu = "##card-menu-" + id;
-    if (context) ImGui::OpenPopup(menu.c_str());
+void card_tooltip(const CardView& view, const CombineEntry& entry, const CardShown& shown) {
+    std::string tip = entry.name;
+    tip += "\n";
+    tip += view.page_card ? shown.title
+                          : shown.subtitle + " \u00b7 " + menus::attachment_size_text(entry.size());
+    if (shown.message) tip += "\n" + *shown.message;
+    for (const std::string& warning : entry.warnings) tip += "\n" + warning;
+    if (view.duplicate) tip += "\n" + std::string(i18n::tr("Added more than once"));
+    if (!view.collisions.empty()) tip += "\n" + view.collisions;
+    if (shown.selection_failed)
+        tip += "\n" + std::string(i18n::tr("Switch to List view to change the pages it takes."));
+    widgets::tooltip(tip);
+}
+
+// The context menu lists the bar's buttons the other way round, then unlocking.
+void card_menu(const CardView& view, const CombineEntry& entry, const CardWidget& card,
+               const std::vector<BarButton>& buttons, ImVec2 item_min, ImVec2 item_max,
+               std::optional<ListAction>& result) {
+    const std::string menu = "##card-menu-" + card.id;
+    if (card.context) ImGui::OpenPopup(menu.c_str());
     if (ImGui::BeginPopup(menu.c_str())) {
         for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
             if (widgets::menu_item(it->text.c_str())) result = it->action;
@@ -353,6 +374,46 @@ std::optional<ListAction> page_card(const CardView& view, const theme::Palette& 
             result = action::Unlock{view.entry_index, item_min.x, item_max.y};
         ImGui::EndPopup();
     }
+}
+
+}  // namespace
+
+std::optional<ListAction> page_card(const CardView& view, const theme::Palette& palette,
+                                    const CombineEntry& entry, Thumbnails& thumbnails,
+                                    const std::function<void()>& drag) {
+    std::optional<ListAction> result;
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    const CardShown shown = card_shown(view, entry, thumbnails);
+
+    // The hover bar comes before the card's own widget, so that its buttons take the pointer,
+    // and is painted above the card on a second channel.
+    const ImVec2 item_min(view.cell_min.x + 4, view.cell_min.y + 4);
+    const ImVec2 item_max(view.cell_max.x - 4, view.cell_max.y - 4);
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    const bool inside = pointer.x >= item_min.x && pointer.x < item_max.x &&
+                        pointer.y >= item_min.y && pointer.y < item_max.y;
+    const bool dragging = ImGui::GetDragDropPayload() != nullptr;
+    const std::vector<BarButton> buttons = bar_buttons(view, entry, shown.message.has_value());
+    bool over_bar = false;
+    painter.ChannelsSplit(2);
+    painter.ChannelsSetCurrent(1);
+    if (inside && !dragging && ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows |
+                                                    ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
+        over_bar = hover_bar(painter, palette, shown, buttons, pointer, result);
+    }
+    painter.ChannelsSetCurrent(0);
+
+    const CardWidget card =
+        card_widget(view, entry, shown, item_min, item_max, inside && over_bar, drag, result);
+    paint_highlight(painter, palette, view, card.hovered);
+    const std::uint64_t taken = shown.summary ? shown.summary->count : entry.page_count;
+    paint_paper(painter, palette, view, entry, shown, taken);
+    paint_card_lines(painter, palette, view, entry, shown, taken);
+    painter.ChannelsMerge();
+
+    // The tooltip, away from the bar.
+    if (card.hovered && !over_bar && !dragging) card_tooltip(view, entry, shown);
+    card_menu(view, entry, card, buttons, item_min, item_max, result);
     return result;
 }
 

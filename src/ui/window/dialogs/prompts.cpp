@@ -40,10 +40,39 @@ bool document_open(const App& app, std::uint64_t id) {
     return app.engine.find(id) != nullptr;
 }
 
-}  // namespace
+// The stack in drawing order: a later prompt lies above an earlier one, the dialog above all
+// of them. Preferences draws its own window.
+enum class PromptLayer : std::uint8_t { Password, Unlock, Save, Link, LinkedPdf, FullScreen, Update, Dialog };
 
-void draw_prompts(App& app, WindowCommands& commands) {
-    // Add Symbol is a free-floating window of its own, never a modal of this stack.
+// One frame's stack of modals and the answers they gave.
+struct PromptStack {
+    explicit PromptStack(App& app) : app(app) { outcome.next_dialog = app.dialog; }
+    PromptStack(const PromptStack&) = delete;
+    PromptStack& operator=(const PromptStack&) = delete;
+
+    void add(PromptLayer kind, dialogs::ModalLayer layer) {
+        kinds.push_back(kind);
+        layers.push_back(std::move(layer));
+    }
+
+    App& app;
+    const theme::Palette palette = theme::palette();
+    std::uint8_t password_answer = dialogs::no_answer;
+    std::uint8_t unlock_answer = dialogs::no_answer;
+    std::uint8_t save_answer = dialogs::unsaved_no_answer;
+    std::uint8_t link_answer = dialogs::no_answer;
+    std::uint8_t linked_pdf_answer = dialogs::no_answer;
+    std::uint8_t full_screen_answer = dialogs::no_answer;
+    std::optional<std::string> update_address;
+    bool update_close = false;
+    dialogs::DialogOutcome outcome;
+    std::vector<PromptLayer> kinds;
+    std::vector<dialogs::ModalLayer> layers;
+};
+
+// Add Symbol is a free-floating window of its own, never a modal of this stack; prompts about
+// a document closed meanwhile go.
+void settle_prompts(App& app) {
     if (app.dialog.id == static_cast<std::uint8_t>(Dialog::AddSymbol)) {
         app.dialog.close();
         app.add_symbol.open = true;
@@ -54,168 +83,175 @@ void draw_prompts(App& app, WindowCommands& commands) {
     if (app.prompts.linked_pdf_prompt &&
         !document_open(app, app.prompts.linked_pdf_prompt->document))
         app.prompts.linked_pdf_prompt.reset();
+}
 
-    const theme::Palette palette = theme::palette();
-    std::uint8_t password_answer = dialogs::no_answer;
-    std::uint8_t unlock_answer = dialogs::no_answer;
-    std::uint8_t save_answer = dialogs::unsaved_no_answer;
-    std::uint8_t link_answer = dialogs::no_answer;
-    std::uint8_t linked_pdf_answer = dialogs::no_answer;
-    std::uint8_t full_screen_answer = dialogs::no_answer;
-    dialogs::DialogOutcome outcome;
-    outcome.next_dialog = app.dialog;
-
-    // The stack in drawing order: a later prompt lies above an earlier one, the dialog above
-    // all of them. Preferences draws its own window.
-    enum class Layer : std::uint8_t { Password, Unlock, Save, Link, LinkedPdf, FullScreen, Update, Dialog };
-    std::vector<Layer> kinds;
-    std::vector<dialogs::ModalLayer> layers;
+void add_password_layers(PromptStack& s) {
+    App& app = s.app;
     if (app.prompts.open_password_prompt) {
-        kinds.push_back(Layer::Password);
-        layers.push_back({"password", dialogs::password_prompt_width, [&] {
-                              PasswordPrompt& prompt = *app.prompts.open_password_prompt;
-                              const std::string shown = dialogs::shortened_name(prompt.name);
-                              const std::string message = i18n::fill_placeholders(
-                                  i18n::tr("“{name}” is protected. Enter a password to open it."),
-                                  {{"name", shown}});
-                              dialogs::password_prompt_content(
-                                  palette, i18n::tr("Password required"), message,
-                                  prompt.password, prompt.message, i18n::tr("Open"),
-                                  password_answer, shown != prompt.name ? prompt.name : "");
-                          }});
+        s.add(PromptLayer::Password, {"password", dialogs::password_prompt_width, [&s] {
+                                    PasswordPrompt& prompt = *s.app.prompts.open_password_prompt;
+                                    const std::string shown = dialogs::shortened_name(prompt.name);
+                                    const std::string message = i18n::fill_placeholders(
+                                        i18n::tr("“{name}” is protected. Enter a password to open it."),
+                                        {{"name", shown}});
+                                    dialogs::password_prompt_content(
+                                        s.palette, i18n::tr("Password required"), message,
+                                        prompt.password, prompt.message, i18n::tr("Open"),
+                                        s.password_answer, shown != prompt.name ? prompt.name : "");
+                                }});
     }
     if (app.prompts.unlock_prompt) {
-        kinds.push_back(Layer::Unlock);
-        layers.push_back({"unlock", dialogs::password_prompt_width, [&] {
-                              const std::string& name = app.prompts.unlock_prompt->name;
-                              const std::string shown = dialogs::shortened_name(name);
-                              const std::string message = i18n::fill_placeholders(
-                                  i18n::tr("“{name}” has security restrictions. Enter its "
-                                           "permissions password to lift them."),
-                                  {{"name", shown}});
-                              dialogs::password_prompt_content(
-                                  palette, i18n::tr("Permissions password"), message,
-                                  app.prompts.unlock_prompt->password,
-                                  app.prompts.unlock_prompt->error, i18n::tr("Unlock"),
-                                  unlock_answer, shown != name ? name : "");
-                          }});
+        s.add(PromptLayer::Unlock, {"unlock", dialogs::password_prompt_width, [&s] {
+                                  auto& prompt = *s.app.prompts.unlock_prompt;
+                                  const std::string& name = prompt.name;
+                                  const std::string shown = dialogs::shortened_name(name);
+                                  const std::string message = i18n::fill_placeholders(
+                                      i18n::tr("“{name}” has security restrictions. Enter its "
+                                               "permissions password to lift them."),
+                                      {{"name", shown}});
+                                  dialogs::password_prompt_content(
+                                      s.palette, i18n::tr("Permissions password"), message,
+                                      prompt.password, prompt.error, i18n::tr("Unlock"),
+                                      s.unlock_answer, shown != name ? name : "");
+                              }});
     }
+}
+
+void add_question_layers(PromptStack& s) {
+    App& app = s.app;
     if (app.prompts.save_prompt) {
-        kinds.push_back(Layer::Save);
         const std::string name = unsaved_document_name(app);
-        layers.push_back({"save_prompt", dialogs::unsaved_prompt_width, [&, name] {
-                              dialogs::unsaved_changes_content(palette, name, save_answer);
-                          }});
+        s.add(PromptLayer::Save, {"save_prompt", dialogs::unsaved_prompt_width, [&s, name] {
+                                dialogs::unsaved_changes_content(s.palette, name, s.save_answer);
+                            }});
     }
     if (app.prompts.link_prompt) {
-        kinds.push_back(Layer::Link);
-        layers.push_back({"link_prompt", dialogs::link_prompt_width, [&] {
-                              dialogs::link_prompt_content(palette, *app.prompts.link_prompt,
-                                                           link_answer);
-                          }});
+        s.add(PromptLayer::Link, {"link_prompt", dialogs::link_prompt_width, [&s] {
+                                dialogs::link_prompt_content(s.palette, *s.app.prompts.link_prompt,
+                                                             s.link_answer);
+                            }});
     }
     if (app.prompts.linked_pdf_prompt) {
-        kinds.push_back(Layer::LinkedPdf);
-        layers.push_back({"remote_link_prompt", dialogs::linked_pdf_prompt_width, [&] {
-                              dialogs::linked_pdf_prompt_content(
-                                  palette, app.prompts.linked_pdf_prompt->path, linked_pdf_answer);
-                          }});
+        s.add(PromptLayer::LinkedPdf, {"remote_link_prompt", dialogs::linked_pdf_prompt_width, [&s] {
+                                     dialogs::linked_pdf_prompt_content(
+                                         s.palette, s.app.prompts.linked_pdf_prompt->path,
+                                         s.linked_pdf_answer);
+                                 }});
     }
     if (app.prompts.full_screen_prompt) {
-        kinds.push_back(Layer::FullScreen);
-        layers.push_back({"full_screen_prompt", dialogs::full_screen_prompt_width, [&] {
-                              dialogs::full_screen_prompt_content(palette, full_screen_answer);
-                          }});
+        s.add(PromptLayer::FullScreen, {"full_screen_prompt", dialogs::full_screen_prompt_width, [&s] {
+                                      dialogs::full_screen_prompt_content(s.palette,
+                                                                          s.full_screen_answer);
+                                  }});
     }
-    std::optional<std::string> update_address;
-    bool update_close = false;
+}
+
+void add_window_layers(PromptStack& s) {
+    App& app = s.app;
     if (app.prompts.update_dialog_open) {
-        kinds.push_back(Layer::Update);
-        layers.push_back({"updates", dialogs::update_dialog_width, [&] {
-                              const dialogs::PromptStyle style(palette);
-                              dialogs::update_dialog_content(app, update_address, update_close);
-                          }});
+        s.add(PromptLayer::Update, {"updates", dialogs::update_dialog_width, [&s] {
+                                  const dialogs::PromptStyle style(s.palette);
+                                  dialogs::update_dialog_content(s.app, s.update_address,
+                                                                 s.update_close);
+                              }});
     }
     const bool host_dialog =
         app.dialog.is_open() && app.dialog.id != static_cast<std::uint8_t>(Dialog::Preferences);
     if (host_dialog) {
-        kinds.push_back(Layer::Dialog);
         const auto shown = static_cast<Dialog>(app.dialog.id);
-        layers.push_back({"dialog", dialogs::content_width(shown),
-                          [&] {
-                              const dialogs::PromptStyle style(palette);
-                              dialogs::show_dialog(app, outcome);
-                          },
-                          false, !dialogs::needs_an_answer(shown)});
+        s.add(PromptLayer::Dialog, {"dialog", dialogs::content_width(shown),
+                              [&s] {
+                                  const dialogs::PromptStyle style(s.palette);
+                                  dialogs::show_dialog(s.app, s.outcome);
+                              },
+                              false, !dialogs::needs_an_answer(shown)});
     }
-    dialogs::draw_modal_stack(layers);
+}
 
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const bool dismissed = layers[i].close_request;
-        switch (kinds[i]) {
-        case Layer::Password:
-            if (dismissed && password_answer == dialogs::no_answer)
-                password_answer = 1;
-            if (password_answer != dialogs::no_answer && app.prompts.open_password_prompt)
-                files::answer_open_password(
-                    app, password_answer == 0
-                             ? std::optional(app.prompts.open_password_prompt->password)
-                             : std::nullopt);
-            break;
-        case Layer::Unlock:
-            if (dismissed && unlock_answer == dialogs::no_answer)
-                unlock_answer = 1;
-            if (unlock_answer != dialogs::no_answer && app.prompts.unlock_prompt)
-                files::answer_permissions_password(
-                    app, unlock_answer == 0 ? std::optional(app.prompts.unlock_prompt->password)
-                                            : std::nullopt);
-            break;
-        case Layer::Save:
-            if (dismissed && save_answer == dialogs::unsaved_no_answer)
-                save_answer = 2;
-            if (save_answer != dialogs::unsaved_no_answer)
-                app.resolve_save_prompt(save_answer, commands);
-            break;
-        case Layer::Link:
-            if (dismissed && link_answer == dialogs::no_answer)
-                link_answer = 0;
-            if (link_answer != dialogs::no_answer) {
-                const dialogs::LinkPrompt prompt =
-                    *std::exchange(app.prompts.link_prompt, std::nullopt);
-                // Checked again at the moment of opening: the browser gets only an address the
-                // safety check accepts, whoever stored the prompt.
-                if (link_answer == 1 && engine::check_link_uri(prompt.address)) {
-                    if (auto opened = open_web_address(prompt.address); !opened)
-                        app.set_status_with("Couldn't open {name}: {e}",
-                                            {{"name", prompt.address},
-                                             {"e", opened.error().to_string()}});
-                }
-            }
-            break;
-        case Layer::LinkedPdf:
-            if (dismissed && linked_pdf_answer == dialogs::no_answer)
-                linked_pdf_answer = 0;
-            if (linked_pdf_answer != dialogs::no_answer) {
-                files::answer_linked_pdf_prompt(app, linked_pdf_answer == 1);
-            }
-            break;
-        case Layer::FullScreen:
-            if (dismissed) {
-                app.prompts.full_screen_prompt.reset();
-            } else if (full_screen_answer != dialogs::no_answer) {
-                const std::uint64_t id =
-                    *std::exchange(app.prompts.full_screen_prompt, std::nullopt);
-                if (full_screen_answer == 1 && document_open(app, id)) {
-                    app.full_screen = true;
-                    commands.fullscreen = true;
-                }
-            }
-            break;
-        case Layer::Update:
-            dialogs::finish_update_dialog(app, dismissed, update_close, std::move(update_address));
-            break;
-        case Layer::Dialog: dialogs::act_on_outcome(app, outcome, dismissed); break;
+// Checked again at the moment of opening: the browser gets only an address the safety check
+// accepts, whoever stored the prompt.
+void answer_link_prompt(App& app, std::uint8_t answer) {
+    const dialogs::LinkPrompt prompt = *std::exchange(app.prompts.link_prompt, std::nullopt);
+    if (answer == 1 && engine::check_link_uri(prompt.address)) {
+        if (auto opened = open_web_address(prompt.address); !opened)
+            app.set_status_with("Couldn't open {name}: {e}",
+                                {{"name", prompt.address}, {"e", opened.error().to_string()}});
+    }
+}
+
+void answer_full_screen_prompt(App& app, WindowCommands& commands, bool dismissed,
+                               std::uint8_t answer) {
+    if (dismissed) {
+        app.prompts.full_screen_prompt.reset();
+    } else if (answer != dialogs::no_answer) {
+        const std::uint64_t id = *std::exchange(app.prompts.full_screen_prompt, std::nullopt);
+        if (answer == 1 && document_open(app, id)) {
+            app.full_screen = true;
+            commands.fullscreen = true;
         }
+    }
+}
+
+// Carries out what one layer answered; closing a prompt answers its cancel.
+void act_on_layer(PromptStack& s, WindowCommands& commands, PromptLayer kind, bool dismissed) {
+    App& app = s.app;
+    switch (kind) {
+    case PromptLayer::Password:
+        if (dismissed && s.password_answer == dialogs::no_answer)
+            s.password_answer = 1;
+        if (s.password_answer != dialogs::no_answer && app.prompts.open_password_prompt)
+            files::answer_open_password(
+                app, s.password_answer == 0
+                         ? std::optional(app.prompts.open_password_prompt->password)
+                         : std::nullopt);
+        break;
+    case PromptLayer::Unlock:
+        if (dismissed && s.unlock_answer == dialogs::no_answer)
+            s.unlock_answer = 1;
+        if (s.unlock_answer != dialogs::no_answer && app.prompts.unlock_prompt)
+            files::answer_permissions_password(
+                app, s.unlock_answer == 0 ? std::optional(app.prompts.unlock_prompt->password)
+                                          : std::nullopt);
+        break;
+    case PromptLayer::Save:
+        if (dismissed && s.save_answer == dialogs::unsaved_no_answer)
+            s.save_answer = 2;
+        if (s.save_answer != dialogs::unsaved_no_answer)
+            app.resolve_save_prompt(s.save_answer, commands);
+        break;
+    case PromptLayer::Link:
+        if (dismissed && s.link_answer == dialogs::no_answer)
+            s.link_answer = 0;
+        if (s.link_answer != dialogs::no_answer) answer_link_prompt(app, s.link_answer);
+        break;
+    case PromptLayer::LinkedPdf:
+        if (dismissed && s.linked_pdf_answer == dialogs::no_answer)
+            s.linked_pdf_answer = 0;
+        if (s.linked_pdf_answer != dialogs::no_answer) {
+            files::answer_linked_pdf_prompt(app, s.linked_pdf_answer == 1);
+        }
+        break;
+    case PromptLayer::FullScreen:
+        answer_full_screen_prompt(app, commands, dismissed, s.full_screen_answer);
+        break;
+    case PromptLayer::Update:
+        dialogs::finish_update_dialog(app, dismissed, s.update_close, std::move(s.update_address));
+        break;
+    case PromptLayer::Dialog: dialogs::act_on_outcome(app, s.outcome, dismissed); break;
+    }
+}
+
+}  // namespace
+
+void draw_prompts(App& app, WindowCommands& commands) {
+    settle_prompts(app);
+    PromptStack s(app);
+    add_password_layers(s);
+    add_question_layers(s);
+    add_window_layers(s);
+    dialogs::draw_modal_stack(s.layers);
+    for (std::size_t i = 0; i < s.kinds.size(); ++i) {
+        act_on_layer(s, commands, s.kinds[i], s.layers[i].close_request);
     }
 }
 

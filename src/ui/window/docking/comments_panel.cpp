@@ -330,33 +330,28 @@ std::optional<engine::EditOp> left_typed_boxes(AppCore& app, const CommentsPageD
     return edit;
 }
 
-// One card: header row, text or its editor, status, replies and, on the current card, the reply
-// box. Draws at the cursor across the available width.
-CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocument& doc,
-                         const CommentsPageData& page, std::size_t at, bool selected,
-                         bool may_annotate) {
-    const theme::Palette p = theme::palette();
-    const cm::CommentTable& table = page.table;
-    const annot::Comment& c = table.comments[at];
-    const cm::CommentKey key{c.page, c.index};
-    const bool marked = table.index.check_states[at] == "Checked";
-    const std::string& status = table.index.statuses[at];
-    const ImU32 colour = card_colour(c, p);
-    CardOutcome out;
+// What the parts of one card share.
+struct CardParts {
+    AppCore& app;
+    FrameInput& input;
+    const engine::OpenDocument& doc;
+    const CommentsPageData& page;
+    const annot::Comment& c;
+    cm::CommentKey key;
+    bool marked;
+    bool selected;
+    bool may_annotate;
+    const theme::Palette& p;
+    ImDrawList& draw;
+    float inner;  // the card's width inside its padding
+    CardOutcome& out;
+};
 
-    ImDrawList& draw = *ImGui::GetWindowDrawList();
-    draw.ChannelsSplit(2);
-    draw.ChannelsSetCurrent(1);
-    const ImVec2 top = ImGui::GetCursorScreenPos();
-    const float width = ImGui::GetContentRegionAvail().x;
-    ImGui::PushID(static_cast<int>(c.page));
-    ImGui::PushID(static_cast<int>(c.index));
-    ImGui::SetCursorScreenPos(ImVec2(top.x + 10, top.y + 10));
-    ImGui::BeginGroup();
-    const float inner = width - 18;
-
-    // Header row: a click area under the badge, the author and the action buttons.
-    const std::string kind = std::string(i18n::tr(table.views[at].kind_label));
+// Header row: a click area under the badge, the author and the action buttons.
+void comment_card_header(CardParts& card, const std::string& kind) {
+    const annot::Comment& c = card.c;
+    const theme::Palette& p = card.p;
+    ImDrawList& draw = card.draw;
     const std::string row_label =
         fmt::format("{}: {}##card", kind, c.contents ? c.contents->substr(0, 60) : author_shown(c));
     const ImVec2 row = ImGui::GetCursorScreenPos();
@@ -364,12 +359,13 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
     ImGui::PushStyleColor(ImGuiCol_Header, ImVec4(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_HeaderHovered, ImVec4(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_HeaderActive, ImVec4(0, 0, 0, 0));
-    if (widgets::selectable(row_label.c_str(), selected, ImGuiSelectableFlags_AllowItemOverlap |
-                                                         ImGuiSelectableFlags_AllowDoubleClick,
-                            ImVec2(inner, badge_side))) {
-        out.clicked = true;
-        if (may_annotate && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
-            page.state.editing = {key, c.contents.value_or(""), comments::kCardEditFocusFrames};
+    if (widgets::selectable(row_label.c_str(), card.selected, ImGuiSelectableFlags_AllowItemOverlap |
+                                                              ImGuiSelectableFlags_AllowDoubleClick,
+                            ImVec2(card.inner, badge_side))) {
+        card.out.clicked = true;
+        if (card.may_annotate && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+            card.page.state.editing = {card.key, c.contents.value_or(""),
+                                       comments::kCardEditFocusFrames};
         }
     }
     ImGui::PopStyleColor(4);
@@ -379,23 +375,24 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
                                                  {{"kind", kind}})
                              .c_str());
     }
-    badge(row, kind_icon(c), colour, {}, p);
+    badge(row, kind_icon(c), card_colour(c, p), {}, p);
     ImFont* semibold = theme::font(theme::FontFamily::Semibold, 12.5f);
     const std::string author = author_shown(c);
     draw.AddText(semibold, 12.5f, ImVec2(row.x + body_indent, row.y + (badge_side - 12.5f) / 2 - 1),
                  colour_of(p.text), author.c_str());
-    float buttons_x = row.x + inner;
+    float buttons_x = row.x + card.inner;
     const auto action = [&](std::string_view id, std::string_view icon, std::string_view tip, bool on) {
         buttons_x -= 26;
         ImGui::SetCursorScreenPos(ImVec2(buttons_x, row.y));
         return icons::icon_button(id, icon, 24, i18n::tr(tip), on);
     };
-    if (selected && may_annotate) {
+    if (card.selected && card.may_annotate) {
         if (action("more", "ellipsis", "More", false)) ImGui::OpenPopup("card-menu");
-        if (action("check", "check", marked ? "Remove checkmark" : "Mark with checkmark", marked)) {
-            out.edit = menus::checkmark_edit(c, app.settings.author, !marked);
+        if (action("check", "check", card.marked ? "Remove checkmark" : "Mark with checkmark",
+                   card.marked)) {
+            card.out.edit = menus::checkmark_edit(c, card.app.settings.author, !card.marked);
         }
-    } else if (marked) {
+    } else if (card.marked) {
         buttons_x -= 22;
         icons::paint_icon(draw, ImVec2(buttons_x, row.y + 5), ImVec2(buttons_x + 16, row.y + 21), "check",
                           16, colour_of(p.accent));
@@ -406,43 +403,42 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
                           colour_of(p.text_muted));
     }
     ImGui::SetCursorScreenPos(ImVec2(row.x, row.y + badge_side));
+}
 
-    // The text, or its editor while the card is being edited.
-    ImGui::Indent(body_indent);
-    ImGui::Dummy(ImVec2(0, 4));
-    const bool editing = page.state.editing.key == key && page.state.editing.text;
-    if (editing) {
-        std::string& text = *page.state.editing.text;
-        const TypedBoxFrame frame = begin_typed_box("##card-edit", text);
-        int& focus_frames = page.state.editing.focus_frames;
-        if (focus_frames > 0) ImGui::SetKeyboardFocusHere();
-        const bool enter =
-            hinted_text_box("##card-edit", "Comment text", text, inner - body_indent, input, false);
-        if (focus_frames > 0) focus_frames = ImGui::GetActiveID() == frame.id ? 0 : focus_frames - 1;
-        bool save = enter || widgets::button(std::string(i18n::tr("Save")).c_str());
-        ImGui::SameLine();
-        bool cancel = widgets::button(std::string(i18n::tr("Cancel")).c_str());
-        const auto leave = end_typed_box(frame, text, c.contents.value_or(""), inner - body_indent,
-                                         {doc.id, key, false});
-        if (leave == canvas::LeaveTyped::close) cancel = true;
-        if (save && !cancel) {
-            out.edit = composed(app, canvas::CommentComposer::EditComment, c, text);
-            page.state.editing.text.reset();
-        }
-        if (cancel) page.state.editing.text.reset();
-    } else if (c.contents && !c.contents->empty()) {
-        widgets::bidi_text_item(*c.contents, theme::FontFamily::Proportional, 13,
-                                ImGui::GetColorU32(ImGuiCol_Text), false);
+// The editor of the card's text: Save or Enter stores it, Cancel or leaving it untouched
+// closes it.
+void comment_card_editor(CardParts& card) {
+    const annot::Comment& c = card.c;
+    cm::PanelState& state = card.page.state;
+    std::string& text = *state.editing.text;
+    const TypedBoxFrame frame = begin_typed_box("##card-edit", text);
+    int& focus_frames = state.editing.focus_frames;
+    if (focus_frames > 0) ImGui::SetKeyboardFocusHere();
+    const bool enter = hinted_text_box("##card-edit", "Comment text", text,
+                                       card.inner - body_indent, card.input, false);
+    if (focus_frames > 0) focus_frames = ImGui::GetActiveID() == frame.id ? 0 : focus_frames - 1;
+    bool save = enter || widgets::button(std::string(i18n::tr("Save")).c_str());
+    ImGui::SameLine();
+    bool cancel = widgets::button(std::string(i18n::tr("Cancel")).c_str());
+    const auto leave = end_typed_box(frame, text, c.contents.value_or(""), card.inner - body_indent,
+                                     {card.doc.id, card.key, false});
+    if (leave == canvas::LeaveTyped::close) cancel = true;
+    if (save && !cancel) {
+        card.out.edit = composed(card.app, canvas::CommentComposer::EditComment, c, text);
+        state.editing.text.reset();
     }
-    if (status != "None") muted_label(i18n::tr(status), p.accent_text);
-    ImGui::Unindent(body_indent);
+    if (cancel) state.editing.text.reset();
+}
 
+void comment_card_replies(CardParts& card, std::size_t at) {
+    const cm::CommentTable& table = card.page.table;
+    const theme::Palette& p = card.p;
     for (std::size_t r : cm::text_replies(table, at)) {
         const annot::Comment& reply = table.comments[r];
         ImGui::Dummy(ImVec2(0, 8));
         const ImVec2 reply_at = ImGui::GetCursorScreenPos();
-        draw.AddLine(ImVec2(reply_at.x + 12, reply_at.y - 14), ImVec2(reply_at.x + 12, reply_at.y - 2),
-                     colour_of(p.border), 1.5f);
+        card.draw.AddLine(ImVec2(reply_at.x + 12, reply_at.y - 14),
+                          ImVec2(reply_at.x + 12, reply_at.y - 2), colour_of(p.border), 1.5f);
         badge(reply_at, {}, 0, cm::author_initials(reply.author.value_or("")), p);
         ImGui::SetCursorScreenPos(ImVec2(reply_at.x + body_indent, reply_at.y));
         ImGui::BeginGroup();
@@ -456,37 +452,35 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
         ImGui::SetCursorScreenPos(ImVec2(reply_at.x, std::max(ImGui::GetCursorScreenPos().y,
                                                                 reply_at.y + badge_side)));
     }
+}
 
-    if (selected && may_annotate) {
-        ImGui::Dummy(ImVec2(0, 8));
-        ImGui::Indent(body_indent);
-        const float post_width = ImGui::CalcTextSize(i18n::tr("Post").data()).x + 16;
-        std::string& reply = page.state.reply_text;
-        const TypedBoxFrame frame = begin_typed_box("##reply", reply);
-        const bool enter =
-            hinted_text_box("##reply", "Add a reply", reply,
-                            std::max(40.0f, inner - body_indent - post_width - 6), input, true);
-        ImGui::SameLine();
-        const bool post = widgets::button(std::string(i18n::tr("Post")).c_str(),
-                                          !base::trim_white_space(reply).empty());
-        const auto leave =
-            end_typed_box(frame, reply, {}, inner - body_indent, {doc.id, key, true});
-        if (leave == canvas::LeaveTyped::close) {
-            reply.clear();
-        } else if ((enter || post) && !base::trim_white_space(reply).empty()) {
-            out.edit = composed(app, canvas::CommentComposer::Reply, c, std::exchange(reply, {}));
-        }
-        ImGui::Unindent(body_indent);
+// The reply box of the current card: Post or Enter posts a reply with some text.
+void comment_card_reply_box(CardParts& card) {
+    ImGui::Dummy(ImVec2(0, 8));
+    ImGui::Indent(body_indent);
+    const float post_width = ImGui::CalcTextSize(i18n::tr("Post").data()).x + 16;
+    std::string& reply = card.page.state.reply_text;
+    const TypedBoxFrame frame = begin_typed_box("##reply", reply);
+    const bool enter =
+        hinted_text_box("##reply", "Add a reply", reply,
+                        std::max(40.0f, card.inner - body_indent - post_width - 6), card.input, true);
+    ImGui::SameLine();
+    const bool post = widgets::button(std::string(i18n::tr("Post")).c_str(),
+                                      !base::trim_white_space(reply).empty());
+    const auto leave =
+        end_typed_box(frame, reply, {}, card.inner - body_indent, {card.doc.id, card.key, true});
+    if (leave == canvas::LeaveTyped::close) {
+        reply.clear();
+    } else if ((enter || post) && !base::trim_white_space(reply).empty()) {
+        card.out.edit =
+            composed(card.app, canvas::CommentComposer::Reply, card.c, std::exchange(reply, {}));
     }
-    ImGui::EndGroup();
+    ImGui::Unindent(body_indent);
+}
 
-    if (ImGui::BeginPopup("card-menu")) {
-        card_menu(app, doc, page, c, marked, out);
-        ImGui::EndPopup();
-    }
-    ImGui::PopID();
-    ImGui::PopID();
-
+// Under the card's contents: the selected card's fill and blue edge, then the separator.
+void comment_card_background(ImDrawList& draw, const theme::Palette& p, ImVec2 top, float width,
+                             bool selected) {
     const float bottom = ImGui::GetCursorScreenPos().y + 10;
     draw.ChannelsSetCurrent(0);
     if (selected) {
@@ -505,6 +499,57 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
                  colour_of(p.separator), 1);
     ImGui::SetCursorScreenPos(ImVec2(top.x, bottom + 2));
     ImGui::Dummy(ImVec2(width, 5));
+}
+
+// One card: header row, text or its editor, status, replies and, on the current card, the reply
+// box. Draws at the cursor across the available width.
+CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocument& doc,
+                         const CommentsPageData& page, std::size_t at, bool selected,
+                         bool may_annotate) {
+    const theme::Palette p = theme::palette();
+    const cm::CommentTable& table = page.table;
+    const annot::Comment& c = table.comments[at];
+    const cm::CommentKey key{c.page, c.index};
+    const bool marked = table.index.check_states[at] == "Checked";
+    const std::string& status = table.index.statuses[at];
+    CardOutcome out;
+
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    draw.ChannelsSplit(2);
+    draw.ChannelsSetCurrent(1);
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImGui::PushID(static_cast<int>(c.page));
+    ImGui::PushID(static_cast<int>(c.index));
+    ImGui::SetCursorScreenPos(ImVec2(top.x + 10, top.y + 10));
+    ImGui::BeginGroup();
+    CardParts card{app,    input, doc,  page,        c, key, marked, selected, may_annotate, p,
+                   draw, width - 18, out};
+    comment_card_header(card, std::string(i18n::tr(table.views[at].kind_label)));
+
+    // The text, or its editor while the card is being edited.
+    ImGui::Indent(body_indent);
+    ImGui::Dummy(ImVec2(0, 4));
+    if (page.state.editing.key == key && page.state.editing.text) {
+        comment_card_editor(card);
+    } else if (c.contents && !c.contents->empty()) {
+        widgets::bidi_text_item(*c.contents, theme::FontFamily::Proportional, 13,
+                                ImGui::GetColorU32(ImGuiCol_Text), false);
+    }
+    if (status != "None") muted_label(i18n::tr(status), p.accent_text);
+    ImGui::Unindent(body_indent);
+
+    comment_card_replies(card, at);
+    if (selected && may_annotate) comment_card_reply_box(card);
+    ImGui::EndGroup();
+
+    if (ImGui::BeginPopup("card-menu")) {
+        card_menu(app, doc, page, c, marked, out);
+        ImGui::EndPopup();
+    }
+    ImGui::PopID();
+    ImGui::PopID();
+    comment_card_background(draw, p, top, width, selected);
     return out;
 }
 

@@ -98,6 +98,180 @@ void page_context_menu(DocumentTab& tab, std::uint64_t page, bool editable) {
     ImGui::EndPopup();
 }
 
+// Keys act on the panel only while the pointer is over it. Escape is looked at first, so Escape
+// and Delete in one frame both act.
+void panel_keys(FrameInput& input, DocumentTab& tab, bool editable, bool pointer_over) {
+    const bool typing = input.text_input_focused || ImGui::GetIO().WantTextInput;
+    if (!tab.page_selection.empty() && !typing && pointer_over &&
+        input.consume_key(GLFW_KEY_ESCAPE, 0)) {
+        // Back from the selection to the page being read: the view returns to it.
+        tab.page_selection.clear();
+        tab.selection_anchor.reset();
+        if (tab.current_page < tab.page_count)
+            tab.pending_scroll = PendingScroll{tab.current_page, 0};
+    }
+    if (editable && !typing && pointer_over &&
+        (input.consume_key(GLFW_KEY_DELETE, 0) || input.consume_key(GLFW_KEY_BACKSPACE, 0))) {
+        delete_pages(tab);
+    }
+}
+
+// The page operations above the pages; what they ask runs after the frame, as a command on the
+// current document.
+void page_operations_row(AppCore& app, DocumentTab& tab, const engine::OpenDocument& doc) {
+    page_ops::PageRequest request;
+    page_ops::PageTargets targets;
+    targets.pages = panels::pages_to_act_on(tab.page_selection, tab.current_page);
+    targets.target = targets.pages.back();
+    targets.page_count = tab.page_count;
+    targets.geometry = doc.pages;
+    page_ops::page_operations(panel_editable(doc), targets, request);
+    menus::hand_on_page_request(app, tab, request);
+    ImGui::Separator();
+}
+
+// What the rows of one frame share.
+struct PageRows {
+    DocumentTab& tab;
+    widgets::PagesPanelTab& state;
+    const engine::OpenDocument& doc;
+    const theme::Palette& p;
+    bool editable;
+    bool scroll_to_current;
+    float width;      // the thumbnails'
+    float row_width;
+    RowSpans rows;
+    bool released = false;
+};
+
+// A drag carries the selection, or the current page when none is selected. A page dragged from
+// outside those is moved alone and becomes the selection, so the pages that move are the ones
+// the panel marks.
+void start_page_drag(DocumentTab& tab, widgets::PagesPanelTab& state, std::uint64_t page) {
+    std::vector<std::uint64_t> dragged(tab.page_selection.begin(), tab.page_selection.end());
+    if (dragged.empty()) dragged = {tab.current_page};
+    if (std::ranges::find(dragged, page) == dragged.end()) {
+        dragged = {page};
+        if (page < tab.page_count) {
+            tab.page_selection = {page};
+            tab.selection_anchor = page;
+        }
+        tab.pending_scroll = PendingScroll{page, 0};
+    }
+    state.drag = std::move(dragged);
+}
+
+// A row's widget: a click goes to or selects the page, a drag carries the selection (or the
+// page alone).
+void page_row_widget(PageRows& r, std::size_t page, float height, bool selected, bool current) {
+    DocumentTab& tab = r.tab;
+    ImGui::PushID(static_cast<int>(page));
+    const std::string id = i18n::fill_placeholders(i18n::tr("Page {n}"),
+                                                   {{"n", std::to_string(page + 1)}}) +
+                           "##page_row";
+    // The row's label names it for automation; the page number is drawn under the thumbnail.
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
+    const bool clicked = widgets::selectable(id.c_str(), selected, 0, ImVec2(r.row_width, height));
+    const ImVec2 row_min = ImGui::GetItemRectMin(), row_max = ImGui::GetItemRectMax();
+    ImGui::PopStyleColor();
+    if (clicked) click_row(tab, r.state, page, ImGui::GetIO().KeyShift, ImGui::GetIO().KeyCtrl);
+    page_context_menu(tab, page, r.editable);
+    if (r.editable && !r.state.drag && ImGui::IsItemActive() &&
+        ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
+        start_page_drag(tab, r.state, page);
+    }
+    // Only a release over a page drops; one anywhere else ends the drag with no move.
+    if (r.state.drag && ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
+        ImGui::IsMouseHoveringRect(row_min, row_max, false))
+        r.released = true;
+    if (current && r.scroll_to_current) ImGui::SetScrollHereY(0.5f);
+    ImGui::PopID();
+}
+
+// The thumbnail on its paper with its border, and the page's label under it.
+void paint_page_row(PageRows& r, std::size_t page, ImVec2 at, float thumb_height, bool selected,
+                    bool current) {
+    const theme::Palette& p = r.p;
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float x = at.x + (r.row_width - r.width) / 2;
+    const ImVec2 min(x, at.y + 4), max(x + r.width, at.y + 4 + thumb_height);
+    draw->AddRectFilled(ImVec2(min.x + 1, min.y + 2), ImVec2(max.x + 1, max.y + 2),
+                        theme::packed(p.shadow));
+    draw->AddRectFilled(min, max, IM_COL32_WHITE);
+    const auto image = r.tab.thumbnail_renders.find(page);
+    if (image != r.tab.thumbnail_renders.end() && image->second.texture) {
+        draw->AddImage(reinterpret_cast<ImTextureID>(image->second.texture->id), min, max);
+    }
+    draw->AddRect(min, max, theme::packed(current || selected ? p.accent : p.border), 0, 0,
+                  current || selected ? 2.0f : 1.0f);
+    const engine::PageInfo& info = r.doc.pages[page];
+    const std::string label = info.label.empty() ? std::to_string(page + 1) : info.label;
+    const float text_width = ImGui::CalcTextSize(label.c_str()).x;
+    draw->AddText(ImVec2(at.x + (r.row_width - text_width) / 2, max.y + 4),
+                  theme::packed(current ? p.text : p.text_secondary), label.c_str());
+    r.tab.want_thumbnail(page, false);
+}
+
+void page_row(PageRows& r, std::size_t page) {
+    DocumentTab& tab = r.tab;
+    const engine::PageInfo& info = r.doc.pages[page];
+    const float aspect = std::max(info.height, 1.0f) / std::max(info.width, 1.0f);
+    const float thumb_height = std::clamp(r.width * aspect, 1.0f, r.width * 4);
+    const float height = thumb_height + pages_row_label_height + 8;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const bool selected = tab.page_selection.contains(page);
+    const bool current = tab.current_page == page;
+    r.rows.push_back({page, at.y, at.y + height});
+    // A long document has thousands of rows: those out of sight only keep their place.
+    if (!ImGui::IsRectVisible(at, ImVec2(at.x + r.row_width, at.y + height)) &&
+        !(current && r.scroll_to_current)) {
+        ImGui::Dummy(ImVec2(r.row_width, height));
+        ImGui::Dummy(ImVec2(0, pages_row_gap));
+        return;
+    }
+    page_row_widget(r, page, height, selected, current);
+    if (ImGui::IsRectVisible(at, ImVec2(at.x + r.row_width, at.y + height))) {
+        paint_page_row(r, page, at, thumb_height, selected, current);
+    }
+    ImGui::Dummy(ImVec2(0, pages_row_gap));
+}
+
+// While pages are dragged: the insertion line, their count at the pointer and the list's
+// scrolling at its edges; on release they move there.
+void page_drag_step(PageRows& r, ImVec2 mouse, bool pointer_known, float left, ImVec2 list_min,
+                    ImVec2 list_max) {
+    widgets::PagesPanelTab& state = r.state;
+    DocumentTab& tab = r.tab;
+    if (!state.drag) return;
+    const std::uint64_t n = state.drag->size();
+    if (!r.released && !ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+        state.drag.reset();
+        return;
+    }
+    if (!pointer_known) {
+        if (r.released) state.drag.reset();
+        return;
+    }
+    const std::optional<std::uint64_t> index = widgets::insertion_index(r.rows, mouse.y);
+    if (index) draw_insertion_line(r.rows, left, left + r.row_width, *index, drag_line_past_end);
+    const std::string label =
+        i18n::tr_plural(i18n::current_language(), n, "{n} page", "{n} pages");
+    ImGui::GetForegroundDrawList()->AddText(
+        theme::font(theme::FontFamily::Medium, 12), 12, ImVec2(mouse.x + 14, mouse.y + 14),
+        theme::packed(r.p.accent_fill), label.c_str());
+    if (const float step = widgets::edge_scroll(mouse.y, list_min.y, list_max.y); step != 0)
+        ImGui::SetScrollY(ImGui::GetScrollY() + step);
+    if (!r.released) return;
+    std::vector<std::uint64_t> dragged = std::move(*state.drag);
+    state.drag.reset();
+    if (!index) return;
+    if (auto move = widgets::move_dragged_pages(std::move(dragged), *index, tab.current_page)) {
+        tab.current_page = move->current;
+        tab.page_selection = std::move(move->selection);
+        tab.pending_operation = engine::EditOp{engine::EditOp::MovePages{move->pages, move->target}};
+    }
+}
+
 }  // namespace
 
 void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input, DocumentTab& tab,
@@ -112,34 +286,8 @@ void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& inp
     const bool pointer_known = ImGui::IsMousePosValid(&mouse);
     const bool pointer_over = pointer_known && mouse.x >= window_min.x && mouse.x <= window_max.x &&
                               mouse.y >= window_min.y && mouse.y <= window_max.y;
-    const bool typing = input.text_input_focused || ImGui::GetIO().WantTextInput;
-
-    // Keys act on the panel only while the pointer is over it. Escape is looked at first, so
-    // Escape and Delete in one frame both act.
-    if (!tab.page_selection.empty() && !typing && pointer_over &&
-        input.consume_key(GLFW_KEY_ESCAPE, 0)) {
-        // Back from the selection to the page being read: the view returns to it.
-        tab.page_selection.clear();
-        tab.selection_anchor.reset();
-        if (tab.current_page < tab.page_count)
-            tab.pending_scroll = PendingScroll{tab.current_page, 0};
-    }
-    if (editable && !typing && pointer_over &&
-        (input.consume_key(GLFW_KEY_DELETE, 0) || input.consume_key(GLFW_KEY_BACKSPACE, 0))) {
-        delete_pages(tab);
-    }
-
-    // The page operations above the pages; what they ask runs after the frame, as a command on
-    // the current document.
-    page_ops::PageRequest request;
-    page_ops::PageTargets targets;
-    targets.pages = panels::pages_to_act_on(tab.page_selection, tab.current_page);
-    targets.target = targets.pages.back();
-    targets.page_count = tab.page_count;
-    targets.geometry = doc.pages;
-    page_ops::page_operations(panel_editable(doc), targets, request);
-    menus::hand_on_page_request(app, tab, request);
-    ImGui::Separator();
+    panel_keys(input, tab, editable, pointer_over);
+    page_operations_row(app, tab, doc);
 
     // The pages scroll on their own below the operations, which stay where they are.
     widgets::begin_child("##page_rows");
@@ -149,121 +297,24 @@ void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& inp
     const float left = ImGui::GetCursorScreenPos().x;
     const bool scroll_to_current = state.seen_page != tab.current_page && !state.drag;
     state.seen_page = tab.current_page;
-    const float width = widgets::thumbnail_width(ImGui::GetContentRegionAvail().x);
-    const float row_width = ImGui::GetContentRegionAvail().x;
-    RowSpans rows;
-    bool released = false;
+    PageRows r{tab,
+               state,
+               doc,
+               p,
+               editable,
+               scroll_to_current,
+               widgets::thumbnail_width(ImGui::GetContentRegionAvail().x),
+               ImGui::GetContentRegionAvail().x,
+               {}};
     const std::size_t count = std::min<std::size_t>(doc.pages.size(), tab.page_count);
-    for (std::size_t page = 0; page < count; ++page) {
-        const engine::PageInfo& info = doc.pages[page];
-        const float aspect = std::max(info.height, 1.0f) / std::max(info.width, 1.0f);
-        const float thumb_height = std::clamp(width * aspect, 1.0f, width * 4);
-        const float height = thumb_height + pages_row_label_height + 8;
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        const bool selected = tab.page_selection.contains(page);
-        const bool current = tab.current_page == page;
-        rows.push_back({page, at.y, at.y + height});
-        // A long document has thousands of rows: those out of sight only keep their place.
-        if (!ImGui::IsRectVisible(at, ImVec2(at.x + row_width, at.y + height)) &&
-            !(current && scroll_to_current)) {
-            ImGui::Dummy(ImVec2(row_width, height));
-            ImGui::Dummy(ImVec2(0, pages_row_gap));
-            continue;
-        }
-        ImGui::PushID(static_cast<int>(page));
-        const std::string id = i18n::fill_placeholders(i18n::tr("Page {n}"),
-                                                       {{"n", std::to_string(page + 1)}}) +
-                               "##page_row";
-        // The row's label names it for automation; the page number is drawn under the thumbnail.
-        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
-        const bool clicked = widgets::selectable(id.c_str(), selected, 0, ImVec2(row_width, height));
-        ImGui::PopStyleColor();
-        if (clicked) click_row(tab, state, page, ImGui::GetIO().KeyShift, ImGui::GetIO().KeyCtrl);
-        page_context_menu(tab, page, editable);
-        if (editable && !state.drag && ImGui::IsItemActive() &&
-            ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
-            std::vector<std::uint64_t> dragged(tab.page_selection.begin(), tab.page_selection.end());
-            if (dragged.empty()) dragged = {tab.current_page};
-            // A page dragged from outside what is selected is moved alone and becomes the
-            // selection, so the pages that move are the ones the panel marks.
-            if (std::ranges::find(dragged, page) == dragged.end()) {
-                dragged = {page};
-                if (page < tab.page_count) {
-                    tab.page_selection = {page};
-                    tab.selection_anchor = page;
-                }
-                tab.pending_scroll = PendingScroll{page, 0};
-            }
-            state.drag = std::move(dragged);
-        }
-        // Only a release over a page drops; one anywhere else ends the drag with no move.
-        if (state.drag && ImGui::IsMouseReleased(ImGuiMouseButton_Left) && pointer_known &&
-            ImGui::IsMouseHoveringRect(at, ImVec2(at.x + row_width, at.y + height), false))
-            released = true;
-        if (current && scroll_to_current) ImGui::SetScrollHereY(0.5f);
-        ImGui::PopID();
-
-        if (ImGui::IsRectVisible(at, ImVec2(at.x + row_width, at.y + height))) {
-            ImDrawList* draw = ImGui::GetWindowDrawList();
-            const float x = at.x + (row_width - width) / 2;
-            const ImVec2 min(x, at.y + 4), max(x + width, at.y + 4 + thumb_height);
-            draw->AddRectFilled(ImVec2(min.x + 1, min.y + 2), ImVec2(max.x + 1, max.y + 2),
-                                theme::packed(p.shadow));
-            draw->AddRectFilled(min, max, IM_COL32_WHITE);
-            const auto image = tab.thumbnail_renders.find(page);
-            if (image != tab.thumbnail_renders.end() && image->second.texture) {
-                draw->AddImage(reinterpret_cast<ImTextureID>(image->second.texture->id), min, max);
-            }
-            draw->AddRect(min, max, theme::packed(current || selected ? p.accent : p.border), 0, 0,
-                          current || selected ? 2.0f : 1.0f);
-            const std::string label = info.label.empty() ? std::to_string(page + 1) : info.label;
-            const float text_width = ImGui::CalcTextSize(label.c_str()).x;
-            draw->AddText(ImVec2(at.x + (row_width - text_width) / 2, max.y + 4),
-                          theme::packed(current ? p.text : p.text_secondary), label.c_str());
-            tab.want_thumbnail(page, false);
-        }
-        ImGui::Dummy(ImVec2(0, pages_row_gap));
-    }
-    const float right = left + row_width;
-
-    if (state.drag) {
-        const std::uint64_t n = state.drag->size();
-        if (!released && !ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-            state.drag.reset();
-        } else if (!pointer_known) {
-            if (released) state.drag.reset();
-        } else {
-            const std::optional<std::uint64_t> index = widgets::insertion_index(rows, mouse.y);
-            if (index) draw_insertion_line(rows, left, right, *index, drag_line_past_end);
-            const std::string label = i18n::tr_plural(i18n::current_language(), n, "{n} page",
-                                                      "{n} pages");
-            ImGui::GetForegroundDrawList()->AddText(
-                theme::font(theme::FontFamily::Medium, 12), 12, ImVec2(mouse.x + 14, mouse.y + 14),
-                theme::packed(p.accent_fill), label.c_str());
-            if (const float step = widgets::edge_scroll(mouse.y, list_min.y, list_max.y); step != 0)
-                ImGui::SetScrollY(ImGui::GetScrollY() + step);
-            if (released) {
-                std::vector<std::uint64_t> dragged = std::move(*state.drag);
-                state.drag.reset();
-                if (index) {
-                    if (auto move = widgets::move_dragged_pages(std::move(dragged), *index,
-                                                                tab.current_page)) {
-                        tab.current_page = move->current;
-                        tab.page_selection = std::move(move->selection);
-                        tab.pending_operation =
-                            engine::EditOp{engine::EditOp::MovePages{move->pages, move->target}};
-                    }
-                }
-            }
-        }
-    }
-
+    for (std::size_t page = 0; page < count; ++page) page_row(r, page);
+    page_drag_step(r, mouse, pointer_known, left, list_min, list_max);
     widgets::end_child();
 
     // Where files dropped on the panel would be inserted, for the window's drop handling.
     if (editable) {
         state.rect = widgets::PanelRect{window_min.x, window_min.y, window_max.x, window_max.y};
-        state.rows = std::move(rows);
+        state.rows = std::move(r.rows);
     }
 }
 

@@ -19,6 +19,10 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
 // left for `then` to commit; after Undo it is gone).
 bool ask_before_commit(TabView& view, const engine::OpenDocument& doc, std::function<void()> then);
 
+// What the window goes on drawing of the committed paragraph until its page is drawn anew, the
+// document being at `revision`.
+LandingParagraph landing_of(const ParagraphEditing& typed, std::uint64_t revision);
+
 // The tab's queued edit was run: when it was the change of the open paragraph's selected
 // characters, that paragraph takes its outcome (a new baseline, or its format back).
 void paragraph_change_applied(TabView& view, bool applied);

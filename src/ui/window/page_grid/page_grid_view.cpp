@@ -65,6 +65,197 @@ void grid_frame_keys(DocumentTab& tab, FrameInput& input, bool may_change, std::
     if (out.clear_selection) tab.page_selection.clear();
 }
 
+// What the cards of one frame share: the tab, its pages and where they are drawn.
+struct GridFrame {
+    DocumentTab& tab;
+    std::span<const engine::PageInfo> pages;
+    const ScreenRect& area;
+    bool interactive;
+    bool may_organize;
+    float pixels_per_point;
+    const theme::Palette& p;
+    ImDrawList* draw;
+    ImFont* font;
+    GridFrameOutput& result;
+    std::optional<PageGridAction> card_action;
+};
+
+// The scroll a frame asks for: to a page the organizer named, else back to the cell a zoom
+// kept in place.
+void grid_scroll_request(DocumentTab& tab, const GridLayout& layout, ScreenPoint cell,
+                         std::size_t page_count) {
+    const auto anchor = std::exchange(tab.grid_scroll_anchor, std::nullopt);
+    if (const auto page = std::exchange(tab.organize_scroll_to, std::nullopt); page && layout.columns > 0) {
+        const float row_top = static_cast<float>(*page / layout.columns) * cell.y;
+        ImGui::SetNextWindowScroll(ImVec2(-1, std::max(row_top - grid_top_space, 0.0f)));
+    } else if (anchor && anchor->first < page_count) {
+        // The anchored cell's top goes back to where it was before the zoom changed.
+        const float cell_top = layout.card({0, grid_top_space}, anchor->first).min.y;
+        ImGui::SetNextWindowScroll(ImVec2(-1, std::max(cell_top - anchor->second, 0.0f)));
+    }
+}
+
+// The card's widget: a click selects and goes to the page, a drag carries the selection (or
+// the card alone) to a new place, a double click opens the page. Answers whether it is hovered.
+bool grid_card_widget(GridFrame& g, std::size_t page, const ScreenRect& card) {
+    DocumentTab& tab = g.tab;
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetCursorScreenPos(ImVec2(card.min.x, card.min.y));
+    ImGui::PushID(static_cast<int>(page));
+    ImGui::InvisibleButton("##card", ImVec2(card.width(), card.height()));
+    ImGui::SetItemAllowOverlap();  // the card's buttons lie on it
+    const bool hovered = ImGui::IsItemHovered();
+    if (g.interactive && ImGui::IsItemClicked(ImGuiMouseButton_Left)) {
+        tab.select_page_click(page, io.KeyShift, io.KeyCtrl, false);
+        tab.go_to_page(page);
+    }
+    if (g.interactive && g.may_organize && !tab.tools.grid_drag && ImGui::IsItemActive() &&
+        ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
+        tab.tools.grid_drag = start_page_drag(page, tab.page_selection, tab.selection_anchor);
+    }
+    if (g.interactive && hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+        tab.organize_view = false;
+        tab.go_to_page(page);
+    }
+    if (g.interactive) menus::page_card_menu(tab, page, g.may_organize);
+    ImGui::PopID();
+    return hovered;
+}
+
+// The highlight, the paper with its shadow and the page's image, and the border.
+void paint_grid_thumbnail(GridFrame& g, std::size_t page, const ScreenRect& card, bool selected,
+                          bool hovered, ScreenRect& thumb) {
+    DocumentTab& tab = g.tab;
+    const theme::Palette& p = g.p;
+    ImDrawList* draw = g.draw;
+    if (selected || hovered) {
+        draw->AddRectFilled(ImVec2(card.min.x + 4, card.min.y + 4), ImVec2(card.max.x - 4, card.max.y - 4),
+                            theme::packed(selected ? p.selection_bg : p.hover_bg), 8);
+    }
+    const float w = std::max(g.pages[page].width, 1.0f);
+    const float h = std::max(g.pages[page].height, 1.0f);
+    thumb = grid_thumbnail_rect(card, w, h);
+    draw->AddRectFilled(ImVec2(thumb.min.x + 1, thumb.min.y + 2), ImVec2(thumb.max.x + 1, thumb.max.y + 2),
+                        theme::packed(p.shadow));
+    draw->AddRectFilled(ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y), IM_COL32_WHITE);
+    // A cell drawn larger than the ordinary thumbnail asks for an image of its size.
+    const GridCellImage image = grid_cell_image(tab, page, w, thumb.width() * g.pixels_per_point,
+                                                grid_rects_overlap(card, g.area));
+    if (image.shown_width) g.result.shown_widths.push_back({page, thumb.width() * g.pixels_per_point});
+    if (image.request) g.result.large_renders.push_back(*image.request);
+    const TextureRef* texture = image.drawn == GridCellTexture::Large
+                                    ? &tab.grid_renders.at(page).texture
+                                : image.drawn == GridCellTexture::Thumbnail
+                                    ? &tab.thumbnail_renders.at(page).texture
+                                    : nullptr;
+    if (texture != nullptr) {
+        draw->AddImage(reinterpret_cast<ImTextureID>((*texture)->id),
+                       ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y));
+    }
+    draw->AddRect(ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y),
+                  theme::packed(selected ? p.accent : p.border), 0, 0, selected ? 2.0f : 1.0f);
+}
+
+// The page's label under its thumbnail, the rotate and delete buttons and the check box.
+void grid_card_controls(GridFrame& g, std::size_t page, const ScreenRect& card,
+                        const ScreenRect& thumb, bool selected, bool hovered) {
+    DocumentTab& tab = g.tab;
+    const std::string label =
+        g.pages[page].label.empty() ? std::to_string(page + 1) : g.pages[page].label;
+    const std::string shown = elide_grid_label(label, card.width() - 16, [&](std::string_view t) {
+        return g.font->CalcTextSizeA(12, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
+    });
+    const float text_width = g.font->CalcTextSizeA(12, FLT_MAX, 0, shown.c_str()).x;
+    g.draw->AddText(g.font, 12, ImVec2(card.centre().x - text_width / 2, thumb.max.y + 8),
+                    theme::packed(g.p.text_secondary), shown.c_str());
+    // Rotate and delete buttons under the thumbnail, shown on the highlighted card (the
+    // selected ones, or the current page while nothing is selected) and the hovered one.
+    const bool highlighted = selected || (tab.page_selection.empty() && page == tab.current_page);
+    if (hovered || highlighted) {
+        ImGui::SetCursorScreenPos(ImVec2(card.centre().x - toolbar_width / 2,
+                                         card.max.y - toolbar_height - 26));
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3, 0));
+        page_tile_buttons(g.interactive && g.may_organize, label, page, g.pages.size(), g.card_action);
+        ImGui::PopStyleVar();
+    }
+    if (g.interactive) {
+        ImGui::PushID(static_cast<int>(page));
+        const std::string name =
+            i18n::fill_placeholders(i18n::tr("Select page {label}"), {{"label", label}});
+        if (page_check_box(page_check_box_rect(card), selected, name)) {
+            toggle_page_selection(tab, page);
+            tab.go_to_page(page);
+        }
+        ImGui::PopID();
+    }
+}
+
+void grid_card(GridFrame& g, std::size_t page, const ScreenRect& card, std::vector<GridCell>& cells) {
+    const bool selected = g.tab.page_selection.contains(page);
+    const bool hovered = grid_card_widget(g, page, card);
+    cells.push_back({page, card});
+    ScreenRect thumb;
+    paint_grid_thumbnail(g, page, card, selected, hovered, thumb);
+    g.tab.want_thumbnail(page, true);
+    grid_card_controls(g, page, card, thumb, selected, hovered);
+}
+
+// While the pages are dragged, the drop line and their count; on release they move there (or,
+// with Ctrl, are copied).
+void grid_drag_step(DocumentTab& tab, ImDrawList* draw, std::span<const GridCell> cells,
+                    bool interactive) {
+    if (!tab.tools.grid_drag) return;
+    const ImGuiIO& io = ImGui::GetIO();
+    const ImVec2 pointer = io.MousePos;
+    if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+        draw_drag_feedback(draw, cells, tab.tools.grid_drag->size(), pointer);
+        return;
+    }
+    const std::vector<std::uint64_t> dragged = *std::exchange(tab.tools.grid_drag, std::nullopt);
+    const auto index = grid_insert_index(cells, {pointer.x, pointer.y});
+    if (interactive && index) {
+        PageDrop drop = drop_pages(dragged, *index, io.KeyCtrl);
+        if (drop.operation) queue_edit(tab, std::move(*drop.operation));
+        if (drop.selection) tab.page_selection = std::move(*drop.selection);
+    }
+}
+
+// Insertion gaps before every page and after the last, while nothing is dragged.
+void grid_insertion_gaps(GridFrame& g, std::span<const GridCell> cells, float cell_height) {
+    if (!g.interactive || !g.may_organize || g.tab.tools.grid_drag) return;
+    const auto label_of = [&](std::uint64_t page) {
+        return g.pages[page].label.empty() ? std::to_string(page + 1) : g.pages[page].label;
+    };
+    for (const GridInsertPoint& gap :
+         grid_insert_points(cells, g.pages.size(), cell_height, true, label_of)) {
+        if (insertion_gap(gap.index, gap.centre, gap.line_height, gap.tooltip, g.p)) {
+            g.result.insert_before = gap.index;
+        }
+    }
+}
+
+// Files dropped on the grid go before the page the pointer is nearest to; Ctrl+wheel over the
+// grid or a shortcut zooms, keeping the cell in view in place.
+void grid_drop_and_zoom(DocumentTab& tab, std::span<const GridCell> cells, const ScreenRect& area,
+                        bool interactive, bool may_organize, float zoom_factor) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const ScreenPoint pointer{io.MousePos.x, io.MousePos.y};
+    const bool pointer_inside = std::isfinite(pointer.x) && std::isfinite(pointer.y) &&
+                                area.contains(pointer);
+    tab.grid_drop_index.reset();
+    if (pointer_inside && may_organize && !tab.tools.grid_drag) {
+        tab.grid_drop_index = grid_insert_index(cells, pointer);
+    }
+    if (const auto zoom = next_grid_zoom(tab.grid_zoom, interactive ? zoom_factor : 1, pointer_inside,
+                                         ImGui::IsMouseDown(ImGuiMouseButton_Middle),
+                                         std::exchange(tab.grid_zoom_request, std::nullopt))) {
+        tab.grid_zoom = *zoom;
+        if (const auto kept = grid_zoom_anchor(cells, area, pointer_inside ? std::optional(pointer) : std::nullopt)) {
+            tab.grid_scroll_anchor = std::pair{kept->page, kept->offset};
+        }
+    }
+}
+
 }  // namespace
 
 engine::EditOp grid_action_edit(const PageGridAction& action) {
@@ -100,15 +291,7 @@ GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInf
     const ScreenPoint cell = grid_cell_size(tab.grid_zoom);
     const GridLayout layout = grid_layout(area.width(), pages.size(), cell);
     ImGui::SetNextWindowContentSize(ImVec2(area.width(), layout.height() + 2 * grid_top_space));
-    const auto anchor = std::exchange(tab.grid_scroll_anchor, std::nullopt);
-    if (const auto page = std::exchange(tab.organize_scroll_to, std::nullopt); page && layout.columns > 0) {
-        const float row_top = static_cast<float>(*page / layout.columns) * cell.y;
-        ImGui::SetNextWindowScroll(ImVec2(-1, std::max(row_top - grid_top_space, 0.0f)));
-    } else if (anchor && anchor->first < pages.size()) {
-        // The anchored cell's top goes back to where it was before the zoom changed.
-        const float cell_top = layout.card({0, grid_top_space}, anchor->first).min.y;
-        ImGui::SetNextWindowScroll(ImVec2(-1, std::max(cell_top - anchor->second, 0.0f)));
-    }
+    grid_scroll_request(tab, layout, cell, pages.size());
     const std::string id = "page-grid-" + std::to_string(tab.document_id);
     ImGui::BeginChild(id.c_str(), ImVec2(area.width(), area.height()), false, ImGuiWindowFlags_NoBackground);
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -117,96 +300,17 @@ GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInf
     const float scroll = ImGui::GetScrollY();
     const RowSpan rows = grid_rows_to_build(layout, scroll - grid_top_space, scroll + area.height());
     tab.thumbnails_wanted.clear();
-    ImFont* font = theme::font(theme::FontFamily::Proportional, 12);
-    const ImGuiIO& io = ImGui::GetIO();
+    GridFrame g{tab,  pages, area, interactive, may_organize, pixels_per_point, p, draw,
+                theme::font(theme::FontFamily::Proportional, 12), result, std::nullopt};
     std::vector<GridCell> cells;
-    std::optional<PageGridAction> card_action;
     for (std::size_t row = rows.first; row < rows.end; ++row) {
         for (std::size_t column = 0; column < layout.columns; ++column) {
             const std::size_t page = row * layout.columns + column;
             if (page >= pages.size()) break;
-            const ScreenRect card = layout.card(origin, page);
-            const bool selected = tab.page_selection.contains(page);
-            ImGui::SetCursorScreenPos(ImVec2(card.min.x, card.min.y));
-            ImGui::PushID(static_cast<int>(page));
-            ImGui::InvisibleButton("##card", ImVec2(card.width(), card.height()));
-            ImGui::SetItemAllowOverlap();  // the card's buttons lie on it
-            const bool hovered = ImGui::IsItemHovered();
-            cells.push_back({page, card});
-            if (interactive && ImGui::IsItemClicked(ImGuiMouseButton_Left)) {
-                tab.select_page_click(page, io.KeyShift, io.KeyCtrl, false);
-                tab.go_to_page(page);
-            }
-            // Dragging a card carries the selection (or the card alone) to a new place.
-            if (interactive && may_organize && !tab.tools.grid_drag && ImGui::IsItemActive() &&
-                ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
-                tab.tools.grid_drag = start_page_drag(page, tab.page_selection, tab.selection_anchor);
-            }
-            if (interactive && hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
-                tab.organize_view = false;
-                tab.go_to_page(page);
-            }
-            if (interactive) menus::page_card_menu(tab, page, may_organize);
-            ImGui::PopID();
-            if (selected || hovered) {
-                draw->AddRectFilled(ImVec2(card.min.x + 4, card.min.y + 4), ImVec2(card.max.x - 4, card.max.y - 4),
-                                    theme::packed(selected ? p.selection_bg : p.hover_bg), 8);
-            }
-            const float w = std::max(pages[page].width, 1.0f);
-            const float h = std::max(pages[page].height, 1.0f);
-            const ScreenRect thumb = grid_thumbnail_rect(card, w, h);
-            draw->AddRectFilled(ImVec2(thumb.min.x + 1, thumb.min.y + 2), ImVec2(thumb.max.x + 1, thumb.max.y + 2),
-                                theme::packed(p.shadow));
-            draw->AddRectFilled(ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y), IM_COL32_WHITE);
-            // A cell drawn larger than the ordinary thumbnail asks for an image of its size.
-            const GridCellImage image =
-                grid_cell_image(tab, page, w, thumb.width() * pixels_per_point,
-                                grid_rects_overlap(card, area));
-            if (image.shown_width) result.shown_widths.push_back({page, thumb.width() * pixels_per_point});
-            if (image.request) result.large_renders.push_back(*image.request);
-            const TextureRef* texture = image.drawn == GridCellTexture::Large
-                                            ? &tab.grid_renders.at(page).texture
-                                        : image.drawn == GridCellTexture::Thumbnail
-                                            ? &tab.thumbnail_renders.at(page).texture
-                                            : nullptr;
-            if (texture != nullptr) {
-                draw->AddImage(reinterpret_cast<ImTextureID>((*texture)->id),
-                               ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y));
-            }
-            draw->AddRect(ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y),
-                          theme::packed(selected ? p.accent : p.border), 0, 0, selected ? 2.0f : 1.0f);
-            tab.want_thumbnail(page, true);
-            const std::string label =
-                pages[page].label.empty() ? std::to_string(page + 1) : pages[page].label;
-            const std::string shown = elide_grid_label(label, card.width() - 16, [&](std::string_view t) {
-                return font->CalcTextSizeA(12, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
-            });
-            const float text_width = font->CalcTextSizeA(12, FLT_MAX, 0, shown.c_str()).x;
-            draw->AddText(font, 12, ImVec2(card.centre().x - text_width / 2, thumb.max.y + 8),
-                          theme::packed(p.text_secondary), shown.c_str());
-            // Rotate and delete buttons under the thumbnail, shown on the highlighted card (the
-            // selected ones, or the current page while nothing is selected) and the hovered one.
-            const bool highlighted =
-                selected || (tab.page_selection.empty() && page == tab.current_page);
-            if (hovered || highlighted) {
-                ImGui::SetCursorScreenPos(ImVec2(card.centre().x - toolbar_width / 2,
-                                                 card.max.y - toolbar_height - 26));
-                ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3, 0));
-                page_tile_buttons(interactive && may_organize, label, page, pages.size(), card_action);
-                ImGui::PopStyleVar();
-            }
-            if (interactive) {
-                ImGui::PushID(static_cast<int>(page));
-                const std::string name =
-                    i18n::fill_placeholders(i18n::tr("Select page {label}"), {{"label", label}});
-                if (page_check_box(page_check_box_rect(card), selected, name)) {
-                    toggle_page_selection(tab, page);
-                    tab.go_to_page(page);
-                }
-                ImGui::PopID();
-            }
+            grid_card(g, page, layout.card(origin, page), cells);
         }
     }
+    std::optional<PageGridAction>& card_action = g.card_action;
     if (!card_action && header_action) card_action = std::move(header_action);
     if (card_action) {
         // A card button's click replaces whatever waits in the slot, as a new choice should.
@@ -214,52 +318,11 @@ GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInf
         tab.tools.last_queued = tab.pending_operation->action_name().render(
             tab.pending_operation->action_name().template_text);
     }
-    if (tab.tools.grid_drag) {
-        const ImVec2 pointer = io.MousePos;
-        if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-            draw_drag_feedback(draw, cells, tab.tools.grid_drag->size(), pointer);
-        } else {
-            const std::vector<std::uint64_t> dragged = *std::exchange(tab.tools.grid_drag, std::nullopt);
-            const auto index = grid_insert_index(cells, {pointer.x, pointer.y});
-            if (interactive && index) {
-                // Ctrl copies the pages instead of moving them.
-                PageDrop drop = drop_pages(dragged, *index, io.KeyCtrl);
-                if (drop.operation) queue_edit(tab, std::move(*drop.operation));
-                if (drop.selection) tab.page_selection = std::move(*drop.selection);
-            }
-        }
-    }
-    const ScreenPoint pointer{io.MousePos.x, io.MousePos.y};
-    const bool pointer_inside = std::isfinite(pointer.x) && std::isfinite(pointer.y) &&
-                                area.contains(pointer);
-    // Insertion gaps before every page and after the last, while nothing is dragged.
-    if (interactive && may_organize && !tab.tools.grid_drag) {
-        const auto label_of = [&](std::uint64_t page) {
-            return pages[page].label.empty() ? std::to_string(page + 1) : pages[page].label;
-        };
-        for (const GridInsertPoint& gap :
-             grid_insert_points(cells, pages.size(), cell.y, true, label_of)) {
-            if (insertion_gap(gap.index, gap.centre, gap.line_height, gap.tooltip, p)) {
-                result.insert_before = gap.index;
-            }
-        }
-    }
+    grid_drag_step(tab, draw, cells, interactive);
+    grid_insertion_gaps(g, cells, cell.y);
     ImGui::EndChild();
     if (interactive) grid_frame_keys(tab, input, may_organize, pages.size(), result);
-    // Files dropped on the grid go before the page the pointer is nearest to.
-    tab.grid_drop_index.reset();
-    if (pointer_inside && may_organize && !tab.tools.grid_drag) {
-        tab.grid_drop_index = grid_insert_index(cells, pointer);
-    }
-    // Zoom by Ctrl+wheel over the grid or by a shortcut, keeping the cell in view in place.
-    if (const auto zoom = next_grid_zoom(tab.grid_zoom, interactive ? zoom_factor : 1, pointer_inside,
-                                         ImGui::IsMouseDown(ImGuiMouseButton_Middle),
-                                         std::exchange(tab.grid_zoom_request, std::nullopt))) {
-        tab.grid_zoom = *zoom;
-        if (const auto kept = grid_zoom_anchor(cells, area, pointer_inside ? std::optional(pointer) : std::nullopt)) {
-            tab.grid_scroll_anchor = std::pair{kept->page, kept->offset};
-        }
-    }
+    grid_drop_and_zoom(tab, cells, area, interactive, may_organize, zoom_factor);
     return result;
 }
 

@@ -26,8 +26,8 @@ std::optional<EditorBackgroundKey> text_editor_key(const TabView& view, std::uin
         return EditorBackgroundKey{revision, box->page, EditedThing::AddedItem, *box->target};
     }
     if (const std::optional<LandingParagraph>& landing = view.landing_paragraph) {
-        const EditorBackgroundKey key{landing->revision, landing->typed.page, EditedThing::Paragraph,
-                                      landing->typed.block};
+        const EditorBackgroundKey key{landing->revision, landing->page, EditedThing::Paragraph,
+                                      landing->block};
         if (landing->revision == revision || view.tab.tools.text_background.key == key) return key;
     }
     return std::nullopt;

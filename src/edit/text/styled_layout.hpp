@@ -1,0 +1,369 @@
+// The styled paragraph's layout: each line cut into groups (stretches of one styled run and one
+// font), their widths as set, the room their word spaces have to narrow, and the breaking of
+// the paragraph's characters into lines no wider than their limits.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <unicode/uchar.h>
+
+#include "base/try.hpp"
+#include "edit/text/source_font_text.hpp"
+#include "edit/text/source_shaping.hpp"
+#include "edit/text/stretched_spaces.hpp"
+#include "edit/text/styled_paragraph.hpp"
+#include "edit/text/text_encoder.hpp"
+#include "edit/text/word_gap_rules.hpp"
+#include "edit/text/wrap_lines.hpp"
+
+namespace folionix::edit::styled {
+
+using Ops = std::vector<content::Operation>;
+
+inline bool layout_white_space(char32_t c) {
+    return c == 0x09 || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x20 ||
+           (c >= 0x85 && u_isUWhiteSpace(static_cast<UChar32>(c)));
+}
+
+// How a styled run's text is set: Tf size, spacing and scaling in text space, page units per
+// text-space unit.
+
+struct GroupSetup {
+    double size = 0;
+    double char_spacing = 0;
+    double word_spacing = 0;
+    double ratio = 1;
+    double scale = 1;   // page units per text-space unit up the line: sizes
+    double xscale = 1;  // and along it: advances and spacing
+};
+
+// A stretch of one line drawn with one styled run and one font: placements [first, last).
+struct Group {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    double width = 0;
+    std::optional<SourceShaped> shaped;
+    std::string subset;  // resource of the shaped glyphs
+    double space = 0;    // the width of its word spaces as set, in page units
+    double room = 0;     // how much narrower they may be set
+};
+
+struct StyledLine {
+    std::vector<std::size_t> placements;
+    std::vector<Group> groups;
+    bool hard_break = false;  // a line feed ends it
+    double width = 0;
+    double x = 0;
+    double y = 0;
+};
+
+inline std::size_t characters_in(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+class StyledLayout {
+  public:
+    StyledLayout(const cos::Document& document, const std::string& text,
+                 const std::vector<StyledRun>& styled, const std::vector<Placement>& placements,
+                 const TextBlockEdit& request, const StyledFonts& fonts,
+                 const ProducerGaps& producer, const std::map<std::size_t, double>& kept_wide)
+        : document_(document),
+          text_(text),
+          styled_(styled),
+          placements_(placements),
+          request_(request),
+          fonts_(fonts),
+          producer_(producer),
+          wide_gaps_(kept_wide),
+          wide_(wide_spaces()) {}
+
+    GroupSetup setup(const StyledRun& s, bool plain) const {
+        GroupSetup g;
+        const TextStyleRange* range = s.range;
+        g.scale = std::max(1e-6, s.run.unit_height);
+        g.xscale = s.run.baseline_scale();
+        const double size = range && range->font_size
+                                ? *range->font_size
+                                : request_.font_size.value_or(s.run.font_size);
+        g.size = std::max(0.1, size) / g.scale;
+        g.char_spacing = !(range && range->char_spacing) && request_.char_spacing
+                             ? *request_.char_spacing / g.xscale
+                             : s.run.state.letter_spacing();
+        g.ratio = !(range && range->horizontal_scale) && request_.horizontal_scaling
+                      ? std::clamp(*request_.horizontal_scaling / 100, 0.1, 10.0)
+                      : s.run.state.horizontal_scale;
+        g.word_spacing = s.run.state.word_spacing;
+        if (plain) {
+            g.ratio *= s.fit;
+            g.word_spacing += s.space_extra;
+            g.char_spacing += s.letter_extra;
+        }
+        return g;
+    }
+
+    const std::string& source_text() const { return text_; }
+
+    // What the placements draw: a character mapped only by its compatibility form as that form.
+    std::string text_of(std::size_t first, std::size_t last) const {
+        std::string out;
+        for (std::size_t i = first; i < last; ++i) {
+            const Placement& p = placements_[i];
+            if (p.shown.empty())
+                out.append(text_, p.start, p.length);
+            else
+                out += p.shown;
+        }
+        return out;
+    }
+
+    // A character drawn by a compatibility form stands in a group of its own, which its
+    // ActualText span encloses.
+    bool same_style(std::size_t a, std::size_t b) const {
+        return placements_[a].run == placements_[b].run &&
+               placements_[a].font == placements_[b].font && placements_[a].shown.empty() &&
+               placements_[b].shown.empty();
+    }
+
+    // The group's width in page units, its wide gaps with it.
+    Result<double> measure_group(Group& group) const {
+        return FOLIONIX_TRY(measure_glyphs(group)) + wide_in(group);
+    }
+
+    // The width of the group's glyphs and spaces as set, in page units; a complex-script group
+    // is shaped to be measured.
+    Result<double> measure_glyphs(Group& group) const {
+        const Placement& p = placements_[group.first];
+        const StyledRun& s = styled_[p.run];
+        const std::string text = text_of(group.first, group.last);
+        if (fonts_.fallback_names.contains(p.font)) {
+            const GroupSetup g = setup(s, true);
+            double advance = 0;
+            for (std::size_t i = group.first; i < group.last; ++i) {
+                const auto& advances = fonts_.fallback->advances;
+                const auto found = std::ranges::find(advances, placements_[i].ch,
+                                                     &std::pair<char32_t, double>::first);
+                advance += (found == advances.end() ? 0 : found->second) * g.size + g.char_spacing;
+            }
+            return advance * g.ratio * g.xscale;
+        }
+        auto shaping = FOLIONIX_TRY(shape_with_source_font(document_, fonts_.dict, p.font, text));
+        if (auto* shaped = std::get_if<SourceShaped>(&shaping)) {
+            const GroupSetup g = setup(s, false);
+            const double spacing = spacing_of(g, text);
+            group.shaped = std::move(*shaped);
+            return g.ratio * (spacing + g.size * group.shaped->row.advance) * g.xscale;
+        }
+        const auto font = fonts_.map.find(p.font);
+        if (font == fonts_.map.end())
+            return std::unexpected(Error::message("the paragraph font is missing"));
+        auto key = std::tuple{p.font, p.run, text};
+        if (const auto known = plain_widths_.find(key); known != plain_widths_.end())
+            return known->second;
+        const GroupSetup g = setup(s, true);
+        double width = 0;
+        if (!word_spacing_moves_spaces(font->second.font, text)) {
+            // The source's word gaps go after the spaces as moves (Tw would widen code 32).
+            const auto spaces = static_cast<double>(std::ranges::count(text, ' '));
+            width = (text_advance(font->second.font, text, g.size, font->second.space,
+                                  g.char_spacing, g.word_spacing - s.space_extra) +
+                     spaces * s.space_extra) *
+                    g.ratio * g.xscale;
+        } else {
+            width = text_advance(font->second.font, text, g.size, font->second.space,
+                                 g.char_spacing, g.word_spacing) *
+                    g.ratio * g.xscale;
+        }
+        plain_widths_.emplace(std::move(key), width);
+        return width;
+    }
+
+    // Character and word spacing over a cluster's or a group's text.
+    static double spacing_of(const GroupSetup& g, std::string_view text) {
+        std::size_t chars = 0;
+        for (const char c : text) {
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+                ++chars;
+        }
+        const auto spaces = static_cast<double>(std::ranges::count(text, ' '));
+        return g.char_spacing * static_cast<double>(chars) + g.word_spacing * spaces;
+    }
+
+    std::vector<Group> groups_of(std::span<const std::size_t> indices) const {
+        std::vector<Group> groups;
+        for (const std::size_t i : indices) {
+            // A wide gap ends its group: the next one starts that much further on.
+            if (groups.empty() || !same_style(groups.back().first, i) ||
+                wide_[groups.back().last - 1] > 0)
+                groups.push_back(Group{i, i + 1, 0, std::nullopt, {}});
+            else
+                groups.back().last = i + 1;
+        }
+        return groups;
+    }
+
+    Result<double> measure(std::span<const std::size_t> indices) const {
+        double width = 0;
+        for (Group& group : groups_of(indices))
+            width += FOLIONIX_TRY(measure_group(group));
+        return width;
+    }
+
+    // How much narrower the word space at placement `i` may be set, when its spaces can be
+    // narrowed at all: its width now less the least the font's own space (without the gap the
+    // source added between words) may be squeezed to, by the producer's gaps. None for a space
+    // drawn glyph by glyph or not a plain space.
+    std::optional<double> space_room(std::size_t i, double width) const {
+        const Placement& p = placements_[i];
+        if (p.ch != ' ' || fonts_.fallback_names.contains(p.font))
+            return std::nullopt;
+        const auto font = fonts_.map.find(p.font);
+        if (font == fonts_.map.end())
+            return std::nullopt;
+        const StyledRun& s = styled_[p.run];
+        const GroupSetup g = setup(s, true);
+        const double own = text_advance(font->second.font, " ", g.size, font->second.space,
+                                        g.char_spacing, g.word_spacing - s.space_extra) *
+                           g.ratio * g.xscale;
+        if (!std::isfinite(own))
+            return std::nullopt;
+        return std::max(0.0, width - wide_[i] - (own - space_squeeze(own, producer_)));
+    }
+
+    // The width of the group's word spaces and how much narrower they may all be set: those of
+    // the space with the least room (none where no space may narrow).
+    Result<void> measure_room(Group& group) const {
+        for (std::size_t i = group.first; i < group.last; ++i) {
+            if (placements_[i].ch != ' ')
+                continue;
+            const std::size_t one[] = {i};
+            const double width = FOLIONIX_TRY(measure(one));
+            const auto room = space_room(i, width);
+            if (room && (group.space == 0 || *room < group.room)) {
+                group.space = width - wide_[i];
+                group.room = *room;
+            }
+        }
+        return {};
+    }
+
+    // Lines no wider than their limit (`limits[n]` for line n, `limit` past them); words never
+    // split and white space never starts a break. With `shrink`, a line takes a word when
+    // narrowing its word spaces, each by no more than its room, brings it within the limit.
+    Result<std::vector<StyledLine>> break_lines(double limit, const std::vector<double>& limits,
+                                                bool shrink) const {
+        std::vector<StyledLine> lines;
+        StyledLine current;
+        double running = 0;
+        double squeezed = 0;  // what the line's word spaces may give up together
+        const auto end_line = [&] {
+            lines.push_back(std::move(current));
+            current = {};
+            running = 0;
+            squeezed = 0;
+        };
+        std::size_t i = 0;
+        while (i < placements_.size()) {
+            const char32_t c = placements_[i].ch;
+            if (c == '\n') {
+                current.hard_break = true;
+                end_line();
+                ++i;
+                continue;
+            }
+            std::size_t end = i + 1;
+            if (!layout_white_space(c)) {
+                while (end < placements_.size()) {
+                    const char32_t next = placements_[end].ch;
+                    if (next == '\n' || layout_white_space(next) ||
+                        can_break_between(placements_[end - 1].ch, next))
+                        break;
+                    ++end;
+                }
+            }
+            std::vector<std::size_t> segment;
+            for (std::size_t k = i; k < end; ++k)
+                segment.push_back(k);
+            const double width = FOLIONIX_TRY(measure(segment));
+            if (!current.placements.empty() && !layout_white_space(c) &&
+                running + width - squeezed >
+                    (lines.size() < limits.size() ? limits[lines.size()] : limit)) {
+                while (!current.placements.empty() &&
+                       layout_white_space(placements_[current.placements.back()].ch))
+                    current.placements.pop_back();
+                end_line();
+            }
+            if (shrink && c == ' ') {
+                if (const auto room = space_room(i, width))
+                    squeezed += *room;
+            }
+            current.placements.insert(current.placements.end(), segment.begin(), segment.end());
+            running += width;
+            i = end;
+        }
+        if (!current.placements.empty())
+            lines.push_back(std::move(current));
+        return lines;
+    }
+
+  private:
+    const cos::Document& document_;
+    const std::string& text_;
+    const std::vector<StyledRun>& styled_;
+    const std::vector<Placement>& placements_;
+    const TextBlockEdit& request_;
+    const StyledFonts& fonts_;
+    const ProducerGaps& producer_;
+    const std::map<std::size_t, double>& wide_gaps_;  // by the space's offset in the text
+    std::vector<double> wide_;  // what the producer set each space wider than its line's others
+    // Widths of plain groups by font, styled run and text, each measured once: CJK text breaks
+    // after every character, and encoding one walks the font's whole code table.
+    mutable std::map<std::tuple<std::string, std::size_t, std::string>, double> plain_widths_;
+
+    // For each placement, what the producer set it wider than its line's other gaps: a space
+    // between two words that the text keeps after the word the producer set it after.
+    std::vector<double> wide_spaces() const {
+        std::vector<double> out(placements_.size(), 0);
+        for (std::size_t i = 1; i + 1 < placements_.size(); ++i) {
+            if (placements_[i].ch != ' ' || layout_white_space(placements_[i - 1].ch) ||
+                layout_white_space(placements_[i + 1].ch))
+                continue;
+            if (const auto found = wide_gaps_.find(placements_[i].start); found != wide_gaps_.end())
+                out[i] = found->second;
+        }
+        return out;
+    }
+
+  public:
+    // What the producer set the group's spaces wider than their line's other gaps, together.
+    double wide_in(const Group& group) const {
+        double sum = 0;
+        for (std::size_t i = group.first; i < group.last; ++i)
+            sum += wide_[i];
+        return sum;
+    }
+
+    // The width the group's word spaces are set at, wide gaps aside; none where it has none or
+    // they can't be measured alone.
+    std::optional<double> plain_space(const Group& group) const {
+        for (std::size_t i = group.first; i < group.last; ++i) {
+            if (placements_[i].ch != ' ')
+                continue;
+            Group one{i, i + 1, 0, std::nullopt, {}};
+            const Result<double> width = measure_glyphs(one);
+            if (!width || !std::isfinite(*width))
+                return std::nullopt;
+            return *width;
+        }
+        return std::nullopt;
+    }
+};
+
+}  // namespace folionix::edit::styled

@@ -1,0 +1,324 @@
+// The laid paragraph: the preview's layout of the typed text, the widths of its characters in the
+// faces shown, and the work on copies it follows (the commit's plan, its lines and the words kept
+// in glyphs of their own), so that the rows break where the commit's lines will.
+#include "ui/window/overlays/paragraph_overlay_parts.hpp"
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/utf8.hpp"
+#include "edit/text/caret_place.hpp"
+#include "edit/text/detected_alignment.hpp"
+#include "edit/text/invisible_cover.hpp"
+#include "engine/session/edit_previews.hpp"
+#include "engine/session/page_objects.hpp"
+#include "engine/session/paragraph_source.hpp"
+#include "fonts/font_name.hpp"
+#include "jobs/background_result.hpp"
+#include "ui/canvas/editor_background.hpp"
+#include "ui/canvas/overlays/discard_question.hpp"
+#include "ui/canvas/overlays/paragraph_editing.hpp"
+#include "ui/canvas/overlays/queued_edit.hpp"
+#include "ui/canvas/overlays/typed_boxes.hpp"
+#include "ui/canvas/overlays/typed_text_rule.hpp"
+#include "ui/canvas/overlays/wide_characters.hpp"
+#include "ui/window/overlays/editor_fonts.hpp"
+#include "ui/window/overlays/page_overlays.hpp"
+#include "ui/window/overlays/paragraph_format_bar.hpp"
+#include "ui/text/preview_placement.hpp"
+#include "ui/text/text_edit_start.hpp"
+#include "i18n/lookup.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/canvas/tab_view.hpp"
+
+namespace folionix::ui::canvas {
+
+// Only a change of the words is retyped line by line; a change of format or options goes to the
+// general rewrite, which wraps the paragraph anew.
+bool only_words_changed(const ParagraphEditing& editing) {
+    return editing.style == editing.initial_style && editing.font_key == editing.initial_font_key &&
+           editing.options == editing.initial_options && editing.alignment == editing.initial_alignment;
+}
+
+// Keeps the plan of how the commit sets the lines in step with the typed text: a finished plan
+// is taken, and the next one started on a copy for the text as it is now. The plan reads the
+// whole page again, which grows with the paragraph, so the frame never waits for it: the rows
+// follow the last plan meanwhile. True while one is being made.
+bool refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc) {
+    if (editing.planning.valid()) {
+        if (editing.planning.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return true;
+        editing.plan = editing.planning.get();
+        editing.planned_for = std::exchange(editing.planning_for, {});
+        editing.planning = {};
+    }
+    const std::string joined = edit_text::join_paragraph_lines(editing.text);
+    if (joined == editing.planned_for) return false;
+    if (editing.text == editing.initial || !doc.document) {
+        editing.planned_for = joined;
+        editing.plan.reset();
+        return false;
+    }
+    editing.planning_for = joined;
+    editing.planning = jobs::background_result(
+        "folionix-plan", [copy = doc.document->fork().document, page = editing.page,
+                          block = editing.block, joined]() mutable {
+            return engine::paragraph_retype_plan(std::move(copy), page, block, joined);
+        });
+    return true;
+}
+
+// Keeps the paragraph's words shown in glyphs of their own in step with the document: read on a
+// copy when the paragraph opens and after a change of it is applied (reading the page grows
+// with it, so the frame never waits), the words read before drawn meanwhile. True while they
+// are read.
+bool follow_kept_codes(ParagraphEditing& editing, const engine::OpenDocument& doc) {
+    if (editing.kept_reading.valid()) {
+        if (editing.kept_reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return true;
+        editing.kept_codes = editing.kept_reading.get();
+        editing.kept_reading = {};
+    }
+    if (!doc.document || editing.kept_revision == doc.revision()) return false;
+    editing.kept_revision = doc.revision();
+    editing.kept_reading = jobs::background_result(
+        "folionix-kept-glyphs", [copy = doc.document->fork().document, page = editing.page,
+                                 block = editing.block]() mutable {
+            return engine::paragraph_kept_codes(std::move(copy), page, block);
+        });
+    return true;
+}
+
+// Keeps the commit's lines in step with the typed text: a finished commit on a copy is taken,
+// and the next one started for the text as it is now (the typing as the commit sends it; a
+// change of format is laid out by the preview itself). True while one is running.
+bool follow_commit(ParagraphEditing& editing, const engine::OpenDocument& doc) {
+    if (editing.committing.valid()) {
+        if (editing.committing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return true;
+        editing.committed = editing.committing.get();
+        editing.committed_for = std::exchange(editing.committing_for, {});
+        editing.committing = {};
+    }
+    const std::string joined = edit_text::join_paragraph_lines(editing.text);
+    if (editing.text == editing.initial || joined == editing.committed_for || !editing.source ||
+        !doc.document)
+        return false;
+    editing.committing_for = joined;
+    editing.committing = jobs::background_result(
+        "folionix-commit-copy",
+        [copy = doc.document->fork().document, source = editing.source,
+         typed = engine::EditOp::EditParagraph{{}, joined, editing.page, editing.block}]() mutable {
+            return engine::committed_paragraph_lines(std::move(copy), typed, source->block,
+                                                     source->page_runs);
+        });
+    return true;
+}
+
+// Where the page or the commit sets the paragraph's characters, while only its words changed:
+// the preview then draws them there. Until the commit of the text as typed is known the preview
+// sets the rows itself.
+const std::vector<edit::LaidLine>* laid_lines_of(const ParagraphEditing& editing) {
+    if (!editing.source || !only_words_changed(editing)) return nullptr;
+    if (editing.text == editing.initial) return &editing.source->lines;
+    if (!editing.committed || editing.committed_for != edit_text::join_paragraph_lines(editing.text))
+        return nullptr;
+    return &editing.committed->lines;
+}
+
+namespace {
+
+// The rows break and stretch where the commit's lines will; letters the page's font can't draw
+// are drawn in the face that stands in for it.
+void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, float scale) {
+    if (!editing.plan || !only_words_changed(editing) || !std::isfinite(job.wrap_width)) return;
+    std::vector<edit_text::PlannedRow> rows =
+        edit_text::planned_rows(job.text, editing.plan->lines, editing.rect[0], scale);
+    if (rows.size() != editing.plan->lines.size()) return;
+    const std::size_t plain_sections = job.sections.size();
+    // In the page's own face the characters take their own widths: a run's width on the page no
+    // longer holds once words moved between its lines, and the stretched rows take up the rest.
+    for (edit_text::PreviewSection& section : job.sections) {
+        if (section.format.family == edit_text::PreviewFamily::Registered) {
+            section.format.letter_spacing = 0;
+            section.format.word_spacing = 0;
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const edit::PlannedLine& line = editing.plan->lines[i];
+        if (line.fallback_letters.empty()) continue;
+        const std::size_t end = i + 1 < rows.size() ? rows[i + 1].byte : job.text.size();
+        std::size_t at = rows[i].byte;
+        while (at < end) {
+            const std::size_t word_end = std::min(job.text.find_first_of(" \t\n", at), end);
+            const std::string_view word = std::string_view(job.text).substr(at, word_end - at);
+            for (const edit::FallbackLetters& letters : line.fallback_letters) {
+                if (word.empty() || letters.word != word) continue;
+                const std::size_t from = at + letters.start;
+                // The format of the section that draws the letters' first character.
+                edit_text::PreviewFormat format;
+                for (std::size_t s = 0; s < plain_sections; ++s) {
+                    if (job.sections[s].start <= from && from < job.sections[s].end)
+                        format = job.sections[s].format;
+                }
+                format.substitute = true;
+                format.letter_spacing = 0;
+                format.word_spacing = 0;
+                job.sections.push_back({from, at + letters.end, format});
+            }
+            at = word_end + 1;
+        }
+    }
+    job.planned_rows = std::move(rows);
+}
+
+}  // namespace
+
+// The paragraph's characters, as typed, are baked in the faces that will draw them: those the
+// page's faces of its runs lack in the installed faces a commit sets them in.
+void want_characters(const ParagraphEditing& editing) {
+    if (!editing.source) return;
+    std::set<std::string> families;
+    const auto& registered = editor_fonts().registered();
+    for (const edit_text::PreviewRun& run : editing.source->runs) {
+        if (const auto family = registered.find(run.font_key); family != registered.end())
+            families.insert(family->second);
+    }
+    editor_fonts().want(editing.text, families);
+}
+
+namespace {
+
+LaidFrom laid_from(const ParagraphEditing& editing, float scale, float box_width) {
+    LaidFrom from;
+    from.text = editing.text;
+    from.initial = editing.initial;
+    from.style = editing.style;
+    from.initial_style = editing.initial_style;
+    from.font_key = editing.font_key;
+    from.initial_font_key = editing.initial_font_key;
+    from.options = editing.options;
+    from.initial_options = editing.initial_options;
+    from.alignment = editing.alignment;
+    from.initial_alignment = editing.initial_alignment;
+    from.font_size = editing.font_size;
+    from.rect = editing.rect;
+    from.source = editing.source;
+    from.planned_for = editing.planned_for;
+    if (editing.plan) from.plan_lines = editing.plan->lines.size();
+    from.committed_for = editing.committed_for;
+    if (editing.committed) from.committed_lines = editing.committed->lines.size();
+    from.faces = editor_fonts().faces_shown();
+    from.scale = scale;
+    from.box_width = box_width;
+    return from;
+}
+
+LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float box_width,
+                           edit_text::PlacedPreview spare) {
+    const EditorFonts& fonts = editor_fonts();
+    std::shared_ptr<KnownWidths> widths = editing.laid ? editing.laid->widths : nullptr;
+    if (!widths || widths->faces() != fonts.faces_shown())
+        widths = std::make_shared<KnownWidths>(fonts.faces_shown());
+    edit_text::PreviewEdit edit;
+    edit.initial_text = editing.initial;
+    edit.current = editing.style;
+    edit.initial = editing.initial_style;
+    edit.char_spacing = editing.options.char_spacing;
+    edit.display_size = paragraph_font_pixels(editing.font_size, scale, std::nullopt);
+    edit.source = editing.source.get();
+    edit.registered = fonts.registered();
+    const auto measure = [&](std::string_view text, const edit_text::PreviewFormat& f) {
+        return widths->measure(fonts, text, f);
+    };
+    LaidParagraph out;
+    out.widths = widths;
+    out.run_formats_from = {editing.style, editing.initial_style, editing.options.char_spacing, scale,
+                            editing.source.get(), widths.get()};
+    out.run_formats = editing.laid && editing.laid->run_formats_from == out.run_formats_from
+                          ? editing.laid->run_formats
+                          : std::make_shared<edit_text::RunFormats>();
+    out.job = edit_text::layout_preview(edit, editing.text, scale, box_width, measure, out.run_formats.get());
+    if (editing.alignment) out.job.centred = *editing.alignment == 1;
+    follow_plan(out.job, editing, scale);
+    const edit_text::GlyphMetrics metrics{
+        [&](char32_t c, const edit_text::PreviewFormat& f) { return widths->advance(fonts, c, f); },
+        [&](const edit_text::PreviewFormat& f) { return fonts.ascent(f); }};
+    std::span<const edit_text::LineAnchor> anchors;
+    double spacing = 1.5 * editing.font_size;
+    if (editing.source) {
+        anchors = editing.source->anchors;
+        spacing = edit_text::preview_line_spacing(anchors, editing.font_size,
+                                                  editing.source->block.lines.size(),
+                                                  editing.text.find('\n') != std::string::npos);
+    }
+    const float ratio = editing.style.size == editing.initial_style.size
+                            ? 1.0f
+                            : static_cast<float>(editing.style.size /
+                                                 std::max(editing.initial_style.size, 0.01));
+    if (const auto* lines = laid_lines_of(editing)) {
+        if (auto placed = edit_text::place_laid_preview(out.job, metrics, *lines, editing.rect, scale)) {
+            out.layout = std::move(*placed);
+            return out;
+        }
+    }
+    // The last rows serve from the edited one on while the same faces measure them.
+    const LaidParagraph* before = editing.laid && editing.laid->widths == widths ? editing.laid.get() : nullptr;
+    edit_text::PlacedPreview placed = edit_text::place_preview_after(
+        out.job, metrics, anchors, editing.rect, spacing, scale, ratio, box_width,
+        before ? &before->layout : nullptr, before ? &before->memo : nullptr, std::move(spare));
+    out.layout = std::move(placed.layout);
+    out.memo = std::move(placed.memo);
+    return out;
+}
+
+}  // namespace
+
+// The preview of the paragraph as it is now: the last layout when nothing it is laid out from
+// changed since.
+std::shared_ptr<const LaidParagraph> lay_out(ParagraphEditing& editing, float scale, float box_width) {
+    LaidFrom from = laid_from(editing, scale, box_width);
+    if (editing.laid && editing.laid->from == from) return editing.laid;
+    // Every layout is made here, never const: the one before the last, held by nothing else now,
+    // lends its room to the new one.
+    edit_text::PlacedPreview spare;
+    if (editing.retired && editing.retired.use_count() == 1) {
+        const auto old = std::const_pointer_cast<LaidParagraph>(std::exchange(editing.retired, nullptr));
+        spare.layout = std::move(old->layout);
+        spare.memo = std::move(old->memo);
+    }
+    auto laid = std::make_shared<LaidParagraph>(lay_out_anew(editing, scale, box_width, std::move(spare)));
+    laid->from = std::move(from);
+    editing.retired = std::exchange(editing.laid, laid);
+    return laid;
+}
+
+// The preview before the text field runs this frame, for the box's size and a click's place: the
+// last layout when only the work on copies came in since, as the field's run lays the paragraph
+// out again anyway. A frame then lays a long paragraph out once, not twice.
+std::shared_ptr<const LaidParagraph> lay_out_before_typing(ParagraphEditing& editing, float scale,
+                                                           float box_width) {
+    if (editing.laid) {
+        LaidFrom from = laid_from(editing, scale, box_width);
+        from.planned_for = editing.laid->from.planned_for;
+        from.plan_lines = editing.laid->from.plan_lines;
+        from.committed_for = editing.laid->from.committed_for;
+        from.committed_lines = editing.laid->from.committed_lines;
+        if (editing.laid->from == from) return editing.laid;
+    }
+    return lay_out(editing, scale, box_width);
+}
+
+}  // namespace folionix::ui::canvas
