@@ -214,10 +214,10 @@ std::vector<cos::ObjectId> bookmark_ids(const cos::Document& document,
 }
 
 std::vector<cos::ObjectId> link_ids(const cos::Document& document,
-                                    const std::vector<PageEntry>& kept_pages) {
+                                    const std::vector<cos::ObjectId>& pages) {
     std::vector<cos::ObjectId> links;
-    for (const PageEntry& page : kept_pages) {
-        const std::vector<cos::ObjectId> on_page = page_annotations(document, page.id, "Link");
+    for (const cos::ObjectId page : pages) {
+        const std::vector<cos::ObjectId> on_page = page_annotations(document, page, "Link");
         links.insert(links.end(), on_page.begin(), on_page.end());
     }
     return links;
@@ -246,7 +246,7 @@ bool RemovedTargets::leads_to_removed_page(const cos::Document& document,
 
 Result<void> drop_dangling_destinations(cos::Document& document,
                                         const std::vector<cos::ObjectId>& removed_pages,
-                                        const std::vector<PageEntry>& kept_pages) {
+                                        const std::vector<cos::ObjectId>& remaining_pages) {
     RemovedTargets removed{cos::ObjectIdSet(removed_pages.begin(), removed_pages.end()), {}};
     const std::optional<cos::ObjectId> catalog_id = dangling_catalog_id(document);
     if (catalog_id) {
@@ -265,7 +265,7 @@ Result<void> drop_dangling_destinations(cos::Document& document,
         if (const cos::Dictionary* catalog = dictionary_of(*catalog_object))
             candidates = bookmark_ids(document, *catalog);
     }
-    for (const cos::ObjectId id : link_ids(document, kept_pages))
+    for (const cos::ObjectId id : link_ids(document, remaining_pages))
         candidates.push_back(id);
 
     std::vector<DestinationRemoval> removals;

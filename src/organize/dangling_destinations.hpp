@@ -30,6 +30,6 @@ struct RemovedTargets {
 // page or name, and an /OpenAction that does. The bookmarks and links themselves stay.
 Result<void> drop_dangling_destinations(cos::Document& document,
                                         const std::vector<cos::ObjectId>& removed_pages,
-                                        const std::vector<PageEntry>& kept_pages);
+                                        const std::vector<cos::ObjectId>& remaining_pages);
 
 }  // namespace folionix::organize

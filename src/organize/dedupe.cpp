@@ -185,12 +185,8 @@ bool equal_at(const cos::Object& a_raw, const cos::Object& b_raw, const cos::Doc
         case cos::Kind::Array: {
             const cos::Array& x = *a.as_array();
             const cos::Array& y = *b.as_array();
-            if (x.size() != y.size())
-                return false;
-            for (std::size_t i = 0; i < x.size(); ++i)
-                if (!equal_at(x[i], y[i], document, replaced, depth + 1))
-                    return false;
-            return true;
+            return x.size() == y.size() &&
+                   !elements_differ(x, y, 0, x.size(), document, replaced, depth);
         }
         case cos::Kind::Dictionary:
             return dictionaries_equal(*a.as_dict(), *b.as_dict(), document, replaced, depth);
@@ -294,6 +290,16 @@ std::uint64_t structural_hash(const cos::Object& value, const cos::Document& doc
 bool objects_equal(const cos::Object& a, const cos::Object& b, const cos::Document& document,
                    const ObjectIdMap& replaced) {
     return equal_at(a, b, document, replaced, 0);
+}
+
+bool elements_differ(const cos::Array& a, const cos::Array& b, std::size_t first,
+                     std::size_t last, const cos::Document& document, const ObjectIdMap& replaced,
+                     std::size_t depth) {
+    last = std::min({last, a.size(), b.size()});
+    for (std::size_t i = first; i < last; ++i)
+        if (!equal_at(a[i], b[i], document, replaced, depth + 1))
+            return true;
+    return false;
 }
 
 bool refers_to_replaced(const cos::Object& value, const ObjectIdMap& replaced) {

@@ -29,6 +29,13 @@ std::uint64_t structural_hash(const cos::Object& value, const cos::Document& doc
 bool objects_equal(const cos::Object& a, const cos::Object& b, const cos::Document& document,
                    const ObjectIdMap& replaced);
 
+// Whether some element of `a` differs from the element of `b` at the same index, for the
+// indices first..last (last not included; both arrays hold them), compared as objects_equal
+// does. `depth` is the nesting level of the arrays themselves, 0 from outside.
+bool elements_differ(const cos::Array& a, const cos::Array& b, std::size_t first,
+                     std::size_t last, const cos::Document& document, const ObjectIdMap& replaced,
+                     std::size_t depth = 0);
+
 bool refers_to_replaced(const cos::Object& value, const ObjectIdMap& replaced);
 cos::Object rewrite_references(const cos::Object& value, const ObjectIdMap& replaced);
 

@@ -151,6 +151,17 @@ std::vector<cos::ObjectId> pages_not_kept(const std::vector<PageEntry>& all,
     return removed;
 }
 
+std::vector<cos::ObjectId> remaining_page_ids(const std::vector<PageEntry>& pages,
+                                              const std::vector<PageEntry>& deleted) {
+    std::vector<cos::ObjectId> remaining;
+    for (const PageEntry& page : pages) {
+        const bool gone = std::any_of(deleted.begin(), deleted.end(),
+                                      [&](const PageEntry& d) { return d.id == page.id; });
+        if (!gone) remaining.push_back(page.id);
+    }
+    return remaining;
+}
+
 std::optional<cos::Array> array_without_reference(const cos::Object* value, cos::ObjectId id) {
     const cos::Array* array = value ? value->as_array() : nullptr;
     if (!array)
@@ -174,9 +185,12 @@ Result<void> delete_pages(cos::Document& document, const std::vector<std::uint64
     FOLIONIX_TRY_VOID(check_positions(pages, positions));
     const std::vector<std::uint64_t> removed_positions = sorted_positions(positions);
     std::vector<PageEntry> kept;
+    std::vector<PageEntry> deleted;
     for (std::uint64_t i = 0; i < pages.size(); ++i) {
         if (!std::binary_search(removed_positions.begin(), removed_positions.end(), i))
             kept.push_back(pages[i]);
+        else
+            deleted.push_back(pages[i]);
     }
     if (kept.empty())
         return std::unexpected(Error::last_page());
@@ -184,7 +198,8 @@ Result<void> delete_pages(cos::Document& document, const std::vector<std::uint64
     FOLIONIX_TRY_VOID(shift_page_labels(document, removed_positions));
     const std::vector<cos::ObjectId> removed = pages_not_kept(pages, kept);
     FOLIONIX_TRY_VOID(remove_widgets_from_fields(document, widgets_of_pages(document, removed)));
-    FOLIONIX_TRY_VOID(drop_dangling_destinations(document, removed, kept));
+    FOLIONIX_TRY_VOID(
+        drop_dangling_destinations(document, removed, remaining_page_ids(pages, deleted)));
     for (const cos::ObjectId id : removed)
         document.free_object(id);
     return {};

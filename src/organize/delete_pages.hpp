@@ -15,6 +15,11 @@ namespace folionix::organize {
 Result<void> delete_pages(cos::Document& document, const std::vector<std::uint64_t>& positions);
 
 // The ids of the pages of `all` that are not among `kept`, in page order.
+// The ids of the pages that are not deleted, in page order; a page counts as deleted when an
+// entry of `deleted` has its object number and generation.
+std::vector<cos::ObjectId> remaining_page_ids(const std::vector<PageEntry>& pages,
+                                              const std::vector<PageEntry>& deleted);
+
 std::vector<cos::ObjectId> pages_not_kept(const std::vector<PageEntry>& all,
                                           const std::vector<PageEntry>& kept);
 

@@ -5,7 +5,7 @@ Run by CTest from the repository root: accessibility_e2e.py PROGRAM. Exits 77 (s
 pdfinfo or xmllint is missing or the shared corpus is not there. Tags an untagged copy of a
 corpus file ("Automatically tag PDF": the Tags page opens), saves it where the scripted picker
 answers and reads its tags back with pdfinfo, finds no untagged content in it, and saves the
-accessibility report, which must parse as HTML. The rail's Accessibility Checker entry shows only
+accessibility report, which must parse as HTML; Set Alternate Text shows a tagged file's figure. The rail's Accessibility Checker entry shows only
 once the checker has a report for the document, and brings that report back without a new run. Screenshots go to the build folder as
 e2e_accessibility_*.png.
 """
@@ -77,6 +77,18 @@ def run(program, temp, display):
         check("<title>Accessibility Report</title>" in html and "tagged.pdf" in html, html[:300])
         subprocess.run(["xmllint", "--html", "--noout", report], check=True, capture_output=True)
         save_screenshot(driver, program, "e2e_accessibility_report.png")
+
+        # Set Alternate Text on a tagged file shows its one figure, a black square, above the
+        # field; both step buttons are there and neither has a figure to go to.
+        driver.ok("ui.open", {"path": os.path.join(CORPUS, "tagged", "tagged-alt-text.pdf")})
+        poll("the tagged file", lambda: len(driver.state()["documents"]) == 2)
+        poll("its first page", lambda: settled_page(driver))
+        driver.ok("ui.command", {"id": "a11y.alt_text"})
+        poll("the dialog", lambda: rail_entry(driver, "Save & Close"))
+        check(rail_entry(driver, "Previous figure") and rail_entry(driver, "Next figure"),
+              "the figure step buttons")
+        save_screenshot(driver, program, "e2e_accessibility_alt_text.png")
+        click_widget(driver, rail_entry(driver, "Cancel")[0])
 
         quit_reply = driver.ok("ui.quit")
         if quit_reply.get("quitting") is False:

@@ -42,6 +42,21 @@ cos::Array fit(cos::ObjectId page) {
     return cos::Array{page, name("Fit")};
 }
 
+// The pages left by a deletion, in page order: number and generation both name a page.
+TEST(DeletePages, RemainingPagesAreThoseNoDeletedEntryNames) {
+    const auto entries = [](std::vector<cos::ObjectId> ids) {
+        std::vector<PageEntry> list;
+        for (const cos::ObjectId id : ids) list.push_back(PageEntry{id, {}});
+        return list;
+    };
+    const std::vector<PageEntry> pages = entries({{4, 0}, {5, 0}, {6, 0}, {5, 1}, {4, 0}});
+    EXPECT_EQ(remaining_page_ids(pages, entries({{5, 0}})),
+              (std::vector<cos::ObjectId>{{4, 0}, {6, 0}, {5, 1}, {4, 0}}));
+    EXPECT_EQ(remaining_page_ids(pages, entries({{4, 0}, {6, 0}})),
+              (std::vector<cos::ObjectId>{{5, 0}, {5, 1}}));
+    EXPECT_EQ(remaining_page_ids(pages, {}).size(), pages.size());
+}
+
 TEST(DeletePages, RefusalsLeaveTheDocumentUnchanged) {
     Doc d(9);
     const auto before = d.b.doc.changes;

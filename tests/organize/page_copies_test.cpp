@@ -226,5 +226,27 @@ TEST(Dedupe, EqualSharedResourcesMergeAndOthersStaySeparate) {
     EXPECT_EQ(dedupe::merge_duplicate_objects(b.doc, {}, true), 0u);
 }
 
+// Arrays compared element by element over a range: a reference to an object merged away counts
+// as the kept one, and an object holding a number counts as that number.
+TEST(DedupeElements, DifferOnlyWhereAnElementInTheRangeDiffers) {
+    Builder b;
+    const cos::ObjectId kept = b.add(cos::Dictionary{{"Type", name("Font")}});
+    const cos::ObjectId merged = b.add(cos::Dictionary{{"Type", name("Font")}});
+    const cos::ObjectId five = b.add(cos::Object(std::int64_t{5}));
+    const ObjectIdMap replaced{{merged, kept}};
+    const cos::Array a{cos::Object(std::int64_t{1}), cos::Object(kept), cos::Object(five),
+                       cos::Object(std::int64_t{7})};
+    const cos::Array c{cos::Object(std::int64_t{1}), cos::Object(merged),
+                       cos::Object(std::int64_t{5}), cos::Object(std::int64_t{8})};
+    struct Case {
+        std::size_t first, last;
+        bool differ;
+    };
+    for (const Case& k : {Case{0, 3, false}, Case{0, 4, true}, Case{3, 4, true}, Case{2, 2, false}})
+        EXPECT_EQ(dedupe::elements_differ(a, c, k.first, k.last, b.doc, replaced), k.differ)
+            << k.first << ".." << k.last;
+    EXPECT_TRUE(dedupe::elements_differ(a, c, 1, 2, b.doc, {})) << "not merged: two objects";
+}
+
 }  // namespace
 }  // namespace folionix::organize

@@ -7,6 +7,10 @@
 
 #include "cos/document.hpp"
 #include "engine/commands/edit_op.hpp"
+#include "engine/document/page_info.hpp"
+#include "geom/rect.hpp"
+#include "render/page_job.hpp"
+#include "ui/canvas/render_cache.hpp"
 
 // The Set Alternate Text dialog's record: the tagged figures of a document as they were when the
 // dialog opened, the texts and decorative flags being edited, and the one edit a save makes.
@@ -16,6 +20,7 @@ struct Figure {
     std::optional<std::uint64_t> page;  // 0-based
     std::optional<std::string> alt;     // current alternate text, UTF-8
     std::uint32_t element = 0;          // object number of the Figure structure element
+    std::optional<geom::Rect> bounds;   // painted area in the page's user space
 };
 
 // The Figure elements of the structure tree (through the role map), in tree order; empty for an
@@ -28,9 +33,22 @@ struct AltTextState {
     std::vector<std::string> texts;
     std::vector<bool> decorative;
     std::uint64_t index = 0;
+    std::uint64_t preview_index = 0;  // the figure the preview was cut for
+    canvas::TextureRef preview;       // none when the figure has no picture
+    bool preview_tried = false;       // the preview index's picture was made or found missing
 };
 
 AltTextState open_state(std::uint64_t document, std::vector<Figure> found);
+
+// Where a figure's preview is cut from its page: the render zoom that fits the figure into
+// 380 x 220 points at this many pixels per point, and the figure's rectangle in the page image
+// of that zoom (the page as shown, turned with its rotation).
+struct FigureCut {
+    float zoom = 1;
+    render::Tile area;
+};
+std::optional<FigureCut> figure_cut(const engine::PageInfo& page, const geom::Rect& bounds,
+                                    float pixels_per_point);
 
 // One Batch named "Set alternate text" with, in figure order, MarkFigureDecorative for each
 // decorative figure and SetAltText for each text that differs from the current one once

@@ -245,7 +245,8 @@ TEST(CheckerOptions, RangeIsClampedAndBecomesZeroBasedPages) {
 
 TEST(AltTextEdit, OnlyRealChangesBecomeOneBatch) {
     alt::AltTextState state = alt::open_state(
-        1, {{0, std::string("Black Image"), 11}, {1, std::nullopt, 12}, {2, std::string("x"), 13}});
+        1, {{0, std::string("Black Image"), 11, std::nullopt}, {1, std::nullopt, 12, std::nullopt},
+            {2, std::string("x"), 13, std::nullopt}});
     EXPECT_FALSE(alt::alt_text_edit(state));  // nothing changed: nothing to commit
     state.texts[0] = "  Black Image ";          // only surrounding spaces differ
     EXPECT_FALSE(alt::alt_text_edit(state));
@@ -270,7 +271,46 @@ TEST(AltTextEdit, FiguresOfATaggedFile) {
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found[0].alt, "Black Image");
     EXPECT_EQ(found[0].page, 0u);
+    ASSERT_TRUE(found[0].bounds) << "the preview is cut from where the figure is painted";
+    EXPECT_NEAR(found[0].bounds->x0, 281, 0.5);
+    EXPECT_NEAR(found[0].bounds->y1, 735.4, 0.5);
     EXPECT_TRUE(alt::figures(open_corpus("structure/minimal.pdf")).empty());
+}
+
+// The figure's cut from its page as shown: a 110 x 110 point figure in a 400 x 800 point box
+// (offset by 50) fits 220 points high at zoom 2 however the page is turned.
+TEST(AltTextPreview, FigureIsCutFromThePageAsShown) {
+    struct Case {
+        std::uint16_t rotation;
+        geom::Rect bounds;
+        float pixels_per_point;
+        float zoom;
+        render::Tile area;
+    };
+    const geom::Rect figure{60, 650, 170, 760};
+    const Case cases[] = {
+        {0, figure, 1, 2, {20, 180, 220, 220}},
+        {90, figure, 1, 2, {1200, 20, 220, 220}},
+        {180, figure, 1, 2, {560, 1200, 220, 220}},
+        {270, figure, 1, 2, {180, 560, 220, 220}},
+        {0, figure, 2, 4, {40, 360, 440, 440}},          // a display of 2 pixels a point
+        {0, {60, 650, 170, 760}, 0.5f, 2, {20, 180, 220, 220}},  // at least 1 pixel a point
+        {0, {-500, 650, 170, 1000}, 1, 1.1f, {0, 0, 132, 220}},  // limited to the page
+        {0, {60, 650, 60.5, 650.5}, 1, 32, {320, 6384, 16, 16}},  // a speck: zoom at most 32
+    };
+    for (const Case& c : cases) {
+        engine::PageInfo page;
+        page.x0 = 50, page.y0 = 50, page.x1 = 450, page.y1 = 850;
+        page.rotation = c.rotation;
+        page.width = c.rotation % 180 == 0 ? 400 : 800;
+        page.height = c.rotation % 180 == 0 ? 800 : 400;
+        const auto cut = alt::figure_cut(page, c.bounds, c.pixels_per_point);
+        ASSERT_TRUE(cut) << c.rotation;
+        EXPECT_FLOAT_EQ(cut->zoom, c.zoom) << c.rotation << " " << c.pixels_per_point;
+        EXPECT_EQ(cut->area, c.area) << c.rotation << " " << c.pixels_per_point << " "
+                                     << cut->area.x << "," << cut->area.y << " "
+                                     << cut->area.width << "x" << cut->area.height;
+    }
 }
 
 // --- PDF/A ---

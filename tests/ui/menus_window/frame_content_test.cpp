@@ -113,6 +113,10 @@ TEST_F(FrameContentFrames, SidePanelSwitcherStopsAboveTheViewToolbar) {
         double toolbar_top = toolbar.front().y0;
         for (const WidgetRect& r : toolbar) toolbar_top = std::min(toolbar_top, r.y0);
         for (const WidgetRect& r : switcher) EXPECT_LE(r.y1, toolbar_top) << height;
+        // The entries stand 4 points apart.
+        std::ranges::sort(switcher, {}, &WidgetRect::y0);
+        for (std::size_t i = 1; i < switcher.size(); ++i)
+            EXPECT_NEAR(switcher[i].y0 - switcher[i - 1].y1, 4, 0.01) << height << " " << i;
         if (height == 900.0f) {
             EXPECT_EQ(switcher.size(), pages.size()) << "a tall window shows every page";
             EXPECT_FALSE(more);

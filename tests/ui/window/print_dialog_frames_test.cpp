@@ -169,6 +169,26 @@ TEST_F(PrintDialogFrames, TheRangeFieldTakesTypingOnlyWhilePagesIsChosen) {
     EXPECT_TRUE(field(show())->disabled);
 }
 
+// The pager under the preview steps through the sheets and stops at either end.
+TEST_F(PrintDialogFrames, TheSheetPagerStopsAtTheFirstAndLastSheet) {
+    open_document(3);
+    open_print_dialog("Office");
+    const auto disabled = [&](std::string_view label) {
+        const WidgetTree tree = show();
+        const auto id = find(tree, label);
+        return id && tree.nodes.at(*id).disabled;
+    };
+    EXPECT_TRUE(find(show(), "Sheet 1 of 3", "Label"));
+    EXPECT_TRUE(disabled("\u2039"));
+    click("\u203a");
+    click("\u203a");
+    EXPECT_EQ(app_.printing.dialog.sheet, 2u);
+    EXPECT_TRUE(find(show(), "Sheet 3 of 3", "Label"));
+    EXPECT_TRUE(disabled("\u203a"));
+    click("\u2039");
+    EXPECT_EQ(app_.printing.dialog.sheet, 1u);
+}
+
 // Through a print server of the test's own: the queue's description lists its two groups, the
 // quality chosen in the dialog reaches the job and the sheets reach the queue's file. Then a
 // document with a layer shown on screen and off in print reaches it without that layer.

@@ -155,6 +155,57 @@ TEST_F(SidePanels, APlainThumbnailClickGoesToThePageAndModifierClicksOnlySelect)
     EXPECT_EQ(tab().current_page, 0u);
 }
 
+// Escape over the panel empties the selection and brings the view back to the page being read;
+// a page dragged from outside the selection becomes the selection and is scrolled to.
+TEST_F(SidePanels, EscapeReturnsToTheCurrentPageAndADraggedPageBecomesTheSelection) {
+    open_pages(5);
+    widgets::choose_side_panel(app_, settings::SidePanel::Pages);
+    frame();
+    frame();
+    using Pages = std::set<std::uint64_t>;
+    tab().go_to_page(2);
+    frame();
+    tab().page_selection = {3, 4};
+    tab().pending_scroll.reset();
+    const auto& rect = app_.side_panels.pages.at(tab().document_id).rect;
+    ASSERT_TRUE(rect);
+    pointer_ = ImVec2((rect->x0 + rect->x1) / 2, (rect->y0 + rect->y1) / 2);
+    frame({KeyEvent{GLFW_KEY_ESCAPE, 0, true, false}});
+    EXPECT_EQ(tab().page_selection, Pages{});
+    EXPECT_EQ(tab().pending_scroll, (PendingScroll{2, 0}));
+
+    tab().page_selection = {3, 4};
+    tab().pending_scroll.reset();
+    frame();
+    const WidgetNode* shown = page_row("Page 3");
+    ASSERT_TRUE(shown && shown->bounds);
+    pointer_ = ImVec2((shown->bounds->x0 + shown->bounds->x1) / 2,
+                      (shown->bounds->y0 + shown->bounds->y1) / 2);
+    // The view takes the scroll in the frame after the one that asks for it.
+    bool scrolled = false;
+    const auto step = [&] {
+        frame();
+        scrolled |= tab().pending_scroll == PendingScroll{2, 0};
+    };
+    step();
+    buttons_[0] = true;
+    step();
+    pointer_.y += 30;
+    step();
+    pointer_.y += 30;
+    step();
+    EXPECT_EQ(tab().page_selection, Pages{2}) << "the dragged page alone is selected";
+    EXPECT_TRUE(scrolled);
+    // Let go outside the panel: the drag ends without a move.
+    pointer_ = ImVec2(5, 5);
+    frame();
+    buttons_[0] = false;
+    frame();
+    frame();
+    EXPECT_EQ(app_.current_document()->page_count(), 5u);
+    EXPECT_FALSE(app_.current_document()->modified);
+}
+
 TEST_F(SidePanels, FilesDroppedOnTheThumbnailsGoWhereThePointerLetGo) {
     open_pages(3);
     widgets::choose_side_panel(app_, settings::SidePanel::Pages);

@@ -13,7 +13,12 @@
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/window/app.hpp"
+#include "jobs/channel.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/canvas/tab_view.hpp"
+#include "ui/window/dialogs/document/figure_preview.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -135,6 +140,105 @@ TEST_F(ToolDialogFrames, CheckerOptionsCountTheEnabledRules) {
     click("Cancel");
     EXPECT_FALSE(app_.dialog.is_open());
     EXPECT_EQ(app_.tool_records.checker.enabled_rules.size(), 24u) << "Cancel keeps the changes";
+}
+
+// A second optimisation while one runs still commits what waits to go into the document, then
+// says that the optimiser is busy; the running job is left alone.
+TEST_F(ToolDialogFrames, ASecondOptimizationCommitsPendingEditsThenSaysOneRuns) {
+    engine::testing::FixtureSpec spec;
+    spec.pages = 3;
+    auto opened = app_.finish_open("pages.pdf", engine::testing::build_fixture(spec), false);
+    ASSERT_TRUE(opened);
+    auto [sender, receiver] = jobs::make_channel<std::expected<OptimizedCopy, engine::Error>>();
+    const auto running = std::make_shared<panels::OptimizeShared>();
+    app_.tool_records.optimize_job = OptimizeJob{
+        std::make_shared<jobs::Receiver<std::expected<OptimizedCopy, engine::Error>>>(
+            std::move(receiver)),
+        running};
+    canvas::tab_view_for(app_, *app_.active_tab).tab.pending_operation =
+        engine::EditOp{engine::EditOp::DeletePages{{2}}};
+    tool_jobs::start_optimize(app_, false);
+    EXPECT_EQ(app_.status_text, "Optimization is already running");
+    EXPECT_EQ(app_.engine.find(*opened)->page_count(), 2u) << "the queued edit went in first";
+    ASSERT_TRUE(app_.tool_records.optimize_job);
+    EXPECT_EQ(app_.tool_records.optimize_job->state, running);
+}
+
+// Whether the last frame drew the texture.
+bool drew_texture(std::uintptr_t id) {
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l)
+        for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
+            if (reinterpret_cast<std::uintptr_t>(cmd.GetTexID()) == id) return true;
+    return false;
+}
+
+// The tagged file's one figure is a 50-point black square: the dialog shows it cut from its
+// page, black through, at the zoom that fills the preview's 220 points of height.
+TEST_F(ToolDialogFrames, AltTextShowsTheFigureCutFromItsPage) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("tagged/tagged-alt-text.pdf");
+    app_.dialog.open(Dialog::AltText);
+    show();
+    const alt::AltTextState& state = app_.tool_records.alt_text;
+    ASSERT_EQ(state.figures.size(), 1u);
+    ASSERT_TRUE(state.preview) << "the figure has a page and bounds: it has a picture";
+    EXPECT_NEAR(state.preview->width, 220, 2);
+    EXPECT_NEAR(state.preview->height, 220, 2);
+    EXPECT_TRUE(drew_texture(state.preview->id));
+
+    const auto drawn = dialogs::render_figure(*app_.engine.find(*state.document),
+                                              state.figures[0], 1);
+    ASSERT_TRUE(drawn);
+    std::size_t dark = 0;
+    for (const std::uint32_t pixel : drawn->pixels)
+        if ((pixel & 0xff) < 40 && ((pixel >> 8) & 0xff) < 40) ++dark;
+    EXPECT_GT(dark, drawn->pixels.size() * 9 / 10) << "the cut holds the figure, not the page";
+
+    // Three figures: the step buttons at the dialog's foot move through them, each showing its
+    // own picture, and stop at either end.
+    alt::AltTextState& edited = app_.tool_records.alt_text;
+    for (int i = 0; i < 2; ++i) {
+        edited.figures.push_back(edited.figures[0]);
+        edited.texts.push_back("");
+        edited.decorative.push_back(false);
+    }
+    const auto disabled = [&](std::string_view label) {
+        const WidgetTree tree = frame();
+        const auto id = find(tree, label);
+        return id && tree.nodes.at(*id).disabled;
+    };
+    EXPECT_TRUE(disabled("Previous figure"));
+    EXPECT_FALSE(disabled("Next figure"));
+    click("Next figure");
+    click("Next figure");
+    EXPECT_EQ(edited.index, 2u);
+    EXPECT_TRUE(disabled("Next figure"));
+    EXPECT_FALSE(disabled("Previous figure"));
+    EXPECT_EQ(edited.preview_index, 2u);
+    ASSERT_TRUE(edited.preview);
+    EXPECT_TRUE(drew_texture(edited.preview->id));
+    click("Previous figure");
+    EXPECT_EQ(edited.index, 1u);
+
+    alt::Figure unplaced = state.figures[0];
+    unplaced.bounds.reset();
+    EXPECT_FALSE(dialogs::render_figure(*app_.engine.find(*state.document), unplaced, 1));
+
+    // A figure without bounds shows "No preview", in the muted text colour (#6b6b73).
+    edited.figures[edited.index] = unplaced;
+    edited.texts[edited.index] = "A chart";  // no hint in the field, which is muted too
+    edited.preview_tried = false;
+    frame();
+    EXPECT_FALSE(edited.preview);
+    const ImU32 muted = theme::packed(theme::palette().text_muted);
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    bool muted_glyphs = false;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            muted_glyphs |= v.col == muted && (v.uv.x != white.x || v.uv.y != white.y);
+    EXPECT_TRUE(muted_glyphs);
 }
 
 }  // namespace

@@ -104,9 +104,11 @@ void panel_keys(FrameInput& input, DocumentTab& tab, bool editable, bool pointer
     const bool typing = input.text_input_focused || ImGui::GetIO().WantTextInput;
     if (!tab.page_selection.empty() && !typing && pointer_over &&
         input.consume_key(GLFW_KEY_ESCAPE, 0)) {
+        // Back from the selection to the page being read: the view returns to it.
         tab.page_selection.clear();
-        tab.selection_anchor =
-            tab.current_page < tab.page_count ? std::optional(tab.current_page) : std::nullopt;
+        tab.selection_anchor.reset();
+        if (tab.current_page < tab.page_count)
+            tab.pending_scroll = PendingScroll{tab.current_page, 0};
     }
     if (editable && !typing && pointer_over &&
         (input.consume_key(GLFW_KEY_DELETE, 0) || input.consume_key(GLFW_KEY_BACKSPACE, 0))) {
@@ -142,6 +144,23 @@ struct PageRows {
     bool released = false;
 };
 
+// A drag carries the selection, or the current page when none is selected. A page dragged from
+// outside those is moved alone and becomes the selection, so the pages that move are the ones
+// the panel marks.
+void start_page_drag(DocumentTab& tab, widgets::PagesPanelTab& state, std::uint64_t page) {
+    std::vector<std::uint64_t> dragged(tab.page_selection.begin(), tab.page_selection.end());
+    if (dragged.empty()) dragged = {tab.current_page};
+    if (std::ranges::find(dragged, page) == dragged.end()) {
+        dragged = {page};
+        if (page < tab.page_count) {
+            tab.page_selection = {page};
+            tab.selection_anchor = page;
+        }
+        tab.pending_scroll = PendingScroll{page, 0};
+    }
+    state.drag = std::move(dragged);
+}
+
 // A row's widget: a click goes to or selects the page, a drag carries the selection (or the
 // page alone).
 void page_row_widget(PageRows& r, std::size_t page, float height, bool selected, bool current) {
@@ -153,16 +172,18 @@ void page_row_widget(PageRows& r, std::size_t page, float height, bool selected,
     // The row's label names it for automation; the page number is drawn under the thumbnail.
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
     const bool clicked = widgets::selectable(id.c_str(), selected, 0, ImVec2(r.row_width, height));
+    const ImVec2 row_min = ImGui::GetItemRectMin(), row_max = ImGui::GetItemRectMax();
     ImGui::PopStyleColor();
     if (clicked) click_row(tab, r.state, page, ImGui::GetIO().KeyShift, ImGui::GetIO().KeyCtrl);
     page_context_menu(tab, page, r.editable);
     if (r.editable && !r.state.drag && ImGui::IsItemActive() &&
         ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
-        std::vector<std::uint64_t> dragged(tab.page_selection.begin(), tab.page_selection.end());
-        if (!tab.page_selection.contains(page)) dragged = {page};
-        r.state.drag = std::move(dragged);
+        start_page_drag(tab, r.state, page);
     }
-    if (r.state.drag && ImGui::IsMouseReleased(ImGuiMouseButton_Left)) r.released = true;
+    // Only a release over a page drops; one anywhere else ends the drag with no move.
+    if (r.state.drag && ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
+        ImGui::IsMouseHoveringRect(row_min, row_max, false))
+        r.released = true;
     if (current && r.scroll_to_current) ImGui::SetScrollHereY(0.5f);
     ImGui::PopID();
 }

@@ -87,16 +87,84 @@ void number_field(const char* id, std::string_view name, double& value, float mi
     if (widgets::drag_float(id, name, shown, speed, min, max, format)) value = shown;
 }
 
+}  // namespace
+}  // namespace folionix::ui::menus
+
+// The rows of the measuring panel.
+namespace folionix::ui::measure_ui {
+
+std::optional<std::uint8_t> kind_buttons(bool measuring, std::uint64_t current) {
+    static constexpr std::array<std::string_view, 3> kNames{"Distance", "Perimeter", "Area"};
+    std::optional<std::uint8_t> requested;
+    for (std::size_t k = 0; k < kNames.size(); ++k) {
+        if (k > 0) ImGui::SameLine();
+        const std::string label = fmt::format("{}##measure-kind", i18n::tr(kNames[k]));
+        // Only the text before "##" is shown, so only it is measured.
+        const float width = ImGui::CalcTextSize(label.c_str(), nullptr, true).x + 12;
+        if (widgets::selectable(label.c_str(), measuring && current == k, 0, ImVec2(width, 0)))
+            requested = static_cast<std::uint8_t>(k);
+    }
+    return requested;
+}
+
+void label_row(std::string& label) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Label"));
+    ImGui::SameLine();
+    widgets::limited_text_field("##measure-label", i18n::tr("Label"), label, 128, 130);
+}
+
+void snap_points_row(bool& endpoints, bool& midpoints) {
+    widgets::checkbox(i18n::tr("Endpoints").data(), &endpoints);
+    ImGui::SameLine(130);
+    widgets::checkbox(i18n::tr("Midpoints").data(), &midpoints);
+}
+
+void snap_lines_row(bool& intersections, bool& paths) {
+    widgets::checkbox(i18n::tr("Intersections").data(), &intersections);
+    ImGui::SameLine(130);
+    widgets::checkbox(i18n::tr("Paths").data(), &paths);
+}
+
+void scale_row(double& points, double& value) {
+    menus::number_field("##scale-page", i18n::tr("Page distance"), points, 1e-6f, 1e9f,
+                        "pt %.3f");
+    ImGui::SameLine();
+    widgets::label("=");
+    ImGui::SameLine();
+    menus::number_field("##scale-real", i18n::tr("Real distance"), value, 1e-6f, 1e12f, "%.3f");
+}
+
+void unit_row(std::string& unit, std::uint8_t& decimals) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Unit"));
+    ImGui::SameLine();
+    widgets::limited_text_field("##scale-unit", i18n::tr("Unit"), unit, 12, 64);
+    ImGui::SameLine();
+    std::uint64_t shown = decimals;
+    ImGui::SetNextItemWidth(90);
+    if (widgets::drag_u64("##scale-decimals", i18n::tr("Decimals"), shown, 0, 6))
+        decimals = static_cast<std::uint8_t>(shown);
+}
+
+void viewport_row(std::string& name) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Viewport"));
+    ImGui::SameLine();
+    widgets::limited_text_field("##viewport-name", i18n::tr("Viewport"), name, 128, 130);
+}
+
+}  // namespace folionix::ui::measure_ui
+
+namespace folionix::ui::menus {
+namespace {
+
 void snap_rows(canvas::SnapSettings& snap) {
     ImGui::Separator();
     widgets::checkbox(i18n::tr("Snap to drawing").data(), &snap.to_drawing);
     if (!snap.to_drawing) return;
-    widgets::checkbox(i18n::tr("Endpoints").data(), &snap.kinds.endpoints);
-    ImGui::SameLine(130);
-    widgets::checkbox(i18n::tr("Midpoints").data(), &snap.kinds.midpoints);
-    widgets::checkbox(i18n::tr("Intersections").data(), &snap.kinds.intersections);
-    ImGui::SameLine(130);
-    widgets::checkbox(i18n::tr("Paths").data(), &snap.kinds.path);
+    measure_ui::snap_points_row(snap.kinds.endpoints, snap.kinds.midpoints);
+    measure_ui::snap_lines_row(snap.kinds.intersections, snap.kinds.path);
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Sensitivity"));
     ImGui::SameLine();
@@ -117,20 +185,8 @@ ScaleClicks scale_rows(canvas::MeasureScaleFields& fields, bool may_annotate) {
     ScaleClicks clicks;
     ImGui::Separator();
     widgets::label(i18n::tr("Drawing scale"));
-    number_field("##scale-page", i18n::tr("Page distance"), fields.page_distance, 1e-6f, 1e9f, "pt %.3f");
-    ImGui::SameLine();
-    widgets::label("=");
-    ImGui::SameLine();
-    number_field("##scale-real", i18n::tr("Real distance"), fields.real_distance, 1e-6f, 1e12f, "%.3f");
-    ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr("Unit"));
-    ImGui::SameLine();
-    widgets::limited_text_field("##scale-unit", i18n::tr("Unit"), fields.unit, 12, 64);
-    ImGui::SameLine();
-    std::uint64_t decimals = fields.decimals;
-    ImGui::SetNextItemWidth(90);
-    if (widgets::drag_u64("##scale-decimals", i18n::tr("Decimals"), decimals, 0, 6))
-        fields.decimals = static_cast<std::uint8_t>(decimals);
+    measure_ui::scale_row(fields.page_distance, fields.real_distance);
+    measure_ui::unit_row(fields.unit, fields.decimals);
     clicks.calibrate = widgets::button(i18n::tr("Calibrate from two points").data());
     widgets::checkbox(i18n::tr("Entire page").data(), &fields.entire_page);
     if (!fields.entire_page) {
@@ -143,10 +199,7 @@ ScaleClicks scale_rows(canvas::MeasureScaleFields& fields, bool may_annotate) {
             number_field(id.c_str(), i18n::tr(names[i]), fields.viewport_rect[i], 0, 1e9f, format.c_str(), 110);
         }
     }
-    ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr("Viewport"));
-    ImGui::SameLine();
-    widgets::limited_text_field("##viewport-name", i18n::tr("Viewport"), fields.viewport_name, 128, 130);
+    measure_ui::viewport_row(fields.viewport_name);
     clicks.apply = widgets::button(i18n::tr("Apply scale").data(), may_annotate);
     return clicks;
 }
@@ -158,20 +211,13 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
         widgets::label(i18n::tr("Open a PDF to measure it."));
         return;
     }
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kinds{{
-        {"Distance", "measure.distance"},
-        {"Perimeter", "measure.perimeter"},
-        {"Area", "measure.area"},
-    }};
+    static constexpr std::array<std::string_view, 3> kinds{
+        "measure.distance", "measure.perimeter", "measure.area"};
     std::optional<std::string_view> chosen;
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-        if (k > 0) ImGui::SameLine();
-        const bool on = app.quick_tool.kind == settings::QuickTool::Kind::Measure && app.quick_tool.sub == k;
-        const std::string label = fmt::format("{}##measure-kind", i18n::tr(kinds[k].first));
-        // Only the text before "##" is shown, so only it is measured.
-        const float width = ImGui::CalcTextSize(label.c_str(), nullptr, true).x + 12;
-        if (widgets::selectable(label.c_str(), on, 0, ImVec2(width, 0))) chosen = kinds[k].second;
-    }
+    const bool measuring = app.quick_tool.kind == settings::QuickTool::Kind::Measure;
+    if (const auto kind = measure_ui::kind_buttons(measuring, app.quick_tool.sub);
+        kind && *kind < kinds.size())
+        chosen = kinds[*kind];
     const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
     if (doc == nullptr) {
         if (chosen)
@@ -193,10 +239,7 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
     wrapped("Click vertices. Enter or double-click finishes a perimeter or area. Click the first point to close an area.");
     wrapped("Shift constrains to 45 degrees. Backspace removes a vertex. Escape cancels.");
     readout(session);
-    ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr("Label"));
-    ImGui::SameLine();
-    widgets::limited_text_field("##measure-label", i18n::tr("Label"), session.scale_fields.label, 128, 130);
+    measure_ui::label_row(session.scale_fields.label);
     snap_rows(session.snap);
     const ScaleClicks scale = scale_rows(session.scale_fields, engine::can_comment(*doc));
     if (session.notice) coloured_label(*session.notice, message_red);

@@ -48,7 +48,7 @@ constexpr std::array<SwitcherPage, 9> switcher_pages{{
 }};
 
 constexpr float switcher_top = 8;
-constexpr float switcher_gap = 2;
+constexpr float switcher_gap = 4;
 
 }  // namespace
 

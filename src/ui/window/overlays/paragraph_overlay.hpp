@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/session/open_document.hpp"
+#include "ui/canvas/overlays/paragraph_editing.hpp"
 
 // The paragraph the Edit text tool opened, retyped in a box laid exactly over it in its size and
 // colour; the new text is one "Edit text" change when the box loses the focus.

@@ -4,10 +4,12 @@
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "engine/session/engine.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/dialogs/tool_dialog_state.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/document/figure_preview.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 
@@ -17,16 +19,17 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
-void alt_preview_box() {
+// The picture in a framed box: inner margin 8, corner radius 6, the hover fill.
+void preview_frame(const canvas::TextureRef& preview) {
     const theme::Palette p = theme::palette();
+    constexpr float margin = 8;
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ImVec2 size(380 + 16, 220 + 16);
-    ImDrawList* list = ImGui::GetWindowDrawList();
-    list->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y), theme::packed(p.hover_bg), 6);
-    const std::string text(i18n::tr("No preview"));
-    const ImVec2 extent = ImGui::CalcTextSize(text.c_str());
-    list->AddText(ImVec2(at.x + (size.x - extent.x) / 2, at.y + (size.y - extent.y) / 2),
-                  theme::packed(p.text_secondary), text.c_str());
+    const ImVec2 size(380 + 2 * margin, 220 + 2 * margin);
+    ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y),
+                                              theme::packed(p.hover_bg), 6);
+    ImGui::SetCursorScreenPos(ImVec2(at.x + margin, at.y + margin));
+    figure_preview(preview, p);
+    ImGui::SetCursorScreenPos(at);
     ImGui::Dummy(size);
 }
 
@@ -58,7 +61,9 @@ void alt_text_body(ToolRecords& records, const engine::Engine& engine,
                                      {"page", on_page}}),
             muted);
     gap(6);
-    alt_preview_box();
+    if (const engine::OpenDocument* doc = state.document ? engine.find(*state.document) : nullptr)
+        refresh_figure_preview(state, *doc, ImGui::GetIO().DisplayFramebufferScale.x);
+    preview_frame(state.preview);
     gap(8);
     widgets::label(i18n::tr("Alternate text"));
     const bool decorative = state.decorative[state.index];
@@ -77,18 +82,10 @@ void alt_text_body(ToolRecords& records, const engine::Engine& engine,
     if (widgets::checkbox(fmt::format("{}##decorative", i18n::tr("Decorative figure")).c_str(), &flag))
         state.decorative[state.index] = flag;
     gap(10);
-    if (widgets::button(fmt::format("{}##previous", i18n::tr("Previous figure")).c_str(),
-                        state.index > 0))
-        --state.index;
-    ImGui::SameLine();
-    if (widgets::button(fmt::format("{}##next", i18n::tr("Next figure")).c_str(),
-                        state.index + 1 < count))
-        ++state.index;
-    ImGui::SameLine();
-    const RowButton buttons[] = {{"Save & Close"}, {"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
+    const FigureRowClicks clicks = figure_navigation_row(state.index, count);
+    if (clicks.save || clicks.cancel) {
         outcome.close = true;
-        outcome.apply_alt_text = *clicked == 0;
+        outcome.apply_alt_text = clicks.save;
     }
 }
 

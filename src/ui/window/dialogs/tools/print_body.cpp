@@ -210,22 +210,29 @@ void pdf_page_row(PrintDialogState& state, const std::vector<folionix::pages::Di
     }
 }
 
-void pages_rows(PrintDialogState& state, std::uint64_t page_count) {
-    widgets::choice_enum(item(i18n::tr("All"), "print-all").c_str(), state.page_choice,
-                         PageChoice::All);
+}  // namespace
+}  // namespace folionix::ui::dialogs
+
+// The rows of the print dialog's Pages to Print and Advanced sections.
+namespace folionix::ui::print_ui {
+
+using dialogs::item;
+
+void page_choice_row(PageChoice& choice, std::string& range, std::uint64_t page_count) {
+    widgets::choice_enum(item(i18n::tr("All"), "print-all").c_str(), choice, PageChoice::All);
     ImGui::SameLine();
-    widgets::choice_enum(item(i18n::tr("Current page"), "print-current").c_str(), state.page_choice,
+    widgets::choice_enum(item(i18n::tr("Current page"), "print-current").c_str(), choice,
                          PageChoice::CurrentPage);
     ImGui::SameLine();
-    widgets::choice_enum(item(i18n::tr("Pages"), "print-pages").c_str(), state.page_choice,
+    widgets::choice_enum(item(i18n::tr("Pages"), "print-pages").c_str(), choice,
                          PageChoice::Pages);
     ImGui::SameLine();
     // The range is typed only once Pages is chosen (its radio is the field's label), so what
     // the field holds is always what Pages prints and never sits beside another choice.
-    ImGui::BeginDisabled(state.page_choice != PageChoice::Pages);
-    widgets::limited_text_field("##print-range", "Pages range", state.page_range, 1000, 110);
+    ImGui::BeginDisabled(choice != PageChoice::Pages);
+    widgets::limited_text_field("##print-range", "Pages range", range, 1000, 110);
     ImGui::EndDisabled();
-    if (state.page_range.empty()) {
+    if (range.empty()) {
         // The field's hint: the whole document as a range.
         const ImVec2 at = ImGui::GetItemRectMin();
         ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + ImGui::GetStyle().FramePadding.x,
@@ -233,17 +240,66 @@ void pages_rows(PrintDialogState& state, std::uint64_t page_count) {
                                             theme::packed(theme::palette().text_muted),
                                             fmt::format("1-{}", page_count).c_str());
     }
+}
+
+void page_subset_row(PageSubset& subset, bool& reverse) {
+    dialogs::row_label(i18n::tr("More options:"));
+    const std::array<std::string_view, 3> kSubsets{
+        i18n::tr("All pages in range"), i18n::tr("Odd pages only"), i18n::tr("Even pages only")};
+    dialogs::enum_combo("##print-subset", "More options", subset, kSubsets, 150);
+    ImGui::SameLine();
+    widgets::checkbox(item(i18n::tr("Reverse pages"), "print-reverse").c_str(), &reverse);
+}
+
+void print_as_image_row(bool& print_as_image, double& image_dpi) {
+    widgets::checkbox(item(i18n::tr("Print as image"), "print-as-image").c_str(),
+                      &print_as_image);
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!print_as_image);
+    ImGui::AlignTextToFramePadding();
+    widgets::print_resolution_row(image_dpi);
+    ImGui::EndDisabled();
+}
+
+// "‹", "Sheet {s} of {n}" (or "No sheets") and "›", stepping through the preview's sheets.
+void sheet_pager(std::uint64_t& sheet, std::size_t count) {
+    if (widgets::button("\u2039##print-previous-sheet", sheet > 0))
+        --sheet;
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        widgets::tooltip(i18n::tr("Previous sheet"));
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(count == 0 ? std::string(i18n::tr("No sheets"))
+                              : i18n::fill_placeholders(i18n::tr("Sheet {s} of {n}"),
+                                                        {{"s", fmt::format("{}", sheet + 1)},
+                                                         {"n", fmt::format("{}", count)}}));
+    ImGui::SameLine();
+    if (widgets::button("\u203a##print-next-sheet", sheet + 1 < count))
+        ++sheet;
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        widgets::tooltip(i18n::tr("Next sheet"));
+}
+
+void advanced_body(bool& print_as_image, double& image_dpi) {
+    print_as_image_row(print_as_image, image_dpi);
+    dialogs::note(
+        i18n::tr("Use it when a printer skips text, shading or transparency. The print is no "
+                 "longer searchable text; with Print in grayscale, the pictures are grey."));
+}
+
+}  // namespace folionix::ui::print_ui
+
+namespace folionix::ui::dialogs {
+namespace {
+
+void pages_rows(PrintDialogState& state, std::uint64_t page_count) {
+    print_ui::page_choice_row(state.page_choice, state.page_range, page_count);
     if (!state.selected_pages.empty()) {
         const std::string label = fmt::format("{} ({})##print-selected", i18n::tr("Selected pages"),
                                               state.selected_pages.size());
         widgets::choice_enum(label.c_str(), state.page_choice, PageChoice::SelectedPages);
     }
-    row_label(i18n::tr("More options:"));
-    const std::array<std::string_view, 3> kSubsets{
-        i18n::tr("All pages in range"), i18n::tr("Odd pages only"), i18n::tr("Even pages only")};
-    enum_combo("##print-subset", "More options", state.subset, kSubsets, 150);
-    ImGui::SameLine();
-    widgets::checkbox(item(i18n::tr("Reverse pages"), "print-reverse").c_str(), &state.reverse);
+    print_ui::page_subset_row(state.subset, state.reverse);
 }
 
 bool percent_field(const char* id, std::string_view name, double& value, float min, float max,
@@ -386,16 +442,7 @@ void comments_and_advanced(PrintDialogState& state) {
     if (!widgets::collapsing_header(
             fmt::format("{}##print-advanced", i18n::tr_upper("Advanced")).c_str()))
         return;
-    widgets::checkbox(item(i18n::tr("Print as image"), "print-as-image").c_str(),
-                      &state.print_as_image);
-    ImGui::SameLine();
-    ImGui::BeginDisabled(!state.print_as_image);
-    ImGui::AlignTextToFramePadding();
-    widgets::print_resolution_row(state.image_dpi);
-    ImGui::EndDisabled();
-    note(
-        i18n::tr("Use it when a printer skips text, shading or transparency. The print is no "
-                 "longer searchable text; with Print in grayscale, the pictures are grey."));
+    print_ui::advanced_body(state.print_as_image, state.image_dpi);
 }
 
 void settings_column(printing::State& printing,
@@ -513,21 +560,7 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
     }
 
     const std::size_t count = preview.sheets.size();
-    if (widgets::button("\u2039##print-previous-sheet", state.sheet > 0))
-        --state.sheet;
-    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        widgets::tooltip(i18n::tr("Previous sheet"));
-    ImGui::SameLine();
-    ImGui::AlignTextToFramePadding();
-    widgets::label(count == 0 ? std::string(i18n::tr("No sheets"))
-                              : i18n::fill_placeholders(i18n::tr("Sheet {s} of {n}"),
-                                                        {{"s", fmt::format("{}", state.sheet + 1)},
-                                                         {"n", fmt::format("{}", count)}}));
-    ImGui::SameLine();
-    if (widgets::button("\u203a##print-next-sheet", state.sheet + 1 < count))
-        ++state.sheet;
-    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        widgets::tooltip(i18n::tr("Next sheet"));
+    print_ui::sheet_pager(state.sheet, count);
     if (state.sheet >= count)
         return;
     const print::Sheet& sheet = preview.sheets[state.sheet];

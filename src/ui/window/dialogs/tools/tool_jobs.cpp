@@ -344,16 +344,17 @@ namespace {
 // The optimisation of `document` with the options chosen when it was asked for.
 void optimize_document(App& app, std::uint64_t document, const optimize::OptimizerForm& chosen,
                        bool advanced) {
-    if (app.tool_records.optimize_job) {
-        app.set_status_tr("Optimization is already running");
-        return;
-    }
     // The copy is made of what the user sees: typed text and queued gestures go in first, and
-    // the optimisation goes on once they are.
+    // the optimisation goes on once they are. They go in even when a run already holds the
+    // optimiser: the request to optimise is also the user's word that the typing is done.
     if (commands::settle_document(app, document, [document, chosen, advanced](AppCore& core) {
             optimize_document(core.whole(), document, chosen, advanced);
         }) != commands::Settled::Ready)
         return;
+    if (app.tool_records.optimize_job) {
+        app.set_status_tr("Optimization is already running");
+        return;
+    }
     const engine::OpenDocument* doc = app.engine.find(document);
     if (doc == nullptr || !doc->document) return;
     // The copy, the settings and the date are taken here; signed documents and removals this

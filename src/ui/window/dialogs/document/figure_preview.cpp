@@ -1,0 +1,114 @@
+#include "ui/window/dialogs/document/figure_preview.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "i18n/lookup.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/dialogs/modal.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/native/texture_sink.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+
+namespace folionix::ui::dialogs {
+
+namespace {
+
+constexpr float kBoxWidth = 380;
+constexpr float kBoxHeight = 220;
+constexpr float kMostEnlargement = 2;
+constexpr float kStepSide = 28;
+
+}  // namespace
+
+std::optional<render::RenderResult> render_figure(const engine::OpenDocument& doc,
+                                                  const alt::Figure& figure,
+                                                  float pixels_per_point) {
+    if (!figure.page || !figure.bounds || *figure.page >= doc.pages.size()) return std::nullopt;
+    const auto cut = alt::figure_cut(doc.pages[*figure.page], *figure.bounds, pixels_per_point);
+    if (!cut) return std::nullopt;
+    auto context = doc.render_context(render::mupdf::mupdf_engine());
+    if (!context) return std::nullopt;
+    render::PageJob job = render::page_image_job(*figure.page, cut->zoom);
+    job.area = cut->area;
+    render::RenderResult drawn = context->render_page(job);
+    if (drawn.error || drawn.width == 0 || drawn.height == 0) return std::nullopt;
+    return drawn;
+}
+
+void refresh_figure_preview(alt::AltTextState& state, const engine::OpenDocument& doc,
+                            float pixels_per_point) {
+    // A figure whose page fails to render keeps "No preview" without a new try every frame.
+    if (state.preview_tried && state.preview_index == state.index) return;
+    state.preview.reset();
+    state.preview_index = state.index;
+    state.preview_tried = true;
+    if (state.index >= state.figures.size()) return;
+    auto drawn = render_figure(doc, state.figures[state.index], pixels_per_point);
+    if (!drawn) return;
+    canvas::WindowTextureSink sink(0);
+    state.preview =
+        sink.create_texture("alt-figure", std::move(drawn->pixels), drawn->width, drawn->height);
+}
+
+void figure_preview(const canvas::TextureRef& texture, const theme::Palette& palette) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 centre(at.x + kBoxWidth / 2, at.y + kBoxHeight / 2);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    if (!texture || texture->width == 0 || texture->height == 0) {
+        ImFont* font = theme::font(theme::FontFamily::Proportional, 13);
+        const std::string text(i18n::tr("No preview"));
+        const ImVec2 extent = font->CalcTextSizeA(13, FLT_MAX, 0, text.c_str());
+        list->AddText(font, 13, ImVec2(centre.x - extent.x / 2, centre.y - extent.y / 2),
+                      theme::packed(palette.text_muted), text.c_str());
+    } else {
+        const float w = static_cast<float>(texture->width);
+        const float h = static_cast<float>(texture->height);
+        const float by_width = kBoxWidth / w;
+        const float by_height = kBoxHeight / h;
+        const float fit = std::isnan(by_height) ? by_width : std::min(by_width, by_height);
+        const float scale = std::min(fit, kMostEnlargement);
+        const ImVec2 half(w * scale / 2, h * scale / 2);
+        list->AddImage(reinterpret_cast<ImTextureID>(texture->id),
+                       ImVec2(centre.x - half.x, centre.y - half.y),
+                       ImVec2(centre.x + half.x, centre.y + half.y), ImVec2(0, 0), ImVec2(1, 1),
+                       IM_COL32_WHITE);
+    }
+    ImGui::Dummy(ImVec2(kBoxWidth, kBoxHeight));
+}
+
+FigureRowClicks figure_navigation_row(std::uint64_t& index, std::uint64_t count) {
+    const std::uint64_t shown = index;
+    const bool back = shown > 0;
+    const bool on = shown + 1 < count;
+    enum Code : std::size_t { Save, Cancel, Previous, Next };
+    // One row at the dialog's foot: the step buttons at its left, the dialog's at its right.
+    const auto clicked = footer_row(ImGui::GetID("##figure-navigation"), [back, on] {
+        const ImVec2 start = ImGui::GetCursorScreenPos();
+        std::optional<std::size_t> code;
+        const RowButton buttons[] = {{"Save & Close"}, {"Cancel"}};
+        if (const auto pill = button_row(buttons)) code = *pill == 0 ? Save : Cancel;
+        const ImVec2 end = ImGui::GetCursorScreenPos();
+        const float row = end.y - start.y - ImGui::GetStyle().ItemSpacing.y;
+        ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + std::max(0.0f, (row - kStepSide) / 2)));
+        if (widgets::gated_icon_button(back, "chevron-left", kStepSide, "Previous figure"))
+            code = Previous;
+        ImGui::SameLine();
+        if (widgets::gated_icon_button(on, "chevron-right", kStepSide, "Next figure")) code = Next;
+        ImGui::SetCursorScreenPos(end);
+        return code;
+    });
+    FigureRowClicks clicks;
+    if (!clicked) return clicks;
+    if (*clicked == Previous && index > 0) --index;
+    if (*clicked == Next && index + 1 < count) ++index;
+    clicks.save = *clicked == Save;
+    clicks.cancel = *clicked == Cancel;
+    return clicks;
+}
+
+}  // namespace folionix::ui::dialogs
