@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/commands/action_steps.hpp"
+#include "engine/commands/presets.hpp"
 #include "engine/session/engine.hpp"
 #include "support/document_fixtures.hpp"
 
@@ -76,6 +77,22 @@ TEST(ActionSteps, ReductionReplacesTheDocumentAndAFailedEditIsOnlyNoted) {
     ASSERT_TRUE(titled);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_TRUE(log[1].starts_with("Set document title: ")) << log[1];
+}
+
+// The wizard offers every step once, the header before the footer, each read back by its name.
+TEST(ActionSteps, AllOffersEveryStepOnceInTheWizardsOrder) {
+    const std::vector<ActionStep> all = ActionStep::all();
+    std::vector<std::string_view> names;
+    for (const ActionStep& step : all) {
+        names.push_back(step.name());
+        EXPECT_TRUE(step.text.empty()) << step.name();
+        EXPECT_EQ(ActionStep::from_name(step.name()), step);
+    }
+    EXPECT_EQ(names, (std::vector<std::string_view>{
+                         "recognize_text", "reduce_file_size", "remove_hidden_information",
+                         "sanitize", "flatten_comments", "flatten_fields", "add_watermark",
+                         "add_header", "add_footer", "set_title", "detect_form_fields",
+                         "run_javascript"}));
 }
 
 }  // namespace

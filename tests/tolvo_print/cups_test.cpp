@@ -1,7 +1,12 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "cos/credentials.hpp"
@@ -162,6 +167,44 @@ TEST(PrintingThroughCups, SendsThePrintersOwnOptionsAndThePaperByName) {
     ASSERT_TRUE(sent) << sent.error().text;
     EXPECT_EQ(job_attribute("media"),
               (std::vector<std::string>{"iso_a4_210x297mm", "na_letter_8.5x11in"}));
+}
+
+// A temporary folder that cannot be made ends the job with the system's text and error number,
+// also when TMPDIR names no folder at all (the standard library throws for that one).
+TEST(PrintingThroughCups, ATemporaryFolderThatCannotBeMadeIsNamedWithItsErrorNumber) {
+    FOLIONIX_REQUIRE_CORPUS();
+    if (!testing::have_cupsd())
+        GTEST_SKIP() << "cupsd is not installed";
+    const testing::PrivateCups server;
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(server.add_standard_queues());
+    const Bytes ready = two_up_of_pages_two_to_five();
+    PrintOptions options;
+    options.printer = "File";
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string kept = tmpdir ? tmpdir : "";
+    const std::filesystem::path file =
+        std::filesystem::path(server.socket()).parent_path() / "a-file";
+    { std::ofstream(file) << "x"; }
+    const struct {
+        std::string tmpdir;
+        int code;
+    } cases[] = {{"/nonexistent-folder", ENOENT}, {(file / "below").string(), ENOTDIR},
+                 {file.string(), ENOTDIR}, {"/proc", ENOENT}};
+    for (const auto& c : cases) {
+        setenv("TMPDIR", c.tmpdir.c_str(), 1);
+        std::optional<Result<std::string>> sent;
+        EXPECT_NO_THROW(sent = run_print_job(ready, options, {})) << c.tmpdir;
+        if (tmpdir)
+            setenv("TMPDIR", kept.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        ASSERT_TRUE(sent && !*sent) << c.tmpdir;
+        EXPECT_EQ(sent->error().text,
+                  fmt::format("the print job could not be written: {} (os error {})",
+                              std::strerror(c.code), c.code))
+            << c.tmpdir;
+    }
 }
 
 // The driver's own settings come grouped as the queue's description groups them, without the

@@ -22,6 +22,11 @@ TEST(SpoolFileName, SafeNamesForTheQueue) {
         {"...", "Print.pdf"},         {"", "Print.pdf"},
         {"con", "_con.pdf"},          {"COM1.txt", "_COM1.txt.pdf"},
         {"COM10", "COM10.pdf"},       {"Caf\u00e9 (2).pdf", "Caf\u00e9 (2).pdf"},
+        // Letters and numbers of every script stay, any other mark becomes "_".
+        {"\u00b5 \u00aa \u00b2 \u216b \u4e2d\u6587 \u0661",
+         "\u00b5 \u00aa \u00b2 \u216b \u4e2d\u6587 \u0661.pdf"},
+        {"Price \u20ac5 \u2013 Bob\u2019s", "Price _5 _ Bob_s.pdf"},
+        {"x\xff\u00d7y", "x__y.pdf"},
     };
     for (const auto& [title, name] : cases)
         EXPECT_EQ(spool_file_name(title), name) << title;

@@ -60,6 +60,18 @@ std::optional<ActionStep> ActionStep::from_name(std::string_view name,
     return std::nullopt;
 }
 
+std::vector<ActionStep> ActionStep::all() {
+    constexpr std::array<K, kActionStepKinds> offered{
+        K::RecognizeText,   K::ReduceFileSize, K::RemoveHiddenInformation, K::Sanitize,
+        K::FlattenComments, K::FlattenFields,  K::AddWatermark,            K::AddHeader,
+        K::AddFooter,       K::SetTitle,       K::DetectFormFields,        K::RunJavaScript};
+    std::vector<ActionStep> steps;
+    steps.reserve(offered.size());
+    for (const K kind : offered)
+        steps.push_back(step(kind));
+    return steps;
+}
+
 std::string_view ActionStep::name() const {
     return entry(kind).name;
 }

@@ -33,6 +33,9 @@ struct ActionStep {
     // when none is given), the others ignore it. None for an unknown name.
     static std::optional<ActionStep> from_name(std::string_view name,
                                                std::optional<std::string_view> text = {});
+    // Every step once, in the order the Action Wizard offers them (the header before the footer,
+    // unlike the kinds' order), each with an empty text.
+    static std::vector<ActionStep> all();
 
     std::string_view name() const;
 

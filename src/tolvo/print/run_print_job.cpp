@@ -102,9 +102,14 @@ Result<std::string> run_print_job(std::span<const std::uint8_t> pdf, const Print
         return std::unexpected(SpoolError{fmt::format(
             "the printer is not available: {} (reopen Print to refresh the list)", *name)});
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvo-print-XXXXXX").string();
+    // TMPDIR naming no folder is a folder that cannot be made, not an exception.
+    std::error_code no_folder;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(no_folder);
+    if (no_folder)
+        return std::unexpected(write_failed(os_error_text(no_folder.value())));
+    std::string pattern = (temporary / "tolvo-print-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
-        return std::unexpected(write_failed(std::strerror(errno)));
+        return std::unexpected(write_failed(os_error_text(errno)));
     const TemporaryFolder folder{pattern};
 
     const PrintJob job{*name,        folder.path / spool_file_name(options.title),
@@ -126,7 +131,8 @@ Result<std::string> run_print_job(std::span<const std::uint8_t> pdf, const Print
         });
     } catch (const std::system_error& error) {
         return std::unexpected(SpoolError{
-            fmt::format("the print job could not be started: {}", error.code().message())});
+            fmt::format("the print job could not be started: {}",
+                        os_error_text(error.code().value()))});
     }
     while (const auto report = channel.receive())
         if (progress)

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -94,6 +95,10 @@ const char* sides_value(std::uint8_t duplex) {
 }
 
 }  // namespace
+
+std::string os_error_text(int code) {
+    return fmt::format("{} (os error {})", std::strerror(code), code);
+}
 
 SpoolError write_failed(std::string_view reason) {
     return SpoolError{fmt::format("the print job could not be written: {}", reason)};
@@ -199,7 +204,7 @@ Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& sen
                   static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out)
-            return std::unexpected(write_failed(std::strerror(errno ? errno : EIO)));
+            return std::unexpected(write_failed(os_error_text(errno ? errno : EIO)));
     }
     send({0, total});
 

@@ -33,4 +33,8 @@ Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& sen
 // "the print job could not be written: {}".
 SpoolError write_failed(std::string_view reason);
 
+// The system's text for an error number with the number itself, "{} (os error {})", so a report
+// can be matched to the system's own documentation of the error.
+std::string os_error_text(int code);
+
 }  // namespace folionix::tolvo_print

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <unicode/uchar.h>
+
 #include "base/utf8.hpp"
 
 namespace folionix::tolvo_print {
@@ -20,6 +22,21 @@ bool reserved_stem(std::string stem) {
            std::isdigit(static_cast<unsigned char>(stem[3]));
 }
 
+// Letters and digits of any script (numbers written as such included: ², Ⅻ, ½), the few
+// ASCII marks queue names read well with; any other character, even one a file name may hold
+// (€, –, ’), shows in the queue as "_".
+bool kept_character(const base::Utf8Step& step) {
+    const char32_t c = step.code_point;
+    if (!step.valid)
+        return false;
+    if (c < 0x80 && std::string_view(" ()-._").find(static_cast<char>(c)) != std::string_view::npos)
+        return true;
+    const auto u = static_cast<UChar32>(c);
+    const int type = u_charType(u);
+    return u_hasBinaryProperty(u, UCHAR_ALPHABETIC) || type == U_DECIMAL_DIGIT_NUMBER ||
+           type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
+}
+
 }  // namespace
 
 std::string spool_file_name(std::string_view title) {
@@ -29,13 +46,7 @@ std::string spool_file_name(std::string_view title) {
     std::size_t characters = 0;
     for (std::size_t at = 0; at < title.size() && characters < kMaxNameCharacters; ++characters) {
         const base::Utf8Step step = base::next_utf8(title, at);
-        // Without a character database here, every well-formed letter past ASCII's controls and
-        // Latin-1's punctuation counts as one; none of them is unsafe in a file name.
-        const char32_t c = step.code_point;
-        const bool kept = (c < 0x80 && (std::isalnum(static_cast<int>(c)) ||
-                                        std::string_view(" ()-._").find(static_cast<char>(c)) !=
-                                            std::string_view::npos)) ||
-                          (step.valid && c >= 0xC0 && c != 0xD7 && c != 0xF7);
+        const bool kept = kept_character(step);
         if (kept)
             name.append(title.substr(at, step.length));
         else

@@ -64,14 +64,10 @@ std::string_view step_label(StepKind kind) {
 }
 
 std::vector<ActionStep> step_templates() {
-    using K = StepKind;
-    constexpr std::array order{K::RecognizeText,   K::ReduceFileSize, K::RemoveHiddenInformation,
-                               K::Sanitize,        K::FlattenComments, K::FlattenFields,
-                               K::AddWatermark,    K::AddHeader,       K::AddFooter,
-                               K::SetTitle,        K::DetectFormFields, K::RunJavascript};
     std::vector<ActionStep> templates;
-    for (const StepKind kind : order)
-        templates.push_back({kind, {}});
+    for (const engine::ActionStep& step : engine::ActionStep::all())
+        if (const auto kind = settings::actions::step_kind_from_name(step.name()))
+            templates.push_back({*kind, {}});
     return templates;
 }
 
