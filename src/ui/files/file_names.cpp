@@ -121,12 +121,11 @@ std::string attachment_file_name(std::string_view name) {
     return sanitize_file_name(slash == std::string_view::npos ? name : name.substr(slash + 1));
 }
 
-std::string unused_output_name(std::string_view typed) {
-    std::string_view t = base::trim_white_space(typed);
-    if (ends_with_pdf(t))
-        t.remove_suffix(4);
-    const std::string out = stem_characters(t);
-    std::string_view kept = base::trim_white_space(out);
+namespace {
+
+// A cleaned stem without its trailing dots and spaces, which some file systems drop, and with
+// "_" before a device name, which no file can have.
+std::string finished_stem(std::string_view kept) {
     while (!kept.empty() && (kept.back() == '.' || kept.back() == ' '))
         kept.remove_suffix(1);
     std::string result(kept);
@@ -135,17 +134,20 @@ std::string unused_output_name(std::string_view typed) {
     return result;
 }
 
+}  // namespace
+
+std::string unused_output_name(std::string_view typed) {
+    std::string_view t = base::trim_white_space(typed);
+    if (ends_with_pdf(t))
+        t.remove_suffix(4);
+    const std::string out = stem_characters(t);
+    return finished_stem(base::trim_white_space(out));
+}
+
 std::string output_stem(std::string_view name) {
     if (ends_with_pdf(name))
         name.remove_suffix(4);
-    const std::string out = stem_characters(name);
-    std::string_view kept = out;
-    while (!kept.empty() && (kept.back() == '.' || kept.back() == ' '))
-        kept.remove_suffix(1);
-    std::string result(kept);
-    if (is_windows_device(result))
-        result.insert(0, "_");
-    return result;
+    return finished_stem(stem_characters(name));
 }
 
 }  // namespace folionix::ui::files
