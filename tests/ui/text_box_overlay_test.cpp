@@ -49,6 +49,33 @@ TEST(TextBoxOverlay, LinesAreCountedAfterWrapping) {
     EXPECT_EQ(wrapped_line_count("unbreakableword", 4, width), 1u);  // a word stays whole
 }
 
+// The box grows by the width the committed text will have, so each face is measured as itself.
+TEST(TextBoxOverlay, LinesAreMeasuredInTheBoxsOwnFace) {
+    struct Case {
+        const char* name;
+        std::uint8_t family;
+        bool bold, italic;
+        double width;  // of "iiii" at 10 points
+    };
+    const Case cases[] = {
+        {"Helvetica", 0, false, false, 8.88},
+        {"Helvetica-Bold", 0, true, false, 11.12},
+        {"Times-Roman", 1, false, false, 11.12},
+        {"Times-Italic", 1, false, true, 11.12},
+        {"Courier", 2, false, false, 24},
+        {"Courier-BoldOblique", 2, true, true, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::AddedItemSpec style;
+        style.size = 10;
+        style.family = c.family;
+        style.bold = c.bold;
+        style.italic = c.italic;
+        EXPECT_NEAR(text_box_line_width(style, "iiii"), c.width, 1e-9);
+    }
+}
+
 TEST(TextBoxOverlay, WarnsOfCharactersTheFontsCannotDraw) {
     EXPECT_FALSE(text_box_undrawable("Caf\u00e9 \u20ac 12\nline", nullptr));
     // No installed face has a private-use character of plane 16.

@@ -234,9 +234,10 @@ std::expected<folionix::forms::FieldAction, std::string> parse_action(const Acti
         }
         case 5:
         case 6: {
-            std::vector<std::string> names = split_trimmed(draft.text, ",");
-            if (names.empty())
+            // Only a blank text is refused: "," names no field and is kept as typed.
+            if (trimmed(draft.text).empty())
                 return std::unexpected("Enter the field names");
+            std::vector<std::string> names = split_trimmed(draft.text, ",");
             return folionix::forms::FieldAction{
                 folionix::forms::ShowHideFieldAction{std::move(names), draft.kind == 6}};
         }

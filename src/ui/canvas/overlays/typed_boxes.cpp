@@ -136,6 +136,16 @@ std::size_t wrapped_line_count(std::string_view text, double width,
     return std::max<std::size_t>(lines, 1);
 }
 
+double text_box_line_width(const engine::AddedItemSpec& style, std::string_view line) {
+    if (style.font) {
+        if (const auto width = fonts::font_covers_text(*style.font, line, style.size)) return *width;
+    }
+    // The standard faces' rows: Helvetica, Times, Courier, each upright, bold, italic, both.
+    const int family = std::min<int>(style.family, 2);
+    const int row = 4 * family + 2 * (style.italic ? 1 : 0) + (style.bold ? 1 : 0);
+    return fonts::standard_text_width(row, line, style.size);
+}
+
 std::optional<char32_t> text_box_undrawable(std::string_view text, const engine::SharedBytes& font) {
     // One reading of the font's map answers for the whole text in the usual case.
     if (font && folionix::fonts::font_maps_text(*font, text)) return std::nullopt;

@@ -58,6 +58,9 @@ std::array<double, 4> grown_text_box(const std::array<double, 4>& opened, double
 std::array<double, 4> text_box_rect(const std::array<double, 4>& opened, bool back_to_initial,
                                     double needed, double page_width, double size,
                                     std::size_t lines);
+// The width of one line of a text box in the font it is written in, points: the box's own font
+// file when it maps the line, else the standard face of its family and cut.
+double text_box_line_width(const engine::AddedItemSpec& style, std::string_view line);
 // The number of lines of the text wrapped at `width` points (words kept whole), at least 1.
 std::size_t wrapped_line_count(std::string_view text, double width,
                                const std::function<double(std::string_view)>& measure);

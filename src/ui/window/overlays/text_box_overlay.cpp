@@ -54,15 +54,14 @@ std::vector<PageAddedItem> text_box_items(const engine::OpenDocument& doc, std::
     return items;
 }
 
-// The widest line of the text in the box's PDF font, points; a box with a font file of its own
-// is measured with the standard face as a stand-in until it is committed.
-double widest_pdf_line(std::string_view text, double size) {
+// The widest line of the text in the box's PDF font, points, as the committed box measures it.
+double widest_pdf_line(std::string_view text, const engine::AddedItemSpec& style) {
     double widest = 0;
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        widest = std::max(widest, folionix::fonts::helvetica_text_width(text.substr(start, end - start), size));
+        widest = std::max(widest, text_box_line_width(style, text.substr(start, end - start)));
         if (end == text.size()) return widest;
         start = end + 1;
     }
@@ -96,14 +95,14 @@ std::array<double, 4> measured_rect(TextBoxEdit& box, double page_width, float s
         return cache->rect;
     }
     const double size = box.style.size;
-    const double pdf = widest_pdf_line(box.text, size);
+    const double pdf = widest_pdf_line(box.text, box.style);
     const double shown = font->CalcTextSizeA(pixels, FLT_MAX, 0, box.text.c_str()).x / scale;
     const double needed = std::max(pdf, shown) + 2;
     const bool back = box.target.has_value() && box.text == box.initial_text;
     const double width_now = std::min(std::max(needed, box.opening_rect[2] - box.opening_rect[0]),
                                       std::max(page_width - box.opening_rect[0], 1.0));
     const std::size_t lines = wrapped_line_count(box.text, width_now, [&](std::string_view s) {
-        return folionix::fonts::helvetica_text_width(s, size);
+        return text_box_line_width(box.style, s);
     });
     const std::array<double, 4> rect =
         text_box_rect(box.opening_rect, back, needed, page_width, size, lines);
