@@ -72,6 +72,11 @@ OutputIntentEntry intent_entry(const cos::Document& document, const cos::Object&
 
 }  // namespace
 
+bool OutputIntentInfo::eq(const OutputIntentInfo& a, const OutputIntentInfo& b) {
+    return a.intents == b.intents && a.pdfx_version == b.pdfx_version &&
+           a.pdfx_conformance == b.pdfx_conformance && a.trapped == b.trapped;
+}
+
 OutputIntentInfo read_output_intents(const cos::Document& document) {
     OutputIntentInfo info;
     if (const cos::Object* root = document.trailer.get("Root"); root && root->as_reference()) {
@@ -96,9 +101,9 @@ OutputIntentInfo read_output_intents(const cos::Document& document) {
             info.trapped = word;
     }
     info.pdfx_version =
-        info_or_xmp_value(document, packet, "GTS_PDFXVersion", "pdfxid:GTS_PDFXVersion");
+        info_or_xmp_text(document, packet, "GTS_PDFXVersion", "pdfxid:GTS_PDFXVersion");
     info.pdfx_conformance =
-        info_or_xmp_value(document, packet, "GTS_PDFXConformance", "pdfxid:GTS_PDFXConformance");
+        info_or_xmp_text(document, packet, "GTS_PDFXConformance", "pdfxid:GTS_PDFXConformance");
     return info;
 }
 
