@@ -133,8 +133,9 @@ TEST(PageMarkEdits, APdfFileWhoseHeaderFollowsLeadingBytesIsPlacedAsAPage) {
         background.picture = PictureSource{"wrapped.pdf", share_bytes(std::move(bytes)), 0};
         const auto applied = engine.apply_change(*id, background);
         EXPECT_EQ(applied.has_value(), c.placed) << c.junk << " leading bytes";
-        if (applied)
+        if (applied) {
             ASSERT_TRUE(engine.undo(*id));
+        }
     }
 }
 
