@@ -8,6 +8,7 @@
 #include "organize/import_context.hpp"
 #include "organize/info_entries.hpp"
 #include "organize/object_lookups.hpp"
+#include "organize/page_tree.hpp"
 #include "organize/xmp_editing.hpp"
 #include "organize/xmp_property.hpp"
 
@@ -174,12 +175,8 @@ Result<void> copy_output_intents(cos::Document& target, std::shared_ptr<const co
                 target, cos::Stream::make(cos::Dictionary{{"Type", cos::Object::name("Metadata")},
                                                           {"Subtype", cos::Object::name("XML")}},
                                           cos::Bytes(packet.begin(), packet.end())));
-            cos::Object catalog = target.get_object(catalog_id.number)->clone();
-            cos::Dictionary* dict = dictionary_of(catalog);
-            if (!dict)
-                return std::unexpected(cos::Error::not_dictionary(catalog_id));
-            dict->set("Metadata", cos::ObjectId{number, 0});
-            set_object(target, catalog_id.number, catalog_id.generation, std::move(catalog));
+            FOLIONIX_TRY_VOID(set_metadata_reference(target, catalog_id.number,
+                                                     catalog_id.generation, number));
         }
     }
     return {};
