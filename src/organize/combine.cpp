@@ -26,11 +26,6 @@ struct PageSlice {
     std::size_t count = 0;
 };
 
-bool same_intents(const OutputIntentInfo& a, const OutputIntentInfo& b) {
-    return a.intents == b.intents && a.pdfx_version == b.pdfx_version &&
-           a.pdfx_conformance == b.pdfx_conformance && a.trapped == b.trapped;
-}
-
 }  // namespace
 
 Result<CombineResult> combine_documents(const std::vector<CombineInput>& inputs,
@@ -87,7 +82,7 @@ Result<CombineResult> combine_documents(const std::vector<CombineInput>& inputs,
             first_intents = std::move(intents);
             first_document = group.document;
             first_object_map = std::move(imported.object_map);
-        } else if (!same_intents(*first_intents, intents)) {
+        } else if (!OutputIntentInfo::eq(*first_intents, intents)) {
             sources_agree = false;
         }
     }

@@ -27,9 +27,9 @@ bool destination_matches(const cos::Document& document, const std::vector<std::s
     return destination_targets_pages(document, *value, pages);
 }
 
-std::optional<std::string> info_or_xmp_value(const cos::Document& document,
-                                             std::optional<std::string_view> packet,
-                                             std::string_view info_key, std::string_view xmp_name) {
+std::optional<std::string> info_or_xmp_text(const cos::Document& document,
+                                            std::optional<std::string_view> packet,
+                                            std::string_view info_key, std::string_view xmp_name) {
     if (auto info = info_string(document, info_key)) {
         const std::string_view trimmed = base::trim_white_space(*info);
         if (!trimmed.empty())

@@ -8,6 +8,7 @@
 #include "organize/import_context.hpp"
 #include "organize/info_entries.hpp"
 #include "organize/object_lookups.hpp"
+#include "organize/page_tree.hpp"
 #include "organize/xmp_editing.hpp"
 #include "organize/xmp_property.hpp"
 
@@ -72,6 +73,11 @@ OutputIntentEntry intent_entry(const cos::Document& document, const cos::Object&
 
 }  // namespace
 
+bool OutputIntentInfo::eq(const OutputIntentInfo& a, const OutputIntentInfo& b) {
+    return a.intents == b.intents && a.pdfx_version == b.pdfx_version &&
+           a.pdfx_conformance == b.pdfx_conformance && a.trapped == b.trapped;
+}
+
 OutputIntentInfo read_output_intents(const cos::Document& document) {
     OutputIntentInfo info;
     if (const cos::Object* root = document.trailer.get("Root"); root && root->as_reference()) {
@@ -96,9 +102,9 @@ OutputIntentInfo read_output_intents(const cos::Document& document) {
             info.trapped = word;
     }
     info.pdfx_version =
-        info_or_xmp_value(document, packet, "GTS_PDFXVersion", "pdfxid:GTS_PDFXVersion");
+        info_or_xmp_text(document, packet, "GTS_PDFXVersion", "pdfxid:GTS_PDFXVersion");
     info.pdfx_conformance =
-        info_or_xmp_value(document, packet, "GTS_PDFXConformance", "pdfxid:GTS_PDFXConformance");
+        info_or_xmp_text(document, packet, "GTS_PDFXConformance", "pdfxid:GTS_PDFXConformance");
     return info;
 }
 
@@ -169,12 +175,8 @@ Result<void> copy_output_intents(cos::Document& target, std::shared_ptr<const co
                 target, cos::Stream::make(cos::Dictionary{{"Type", cos::Object::name("Metadata")},
                                                           {"Subtype", cos::Object::name("XML")}},
                                           cos::Bytes(packet.begin(), packet.end())));
-            cos::Object catalog = target.get_object(catalog_id.number)->clone();
-            cos::Dictionary* dict = dictionary_of(catalog);
-            if (!dict)
-                return std::unexpected(cos::Error::not_dictionary(catalog_id));
-            dict->set("Metadata", cos::ObjectId{number, 0});
-            set_object(target, catalog_id.number, catalog_id.generation, std::move(catalog));
+            FOLIONIX_TRY_VOID(set_metadata_reference(target, catalog_id.number,
+                                                     catalog_id.generation, number));
         }
     }
     return {};

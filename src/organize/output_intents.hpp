@@ -35,6 +35,11 @@ struct OutputIntentInfo {
     std::optional<cos::Object> raw_intents;  // the catalog's /OutputIntents value as it stands
     std::optional<std::string> trapped;      // "True", "False" or "Unknown"
     bool has_metadata = false;               // the catalog's metadata packet could be read
+
+    // Whether two sources state the same output condition: the intents pair by pair, the PDF/X
+    // identification and the trapping state. How the intents are stored (`raw_intents`) and
+    // whether a packet could be read do not change the condition.
+    static bool eq(const OutputIntentInfo& a, const OutputIntentInfo& b);
 };
 
 // Never fails: whatever cannot be read is absent.

@@ -130,18 +130,6 @@ Result<void> check_label_ranges(const std::vector<PageLabelRange>& sorted,
     return {};
 }
 
-Result<void> set_catalog_page_labels(cos::Document& document, std::uint32_t catalog_number,
-                                     std::uint16_t catalog_generation, std::uint32_t tree) {
-    cos::Object catalog = document.get_object(catalog_number)->clone();
-    cos::Dictionary* dict = dictionary_of(catalog);
-    if (!dict)
-        return std::unexpected(
-            cos::Error::not_dictionary(cos::ObjectId{catalog_number, catalog_generation}));
-    dict->set("PageLabels", cos::ObjectId{tree, 0});
-    set_object(document, catalog_number, catalog_generation, std::move(catalog));
-    return {};
-}
-
 Result<void> write_page_labels(cos::Document& document, const std::vector<PageLabelRange>& ranges,
                                KnownPageIds known) {
     FOLIONIX_TRY(page_tree_root(document));
@@ -198,7 +186,7 @@ Result<void> write_page_labels(cos::Document& document, const std::vector<PageLa
     }
     const std::uint32_t tree =
         add_dictionary_object(document, cos::Dictionary{{"Nums", std::move(nums)}});
-    return set_catalog_page_labels(document, catalog_id.number, catalog_id.generation, tree);
+    return set_page_labels_reference(document, catalog_id.number, catalog_id.generation, tree);
 }
 
 }  // namespace folionix::organize

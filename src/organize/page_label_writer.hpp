@@ -27,9 +27,4 @@ Result<void> check_label_ranges(const std::vector<PageLabelRange>& sorted,
 // The widest roman numeral (in letters) among the numbers from `low` to `high`.
 std::uint64_t widest_roman_length(std::uint64_t low, std::uint64_t high);
 
-// Points the catalog's /PageLabels at object `tree` (generation 0) in a stored copy of the
-// catalog.
-Result<void> set_catalog_page_labels(cos::Document& document, std::uint32_t catalog_number,
-                                     std::uint16_t catalog_generation, std::uint32_t tree);
-
 }  // namespace folionix::organize

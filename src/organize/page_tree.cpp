@@ -323,4 +323,30 @@ std::vector<std::uint64_t> sorted_positions(std::vector<std::uint64_t> positions
     return positions;
 }
 
+namespace {
+
+Result<void> set_reference_entry(cos::Document& document, std::uint32_t number,
+                                 std::uint16_t generation, std::string_view key,
+                                 std::uint32_t target) {
+    cos::Object object = document.get_object(number)->clone();
+    cos::Dictionary* dict = dictionary_of(object);
+    if (!dict)
+        return std::unexpected(cos::Error::not_dictionary(cos::ObjectId{number, generation}));
+    dict->set(key, cos::ObjectId{target, 0});
+    set_object(document, number, generation, std::move(object));
+    return {};
+}
+
+}  // namespace
+
+Result<void> set_metadata_reference(cos::Document& document, std::uint32_t number,
+                                    std::uint16_t generation, std::uint32_t target) {
+    return set_reference_entry(document, number, generation, "Metadata", target);
+}
+
+Result<void> set_page_labels_reference(cos::Document& document, std::uint32_t number,
+                                       std::uint16_t generation, std::uint32_t target) {
+    return set_reference_entry(document, number, generation, "PageLabels", target);
+}
+
 }  // namespace folionix::organize

@@ -62,6 +62,13 @@ Result<cos::ObjectId> page_tree_root(const cos::Document& document);
 // the attributes it inherited.
 Result<void> write_page_tree(cos::Document& document, const std::vector<PageEntry>& pages);
 
+// Point a catalog (or any dictionary object) at a new metadata stream or page-label number tree:
+// the key becomes a reference to `target` with generation 0 in a stored copy of the object.
+Result<void> set_metadata_reference(cos::Document& document, std::uint32_t number,
+                                    std::uint16_t generation, std::uint32_t target);
+Result<void> set_page_labels_reference(cos::Document& document, std::uint32_t number,
+                                       std::uint16_t generation, std::uint32_t target);
+
 // The page's effective /Rotate in 0..359 (not rounded to a multiple of 90).
 Result<std::uint32_t> page_rotation(const cos::Document& document, std::uint64_t position);
 // A /Rotate value as whole degrees in 0..359: integers, finite reals without a fraction, a

@@ -115,5 +115,29 @@ TEST(PageMarkEdits, RefusalsLeaveNoStep) {
     EXPECT_FALSE(engine.undo(*id)) << "no step was recorded";
 }
 
+TEST(PageMarkEdits, APdfFileWhoseHeaderFollowsLeadingBytesIsPlacedAsAPage) {
+    Engine engine;
+    const auto id =
+        engine.open_bytes("two.pdf", std::nullopt, testing::build_fixture({.pages = 2}));
+    ASSERT_TRUE(id);
+    const cos::SharedBuffer source = testing::build_fixture({.pages = 1});
+    struct Case {
+        std::size_t junk;  // bytes before "%PDF-"
+        bool placed;
+    };
+    for (const Case c : {Case{0, true}, Case{200, true}, Case{1019, true}, Case{1020, false}}) {
+        cos::Bytes bytes(c.junk, 'x');
+        bytes.insert(bytes.end(), source->bytes().begin(), source->bytes().end());
+        EditOp::SetBackground background;
+        background.pages = {0};
+        background.picture = PictureSource{"wrapped.pdf", share_bytes(std::move(bytes)), 0};
+        const auto applied = engine.apply_change(*id, background);
+        EXPECT_EQ(applied.has_value(), c.placed) << c.junk << " leading bytes";
+        if (applied) {
+            ASSERT_TRUE(engine.undo(*id));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace folionix::engine

@@ -238,5 +238,29 @@ TEST(OutputIntents, PacketOfTheNewDocument) {
     EXPECT_EQ(pdfx_xmp_packet(target.doc, {}, "X").find("dc:title"), std::string::npos);
 }
 
+TEST(OutputIntents, SourcesAgreeOnTheConditionNotOnHowItIsStored) {
+    OutputIntentInfo base;
+    base.intents = {OutputIntentEntry{"GTS_PDFX", "FOGRA39", cos::Bytes{1, 2, 3}}};
+    base.pdfx_version = "PDF/X-4";
+    base.trapped = "False";
+    // Stored otherwise: a different raw value and no readable packet.
+    OutputIntentInfo restored = base;
+    restored.raw_intents = cos::Object(cos::Array{});
+    restored.has_metadata = true;
+    EXPECT_TRUE(OutputIntentInfo::eq(base, restored));
+
+    const auto differs = [&](auto change) {
+        OutputIntentInfo other = base;
+        change(other);
+        return !OutputIntentInfo::eq(base, other) && !OutputIntentInfo::eq(other, base);
+    };
+    EXPECT_TRUE(differs([](OutputIntentInfo& o) { o.intents[0].profile = {1, 2}; }));
+    EXPECT_TRUE(differs([](OutputIntentInfo& o) { o.intents[0].subtype = "GTS_PDFA1"; }));
+    EXPECT_TRUE(differs([](OutputIntentInfo& o) { o.intents.push_back(o.intents[0]); }));
+    EXPECT_TRUE(differs([](OutputIntentInfo& o) { o.pdfx_version.reset(); }));
+    EXPECT_TRUE(differs([](OutputIntentInfo& o) { o.pdfx_conformance = "PDF/X-1a:2001"; }));
+    EXPECT_TRUE(differs([](OutputIntentInfo& o) { o.trapped = "Unknown"; }));
+}
+
 }  // namespace
 }  // namespace folionix::organize

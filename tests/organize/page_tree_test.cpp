@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 
+#include <fmt/format.h>
+
 #include "fixtures.hpp"
 #include "organize/label_range_edit.hpp"
 #include "organize/outline_editor.hpp"
@@ -235,6 +237,35 @@ TEST(KnownPages, EditsOfListedPagesWriteTheSameWithOrWithoutKnownIds) {
         ASSERT_TRUE(edit(known.b.doc, known.known())) << what;
         EXPECT_TRUE(equal_changes(walked.b.doc.changes, known.b.doc.changes)) << what;
         EXPECT_FALSE(equal_changes(NestedPages{}.b.doc.changes, known.b.doc.changes)) << what;
+    }
+}
+
+TEST(PageTree, CatalogReferencesToMetadataAndLabelsAreStoredInACopy) {
+    Builder b;
+    const cos::ObjectId catalog = *b.doc.root_id();
+    const cos::ObjectId stream = b.add(cos::Stream::make(cos::Dictionary{}, cos::Bytes{}));
+    const cos::ObjectId number = b.add(7);
+    using Setter = Result<void> (*)(cos::Document&, std::uint32_t, std::uint16_t, std::uint32_t);
+    const std::vector<std::pair<Setter, const char*>> setters = {
+        {set_metadata_reference, "Metadata"}, {set_page_labels_reference, "PageLabels"}};
+    for (const auto& [set, key] : setters) {
+        // Set twice: the second reference replaces the first, generation 0 whatever is given.
+        ASSERT_TRUE(set(b.doc, catalog.number, catalog.generation, 40));
+        ASSERT_TRUE(set(b.doc, catalog.number, catalog.generation, 41));
+        const cos::Dictionary dict = testing::dict_of(b.doc, catalog);
+        EXPECT_EQ(std::count_if(dict.begin(), dict.end(),
+                                [&](const cos::DictEntry& e) { return e.key == key; }),
+                  1)
+            << key;
+        EXPECT_EQ(dict.get_reference(key), (cos::ObjectId{41, 0})) << key;
+        // A stream's dictionary takes the entry too.
+        ASSERT_TRUE(set(b.doc, stream.number, 0, 42));
+        EXPECT_EQ(b.doc.get_object(stream.number)->as_stream()->dict.get_reference(key),
+                  (cos::ObjectId{42, 0}));
+        const auto refused = set(b.doc, number.number, 0, 43);
+        ASSERT_FALSE(refused) << key;
+        EXPECT_EQ(refused.error().to_string(),
+                  fmt::format("object {} 0 R is not a dictionary", number.number));
     }
 }
 

@@ -35,6 +35,10 @@ TEST(RedactVisibility, MembershipPoliciesExpressionsAndKeptGroups) {
         {fmt::format("<< /Type /OCMD /VE [/Not {} 0 R] >>", off.number), false, true},
         {fmt::format("<< /Type /OCMD /VE [/And {} 0 R {} 0 R] >>", off.number, on.number), true, false},
         {"<< /Type /OCMD /VE [/Nand 1] >>", false, true},  // unreadable: every off group stays
+        // Undecided but visible: an operator the evaluation does not know, or Not with two
+        // operands, keeps every off group although the expression names none of them.
+        {fmt::format("<< /Type /OCMD /VE [/Not {0} 0 R {0} 0 R] >>", on.number), false, true},
+        {fmt::format("<< /Type /OCMD /VE [/Xor {} 0 R] >>", on.number), false, true},
         {"<< /Type /OCMD >>", false, false},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include "engine/commands/mark_picture.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "codec/decode.hpp"
@@ -23,6 +25,17 @@ cos::Dictionary image_dict(const codec::Rgba& picture, std::string_view colour_s
                            {"Height", picture.height},
                            {"ColorSpace", cos::Object::name(colour_space)},
                            {"BitsPerComponent", 8}};
+}
+
+// Readers accept a PDF file whose header comes after some leading bytes (a mail or download
+// wrapper), as long as it starts within the first kilobyte.
+bool holds_pdf_header(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t kHeaderWindow = 1024;
+    constexpr std::string_view kHeader = "%PDF-";
+    const std::span<const std::uint8_t> head = bytes.first(std::min(bytes.size(), kHeaderWindow));
+    return std::search(head.begin(), head.end(), kHeader.begin(), kHeader.end(),
+                       [](std::uint8_t b, char a) { return static_cast<std::uint8_t>(a) == b; }) !=
+           head.end();
 }
 
 // A page of another PDF file, copied in as a form XObject drawn as that page is displayed. The
@@ -49,7 +62,7 @@ Result<edit::PlacedXObject> store_mark_picture(cos::Document& document,
     const std::span<const std::uint8_t> bytes = source.bytes
                                                     ? std::span<const std::uint8_t>(*source.bytes)
                                                     : std::span<const std::uint8_t>();
-    if (starts_with_bytes(bytes, "%PDF-")) {
+    if (holds_pdf_header(bytes)) {
         return store_mark_page(document, source);
     }
     const bool png = starts_with_bytes(bytes, "\x89PNG");

@@ -111,7 +111,11 @@ bool collect_off_groups(Walk& walk, const cos::Object& expression, std::size_t d
         if (ok && walk.off.contains(*id))
             out.insert(*id);
     } else if (const cos::Array* array = value.as_array()) {
-        ok = array->size() >= 2 && array->front().as_name().has_value();
+        // Only the operators the evaluation knows: an expression it cannot read names groups
+        // in ways this walk cannot tell, so every off group must then stay.
+        const auto op = array->empty() ? std::nullopt : array->front().as_name();
+        ok = op && array->size() >= 2 && array->size() <= kExpressionBudget + 1 &&
+             (*op == "Or" || *op == "And" || (*op == "Not" && array->size() == 2));
         for (std::size_t i = 1; ok && i < array->size(); ++i)
             ok = collect_off_groups(walk, (*array)[i], depth + 1, out);
     }
