@@ -26,7 +26,6 @@
 
 #include "js/engine_entry.hpp"
 #include "js/engine_module.hpp"
-#include "js/script_clock.hpp"
 #include "js/script_wait.hpp"
 
 namespace folionix::js {
@@ -145,8 +144,8 @@ class ScriptThread {
         stop_asked_ = false;
         wake_.notify_all();
         const auto done = [&] { return outcome_.has_value(); };
-        const auto deadline = std::chrono::steady_clock::now() +
-                              on_script_clock(std::chrono::milliseconds(job.limits.time_limit_ms));
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(job.limits.time_limit_ms);
         if (!wait_until(lock, deadline, done, waiting)) {
             interrupt();
             const auto grace = std::chrono::milliseconds(job.limits.stop_grace_ms);
@@ -188,7 +187,7 @@ class ScriptThread {
         stop_asked_ = false;
         xfa_started_ = false;
         wake_.notify_all();
-        auto deadline = std::chrono::steady_clock::now() + on_script_clock(kXfaStartLimit);
+        auto deadline = std::chrono::steady_clock::now() + kXfaStartLimit;
         bool started = false;
         std::optional<std::string> abandoned;
         while (!xfa_answer_) {
@@ -199,7 +198,7 @@ class ScriptThread {
                 !waiting.stopped()) {
                 if (!xfa_answer_) {
                     started = true;
-                    deadline = std::chrono::steady_clock::now() + on_script_clock(time_limit);
+                    deadline = std::chrono::steady_clock::now() + time_limit;
                 }
                 continue;
             }

@@ -9,7 +9,6 @@
 
 #include "js/native_test_step.hpp"
 #include "js/run_script.hpp"
-#include "js/script_clock.hpp"
 #include "js/script_wait.hpp"
 
 namespace folionix::js {
@@ -311,25 +310,6 @@ TEST(ScriptHost, RunawayScriptsEndWithinTheirBudgets) {
         Event::console(), sample_document(), {}, short_clock);
     EXPECT_EQ(slow.error, "the script ran too long");
     EXPECT_TRUE(slow.timed_out);
-}
-
-// A script that takes half again its limit by the wall clock is one the product stops; a build
-// with the sanitizers, several times slower at everything, gives its scripts a longer clock, so
-// that one answering within its limit in the product answers there too.
-TEST(ScriptHost, TheClockStretchesOnlyInASanitizerBuild) {
-    RunLimits limits;
-    limits.time_limit_ms = 300;
-    limits.loop_limit = std::numeric_limits<std::uint64_t>::max();
-    const ScriptOutcome outcome =
-        run_script("var t = Date.now(); while (Date.now() - t < 450); 'answered'",
-                   Event::console(), sample_document(), {}, limits);
-    if (kScriptClockStretch > 1) {
-        EXPECT_EQ(outcome.completion, "answered") << outcome.error.value_or("");
-        EXPECT_FALSE(outcome.timed_out);
-    } else {
-        EXPECT_EQ(outcome.error, "the script ran too long");
-        EXPECT_TRUE(outcome.timed_out);
-    }
 }
 
 // A regular expression that has to backtrack answers like any other, and one that backtracks

@@ -8,7 +8,6 @@
 #include "js/formcalc/convert.hpp"
 #include "js/formcalc/interp.hpp"
 #include "js/formcalc/parser.hpp"
-#include "js/script_clock.hpp"
 
 namespace folionix::js::xfa {
 
@@ -27,7 +26,7 @@ Answer run_formcalc(const Request& request, const DocumentFacts& facts,
     Dom dom = Dom::build(request.form, request.target, facts);
     formcalc::Interp interp(dom);
     interp.event = {request.activity, request.new_text, request.prev_text};
-    interp.deadline = std::chrono::steady_clock::now() + on_script_clock(request.time_limit);
+    interp.deadline = std::chrono::steady_clock::now() + request.time_limit;
     interp.loop_budget = request.step_limit;
     interp.interrupted = interrupted;
     interp.max_depth = std::clamp<std::uint64_t>(request.depth_limit, 8, 128);
