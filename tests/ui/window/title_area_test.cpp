@@ -120,7 +120,8 @@ TEST_F(TitleRows, ATabsTooltipShowsARightToLeftTitleInDisplayOrder) {
         {"report.pdf", {titled->bytes().begin(), titled->bytes().end()}});
     frame();
     frame();
-    const WidgetNode* tab = find(frame(), title, "Tab");
+    const WidgetTree shown = frame();
+    const WidgetNode* tab = find(shown, title, "Tab");
     ASSERT_NE(tab, nullptr);
     const WidgetRect r = *tab->bounds;
     pointer_ = ImVec2((r.x0 + r.x1) / 2 - 20, (r.y0 + r.y1) / 2);  // clear of the close button
