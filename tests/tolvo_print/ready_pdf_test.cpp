@@ -7,7 +7,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+
+#include <zlib.h>
 
 #include "cos/credentials.hpp"
 #include "print/impose.hpp"
@@ -236,6 +239,81 @@ TEST(ReadyPdfReader, ReadsWhatTheImpositionWrites) {
     ASSERT_EQ(pdf->pages.size(), 2u);
     EXPECT_EQ(pdf->pages[1].page_box, (PageBox{0, 0, 792, 612}));
     EXPECT_GT(pdf->next_object_number, pdf->pages[1].id->number);
+}
+
+// Deflated data, zlib-wrapped or raw (no header, no checksum).
+Bytes deflated(const std::string& data, bool raw) {
+    z_stream z{};
+    EXPECT_EQ(
+        deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, raw ? -15 : 15, 8, Z_DEFAULT_STRATEGY),
+        Z_OK);
+    Bytes out(deflateBound(&z, data.size()));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// A one-page file indexed by a cross-reference stream whose data are `encode`d; the records
+// after the four objects are free ones, so that a cut-off stream still lists the page.
+Bytes xref_stream_pdf(const std::function<Bytes(const std::string&)>& encode) {
+    std::string out = "%PDF-1.7\n";
+    const std::vector<std::string> objects = {"<</Type/Catalog/Pages 2 0 R>>",
+                                              "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+                                              "<</Type/Page/MediaBox[0 0 200 100]>>"};
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += fmt::format("{} 0 obj\n{}\nendobj\n", i + 1, objects[i]);
+    }
+    const std::size_t xref = out.size();
+    offsets.push_back(xref);
+    constexpr std::size_t kRecords = 200;
+    std::string records(6, '\0');
+    for (std::size_t offset : offsets) {
+        records += '\1';
+        for (int shift = 24; shift >= 0; shift -= 8)
+            records += static_cast<char>((offset >> shift) & 0xFF);
+        records += '\0';
+    }
+    records.resize(kRecords * 6, '\0');
+    const Bytes data = encode(records);
+    out += fmt::format(
+        "5 0 obj\n<</Type/XRef/W[1 4 1]/Size {}/Root 1 0 R/Filter/FlateDecode"
+        "/Length {}>>\nstream\n",
+        kRecords, data.size());
+    out.append(data.begin(), data.end());
+    out += fmt::format("\nendstream\nendobj\nstartxref\n{}\n%%EOF\n", xref);
+    return Bytes(out.begin(), out.end());
+}
+
+TEST(ReadyPdfReader, CrossReferenceStreamData) {
+    const auto cut = [](Bytes data, std::size_t bytes) {
+        data.resize(data.size() - bytes);
+        return data;
+    };
+    const std::string damaged =
+        "the print-ready PDF could not be read for printing: the cross-reference table is damaged";
+    const struct {
+        const char* name;
+        std::function<Bytes(const std::string&)> encode;
+        std::string expected;
+    } cases[] = {
+        {"zlib", [](const std::string& d) { return deflated(d, false); }, "(read)"},
+        // A zlib stream cut off keeps what it gave before the cut.
+        {"zlib without its checksum",
+         [&](const std::string& d) { return cut(deflated(d, false), 4); }, "(read)"},
+        {"raw deflate", [](const std::string& d) { return deflated(d, true); }, "(read)"},
+        // Raw data are the second try: they must inflate whole.
+        {"raw deflate cut off", [&](const std::string& d) { return cut(deflated(d, true), 1); },
+         damaged},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failure(xref_stream_pdf(c.encode)), c.expected) << c.name;
 }
 
 }  // namespace

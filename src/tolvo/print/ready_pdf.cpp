@@ -174,13 +174,16 @@ std::optional<Bytes> decode_stream(const Dictionary& dict, ByteSpan data, ReadBu
         out.assign(data.begin(), data.end());
     } else if (filters.size() == 1 && (filters[0] == "FlateDecode" || filters[0] == "Fl")) {
         Inflated inflated = inflate_limited(data, cap, false);
-        if (inflated.end == InflateEnd::Damaged && inflated.bytes.empty())
+        // A zlib stream cut off keeps what it gave; raw data, tried only when zlib gave
+        // nothing, must inflate whole.
+        const bool raw = inflated.end == InflateEnd::Damaged && inflated.bytes.empty();
+        if (raw)
             inflated = inflate_limited(data, cap, true);
         if (inflated.end == InflateEnd::Limit) {
             budget.exceeded = true;
             return std::nullopt;
         }
-        if (inflated.end == InflateEnd::Damaged && inflated.bytes.empty())
+        if (inflated.end == InflateEnd::Damaged && (raw || inflated.bytes.empty()))
             return std::nullopt;
         auto predicted = apply_png_predictor(std::move(inflated.bytes), parms, cap);
         if (!predicted)
