@@ -1,10 +1,12 @@
 #include "tolvo/print/spool.hpp"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "tolvo/print/cups_dests.hpp"
@@ -22,7 +24,8 @@ constexpr std::size_t kWriteChunk = 64 * 1024;
 class JobOptions {
   public:
     ~JobOptions() {
-        if (options_) cups().free_options(count_, options_);
+        if (options_)
+            cups().free_options(count_, options_);
     }
     void add(const char* name, const std::string& value) {
         count_ = cups().add_option(name, value.c_str(), count_, &options_);
@@ -45,8 +48,8 @@ std::vector<MediaSize> printer_media(cups_dest_t* dest, cups_dinfo_t* info) {
         cups().get_dest_media_count(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
     for (int i = 0; i < count; ++i) {
         cups_size_t size{};
-        if (cups().get_dest_media_by_index(CUPS_HTTP_DEFAULT, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT,
-                                    &size))
+        if (cups().get_dest_media_by_index(CUPS_HTTP_DEFAULT, dest, info, i,
+                                           CUPS_MEDIA_FLAGS_DEFAULT, &size))
             sizes.push_back({size.media, size.width, size.length, size.bottom, size.left,
                              size.right, size.top});
     }
@@ -72,7 +75,7 @@ std::optional<MediaSize> named_media(cups_dest_t* dest, cups_dinfo_t* info,
         return std::nullopt;
     cups_size_t size{};
     if (!cups().get_dest_media_by_name(CUPS_HTTP_DEFAULT, dest, info, named->second.c_str(),
-                                CUPS_MEDIA_FLAGS_DEFAULT, &size))
+                                       CUPS_MEDIA_FLAGS_DEFAULT, &size))
         return std::nullopt;
     const MediaSize found{size.media, size.width, size.length, size.bottom,
                           size.left,  size.right, size.top};
@@ -104,6 +107,28 @@ SpoolError write_failed(std::string_view reason) {
     return SpoolError{fmt::format("the print job could not be written: {}", reason)};
 }
 
+Result<void> write_spool_file(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::unexpected(write_failed(os_error_text(errno)));
+    for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t stored = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (stored < 0 && errno == EINTR)
+            continue;
+        if (stored <= 0) {
+            const SpoolError error =
+                write_failed(stored == 0 ? "failed to write whole buffer" : os_error_text(errno));
+            ::close(fd);
+            return std::unexpected(error);
+        }
+        at += static_cast<std::size_t>(stored);
+    }
+    if (::close(fd) != 0)
+        return std::unexpected(write_failed(os_error_text(errno)));
+    return {};
+}
+
 Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& send) {
     const auto total = static_cast<std::uint32_t>(job.ready.pages.size());
     const CupsDests dests;
@@ -128,7 +153,7 @@ Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& sen
     if (job.options.fit_to_paper) {
         cups_size_t fallback{};
         if (!media && cups().get_dest_media_default(CUPS_HTTP_DEFAULT, dest, info.get(),
-                                              CUPS_MEDIA_FLAGS_DEFAULT, &fallback))
+                                                    CUPS_MEDIA_FLAGS_DEFAULT, &fallback))
             media = MediaSize{fallback.media, fallback.width, fallback.length, fallback.bottom,
                               fallback.left,  fallback.right, fallback.top};
         if (!media)
@@ -169,8 +194,8 @@ Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& sen
     const std::string paper = media_keyword(media->name);
     options.add(CUPS_MEDIA, paper);
     const auto supported = [&](const char* option, const std::string& value) {
-        return cups().check_dest_supported(CUPS_HTTP_DEFAULT, dest, info.get(), option, value.c_str()) !=
-               0;
+        return cups().check_dest_supported(CUPS_HTTP_DEFAULT, dest, info.get(), option,
+                                           value.c_str()) != 0;
     };
     if (!supported(CUPS_MEDIA, paper))
         return std::unexpected(SpoolError{
@@ -198,23 +223,17 @@ Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& sen
         fitted = std::move(*written);
         bytes = fitted;
     }
-    {
-        std::ofstream out(job.spool_path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-            return std::unexpected(write_failed(os_error_text(errno ? errno : EIO)));
-    }
+    if (auto written = write_spool_file(job.spool_path, bytes); !written)
+        return std::unexpected(written.error());
     send({0, total});
 
     const std::string document = job.spool_path.filename().string();
     int job_id = 0;
     if (cups().create_dest_job(CUPS_HTTP_DEFAULT, dest, info.get(), &job_id, document.c_str(),
-                          options.count(), options.options()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+                               options.count(), options.options()) > IPP_STATUS_OK_EVENTS_COMPLETE)
         return std::unexpected(server_error());
     if (cups().start_dest_document(CUPS_HTTP_DEFAULT, dest, info.get(), job_id, document.c_str(),
-                              CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+                                   CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
         const SpoolError error = server_error();
         cups().cancel_dest_job(CUPS_HTTP_DEFAULT, dest, job_id);
         return std::unexpected(error);
@@ -222,11 +241,12 @@ Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& sen
     for (std::size_t at = 0; at < bytes.size(); at += kWriteChunk) {
         const std::size_t length = std::min(kWriteChunk, bytes.size() - at);
         if (cups().write_request_data(CUPS_HTTP_DEFAULT,
-                                 reinterpret_cast<const char*>(bytes.data() + at),
-                                 length) != HTTP_STATUS_CONTINUE)
+                                      reinterpret_cast<const char*>(bytes.data() + at),
+                                      length) != HTTP_STATUS_CONTINUE)
             break;  // the server's answer below says why
     }
-    if (cups().finish_dest_document(CUPS_HTTP_DEFAULT, dest, info.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (cups().finish_dest_document(CUPS_HTTP_DEFAULT, dest, info.get()) >
+        IPP_STATUS_OK_EVENTS_COMPLETE)
         return std::unexpected(server_error());
     send({total, total});
     return {};

@@ -30,6 +30,11 @@ struct PrintJob {
 // `send`: (0, n) before, (n, n) once the server took the job.
 Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& send);
 
+// Writes the spool file as a new file (an existing one is an error, never overwritten), every
+// byte of it; the error is `write_failed`'s.
+Result<void> write_spool_file(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes);
+
 // "the print job could not be written: {}".
 SpoolError write_failed(std::string_view reason);
 
