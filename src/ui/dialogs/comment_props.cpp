@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "i18n/lookup.hpp"
+#include "render/pdf_date.hpp"
 #include "ui/comments/comment_kinds.hpp"
 #include "ui/comments/review_history.hpp"
 
@@ -136,20 +137,7 @@ std::optional<settings::CommentToolKind> tool_for(std::string_view subtype,
 std::string date_text(const std::optional<std::string>& pdf_date) {
     if (!pdf_date)
         return "\u2014";
-    std::string_view d(*pdf_date);
-    if (d.starts_with("D:"))
-        d.remove_prefix(2);
-    const auto digits = [&](std::size_t from, std::size_t count) {
-        return d.size() >= from + count &&
-               std::all_of(d.begin() + from, d.begin() + from + count,
-                           [](char c) { return c >= '0' && c <= '9'; });
-    };
-    // Day and minute or nothing: a shorter date is shown as stored.
-    if (!digits(0, 12))
-        return *pdf_date;
-    return std::string(d.substr(0, 4)) + "-" + std::string(d.substr(4, 2)) + "-" +
-           std::string(d.substr(6, 2)) + " " + std::string(d.substr(8, 2)) + ":" +
-           std::string(d.substr(10, 2));
+    return render::parse_pdf_date(*pdf_date);
 }
 
 std::vector<std::string> review_lines(const std::vector<annot::Comment>& list,

@@ -266,6 +266,8 @@ TEST(CommentProps, DefaultToolDatesAndHistory) {
     EXPECT_EQ(comment_props::date_text(std::nullopt), "—");
     EXPECT_EQ(comment_props::date_text("yesterday"), "yesterday");
     EXPECT_EQ(comment_props::date_text("D:20240501"), "D:20240501") << "no minute: as stored";
+    EXPECT_EQ(comment_props::date_text("D:D:202401310945"), "2024-01-31 09:45")
+        << "every leading prefix goes, as the inspection's dates";
 
     std::vector<annot::Comment> list(4);
     list[0].index = 0;
