@@ -28,8 +28,10 @@ TEST(CommentSummary, ListsTopLevelCommentsWithTheirRepliesInTheChosenOrder) {
         summary_comment(2, "Square", "Bea", "box"),
     };
     comments[0].name = "n1";
+    comments[0].modified = "D:20240131094500+01'00'";
     annot::Comment reply = summary_comment(0, "Text", "adam", "agreed");
     reply.in_reply_to = "n1";
+    reply.modified = "D:202402011200";
     annot::Comment mark = reply;
     mark.state = "Accepted";
     comments.push_back(reply);
@@ -38,9 +40,9 @@ TEST(CommentSummary, ListsTopLevelCommentsWithTheirRepliesInTheChosenOrder) {
     EXPECT_EQ(comment_summary_text("report.pdf", comments, CommentSummaryOrder::Page),
               "Summary of Comments on report.pdf\n"
               "\nPage 1\n"
-              "Number: 1  Author: zoe  Subject: Sticky Note  Date: \n"
+              "Number: 1  Author: zoe  Subject: Sticky Note  Date: 2024-01-31 09:45\n"
               "    first\n    second\n"
-              "    Author: adam  Subject: Reply  Date: \n    agreed\n"
+              "    Author: adam  Subject: Reply  Date: 2024-02-01 12:00\n    agreed\n"
               "Number: 2  Author: adam  Subject: Highlight  Date: \n"
               "\nPage 3\n"
               "Number: 1  Author: Bea  Subject: Rectangle  Date: \n    box\n");

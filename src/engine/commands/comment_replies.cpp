@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "render/pdf_date.hpp"
+
 namespace folionix::engine {
 namespace {
 
@@ -35,7 +37,7 @@ void write_level(std::string& out, std::span<const ReplySource> comments,
         out += "Author: ";
         out += c.author.value_or("");
         out += "  Subject: Reply  Date: ";
-        out += c.date.value_or("");
+        out += shown_date(c.date);
         out += '\n';
         if (c.contents)
             write_lines(out, indent, *c.contents);
@@ -45,6 +47,10 @@ void write_level(std::string& out, std::span<const ReplySource> comments,
 }
 
 }  // namespace
+
+std::string shown_date(const std::optional<std::string>& date) {
+    return date ? render::parse_pdf_date(*date) : std::string();
+}
 
 void write_comment_replies(std::string& out, std::span<const ReplySource> comments,
                            std::string_view parent_id, std::uint32_t depth) {

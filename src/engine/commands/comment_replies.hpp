@@ -18,6 +18,10 @@ struct ReplySource {
     std::optional<std::string> review_state;  // set on status replies, which are not listed
 };
 
+// A comment's modification date as the summary shows it: "2024-01-31 09:45", or the text as
+// stored when it is no date; empty without one.
+std::string shown_date(const std::optional<std::string>& date);
+
 // Replies nested deeper than this are left out of the summary.
 inline constexpr std::uint32_t kMaxReplyDepth = 64;
 

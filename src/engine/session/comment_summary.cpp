@@ -63,11 +63,11 @@ std::string comment_summary_text(std::string_view document_name,
                                                       : std::nullopt);
         if (order == CommentSummaryOrder::Page) {
             out += fmt::format("Number: {}  Author: {}  Subject: {}  Date: {}\n", entry.number,
-                               c.author.value_or(""), kind, c.modified.value_or(""));
+                               c.author.value_or(""), kind, shown_date(c.modified));
         } else {
             out += fmt::format("Page {}, number {}  Author: {}  Subject: {}  Date: {}\n",
                                c.page + 1, entry.number, c.author.value_or(""), kind,
-                               c.modified.value_or(""));
+                               shown_date(c.modified));
         }
         if (c.contents) write_contents(out, *c.contents);
         if (c.name) write_comment_replies(out, replies, *c.name, 0);
