@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "cos/text_string.hpp"
+#include "render/glyph_trace.hpp"
 #include "render/unicode.hpp"
 
 namespace folionix::render {
@@ -25,32 +26,10 @@ bool is_normal_positive(double v) {
 }
 
 Matrix concat(const Matrix& first, const Matrix& then) {
-    return Matrix{first.a * then.a + first.b * then.c,
-                  first.a * then.b + first.b * then.d,
-                  first.c * then.a + first.d * then.c,
-                  first.c * then.b + first.d * then.d,
-                  first.e * then.a + first.f * then.c + then.e,
-                  first.e * then.b + first.f * then.d + then.f};
-}
-
-std::string in_quotes(std::string_view text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7F) {
-            out += fmt::format("\\x{:02x}", c);
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-    return out;
-}
-
-std::string matrix_text(const Matrix& m) {
-    return fmt::format("[{} {} {} {} {} {}]", m.a, m.b, m.c, m.d, m.e, m.f);
+    return Matrix{
+        first.a * then.a + first.b * then.c,          first.a * then.b + first.b * then.d,
+        first.c * then.a + first.d * then.c,          first.c * then.b + first.d * then.d,
+        first.e * then.a + first.f * then.c + then.e, first.e * then.b + first.f * then.d + then.f};
 }
 
 std::uint8_t orientation_of(double dx, double dy) {
@@ -71,10 +50,9 @@ Box bounds_of(const Quad& q) {
     return b;
 }
 
-// Read once: the environment does not change while pages are read, and every glyph asks.
+// Asked for every glyph, so a trace can be switched on for the pages read from then on.
 bool text_debug_enabled() {
-    static const bool enabled = std::getenv("FOLIONIX_TEXT_DEBUG") != nullptr;
-    return enabled;
+    return std::getenv("FOLIONIX_TEXT_DEBUG") != nullptr;
 }
 
 }  // namespace
@@ -95,8 +73,7 @@ double outline_advance(std::optional<double> font_advance, double outline_width)
 }
 
 bool has_visible_char(std::string_view utf8) {
-    return any_code_point(utf8,
-                          [](char32_t c) { return c >= 0x20 && !(c >= 0x7F && c <= 0x9F); });
+    return any_code_point(utf8, [](char32_t c) { return c >= 0x20 && !(c >= 0x7F && c <= 0x9F); });
 }
 
 bool TextDevice::is_excluded_tag(std::string_view tag) const {
@@ -163,10 +140,10 @@ void TextDevice::draw_glyph(const DrawnGlyph& glyph, const Matrix& page,
     const char* kind = glyph.kind == GlyphFontKind::Type3 ? "t3" : "ol";
     if (!glyph.unicode && !in_span) {
         if (debug) {
-            std::fputs(fmt::format("NOUNICODE {} {}\n", kind,
-                                   matrix_text(concat(glyph_transform, page)))
-                           .c_str(),
-                       stderr);
+            std::fputs(
+                fmt::format("NOUNICODE {} {}\n", kind, trace_matrix(concat(glyph_transform, page)))
+                    .c_str(),
+                stderr);
         }
         return;
     }
@@ -175,8 +152,8 @@ void TextDevice::draw_glyph(const DrawnGlyph& glyph, const Matrix& page,
         return;
     }
     if (debug) {
-        std::fputs(fmt::format("{} {} transform={} glyph_transform={}\n", kind, in_quotes(text),
-                               matrix_text(page), matrix_text(glyph_transform))
+        std::fputs(fmt::format("{} {} transform={} glyph_transform={}\n", kind, trace_text(text),
+                               trace_matrix(page), trace_matrix(glyph_transform))
                        .c_str(),
                    stderr);
     }
@@ -220,7 +197,8 @@ void TextDevice::draw_glyph(const DrawnGlyph& glyph, const Matrix& page,
     record.direction_single = Point{static_cast<float>(dx), static_cast<float>(dy)};
     std::vector<GlyphRecord>& to = in_span ? open_span_glyphs_ : glyphs_;
     // A page of text has thousands of glyphs: skip the first rounds of doubling.
-    if (to.capacity() == 0) to.reserve(in_span ? 16 : 1024);
+    if (to.capacity() == 0)
+        to.reserve(in_span ? 16 : 1024);
     to.push_back(std::move(record));
 }
 
@@ -298,8 +276,7 @@ std::optional<GlyphRecord> merge_replacement_run(std::span<const GlyphRecord> ru
         return std::nullopt;
     }
     const Quad& first = run[0].quad;
-    const double r =
-        (first[0].x * nx + first[0].y * ny) - (first[3].x * nx + first[3].y * ny);
+    const double r = (first[0].x * nx + first[0].y * ny) - (first[3].x * nx + first[3].y * ny);
     if (!(2 * std::fabs(r) >= across_max - across_min)) {
         return std::nullopt;
     }

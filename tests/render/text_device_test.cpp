@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
+#include "render/glyph_trace.hpp"
 #include "render/text_device.hpp"
 
 namespace folionix::render {
@@ -16,14 +18,15 @@ void draw(TextDevice& dev, std::string text, double x, double y = 100,
     g.advance = 600;
     const double r = angle_deg * 3.14159265358979 / 180;
     // Glyph space is y-up; the page space is y-down, so the glyph matrix flips y.
-    const Matrix glyph{size * std::cos(r), size * std::sin(r), size * std::sin(r),
-                       -size * std::cos(r), x, y};
+    const Matrix glyph{
+        size * std::cos(r), size * std::sin(r), size * std::sin(r), -size * std::cos(r), x, y};
     dev.draw_glyph(g, Matrix{}, glyph, mode);
 }
 
 std::string texts(const TextDevice& dev) {
     std::string out;
-    for (const GlyphRecord& g : dev.glyphs()) out += g.text + "|";
+    for (const GlyphRecord& g : dev.glyphs())
+        out += g.text + "|";
     return out;
 }
 
@@ -149,11 +152,11 @@ TEST(TextDevice, ExcludedGlyphsInsideASpanMarkItMixed) {
 
 TEST(TextDevice, GlyphsWithoutVisibleTextOrPlaceAreDropped) {
     TextDevice dev({});
-    draw(dev, "\x01", 10);                                        // control character only
-    draw(dev, " ", 20);                                           // a space is kept
-    draw(dev, "a", 1e300);                                        // not finite as a float
-    draw(dev, "b", 30, 100, DrawMode::Fill, 20000);               // taller than 10,000
-    draw(dev, "z", 40, 100, DrawMode::Fill, 0);                   // zero size stays
+    draw(dev, "\x01", 10);                           // control character only
+    draw(dev, " ", 20);                              // a space is kept
+    draw(dev, "a", 1e300);                           // not finite as a float
+    draw(dev, "b", 30, 100, DrawMode::Fill, 20000);  // taller than 10,000
+    draw(dev, "z", 40, 100, DrawMode::Fill, 0);      // zero size stays
     DrawnGlyph unmapped;
     unmapped.advance = 500;
     dev.draw_glyph(unmapped, Matrix{}, Matrix{10, 0, 0, -10, 0, 0}, DrawMode::Fill);
@@ -186,6 +189,42 @@ TEST(TextDevice, Advances) {
     EXPECT_EQ(outline_advance(std::nullopt, 200), 500);
     EXPECT_EQ(outline_advance(0.0, 700), 700);
     EXPECT_EQ(outline_advance(250.0, 700), 250);
+}
+
+TEST(TextDevice, TraceFormsOfNumbersMatricesAndTexts) {
+    const std::pair<double, std::string_view> numbers[] = {
+        {1, "1.0"},     {-0.5, "-0.5"},     {72, "72.0"},        {0, "0.0"},
+        {1e16, "1e16"}, {2.5e-5, "2.5e-5"}, {1e-4, "0.0001"},    {0.1, "0.1"},
+        {NAN, "NaN"},   {INFINITY, "inf"},  {-INFINITY, "-inf"}, {-1.5e20, "-1.5e20"},
+    };
+    for (const auto& [value, text] : numbers)
+        EXPECT_EQ(trace_number(value), text) << value;
+    EXPECT_EQ(trace_matrix(Matrix{1, 0, 0, 1, 72, 720}), "[1.0, 0.0, 0.0, 1.0, 72.0, 720.0]");
+    EXPECT_EQ(trace_text("a\"b\\c\td\r\n"), R"("a\"b\\c\td\r\n")");
+    EXPECT_EQ(trace_text(std::string("x\0y", 3)), R"("x\0y")");
+    EXPECT_EQ(trace_text("\x01\xc2\x85\xe2\x80\x8b"
+                         "caf\xc3\xa9"),
+              "\"\\u{1}\\u{85}\\u{200b}caf\xc3\xa9\"");
+}
+
+// The trace is asked for glyph by glyph: set (even empty), every glyph is written; unset, none.
+TEST(TextDevice, TraceFollowsTheVariableGlyphByGlyph) {
+    TextDevice dev({});
+    ::setenv("FOLIONIX_TEXT_DEBUG", "", 1);
+    testing::internal::CaptureStderr();
+    draw(dev, "A", 72, 720);
+    DrawnGlyph unmapped;
+    unmapped.advance = 500;
+    dev.draw_glyph(unmapped, Matrix{}, Matrix{10, 0, 0, -10, 0, 0}, DrawMode::Fill);
+    const std::string traced = testing::internal::GetCapturedStderr();
+    ::unsetenv("FOLIONIX_TEXT_DEBUG");
+    EXPECT_EQ(traced,
+              "ol \"A\" transform=[1.0, 0.0, 0.0, 1.0, 0.0, 0.0] glyph_transform=[10.0, 0.0, 0.0, "
+              "-10.0, 72.0, 720.0]\n"
+              "NOUNICODE ol [10.0, 0.0, 0.0, -10.0, 0.0, 0.0]\n");
+    testing::internal::CaptureStderr();
+    draw(dev, "B", 80, 720);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
