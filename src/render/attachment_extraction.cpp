@@ -25,8 +25,8 @@ Found embedded_file_spec(const cos::Document& document, const InspectContext& co
     const auto names = catalog ? entry_dict(document, *catalog, "Names") : std::nullopt;
     if (!names)
         return std::unexpected(std::string("no /Names"));
-    const auto files = entry_dict(document, *names, "EmbeddedFiles");
-    if (!files)
+    const cos::Object* files = names->get("EmbeddedFiles");
+    if (!files || !resolve_dict(document, *files))
         return std::unexpected(std::string("no /EmbeddedFiles"));
     std::uint64_t seen = 0;
     for (auto& [key, value] : name_tree_entries(document, *files)) {

@@ -79,7 +79,7 @@ InspectContext::InspectContext(const cos::Document& document, const std::vector<
     if (!catalog_)
         return;
     const auto names = entry_dict(document, *catalog_, "Names");
-    const auto dests = names ? entry_dict(document, *names, "Dests") : std::nullopt;
+    const cos::Object* dests = names ? names->get("Dests") : nullptr;
     if (!dests)
         return;
     walk_name_tree(document, *dests, [&](const cos::Object& key, const cos::Object& value) {
@@ -124,14 +124,20 @@ void for_each_page_annotation(const InspectContext& context, const AnnotationVis
     }
 }
 
-void walk_name_tree(const cos::Document& document, const cos::Dictionary& root,
+void walk_name_tree(const cos::Document& document, const cos::Object& root,
                     const NamePairVisitor& visit) {
+    const auto dict = resolve_dict(document, root);
+    if (!dict)
+        return;
     NameTreeWalk walk{document, visit, {}, {}};
-    walk.node(root, 0);
+    // A kid that leads back to the root ends there, as any node met again.
+    if (const auto id = root.as_reference())
+        walk.visited_ids.insert(*id);
+    walk.node(*dict, 0);
 }
 
 std::vector<std::pair<std::string, cos::Object>> name_tree_entries(const cos::Document& document,
-                                                                   const cos::Dictionary& root) {
+                                                                   const cos::Object& root) {
     std::vector<std::pair<std::string, cos::Object>> out;
     walk_name_tree(document, root, [&](const cos::Object& key, const cos::Object& value) {
         const cos::String* string = key.as_string();

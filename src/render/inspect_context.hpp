@@ -30,7 +30,9 @@ class InspectContext {
     const cos::Document& document() const { return document_; }
     const std::vector<pages::Page>& pages() const { return pages_; }
     const std::optional<cos::Dictionary>& catalog() const { return catalog_; }
-    bool cancelled() const { return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed); }
+    bool cancelled() const {
+        return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed);
+    }
     // The page index of a page object; the later listing of a page listed twice.
     std::optional<std::size_t> page_of(cos::ObjectId id) const;
     // The destination value a name maps to in the catalog's name tree, unresolved.
@@ -55,15 +57,16 @@ using AnnotationVisitor =
     std::function<void(std::size_t page, std::size_t index, const cos::Object& element)>;
 void for_each_page_annotation(const InspectContext& context, const AnnotationVisitor& visit);
 
-// Walks a name tree in document order (a node's own pairs, then its kids'), each node once and
-// 32 levels deep at most, handing every pair with its key resolved and its value as written.
+// Walks a name tree from its root entry as written (a reference or a dictionary) in document
+// order (a node's own pairs, then its kids'), each node once, the root too, and 32 levels deep
+// at most, handing every pair with its key resolved and its value as written.
 using NamePairVisitor = std::function<void(const cos::Object& key, const cos::Object& value)>;
-void walk_name_tree(const cos::Document& document, const cos::Dictionary& root,
+void walk_name_tree(const cos::Document& document, const cos::Object& root,
                     const NamePairVisitor& visit);
 
 // The (name, value) pairs of a name tree: a String key decoded as text, any other key empty.
 std::vector<std::pair<std::string, cos::Object>> name_tree_entries(const cos::Document& document,
-                                                                   const cos::Dictionary& root);
+                                                                   const cos::Object& root);
 
 // A page operand: an integer index as written, or a page object of the document.
 std::optional<std::size_t> page_index(const InspectContext& context, const cos::Object& operand);

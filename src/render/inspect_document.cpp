@@ -46,7 +46,7 @@ void read_names(const cos::Document& document, const cos::Dictionary& catalog,
     const auto names = entry_dict(document, catalog, "Names");
     if (!names)
         return;
-    if (const auto files = entry_dict(document, *names, "EmbeddedFiles")) {
+    if (const cos::Object* files = names->get("EmbeddedFiles")) {
         // A key listed twice names two files: each entry keeps which of them it is.
         std::map<std::string, std::uint64_t> seen;
         for (auto& [key, value] : name_tree_entries(document, *files)) {

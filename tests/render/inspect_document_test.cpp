@@ -143,11 +143,10 @@ TEST(InspectDocument, EachPlaceThatHoldsScripts) {
         {"stray widget",
          [](Fixture& f) {
              f.set(f.page.number, "Annots",
-                   cos::Array{f.doc.add_object(cos::Dictionary{
-                       {"Subtype", name("Widget")},
-                       {"T", text("w")},
-                       {"Rect", cos::Array{0, 0, 1, 1}},
-                       {"A", cos::Dictionary{}}})});
+                   cos::Array{f.doc.add_object(cos::Dictionary{{"Subtype", name("Widget")},
+                                                               {"T", text("w")},
+                                                               {"Rect", cos::Array{0, 0, 1, 1}},
+                                                               {"A", cos::Dictionary{}}})});
          }},
     };
     for (const auto& [label, setup] : cases) {
@@ -217,11 +216,11 @@ TEST(InspectDocument, AttachmentsFromCommentsThenTheNameTree) {
         {"Names",
          cos::Array{text("b"),
                     spec("b.txt", {{"Params", cos::Dictionary{{"Size", integer(5000)}}}})}}});
-    // The kid appears twice; it is listed once.
-    f.catalog("Names",
-              cos::Dictionary{{"EmbeddedFiles",
-                               cos::Dictionary{{"Names", cos::Array{text("a"), spec("a.txt", {})}},
-                                               {"Kids", cos::Array{kid, kid}}}}});
+    const cos::ObjectId root = f.doc.add_object(cos::Dictionary{
+        {"Names", cos::Array{text("a"), spec("a.txt", {})}}, {"Kids", cos::Array{kid, kid}}});
+    // The kid appears twice and leads back to the root: each is listed once.
+    f.set(kid.number, "Kids", cos::Array{root});
+    f.catalog("Names", cos::Dictionary{{"EmbeddedFiles", root}});
     f.set(f.page.number, "Annots",
           cos::Array{f.doc.add_object(cos::Dictionary{{"Subtype", name("FileAttachment")},
                                                       {"FS", text("not a dictionary")}})});
