@@ -95,7 +95,9 @@ class FieldWalk {
         own.name = !partial                 ? inherited.name
                    : inherited.name.empty() ? *partial
                                             : inherited.name + "." + *partial;
-        own.type = field->get("FT") ? dict_name(document_, *field, "FT") : inherited.type;
+        // A type that is no name (a String) names none: the inherited one holds.
+        const auto type = dict_name(document_, *field, "FT");
+        own.type = type ? type : inherited.type;
         const cos::Object* flags = field->get("Ff");
         own.flags = flags && flags->as_integer() ? flags->as_integer() : inherited.flags;
         std::vector<cos::Object> kids;

@@ -300,10 +300,11 @@ TEST(InspectFields, NamesKindsValuesPagesAndStrayWidgets) {
                        {{1, "/Annots [112 0 R 130 0 R]"},
                         {3, "/Annots [111 0 R 112 0 R]"},
                         {2, "/Annots [<< /Subtype /Widget /T (inline) >>]"}});
-    objects[100] = "<< /T (a) /FT /Btn /Kids [101 0 R 102 0 R 103 0 R] >>";
+    objects[100] = "<< /T (a) /FT /Btn /Kids [101 0 R 102 0 R 103 0 R 104 0 R] >>";
     objects[101] = "<< /T (b) /Ff 32768 /V /On /P 5 0 R /Rect [1 2 3 4] >>";
     objects[102] = "<< /T (c) /FT /Ch /V [(x) (y) 3] >>";
     objects[103] = "<< /Subtype /Widget /Rect [0 0 1 1] >>";  // no T: neither field nor widget
+    objects[104] = "<< /T (d) /FT (Tx) >>";  // a String type names none: the parent's holds
     objects[110] = "<< /T (two) /FT /Tx /Kids [111 0 R 112 0 R] >>";
     objects[111] = "<< /Subtype /Widget /Parent 110 0 R /Rect [0 0 5 5] >>";
     objects[112] = "<< /Subtype /Widget /Parent 110 0 R /AA << >> >>";
@@ -314,7 +315,7 @@ TEST(InspectFields, NamesKindsValuesPagesAndStrayWidgets) {
     std::vector<std::string> names;
     for (const FieldInfo& field : report.fields)
         names.push_back(field.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"a.b", "a.c", "two", "sig", "root"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"a.b", "a.c", "a.d", "two", "sig", "root"}));
     EXPECT_EQ(report.fields[0].kind, FieldKind::RadioButton);
     EXPECT_EQ(report.fields[0].value, "On");
     EXPECT_EQ(report.fields[0].page, 2u);
@@ -322,11 +323,12 @@ TEST(InspectFields, NamesKindsValuesPagesAndStrayWidgets) {
     EXPECT_EQ(report.fields[1].kind, FieldKind::ListBox);
     EXPECT_EQ(report.fields[1].value, "x, y");
     EXPECT_EQ(report.fields[1].page, std::nullopt);
+    EXPECT_EQ(report.fields[2].kind, FieldKind::CheckBox);
     // Widgets without a page entry: the lowest page that lists one of them.
-    EXPECT_EQ(report.fields[2].page, 1u);
-    EXPECT_FALSE(report.fields[2].has_actions);  // only the second widget has actions
-    EXPECT_EQ(report.fields[3].value, "signed");
-    EXPECT_EQ(report.fields[4].kind, FieldKind::Other);
+    EXPECT_EQ(report.fields[3].page, 1u);
+    EXPECT_FALSE(report.fields[3].has_actions);  // only the second widget has actions
+    EXPECT_EQ(report.fields[4].value, "signed");
+    EXPECT_EQ(report.fields[5].kind, FieldKind::Other);
     EXPECT_FALSE(report.has_javascript);
 }
 
