@@ -21,8 +21,8 @@ TEST(UpdateVersions, ReadThreeNumbersAndCompareThemInOrder) {
     for (const Case& c : cases)
         EXPECT_EQ(newer_release(c.latest, "0.10.4"), c.newer) << c.latest;
     EXPECT_EQ(shown_version("v0.11.0-rc1"), "0.11.0-rc1");
-    EXPECT_EQ(parse_version("v1.2.3"), (std::array<unsigned long long, 3>{1, 2, 3}));
-    EXPECT_EQ(parse_version("18446744073709551615.0.0"),
+    EXPECT_EQ(parse_release_version("v1.2.3"), (std::array<unsigned long long, 3>{1, 2, 3}));
+    EXPECT_EQ(parse_release_version("18446744073709551615.0.0"),
               (std::array<unsigned long long, 3>{18446744073709551615ull, 0, 0}));
 }
 

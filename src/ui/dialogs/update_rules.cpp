@@ -21,7 +21,7 @@ std::string_view without_v(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::array<unsigned long long, 3>> parse_version(std::string_view text) {
+std::optional<std::array<unsigned long long, 3>> parse_release_version(std::string_view text) {
     text = without_v(text);
     text = text.substr(0, text.find_first_of("-+"));
     std::array<unsigned long long, 3> parts{};
@@ -47,8 +47,8 @@ std::string shown_version(std::string_view latest) {
 }
 
 bool newer_release(std::string_view latest, std::string_view running) {
-    const auto newest = parse_version(latest);
-    const auto current = parse_version(running);
+    const auto newest = parse_release_version(latest);
+    const auto current = parse_release_version(running);
     return newest && current && *current < *newest;
 }
 

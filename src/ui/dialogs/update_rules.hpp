@@ -12,7 +12,7 @@ namespace folionix::ui::dialogs {
 
 // "v1.2.3-beta" reads as 1.2.3: white space around it and leading "v"/"V" dropped, cut at the first "-" or "+", then exactly
 // three unsigned decimal numbers separated by dots; anything else is no version.
-std::optional<std::array<unsigned long long, 3>> parse_version(std::string_view text);
+std::optional<std::array<unsigned long long, 3>> parse_release_version(std::string_view text);
 
 // The latest version as shown: without its leading "v"/"V", its suffix kept.
 std::string shown_version(std::string_view latest);
