@@ -157,6 +157,25 @@ TEST(FileArrivals, AttachedFileIsListedAndSavedOutByteForByte) {
     EXPECT_FALSE(app.status_text);
 }
 
+// With a window, an attachment is read out on a worker and handed on by a later frame: the
+// frame that asked does not wait for its decoding.
+TEST(FileArrivals, AnAttachmentIsReadOffTheWindowsThread) {
+    ArrivalFolder folder;
+    App app;
+    folder.install(app);
+    app.run_waiting = [](const WaitCard&, std::function<void(WaitProgress&)>) {};
+    ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
+    const fs::path note = folder.write("notes.bin", std::vector<std::uint8_t>(300000, 'n'));
+    ASSERT_TRUE(files::attach_file(app, 0, 40, 700, note));
+    const fs::path out = folder.dir / "saved.bin";
+    folder.answer(out.string());
+    files::open_attachment(app, app.current_document()->id, 0, false);
+    EXPECT_EQ(app.file_state.attachment_reads.size(), 1u);
+    ASSERT_TRUE(arrival_frames_until(app, [&] { return fs::exists(out); }));
+    EXPECT_EQ(read_back(out), read_back(note));
+    EXPECT_TRUE(app.file_state.attachment_reads.empty());
+}
+
 TEST(FileArrivals, AttachedPdfOpensInItsOwnUnsavedTab) {
     ArrivalFolder folder;
     App app;

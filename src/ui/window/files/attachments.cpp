@@ -2,11 +2,14 @@
 #include "i18n/lookup.hpp"
 #include "create/input_kind.hpp"
 #include "jobs/file_continuations.hpp"
+#include "jobs/channel.hpp"
 #include "jobs/whole_file.hpp"
+#include "jobs/worker.hpp"
 #include "render/attachment_extraction.hpp"
 #include "ui/files/attachments.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/native/file_pickers.hpp"
@@ -56,6 +59,53 @@ void save_attachment_bytes(AppCore& app, const std::string& file_name, cos::Shar
                      [](AppCore& target, std::string text) { target.set_status(std::move(text)); }));
 }
 
+// The bytes of an attachment, or why they could not be read.
+using AttachmentBytes = std::expected<cos::Bytes, std::string>;
+
+// Where read bytes go: the save picker, or a new tab.
+void deliver_attachment(AppCore& app, const std::string& name, bool open_in_tab,
+                        AttachmentBytes bytes) {
+    if (!bytes) {
+        app.set_status_with("Couldn't read {name}: {e}",
+                            AttachPairs{{"name", name}, {"e", bytes.error()}});
+        return;
+    }
+    cos::SharedBuffer shared = cos::make_buffer(std::move(*bytes));
+    if (!open_in_tab) {
+        save_attachment_bytes(app, name, std::move(shared));
+        return;
+    }
+    if (auto opened = open_bytes_in_tab(app, attachment_file_name(name), std::move(shared));
+        !opened) {
+        app.set_status_with("Couldn't open {name}: {e}",
+                            AttachPairs{{"name", name}, {"e", opened.error()}});
+    }
+}
+
+}  // namespace
+
+struct AttachmentRead {
+    std::string name;
+    bool open_in_tab = false;
+    std::shared_ptr<jobs::Receiver<AttachmentBytes>> result;
+};
+
+namespace {
+
+void poll_attachment_reads(AppCore& app) {
+    auto& reads = app.file_state.attachment_reads;
+    while (!reads.empty()) {
+        auto received = reads.front()->result->try_recv();
+        if (!received && received.error() == jobs::RecvError::Empty) return;
+        const std::shared_ptr<AttachmentRead> read = std::move(reads.front());
+        reads.pop_front();
+        deliver_attachment(app, read->name, read->open_in_tab,
+                           received ? std::move(*received)
+                                    : AttachmentBytes(std::unexpected(std::string(
+                                          "reading the attachment stopped unexpectedly"))));
+    }
+}
+
 }  // namespace
 
 void open_attachment(AppCore& app, std::uint64_t document, std::size_t index, bool open_in_tab) {
@@ -64,23 +114,34 @@ void open_attachment(AppCore& app, std::uint64_t document, std::size_t index, bo
     if (!report || !doc->document) return;
     if (index >= report->attachments.size()) return;
     const render::inspect::AttachmentInfo attachment = report->attachments[index];
-    auto bytes = render::inspect::extract_attachment(*doc->document, attachment);
-    if (!bytes) {
+    // Decoding an attachment takes as long as it is large: a worker reads it out of a clone
+    // that shares the document's bytes, so closing the tab meanwhile takes nothing from it.
+    auto source = std::make_shared<const cos::Document>(doc->document->clone());
+    if (!app.run_waiting) {
+        deliver_attachment(app, attachment.name, open_in_tab,
+                           render::inspect::extract_attachment(*source, attachment));
+        return;
+    }
+    if (!app.file_state.attachment_poll_installed) {
+        app.file_state.attachment_poll_installed = true;
+        app.job_polls.push_back([](App& target) { poll_attachment_reads(target); });
+    }
+    auto [sender, receiver] = jobs::make_channel<AttachmentBytes>();
+    auto read = std::make_shared<AttachmentRead>(AttachmentRead{
+        attachment.name, open_in_tab,
+        std::make_shared<jobs::Receiver<AttachmentBytes>>(std::move(receiver))});
+    auto started = jobs::start_worker(
+        "folionix-attachment", [source, attachment, sender = std::move(sender),
+                                wake = app.wake]() mutable {
+            sender.send(render::inspect::extract_attachment(*source, attachment));
+            if (wake) wake();
+        });
+    if (!started) {
         app.set_status_with("Couldn't read {name}: {e}",
-                            AttachPairs{{"name", attachment.name}, {"e", bytes.error()}});
+                            AttachPairs{{"name", attachment.name}, {"e", started.error().to_string()}});
         return;
     }
-    cos::SharedBuffer shared = cos::make_buffer(std::move(*bytes));
-    if (!open_in_tab) {
-        save_attachment_bytes(app, attachment.name, std::move(shared));
-        return;
-    }
-    if (auto opened =
-            open_bytes_in_tab(app, attachment_file_name(attachment.name), std::move(shared));
-        !opened) {
-        app.set_status_with("Couldn't open {name}: {e}",
-                            AttachPairs{{"name", attachment.name}, {"e", opened.error()}});
-    }
+    app.file_state.attachment_reads.push_back(std::move(read));
 }
 
 void open_comment_attachment(AppCore& app, std::size_t page, std::size_t annotation,

@@ -23,6 +23,8 @@ namespace folionix::ui::files {
 
 using FileStamp = file_watch::FileRecord;
 
+struct AttachmentRead;
+
 // What runs once a save succeeded (closing the tab that asked, for instance); a failed or held
 // save never runs it.
 using AfterSave = std::function<void(App&)>;
@@ -77,6 +79,10 @@ struct FileState {
     // The save running on its worker (save_job.hpp), and whether its poll is installed.
     std::shared_ptr<RunningSave> running_save;
     bool save_poll_installed = false;
+    // Attachments being read out of their documents on workers, handed on in the order asked,
+    // and whether their poll is installed.
+    std::deque<std::shared_ptr<AttachmentRead>> attachment_reads;
+    bool attachment_poll_installed = false;
     // Paths of recently closed documents, oldest first.
     std::deque<std::string> closed_tabs;
 
