@@ -189,6 +189,12 @@ const Producer kProducers[] = {
     {"tests/data/paragraphs/haru-wharves.pdf", "The wharves along", true},
     {"tests/data/paragraphs/haru-wharves.pdf", "The merchants who", true},
     {"tests/data/paragraphs/haru-wharves.pdf", "Most of the", true},
+    // Scribus: justified frames with no indent and no space between paragraphs, a paragraph's end
+    // told only by its short last line; a frame spanning the page above two linked columns.
+    {"tests/data/paragraphs/scribus-columns.pdf", "The board thanks", true},
+    {"tests/data/paragraphs/scribus-columns.pdf", "The north quay", true},
+    {"tests/data/paragraphs/scribus-columns.pdf", "The dredger worked", true},
+    {"tests/data/paragraphs/scribus-columns.pdf", "The lighthouse keeper", true},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
