@@ -195,6 +195,10 @@ const Producer kProducers[] = {
     {"tests/data/paragraphs/scribus-columns.pdf", "The north quay", true},
     {"tests/data/paragraphs/scribus-columns.pdf", "The dredger worked", true},
     {"tests/data/paragraphs/scribus-columns.pdf", "The lighthouse keeper", true},
+    // LibreOffice Impress: a notes page under its slide's picture, the notes' own placeholder
+    // (shrunk to fit its box) holding two justified paragraphs with no space between them.
+    {"tests/data/paragraphs/impress-notes.pdf", "Speak first", true},
+    {"tests/data/paragraphs/impress-notes.pdf", "Then show", true},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
