@@ -199,6 +199,9 @@ const Producer kProducers[] = {
     // (shrunk to fit its box) holding two justified paragraphs with no space between them.
     {"tests/data/paragraphs/impress-notes.pdf", "Speak first", true},
     {"tests/data/paragraphs/impress-notes.pdf", "Then show", true},
+    // LuaTeX's font expansion for ConTeXt, chosen glyph by glyph: runs of several horizontal
+    // scales in one line, each after a Tm of its own.
+    {"tests/data/paragraphs/context-expansion.pdf", "The weir below", true},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
@@ -1007,6 +1010,10 @@ TEST(ProducerParagraphs, TypingLeavesTheLinesAboveAlone) {
         // pdfTeX in Times: word gaps shrunk below the space on a line with few kerns.
         {"tests/data/paragraphs/tex-times-abstract.pdf", "Fast interpreters", "second",
          "speed without a second Zebra implementation", "", true},
+        // LuaTeX's font expansion chosen glyph by glyph: pieces of a line under matrices of
+        // several widths; the line above stays, its pieces in their own widths.
+        {"tests/data/paragraphs/context-expansion.pdf", "The weir below", "masons",
+         "river ran so low that the masons Zebra could walk across its bed, and", "", true},
         // Enscript through Ghostscript: each line starts itself with ', indented by a space.
         {"tests/data/producers/caret/enscript-listing.pdf", "* The table", "constants",
          " * The table of constants Zebra comes from the harbour books; each entry gives the", "",
