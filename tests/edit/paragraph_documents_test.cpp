@@ -22,6 +22,7 @@
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/retype_lines.hpp"
 #include "edit/text/text_block_edit.hpp"
+#include "edit/text/visible_edge.hpp"
 #include "support/corpus.hpp"
 #include "text_fixtures.hpp"
 
@@ -1102,6 +1103,9 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // spaces past the producer's loosest, down to a line too full to give one.
         {"tests/data/producers/caret/tex-two-column.pdf", "When a fast", "generalized ", "", 3},
         {"tests/data/producers/caret/tex-double-spaced.pdf", "The survey", "banks", "stone"},
+        // A line's last word deleted: the line takes words up from below, and the lines above
+        // stay (the deletion is the edited line's, not one across its end).
+        {"tests/data/paragraphs/impress-notes.pdf", "Then show", " from", "", 3},
         // A two-byte font, whose spaces word spacing cannot widen, and a long word out: the line
         // is left far short of the edge.
         {"tests/data/paragraphs/chromium-picture-beside.pdf", "Beyond the lighthouse", "children ", ""},
@@ -1290,15 +1294,15 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         const TextBlock& now = after.blocks[*edited];
         EXPECT_EQ(now.text, text);
         ASSERT_EQ(now.lines.size(), block.lines.size());
+        // Lines end at their last letter: LibreOffice's runs end a space past it.
+        const double edge = ending_at_last_glyph(block, before.runs).bounds[2];
         for (std::size_t line = 0; line + 1 < now.lines.size(); ++line) {
-            double right = 0;
-            for (const std::size_t r : now.lines[line]) right = std::max(right, after.runs[r].bounds[2]);
-            double was = 0;
-            for (const std::size_t r : block.lines[line]) was = std::max(was, before.runs[r].bounds[2]);
+            const double right = line_visible_right(now, line, after.runs);
+            const double was = line_visible_right(block, line, before.runs);
             if (c.ragged)
-                EXPECT_LE(right, block.bounds[2] + 1.0) << "line " << line;
+                EXPECT_LE(right, edge + 1.0) << "line " << line;
             else
-                EXPECT_LE(std::min(std::abs(right - block.bounds[2]), std::abs(right - was)), 1.0)
+                EXPECT_LE(std::min(std::abs(right - edge), std::abs(right - was)), 1.0)
                     << "line " << line << " ends at " << right;
         }
     }
