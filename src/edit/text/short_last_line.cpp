@@ -12,6 +12,7 @@
 namespace folionix::edit {
 namespace {
 
+// The run's baseline runs left to right across the page (the only lines whose ends are compared).
 bool horizontal(const TextRun& run) {
     const geom::Matrix& m = run.ctm;
     const double x = run.text_matrix.a * m.a + run.text_matrix.b * m.c;
@@ -71,7 +72,7 @@ bool ends_in_hyphen(const std::vector<TextRun>& runs, const std::vector<std::siz
 bool several_words(const std::vector<TextRun>& runs, const std::vector<std::size_t>& line) {
     std::string text;
     for (const std::size_t i : line) {
-        if (!text.empty() && !base::is_white_space(static_cast<unsigned char>(text.back())))
+        if (!text.empty() && text.back() != ' ' && text.back() != '\t')
             text.push_back(' ');
         text += runs[i].text;
     }
@@ -92,13 +93,17 @@ bool stopped_short(const std::vector<TextRun>& runs,
     if (!(size > 0) || first.fixed_pitch || !horizontal(first) ||
         !horizontal(runs[lines.back().front()]) || ends_in_hyphen(runs, lines.back()))
         return false;
+    // The few lines above the short one tell the edge; a long paragraph is not measured again
+    // line by line as each of its lines joins it.
+    constexpr std::size_t kLinesMeasured = 8;
+    const std::size_t from = lines.size() - 1 - std::min(lines.size() - 1, kLinesMeasured);
     double edge = -1e300;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    for (std::size_t i = from; i + 1 < lines.size(); ++i)
         edge = std::max(edge, visible_end(runs, lines[i]));
     // Justified lines end within a hair of each other; ragged ones that meet by chance rarely
     // come that close.
     const double tol = 0.5;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    for (std::size_t i = from; i + 1 < lines.size(); ++i) {
         if (edge - visible_end(runs, lines[i]) > tol)
             return false;
     }
@@ -107,7 +112,7 @@ bool stopped_short(const std::vector<TextRun>& runs,
     if (std::abs(visible_end(runs, next) - short_end) <= tol)
         return false;
     const bool next_full = std::abs(visible_end(runs, next) - edge) <= tol;
-    if (lines.size() - 1 + (next_full ? 1 : 0) < 2)
+    if (lines.size() - 1 - from + (next_full ? 1 : 0) < 2)
         return false;
     const double room = edge - short_end;
     const std::optional<double> word = first_word_width(runs, next);
