@@ -22,6 +22,7 @@
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/retype_lines.hpp"
 #include "edit/text/text_block_edit.hpp"
+#include "edit/text/visible_edge.hpp"
 #include "support/corpus.hpp"
 #include "text_fixtures.hpp"
 
@@ -189,6 +190,19 @@ const Producer kProducers[] = {
     {"tests/data/paragraphs/haru-wharves.pdf", "The wharves along", true},
     {"tests/data/paragraphs/haru-wharves.pdf", "The merchants who", true},
     {"tests/data/paragraphs/haru-wharves.pdf", "Most of the", true},
+    // Scribus: justified frames with no indent and no space between paragraphs, a paragraph's end
+    // told only by its short last line; a frame spanning the page above two linked columns.
+    {"tests/data/paragraphs/scribus-columns.pdf", "The board thanks", true},
+    {"tests/data/paragraphs/scribus-columns.pdf", "The north quay", true},
+    {"tests/data/paragraphs/scribus-columns.pdf", "The dredger worked", true},
+    {"tests/data/paragraphs/scribus-columns.pdf", "The lighthouse keeper", true},
+    // LibreOffice Impress: a notes page under its slide's picture, the notes' own placeholder
+    // (shrunk to fit its box) holding two justified paragraphs with no space between them.
+    {"tests/data/paragraphs/impress-notes.pdf", "Speak first", true},
+    {"tests/data/paragraphs/impress-notes.pdf", "Then show", true},
+    // LuaTeX's font expansion for ConTeXt, chosen glyph by glyph: runs of several horizontal
+    // scales in one line, each after a Tm of its own.
+    {"tests/data/paragraphs/context-expansion.pdf", "The weir below", true},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
@@ -997,6 +1011,10 @@ TEST(ProducerParagraphs, TypingLeavesTheLinesAboveAlone) {
         // pdfTeX in Times: word gaps shrunk below the space on a line with few kerns.
         {"tests/data/paragraphs/tex-times-abstract.pdf", "Fast interpreters", "second",
          "speed without a second Zebra implementation", "", true},
+        // LuaTeX's font expansion chosen glyph by glyph: pieces of a line under matrices of
+        // several widths; the line above stays, its pieces in their own widths.
+        {"tests/data/paragraphs/context-expansion.pdf", "The weir below", "masons",
+         "river ran so low that the masons Zebra could walk across its bed, and", "", true},
         // Enscript through Ghostscript: each line starts itself with ', indented by a space.
         {"tests/data/producers/caret/enscript-listing.pdf", "* The table", "constants",
          " * The table of constants Zebra comes from the harbour books; each entry gives the", "",
@@ -1085,6 +1103,9 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         // spaces past the producer's loosest, down to a line too full to give one.
         {"tests/data/producers/caret/tex-two-column.pdf", "When a fast", "generalized ", "", 3},
         {"tests/data/producers/caret/tex-double-spaced.pdf", "The survey", "banks", "stone"},
+        // A line's last word deleted: the line takes words up from below, and the lines above
+        // stay (the deletion is the edited line's, not one across its end).
+        {"tests/data/paragraphs/impress-notes.pdf", "Then show", " from", "", 3},
         // A two-byte font, whose spaces word spacing cannot widen, and a long word out: the line
         // is left far short of the edge.
         {"tests/data/paragraphs/chromium-picture-beside.pdf", "Beyond the lighthouse", "children ", ""},
@@ -1273,15 +1294,15 @@ TEST(ProducerParagraphs, AnEditSetsOnlyTheLinesItReaches) {
         const TextBlock& now = after.blocks[*edited];
         EXPECT_EQ(now.text, text);
         ASSERT_EQ(now.lines.size(), block.lines.size());
+        // Lines end at their last letter: LibreOffice's runs end a space past it.
+        const double edge = ending_at_last_glyph(block, before.runs).bounds[2];
         for (std::size_t line = 0; line + 1 < now.lines.size(); ++line) {
-            double right = 0;
-            for (const std::size_t r : now.lines[line]) right = std::max(right, after.runs[r].bounds[2]);
-            double was = 0;
-            for (const std::size_t r : block.lines[line]) was = std::max(was, before.runs[r].bounds[2]);
+            const double right = line_visible_right(now, line, after.runs);
+            const double was = line_visible_right(block, line, before.runs);
             if (c.ragged)
-                EXPECT_LE(right, block.bounds[2] + 1.0) << "line " << line;
+                EXPECT_LE(right, edge + 1.0) << "line " << line;
             else
-                EXPECT_LE(std::min(std::abs(right - block.bounds[2]), std::abs(right - was)), 1.0)
+                EXPECT_LE(std::min(std::abs(right - edge), std::abs(right - was)), 1.0)
                     << "line " << line << " ends at " << right;
         }
     }

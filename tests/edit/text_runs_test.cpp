@@ -296,6 +296,56 @@ TEST(GroupTextRuns, ParagraphsEndWhereAReaderSeesThemEnd) {
               (Sizes{2}));
 }
 
+// Justified lines with no indent and no space between paragraphs: a paragraph ends where a
+// line stops short of the edge the lines above it keep, and only there.
+TEST(GroupTextRuns, AShortLineEndsAJustifiedParagraph) {
+    // Each line one run at x 0, 10 pt a character, every character placed where it starts.
+    const auto group = [](const std::vector<std::string>& lines) {
+        std::vector<TextRun> runs;
+        double y = 100;
+        for (const std::string& text : lines) {
+            TextRun r;
+            r.text = text;
+            r.font_resource = r.font_name = "F1";
+            r.font_size = 10;
+            r.origin = {0, y};
+            for (std::size_t i = 0; i < text.size(); ++i)
+                r.char_origins.push_back({10.0 * static_cast<double>(i), y});
+            r.text_end = {10.0 * static_cast<double>(text.size()), y};
+            r.line_extent = {0, y - 2, r.text_end[0], y + 10};
+            r.bounds = r.line_extent;
+            runs.push_back(r);
+            y -= 12;
+        }
+        std::vector<std::size_t> sizes;
+        for (const TextBlock& b : group_text_runs(runs, true))
+            sizes.push_back(b.lines.size());
+        return sizes;
+    };
+    using Sizes = std::vector<std::size_t>;
+    struct Case {
+        std::vector<std::string> lines;
+        Sizes sizes;
+    };
+    const Case cases[] = {
+        // The next line's first word would have fitted: a paragraph's last line.
+        {{"aaaa bbbb cccc", "dddd eeee ffff", "gg hh", "Next line here", "more text here"}, {3, 2}},
+        // Several words well short, though the next word would not fit.
+        {{"aaaa bbbb cccc", "dddd eeee ffff", "aa bb cc dd", "Longerword xyz"}, {3, 1}},
+        // Ragged lines: the edge is not kept, so nothing tells a paragraph's end.
+        {{"aaaa bbbb cccc", "dddd eeee ff", "gg hh", "Next line here"}, {4}},
+        // Broken at a hyphen; one word too long to stretch; lines beside a picture.
+        {{"aaaa bbbb cccc", "dddd eeee ffff", "gg hyph-", "enated words xy"}, {4}},
+        {{"aaaa bbbb cccc", "dddd eeee ffff", "wordwordwo", "Longerwordxyzw"}, {4}},
+        {{"aaaa bbbb cccc", "dddd eeee ffff", "short one", "short two", "the rest here"}, {5}},
+        // One line above the short one is no edge yet, unless the next line keeps it.
+        {{"aaaa bbbb cccc", "gg hh", "Next line"}, {3}},
+        {{"aaaa bbbb cccc", "gg hh", "Next line here"}, {2, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(group(c.lines), c.sizes) << c.lines[2];
+}
+
 TEST(RunGeometry, MatricesBoundsAndLineSpacing) {
     EXPECT_EQ(invert_matrix({1, 0, 0, 1, 5, 7}), (geom::Matrix{1, 0, 0, 1, -5, -7}));
     EXPECT_EQ(invert_matrix({2, 0, 0, 2, 0, 0}), (geom::Matrix{0.5, 0, 0, 0.5, 0, 0}));

@@ -155,6 +155,11 @@ struct Previous {
     std::uint64_t bt_count = 0;
 };
 
+bool same_linear_part(const geom::Matrix& a, const geom::Matrix& b) {
+    const auto close = [](double x, double y) { return std::abs(x - y) < 1e-6; };
+    return close(a.a, b.a) && close(a.b, b.b) && close(a.c, b.c) && close(a.d, b.d);
+}
+
 bool joins(const TextRun& t, const ShownText& r, std::size_t stream, const Axis& u,
            const Previous& q, double& gap) {
     if (!q.record || stream != q.stream)
@@ -171,6 +176,10 @@ bool joins(const TextRun& t, const ShownText& r, std::size_t stream, const Axis&
     if (t.block_mark != r.block_mark || t.rtl_actual_text != r.rtl_actual_text)
         return false;
     if (!same_object && !t.same_state(r))
+        return false;
+    // Font expansion chosen glyph by glyph (LuaTeX) sets the pieces of one line in one text
+    // object under matrices of their own widths: a run keeps one, which its text is measured in.
+    if (same_object && !same_linear_part(t.text_matrix, r.text_matrix))
         return false;
     if (!is_blank_text(r.text)) {
         const bool same_font =

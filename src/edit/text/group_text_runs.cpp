@@ -10,6 +10,7 @@
 #include "base/white_space.hpp"
 #include "edit/text/line_join.hpp"
 #include "edit/text/list_marker.hpp"
+#include "edit/text/short_last_line.hpp"
 #include "edit/text/wrap_lines.hpp"
 
 namespace folionix::edit {
@@ -470,7 +471,8 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
             text += runs[i].text;
         const bool list_item = opens_list_item(text);
         for (std::size_t k = open.size(); k-- > 0 && !target && !list_item;) {
-            if ((align = joins_block(open[k], runs, line, allow_mixed_styles, pitches)))
+            if ((align = joins_block(open[k], runs, line, allow_mixed_styles, pitches)) &&
+                !stopped_short(runs, blocks[open[k].block].lines, line.runs))
                 target = k;
         }
         // Two lines whose pitch the third line keeps closer: the first stood apart from the

@@ -110,12 +110,22 @@ std::pair<std::size_t, std::size_t> changed_stretch(std::string_view old_text,
 // which is the general rewrite's.
 std::optional<LineChange> line_change(const std::vector<OldRetypeLine>& lines,
                                       std::string_view old_text, std::string_view new_text) {
-    const auto [prefix, suffix] = changed_stretch(old_text, new_text);
-    const std::size_t old_end = old_text.size() - suffix;
+    auto [prefix, suffix] = changed_stretch(old_text, new_text);
+    std::size_t old_end = old_text.size() - suffix;
     std::size_t k = 0;
     while (k + 1 < lines.size() && lines[k + 1].start <= prefix)
         ++k;
     const OldRetypeLine& edited = lines[k];
+    // A line's last word deleted: the longest common beginning takes the space before it, and
+    // the stretch then ends past the space that joins the next line. The same deletion taken a
+    // space earlier ends with the line.
+    const bool deletion = new_text.size() - suffix == prefix;
+    while (deletion && old_end > edited.start + edited.length && prefix > edited.start &&
+           old_text[prefix - 1] == ' ' && old_text[old_end - 1] == ' ') {
+        --prefix;
+        --old_end;
+        ++suffix;
+    }
     if (old_end > edited.start + edited.length)
         return std::nullopt;
     LineChange change;

@@ -303,6 +303,11 @@ asciidoctor-pdf -o "$here/prawn-ferry.pdf" "$here/ferry-notes.adoc"
 # italic word, in Liberation Serif as simple TrueType subsets (needs libreoffice-impress-nogui).
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/lighthouse-slide.fodp" >/dev/null
 mv "$work/lighthouse-slide.pdf" "$here/impress-lighthouse.pdf"
+# The slide's notes page alone, its notes placeholder shrunk to fit: two justified paragraphs
+# with no space between them.
+HOME="$work" soffice --headless --convert-to 'pdf:impress_pdf_Export:{"ExportNotesPages":{"type":"boolean","value":"true"},"ExportOnlyNotesPages":{"type":"boolean","value":"true"}}' \
+    --outdir "$work" "$here/lighthouse-notes.fodp" >/dev/null
+mv "$work/lighthouse-notes.pdf" "$here/impress-notes.pdf"
 # MuPDF's HTML layout (mutool convert): two justified paragraphs in its built-in Charis SIL, a
 # whole CFF font as CID Type 0C, each line one TJ of glyph ids whose spaces are glyphs with an
 # offset after them, under a flipped matrix.
