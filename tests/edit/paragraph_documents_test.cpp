@@ -3111,5 +3111,61 @@ TEST(ProducerParagraphs, TheUsersBoldLigatureWordKeepsItsSubsetsGlyph) {
     EXPECT_NEAR(is[2] - is[0], was[2] - was[0], 0.5);  // its kerns are not kept
     EXPECT_NEAR(is[3] - is[1], was[3] - was[1], 0.05);
 }
+// The users' page highlights "to interval … on them." with rounded bands of one colour, one per
+// line, in a form drawn over all the text with a multiply blend. Eleven characters deleted
+// after "particular" bring those words up and left; the bands used to stay where the words had
+// stood, half over other words. They now stand behind the same words, in both renderers, and
+// the band of the paragraph further down stays as it was.
+TEST(ProducerParagraphs, TheUsersRoundedBandsFollowTheirWords) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const char* path = "../shared/corpus/from-users/bug1873345.pdf";
+    const auto edited =
+        replaced_in_paragraph(path, "The standard permits", "particular foundation", "particular");
+    ASSERT_TRUE(edited);
+    const testing::TempFile old_file(edited->before), new_file(edited->after);
+    EXPECT_TRUE(testing::qpdf_accepts(new_file));
+    const auto banded = [](const std::uint8_t* p) {
+        return p[0] > 235 && std::abs(p[1] - 191) < 25 && std::abs(p[2] - 162) < 25;
+    };
+    // The share of a word box's pixels painted in the band's colour (its letters are dark).
+    const auto band_share = [&](const testing::Picture& page, const testing::PlacedWord& word) {
+        int painted = 0, all = 0;
+        for (int y = int(word.box[1]) + 1; y < int(word.box[3]); ++y) {
+            for (int x = int(word.box[0]) + 1; x < int(word.box[2]); ++x, ++all)
+                painted += banded(page.at(x, y)) ? 1 : 0;
+        }
+        return all == 0 ? 0.0 : double(painted) / all;
+    };
+    const auto words = testing::placed_words(new_file);
+    const auto first =
+        std::ranges::find(words, std::string("approach"), &testing::PlacedWord::text) + 1;
+    const auto last = std::ranges::find(words, std::string("them."), &testing::PlacedWord::text);
+    ASSERT_LT(first, words.end());
+    ASSERT_NE(last, words.end());
+    ASSERT_LT(first, last);
+    const auto pictures = testing::poppler_and_mupdf(new_file);
+    for (const testing::Picture& page : pictures) {
+        ASSERT_GT(page.width, 0);
+        for (auto word = first; word <= last; ++word)
+            EXPECT_GT(band_share(page, *word), 0.3) << word->text;
+        EXPECT_LT(band_share(page, *(first - 1)), 0.1) << (first - 1)->text;
+        EXPECT_LT(band_share(page, *(last + 1)), 0.1) << (last + 1)->text;
+    }
+    // Below the first paragraph nothing changed, the other form's bands included.
+    const auto old_pictures = testing::poppler_and_mupdf(old_file);
+    const int below = int(std::ranges::find(words, std::string("provided"),
+                                            &testing::PlacedWord::text)->box[1]) - 2;
+    for (std::size_t k = 0; k < 2; ++k) {
+        testing::Picture was = old_pictures[k], is = pictures[k];
+        ASSERT_EQ(was.width, is.width);
+        const std::size_t skip = std::size_t(below) * was.width * 3;
+        was.rgb.erase(was.rgb.begin(), was.rgb.begin() + skip);
+        is.rgb.erase(is.rgb.begin(), is.rgb.begin() + skip);
+        was.height -= below;
+        is.height -= below;
+        EXPECT_EQ(testing::differing_pixels(was, is), 0u);
+    }
+}
 }  // namespace
 }  // namespace folionix::edit
