@@ -2161,6 +2161,9 @@ TEST(ProducerParagraphs, AnUntouchedWordKeepsItsGlyphsOnALineSetAgain) {
          "set there by hand and eye", false},
         {"tests/data/paragraphs/chromium-small-caps.pdf", "the founder's specimen book",
          "the specimen book", false},
+        // With letter spacing the browser places each glyph by itself.
+        {"tests/data/paragraphs/chromium-small-caps-spaced.pdf", "on the shelf",
+         "on the long shelf", false},
         // LuaLaTeX's lines are set again one by one from the edited one.
         {"tests/data/paragraphs/lualatex-small-caps.pdf", "set there by hand",
          "set there by hand and eye", true},
@@ -2247,6 +2250,52 @@ TEST(ProducerParagraphs, AnUntouchedWordKeepsItsGlyphsOnALineSetAgain) {
                 std::ranges::count_if(row, [](int v) { return v < 128; }));
         const std::size_t differing = crop_difference(old_crop, new_crop);
         EXPECT_LT(differing, inked / 10) << differing << " of " << inked << " inked";
+    }
+}
+
+// The browser writes a paragraph with letter spacing (0.02 em) as one glyph per string, each
+// placed by itself. Lines set again, whether the paragraph is set anew (an insert) or line by
+// line from the edited one (a deletion that brings a word up), used to be laid by the font's
+// advances alone: every word on them came out narrower (56.77 -> 54.80 pt), the gaps wider.
+TEST(ProducerParagraphs, ABrowsersLetterSpacingStaysOnLinesSetAgain) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const char* path = "tests/data/paragraphs/chromium-small-caps-spaced.pdf";
+    const std::pair<const char*, const char*> edits[] = {
+        {"on the shelf", "on the long shelf"},
+        {"were set there by hand", "were set by hand"},
+    };
+    for (const auto& [from, to] : edits) {
+        SCOPED_TRACE(from);
+        const auto edited = replaced_in_paragraph(path, "The printing office", from, to);
+        ASSERT_TRUE(edited);
+        const testing::TempFile old_file(edited->before), new_file(edited->after);
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        const auto old_words = testing::placed_words(old_file);
+        const auto new_words = testing::placed_words(new_file);
+        const auto once = [](const std::vector<testing::PlacedWord>& words, const std::string& text) {
+            return std::ranges::count(words, text, &testing::PlacedWord::text) == 1;
+        };
+        // How much wider per letter each word set elsewhere now is. Poppler's box of a word
+        // ends at its last letter's advance, which takes the spacing when it is written as Tc
+        // and not when the glyph was placed: a word may gain a spacing's width, never lose one
+        // per letter.
+        std::vector<double> per_letter;
+        for (const testing::PlacedWord& word : new_words) {
+            if (!once(new_words, word.text) || !once(old_words, word.text))
+                continue;
+            const auto old_word =
+                *std::ranges::find(old_words, word.text, &testing::PlacedWord::text);
+            if (std::abs(old_word.box[0] - word.box[0]) < 0.5 &&
+                std::abs(old_word.box[1] - word.box[1]) < 0.5)
+                continue;
+            per_letter.push_back((word.box[2] - word.box[0] - (old_word.box[2] - old_word.box[0])) /
+                                 static_cast<double>(word.text.size()));
+        }
+        ASSERT_GE(per_letter.size(), 5u);
+        std::ranges::sort(per_letter);
+        // 0.02 em of 11 pt lost from every letter but a word's last is about -0.18 pt.
+        EXPECT_NEAR(per_letter[per_letter.size() / 2], 0.0, 0.08);
     }
 }
 
