@@ -4,7 +4,9 @@
 Skips (exit 77) when Xvfb, pdftotext or pdffonts is missing. On copies of a Chromium page and a
 LuaLaTeX page that set "Caslon" in Noto Serif's small caps (glyphs their ToUnicode maps to the
 lower-case letters the same subset holds) in a middle line of a justified paragraph: a click
-after "hand" and typing " and eye" set the word's line again. The paragraph as it opens
+after "hand" and typing " and eye" set the word's line again; on a copy of the Chromium page with
+0.02 em letter spacing (each glyph placed by itself), " long" typed after "book" in the word's own
+line does, and the word keeps its width. The paragraph as it opens
 (e2e_paragraph_small_caps_<producer>_opened.png), the open preview after the typing (..._open.png)
 and the committed page (..._done.png) are saved in the build folder, in reading mode at the
 window's width. In each the letters after the "C" stand lower than its top, as small caps do
@@ -22,16 +24,20 @@ from automation_e2e import (wait_for_commit, open_wide_for_text_editing, page_to
                             check, poll, running_program, settled_page, first_word_box, font_names,
                             save_screenshot, decode_png_rgba)  # noqa: E402
 
-# Per producer: the page, its size, and in PDF points (y down, as pdftotext gives them) where
-# the click after "hand" lands and the paragraph's part of the page the screenshots take.
+# Per producer: the page, its size, in PDF points (y down, as pdftotext gives them) where the
+# click after a word lands and the paragraph's part of the page the screenshots take, what is
+# typed there and what the saved page then reads.
 PAGES = {
     "chromium": ("tests/data/paragraphs/chromium-small-caps.pdf", (594.96, 841.92),
-                 (287.0, 137.0), (55.0, 100.0, 545.0, 270.0)),
+                 (287.0, 137.0), (55.0, 100.0, 545.0, 270.0), " and eye", "by hand and eye"),
     "lualatex": ("tests/data/paragraphs/lualatex-small-caps.pdf", (419.528, 595.276),
-                 (268.6, 106.0), (50.0, 40.0, 390.0, 180.0)),
+                 (268.6, 106.0), (50.0, 40.0, 390.0, 180.0), " and eye", "by hand and eye"),
+    # With 0.02 em letter spacing, every glyph placed by itself: typed after "book" in the
+    # word's own line.
+    "chromium_spaced": ("tests/data/paragraphs/chromium-small-caps-spaced.pdf", (594.96, 841.92),
+                        (142.5, 152.5), (55.0, 100.0, 545.0, 270.0), " long", "book long on"),
 }
 WORD = "Caslon"
-TYPED = " and eye"
 FONT_SIZE = 11.0
 
 
@@ -45,8 +51,8 @@ def small_caps_drop(shot, region, page, size, box):
     per_point = (x1 - x0) / (box[2] - box[0])
     em = FONT_SIZE * per_point
 
-    def top(left, right):
-        for y in range(max(int(y0 - region[1]) - 3, 0), min(int(y1 - region[1]), height)):
+    def top(left, right, start):
+        for y in range(max(start, 0), min(int(y1 - region[1]), height)):
             row = rows[y]
             for x in range(max(int(left - region[0]), 0), min(int(right - region[0]), width)):
                 r, g, b = row[4 * x], row[4 * x + 1], row[4 * x + 2]
@@ -54,14 +60,16 @@ def small_caps_drop(shot, region, page, size, box):
                     return y
         return None
 
-    capital = top(x0, x0 + 0.5 * em)
-    rest = top(x0 + 0.75 * em, x1)
-    check(capital is not None and rest is not None, f"no ink of {WORD} at {box}")
+    capital = top(x0, x0 + 0.5 * em, int(y0 - region[1]) - 3)
+    check(capital is not None, f"no ink of {WORD} at {box}")
+    # From just above the capital's top: a descender of the line above may reach into the box.
+    rest = top(x0 + 0.75 * em, x1, capital - 1)
+    check(rest is not None, f"no ink of {WORD} at {box}")
     return rest - capital
 
 
 def run_producer(program, temp, display, producer):
-    path, size, click, area = PAGES[producer]
+    path, size, click, area, typed, reads = PAGES[producer]
     work = os.path.join(temp, producer)
     os.makedirs(work)
     document = os.path.join(work, os.path.basename(path))
@@ -85,7 +93,7 @@ def run_producer(program, temp, display, producer):
         wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
         poll("the opened preview", lambda: settled_page(driver))
         save("opened")
-        driver.ok("ui.type", {"text": TYPED})
+        driver.ok("ui.type", {"text": typed})
         wait_for(driver, "the committed layout", lambda a: a["canvas"]["paragraph_preview_laid"])
         poll("the open preview", lambda: settled_page(driver))
         save("open")
@@ -98,9 +106,12 @@ def run_producer(program, temp, display, producer):
     check(font_names(document) == fonts_before, f"fonts added: {font_names(document)}")
     text = " ".join(subprocess.run(["pdftotext", document, "-"], check=True, capture_output=True,
                                    text=True).stdout.split())
-    check("by hand and eye" in text, text)
+    check(reads in text, text)
     now = first_word_box(document, WORD)
     check(now is not None and abs(now[0] - was[0]) > 1, f"{WORD} did not move along its line: {now}")
+    # As wide as it was: its letters keep the page's spacing (1.09 pt narrower once on the
+    # letter-spaced page).
+    check(abs((now[2] - now[0]) - (was[2] - was[0])) < 0.3, f"{WORD} was {was}, is {now}")
     # The open preview draws the word where the commit sets it.
     for stage, box in (("opened", was), ("open", now), ("done", now)):
         shot, region = shots[stage]

@@ -19,7 +19,8 @@ Backspace, Enter commits and Save writes the file, which pdftotext -bbox reads b
   "mixed-mode", broken at a line's end, keeps its hyphen).
 - the LaTeX page Ghostscript distilled: "foundational " deleted before "approach" (fifteen
   Backspaces, the hyphen and the line break two of them) brings the bold "flavor", whose subset
-  keeps the "fl" glyph and no "f", up a line: no font is added for it.
+  keeps the "fl" glyph and no "f", up a line: no font is added for it, and the page's rounded
+  highlight behind "to interval … on them." (a form drawn over the text) follows those words.
 
 In the paragraph's rows after the edit: no word gap under 1 pt; on the ragged report the median
 gap within 0.3 pt of the one before, on the justified pages re-set rows but the last reaching
@@ -39,7 +40,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (wait_for_commit, active, check, choose_tool, click_until_open_paragraph,  # noqa: E402
-                            font_names, labelled, page_to_screen, poll, run_on_xvfb, running_program,
+                            font_names, labelled, page_to_screen, poll, read_ppm, run_on_xvfb, running_program,
                             save_screenshot, settled_page, wait_for, CORPUS)
 
 USERS = os.path.join(CORPUS, "from-users")
@@ -141,6 +142,30 @@ def measure(before, after, justified):
             "glued": glued, "moved": moved, "start_off": start_off, "reset": reset, "edge_off": short}
 
 
+def band_shares(path, temp, after, last):
+    """For each word from the one after `after` to `last` of the saved page (pdftotext's order)
+    and the word on either side, the share of its box mutool paints in the highlight's colour (its letters are
+    dark, the paper about them the band's)."""
+    picture = os.path.join(temp, "bands.ppm")
+    subprocess.run(["mutool", "draw", "-q", "-r", "72", "-c", "rgb", "-o", picture, path, "1"],
+                   check=True, stderr=subprocess.DEVNULL)
+    width, _, pixel_rows = read_ppm(picture)
+    found = words(path)
+    texts = [w[4] for w in found]
+    start = texts.index(after) + 1
+    end = texts.index(last, start)
+    shares = []
+    for w in found[start - 1:end + 2]:
+        painted = total = 0
+        for y in range(int(w[1]) + 1, int(w[3])):
+            for x in range(int(w[0]) + 1, int(w[2])):
+                r, g, b = pixel_rows[y][3 * x:3 * x + 3]
+                total += 1
+                painted += r > 235 and abs(g - 191) < 25 and abs(b - 162) < 25
+        shares.append((w[4], painted / total if total else 0.0))
+    return shares
+
+
 def click_point(path, word, box, size):
     """Inside the word's last letter, half way up its box, where the caret lands after it; for
     "^word" inside its first letter, where it lands before it."""
@@ -226,6 +251,14 @@ def run(program, temp, display):
         # it, its ligature the subset's glyph, no face added for an "f".
         if shot == "latex_bold" and font_names(document) != fonts_before:
             problems.append(f"fonts {fonts_before} -> {font_names(document)}")
+        # The page's highlight of "to interval … on them.", rounded bands a form draws over the
+        # text, stands behind those words where they now stand, and behind no word beside them.
+        if shot == "latex_bold":
+            shares = band_shares(document, temp, "approach", "them.")
+            off = [t for t, share in shares[1:-1] if share < 0.3] + \
+                [t for t, share in (shares[0], shares[-1]) if share > 0.1]
+            if off:
+                problems.append(f"the highlight stands off its words: {off}")
         if shot == "paper_title" and after[0][-1][4] != "Dynamic":
             problems.append(f"the title's first row ends {after[0][-1][4]!r}, not 'Dynamic'")
         if m["glued"]:

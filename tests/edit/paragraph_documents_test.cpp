@@ -2182,6 +2182,9 @@ TEST(ProducerParagraphs, AnUntouchedWordKeepsItsGlyphsOnALineSetAgain) {
          "set there by hand and eye", false},
         {"tests/data/paragraphs/chromium-small-caps.pdf", "the founder's specimen book",
          "the specimen book", false},
+        // With letter spacing the browser places each glyph by itself.
+        {"tests/data/paragraphs/chromium-small-caps-spaced.pdf", "on the shelf",
+         "on the long shelf", false},
         // LuaLaTeX's lines are set again one by one from the edited one.
         {"tests/data/paragraphs/lualatex-small-caps.pdf", "set there by hand",
          "set there by hand and eye", true},
@@ -2268,6 +2271,52 @@ TEST(ProducerParagraphs, AnUntouchedWordKeepsItsGlyphsOnALineSetAgain) {
                 std::ranges::count_if(row, [](int v) { return v < 128; }));
         const std::size_t differing = crop_difference(old_crop, new_crop);
         EXPECT_LT(differing, inked / 10) << differing << " of " << inked << " inked";
+    }
+}
+
+// The browser writes a paragraph with letter spacing (0.02 em) as one glyph per string, each
+// placed by itself. Lines set again, whether the paragraph is set anew (an insert) or line by
+// line from the edited one (a deletion that brings a word up), used to be laid by the font's
+// advances alone: every word on them came out narrower (56.77 -> 54.80 pt), the gaps wider.
+TEST(ProducerParagraphs, ABrowsersLetterSpacingStaysOnLinesSetAgain) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const char* path = "tests/data/paragraphs/chromium-small-caps-spaced.pdf";
+    const std::pair<const char*, const char*> edits[] = {
+        {"on the shelf", "on the long shelf"},
+        {"were set there by hand", "were set by hand"},
+    };
+    for (const auto& [from, to] : edits) {
+        SCOPED_TRACE(from);
+        const auto edited = replaced_in_paragraph(path, "The printing office", from, to);
+        ASSERT_TRUE(edited);
+        const testing::TempFile old_file(edited->before), new_file(edited->after);
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        const auto old_words = testing::placed_words(old_file);
+        const auto new_words = testing::placed_words(new_file);
+        const auto once = [](const std::vector<testing::PlacedWord>& words, const std::string& text) {
+            return std::ranges::count(words, text, &testing::PlacedWord::text) == 1;
+        };
+        // How much wider per letter each word set elsewhere now is. Poppler's box of a word
+        // ends at its last letter's advance, which takes the spacing when it is written as Tc
+        // and not when the glyph was placed: a word may gain a spacing's width, never lose one
+        // per letter.
+        std::vector<double> per_letter;
+        for (const testing::PlacedWord& word : new_words) {
+            if (!once(new_words, word.text) || !once(old_words, word.text))
+                continue;
+            const auto old_word =
+                *std::ranges::find(old_words, word.text, &testing::PlacedWord::text);
+            if (std::abs(old_word.box[0] - word.box[0]) < 0.5 &&
+                std::abs(old_word.box[1] - word.box[1]) < 0.5)
+                continue;
+            per_letter.push_back((word.box[2] - word.box[0] - (old_word.box[2] - old_word.box[0])) /
+                                 static_cast<double>(word.text.size()));
+        }
+        ASSERT_GE(per_letter.size(), 5u);
+        std::ranges::sort(per_letter);
+        // 0.02 em of 11 pt lost from every letter but a word's last is about -0.18 pt.
+        EXPECT_NEAR(per_letter[per_letter.size() / 2], 0.0, 0.08);
     }
 }
 
@@ -3131,6 +3180,62 @@ TEST(ProducerParagraphs, TheUsersBoldLigatureWordKeepsItsSubsetsGlyph) {
     const auto was = flavor(old_file), is = flavor(new_file);
     EXPECT_NEAR(is[2] - is[0], was[2] - was[0], 0.5);  // its kerns are not kept
     EXPECT_NEAR(is[3] - is[1], was[3] - was[1], 0.05);
+}
+// The users' page highlights "to interval … on them." with rounded bands of one colour, one per
+// line, in a form drawn over all the text with a multiply blend. Eleven characters deleted
+// after "particular" bring those words up and left; the bands used to stay where the words had
+// stood, half over other words. They now stand behind the same words, in both renderers, and
+// the band of the paragraph further down stays as it was.
+TEST(ProducerParagraphs, TheUsersRoundedBandsFollowTheirWords) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const char* path = "../shared/corpus/from-users/bug1873345.pdf";
+    const auto edited =
+        replaced_in_paragraph(path, "The standard permits", "particular foundation", "particular");
+    ASSERT_TRUE(edited);
+    const testing::TempFile old_file(edited->before), new_file(edited->after);
+    EXPECT_TRUE(testing::qpdf_accepts(new_file));
+    const auto banded = [](const std::uint8_t* p) {
+        return p[0] > 235 && std::abs(p[1] - 191) < 25 && std::abs(p[2] - 162) < 25;
+    };
+    // The share of a word box's pixels painted in the band's colour (its letters are dark).
+    const auto band_share = [&](const testing::Picture& page, const testing::PlacedWord& word) {
+        int painted = 0, all = 0;
+        for (int y = int(word.box[1]) + 1; y < int(word.box[3]); ++y) {
+            for (int x = int(word.box[0]) + 1; x < int(word.box[2]); ++x, ++all)
+                painted += banded(page.at(x, y)) ? 1 : 0;
+        }
+        return all == 0 ? 0.0 : double(painted) / all;
+    };
+    const auto words = testing::placed_words(new_file);
+    const auto first =
+        std::ranges::find(words, std::string("approach"), &testing::PlacedWord::text) + 1;
+    const auto last = std::ranges::find(words, std::string("them."), &testing::PlacedWord::text);
+    ASSERT_LT(first, words.end());
+    ASSERT_NE(last, words.end());
+    ASSERT_LT(first, last);
+    const auto pictures = testing::poppler_and_mupdf(new_file);
+    for (const testing::Picture& page : pictures) {
+        ASSERT_GT(page.width, 0);
+        for (auto word = first; word <= last; ++word)
+            EXPECT_GT(band_share(page, *word), 0.3) << word->text;
+        EXPECT_LT(band_share(page, *(first - 1)), 0.1) << (first - 1)->text;
+        EXPECT_LT(band_share(page, *(last + 1)), 0.1) << (last + 1)->text;
+    }
+    // Below the first paragraph nothing changed, the other form's bands included.
+    const auto old_pictures = testing::poppler_and_mupdf(old_file);
+    const int below = int(std::ranges::find(words, std::string("provided"),
+                                            &testing::PlacedWord::text)->box[1]) - 2;
+    for (std::size_t k = 0; k < 2; ++k) {
+        testing::Picture was = old_pictures[k], is = pictures[k];
+        ASSERT_EQ(was.width, is.width);
+        const std::size_t skip = std::size_t(below) * was.width * 3;
+        was.rgb.erase(was.rgb.begin(), was.rgb.begin() + skip);
+        is.rgb.erase(is.rgb.begin(), is.rgb.begin() + skip);
+        was.height -= below;
+        is.height -= below;
+        EXPECT_EQ(testing::differing_pixels(was, is), 0u);
+    }
 }
 }  // namespace
 }  // namespace folionix::edit

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/try.hpp"
+#include "edit/text/form_bands.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/run_geometry.hpp"
 #include "edit/text/source_font_text.hpp"
@@ -121,9 +122,16 @@ std::vector<Band> masks(const std::vector<content::Operation>& operations) {
     return out;
 }
 
-// The band's characters: those whose middles it covers, all on one line, the band reaching over
-// their letters from below their baseline and not far past their ends.
 std::vector<std::size_t> characters_behind(const Band& band, const CharacterMoves& moves) {
+    return characters_behind_band({band.x0, band.y0, band.x1, band.y1}, moves);
+}
+
+}  // namespace
+
+std::vector<std::size_t> characters_behind_band(const Box& box, const CharacterMoves& moves) {
+    struct {
+        double x0, y0, x1, y1;
+    } const band{box[0], box[1], box[2], box[3]};
     std::vector<std::size_t> covered = moves.covered(band.x0, band.y0, band.x1, band.y1);
     if (covered.empty())
         return {};
@@ -142,8 +150,6 @@ std::vector<std::size_t> characters_behind(const Band& band, const CharacterMove
         return {};
     return covered;
 }
-
-}  // namespace
 
 Result<void> move_bands_with_words(cos::Document& document, std::size_t page_index,
                                    const CharacterMoves& moves) {
@@ -204,9 +210,9 @@ Result<void> move_bands_with_words(cos::Document& document, std::size_t page_ind
                                             content_number(m.e), content_number(m.f)}),
             std::move(image), content::Operation::make("Q", {})};
     }
-    if (replacements.empty())
-        return {};
-    return write_back_replacements(document, page, std::move(replacements));
+    if (!replacements.empty())
+        FOLIONIX_TRY_VOID(write_back_replacements(document, page, std::move(replacements)));
+    return move_form_bands_with_words(document, page_index, moves);
 }
 
 bool bands_behind_characters(const cos::Document& document, std::size_t page_index,
@@ -216,9 +222,11 @@ bool bands_behind_characters(const cos::Document& document, std::size_t page_ind
     const auto page = read_page_text(document, page_index);
     if (!page)
         return false;
-    return std::ranges::any_of(masks(page->operations), [&](const Band& band) {
-        return !characters_behind(band, moves).empty();
-    });
+    return std::ranges::any_of(masks(page->operations),
+                               [&](const Band& band) {
+                                   return !characters_behind(band, moves).empty();
+                               }) ||
+           form_bands_behind_characters(document, page_index, moves);
 }
 
 std::vector<PageBand> page_bands(const cos::Document& document, std::size_t page_index) {
@@ -228,6 +236,7 @@ std::vector<PageBand> page_bands(const cos::Document& document, std::size_t page
     std::vector<PageBand> out;
     for (const Band& band : masks(page->operations))
         out.push_back({{band.x0, band.y0, band.x1, band.y1}, band.colour});
+    std::ranges::move(form_page_bands(document, page_index), std::back_inserter(out));
     return out;
 }
 

@@ -21,6 +21,11 @@ namespace folionix::edit {
 Result<void> move_bands_with_words(cos::Document& document, std::size_t page_index,
                                    const CharacterMoves& moves);
 
+// The old characters (indices into `moves.before`) a band of the page at `box` stands behind:
+// whose middles it covers, all on one line, the band reaching over their letters from below
+// their baseline and not far past their ends; empty for anything else.
+std::vector<std::size_t> characters_behind_band(const Box& box, const CharacterMoves& moves);
+
 // Whether some mask or filled rectangle of the page is such a band behind the old characters.
 bool bands_behind_characters(const cos::Document& document, std::size_t page_index,
                              const CharacterMoves& moves);

@@ -19,6 +19,7 @@
 #include "edit/text/kept_glyphs.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/paragraph_layout.hpp"
+#include "edit/text/placed_letter_spacing.hpp"
 #include "edit/text/rtl_order.hpp"
 #include "edit/text/run_geometry.hpp"
 #include "edit/text/source_font_text.hpp"
@@ -613,6 +614,13 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
     if (!std::isfinite(offset.first) || !std::isfinite(offset.second))
         return std::unexpected(Error::message("the paragraph can't be moved that far"));
     Layout layout = text_layout(first, request);
+    // Letters the producer set apart by placing each glyph (a browser's letter spacing) keep
+    // that spacing on the lines set anew in their font, or every word comes out narrower than it
+    // stood. Measured against that font's advances, it says nothing about another face's (an
+    // OCR layer's boxes drawn again in a standard face).
+    if (!request.char_spacing && font.use_source)
+        layout.state.char_spacing += placed_letter_spacing(*font.source, first, first.state.font_size,
+                                                           font.space_advance);
     const bool mostly_rtl = rtl_majority(check_text);
     const ParagraphAlign kept = kept_alignment(paragraph, request, mostly_rtl);
     layout.align = line_alignment(paragraph, request, mostly_rtl, kept, layout.scale);

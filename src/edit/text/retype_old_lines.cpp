@@ -209,6 +209,10 @@ bool load_line_font(RetypeContext& c, const TextRun& run) {
 // letters of the paragraph's one-run lines, per glyph in text space: 0 unless nearly every pair
 // is set so (kerns touch only some pairs, and a converter that places each glyph by its own
 // metrics narrows all of them).
+// Letters set apart from their widths by less than this share of the size stand as the font sets
+// them.
+constexpr double kLeastLetterFit = 0.01;
+
 double producer_letter_fit(const RetypeContext& c, const TextRun& reference) {
     std::vector<double> fits;
     for (const OldRetypeLine& line : c.lines) {
@@ -242,9 +246,11 @@ double producer_letter_fit(const RetypeContext& c, const TextRun& reference) {
         return 0;
     std::ranges::sort(fits);
     const double size = reference.state.font_size;
-    // The tenth and ninetieth centiles on one side of zero, a fiftieth of the size out at least.
+    // The tenth and ninetieth centiles on one side of zero, a hundredth of the size out at least:
+    // a browser's letter spacing of a fiftieth of an em places its glyphs at about that, some a
+    // rounding below it.
     const double low = fits[fits.size() / 10], high = fits[fits.size() * 9 / 10];
-    if ((high < -0.02 * size || low > 0.02 * size) && std::isfinite(low + high))
+    if ((high < -kLeastLetterFit * size || low > kLeastLetterFit * size) && std::isfinite(low + high))
         return fits[fits.size() / 2];
     return 0;
 }

@@ -7,7 +7,7 @@
 # and a footnote), groff (justified report; a -mm page whose numbered heading, in the body's
 # size, stands a little above its paragraph) and Chromium (a printed page with a floating
 # sidebar; one whose justified paragraphs hold links, beside a column with a picture; justified
-# Japanese; a word in small caps). The PDFs
+# Japanese; a word in small caps, without and with letter spacing). The PDFs
 # are committed, so tests never need these programs; run this again after changing a source.
 # pdfLaTeX sets a two-column abstract in Times (Type 1 subsets), its narrow lines shrinking the
 # word gaps, which it writes as TJ offsets, below the font's space, with fi and fl ligatures;
@@ -150,6 +150,11 @@ HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-foot
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-small-caps.pdf" \
     "file://$here/small-caps.html" 2>/dev/null
+# The same with 0.02 em letter spacing: Chromium then places every glyph by itself, one string
+# each.
+HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
+    --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-small-caps-spaced.pdf" \
+    "file://$here/small-caps-spaced.html" 2>/dev/null
 
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-abstract.tex" >/dev/null)
 mv "$work/times-abstract.pdf" "$here/tex-times-abstract.pdf"
