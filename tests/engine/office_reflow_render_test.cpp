@@ -925,4 +925,33 @@ TEST(OfficeExport, ACodeListingKeepsItsLinesAndIndentsInWord) {
     fs::remove_all(folder);
 }
 
+// pdfTeX sets a symbol table's meanings in a column that wraps, breaking a word at its hyphen
+// ("Bemer-" / "kung 37"), with a word of a cell's line now and then a text run of its own: each
+// cell is read whole, the broken word joined, in every format.
+TEST(OfficeWords, ATableCellWrappedAtABrokenWordIsOneCell) {
+    const fs::path notes = folionix::testing::kCorpus / "big/geotopo-117-pages.pdf";
+    if (!fs::exists(notes)) GTEST_SKIP() << "shared corpus not found";
+    const fs::path folder = folionix::testing::unique_temp_path("office-wrapped-cell");
+    fs::create_directories(folder);
+    const fs::path page = pages_of(notes, "113", folder);
+    const bool office = !folionix::testing::command_output("command -v soffice").empty();
+    for (const auto& [kind, extension] :
+         {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Html, "html"},
+          {OfficeKind::Pptx, "pptx"}, {OfficeKind::Rtf, "rtf"}}) {
+        SCOPED_TRACE(extension);
+        if (kind == OfficeKind::Rtf && !office) continue;
+        const Reading read = read_office_file(exported(page, kind, folder, extension));
+        if (read.pictures < 0) GTEST_SKIP() << "python-docx or lxml is not installed";
+        const auto has = [&](std::string_view text) {
+            return std::ranges::find(read.paragraphs, text) != read.paragraphs.end();
+        };
+        EXPECT_TRUE(has("Lineare Abbildung aus Bemerkung 37"));
+        EXPECT_TRUE(has("Abbildung zwischen Fundamentalgruppen (vgl. Seite 49)"));
+        for (const std::string& paragraph : read.paragraphs)
+            EXPECT_FALSE(paragraph.ends_with("Bemer-") || paragraph.ends_with("Fundamental-"))
+                << paragraph;
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace folionix::engine::office_reflow
