@@ -954,4 +954,33 @@ TEST(OfficeWords, ATableCellWrappedAtABrokenWordIsOneCell) {
     fs::remove_all(folder);
 }
 
+
+// pdfTeX's two-column paper cuts a paragraph at the foot of page 1's right column, under which
+// the page's number stands; page 2 goes on in a small letter. The paragraph is one in Word, HTML
+// and RTF, and the page number a paragraph of its own, never the start of the next page's text.
+TEST(OfficeExport, AParagraphGoesOnOverThePageNumberAtThePagesFoot) {
+    const fs::path folder = folionix::testing::unique_temp_path("office-page-number");
+    fs::create_directories(folder);
+    const fs::path pages = pages_of("tests/data/tex-paper-14.pdf", "1-2", folder);
+    const bool office = !folionix::testing::command_output("command -v soffice").empty();
+    for (const auto& [kind, extension] : {std::pair{OfficeKind::Docx, "docx"},
+                                          {OfficeKind::Html, "html"}, {OfficeKind::Rtf, "rtf"}}) {
+        SCOPED_TRACE(extension);
+        if (kind == OfficeKind::Rtf && !office) continue;
+        const Reading read = read_office_file(exported(pages, kind, folder, extension));
+        if (read.pictures < 0) GTEST_SKIP() << "python-docx or lxml is not installed";
+        const auto at = std::ranges::find_if(read.paragraphs, [](const std::string& p) {
+            return p.find("matrix process result method estimate field field section signal") !=
+                   std::string::npos;
+        });
+        ASSERT_NE(at, read.paragraphs.end());
+        EXPECT_TRUE(at->starts_with("Section result point network") && at->ends_with("curve signal."))
+            << *at;
+        EXPECT_NE(std::ranges::find(read.paragraphs, "1"), read.paragraphs.end());
+        for (const std::string& paragraph : read.paragraphs)
+            EXPECT_FALSE(paragraph.starts_with("1 field")) << paragraph;
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace folionix::engine::office_reflow
