@@ -162,12 +162,24 @@ std::optional<std::size_t> page_last_paragraph(const std::vector<Block>& page) {
     return end - 1;
 }
 
-// The page's first paragraph, after the figures at its top; none when a table comes first.
+std::string block_text(const Block& block) {
+    std::string text;
+    for (const Span& span : block.spans) text += span.run->text;
+    return text;
+}
+
+// The page's first paragraph, after the figures at its top and their captions; none when a
+// table comes first.
 std::optional<std::size_t> page_first_paragraph(const std::vector<Block>& page) {
+    bool figures = false;
     for (std::size_t k = 0; k < page.size(); ++k) {
-        if (page[k].kind == Block::Kind::Image) continue;
-        if (page[k].kind == Block::Kind::Text) return k;
-        break;
+        if (page[k].kind == Block::Kind::Image) {
+            figures = true;
+            continue;
+        }
+        if (page[k].kind != Block::Kind::Text) break;
+        if (figures && opens_caption(base::trim_white_space(block_text(page[k])))) continue;
+        return k;
     }
     return std::nullopt;
 }
