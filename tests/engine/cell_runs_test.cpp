@@ -26,7 +26,8 @@ TextRun run(std::string text, std::uint32_t line, double x0, double x1, double t
 
 std::vector<std::string> texts(const CellRuns& cells) {
     std::vector<std::string> out;
-    for (const TextRun& r : cells.runs) out.push_back(r.text);
+    for (const TextRun& r : cells.runs)
+        out.push_back(r.text);
     return out;
 }
 
@@ -43,8 +44,9 @@ TEST(CellRuns, ACellsPiecesAndWrappedWordAreOneRunAndColumnsStayApart) {
         run(" A ist isometrisch zu B", 3, 134.2, 240.3, 730.8),
     };
     const CellRuns cells = cell_runs(runs);
-    EXPECT_EQ(texts(cells), (std::vector<std::string>{"d", "n", " Lineare Abbildung aus Bemerkung 37",
-                                                      "A = B", " A ist isometrisch zu B"}));
+    EXPECT_EQ(texts(cells),
+              (std::vector<std::string>{"d", "n", " Lineare Abbildung aus Bemerkung 37", "A = B",
+                                        " A ist isometrisch zu B"}));
     EXPECT_EQ(cells.of, (std::vector<std::size_t>{0, 1, 2, 2, 2, 3, 4}));
     // The joined cell reaches down over the line it took.
     EXPECT_DOUBLE_EQ(cells.runs[2].y0, 744.4 - 10.9);
@@ -61,18 +63,20 @@ TEST(CellRuns, OnlyTheCellAfterALinesStartTakesTheBrokenWordBelow) {
         bool needs_dictionary = false;
     } cases[] = {
         {"a paragraph's lines",
-         {run("the survey of the valley be-", 1, 72, 300, 700), run("gan in spring", 2, 72, 150, 686)},
+         {run("the survey of the valley be-", 1, 72, 300, 700),
+          run("gan in spring", 2, 72, 150, 686)},
          {"the survey of the valley be-", "gan in spring"}},
         {"a row of its own below",
-         {run("X", 1, 90, 96, 700), run(" Verkle-", 1, 134, 180, 700),
-          run("Y", 2, 90, 96, 686), run("bung", 2, 134, 160, 686)},
+         {run("X", 1, 90, 96, 700), run(" Verkle-", 1, 134, 180, 700), run("Y", 2, 90, 96, 686),
+          run("bung", 2, 134, 160, 686)},
          {"X", " Verkle-", "Y", "bung"}},
         {"a capital below",
          {run("X", 1, 90, 96, 700), run(" Abbildung aus Lie-", 1, 134, 240, 700),
           run("Gruppen", 2, 134, 180, 686)},
          {"X", " Abbildung aus Lie-", "Gruppen"}},
         {"a line lower down",
-         {run("X", 1, 90, 96, 700), run(" Bemer-", 1, 134, 180, 700), run("kung", 2, 134, 160, 670)},
+         {run("X", 1, 90, 96, 700), run(" Bemer-", 1, 134, 180, 700),
+          run("kung", 2, 134, 160, 670)},
          {"X", " Bemer-", "kung"}},
         {"a compound's hyphen",
          {run("X", 1, 90, 96, 700), run(" a loop in mixed-", 1, 134, 220, 700),
@@ -84,7 +88,8 @@ TEST(CellRuns, OnlyTheCellAfterALinesStartTakesTheBrokenWordBelow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // Only the dictionary tells a compound's hyphen from one that broke a word.
-        if (c.needs_dictionary && !dictionary) continue;
+        if (c.needs_dictionary && !dictionary)
+            continue;
         EXPECT_EQ(texts(cell_runs(c.runs)), c.expected);
     }
 }

@@ -998,8 +998,9 @@ TEST(OfficeExport, AParagraphGoesOnOverThePageNumberAndTheNextPagesFigures) {
         const fs::path folder = folionix::testing::unique_temp_path("office-over-page");
         fs::create_directories(folder);
         const fs::path pages = pages_of(c.document, c.pages, folder);
-        for (const auto& [kind, extension] : {std::pair{OfficeKind::Docx, "docx"},
-                                              {OfficeKind::Html, "html"}, {OfficeKind::Rtf, "rtf"}}) {
+        for (const auto& [kind, extension] :
+             {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Html, "html"},
+              {OfficeKind::Rtf, "rtf"}}) {
             SCOPED_TRACE(extension);
             if (kind == OfficeKind::Rtf && !office) continue;
             const Reading read = read_office_file(exported(pages, kind, folder, extension));

@@ -22,7 +22,9 @@ bool one_size(const TextRun& a, const TextRun& b) {
     return std::abs(a.font_size - b.font_size) <= 0.15 * std::max(a.font_size, b.font_size);
 }
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The next run of the line carries on `run`'s text: read right after it, a word space or less
 // after its end, and neither cut at wide gaps (those are cells of their own).
@@ -39,7 +41,8 @@ bool carries_on(const TextRun& run, const TextRun& next) {
 void append_on_line(TextRun& run, const TextRun& next) {
     const bool spaced = (!run.text.empty() && blank(run.text.back())) ||
                         (!next.text.empty() && blank(next.text.front()));
-    if (!spaced && next.x0 - run.x1 > 0.15 * run.font_size) run.text += ' ';
+    if (!spaced && next.x0 - run.x1 > 0.15 * run.font_size)
+        run.text += ' ';
     run.text += next.text;
     run.x0 = std::min(run.x0, next.x0);
     run.x1 = std::max(run.x1, next.x1);
@@ -48,18 +51,22 @@ void append_on_line(TextRun& run, const TextRun& next) {
 }
 
 std::string_view trimmed_start(std::string_view text) {
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
     return text;
 }
 
 // `next`, the first run of the line below, ends the word `run` breaks at its end: it starts
-// where `run` starts, just under it, in a small letter after `run`'s letter and hyphen.
+// where `run` starts, just under it, in a small letter after `run`'s letter and hyphen; a line
+// cut at wide gaps holds cells of its own, whose boxes stay on their line.
 bool wraps_broken_word(const TextRun& run, const TextRun& next) {
     if (next.line != run.line + 1 || run.angle != next.angle || !one_size(run, next) ||
-        std::abs(next.x0 - run.x0) > kEdgeSlack || !next.wide_gaps.empty())
+        std::abs(next.x0 - run.x0) > kEdgeSlack || !run.wide_gaps.empty() ||
+        !next.wide_gaps.empty())
         return false;
     const double drop = run.y0 - next.y1;
-    if (drop < -0.3 * run.font_size || drop > 0.6 * run.font_size) return false;
+    if (drop < -0.3 * run.font_size || drop > 0.6 * run.font_size)
+        return false;
     const std::string_view before = run.text;
     const std::string_view after = trimmed_start(next.text);
     const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };

@@ -218,7 +218,8 @@ void join_paragraphs_over_pages(std::vector<std::vector<Block>>& pages) {
         if (!last || !first) continue;
         Block& before = pages[i - 1][*last];
         const Block& after = pages[i][*first];
-        if (before.heading != 0 || after.heading != 0 || !goes_on_over_page(before.spans, after.spans))
+        if (before.heading != 0 || after.heading != 0 ||
+            !goes_on_over_page(before.spans, after.spans))
             continue;
         join_over_page(before.spans, after.spans);
         pages[i].erase(pages[i].begin() + static_cast<std::ptrdiff_t>(*first));

@@ -548,7 +548,8 @@ bool opens_caption(std::string_view text) {
         std::size_t at = label.size();
         const std::size_t digits = at;
         while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-        if (at > digits && at < text.size() && std::string_view(".:").find(text[at]) != std::string_view::npos)
+        if (at > digits && at < text.size() &&
+            std::string_view(".:").find(text[at]) != std::string_view::npos)
             return true;
     }
     return false;
