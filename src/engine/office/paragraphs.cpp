@@ -186,7 +186,9 @@ bool breaks_word(const TextRun& before, const TextRun& after) {
 // Whether `next` carries on a centred paragraph (a stanza, a block set centred), whose lines of
 // many lengths share their middle, not their left edge: the same kind of text in one size, just
 // below `last` (within the page's gap between the lines of a paragraph), centred on its middle.
-bool centred_under(const Line& last, const Line& next, double line_gap) {
+// Both stand in from the page's widest line (`widest`, in points), as centred lines do: a line
+// centred over a column's full lines is a title over a paragraph, not its first line.
+bool centred_under(const Line& last, const Line& next, double line_gap, double widest) {
     if (next.heading != last.heading || (fixed_pitch(last) && fixed_pitch(next)))
         return false;
     const double size = std::max(last.size, next.size);
@@ -194,6 +196,9 @@ bool centred_under(const Line& last, const Line& next, double line_gap) {
         return false;
     const double drop = last.y0 - next.y1;
     if (drop < -0.3 * size || drop > std::max(kLineGap, line_gap) * size)
+        return false;
+    constexpr double kSetIn = 0.9;  // the longer line's width against the widest, at most
+    if (std::max(last.x1 - last.x0, next.x1 - next.x0) > kSetIn * widest)
         return false;
     const double middle = (last.x0 + last.x1) / 2, next_middle = (next.x0 + next.x1) / 2;
     return std::abs(middle - next_middle) <= std::max(1.0, 0.25 * size);
@@ -446,6 +451,8 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
     }
     mark_headings(lines, body);
     const double line_gap = page_line_gap(lines, level);
+    double widest = 0;
+    for (const Line& line : lines) widest = std::max(widest, line.x1 - line.x0);
     std::vector<Paragraph> out;
     double left = 0;
     double right = 0;
@@ -460,7 +467,7 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
         // A list item's first line starts a paragraph of its own.
         const bool may_join =
             i > 0 && level[i] && level[i - 1] && !edit::opens_list_item(text_of(line));
-        const bool centred = may_join && !item && centred_under(lines[i - 1], line, line_gap);
+        const bool centred = may_join && !item && centred_under(lines[i - 1], line, line_gap, widest);
         bool joins = may_join &&
                      (follows(lines[i - 1], left, line, line_gap) || centred ||
                       (!item && ends_broken_word(lines[i - 1], left, line))) &&
